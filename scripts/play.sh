@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the main job: `tarvo play`.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${BUILD_DIR:-$ROOT/build}"
+"$ROOT/scripts/setup.sh" "$BUILD" RelWithDebInfo
+cmake --build "$BUILD" -j "$(nproc)"
+if [[ ! -x "$BUILD/tarvo" ]]; then
+  echo "play: the tarvo executable is not built yet" >&2
+  exit 1
+fi
+exec "$BUILD/tarvo" play "$@"

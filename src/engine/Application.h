@@ -1,0 +1,25 @@
+#pragma once
+// Facts about the running app that every floor asks for: folders, version, platform texts.
+
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // Where the game keeps what it writes (preferences, downloaded bundles, logs). Setting
+    // "persistent_dir"; default $XDG_DATA_HOME/tarvo or ~/.local/share/tarvo. Created on first use.
+    [[nodiscard]] static std::string PersistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+
+    // The shipped, read-only game data (data/).
+    [[nodiscard]] static std::string DataPath();
+
+    // The app version text ("app_version", default "1").
+    [[nodiscard]] static std::string Version();
+    [[nodiscard]] static std::string Platform() { return "Linux"; }
+    // A stable id of this install, kept in the persistent folder.
+    [[nodiscard]] static std::string DeviceUniqueIdentifier();
+};
+
+} // namespace engine
