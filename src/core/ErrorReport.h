@@ -1,0 +1,18 @@
+#pragma once
+// How core code reports an error to the game's error channel. Until the global store installs its UDP error
+// sender, a report goes to the engine log as an error line. Thread-safe: reports may come from any thread.
+
+#include <functional>
+#include <string>
+
+namespace Tarvo::Lib {
+
+using ErrorSink = std::function<void(const std::string&)>;
+
+// Replaces the sink; an empty sink puts the default (the engine log) back.
+void SetErrorSink(ErrorSink sink);
+
+// Hands the text to the installed sink, or writes it as an engine error line.
+void ReportError(const std::string& text);
+
+} // namespace Tarvo::Lib
