@@ -1,0 +1,71 @@
+#pragma once
+// The game's key-value preferences, stored in SQLite. Reads come from memory; Save writes every change made
+// since the last save (sets and deletes) in one transaction, so a killed process finds either the state before
+// or after a save, never half of one. A corrupt or unreadable file is logged and set aside
+// ("<file>.corrupt-<unix seconds>") and the game starts with empty preferences instead of failing.
+// Thread-safe; the app calls Save at quit.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace platform {
+
+class Preferences {
+public:
+    explicit Preferences(std::string dbPath); // opens or creates; a corrupt file is renamed aside, starts empty
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Process-wide; opens <PersistentDataPath>/prefs.db on first use.
+    static Preferences& Current();
+    // Tests install their own (nullptr resets, so the next Current() opens the default file again).
+    static void SetCurrent(std::unique_ptr<Preferences> prefs);
+
+    [[nodiscard]] bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // A get of a key stored with another type returns the default.
+    [[nodiscard]] int GetInt(const std::string& key, int def = 0) const;
+    void SetInt(const std::string& key, int v);
+    [[nodiscard]] long long GetLong(const std::string& key, long long def = 0) const;
+    void SetLong(const std::string& key, long long v);
+    [[nodiscard]] float GetFloat(const std::string& key, float def = 0) const;
+    void SetFloat(const std::string& key, float v);
+    [[nodiscard]] bool GetBool(const std::string& key, bool def = false) const;
+    void SetBool(const std::string& key, bool v);
+    [[nodiscard]] std::string GetString(const std::string& key, const std::string& def = "") const;
+    void SetString(const std::string& key, const std::string& v);
+
+    // Writes every change in one transaction; false (and a logged error) when the write fails. Changes that
+    // failed to write stay pending and go with the next Save.
+    bool Save();
+
+    [[nodiscard]] const std::string& Path() const { return path_; }
+
+private:
+    using Value = std::variant<int, long long, float, bool, std::string>;
+
+    void Open();
+    bool TryOpen(std::string& error);
+    void SetAside(const std::string& reason);
+    void Close();
+    void Set(const std::string& key, Value v);
+    template <class T> T Get(const std::string& key, T def) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_; // keys set or deleted since the last save
+    bool clearAll_ = false;       // DeleteAll since the last save
+};
+
+} // namespace platform
