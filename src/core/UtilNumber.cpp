@@ -173,9 +173,11 @@ int UtilNumber::Pick(std::vector<int>& sel, std::int64_t sum, engine::SysRandom*
     }
     sum = std::min(sum, total);
     engine::SysRandom& gen = rnd ? *rnd : SharedRandom();
-    const std::int64_t r = sum <= std::numeric_limits<int>::max()
-                               ? gen.Next(static_cast<int>(sum))
-                               : std::min<std::int64_t>(static_cast<std::int64_t>(gen.NextDouble() * static_cast<double>(sum)), sum - 1);
+    // Bags of more than 2^31 - 1 units draw through a fraction, as an int draw cannot reach them.
+    const std::int64_t r =
+        sum <= std::numeric_limits<int>::max()
+            ? gen.Next(static_cast<int>(sum))
+            : std::min<std::int64_t>(static_cast<std::int64_t>(gen.NextDouble() * static_cast<double>(sum)), sum - 1);
     std::int64_t running = 0;
     for (std::size_t i = 0; i < sel.size(); ++i) {
         running += sel[i];
@@ -198,7 +200,8 @@ std::int64_t UtilNumber::GetDigit(std::int64_t set, int maxlen, int index) {
 }
 
 void UtilNumber::AddDigit(int& set, int maxlen, int index, int add) {
-    set = static_cast<int>(static_cast<std::uint32_t>(set) + static_cast<std::uint32_t>(Mul32(add, DigitWeight(maxlen, index))));
+    const int step = Mul32(add, DigitWeight(maxlen, index));
+    set = static_cast<int>(static_cast<std::uint32_t>(set) + static_cast<std::uint32_t>(step));
 }
 
 void UtilNumber::AddDigit(RecordMap<int, std::int64_t>& midict, int sno, int maxlen, int index, int add) {
@@ -207,8 +210,9 @@ void UtilNumber::AddDigit(RecordMap<int, std::int64_t>& midict, int sno, int max
         ReportError("add digit: no entry " + std::to_string(sno) + ", " + engine::Log::StackTrace(2));
         return;
     }
-    *value = static_cast<std::int64_t>(static_cast<std::uint64_t>(*value) +
-                                       static_cast<std::uint64_t>(static_cast<std::int64_t>(Mul32(add, DigitWeight(maxlen, index)))));
+    // The step is formed in 32 bits, as the game does; the sum is 64-bit.
+    const std::int64_t step = Mul32(add, DigitWeight(maxlen, index));
+    *value = static_cast<std::int64_t>(static_cast<std::uint64_t>(*value) + static_cast<std::uint64_t>(step));
 }
 
 void UtilNumber::ResetDigit(int& set, int maxlen, int index, int /*add*/) {
