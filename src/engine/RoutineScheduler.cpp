@@ -250,7 +250,8 @@ void RoutineScheduler::StopAll() {
 }
 
 bool RoutineScheduler::OwnerOk(const Entry& e) const {
-    auto* c = dynamic_cast<Component*>(engine_.Resolve(e.owner));
+    // Owners are always components: no dynamic cast on the per-frame path.
+    auto* c = static_cast<Component*>(engine_.Resolve(e.owner));
     return c && c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
