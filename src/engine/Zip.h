@@ -1,0 +1,94 @@
+#pragma once
+// A small zip reader and writer (stored and deflated entries, one central directory, no zip64, no
+// encryption) on zlib. Asset bundles are zip files. Every size, offset and name is checked against the
+// file before use, so a damaged, truncated or hostile archive is an error, never a crash or a file
+// written outside its folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// True for a relative path of plain components: no "..", ".", empty components, leading "/",
+// backslashes, drive letters or NUL bytes. A trailing "/" marks a folder entry.
+[[nodiscard]] bool IsSafeEntryName(std::string_view name);
+
+enum class ZipMethod : std::uint16_t { Store = 0, Deflate = 8 };
+
+class ZipWriter {
+public:
+    // Adds an entry; Deflate falls back to Store when it would not save space. False (see Error) for an
+    // unsafe or repeated name or an entry too big for a plain zip.
+    bool Add(std::string_view name, std::string_view data, ZipMethod method = ZipMethod::Deflate);
+    // The whole archive. The writer can go on taking entries afterwards.
+    [[nodiscard]] std::string Finish() const;
+    [[nodiscard]] const std::string& Error() const { return error_; }
+
+private:
+    struct Entry {
+        std::string name;
+        std::uint32_t crc;
+        std::uint32_t size;
+        std::uint32_t compressedSize;
+        ZipMethod method;
+        std::uint32_t offset;
+    };
+    std::vector<Entry> entries_;
+    std::string body_; // local headers and data, in order
+    std::string error_;
+};
+
+struct ZipData {
+    std::optional<std::string> data;
+    std::string error;
+};
+
+struct ZipOpen;
+
+class ZipArchive {
+public:
+    struct Entry {
+        std::string name;
+        ZipMethod method;
+        std::uint32_t crc;
+        std::uint32_t size;
+        std::uint32_t compressedSize;
+        std::size_t dataOffset;
+        [[nodiscard]] bool IsFolder() const { return !name.empty() && name.back() == '/'; }
+    };
+
+    // Reads the directory of an archive held in memory; `source` names it in errors (a path). The
+    // archive keeps the bytes. Unsafe or repeated entry names refuse the whole archive.
+    [[nodiscard]] static ZipOpen Open(std::string bytes, std::string source);
+    [[nodiscard]] static ZipOpen OpenFile(const std::string& path);
+
+    [[nodiscard]] const std::vector<Entry>& Entries() const { return entries_; }
+    [[nodiscard]] const std::string& Source() const { return source_; }
+    [[nodiscard]] const Entry* Find(std::string_view name) const;
+    // Inflates one entry and checks its length and CRC-32.
+    [[nodiscard]] ZipData Read(const Entry& entry) const;
+    [[nodiscard]] ZipData Read(std::string_view name) const;
+
+    // Writes every entry under folder (created if missing). Names are checked again here, and each
+    // target must lie inside folder. Stops at the first error, which it returns (empty on success).
+    [[nodiscard]] std::string ExtractAll(const std::string& folder) const;
+
+private:
+    ZipArchive() = default;
+    std::string bytes_;
+    std::string source_;
+    std::vector<Entry> entries_;
+};
+
+struct ZipOpen {
+    std::optional<ZipArchive> archive;
+    std::string error; // names the source
+};
+
+// Reads a whole file; no data and an error naming the path when it cannot be read.
+[[nodiscard]] ZipData ReadWholeFile(const std::string& path);
+
+} // namespace engine
