@@ -1,24 +1,15 @@
 #include "core/UtilString.h"
 
 #include "core/TextFormat.h"
+#include "core/UtilNumber.h"
 #include "engine/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Tarvo::Lib {
 
 namespace {
-
-// Float to integer as the game's casts do (toward zero), saturating instead of undefined out of range.
-template <class I>
-I Trunc(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
-    if (v <= static_cast<float>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-    return static_cast<I>(v);
-}
 
 float PowF(float base, int exp) { return static_cast<float>(std::pow(static_cast<double>(base), exp)); }
 
@@ -30,44 +21,6 @@ std::string_view Suffix(int i) {
     return UtilString::SizeSuffixes[static_cast<size_t>(i)];
 }
 constexpr int kLastSuffix = static_cast<int>(UtilString::SizeSuffixes.size()) - 1;
-
-// The float digit count of the number helpers: v = trunc(v x 0.1f) until 0, at least 1.
-int FloatDigitCount(std::int64_t source) {
-    float v = static_cast<float>(source);
-    int n = 0;
-    do {
-        v = static_cast<float>(Trunc<std::int64_t>(v * 0.1f));
-        ++n;
-    } while (v != 0.0f);
-    return n;
-}
-
-// The float magnitude count of the cuts: x = x x 0.1f until x <= 1, at least 1.
-int FloatMagnitude(float x) {
-    int k = 0;
-    do {
-        x *= 0.1f;
-        ++k;
-    } while (x > 1.0f);
-    return k;
-}
-
-// Keeps the leading `digit` digits; the truncations in 64 bits (the 32-bit form narrows afterwards).
-std::int64_t CutNumberHead(std::int64_t source, int digit) {
-    const float f = static_cast<float>(source);
-    const int p = FloatMagnitude(f) - digit;
-    if (p < 0) return source;
-    const std::int64_t head = Trunc<std::int64_t>(PowF(0.1f, p) * static_cast<float>(source));
-    const std::int64_t scale = Trunc<std::int64_t>(PowF(10.0f, p));
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(scale) * static_cast<std::uint64_t>(head));
-}
-
-// The amount cut to three leading digits when it has more than 3 x grade digits, else to one.
-std::int64_t FormattedNumber(std::int64_t source, int grade) {
-    const int n = FloatDigitCount(source);
-    if (n == 1) return source;
-    return CutNumberHead(source, n > 3 * grade ? 3 : 1);
-}
 
 std::int32_t Narrow32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
@@ -154,12 +107,12 @@ std::string UtilString::BigMoneyFormat(int money, bool haspoint) {
     if (money < 1000) return MoneyFormat(money, false);
     int i = ZeroDigitCount(money) / 3;
     float a = PowF(0.1f, 3 * i) * static_cast<float>(money);
-    if (!haspoint) return TextFormat::Format("{0}{1}", Trunc<int>(a), Suffix(i));
+    if (!haspoint) return TextFormat::Format("{0}{1}", UtilNumber::TruncToInt(a), Suffix(i));
     float b = a;
-    while (Trunc<int>(a) >= 1) {
+    while (UtilNumber::TruncToInt(a) >= 1) {
         b = a;
         a *= 0.001f;
-        if (Trunc<int>(a) >= 1) ++i;
+        if (UtilNumber::TruncToInt(a) >= 1) ++i;
     }
     return TextFormat::Format("{0:0.##}{1}", b, Suffix(i));
 }
@@ -168,12 +121,12 @@ std::string UtilString::BigMoneyFormat_old(int money, bool haspoint) {
     if (money < 1000) return MoneyFormat(money, false);
     int i = 0;
     float a = static_cast<float>(money);
-    if (!haspoint) return TextFormat::Format("{0}{1}", Trunc<int>(a), Suffix(i));
+    if (!haspoint) return TextFormat::Format("{0}{1}", UtilNumber::TruncToInt(a), Suffix(i));
     float b = a;
-    while (Trunc<int>(a) >= 1) {
+    while (UtilNumber::TruncToInt(a) >= 1) {
         b = a;
         a *= 0.001f;
-        if (Trunc<int>(a) >= 1) ++i;
+        if (UtilNumber::TruncToInt(a) >= 1) ++i;
     }
     return TextFormat::Format("{0:0.##}{1}", b, Suffix(i));
 }
@@ -188,17 +141,17 @@ struct Cut {
 // `length` significant digits, then thousands removed while the whole part is above the limit. The
 // division stops at "B", so 10^12 and more read in billions.
 Cut CutToLength(std::int64_t money, int length, std::int64_t limit) {
-    const int d = FloatDigitCount(money);
+    const int d = UtilNumber::Length(money);
     const float r = std::nearbyint(PowF(0.1f, d - length) * static_cast<float>(money)); // half to even
     float v = r * PowF(10.0f, d - length);
     int k = 0;
     while (k < kLastSuffix) {
         const float q = v * 0.001f;
-        if (Trunc<std::int64_t>(q) >= 1) {
+        if (UtilNumber::TruncToLong(q) >= 1) {
             v = q;
             ++k;
         }
-        if (Trunc<std::int64_t>(q) <= limit) break;
+        if (UtilNumber::TruncToLong(q) <= limit) break;
     }
     return {v, k};
 }
@@ -215,7 +168,7 @@ std::string UtilString::BigMoneyFormat(int money, int length) {
     const std::int64_t limit = Limit(length);
     if (money <= limit) return MoneyFormat(money, false);
     const Cut cut = CutToLength(money, length, limit);
-    const int n = FloatDigitCount(Trunc<std::int64_t>(cut.v));
+    const int n = UtilNumber::Length(UtilNumber::TruncToLong(cut.v));
     if (n < length) {
         // A fixed "." and "," here, whatever the culture: these texts were always written so.
         Culture fixed = Culture::Invariant();
@@ -236,7 +189,7 @@ std::string UtilString::BigMoneyFormat(std::int64_t money) {
     if (money < 1001) return MoneyFormat(money, false);
     float v = static_cast<float>(money);
     int k = 0;
-    while (k < kLastSuffix && Trunc<std::int64_t>(v * 0.001f) >= 1) {
+    while (k < kLastSuffix && UtilNumber::TruncToLong(v * 0.001f) >= 1) {
         v *= 0.001f;
         ++k;
     }
@@ -244,31 +197,29 @@ std::string UtilString::BigMoneyFormat(std::int64_t money) {
 }
 
 std::string UtilString::NumberFormat(int& source, int grade) {
-    const std::int64_t c = Narrow32(FormattedNumber(source, grade));
-    Graded g = Grade(c, grade, true);
+    Graded g = Grade(UtilNumber::FormattedNumber(source, grade), grade, true);
     source = Narrow32(g.shown);
     return g.text;
 }
 
 std::string UtilString::NumberFormat(std::int64_t& source, int grade) {
-    Graded g = Grade(FormattedNumber(source, grade), grade, true);
+    Graded g = Grade(UtilNumber::FormattedNumber(source, grade), grade, true);
     source = g.shown;
     return g.text;
 }
 
 std::string UtilString::NumberFormat(float& source, int grade) {
-    const std::int64_t c = Narrow32(FormattedNumber(Trunc<int>(source), grade));
-    Graded g = Grade(c, grade, true);
+    Graded g = Grade(UtilNumber::FormattedNumber(UtilNumber::TruncToInt(source), grade), grade, true);
     source = static_cast<float>(g.shown);
     return g.text;
 }
 
 std::string UtilString::NumberFormat(int source, int grade, bool comma) {
-    return Grade(Narrow32(FormattedNumber(source, grade)), std::max(grade, 0), comma).text;
+    return Grade(UtilNumber::FormattedNumber(source, grade), std::max(grade, 0), comma).text;
 }
 
 std::string UtilString::NumberFormat(std::int64_t source, int grade, bool comma) {
-    return Grade(FormattedNumber(source, grade), std::max(grade, 0), comma).text;
+    return Grade(UtilNumber::FormattedNumber(source, grade), std::max(grade, 0), comma).text;
 }
 
 int UtilString::DigitCount(int number) { return DigitCount(static_cast<std::int64_t>(number)); }

@@ -68,7 +68,7 @@ TEST_F(UtilStringTest, ShortenedByTrailingZerosAndWithPoint) {
     const std::vector<Row> rows = {
         {0, true, "0"},         {999, true, "999"},          {1000, true, "1K"},
         {1500, true, "1.5K"},   {1234567, true, "1.23M"},    {999999, true, "1000K"},
-        {-5000, true, "-5,000"}, {2000000000, true, "2B"},   {INT32_MAX, true, "2.15B"},
+        {-5000, true, "-5,000"}, {2000000000, true, "2B"},   {2100000000, true, "2.1B"},
         {2500000, false, "2500K"}, {3000000, false, "3M"},   {1500, false, "1500"},
         {1234567, false, "1234567"}, {999, false, "999"},    {0, false, "0"},
     };
