@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarvo::Lib {
@@ -81,6 +83,45 @@ TEST(TextFormat, AmountsThroughEveryFormat) {
     const Culture en = English();
     for (const Case& c : cases)
         EXPECT_EQ(TextFormat::ToString(c.value, c.format, en), c.expected) << "format " << c.format;
+}
+
+// The amounts every coin text must survive, through every format the game writes, as whole numbers and as
+// doubles (the same texts).
+TEST(TextFormat, AmountTableThroughEveryFormat) {
+    const std::vector<const char*> formats = {"N0", "n0", "N1", "N", "D2", "0.##", "#,###", "#,##0.##",
+                                              "0.#", "0.00", "0,0", "00", "P0", ""};
+    struct Row {
+        long long amount;
+        std::vector<const char*> texts; // one per format above
+    };
+    const std::vector<Row> rows = {
+        {0, {"0", "0", "0.0", "0.00", "00", "0", "", "0", "0", "0.00", "00", "00", "0%", "0"}},
+        {999, {"999", "999", "999.0", "999.00", "999", "999", "999", "999", "999", "999.00", "999", "999",
+               "99,900%", "999"}},
+        {1000, {"1,000", "1,000", "1,000.0", "1,000.00", "1000", "1000", "1,000", "1,000", "1000", "1000.00",
+                "1,000", "1000", "100,000%", "1000"}},
+        {1234567, {"1,234,567", "1,234,567", "1,234,567.0", "1,234,567.00", "1234567", "1234567", "1,234,567",
+                   "1,234,567", "1234567", "1234567.00", "1,234,567", "1234567", "123,456,700%", "1234567"}},
+        {1'000'000'000'000LL,
+         {"1,000,000,000,000", "1,000,000,000,000", "1,000,000,000,000.0", "1,000,000,000,000.00",
+          "1000000000000", "1000000000000", "1,000,000,000,000", "1,000,000,000,000", "1000000000000",
+          "1000000000000.00", "1,000,000,000,000", "1000000000000", "100,000,000,000,000%", "1000000000000"}},
+        {-1234567, {"-1,234,567", "-1,234,567", "-1,234,567.0", "-1,234,567.00", "-1234567", "-1234567",
+                    "-1,234,567", "-1,234,567", "-1234567", "-1234567.00", "-1,234,567", "-1234567",
+                    "-123,456,700%", "-1234567"}},
+    };
+    const Culture en = English();
+    for (const Row& r : rows) {
+        ASSERT_EQ(r.texts.size(), formats.size());
+        for (size_t i = 0; i < formats.size(); ++i) {
+            EXPECT_EQ(TextFormat::ToString(r.amount, formats[i], en), r.texts[i]) << r.amount << " " << formats[i];
+            if (std::string_view(formats[i]).starts_with('D')) continue; // whole numbers only
+            EXPECT_EQ(TextFormat::ToString(static_cast<double>(r.amount), formats[i], en), r.texts[i])
+                << r.amount << " as double, " << formats[i];
+        }
+        const std::string composite = TextFormat::FormatIn(en, "{0:N0}|{0:D2}|{0:#,##0.##}", r.amount);
+        EXPECT_EQ(composite, std::string(r.texts[0]) + "|" + r.texts[4] + "|" + r.texts[7]);
+    }
 }
 
 TEST(TextFormat, CompositeTexts) {

@@ -173,6 +173,32 @@ TEST_F(UtilStringTest, GradeFormats) {
     EXPECT_EQ(UtilString::NumberFormat(1234567, -1, true), "1,230,000"); // a negative grade shows units
 }
 
+// The amounts every coin text must survive, through every 64-bit form.
+TEST_F(UtilStringTest, AmountTableThroughEveryForm) {
+    struct Row {
+        std::int64_t amount;
+        const char *signedUs, *big, *big3, *big6, *grade0, *grade1, *grade2, *grade3, *grade1NoComma;
+    };
+    const std::vector<Row> rows = {
+        {0, "$0", "0", "0", "0", "0", "0", "0", "0", "0"},
+        {999, "$999", "999", "999", "999", "999", "0.9K", "0", "0", "0.9K"},
+        {1000, "$1,000", "1,000", "1K", "1,000", "1,000", "1K", "0", "0", "1K"},
+        {1234567, "$1,234,567", "1.23M", "1.23M", "1,234.57K", "1,230,000", "1,230K", "1M", "0", "1230K"},
+        {kTera, "$1,000,000,000,000", "1000B", "1,000B", "1,000B", "1,000,000,000,000", "1,000,000,000K",
+         "1,000,000M", "1,000B", "1000000000K"},
+        {-1234567, "$-1,234,567", "-1,234,567", "-1,234,567", "-1,234,567", "0", "0", "0", "0", "0"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(UtilString::MoneyFormat(r.amount, true, "us"), r.signedUs) << r.amount;
+        EXPECT_EQ(UtilString::BigMoneyFormat(r.amount), r.big) << r.amount;
+        EXPECT_EQ(UtilString::BigMoneyFormat(r.amount, 3), r.big3) << r.amount;
+        EXPECT_EQ(UtilString::BigMoneyFormat(r.amount, 6), r.big6) << r.amount;
+        const char* graded[] = {r.grade0, r.grade1, r.grade2, r.grade3};
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(UtilString::NumberFormat(r.amount, g, true), graded[g]) << r.amount;
+        EXPECT_EQ(UtilString::NumberFormat(r.amount, 1, false), r.grade1NoComma) << r.amount;
+    }
+}
+
 TEST_F(UtilStringTest, DigitCountsAndFirstDigit) {
     const std::vector<std::pair<int, int>> zeros = {{0, 1}, {5, 0}, {-50, 0}, {10, 1}, {1000, 3},
                                                     {2500000, 5}, {1234, 0}, {1000000000, 9}};
