@@ -5,7 +5,11 @@
 // Composite items are "{index[,alignment][:format]}"; "{{" and "}}" write braces. Formats:
 //   standard  N/n[p] grouped, F/f[p] fixed, D/d[p] integer digits, P/p[p] percent, G/g[p] or none general
 //   custom    0 # . , % ‰ 'literal' "literal" \x and ; sections ("#,##0.##", "0,0", "0.#", "00", ...)
+// Rounding: a double or float is first taken as its shortest round-trip decimal text in its own width
+// (0.1f is 0.1, 1.005f is 1.005), then a dropped half goes away from zero ("N1" of 2.25 is 2.3, "0.##" of
+// 1.005f is 1.01), and a value that rounds to nothing has no minus sign. Whole numbers are exact.
 // A malformed composite or format never throws: the item is written as it stands and a warning is logged.
+// Time spans are not numbers here: write "{0:00}:{1:00}" of their hours and minutes.
 
 #include "core/Culture.h"
 

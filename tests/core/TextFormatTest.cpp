@@ -124,6 +124,20 @@ TEST(TextFormat, AmountTableThroughEveryFormat) {
     }
 }
 
+// The rest of the custom pattern language, as the game's formats may use it.
+TEST(TextFormat, CustomPatternRules) {
+    const std::vector<Case> cases = {
+        {0.5, "0%", "50%"},           {0.1234, "0.0%", "12.3%"},       {1234567, "#,##0,K", "1,235K"},
+        {1234567, "0,,M", "1M"},      {-5, "0;(0)", "(5)"},            {5, "0;(0)", "5"},
+        {0, "0;(0);zero", "zero"},    {-0.004, "0.00;(0.00);nil", "nil"}, {7, "'#'0", "#7"},
+        {7, "\\#0", "#7"},           {1234.5, "x #,##0.00 y", "x 1,234.50 y"}, {0.5, "#.##", ".5"},
+        {123, "0000", "0123"},        {1234567, "#,#", "1,234,567"},
+    };
+    const Culture en = English();
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFormat::ToString(c.value, c.format, en), c.expected) << "format " << c.format;
+}
+
 TEST(TextFormat, CompositeTexts) {
     const Culture en = English();
     EXPECT_EQ(TextFormat::FormatIn(en, "{0} x {1:N1} = {2}", 1000, 1.5f, 1500), "1000 x 1.5 = 1500");
