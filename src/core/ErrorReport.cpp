@@ -20,7 +20,28 @@ std::shared_ptr<const ErrorSink>& SinkSlot() {
     return slot;
 }
 
+std::shared_ptr<const ErrorSink>& RingSlot() {
+    static std::shared_ptr<const ErrorSink> slot;
+    return slot;
+}
+
 } // namespace
+
+void SetRingSink(ErrorSink sink) {
+    std::shared_ptr<const ErrorSink> next;
+    if (sink) next = std::make_shared<const ErrorSink>(std::move(sink));
+    std::lock_guard lock(SinkMutex());
+    RingSlot() = std::move(next);
+}
+
+void WriteRing(const std::string& text) {
+    std::shared_ptr<const ErrorSink> sink;
+    {
+        std::lock_guard lock(SinkMutex());
+        sink = RingSlot();
+    }
+    if (sink) (*sink)(text);
+}
 
 void SetErrorSink(ErrorSink sink) {
     std::shared_ptr<const ErrorSink> next;

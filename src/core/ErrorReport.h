@@ -15,4 +15,9 @@ void SetErrorSink(ErrorSink sink);
 // Hands the text to the installed sink, or writes it as an engine error line.
 void ReportError(const std::string& text);
 
+// The error ring's writer: raised events and engine error lines go here ("event call ..."). Until the
+// error handler installs its ring, entries are dropped.
+void SetRingSink(ErrorSink sink);
+void WriteRing(const std::string& text);
+
 } // namespace Tarvo::Lib
