@@ -71,8 +71,18 @@ void Preferences::Close() {
 void Preferences::Open() {
     std::string error;
     if (TryOpen(error)) return;
+    // Only a damaged or foreign file is set aside; a file that is merely locked or on a failing disk stays
+    // where it is for the next run.
+    const int code = db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_NOMEM;
+    const bool damaged = error.starts_with("integrity check") || code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
+                         code == SQLITE_ERROR || code == SQLITE_CANTOPEN || code == SQLITE_FORMAT;
     Close();
     values_.clear();
+    if (!damaged) {
+        engine::Log::Error("preferences: " + path_ + " cannot be read now (" + error +
+                           "); this run keeps preferences in memory only");
+        return;
+    }
     SetAside(error);
     if (!TryOpen(error)) {
         Close();
@@ -87,7 +97,7 @@ bool Preferences::TryOpen(std::string& error) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, 1000);
     {
         Statement check(db_, "PRAGMA quick_check");
         if (!check) {

@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/Crypto.h"
+#include "engine/Settings.h"
 #include "support/GameWebServer.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,16 @@ TEST_F(HttpClientTest, RejectsOtherSchemesAndBrokenHeaders) {
         EXPECT_TRUE(c.req->isTransportError());
     }
     EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(HttpClientTest, TlsToAPlainServerFailsInsteadOfFallingBack) {
+    engine::Settings::Set("http_ca_file", "/no/such/ca-bundle.pem");
+    auto req = client_.Get("https://127.0.0.1:" + std::to_string(server_.Port()) + "/echo", Quick());
+    ASSERT_TRUE(req->Wait(3s));
+    engine::Settings::Clear("http_ca_file");
+    EXPECT_TRUE(req->isTransportError());
+    EXPECT_EQ(req->responseCode(), 0);
+    EXPECT_EQ(req->text(), "");
 }
 
 TEST(HttpClientShared, IsOneClientForTheGame) {

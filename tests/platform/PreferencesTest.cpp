@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -179,6 +180,30 @@ TEST_F(PreferencesTest, UnusablePathKeepsPreferencesInMemoryAndSaveReportsFailur
     EXPECT_TRUE(capture.Contains(engine::LogType::Error, "cannot save"));
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PreferencesTest, ALockedFileIsLeftInPlace) {
+    {
+        Preferences p(path_);
+        p.SetInt("coins", 7);
+        ASSERT_TRUE(p.Save());
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        engine::LogCapture capture;
+        Preferences locked(path_);
+        EXPECT_FALSE(locked.HasKey("coins"));
+        EXPECT_TRUE(capture.Contains(engine::LogType::Error, "cannot be read now"));
+        locked.SetInt("coins", 1);
+        EXPECT_FALSE(locked.Save()); // never over the file it could not read
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(AsideFiles().empty());
+    Preferences p(path_);
+    EXPECT_EQ(p.GetInt("coins"), 7);
 }
 
 TEST_F(PreferencesTest, CurrentIsReplaceableByTests) {
