@@ -47,6 +47,9 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// The device's culture: the setting "culture", else the system locale when it names a culture of the
+// table. A machine without a locale ("C", "POSIX") or with one we do not know reads as English, the game's
+// own language pack, so the same machine state always gives the same texts.
 Culture SystemCulture() {
     if (auto tag = engine::Settings::Get("culture")) {
         if (auto c = Culture::Find(*tag)) return *c;
@@ -54,10 +57,12 @@ Culture SystemCulture() {
     for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
-        if (auto c = Culture::Find(v)) return *c;
+        const std::string norm = Normalize(v);
+        if (norm != "c" && norm != "posix")
+            if (auto c = Culture::Find(norm)) return *c;
         break; // the first one set is the one in force
     }
-    return Culture::Invariant();
+    return Table().front();
 }
 
 std::mutex gMutex;

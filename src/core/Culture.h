@@ -31,7 +31,8 @@ struct Culture {
     static void SetCurrent(Culture culture);
     // False (and the current culture unchanged) for an unknown tag.
     static bool SetCurrent(std::string_view tag);
-    // Back to the device's culture: setting "culture", else the system locale, else invariant.
+    // Back to the device's culture: setting "culture", else the system locale when the table knows it,
+    // else English (en-US). The first Current() starts from it.
     static void UseSystemCulture();
 };
 

@@ -1,10 +1,12 @@
 #include "core/TextFormat.h"
 
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -190,6 +192,39 @@ TEST(TextFormat, NonFiniteValues) {
     const Culture en = English();
     EXPECT_EQ(TextFormat::ToString(std::numeric_limits<double>::quiet_NaN(), "N0", en), "NaN");
     EXPECT_EQ(TextFormat::ToString(-std::numeric_limits<float>::infinity(), "0.##", en), "-\u221E");
+}
+
+} // namespace
+} // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST(Culture, DeviceCultureFromSettingOrLocale) {
+    const Culture before = Culture::Current();
+    const char* lang = std::getenv("LC_ALL");
+    const std::string saved = lang ? lang : "";
+    struct Row {
+        const char* setting; // nullptr: none
+        const char* locale;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {"ja-JP", "ko_KR.UTF-8", "ja-JP"}, {nullptr, "ko_KR.UTF-8", "ko-KR"}, {nullptr, "th_TH", "th-TH"},
+        {nullptr, "C", "en-US"},           {nullptr, "POSIX", "en-US"},       {nullptr, "de_DE.UTF-8", "en-US"},
+        {"iv", "ko_KR", ""},
+    };
+    for (const Row& r : rows) {
+        if (r.setting) engine::Settings::Set("culture", r.setting);
+        else engine::Settings::Clear("culture");
+        setenv("LC_ALL", r.locale, 1);
+        Culture::UseSystemCulture();
+        EXPECT_EQ(Culture::Current().name, r.expected) << r.locale;
+    }
+    engine::Settings::Clear("culture");
+    if (lang) setenv("LC_ALL", saved.c_str(), 1);
+    else unsetenv("LC_ALL");
+    Culture::SetCurrent(before);
 }
 
 } // namespace
