@@ -56,5 +56,5 @@ function(tarvo_tests folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE tarvo_${folder} tarvo_test_support GTest::gmock_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TARVO_TEST=1")
+    PROPERTIES ENVIRONMENT "TARVO_TEST=1;TARVO_PERSISTENT_DIR=${CMAKE_BINARY_DIR}/test-persistent")
 endfunction()
