@@ -273,7 +273,9 @@ std::string Custom(const Decimal& value, std::string_view format, const Culture&
     if (!d.IsZero()) d.point += 2 * percents + 3 * permilles - 3 * scaleCommas;
     d.Round(fracPlaceholders);
     if (signInSection) d.negative = false;
+    // A value that rounds to zero is written as zero: by the zero section, else by the first one.
     if (d.IsZero() && sections.size() >= 3 && !sections[2].empty()) return Custom(Decimal{}, sections[2], c);
+    if (d.IsZero() && signInSection) return Custom(Decimal{}, sections[0], c);
 
     std::string integer = d.IntegerDigits();
     const int minInt = firstZero < 0 ? 0 : intPlaceholders - firstZero;
@@ -422,7 +424,7 @@ std::string TextFormat::Format(std::string_view composite, std::span<const Forma
 
         const size_t colon = item.find(':');
         std::string_view head = item.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        const std::string_view itemFormat = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         const size_t comma = head.find(',');
         std::string_view indexText = head.substr(0, comma);
         while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
@@ -441,7 +443,7 @@ std::string TextFormat::Format(std::string_view composite, std::span<const Forma
             out.append(raw);
             continue;
         }
-        std::string text = ToString(args[static_cast<size_t>(index)], spec, c);
+        std::string text = ToString(args[static_cast<size_t>(index)], itemFormat, c);
         // Alignment counts characters, not bytes, so "₩" pads like any other sign.
         size_t chars = 0;
         for (unsigned char b : text)
