@@ -37,7 +37,8 @@ LocalAnalyticsAuthService::LocalAnalyticsAuthService(MainThreadQueue& queue, std
 }
 
 LocalAnalyticsAuthService::~LocalAnalyticsAuthService() {
-    if (!events_.empty()) Flush();
+    // Quietly: the game's own service dies at exit, when the log may be gone already.
+    if (!events_.empty()) WriteEvents();
 }
 
 void LocalAnalyticsAuthService::CheckAndFixDependencies(std::function<void(int status)> done) {
@@ -60,19 +61,22 @@ std::string LocalAnalyticsAuthService::EventLine(const AnalyticsEvent& event) {
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool LocalAnalyticsAuthService::Flush() {
-    if (events_.empty()) return true;
+bool LocalAnalyticsAuthService::WriteEvents() {
     std::string text;
     for (const auto& e : events_) text += EventLine(e) + "\n";
     std::ofstream out(file_, std::ios::binary | std::ios::app);
     out << text;
     out.flush();
-    if (!out) {
-        engine::Log::Error("analytics: cannot write events to " + file_ + ": " + std::strerror(errno));
-        return false;
-    }
+    if (!out) return false;
     events_.clear();
     return true;
+}
+
+bool LocalAnalyticsAuthService::Flush() {
+    if (events_.empty()) return true;
+    if (WriteEvents()) return true;
+    engine::Log::Error("analytics: cannot write events to " + file_ + ": " + std::strerror(errno));
+    return false;
 }
 
 void LocalAnalyticsAuthService::SignInWithIdToken(const std::string& idToken,

@@ -87,6 +87,8 @@ public:
     [[nodiscard]] static std::string EventLine(const AnalyticsEvent& event);
 
 private:
+    bool WriteEvents();
+
     CallbackGuard guard_;
     std::string file_;
     int status_ = 0;
