@@ -77,13 +77,14 @@ bool AnimatorControllerRunner::Play(int stateHash, std::optional<float> normaliz
 int AnimatorControllerRunner::Param(int hash, AnimatorParameterType type, std::string_view name,
                                     const char* call) const {
     const int i = controller_->FindParameter(hash);
-    const std::string label = name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'";
+    // Built only for a warning, so setting parameters allocates nothing.
+    const auto label = [&] { return name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'"; };
     if (i < 0 || (!name.empty() && controller_->Parameters()[i].name != name)) {
-        Log::Warning("animator " + controller_->Name() + ": " + call + ": no parameter " + label);
+        Log::Warning("animator " + controller_->Name() + ": " + call + ": no parameter " + label());
         return -1;
     }
     if (controller_->Parameters()[i].type != type) {
-        Log::Warning("animator " + controller_->Name() + ": " + call + ": parameter " + label + " is a " +
+        Log::Warning("animator " + controller_->Name() + ": " + call + ": parameter " + label() + " is a " +
                      TypeName(controller_->Parameters()[i].type));
         return -1;
     }

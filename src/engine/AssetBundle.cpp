@@ -176,11 +176,24 @@ AssetBundleLoad AssetBundle::LoadFromMemory(std::string bytes, const std::string
     return {std::move(bundle), {}};
 }
 
-const AssetBundleEntry* AssetBundle::Find(std::string_view path) const {
-    if (!loaded_) return nullptr;
-    for (const AssetBundleEntry& a : assets_)
-        if (a.path == path) return &a;
-    return nullptr;
+const AssetBundleEntry* AssetBundle::Find(std::string_view name) const {
+    if (!loaded_ || name.empty()) return nullptr;
+    for (std::string_view ending : {std::string_view(), std::string_view(".json"), std::string_view(".txt")})
+        for (const AssetBundleEntry& a : assets_)
+            if (a.path.size() == name.size() + ending.size() && a.path.starts_with(name) && a.path.ends_with(ending))
+                return &a;
+    if (name.find('/') != std::string_view::npos) return nullptr;
+    const AssetBundleEntry* found = nullptr;
+    for (const AssetBundleEntry& a : assets_) {
+        std::string_view base(a.path);
+        base.remove_prefix(base.rfind('/') == std::string_view::npos ? 0 : base.rfind('/') + 1);
+        if (base != name && !(base.starts_with(name) && base.size() > name.size() &&
+                              (base.substr(name.size()) == ".json" || base.substr(name.size()) == ".txt")))
+            continue;
+        if (found) return nullptr; // two assets of that name: neither is the one meant
+        found = &a;
+    }
+    return found;
 }
 
 std::vector<std::string> AssetBundle::AssetPaths() const {
@@ -191,17 +204,17 @@ std::vector<std::string> AssetBundle::AssetPaths() const {
     return paths;
 }
 
-bool AssetBundle::Contains(std::string_view path) const { return Find(path) != nullptr; }
+bool AssetBundle::Contains(std::string_view name) const { return Find(name) != nullptr; }
 
-std::optional<AssetType> AssetBundle::TypeOf(std::string_view path) const {
-    const AssetBundleEntry* a = Find(path);
+std::optional<AssetType> AssetBundle::TypeOf(std::string_view name) const {
+    const AssetBundleEntry* a = Find(name);
     return a ? std::optional(a->type) : std::nullopt;
 }
 
-std::optional<std::string> AssetBundle::LoadText(std::string_view path) const {
-    if (const AssetBundleEntry* a = Find(path)) return a->data;
+std::optional<std::string> AssetBundle::LoadText(std::string_view name) const {
+    if (const AssetBundleEntry* a = Find(name)) return a->data;
     Log::Warning("asset bundle " + name_ + (loaded_ ? ": no asset '" : " is unloaded: cannot load '") +
-                 std::string(path) + "'");
+                 std::string(name) + "'");
     return std::nullopt;
 }
 

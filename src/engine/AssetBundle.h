@@ -70,10 +70,13 @@ public:
 
     // Asset paths in manifest order; empty once unloaded.
     [[nodiscard]] std::vector<std::string> AssetPaths() const;
-    [[nodiscard]] bool Contains(std::string_view path) const;
-    [[nodiscard]] std::optional<AssetType> TypeOf(std::string_view path) const;
-    // The asset's text; nullopt (and a warning naming the bundle and path) when absent or unloaded.
-    [[nodiscard]] std::optional<std::string> LoadText(std::string_view path) const;
+    // Assets are found by their full path, the path without its ".json" or ".txt" ending, or by the
+    // bare name of the one asset so called ("stage1" for "templates/stage1.json"); a bare name that
+    // two assets share finds neither.
+    [[nodiscard]] bool Contains(std::string_view name) const;
+    [[nodiscard]] std::optional<AssetType> TypeOf(std::string_view name) const;
+    // The asset's text; nullopt (and a warning naming the bundle and asset) when absent or unloaded.
+    [[nodiscard]] std::optional<std::string> LoadText(std::string_view name) const;
 
     // Drops the contents; name, version and CRC stay readable.
     void Unload();
@@ -81,7 +84,7 @@ public:
 
 private:
     AssetBundle() = default;
-    [[nodiscard]] const AssetBundleEntry* Find(std::string_view path) const;
+    [[nodiscard]] const AssetBundleEntry* Find(std::string_view name) const;
 
     std::string name_;
     int version_ = 0;

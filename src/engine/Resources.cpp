@@ -47,13 +47,8 @@ std::optional<std::string> Resources::Find(std::string_view path, bool read) con
         }
         return std::move(data.data);
     }
-    for (const auto& bundle : bundles_) {
-        if (!bundle->IsLoaded()) continue;
-        for (std::string_view ending : kEndings) {
-            const std::string name = std::string(path) + std::string(ending);
-            if (bundle->Contains(name)) return read ? bundle->LoadText(name) : std::string();
-        }
-    }
+    for (const auto& bundle : bundles_)
+        if (bundle->IsLoaded() && bundle->Contains(path)) return read ? bundle->LoadText(path) : std::string();
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/AnimatorControllerRunner.h"
 #include "engine/Log.h"
+#include "TweenTestAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,23 @@ TEST(AnimatorController, EventThatPlaysAnotherStateEndsTheStep) {
     EXPECT_EQ(calls, std::vector<std::string>{"Half"});
     EXPECT_EQ(runner.CurrentStateName(), "big");
     EXPECT_EQ(runner.CurrentStateTime(), 0);
+}
+
+TEST(AnimatorController, RunningAllocatesNothingPerFrame) {
+    AnimatorControllerRunner runner(Panel());
+    int events = 0;
+    runner.SetEventSink([&](const AnimatorEvent&) { ++events; });
+    runner.Update(kStep);
+    test::StartCountingAllocations();
+    for (int i = 0; i < 600; ++i) {
+        if (i % 120 == 0) runner.SetTrigger(StringToHash("appear"));
+        if (i % 120 == 90) runner.SetBool("ns", true); // by name as well as by hash
+        if (i % 120 == 91) runner.SetBool("ns", false);
+        if (i == 300) runner.Play("idle", 0.0f);
+        runner.Update(kStep);
+    }
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
+    EXPECT_GT(events, 10);
 }
 
 TEST(AnimatorController, ClipLengthsByName) {

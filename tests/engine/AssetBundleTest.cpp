@@ -77,6 +77,35 @@ TEST(AssetBundle, RoundTripThroughAFile) {
     EXPECT_TRUE(log.Contains(LogType::Warning, "scenes/Missing.json"));
 }
 
+TEST(AssetBundle, AssetsByPathOrName) {
+    const auto built = AssetBundle::Build(
+        "Lobby", 1,
+        {{"templates/stage1.json", AssetType::Template, R"({"n": 1})"},
+         {"assets/game/lobby/icon/en/7.png", AssetType::Sprite, R"({"width": 64})"},
+         {"a/notice.txt", AssetType::Text, "a"},
+         {"b/notice.txt", AssetType::Text, "b"}});
+    ASSERT_EQ(built.error, "");
+    const auto loaded = AssetBundle::LoadFromMemory(built.bytes, "lobby.bundle");
+    ASSERT_TRUE(loaded.bundle) << loaded.error;
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"templates/stage1.json", R"({"n": 1})"},
+        {"templates/stage1", R"({"n": 1})"},
+        {"stage1", R"({"n": 1})"},
+        {"stage1.json", R"({"n": 1})"},
+        {"assets/game/lobby/icon/en/7.png", R"({"width": 64})"},
+        {"a/notice", "a"},
+        {"notice", std::nullopt}, // two assets share the name
+        {"stage", std::nullopt},
+        {"lobby/icon/en/7.png", std::nullopt},
+    };
+    LogCapture log;
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(loaded.bundle->LoadText(name), expected);
+        EXPECT_EQ(loaded.bundle->Contains(name), expected.has_value());
+    }
+}
+
 TEST(AssetBundle, ContentCrcCoversPathsLengthsAndBytesInOrder) {
     const std::vector<AssetBundleEntry> assets = {{"a.txt", AssetType::Text, "abc"}, {"b", AssetType::Text, ""}};
     const std::string stream = std::string("a.txt\0\x03\0\0\0abc", 13) + std::string("b\0\0\0\0\0", 6);

@@ -1,4 +1,5 @@
 #include "engine/TweenManager.h"
+#include "TweenTestAllocations.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,20 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace engine::test {
+
+void StartCountingAllocations() {
+    gAllocations = 0;
+    gCountAllocations = true;
+}
+
+long StopCountingAllocations() {
+    gCountAllocations = false;
+    return gAllocations.load();
+}
+
+} // namespace engine::test
 
 namespace engine {
 namespace {
@@ -425,17 +440,14 @@ TEST(Tween, RunningTweensAllocateNothingPerFrame) {
     Vector3 rot{};
     m.Shake([&] { return rot; }, [&](Vector3 v) { rot = v; }, 100, Vector3(0, 0, 10)).SetLoops(-1);
     Frames(m, 2);
-    gAllocations = 0;
-    gCountAllocations = true;
+    test::StartCountingAllocations();
     Frames(m, 300);
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
     // the counter does see allocations: making a tween takes some
-    gCountAllocations = true;
+    test::StartCountingAllocations();
     Probe extra;
     FloatTween(m, extra, 1, 1);
-    gCountAllocations = false;
-    EXPECT_GT(gAllocations.load(), 0);
+    EXPECT_GT(test::StopCountingAllocations(), 0);
     EXPECT_EQ(m.ActiveCount(), 50u);
 }
 
