@@ -23,6 +23,8 @@ public:
     [[nodiscard]] virtual std::string GetLanguage() const = 0; // as the system gives it ("ko")
     // The game's code after this call does not expect to go on: the relaunch happens at the next pump.
     virtual void RestartApp() = 0;
+    // The app's relaunch: back to the title scene with a fresh run.
+    virtual void SetRelaunchHandler(std::function<void()> handler) = 0;
 
     static DeviceBridge& Current();
     static void SetCurrent(std::unique_ptr<DeviceBridge> service);
@@ -46,7 +48,7 @@ public:
     [[nodiscard]] static LocaleParts ParseLocale(const std::string& locale);
     [[nodiscard]] static std::string SystemLocale();
 
-    void SetRelaunchHandler(std::function<void()> handler) { relaunch_ = std::move(handler); }
+    void SetRelaunchHandler(std::function<void()> handler) override { relaunch_ = std::move(handler); }
     // Script.
     void SetTelecom(std::string telecom) { telecom_ = std::move(telecom); }
     void SetLocale(const std::string& locale) { locale_ = ParseLocale(locale); }
