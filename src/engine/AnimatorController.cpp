@@ -186,9 +186,13 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             }
             std::stable_sort(st.events.begin(), st.events.end(),
                              [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
-            const auto [it, fresh] = c->stateByHash_.emplace(st.hash, static_cast<int>(c->states_.size()));
-            if (!fresh) Fail(whereS + ": the name is used twice (or shares its hash with " +
-                             Quote(c->states_[it->second].name) + ")");
+            // A state answers to its name's hash and to its full path's ("Base Layer.<name>").
+            const int index = static_cast<int>(c->states_.size());
+            for (int hash : {st.hash, st.fullPathHash}) {
+                const auto [it, fresh] = c->stateByHash_.emplace(hash, index);
+                if (!fresh) Fail(whereS + ": the name is used twice (or shares its hash with " +
+                                 Quote(c->states_[it->second].name) + ")");
+            }
             c->states_.push_back(std::move(st));
         }
 

@@ -105,7 +105,7 @@ public:
     [[nodiscard]] const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
     [[nodiscard]] int DefaultState() const { return defaultState_; }
 
-    // Index of a state or parameter by name hash, or -1.
+    // Index of a state (by the hash of its name or of "Base Layer.<name>") or parameter, or -1.
     [[nodiscard]] int FindState(int hash) const;
     [[nodiscard]] int FindParameter(int hash) const;
     // Transitions to look at from a state: indices into Transitions(), from any state first.

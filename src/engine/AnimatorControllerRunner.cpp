@@ -55,7 +55,10 @@ void AnimatorControllerRunner::Enter(int state, double time) {
 
 bool AnimatorControllerRunner::Play(std::string_view state, std::optional<float> normalizedTime) {
     const int i = controller_->FindState(StringToHash(state));
-    if (i < 0 || State(i).name != state) {
+    constexpr std::string_view kLayer = "Base Layer.";
+    const bool named = i >= 0 && (State(i).name == state ||
+                                  (state.starts_with(kLayer) && state.substr(kLayer.size()) == State(i).name));
+    if (!named) {
         Log::Warning("animator " + controller_->Name() + ": no state '" + std::string(state) + "' to play");
         return false;
     }

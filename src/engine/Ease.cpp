@@ -91,10 +91,15 @@ float Evaluate(Ease ease, float t) {
     }
     case Ease::InElastic: return InElastic(t, kElasticPeriod);
     case Ease::OutElastic: return OutElastic(t, kElasticPeriod);
-    case Ease::InOutElastic:
+    case Ease::InOutElastic: {
         if (t <= 0) return 0;
         if (t >= 1) return 1;
-        return InOut(t, [](float u) { return InElastic(u, kElasticPeriod); });
+        // Penner's form: over the doubled time the period is one and a half times as long.
+        constexpr float p = kElasticPeriod * 1.5f;
+        const float u = 2 * t - 1;
+        const float wave = std::sin((u - p / 4) * 2 * kPi / p);
+        return u < 0 ? -0.5f * std::exp2(10 * u) * wave : 0.5f * std::exp2(-10 * u) * wave + 1;
+    }
     case Ease::InBounce: return 1 - OutBounce(1 - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce: return InOut(t, [](float u) { return 1 - OutBounce(1 - u); });

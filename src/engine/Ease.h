@@ -20,8 +20,8 @@ enum class Ease {
 };
 
 // Eased progress for t in [0, 1] (t outside is clamped). Every ease maps 0 to 0 and 1 to 1; Back and
-// Elastic overshoot in between (overshoot 1.70158; elastic period 0.3 of the duration, of each half
-// for InOutElastic).
+// Elastic overshoot in between (Penner's formulas: overshoot 1.70158; elastic period 0.3 of the
+// duration, 0.45 of each doubled half for InOutElastic).
 [[nodiscard]] float Evaluate(Ease ease, float t);
 
 // The ease's name as written here ("OutQuad"); for logs and test traces.

@@ -219,6 +219,10 @@ TEST(AnimatorController, PlayByNameOrHash) {
     EXPECT_NEAR(f.runner.CurrentStateTime(), 1.5f, 1e-4);
     f.runner.Play("shown", 0.0f);
     EXPECT_EQ(f.runner.CurrentStateTime(), 0);
+    EXPECT_TRUE(f.runner.Play("Base Layer.big"));
+    EXPECT_EQ(f.runner.CurrentStateName(), "big");
+    EXPECT_TRUE(f.runner.Play(StringToHash("Base Layer.shown")));
+    EXPECT_EQ(f.runner.CurrentStateName(), "shown");
 
     LogCapture log;
     EXPECT_FALSE(f.runner.Play("nowhere"));

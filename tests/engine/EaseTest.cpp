@@ -64,6 +64,8 @@ const EaseCase kCases[] = {
     {Ease::InElastic, 0.5f, -0.015625f},
     {Ease::OutElastic, 0.5f, 1.015625f},
     {Ease::InOutElastic, 0.5f, 0.5f},
+    {Ease::InOutElastic, 0.25f, 0.011969444f},
+    {Ease::InOutElastic, 0.75f, 0.98803056f},
     {Ease::InBounce, 0.5f, 0.234375f},
     {Ease::OutBounce, 0.5f, 0.765625f},
     {Ease::OutBounce, 0.25f, 0.47265625f},
