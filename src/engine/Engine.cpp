@@ -49,6 +49,8 @@ Engine::~Engine() {
         FreeObject(root);
     }
     routines_->StopAll();
+    // Systems go last-made first, after the objects that used them.
+    while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();
     routines_.reset();
     gCurrent = previous_;

@@ -16,11 +16,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class SceneManager;
+
+// A per-engine service that presentation floors attach (tweens, audio log, pools): made on first use
+// by Engine::System<T>(), destroyed with the engine after its objects.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+};
 
 enum class FramePhase { Idle, Scene, Input, Start, Update, Routines, LateUpdate, Presentation, EndOfFrame, Destroy };
 
@@ -100,6 +110,26 @@ public:
     int AddFrameHook(FramePhase phase, FrameHook hook);
     void RemoveFrameHook(int id);
 
+    // The engine's one T, made on first use (T(Engine&) when it has that constructor, else T()).
+    template <class T>
+    T& System() {
+        static_assert(std::is_base_of_v<EngineSystem, T>, "systems derive from EngineSystem");
+        for (auto& s : systems_)
+            if (s.first == std::type_index(typeid(T))) return static_cast<T&>(*s.second);
+        std::unique_ptr<EngineSystem> made;
+        if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_unique<T>(*this);
+        else made = std::make_unique<T>();
+        T& ref = static_cast<T&>(*made);
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+    template <class T>
+    [[nodiscard]] T* FindSystem() {
+        for (auto& s : systems_)
+            if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second.get());
+        return nullptr;
+    }
+
     // Application events.
     void SetPaused(bool paused);
     void Quit();
@@ -121,6 +151,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
+
     friend class SceneLoader;
 
     struct Slot {
@@ -183,6 +214,7 @@ private:
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
     std::vector<Hook> hooks_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     int nextHook_ = 1;
     bool quitting_ = false;
     bool quitRequested_ = false;

@@ -336,3 +336,25 @@ TEST(FrameLoop, SendMessageWithoutReceiverIsFine) {
 
 } // namespace
 } // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+struct Counter : engine::EngineSystem {
+    explicit Counter(engine::Engine& e) : engine(&e) {}
+    engine::Engine* engine;
+    int n = 0;
+};
+
+TEST(Systems, OnePerEngineMadeOnFirstUse) {
+    engine::Engine e;
+    EXPECT_EQ(e.FindSystem<Counter>(), nullptr);
+    e.System<Counter>().n = 3;
+    EXPECT_EQ(e.System<Counter>().n, 3);
+    EXPECT_EQ(e.System<Counter>().engine, &e);
+    engine::Engine other;
+    EXPECT_EQ(other.System<Counter>().n, 0);
+}
+
+} // namespace
+} // namespace enginetest
