@@ -79,7 +79,7 @@ AssetBundleSave AssetBundleStore::Save(std::string_view name, int version, std::
             return "the file is bundle " + loaded.bundle->Name() + " version " + std::to_string(loaded.bundle->Version());
         return {};
     };
-    if (const std::string bad = check(AssetBundle::LoadFromMemory(std::string(bytes), label, expectedCrc)); !bad.empty())
+    if (const std::string bad = check(AssetBundle::LoadFromMemory(std::string(bytes), "download", expectedCrc)); !bad.empty())
         return fail(bad);
 
     const fs::path finalPath = PathFor(name, version);
