@@ -310,6 +310,24 @@ TEST(Tween, KilledFromInsideItsOwnCallbacks) {
     EXPECT_EQ(q.completes, 1);
 }
 
+TEST(Tween, KillingItsWholeTargetFromInsideACallback) {
+    TweenManager m;
+    Probe a, b, other;
+    FloatTween(m, a, 1, 1).SetTarget(7).OnUpdate([&] {
+        if (++a.updates == 5) {
+            EXPECT_EQ(m.KillTarget(7), 2); // itself and the one stepped after it
+        }
+    });
+    FloatTween(m, b, 1, 1).SetTarget(7);
+    FloatTween(m, other, 1, 1).SetTarget(8);
+    Frames(m, 30);
+    EXPECT_EQ(a.sets, 5);
+    EXPECT_EQ(b.sets, 4);
+    EXPECT_EQ(other.sets, 30);
+    EXPECT_EQ(a.completes + b.completes, 0);
+    EXPECT_EQ(m.ActiveCount(), 1u);
+}
+
 TEST(Tween, HandleReadsDoneInsideOnComplete) {
     TweenManager m;
     Probe p;
