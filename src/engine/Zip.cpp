@@ -51,7 +51,7 @@ std::uint32_t Get32(const std::string& b, std::size_t at) {
 
 std::uint32_t Crc32(std::string_view data) {
     uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes lengths as uInt; feed in pieces so any size works.
+    // zlib takes lengths as uInt; feed it in chunks so any size works.
     while (!data.empty()) {
         const auto n = static_cast<uInt>(std::min<std::size_t>(data.size(), 1u << 30));
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), n);
