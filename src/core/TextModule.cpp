@@ -32,7 +32,6 @@ struct Tables {
     std::map<int, std::string> stageCode;
     std::map<int, std::string> stageName;
     std::map<int, std::string> missionContents;
-    std::unique_ptr<TextModule> instance;
     std::function<std::string()> language;
 };
 
@@ -118,30 +117,17 @@ std::optional<std::string> TextModule::ShippedAsset(std::string_view name) {
     return s.str();
 }
 
-TextModule& TextModule::Instance() {
-    auto& t = T();
-    std::lock_guard lock(t.mutex);
-    if (!t.instance) {
-        auto m = std::make_unique<TextModule>();
-        m->jsonText = ShippedAsset("jsonText");
-        m->stageCodes = ShippedAsset("stageCodes");
-        m->stageNames = ShippedAsset("stageNames");
-        m->missionText = ShippedAsset("missionText");
-        t.instance = std::move(m);
-    }
-    return *t.instance;
+void TextModule::UseShippedAssets() {
+    jsonText = ShippedAsset("jsonText");
+    stageCodes = ShippedAsset("stageCodes");
+    stageNames = ShippedAsset("stageNames");
+    missionText = ShippedAsset("missionText");
 }
 
-void TextModule::SetInstance(TextModule module) {
-    auto& t = T();
-    std::lock_guard lock(t.mutex);
-    t.instance = std::make_unique<TextModule>(std::move(module));
-}
-
-void TextModule::ResetInstance() {
-    auto& t = T();
-    std::lock_guard lock(t.mutex);
-    t.instance.reset();
+void TextModule::Awake() {
+    if (!jsonText && !stageCodes && !stageNames && !missionText) UseShippedAssets();
+    Init();
+    if (engine::Engine* e = engine::Engine::Current()) e->DontDestroyOnLoad(gameObject());
 }
 
 void TextModule::Clear() {
@@ -160,7 +146,16 @@ std::string TextModule::String(KeyString keystring) {
         std::lock_guard lock(t.mutex);
         empty = t.texts.empty();
     }
-    if (empty) Instance().Init();
+    if (empty) {
+        // The singleton parses its assets; with no engine running, the shipped tables serve.
+        if (TextModule* m = Instance()) {
+            m->Init();
+        } else {
+            TextModule shipped;
+            shipped.UseShippedAssets();
+            shipped.Init();
+        }
+    }
     std::lock_guard lock(t.mutex);
     auto it = t.texts.find(std::string(KeyName(keystring)));
     return it == t.texts.end() ? std::string() : it->second;

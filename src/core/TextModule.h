@@ -4,6 +4,8 @@
 // assets: the ones the title scene sets, or the shipped ones under data/text/ (jsonText.json,
 // stageCodes.json, stageNames.json, missionText.json). Lookups are thread-safe.
 
+#include "core/SingleTon.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -13,7 +15,7 @@
 
 namespace Tarvo::Lib {
 
-class TextModule {
+class TextModule : public SingleTon<TextModule> {
 public:
     // The keys of the common messages; the text of a member is stored under the member's name.
     enum class KeyString {
@@ -35,14 +37,9 @@ public:
 
     // Parses each set asset into its table; each unset one is logged as an engine error.
     void Init();
-    // When the object comes up: Init(). (It is kept across scene loads.)
-    void Awake() { Init(); }
+    // The shipped assets (data/text/), for a module that no scene set up.
+    void UseShippedAssets();
 
-    // The one module; made on first use with the shipped assets, unless a scene installed its own.
-    [[nodiscard]] static TextModule& Instance();
-    static void SetInstance(TextModule module);
-    // Drops the module; the next Instance() is made from the shipped assets again.
-    static void ResetInstance();
     // The shipped asset data/text/<name>.json, nullopt when it is missing.
     [[nodiscard]] static std::optional<std::string> ShippedAsset(std::string_view name);
     // Empties the tables (tests, and a language change before Init()).
@@ -89,6 +86,11 @@ public:
     [[nodiscard]] static std::string Serialize(const T& obj) {
         return nlohmann::ordered_json(obj).dump();
     }
+
+protected:
+    // When the object comes up: Init() (with the shipped assets when the scene set none), then the
+    // object is kept across scene loads.
+    void Awake() override;
 
 private:
     static void DeserializeFailed(const char* why);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -248,6 +249,20 @@ struct FieldCodec<std::vector<bool>> {
         for (bool b : v) a.push_back(b);
         return a;
     }
+};
+
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static void Read(std::optional<T>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        T value{};
+        FieldCodec<T>::Read(value, j, ctx);
+        if (!ctx.failed()) out = std::move(value);
+    }
+    static Json Write(const std::optional<T>& v, WriteContext& w) { return v ? FieldCodec<T>::Write(*v, w) : Json(); }
 };
 
 template <class V>

@@ -1,6 +1,8 @@
 #include "core/TextModule.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +17,16 @@ protected:
     void SetUp() override { TextModule::Clear(); }
     void TearDown() override {
         TextModule::Clear();
-        TextModule::ResetInstance();
         TextModule::SetLanguageSource(nullptr);
     }
 
-    static TextModule Module(std::string texts, std::string codes, std::string names, std::string missions) {
-        TextModule m;
-        m.jsonText = std::move(texts);
-        m.stageCodes = std::move(codes);
-        m.stageNames = std::move(names);
-        m.missionText = std::move(missions);
+    // A module outside any scene, holding these assets.
+    static std::unique_ptr<TextModule> Module(std::string texts, std::string codes, std::string names, std::string missions) {
+        auto m = std::make_unique<TextModule>();
+        m->jsonText = std::move(texts);
+        m->stageCodes = std::move(codes);
+        m->stageNames = std::move(names);
+        m->missionText = std::move(missions);
         return m;
     }
 };
@@ -33,7 +35,7 @@ TEST_F(TextModuleTest, FallbacksForMissingKeys) {
     engine::LogCapture log;
     Module(R"({"webserverfail":"Server busy"})", R"({"100":"farm"})", R"({"100":"Farm"})",
            R"({"3":"Win {0} times","5003":"Special"})")
-        .Init();
+        ->Init();
     struct Row {
         std::string got, expected;
     };
@@ -88,14 +90,28 @@ TEST_F(TextModuleTest, UnsetAndBrokenAssetsAreLoggedAndLeaveTheirTablesEmpty) {
     EXPECT_EQ(TextModule::Mission(20), "mission 20");
 }
 
-TEST_F(TextModuleTest, FirstTextLookupParsesTheModule) {
-    TextModule::SetInstance(Module(R"({"buyend":"Thanks!"})", "{}", "{}", "{}"));
+TEST_F(TextModuleTest, FirstTextLookupParsesTheSceneModule) {
+    engine::Engine e;
+    auto* m = engine::GameObject::Create("Text")->AddComponent<TextModule>();
+    EXPECT_EQ(TextModule::Instance(), m);
+    EXPECT_EQ(m->gameObject()->sceneHandle(), engine::SceneManager::kDontDestroyOnLoad);
+    m->jsonText = R"({"buyend":"Thanks!"})";
+    TextModule::Clear();
     EXPECT_EQ(TextModule::String(TextModule::KeyString::buyend), "Thanks!");
+}
+
+TEST_F(TextModuleTest, ASingletonMadeOnDemandReadsTheShippedTables) {
+    engine::Engine e;
+    EXPECT_FALSE(TextModule::String(TextModule::KeyString::buyend).empty());
+    ASSERT_NE(TextModule::Instance(), nullptr);
+    EXPECT_EQ(TextModule::Instance()->gameObject()->name(), "(Singleton) TextModule");
 }
 
 TEST_F(TextModuleTest, ShippedTablesHoldEveryKeyAndStage) {
     engine::LogCapture log;
-    TextModule::Instance().Init();
+    TextModule shipped;
+    shipped.UseShippedAssets();
+    shipped.Init();
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     for (int i = 0; i < TextModule::KeyStringCount; ++i) {
         const auto key = static_cast<TextModule::KeyString>(i);
