@@ -1,0 +1,132 @@
+#pragma once
+// How presentation values read from and write to scene descriptions: sprites and clips by name
+// (looked up in the current engine's atlas and clip table) or inline, rectangles, materials, UI event
+// bindings, and the names of the presentation enums.
+
+#include "engine/AudioClip.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/FieldCodec.h"
+#include "engine/Image.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/UIEvent.h"
+
+namespace engine {
+
+// "name" (from the atlas; an unknown name fails the load), an inline sprite object, or null.
+template <>
+struct FieldCodec<Sprite> {
+    static void Read(Sprite& out, const Json& j, LoadContext& ctx);
+    static Json Write(const Sprite& v, WriteContext& w);
+};
+
+// "name" (from the clip table; unknown fails the load), {"name", "length"} inline, or null.
+template <>
+struct FieldCodec<AudioClip> {
+    static void Read(AudioClip& out, const Json& j, LoadContext& ctx);
+    static Json Write(const AudioClip& v, WriteContext& w);
+};
+
+// [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+    static void Read(Rect& out, const Json& j, LoadContext& ctx);
+    static Json Write(const Rect& v, WriteContext& w);
+};
+
+// The scene-bound listeners, read in place so their references resolve into the event itself.
+template <class... Args>
+struct FieldCodec<UIEvent<Args...>> {
+    static void Read(UIEvent<Args...>& out, const Json& j, LoadContext& ctx) {
+        FieldCodec<std::vector<PersistentCall>>::Read(out.persistentCalls, j, ctx);
+    }
+    static Json Write(const UIEvent<Args...>& v, WriteContext& w) {
+        return FieldCodec<std::vector<PersistentCall>>::Write(v.persistentCalls, w);
+    }
+};
+
+template <>
+struct RecordFields<Material> {
+    static void Fields(FieldTable<Material>& f) {
+        f.Field("name", &Material::name).Field("shader", &Material::shader).Field("color", &Material::color);
+    }
+};
+
+template <>
+struct RecordFields<PersistentCall> {
+    static void Fields(FieldTable<PersistentCall>& f) {
+        f.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method).Field("enabled", &PersistentCall::enabled);
+    }
+};
+
+template <>
+struct RecordFields<ParticleSystem::MainModule> {
+    using M = ParticleSystem::MainModule;
+    static void Fields(FieldTable<M>& f) {
+        f.Field("duration", &M::duration)
+            .Field("loop", &M::loop)
+            .Field("startDelay", &M::startDelay)
+            .Field("startLifetime", &M::startLifetime)
+            .Field("startSpeed", &M::startSpeed)
+            .Field("startSize", &M::startSize)
+            .Field("maxParticles", &M::maxParticles)
+            .Field("playOnAwake", &M::playOnAwake)
+            .Field("useUnscaledTime", &M::useUnscaledTime)
+            .Field("simulationSpeed", &M::simulationSpeed);
+    }
+};
+
+template <>
+struct RecordFields<ParticleSystem::EmissionModule> {
+    using M = ParticleSystem::EmissionModule;
+    static void Fields(FieldTable<M>& f) { f.Field("enabled", &M::enabled).Field("rateOverTime", &M::rateOverTime); }
+};
+
+template <>
+struct RecordFields<ParticleSystem::ShapeModule> {
+    using M = ParticleSystem::ShapeModule;
+    static void Fields(FieldTable<M>& f) {
+        f.Field("enabled", &M::enabled).Field("shapeType", &M::shapeType).Field("angle", &M::angle).Field("radius", &M::radius);
+    }
+};
+
+#define TARVO_ENUM_NAMES(E, ...)                                                     \
+    template <>                                                                      \
+    struct EnumNames<E> {                                                            \
+        static const std::vector<std::pair<std::string, E>>& names() {               \
+            static const std::vector<std::pair<std::string, E>> n = {__VA_ARGS__};    \
+            return n;                                                                \
+        }                                                                            \
+    };
+
+TARVO_ENUM_NAMES(RenderMode, {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                 {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}, {"WorldSpace", RenderMode::WorldSpace})
+TARVO_ENUM_NAMES(ScaleMode, {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                 {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize})
+TARVO_ENUM_NAMES(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
+                 {"Filled", ImageType::Filled})
+TARVO_ENUM_NAMES(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+                 {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180}, {"Radial360", FillMethod::Radial360})
+TARVO_ENUM_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+                 {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+                 {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+                 {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                 {"LowerRight", TextAnchor::LowerRight})
+TARVO_ENUM_NAMES(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced},
+                 {"Tiled", SpriteDrawMode::Tiled})
+TARVO_ENUM_NAMES(SpriteMaskInteraction, {"None", SpriteMaskInteraction::None},
+                 {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
+                 {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask})
+TARVO_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
+                 {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
+TARVO_ENUM_NAMES(ParticleShape, {"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere},
+                 {"Circle", ParticleShape::Circle}, {"Box", ParticleShape::Box}, {"Edge", ParticleShape::Edge})
+
+#undef TARVO_ENUM_NAMES
+
+} // namespace engine
