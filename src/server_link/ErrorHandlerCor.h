@@ -1,0 +1,119 @@
+#pragma once
+// The game's error handler, on the global store's object for the whole run: the error ring, the UDP error
+// reports and the action watchdog. A caller names a step and a limit in game seconds before the step
+// begins and finishes it when it ends; a step still watched when its time (and any extension owed) has run
+// out is reported with the ring's lines, the ring is emptied, and the store handles the error by scene.
+//
+// Install() registers the handler with the store (call it once at start-up, before the store comes up).
+// The handler installs the core's error and ring sinks while it lives, so core code reaches it too.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EnumActionState.h"
+#include "core/IErrorChannel.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "server_link/ErrorRing.h"
+#include "server_link/UDPPacket.h"
+
+namespace platform {
+class UdpSender;
+}
+
+namespace Tarvo::Lib {
+
+class ErrorChannel;
+
+class ErrorHandlerCor : public engine::Component {
+public:
+    struct CheckActionData {
+        std::int64_t tick = 0;  // UTC 100-ns ticks at which the watch was taken
+        float waittime = 0;     // seconds of extension still owed
+        engine::RoutineHandle cor;
+        void AddWait(float seconds) { waittime += seconds; }
+    };
+
+    // Makes the store add this handler to its object when it comes up.
+    static void Install();
+
+    ErrorHandlerCor();
+    ~ErrorHandlerCor() override;
+
+    [[nodiscard]] std::shared_ptr<ErrorChannel> channel() const { return channel_; }
+    [[nodiscard]] ErrorRing& ring();
+
+    void WriteMsg(const std::string& msg);
+    void Write(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+
+    void ActionStart(EnumActionState step, float limit);
+    void ActionExtend(EnumActionState step, float seconds);
+    void ActionExtendAll(float seconds);
+    void ActionFinish(EnumActionState step);
+    void AbortAll();
+    [[nodiscard]] bool IsWatched(EnumActionState step) const { return actions.count(step) > 0; }
+
+    // The overrun report of a step: "action {0} time over!", each ring entry's JSON and a line feed, then
+    // the step's name again. The ring is empty afterwards.
+    void SendErrorUDP(EnumActionState step);
+    // A report of a text that belongs to no step.
+    void SendErrorUDP(const std::string& text);
+    [[nodiscard]] static std::string OverrunText(EnumActionState step, const std::vector<ErrorInfo>& entries);
+
+    // The game-log collector's socket, for the analytics lines.
+    [[nodiscard]] std::shared_ptr<platform::UdpSender> udpLogClient() const { return udpLogClient_; }
+
+    std::map<EnumActionState, CheckActionData> actions;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine WaitAction(EnumActionState step, float seconds);
+    [[nodiscard]] ReportContext ContextNow() const;
+    CheckActionData SpawnActionData();
+
+    std::shared_ptr<ErrorChannel> channel_;
+    std::shared_ptr<platform::UdpSender> udpLogClient_;
+    std::string path;
+};
+
+// The thread-safe side of the handler that the store and the log hook hold; it may outlive the handler
+// (a report on its way), and then the watchdog calls do nothing.
+class ErrorChannel : public IErrorChannel {
+public:
+    ErrorChannel();
+    ~ErrorChannel() override;
+
+    void WriteMsg(const std::string& msg) override { ring_.WriteMsg(msg); }
+    void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override {
+        ring_.Write(condition, stackTrace, type);
+    }
+    void SendErrorUDP(const std::string& text, const ReportContext& context) override;
+    void ActionStart(EnumActionState step, float limit) override;
+    void ActionExtend(EnumActionState step, float seconds) override;
+    void ActionExtendAll(float seconds) override;
+    void ActionFinish(EnumActionState step) override;
+    void AbortAll() override;
+
+    // Sends one packet on a background thread to the error collector ("host" with the error port, or
+    // "host:port"); a report that cannot go is dropped.
+    void Send(const UDPPacket& packet);
+    [[nodiscard]] ErrorRing& ring() { return ring_; }
+    void Close();
+
+private:
+    friend class ErrorHandlerCor;
+    [[nodiscard]] ErrorHandlerCor* HandlerHere() const;
+
+    ErrorRing ring_;
+    std::shared_ptr<platform::UdpSender> udpErrClient_;
+    engine::Ref<ErrorHandlerCor> handler_;
+    std::uint32_t engineSerial_ = 0;
+};
+
+} // namespace Tarvo::Lib

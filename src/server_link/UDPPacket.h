@@ -1,0 +1,63 @@
+#pragma once
+// One UDP error report: a compact JSON object, keys in this order, one per datagram. `var` holds the JSON
+// text of a UDPPacketVar (a document inside a text member, so its quotes arrive escaped). Both are filled
+// on the reporting thread, so they describe the moment of the report.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/EnumActionState.h"
+#include "core/IErrorChannel.h"
+
+namespace Tarvo::Lib {
+
+struct UDPPacketVar {
+    std::string uid;
+    std::string fbid;
+    std::string actionState;
+    std::string sNo;
+    int ver = 0;
+
+    UDPPacketVar() = default;
+    UDPPacketVar(EnumActionState state, const ReportContext& context);
+
+    [[nodiscard]] nlohmann::ordered_json ToJson() const;
+};
+
+struct UDPPacket {
+    std::string game = "slot";
+    std::optional<std::string> sPack;
+    std::string compile = "release";
+    int ver = 0;
+    std::string os;
+    std::string device;
+    std::string country;
+    int actId = 0;
+    int sNo = 0;
+    std::string var;
+    std::string log;
+    std::string actionState;
+
+    UDPPacket() = default;
+    // Every member but `var` and `log`, from the context and the device.
+    UDPPacket(EnumActionState state, const ReportContext& context);
+
+    // A complete report of `text` for the step.
+    [[nodiscard]] static UDPPacket Make(EnumActionState state, const ReportContext& context, std::string text);
+
+    [[nodiscard]] nlohmann::ordered_json ToJson() const;
+    // The datagram: compact JSON in UTF-8; bytes that are not UTF-8 come out as U+FFFD.
+    [[nodiscard]] std::string ToJsonText() const;
+
+    // The app version text read as a decimal number; 0 when it is not one.
+    [[nodiscard]] static int AppVersionNumber();
+    // The system's description and the machine's model, each cut to its first 32 characters.
+    [[nodiscard]] static std::string OperatingSystem();
+    [[nodiscard]] static std::string DeviceModel();
+    // The first `count` characters (UTF-8 code points) of `text`.
+    [[nodiscard]] static std::string CutChars(const std::string& text, std::size_t count);
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,105 @@
+#include "server_link/ErrorRing.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Clock.h"
+#include "server_link/UDPPacket.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+std::vector<std::string> Texts(const ErrorRing& ring) {
+    std::vector<std::string> out;
+    for (const auto& e : ring.Entries()) out.push_back(e.errorMsg);
+    return out;
+}
+
+TEST(ErrorRing, KeepsFiveAndSkipsOnlyAMessageEqualToTheNewest) {
+    struct Case {
+        std::vector<std::string> writes;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {{"A", "A"}, {"A"}},
+        {{"A", "B", "A"}, {"A", "B", "A"}},
+        {{"1", "2", "3", "4", "5", "6"}, {"2", "3", "4", "5", "6"}},
+        {{"1", "2", "3", "4", "5", "5", "5"}, {"1", "2", "3", "4", "5"}},
+        {{"a", "A"}, {"a", "A"}}, // ordinal comparison
+    };
+    for (const Case& c : cases) {
+        ErrorRing ring;
+        for (const auto& w : c.writes) ring.WriteMsg(w);
+        EXPECT_EQ(Texts(ring), c.kept) << ::testing::PrintToString(c.writes);
+    }
+}
+
+TEST(ErrorRing, EngineLinesAreRecordedEvenWhenRepeatedWithTypeAndStack) {
+    engine::Clock::SetUtc(2026, 12, 27, 1, 2, 3);
+    ErrorRing ring;
+    ring.Write("too many while", "at Gen\n", engine::LogType::Error);
+    ring.Write("too many while", "at Gen\n", engine::LogType::Error);
+    ring.Write("thrown", "", engine::LogType::Exception);
+    ring.WriteMsg("[Exception]thrown"); // a message equal to the newest is still skipped
+    const auto entries = ring.Entries();
+    engine::Clock::UseSystemClock();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].errorMsg, "[Error]too many while");
+    EXPECT_EQ(entries[0].stackTrace, "at Gen\n");
+    EXPECT_EQ(entries[1], entries[0]);
+    EXPECT_EQ(entries[2].errorMsg, "[Exception]thrown");
+    EXPECT_EQ(entries[0].time, 1798333323);
+    EXPECT_EQ(entries[0].ToJsonText(),
+              R"({"time":1798333323,"errorMsg":"[Error]too many while","stackTrace":"at Gen\n"})");
+}
+
+TEST(ErrorRing, TakeAllEmptiesTheRingAndReturnsEntriesToThePool) {
+    ErrorRing ring;
+    for (int i = 0; i < 7; ++i) ring.WriteMsg("m" + std::to_string(i));
+    EXPECT_EQ(ring.Count() + ring.PoolCount(), ErrorRing::kPoolSize);
+    const auto taken = ring.TakeAll();
+    ASSERT_EQ(taken.size(), 5u);
+    EXPECT_EQ(taken.front().errorMsg, "m2");
+    EXPECT_EQ(ring.Count(), 0u);
+    EXPECT_EQ(ring.PoolCount(), ErrorRing::kPoolSize);
+}
+
+TEST(ErrorRing, WritersOnSeveralThreadsKeepItConsistent) {
+    ErrorRing ring;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&ring, t] {
+            for (int i = 0; i < 2000; ++i) {
+                if (i % 3 == 0) {
+                    ring.Write("engine " + std::to_string(t), "", engine::LogType::Error);
+                } else {
+                    ring.WriteMsg("t" + std::to_string(t) + " " + std::to_string(i));
+                }
+                if (i % 500 == 0) (void)ring.TakeAll();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ring.Count(), 5u);
+    EXPECT_EQ(ring.Count() + ring.PoolCount(), ErrorRing::kPoolSize);
+    for (const auto& e : ring.Entries()) EXPECT_FALSE(e.errorMsg.empty());
+}
+
+TEST(UDPPacket, TextsAreCutToThirtyTwoCharactersNeverInsideACharacter) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::string k32(32, 'k');
+    for (const Case& c : {Case{"short", "short"}, Case{k32 + "tail", k32}, Case{k32, k32},
+                          Case{std::string(31, 'x') + "\xC3\xA9\xC3\xA9", std::string(31, 'x') + "\xC3\xA9"}}) {
+        EXPECT_EQ(UDPPacket::CutChars(c.in, 32), c.out);
+    }
+    EXPECT_LE(UDPPacket::OperatingSystem().size(), 32u * 4);
+    EXPECT_FALSE(UDPPacket::DeviceModel().empty());
+}
+
+} // namespace
+} // namespace Tarvo::Lib
