@@ -69,9 +69,10 @@ TEST_F(TextModuleTest, BrandNameInJapaneseOnlyForJa) {
         {"en", "Lumora Slot"},
         {"", "Lumora Slot"},
     };
-    for (const auto& [lang, expected] : rows) {
+    for (const auto& row : rows) {
+        const std::string lang = row.first;
         TextModule::SetLanguageSource([lang] { return lang; });
-        EXPECT_EQ(TextModule::StageName(999), expected) << lang;
+        EXPECT_EQ(TextModule::StageName(999), row.second) << lang;
     }
 }
 
