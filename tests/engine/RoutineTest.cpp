@@ -279,3 +279,26 @@ TEST_F(Routines, EndOfFrameRunsAfterLateUpdateAndPresentation) {
 
 } // namespace
 } // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A compiler that destroys co_await temporaries twice breaks these captures (g++ 12 does).
+TEST(RoutineTemporaries, PredicateCapturesSurviveTheWait) {
+    engine::Engine e;
+    struct Host : engine::Component {};
+    auto* h = engine::GameObject::Create("h")->AddComponent<Host>();
+    auto token = std::make_shared<std::string>(std::string(64, 'x'));
+    long seen = 0;
+    auto r = [](std::shared_ptr<std::string> t, long& out) -> engine::Routine {
+        co_await engine::WaitUntil([t] { return engine::Engine::Get().time().frameCount >= 3; });
+        out = t.use_count();
+    };
+    h->StartCoroutine(r(token, seen));
+    e.RunFrames(5);
+    EXPECT_EQ(seen, 2); // ours and the routine's parameter: the lambda's copy is gone exactly once
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+} // namespace
+} // namespace enginetest
