@@ -65,7 +65,7 @@ std::set<std::type_index>& FeaturePopups() {
 
 std::string GlobalData::urlbase() { return engine::Settings::Get("url_base", "http://127.0.0.1:8080/"); }
 std::string GlobalData::market() {
-    return engine::Settings::Get("market_url", "https://play.google.com/store/apps/details?id={0}");
+    return engine::Settings::Get("market_url", "market://details?id={0}");
 }
 
 std::string GlobalData::errorUrl() { return ReadCollector<std::string>([](Collectors& c) { return c.errorUrl; }); }
@@ -95,7 +95,7 @@ void GlobalData::ResetCollectors() {
 
 GlobalData::GlobalData() {
     facebookID = engine::Settings::Get("facebook_placeholder_id", "0");
-    privateUrl = engine::Settings::Get("privacy_url", "");
+    privateUrl = engine::Settings::Get("privacy_url", "http://127.0.0.1:8080/privacy.html");
     ResetStageHooks();
 }
 

@@ -24,8 +24,8 @@ std::shared_ptr<GlobalData::ErrorState>& CurrentSlot() {
     return slot;
 }
 
-// Errors logged while a report or the handling by scene runs on this thread are not handled again: an
-// error inside a listener of the error popup would otherwise loop.
+// Errors logged while the handling by scene runs on this thread are recorded and reported but not handled
+// again: an error inside a listener of the error popup would otherwise loop.
 thread_local int tHandlingDepth = 0;
 
 struct DepthGuard {
@@ -83,10 +83,11 @@ void GlobalData::ErrorState::HandleEngineLog(const std::shared_ptr<ErrorState>& 
                                              const std::string& stack, engine::LogType type) {
     if (!st || st->quitting) return;
     if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
-    if (tHandlingDepth > 0) return;
+    const bool nested = tHandlingDepth > 0;
     DepthGuard guard;
     if (auto ch = st->Channel()) ch->WriteLog(condition, stack, type);
     Report(st, "cond " + condition + ", stack " + stack); // "cond {0}, stack {1}"
+    if (nested) return; // logged while an error is being handled: recorded and reported, not handled again
     if (GlobalData* gd = st->OwnerHere()) {
         gd->ActionOnError();
     } else {

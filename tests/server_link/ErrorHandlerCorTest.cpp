@@ -304,3 +304,28 @@ TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST_F(ErrorChannelTest, AnErrorInsideTheHandlingIsReportedButNotHandledAgain) {
+    GlobalData& g = gd();
+    InStage(300);
+    int pauses = 0;
+    EventBag::AddListening(EnumEvent::EvPlay_Pause, [&pauses] {
+        ++pauses;
+        engine::Log::Error("pause listener failed");
+    });
+    engine::Log::Error("first");
+    EXPECT_EQ(pauses, 1);
+    ASSERT_TRUE(collector.WaitFor(2, 3000ms));
+    std::vector<std::string> logs;
+    for (const auto& t : collector.Texts()) logs.push_back(nlohmann::ordered_json::parse(t)["log"]);
+    std::sort(logs.begin(), logs.end()); // two threads: either may arrive first
+    EXPECT_EQ(logs[0].rfind("cond first, stack ", 0), 0u);
+    EXPECT_EQ(logs[1].rfind("cond pause listener failed, stack ", 0), 0u);
+    EXPECT_EQ(g.maintenanceStage, std::vector<int>{300});
+}
+
+} // namespace
+} // namespace Tarvo::Lib
