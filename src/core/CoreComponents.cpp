@@ -1,6 +1,8 @@
 #include "core/CoreComponents.h"
 
+#include "core/BonusTest.h"
 #include "core/EventBag.h"
+#include "core/External_Serialize.h"
 #include "core/TextModule.h"
 
 #include "engine/ComponentRegistry.h"
@@ -10,6 +12,12 @@ namespace Tarvo::Lib {
 void RegisterCoreComponents() {
     auto& r = engine::ComponentRegistry::Global();
     r.Register<EventBag>("EventBag");
+    r.Register<BonusTest>("BonusTest", [](engine::ComponentBuilder<BonusTest>& b) { b.Method("PlayBonus", &BonusTest::PlayBonus); });
+    r.Register<External_Serialize>("External_Serialize", [](engine::ComponentBuilder<External_Serialize>& b) {
+        b.Field("target", &External_Serialize::target)
+            .Field("resource", &External_Serialize::resource)
+            .Field("type", &External_Serialize::type);
+    });
     // The text assets are the JSON texts themselves; unset ones fall back to the shipped tables.
     r.Register<TextModule>("TextModule", [](engine::ComponentBuilder<TextModule>& b) {
         b.Field("jsonText", &TextModule::jsonText)

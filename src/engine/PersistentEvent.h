@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,8 +68,9 @@ public:
             if (!target) continue;
             if (!c.arg.is_null()) {
                 target->InvokeMethod(c.method, c.arg);
-            } else if constexpr (sizeof...(Args) == 1) {
-                target->InvokeMethod(c.method, Json((args, ...)));
+            } else if constexpr (sizeof...(Args) == 1 && (std::is_constructible_v<Json, const Args&> && ...)) {
+                // A method that takes the event's value gets it.
+                target->InvokeMethod(c.method, Json(args...));
             } else {
                 target->InvokeMethod(c.method);
             }

@@ -1,0 +1,57 @@
+#include "core/BonusTest.h"
+#include "core/CoreComponents.h"
+#include "core/EventBag.h"
+#include "core/External_Serialize.h"
+#include "core/Log.h"
+#include "core/ParamEvents.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST(SmallComponents, BonusTestStartsTheBonusNextFrame) {
+    engine::Engine e;
+    RegisterCoreComponents();
+    int starts = 0;
+    EventBag::AddListening(EnumEvent::Ev_StartBonus, [&] { ++starts; });
+    auto made = engine::SceneLoader::InstantiateText(
+        R"({"name": "Debug", "components": [{"type": "BonusTest"}],
+            "children": [{"name": "Tool", "components": [{"type": "External_Serialize",
+              "fields": {"target": {"ref": "Debug", "component": "BonusTest"}, "resource": "text/help", "type": 4}}]}]})",
+        "debug", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    made.value()->SendMessage("PlayBonus");
+    EXPECT_EQ(starts, 0);
+    e.Step();
+    EXPECT_EQ(starts, 1);
+    auto* ext = made.value()->FindChild("Tool")->GetComponent<External_Serialize>();
+    EXPECT_EQ(ext->type, External_Serialize::ElementType::Sprite);
+    EXPECT_EQ(ext->target.get(), made.value()->GetComponent<BonusTest>());
+}
+
+TEST(SmallComponents, DeveloperLogIsSilent) {
+    engine::LogCapture capture;
+    Log::Write("spin");
+    Log::WriteErrorFormat("{0} {1}", 1, "x");
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST(SmallComponents, ParamEventsCarryTheirValues) {
+    intParamEvent one;
+    int2ParamEvent two;
+    int got = 0, a = 0, b = 0;
+    one.AddListener([&](int v) { got = v; });
+    two.AddListener([&](int x, int y) { a = x; b = y; });
+    one.Invoke(7);
+    two.Invoke(3, 4);
+    EXPECT_EQ(got, 7);
+    EXPECT_EQ(a + b, 7);
+}
+
+} // namespace
+} // namespace Tarvo::Lib
