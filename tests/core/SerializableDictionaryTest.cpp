@@ -247,3 +247,14 @@ TEST(PrimeHelper, TableAndPastTheTable) {
     EXPECT_EQ(PrimeHelper::ExpandPrime(3), 7);
     EXPECT_EQ(PrimeHelper::ExpandPrime(0x3FF80000), 0x7FEFFFFD); // doubling passes the cap
 }
+
+TEST(DefaultKeyComparer, HashesThatStoredMapsDependOn) {
+    // A stored map is used as saved: these values must never change between builds.
+    const DefaultKeyComparer<std::string> text;
+    EXPECT_EQ(text.Hash(""), static_cast<std::int32_t>(0x811C9DC5u));
+    EXPECT_EQ(text.Hash("a"), static_cast<std::int32_t>(0xE40C292Cu));
+    EXPECT_EQ(text.Hash("foobar"), static_cast<std::int32_t>(0xBF9CF968u));
+    EXPECT_EQ(DefaultKeyComparer<int>{}.Hash(-7), -7);
+    EXPECT_EQ(DefaultKeyComparer<EnumEvent>{}.Hash(EnumEvent::EvNet_Send), 36);
+    EXPECT_EQ(DefaultKeyComparer<std::int64_t>{}.Hash(0x100000002LL), 3);
+}

@@ -4,6 +4,7 @@
 
 #include "core/JsonReader.h"
 #include "core/NetSyncSetting.h"
+#include "core/User.h"
 #include "engine/Log.h"
 
 using namespace Tarvo::Lib;
@@ -111,4 +112,14 @@ TEST(JsonReader, MalformedTextAnswersNothing) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->syncSpinCnt, 3);
     EXPECT_EQ(ok->syncTotalBet, 4);
+}
+
+TEST(UtilJson, ParseUserRefusesTextThatIsNotARecord) {
+    engine::LogCapture capture;
+    std::string error;
+    EXPECT_FALSE(UtilJson::ParseUser(std::string_view("{\"uInfo\": "), &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(UtilJson::ParseUser(Json::parse("[1]"), &error));
+    EXPECT_FALSE(error.empty());
 }
