@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "engine/Log.h"
 
@@ -152,4 +156,33 @@ TEST_F(UtilTimeTest, InitCultureLogsTheLanguage) {
     engine::LogCapture capture;
     UtilTime::InitCulture();
     EXPECT_TRUE(capture.Contains("[CurrentCulture.strTwoLetterISOLanguage] "));
+}
+
+TEST_F(UtilTimeTest, SystemZoneWithDaylightSavingGivesWallClockStamps) {
+    // The system's own zone rules, not a fixed offset: New York, on the day clocks went forward and at
+    // the year end. The previous TZ is put back so other tests see the machine's zone.
+    const char* old = std::getenv("TZ");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    Clock::UseSystemTimeZone();
+    struct Case {
+        int y, mo, d, h, mi, s; // UTC
+        std::int64_t day, timeVer, dayNext;
+    };
+    const Case cases[] = {
+        {2021, 3, 15, 3, 59, 59, 20210314, 2021031486399, 20210315}, // 23:59:59 EDT
+        {2021, 3, 14, 6, 59, 59, 20210314, 2021031407199, 20210315}, // 01:59:59 EST, just before the change
+        {2022, 1, 1, 4, 59, 59, 20211231, 2021123186399, 20220101},  // 23:59:59 EST
+        {2022, 1, 1, 5, 0, 0, 20220101, 2022010100000, 20220102},
+    };
+    for (const auto& c : cases) {
+        Clock::SetUtc(c.y, c.mo, c.d, c.h, c.mi, c.s);
+        EXPECT_EQ(UtilTime::DayLocal(0), c.day) << c.timeVer;
+        EXPECT_EQ(UtilTime::TimeVer(), c.timeVer);
+        EXPECT_EQ(UtilTime::DayLocal(1), c.dayNext) << c.timeVer;
+    }
+    if (saved) ::setenv("TZ", saved->c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
