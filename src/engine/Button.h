@@ -5,7 +5,7 @@
 
 #include "engine/Input.h"
 #include "engine/Selectable.h"
-#include "engine/UIEvent.h"
+#include "engine/PersistentEvent.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     Button() = default;
 
-    UIEvent<> onClick;
+    PersistentEvent<> onClick;
     // How many clicks reached the listeners (tests).
     [[nodiscard]] int clickCount() const { return clicks_; }
 

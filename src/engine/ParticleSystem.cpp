@@ -41,7 +41,6 @@ void ParticleSystem::Play(bool withChildren) {
             p.delayLeft_ = std::max(0.0f, p.main_.startDelay);
         }
         p.playing_ = p.emitting_ = true;
-        p.bucketWidth_ = std::max(p.main_.startLifetime, 1e-3f) / kBuckets;
     });
 }
 
@@ -102,10 +101,17 @@ void ParticleSystem::Advance(float scaledDelta, float unscaledDelta) {
 
 void ParticleSystem::StepOwn(float dt) {
     if (dt <= 0) return;
-    // Age the buckets: those older than a lifetime die.
+    // Age the buckets: those older than a lifetime die. The game may change the lifetime at any time.
+    const float bucketWidth = std::max(main_.startLifetime, 1e-3f) / kBuckets;
     bucketAge_ += dt;
-    while (bucketAge_ >= bucketWidth_) {
-        bucketAge_ -= bucketWidth_;
+    if (bucketAge_ >= bucketWidth * kBuckets) {
+        // A whole lifetime went by in one step: every particle died.
+        births_.fill(0);
+        alive_ = 0;
+        bucketAge_ = std::fmod(bucketAge_, bucketWidth);
+    }
+    while (bucketAge_ >= bucketWidth) {
+        bucketAge_ -= bucketWidth;
         head_ = (head_ + 1) % kBuckets;
         alive_ -= births_[static_cast<std::size_t>(head_)];
         births_[static_cast<std::size_t>(head_)] = 0;

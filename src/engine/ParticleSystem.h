@@ -91,7 +91,6 @@ private:
     std::array<float, kBuckets> births_{};
     int head_ = 0;
     float bucketAge_ = 0;
-    float bucketWidth_ = 5.0f / kBuckets;
     float alive_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // How presentation values read from and write to scene descriptions: sprites and clips by name
-// (looked up in the current engine's atlas and clip table) or inline, rectangles, materials, UI event
-// bindings, and the names of the presentation enums.
+// (looked up in the current engine's atlas and clip table) or inline, rectangles, materials, particle
+// modules and the names of the presentation enums. Button and toggle events read through
+// PersistentEvent's own codec.
 
 #include "engine/AudioClip.h"
 #include "engine/Camera.h"
@@ -14,7 +15,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
-#include "engine/UIEvent.h"
 
 namespace engine {
 
@@ -39,28 +39,10 @@ struct FieldCodec<Rect> {
     static Json Write(const Rect& v, WriteContext& w);
 };
 
-// The scene-bound listeners, read in place so their references resolve into the event itself.
-template <class... Args>
-struct FieldCodec<UIEvent<Args...>> {
-    static void Read(UIEvent<Args...>& out, const Json& j, LoadContext& ctx) {
-        FieldCodec<std::vector<PersistentCall>>::Read(out.persistentCalls, j, ctx);
-    }
-    static Json Write(const UIEvent<Args...>& v, WriteContext& w) {
-        return FieldCodec<std::vector<PersistentCall>>::Write(v.persistentCalls, w);
-    }
-};
-
 template <>
 struct RecordFields<Material> {
     static void Fields(FieldTable<Material>& f) {
         f.Field("name", &Material::name).Field("shader", &Material::shader).Field("color", &Material::color);
-    }
-};
-
-template <>
-struct RecordFields<PersistentCall> {
-    static void Fields(FieldTable<PersistentCall>& f) {
-        f.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method).Field("enabled", &PersistentCall::enabled);
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/Input.h"
 #include "engine/Selectable.h"
-#include "engine/UIEvent.h"
+#include "engine/PersistentEvent.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    UIEvent<bool> onValueChanged;
+    PersistentEvent<bool> onValueChanged;
     // The check mark.
     Ref<Graphic> graphic;
 

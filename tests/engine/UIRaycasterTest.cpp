@@ -203,7 +203,7 @@ TEST(UIEvent, AListenerRemovingItselfMidCallLeavesTheOthers) {
     EXPECT_EQ(once, 1);
     EXPECT_EQ(always, 2);
     b->onClick.RemoveAllListeners();
-    EXPECT_EQ(b->onClick.listenerCount(), 0);
+    EXPECT_EQ(b->onClick.ListenerCount(), 0);
 }
 
 TEST(Toggle, ClickFlipsAndTellsOnlyOnChange) {
