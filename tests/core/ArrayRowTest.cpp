@@ -3,6 +3,10 @@
 #include "core/FloatArray2D.h"
 #include "core/IntArray2D.h"
 #include "core/IntArray3D.h"
+#include "core/RectArray2D.h"
+#include "core/SceneObjectArray2D.h"
+#include "core/SpriteArray2D.h"
+#include "core/SpriteArray3D.h"
 #include "core/StringArray2D.h"
 #include "core/UtilEnum.h"
 
@@ -65,4 +69,21 @@ TEST(UtilEnum, HasStateNeedsEveryBitOfTheCheck) {
         EXPECT_EQ(UtilEnum::HasState(c.state, c.check), c.has) << c.state << " has " << c.check;
         EXPECT_EQ(UtilEnum::HasState(static_cast<Flags>(c.state), static_cast<Flags>(c.check)), c.has);
     }
+}
+
+TEST(Array2D, RowsOfHandlesReadEmptyPastTheEnd) {
+    SceneObjectArray2D objects;
+    EXPECT_FALSE(objects.Item(3));
+    objects.SetItem(1, nullptr);
+    EXPECT_EQ(objects.Count(), 2);
+    SpriteArray2D sprites;
+    engine::Sprite s;
+    s.name = "pet_1";
+    sprites.SetItem(0, s);
+    EXPECT_EQ(sprites.Item(0).name, "pet_1");
+    EXPECT_FALSE(sprites.Item(1).valid());
+    RectArray2D rects;
+    EXPECT_EQ(rects.Count(), 0);
+    SpriteArray3D plane;
+    EXPECT_EQ(plane.Item(0)->Count(), 0);
 }
