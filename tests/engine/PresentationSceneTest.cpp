@@ -21,6 +21,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "engine/UIRaycaster.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,20 @@ TEST(PresentationScene, ALiveCopyKeepsEveryPresentationField) {
     auto* rt = dynamic_cast<RectTransform*>(copy.value()->FindChild("Title")->transform());
     ASSERT_NE(rt, nullptr);
     EXPECT_EQ(rt->anchorMin(), (Vector2{0, 1}));
+}
+
+TEST(PresentationScene, AnImageOnAPlainTransformGetsARectTransformWhenItWakes) {
+    SceneFixture f;
+    const char* text = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Icon", "transform": {"position": [10, 20, 0]}, "components": [{"type": "Image", "fields": {"sprite": "coin"}}]}]}]})";
+    ASSERT_TRUE(f.e.scenes().LoadSceneFromText({text, "plain.json", -1}, "Plain", LoadSceneMode::Single).ok());
+    GameObject* icon = GameObject::Find("Canvas/Icon");
+    auto* rt = dynamic_cast<RectTransform*>(icon->transform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{10, 20}));
+    EXPECT_NE(dynamic_cast<RectTransform*>(GameObject::Find("Canvas")->transform()), nullptr);
+    f.e.RunFrames(2);
+    EXPECT_EQ(UIRaycaster::Raycast({510, 420}), icon);
 }
 
 TEST(SceneDump, TextAndJsonShowWhatThePlayerSees) {

@@ -11,8 +11,14 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/SpriteSkin.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -53,6 +59,29 @@ TEST(SpriteAtlas, MetadataLoadsWholeOrNotAtAll) {
     ASSERT_TRUE(SpriteAtlas::Current().LoadJson(R"({"name": "Common/portraits/4"})", "y").ok());
     ASSERT_TRUE(SpriteAtlas::Current().LoadJson(R"({"name": "Common/social/1"})", "z").ok());
     EXPECT_EQ(SpriteAtlas::Current().FindAll("Common/portraits/").size(), 2u);
+}
+
+TEST(SpriteAtlas, ASpriteResourceIsReadOnceAndKeptUnderItsPath) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tarvo-sprites-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Common/portraits");
+    std::ofstream(root / "Common/portraits/3.json") << R"({"rect": [0, 0, 128, 128], "pivot": [0.5, 0.5]})";
+    std::ofstream(root / "Common/portraits/bad.json") << R"({"rect": "wide"})";
+    {
+        Engine e;
+        Resources resources(root.string());
+        LogCapture capture;
+        const Sprite* s = SpriteAtlas::Current().Load(resources, "Common/portraits/3");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->name, "Common/portraits/3");
+        EXPECT_EQ(s->size(), (Vector2{1.28f, 1.28f}));
+        fs::remove(root / "Common/portraits/3.json");
+        EXPECT_EQ(SpriteAtlas::Current().Load(resources, "Common/portraits/3"), s); // kept
+        EXPECT_EQ(SpriteAtlas::Current().Load(resources, "Common/portraits/bad"), nullptr);
+        EXPECT_EQ(SpriteAtlas::Current().Load(resources, "Common/portraits/none"), nullptr);
+        EXPECT_TRUE(capture.Contains("Common/portraits/bad"));
+    }
+    fs::remove_all(root);
 }
 
 TEST(SpriteRenderer, SimpleDrawingTakesTheSpriteSizeAndBoundsFollowTheTransform) {
