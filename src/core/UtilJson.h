@@ -18,7 +18,7 @@
 
 namespace Tarvo::Lib {
 
-struct User;
+class User;
 
 // How one key of a document was read.
 enum class JsonKeyRead {
