@@ -6,44 +6,21 @@
 #include "engine/SpawnPool.h"
 #include "engine/UIRaycaster.h"
 
-#include <cassert>
-#include <map>
-#include <memory>
 
 namespace engine {
 
-namespace {
-// By engine serial: a later engine at the same address is another engine.
-std::map<std::uint32_t, Presentation*>& Registry() {
-    static std::map<std::uint32_t, Presentation*> registry;
-    return registry;
-}
-} // namespace
-
-Presentation::Presentation(Engine& engine) : engine_(engine), serial_(engine.serial()) {
+Presentation::Presentation(Engine& engine) : engine_(engine) {
     particles_.reserve(32);
     sources_.reserve(32);
     // Captures one pointer, so the engine's per-frame copy of the hook stays off the heap.
     hook_ = engine_.AddFrameHook(FramePhase::Presentation, [this](float scaled, float unscaled) { Step(scaled, unscaled); });
 }
 
-Presentation::~Presentation() { Registry().erase(serial_); }
+Presentation::~Presentation() { engine_.RemoveFrameHook(hook_); }
 
-Presentation* Presentation::Find(const Engine& engine) {
-    auto it = Registry().find(engine.serial());
-    return it == Registry().end() ? nullptr : it->second;
-}
+Presentation* Presentation::Find(Engine& engine) { return engine.FindSystem<Presentation>(); }
 
-Presentation& Presentation::Of(Engine& engine) {
-    if (Presentation* p = Find(engine)) return *p;
-    auto owned = std::make_shared<Presentation>(engine);
-    Presentation* p = owned.get();
-    Registry()[engine.serial()] = p;
-    // The engine keeps us alive through a hook of a phase it never runs, so we go when it goes,
-    // after its objects (whose OnDestroy may still reach us).
-    engine.AddFrameHook(FramePhase::Idle, [owned](float, float) {});
-    return *p;
-}
+Presentation& Presentation::Of(Engine& engine) { return engine.System<Presentation>(); }
 
 Presentation& Presentation::Current() { return Of(Engine::Get()); }
 

@@ -1,15 +1,15 @@
 #pragma once
 // The presentation layer's per-engine state: the sprite atlas, the clip table, the record of sounds,
 // the listener volume, the named pools, the UI hit-tester and the frame step of particles and audio.
-// It comes into being the first time something asks for it (a particle system or a sound source
-// waking, a canvas installing the hit-tester) and goes with its engine.
+// It is an engine system: made the first time something asks for it (a particle system or a sound
+// source waking, a canvas installing the hit-tester) and gone with its engine, after its objects.
 
 #include "engine/AudioClipTable.h"
 #include "engine/AudioLog.h"
+#include "engine/Engine.h"
 #include "engine/Ref.h"
 #include "engine/SpriteAtlas.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +17,15 @@
 namespace engine {
 
 class AudioSource;
-class Engine;
 class GameObject;
 class ParticleSystem;
 class SpawnPool;
 struct Vector2;
 
-class Presentation {
+class Presentation : public EngineSystem {
 public:
     explicit Presentation(Engine& engine);
-    ~Presentation();
+    ~Presentation() override;
     Presentation(const Presentation&) = delete;
     Presentation& operator=(const Presentation&) = delete;
 
@@ -34,7 +33,7 @@ public:
     [[nodiscard]] static Presentation& Of(Engine& engine);
     [[nodiscard]] static Presentation& Current();
     // Without making one.
-    [[nodiscard]] static Presentation* Find(const Engine& engine);
+    [[nodiscard]] static Presentation* Find(Engine& engine);
 
     [[nodiscard]] SpriteAtlas& sprites() { return sprites_; }
     [[nodiscard]] AudioClipTable& clips() { return clips_; }
@@ -61,7 +60,6 @@ private:
     void Step(float scaledDelta, float unscaledDelta);
 
     Engine& engine_;
-    std::uint32_t serial_;
     int hook_ = 0;
     bool raycasterInstalled_ = false;
     SpriteAtlas sprites_;
