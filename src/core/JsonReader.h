@@ -1,5 +1,5 @@
 #pragma once
-// Reads a JSON text into a record without failing on a malformed text: nothing comes back instead, with a
+// Reads a JSON text (or a text asset of a bundle) into a record without failing on a malformed text: nothing comes back instead, with a
 // warning naming the document.
 
 #include <optional>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/JsonFields.h"
+#include "engine/AssetBundle.h"
 
 namespace Tarvo::Lib {
 
@@ -20,6 +21,15 @@ public:
             return std::nullopt;
         }
         return JsonFields::FromJson<T>(j, document);
+    }
+
+    // Nothing when there is no bundle or no text asset at `path`; else the asset read as above.
+    template <FieldRecord T>
+    [[nodiscard]] static std::optional<T> ReadJsonFromBundle(const engine::AssetBundle* bundle, std::string_view path) {
+        if (!bundle || bundle->TypeOf(path) != engine::AssetType::Text) return std::nullopt;
+        const auto text = bundle->LoadText(path);
+        if (!text) return std::nullopt;
+        return ReadJson<T>(*text, bundle->Name() + "/" + std::string(path));
     }
 };
 

@@ -123,3 +123,20 @@ TEST(UtilJson, ParseUserRefusesTextThatIsNotARecord) {
     EXPECT_FALSE(UtilJson::ParseUser(Json::parse("[1]"), &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(JsonReader, FromABundleTextAsset) {
+    const auto built = engine::AssetBundle::Build(
+        "stage400", 1, {{"data/mission.json", engine::AssetType::Text, R"({"syncSpinCnt": 8})"},
+                        {"data/broken.txt", engine::AssetType::Text, "{"}});
+    ASSERT_TRUE(built.error.empty()) << built.error;
+    const auto loaded = engine::AssetBundle::LoadFromMemory(built.bytes, "stage400.bundle");
+    ASSERT_TRUE(loaded.bundle) << loaded.error;
+    const auto ok = JsonReader::ReadJsonFromBundle<NetSyncSetting>(loaded.bundle.get(), "data/mission.json");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->syncSpinCnt, 8);
+    engine::LogCapture capture;
+    EXPECT_FALSE(JsonReader::ReadJsonFromBundle<NetSyncSetting>(nullptr, "data/mission.json"));
+    EXPECT_FALSE(JsonReader::ReadJsonFromBundle<NetSyncSetting>(loaded.bundle.get(), "data/absent.json"));
+    EXPECT_FALSE(JsonReader::ReadJsonFromBundle<NetSyncSetting>(loaded.bundle.get(), "data/broken.txt"));
+    EXPECT_TRUE(capture.Contains("stage400/data/broken.txt: not JSON"));
+}
