@@ -77,38 +77,116 @@ struct RecordFields<ParticleSystem::ShapeModule> {
     }
 };
 
-#define TARVO_ENUM_NAMES(E, ...)                                                     \
-    template <>                                                                      \
-    struct EnumNames<E> {                                                            \
-        static const std::vector<std::pair<std::string, E>>& names() {               \
-            static const std::vector<std::pair<std::string, E>> n = {__VA_ARGS__};    \
-            return n;                                                                \
-        }                                                                            \
-    };
+template <class E>
+using EnumNameList = std::vector<std::pair<std::string, E>>;
 
-TARVO_ENUM_NAMES(RenderMode, {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                 {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}, {"WorldSpace", RenderMode::WorldSpace})
-TARVO_ENUM_NAMES(ScaleMode, {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
-                 {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize})
-TARVO_ENUM_NAMES(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
-                 {"Filled", ImageType::Filled})
-TARVO_ENUM_NAMES(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-                 {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180}, {"Radial360", FillMethod::Radial360})
-TARVO_ENUM_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-                 {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                 {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                 {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-                 {"LowerRight", TextAnchor::LowerRight})
-TARVO_ENUM_NAMES(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced},
-                 {"Tiled", SpriteDrawMode::Tiled})
-TARVO_ENUM_NAMES(SpriteMaskInteraction, {"None", SpriteMaskInteraction::None},
-                 {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
-                 {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask})
-TARVO_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
-                 {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
-TARVO_ENUM_NAMES(ParticleShape, {"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere},
-                 {"Circle", ParticleShape::Circle}, {"Box", ParticleShape::Box}, {"Edge", ParticleShape::Edge})
+template <>
+struct EnumNames<RenderMode> {
+    static const EnumNameList<RenderMode>& names() {
+        static const EnumNameList<RenderMode> n = {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                                   {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                                   {"WorldSpace", RenderMode::WorldSpace}};
+        return n;
+    }
+};
 
-#undef TARVO_ENUM_NAMES
+template <>
+struct EnumNames<ScaleMode> {
+    static const EnumNameList<ScaleMode>& names() {
+        static const EnumNameList<ScaleMode> n = {
+            {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+            {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<ImageType> {
+    static const EnumNameList<ImageType>& names() {
+        static const EnumNameList<ImageType> n = {
+            {"Simple", ImageType::Simple},
+            {"Sliced", ImageType::Sliced},
+            {"Tiled", ImageType::Tiled},
+            {"Filled", ImageType::Filled}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<FillMethod> {
+    static const EnumNameList<FillMethod>& names() {
+        static const EnumNameList<FillMethod> n = {
+            {"Horizontal", FillMethod::Horizontal},
+            {"Vertical", FillMethod::Vertical},
+            {"Radial90", FillMethod::Radial90},
+            {"Radial180", FillMethod::Radial180},
+            {"Radial360", FillMethod::Radial360}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static const EnumNameList<TextAnchor>& names() {
+        static const EnumNameList<TextAnchor> n = {
+            {"UpperLeft", TextAnchor::UpperLeft},
+            {"UpperCenter", TextAnchor::UpperCenter},
+            {"UpperRight", TextAnchor::UpperRight},
+            {"MiddleLeft", TextAnchor::MiddleLeft},
+            {"MiddleCenter", TextAnchor::MiddleCenter},
+            {"MiddleRight", TextAnchor::MiddleRight},
+            {"LowerLeft", TextAnchor::LowerLeft},
+            {"LowerCenter", TextAnchor::LowerCenter},
+            {"LowerRight", TextAnchor::LowerRight}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<SpriteDrawMode> {
+    static const EnumNameList<SpriteDrawMode>& names() {
+        static const EnumNameList<SpriteDrawMode> n = {
+            {"Simple", SpriteDrawMode::Simple},
+            {"Sliced", SpriteDrawMode::Sliced},
+            {"Tiled", SpriteDrawMode::Tiled}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<SpriteMaskInteraction> {
+    static const EnumNameList<SpriteMaskInteraction>& names() {
+        static const EnumNameList<SpriteMaskInteraction> n = {
+            {"None", SpriteMaskInteraction::None},
+            {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
+            {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<CameraClearFlags> {
+    static const EnumNameList<CameraClearFlags>& names() {
+        static const EnumNameList<CameraClearFlags> n = {
+            {"Skybox", CameraClearFlags::Skybox},
+            {"SolidColor", CameraClearFlags::SolidColor},
+            {"Depth", CameraClearFlags::Depth},
+            {"Nothing", CameraClearFlags::Nothing}};
+        return n;
+    }
+};
+
+template <>
+struct EnumNames<ParticleShape> {
+    static const EnumNameList<ParticleShape>& names() {
+        static const EnumNameList<ParticleShape> n = {
+            {"Cone", ParticleShape::Cone},
+            {"Sphere", ParticleShape::Sphere},
+            {"Circle", ParticleShape::Circle},
+            {"Box", ParticleShape::Box},
+            {"Edge", ParticleShape::Edge}};
+        return n;
+    }
+};
 
 } // namespace engine
