@@ -69,4 +69,9 @@ public:
         : LibException(message) {}
 };
 
+class InvalidCastException : public LibException {
+public:
+    explicit InvalidCastException(const std::string& message = "Specified cast is not valid.") : LibException(message) {}
+};
+
 } // namespace Tarvo::Lib
