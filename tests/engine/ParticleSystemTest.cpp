@@ -112,5 +112,21 @@ TEST(ParticleSystem, DeactivatingClearsAndReactivatingPlaysAgain) {
     EXPECT_TRUE(p->isPlaying());
 }
 
+TEST(ParticleSystem, SimulateJumpsAheadAndHolds) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(10, 5);
+    p->Simulate(1);
+    EXPECT_GE(p->particleCount(), 9);
+    EXPECT_TRUE(p->isPaused());
+    const int held = p->particleCount();
+    e.RunFor(1);
+    EXPECT_EQ(p->particleCount(), held);
+    p->Simulate(0, true, true); // the game's reset: back to nothing, held
+    EXPECT_EQ(p->particleCount(), 0);
+    p->Play();
+    e.RunFor(1);
+    EXPECT_GE(p->particleCount(), 9);
+}
+
 } // namespace
 } // namespace engine

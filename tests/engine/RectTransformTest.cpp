@@ -98,6 +98,20 @@ TEST(RectTransform, AnchoredXAddsUpThroughRectAncestorsOnly) {
     EXPECT_FLOAT_EQ(static_cast<RectTransform*>(c->transform())->AnchoredXThroughAncestors(), 123);
 }
 
+TEST(RectTransform, ReparentingKeepsTheWorldPlaceOrTheLocalValues) {
+    RectFixture f;
+    GameObject* other = GameObject::Create("Other");
+    RectTransform* o = AddRect(other);
+    o->SetLocalPosition({100, 0, 0});
+    f.child->SetAnchoredPosition({10, 20});
+    f.childObject->SetParent(other, true);
+    EXPECT_EQ(f.child->position(), (Vector3{10, 20, 0}));
+    EXPECT_FLOAT_EQ(f.child->anchoredPosition().x, -90);
+    f.childObject->SetParent(f.parentObject, false);
+    EXPECT_FLOAT_EQ(f.child->anchoredPosition().x, -90);
+    EXPECT_FLOAT_EQ(f.child->position().x, -90);
+}
+
 TEST(RectTransform, AddingAnImageGivesTheObjectARectTransformKeepingItsPlace) {
     Engine e;
     GameObject* go = GameObject::Create("Icon");
