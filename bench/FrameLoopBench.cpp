@@ -1,6 +1,10 @@
 // Frame loop figures: time per frame and heap allocations per frame for a busy scene.
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +81,37 @@ void BM_FrameBoth(benchmark::State& state) {
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameBoth);
+
+// A 5-reel stage on screen: 200 symbol cells with sprites, the reels scrolling by tweens, a few dozen
+// highlight tweens and a dozen animators.
+void BM_FrameStagePresentation(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine e;
+    auto parsed = AnimatorController::Parse(R"({"name": "Hit", "defaultState": "idle",
+        "states": [{"name": "idle", "length": 1, "loop": true}, {"name": "hit", "length": 0.5}],
+        "transitions": [{"from": "idle", "to": "hit", "exitTime": 1}, {"from": "hit", "to": "idle", "exitTime": 1}]})",
+                                            "bench");
+    Sprite symbol;
+    symbol.name = "seven";
+    symbol.rect = {0, 0, 128, 128};
+    for (int reel = 0; reel < 5; ++reel) {
+        auto* strip = GameObject::Create("Reel" + std::to_string(reel));
+        Tweens::LocalMoveY(strip->transform(), -1280, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
+        for (int cell = 0; cell < 40; ++cell) {
+            auto* go = GameObject::Create("Slot" + std::to_string(cell), strip);
+            go->transform()->SetLocalPosition({static_cast<float>(reel) * 2.0f, static_cast<float>(cell) * 1.28f, 0});
+            go->AddComponent<SpriteRenderer>()->SetSprite(symbol);
+            if (cell % 7 == 0) Tweens::Scale(go->transform(), 1.2f, 0.3f).SetLoops(-1, LoopType::Yoyo);
+            if (cell % 17 == 0) go->AddComponent<Animator>()->SetController(parsed.controller);
+        }
+    }
+    e.RunFrames(2);
+    const long before = gAllocations.load();
+    for (auto _ : state) e.Step();
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameStagePresentation);
 
 } // namespace
 

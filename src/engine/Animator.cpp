@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -131,6 +132,16 @@ void RegisterAnimatorComponent() {
     ComponentRegistry::Global().Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
         b.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
     });
+    // The current state in the scene dump: " ani=<state>" and "animator": state.
+    static const int describer = SceneDump::AddDescriber([](const Component& c, std::string& text, nlohmann::ordered_json& parts) {
+        const auto* a = dynamic_cast<const Animator*>(&c);
+        if (!a || !a->hasController()) return false;
+        const std::string state = a->GetCurrentAnimatorStateInfo(0).name;
+        text += " ani=" + state;
+        parts["animator"] = state;
+        return true;
+    });
+    (void)describer;
 }
 
 // ---- system -----------------------------------------------------------------------------------------

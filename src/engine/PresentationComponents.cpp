@@ -1,5 +1,7 @@
 #include "engine/PresentationComponents.h"
 
+#include "engine/Animator.h"
+
 #include "engine/AudioClipTable.h"
 #include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
@@ -275,6 +277,7 @@ void RegisterEffects(ComponentRegistry& r) {
 
 void RegisterPresentationComponents() {
     ComponentRegistry& r = ComponentRegistry::Global();
+    RegisterAnimatorComponent();
     RegisterTransforms(r);
     RegisterRenderers(r);
     RegisterUI(r);

@@ -1,6 +1,9 @@
 #include "TweenTestAllocations.h"
 
 #include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/Tweens.h"
@@ -25,7 +28,7 @@ Routine FrameLoop() {
     for (;;) co_await NextFrame{};
 }
 
-TEST(IdleFrames, RunningObjectsRoutinesTweensAndAnimatorsAllocateNothing) {
+TEST(IdleFrames, RunningObjectsRoutinesTweensAnimatorsParticlesAndSoundsAllocateNothing) {
     Engine e;
     auto parsed = AnimatorController::Parse(R"({"name": "Blink", "defaultState": "on",
         "states": [{"name": "on", "length": 0.5, "loop": true}, {"name": "off", "length": 0.5}],
@@ -40,6 +43,16 @@ TEST(IdleFrames, RunningObjectsRoutinesTweensAndAnimatorsAllocateNothing) {
         Tweens::LocalMoveX(go->transform(), 100, 5).SetLoops(-1, LoopType::Yoyo);
         host->StartCoroutine(WaitLoop(0.25f + 0.01f * static_cast<float>(i % 7)));
         host->StartCoroutine(FrameLoop());
+    }
+    // A stage's effects: looping sounds and emitting particles.
+    for (int i = 0; i < 20; ++i) {
+        auto* fx = GameObject::Create("fx");
+        fx->AddComponent<SpriteRenderer>();
+        fx->AddComponent<ParticleSystem>()->Play();
+        auto* sound = fx->AddComponent<AudioSource>();
+        sound->SetClip(AudioClip{"reel_spin", 0.4f});
+        sound->loop = i % 2 == 0;
+        sound->Play();
     }
     e.RunFrames(5); // first frames settle the lists
     test::StartCountingAllocations();
