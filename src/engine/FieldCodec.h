@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -263,6 +264,20 @@ struct FieldCodec<std::optional<T>> {
         if (!ctx.failed()) out = std::move(value);
     }
     static Json Write(const std::optional<T>& v, WriteContext& w) { return v ? FieldCodec<T>::Write(*v, w) : Json(); }
+};
+
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static void Read(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        auto value = std::make_shared<T>();
+        FieldCodec<T>::Read(*value, j, ctx);
+        if (!ctx.failed()) out = std::move(value);
+    }
+    static Json Write(const std::shared_ptr<T>& v, WriteContext& w) { return v ? FieldCodec<T>::Write(*v, w) : Json(); }
 };
 
 template <class V>
