@@ -1,6 +1,7 @@
 #include "core/CoreComponents.h"
 
 #include "core/BonusTest.h"
+#include "core/CompSetterBase.h"
 #include "core/EventBag.h"
 #include "core/External_Serialize.h"
 #include "core/TextModule.h"
@@ -12,6 +13,7 @@ namespace Tarvo::Lib {
 void RegisterCoreComponents() {
     auto& r = engine::ComponentRegistry::Global();
     r.Register<EventBag>("EventBag");
+    RegisterCompSetters();
     r.Register<BonusTest>("BonusTest", [](engine::ComponentBuilder<BonusTest>& b) { b.Method("PlayBonus", &BonusTest::PlayBonus); });
     r.Register<External_Serialize>("External_Serialize", [](engine::ComponentBuilder<External_Serialize>& b) {
         b.Field("target", &External_Serialize::target)

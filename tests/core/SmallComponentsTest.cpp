@@ -55,3 +55,30 @@ TEST(SmallComponents, ParamEventsCarryTheirValues) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+#include "core/CompSetterBase.h"
+#include "engine/PresentationComponents.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST(SmallComponents, SettersRemoveThemselvesWhenTheirObjectComesUp) {
+    engine::Engine e;
+    engine::RegisterPresentationComponents();
+    RegisterCoreComponents();
+    auto made = engine::SceneLoader::InstantiateText(R"({"name": "Lobby", "components": [
+        {"type": "CompSetter_lobby", "fields": {"language": "KO", "texts": [{"ref": "Lobby/Title", "component": "Text"}]}}],
+        "children": [{"name": "Title", "components": [{"type": "Text"}]}]})",
+                                                     "lobby", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(made.value()->GetComponent<CompSetter_lobby>(), nullptr); // gone at once
+    e.Step();
+    EXPECT_EQ(made.value()->components().size(), 1u); // only the transform is left
+    CompSetter s;
+    s.language = "JA";
+    s.Init();
+    EXPECT_EQ(s.language, "ja");
+}
+
+} // namespace
+} // namespace Tarvo::Lib
