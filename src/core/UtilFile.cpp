@@ -1,5 +1,7 @@
 #include "core/UtilFile.h"
 
+#include "engine/Zip.h"
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -99,6 +101,43 @@ std::optional<fs::path> UtilFile::Resolve(std::string_view filename) {
         return std::nullopt;
     }
     return path;
+}
+
+bool UtilFile::ZipFile(std::string_view filename) {
+    const auto path = Resolve(filename);
+    if (!path) return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(*path, ec)) return false;
+    const engine::ZipData bytes = engine::ReadWholeFile(path->string());
+    if (!bytes.data) {
+        engine::Log::Error("zip: " + bytes.error);
+        return false;
+    }
+    engine::ZipWriter zip;
+    if (!zip.Add(path->filename().string(), *bytes.data)) {
+        engine::Log::Error("zip: " + zip.Error());
+        return false;
+    }
+    // Whole archive to a temporary first, then over the old one.
+    const fs::path target = path->string() + ".zip";
+    const fs::path temp = path->string() + ".zip.part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const std::string archive = zip.Finish();
+        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+        if (!out) {
+            engine::Log::Error("zip: cannot write " + temp.string());
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        engine::Log::Error("zip: cannot replace " + target.string() + ": " + ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> UtilFile::Encrypt(std::string_view plain) {

@@ -33,6 +33,11 @@ public:
     // The file a name stands for, or nullopt (logged) when it would lie outside the persistent folder.
     [[nodiscard]] static std::optional<std::filesystem::path> Resolve(std::string_view filename);
 
+    // Writes beside the file a zip archive "<name>.zip" holding the file as its one entry (replacing an
+    // older archive). The entry is named by the file's own name, never by a path, so unpacking it cannot
+    // write outside a folder. False (logged) when the file is missing or the archive cannot be written.
+    static bool ZipFile(std::string_view filename);
+
     // The text and its cipher, shared with the offline copies' readers.
     [[nodiscard]] static std::optional<std::string> Encrypt(std::string_view plain);
     [[nodiscard]] static std::optional<std::string> Decrypt(std::string_view base64);

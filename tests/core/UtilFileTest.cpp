@@ -148,3 +148,26 @@ TEST_F(UtilFileTest, NamesStayInsideTheDataFolder) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+#include "engine/Zip.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST_F(UtilFileTest, ZipFileWritesOneEntryNamedByTheFileAlone) {
+    ASSERT_EQ(UtilFile::SaveFile("the game data", "Games\\gdata", true), UtilFile::SaveResult::Written);
+    ASSERT_TRUE(UtilFile::ZipFile("Games\\gdata"));
+    const auto bytes = engine::ReadWholeFile((dir_ / "Games" / "gdata.zip").string());
+    ASSERT_TRUE(bytes.data);
+    auto opened = engine::ZipArchive::Open(*bytes.data, "gdata.zip");
+    ASSERT_TRUE(opened.archive) << opened.error;
+    const auto& entries = opened.archive->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "gdata");
+    EXPECT_EQ(opened.archive->Read("gdata").data, ReadRaw(dir_ / "Games" / "gdata"));
+    EXPECT_FALSE(UtilFile::ZipFile("Games/none")); // no file, no archive
+    EXPECT_FALSE(fs::exists(dir_ / "Games" / "none.zip"));
+}
+
+} // namespace
+} // namespace Tarvo::Lib
