@@ -31,5 +31,10 @@ BUILD_DIR="${1:-$ROOT/build}"
 BUILD_TYPE="${2:-RelWithDebInfo}"
 shift $(( $# > 2 ? 2 : $# ))
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@" >/dev/null
+# A new build folder gets clang++ (TARVO_CXX names another compiler); an existing one keeps its own.
+COMPILER=()
+if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+  COMPILER=(-DCMAKE_CXX_COMPILER="${TARVO_CXX:-clang++}")
+fi
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${COMPILER[@]}" "$@" >/dev/null
 echo "setup: configured $BUILD_DIR ($BUILD_TYPE)"
