@@ -3,21 +3,31 @@
 #include "platform/Crypto.h"
 #include "platform/Url.h"
 
+#if !TARVO_HAVE_CPPHTTPLIB
+#error "the loopback game web server runs on cpp-httplib: install libcpp-httplib-dev (scripts/setup.sh)"
+#endif
+#include <httplib.h>
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <stdexcept>
 
 namespace testsupport {
 namespace {
 
-constexpr auto kReadLimit = std::chrono::seconds(5);
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kReadLimit = std::chrono::seconds(5);  // a client that stalls gives up its connection
+constexpr auto kWriteLimit = std::chrono::seconds(5); // so does one that stops reading
+constexpr int kSliceMs = 50;                           // how soon a blocked connection sees the server stop
 constexpr char kSeparator[] = "@KQ@";
 
 std::string Lower(std::string s) {
@@ -25,31 +35,10 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return std::string(s);
-}
-
-void SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n <= 0) return;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
-const char* Reason(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
+// The library files the peer's and its own address among the request's headers; the client never sent them.
+bool AddedByLibrary(const std::string& name) {
+    const std::string n = Lower(name);
+    return n == "remote_addr" || n == "remote_port" || n == "local_addr" || n == "local_port";
 }
 
 std::vector<std::pair<std::string, std::string>> ParseUrlEncoded(std::string_view text) {
@@ -68,28 +57,308 @@ std::vector<std::pair<std::string, std::string>> ParseUrlEncoded(std::string_vie
     return out;
 }
 
-std::vector<std::pair<std::string, std::string>> ParseMultipart(const std::string& body, const std::string& boundary) {
-    std::vector<std::pair<std::string, std::string>> out;
-    const std::string delimiter = "--" + boundary;
-    size_t pos = body.find(delimiter);
-    while (pos != std::string::npos) {
-        pos += delimiter.size();
-        if (body.compare(pos, 2, "--") == 0) break; // closing delimiter
-        const size_t headEnd = body.find("\r\n\r\n", pos);
-        if (headEnd == std::string::npos) break;
-        const std::string head = body.substr(pos, headEnd - pos);
-        const size_t next = body.find("\r\n" + delimiter, headEnd + 4);
-        if (next == std::string::npos) break;
-        std::string name;
-        const size_t n = head.find("name=\"");
-        if (n != std::string::npos) name = head.substr(n + 6, head.find('"', n + 6) - (n + 6));
-        out.emplace_back(name, body.substr(headEnd + 4, next - (headEnd + 4)));
-        pos = next + 2;
+void Address(int fd, bool peer, std::string& ip, int& port) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    auto* sa = reinterpret_cast<sockaddr*>(&addr);
+    if ((peer ? ::getpeername(fd, sa, &len) : ::getsockname(fd, sa, &len)) != 0) return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (addr.ss_family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(&addr);
+        ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        port = ntohs(in->sin_port);
+    } else if (addr.ss_family == AF_INET6) {
+        const auto* in = reinterpret_cast<const sockaddr_in6*>(&addr);
+        ::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text);
+        port = ntohs(in->sin6_port);
     }
-    return out;
+    ip = text;
 }
 
+// One client connection, as the library reads and writes it. Ours rather than the library's own socket
+// stream so that a reply can be withheld (a dropped connection sends not one byte, not even the status
+// line the library writes before any body) and so that every wait in it ends when the server stops.
+class Connection final : public httplib::Stream {
+public:
+    Connection(int fd, const std::atomic<bool>& stopping)
+        : fd_(fd), stopping_(stopping), readDeadline_(Clock::now() + kReadLimit) {}
+
+    // From now on nothing reaches the client: the server closes the connection without a reply.
+    void Mute() { muted_ = true; }
+    // Every byte the library has taken from the client, the request line first.
+    [[nodiscard]] std::string_view Consumed() const { return std::string_view(received_).substr(0, taken_); }
+
+    bool is_readable() const override { return taken_ < received_.size() || Await(POLLIN, Clock::now()); }
+    bool is_writable() const override { return !muted_ && !stopping_.load(); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (taken_ == received_.size()) {
+            if (!Await(POLLIN, readDeadline_)) return -1;
+            char chunk[16384];
+            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n <= 0) return n == 0 ? 0 : -1;
+            received_.append(chunk, static_cast<size_t>(n));
+        }
+        const size_t n = std::min(size, received_.size() - taken_);
+        received_.copy(ptr, n, taken_);
+        taken_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (muted_) return -1;
+        const auto deadline = Clock::now() + kWriteLimit;
+        size_t sent = 0;
+        while (sent < size) {
+            if (!Await(POLLOUT, deadline)) return -1;
+            const ssize_t n = ::send(fd_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+            if (n <= 0) return -1;
+            sent += static_cast<size_t>(n);
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(fd_, true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(fd_, false, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+private:
+    // Waits in short slices so that a stopping server is noticed at once.
+    bool Await(short events, Clock::time_point deadline) const {
+        for (;;) {
+            if (stopping_.load()) return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd p{fd_, events, 0};
+            const int r = ::poll(&p, 1, static_cast<int>(std::clamp<long long>(left, 0, kSliceMs)));
+            if (r > 0) return true; // errors and hang-ups too: the next call reports them
+            if (r < 0 && errno != EINTR) return false;
+            if (left <= 0) return false;
+        }
+    }
+
+    int fd_;
+    const std::atomic<bool>& stopping_;
+    Clock::time_point readDeadline_;
+    std::string received_;
+    size_t taken_ = 0;
+    bool muted_ = false;
+};
+
+// The connection the current thread is answering; the library hands handlers the request, not the stream.
+constinit thread_local Connection* tConnection = nullptr;
+
+// Each connection on its own thread, so delayed replies run side by side however many there are.
+class ThreadPerConnection final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override {
+        // finished connections are joined as new ones come, so a long test does not pile up spent threads
+        std::erase_if(threads_, [](Worker& w) {
+            if (!w.done->load()) return false;
+            w.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back({std::thread([fn = std::move(fn), done] {
+                                fn();
+                                done->store(true);
+                            }),
+                            done});
+    }
+    void shutdown() override {
+        for (auto& w : threads_) w.thread.join();
+        threads_.clear();
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> threads_; // only the listener thread touches it
+};
+
 } // namespace
+
+class GameWebServer::Http final : public httplib::Server {
+public:
+    explicit Http(GameWebServer& owner) : owner_(owner) {}
+    ~Http() override { Stop(); }
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
+    int Start();
+    void Stop();
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+    void Answer(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
+    bool ReadBody(const httplib::Request& req, const httplib::ContentReader& reader, WebRequest& out,
+                  std::vector<std::pair<std::string, std::string>>& parts);
+
+    GameWebServer& owner_;
+    std::thread listener_;
+    std::atomic<bool> listenerDone_{false};
+};
+
+int GameWebServer::Http::Start() {
+    new_task_queue = [] { return new ThreadPerConnection; };
+    // The library's default shares the port (SO_REUSEPORT); a test that takes the port of a stopped
+    // server as one nobody listens on needs it to be ours alone.
+    set_socket_options([](socket_t fd) {
+        const int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    });
+    const std::string anyPath = R"([\s\S]*)"; // the handler table is ours: every path comes to Answer
+    const Handler plain = [this](const httplib::Request& q, httplib::Response& s) { Answer(q, s, nullptr); };
+    const HandlerWithContentReader withBody = [this](const httplib::Request& q, httplib::Response& s,
+                                                     const httplib::ContentReader& r) { Answer(q, s, &r); };
+    Get(anyPath, plain); // HEAD too
+    Options(anyPath, plain);
+    // a request with a body comes with a reader; one without comes to the plain handler
+    Post(anyPath, withBody).Post(anyPath, plain);
+    Put(anyPath, withBody).Put(anyPath, plain);
+    Patch(anyPath, withBody).Patch(anyPath, plain);
+    Delete(anyPath, withBody).Delete(anyPath, plain);
+
+    const int port = bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
+    // The library listens with a backlog of 5: a burst of requests would overflow it and wait a second
+    // for the client to retry. Listening again on the bound socket only enlarges the queue.
+    ::listen(svr_sock_, 64);
+    listener_ = std::thread([this] {
+        listen_after_bind();
+        listenerDone_.store(true);
+    });
+    return port;
+}
+
+void GameWebServer::Http::Stop() {
+    if (!listener_.joinable()) return;
+    // The library's stop() does nothing before its listener runs: a server dropped at once waits for it.
+    while (!is_running() && !listenerDone_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop();
+    listener_.join(); // the task queue joins every connection on the way out
+}
+
+bool GameWebServer::Http::process_and_close_socket(socket_t sock) {
+    bool answered = false;
+    {
+        Connection connection(sock, owner_.stopping_);
+        tConnection = &connection;
+        bool closedByClient = false;
+        // one request per connection, answered with "Connection: close"
+        answered = process_request(connection, true, closedByClient, nullptr);
+        tConnection = nullptr;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return answered;
+}
+
+bool GameWebServer::Http::ReadBody(const httplib::Request& req, const httplib::ContentReader& reader, WebRequest& out,
+                                   std::vector<std::pair<std::string, std::string>>& parts) {
+    if (!req.is_multipart_form_data())
+        return reader([&](const char* data, size_t n) {
+            out.body.append(data, n);
+            return true;
+        });
+    // The library hands out the sections in the order they came; the body is kept as it was sent.
+    const size_t headBytes = tConnection->Consumed().size();
+    const bool ok = reader(
+        [&](const httplib::MultipartFormData& section) {
+            parts.emplace_back(section.name, "");
+            return true;
+        },
+        [&](const char* data, size_t n) {
+            if (parts.empty()) return false;
+            parts.back().second.append(data, n);
+            return true;
+        });
+    out.body = std::string(tConnection->Consumed().substr(headBytes));
+    return ok;
+}
+
+void GameWebServer::Http::Answer(const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader* reader) {
+    assert(tConnection != nullptr && "answers run on the connection's own thread");
+    WebRequest request;
+    request.method = req.method;
+    const size_t q = req.target.find('?'); // the target as sent: the library's path is already decoded
+    request.path = req.target.substr(0, q);
+    request.query = q == std::string::npos ? "" : req.target.substr(q + 1);
+    for (const auto& [name, value] : req.headers)
+        if (!AddedByLibrary(name)) request.headers.emplace_back(Lower(name), value);
+    std::vector<std::pair<std::string, std::string>> parts;
+    if (reader && !ReadBody(req, *reader, request, parts)) {
+        res.status = 400;
+        return;
+    }
+    if (Lower(request.Header("content-type").value_or("")).starts_with("application/x-www-form-urlencoded"))
+        request.fields = ParseUrlEncoded(request.body);
+    else if (reader && req.is_multipart_form_data())
+        request.fields = std::move(parts);
+    else if (!request.query.empty())
+        request.fields = ParseUrlEncoded(request.query);
+    {
+        std::lock_guard lock(owner_.mutex_);
+        owner_.requests_.push_back(request);
+        owner_.cv_.notify_all();
+    }
+
+    const FaultRule rule = owner_.TakeFault(request.path);
+    const bool stoppedWhileDelayed = rule.fault == WebFault::Delay && !owner_.SleepUnlessStopped(rule.delay);
+    if (rule.fault == WebFault::DropConnection || stoppedWhileDelayed) {
+        tConnection->Mute(); // read in full, answered with nothing: the client sees the connection close
+        return;
+    }
+
+    WebReply reply;
+    if (rule.fault == WebFault::Http500) {
+        reply.status = 500;
+        reply.body = "Internal Server Error";
+    } else {
+        GameWebServer::Handler handler; // not the library's Handler, which this class inherits
+        {
+            std::lock_guard lock(owner_.mutex_);
+            auto it = owner_.handlers_.find(request.path);
+            if (it != owner_.handlers_.end()) handler = it->second;
+        }
+        if (handler) {
+            reply = handler(request);
+        } else {
+            reply.status = 404;
+            reply.body = "no handler for " + request.path;
+        }
+    }
+    if (rule.fault == WebFault::BadDigest) {
+        const std::string json = reply.body.substr(0, reply.body.find(kSeparator));
+        reply.body = json + kSeparator + platform::crypto::Md5Hex(json + " tampered");
+    }
+
+    res.status = reply.status;
+    if (reply.body.empty()) {
+        res.set_content("", reply.contentType);
+        return;
+    }
+    // A provider with the length declared up front: the library never compresses it, the client can
+    // count its progress, and stopping early leaves the client short of the announced length.
+    const auto body = std::make_shared<const std::string>(std::move(reply.body));
+    const size_t step = (body->size() + static_cast<size_t>(std::max(1, reply.pieces)) - 1) /
+                        static_cast<size_t>(std::max(1, reply.pieces));
+    const bool truncate = rule.fault == WebFault::TruncatedBody;
+    res.set_content_provider(
+        body->size(), reply.contentType,
+        [this, body, step, truncate, pause = reply.pause](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (truncate) {
+                sink.write(body->data(), body->size() / 2);
+                return false; // the library closes the connection with the rest unsent
+            }
+            const size_t n = std::min(step, length);
+            if (!sink.write(body->data() + offset, n)) return false;
+            return n == length || pause.count() <= 0 || owner_.SleepUnlessStopped(pause);
+        });
+}
 
 std::optional<std::string> WebRequest::Field(const std::string& name) const {
     for (const auto& [n, v] : fields)
@@ -109,43 +378,15 @@ std::vector<std::string> WebRequest::FieldNames() const {
     return out;
 }
 
-GameWebServer::GameWebServer() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0 || ::pipe2(wakePipe_, O_CLOEXEC) != 0) throw std::runtime_error("loopback server: no socket");
-    const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(addr.sin_port);
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
-}
+GameWebServer::GameWebServer() : http_(std::make_unique<Http>(*this)) { port_ = http_->Start(); }
 
 GameWebServer::~GameWebServer() {
-    stopping_.store(true);
     {
         std::lock_guard lock(mutex_);
-        cv_.notify_all();
+        stopping_.store(true);
+        cv_.notify_all(); // wakes delays and pauses; reads and writes see the flag within a slice
     }
-    const char byte = 1;
-    (void)!::write(wakePipe_[1], &byte, 1);
-    if (acceptThread_.joinable()) acceptThread_.join();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(mutex_);
-        threads.swap(connections_);
-    }
-    for (auto& t : threads) t.join();
-    ::close(listenFd_);
-    ::close(wakePipe_[0]);
-    ::close(wakePipe_[1]);
+    http_.reset();
 }
 
 std::string GameWebServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
@@ -214,151 +455,6 @@ GameWebServer::FaultRule GameWebServer::TakeFault(const std::string& path) {
         return rule;
     }
     return {};
-}
-
-void GameWebServer::AcceptLoop() {
-    while (!stopping_.load()) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, 200) <= 0) continue;
-        if (fds[1].revents) break;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, fd] {
-            Serve(fd);
-            ::close(fd);
-        });
-    }
-}
-
-bool GameWebServer::ReadRequest(int fd, WebRequest& out) {
-    const auto deadline = std::chrono::steady_clock::now() + kReadLimit;
-    std::string data;
-    size_t headEnd = std::string::npos;
-    size_t want = 0;
-    bool continued = false;
-    char buf[16384];
-    for (;;) {
-        if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
-            std::string_view head(data.data(), headEnd);
-            const size_t lineEnd = head.find("\r\n");
-            const std::string_view requestLine = head.substr(0, lineEnd);
-            const size_t s1 = requestLine.find(' ');
-            const size_t s2 = requestLine.find(' ', s1 + 1);
-            if (s1 == std::string_view::npos || s2 == std::string_view::npos) return false;
-            out.method = std::string(requestLine.substr(0, s1));
-            const std::string target(requestLine.substr(s1 + 1, s2 - s1 - 1));
-            const size_t q = target.find('?');
-            out.path = target.substr(0, q);
-            out.query = q == std::string::npos ? "" : target.substr(q + 1);
-            size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
-            while (pos < head.size()) {
-                size_t e = head.find("\r\n", pos);
-                if (e == std::string_view::npos) e = head.size();
-                const std::string_view line = head.substr(pos, e - pos);
-                const size_t colon = line.find(':');
-                if (colon != std::string_view::npos)
-                    out.headers.emplace_back(Lower(std::string(line.substr(0, colon))), Trim(line.substr(colon + 1)));
-                pos = e + 2;
-            }
-            const std::string length = out.Header("content-length").value_or("0");
-            if (length.empty() || length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos)
-                return false;
-            want = std::stoul(length);
-        }
-        if (headEnd != std::string::npos) {
-            if (!continued && Lower(out.Header("expect").value_or("")) == "100-continue" &&
-                data.size() < headEnd + 4 + want) {
-                SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
-                continued = true;
-            }
-            if (data.size() >= headEnd + 4 + want) {
-                out.body = data.substr(headEnd + 4, want);
-                break;
-            }
-        }
-        if (stopping_.load() || std::chrono::steady_clock::now() > deadline) return false;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return false;
-        data.append(buf, static_cast<size_t>(n));
-    }
-
-    const std::string type = Lower(out.Header("content-type").value_or(""));
-    if (type.starts_with("application/x-www-form-urlencoded")) {
-        out.fields = ParseUrlEncoded(out.body);
-    } else if (type.starts_with("multipart/form-data")) {
-        const std::string original = out.Header("content-type").value_or("");
-        const size_t b = Lower(original).find("boundary=");
-        if (b != std::string::npos) {
-            std::string boundary = original.substr(b + 9);
-            if (!boundary.empty() && boundary.front() == '"') boundary = boundary.substr(1, boundary.find('"', 1) - 1);
-            out.fields = ParseMultipart(out.body, boundary);
-        }
-    } else if (!out.query.empty()) {
-        out.fields = ParseUrlEncoded(out.query);
-    }
-    return true;
-}
-
-void GameWebServer::Serve(int fd) {
-    WebRequest request;
-    if (!ReadRequest(fd, request)) return;
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-        cv_.notify_all();
-    }
-    const FaultRule rule = TakeFault(request.path);
-    if (rule.fault == WebFault::Delay && !SleepUnlessStopped(rule.delay)) return;
-    if (rule.fault == WebFault::DropConnection) return;
-
-    WebReply reply;
-    if (rule.fault == WebFault::Http500) {
-        reply.status = 500;
-        reply.body = "Internal Server Error";
-    } else {
-        Handler handler;
-        {
-            std::lock_guard lock(mutex_);
-            auto it = handlers_.find(request.path);
-            if (it != handlers_.end()) handler = it->second;
-        }
-        if (handler) {
-            reply = handler(request);
-        } else {
-            reply.status = 404;
-            reply.body = "no handler for " + request.path;
-        }
-    }
-    if (rule.fault == WebFault::BadDigest) {
-        const size_t sep = reply.body.find(kSeparator);
-        const std::string json = reply.body.substr(0, sep);
-        reply.body = json + kSeparator + platform::crypto::Md5Hex(json + " tampered");
-    }
-
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
-    head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    head += "Connection: close\r\n\r\n";
-    SendAll(fd, head);
-    if (request.method == "HEAD") return;
-
-    std::string_view body = reply.body;
-    if (rule.fault == WebFault::TruncatedBody) {
-        SendAll(fd, body.substr(0, body.size() / 2));
-        return;
-    }
-    const size_t pieces = static_cast<size_t>(std::max(1, reply.pieces));
-    const size_t step = (body.size() + pieces - 1) / pieces;
-    for (size_t i = 0; i < pieces && !body.empty(); ++i) {
-        const size_t n = std::min(step, body.size());
-        SendAll(fd, body.substr(0, n));
-        body.remove_prefix(n);
-        if (!body.empty() && reply.pause.count() > 0 && !SleepUnlessStopped(reply.pause)) return;
-    }
-    ::shutdown(fd, SHUT_WR);
 }
 
 } // namespace testsupport

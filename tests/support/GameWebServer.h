@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -91,24 +92,20 @@ private:
         std::chrono::milliseconds delay{0};
     };
 
-    void AcceptLoop();
-    void Serve(int fd);
-    bool ReadRequest(int fd, WebRequest& out);
+    class Http; // the cpp-httplib server, its connections and its listener thread
+
     FaultRule TakeFault(const std::string& path);
     bool SleepUnlessStopped(std::chrono::milliseconds d);
 
-    int listenFd_ = -1;
-    int wakePipe_[2] = {-1, -1};
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::thread acceptThread_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
     std::map<std::string, Handler> handlers_;
     std::map<std::string, FaultRule> faults_;
     std::vector<WebRequest> requests_;
-    std::vector<std::thread> connections_;
+    std::unique_ptr<Http> http_; // last: it stops first, while everything it uses still lives
 };
 
 } // namespace testsupport
