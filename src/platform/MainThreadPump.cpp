@@ -1,0 +1,13 @@
+#include "platform/MainThreadPump.h"
+
+namespace platform {
+
+MainThreadPump::MainThreadPump(engine::Engine& engine) : engine_(engine), queue_(&MainThreadQueue::Shared()) {
+    hook_ = engine_.AddFrameHook(engine::FramePhase::Input, [this](float, float) { queue_->Pump(); });
+}
+
+MainThreadPump::~MainThreadPump() {
+    if (engine::Engine::Current() == &engine_) engine_.RemoveFrameHook(hook_);
+}
+
+} // namespace platform
