@@ -547,6 +547,8 @@ void Engine::Quit() {
     quitRequested_ = true;
     AllComponents([](Component* c) { c->OnApplicationQuit(); }, true);
     quitting_ = true;
+    const auto hooks = quitHooks_;
+    for (const auto& h : hooks) h();
 }
 
 // ---- finding ----------------------------------------------------------------------------------------

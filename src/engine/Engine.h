@@ -132,7 +132,10 @@ public:
 
     // Application events.
     void SetPaused(bool paused);
+    // Tells every component of an active object, then runs the quit hooks (platform services that
+    // must write their state, such as the preferences), in the order added.
     void Quit();
+    void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
     [[nodiscard]] bool isQuitting() const { return quitting_; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
@@ -214,6 +217,7 @@ private:
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
     std::vector<Hook> hooks_;
+    std::vector<std::function<void()>> quitHooks_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     int nextHook_ = 1;
     bool quitting_ = false;

@@ -1,9 +1,12 @@
 #include "platform/MainThreadPump.h"
 
+#include "platform/Preferences.h"
+
 namespace platform {
 
 MainThreadPump::MainThreadPump(engine::Engine& engine) : engine_(engine), queue_(&MainThreadQueue::Shared()) {
     hook_ = engine_.AddFrameHook(engine::FramePhase::Input, [this](float, float) { queue_->Pump(); });
+    engine_.AddQuitHook([] { (void)Preferences::Current().Save(); });
 }
 
 MainThreadPump::~MainThreadPump() {

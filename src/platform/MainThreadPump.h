@@ -1,6 +1,7 @@
 #pragma once
 // Pumps the services' main-thread queue once a frame, at the engine's input phase, so sign-in, store and
-// analytics callbacks reach the game on the main thread before the frame's updates. One per engine.
+// analytics callbacks reach the game on the main thread before the frame's updates; and saves the
+// preferences when the app quits, after every component has written its part. One per engine.
 
 #include "platform/MainThreadQueue.h"
 
@@ -13,7 +14,8 @@ public:
     explicit MainThreadPump(engine::Engine& engine);
     ~MainThreadPump() override;
 
-    // Makes the current engine pump the shared queue (again: nothing more happens).
+    // Makes the current engine pump the shared queue and save the preferences at quit (again: nothing
+    // more happens).
     static void Install() { (void)engine::Engine::Get().System<MainThreadPump>(); }
     // Pumps this queue instead of the shared one (tests with a private queue).
     void SetQueue(MainThreadQueue* queue) { queue_ = queue ? queue : &MainThreadQueue::Shared(); }

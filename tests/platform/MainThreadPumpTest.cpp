@@ -35,3 +35,34 @@ TEST(MainThreadPumpTest, WorkerCallbacksArriveAtTheNextFramesInputPhase) {
 
 } // namespace
 } // namespace platform
+
+#include "platform/Preferences.h"
+
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+struct QuitWriter : engine::Component {
+    void OnApplicationQuit() override { Preferences::Current().SetInt("quitCount", 1); }
+};
+
+TEST(MainThreadPumpTest, PreferencesAreSavedAtQuitAfterTheComponents) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tarvo-quit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "prefs.db").string();
+    Preferences::SetCurrent(std::make_unique<Preferences>(db));
+    {
+        engine::Engine e;
+        MainThreadPump::Install();
+        engine::GameObject::Create("store")->AddComponent<QuitWriter>();
+        e.Quit();
+    }
+    Preferences::SetCurrent(nullptr);
+    Preferences reopened(db);
+    EXPECT_EQ(reopened.GetInt("quitCount", 0), 1);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace platform
