@@ -37,6 +37,9 @@ public:
             s.instance = found;
             return found;
         }
+        // While the engine tears everything down, a destroy callback asking for a service gets nothing
+        // rather than a new object that would itself have to be torn down.
+        if (e->tearingDown()) return nullptr;
         engine::GameObject* go = e->CreateGameObject("(Singleton) " + ShortTypeName(typeid(T)));
         s.instance = go->AddComponent<T>();
         return s.instance.get();

@@ -138,6 +138,8 @@ public:
     void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
     [[nodiscard]] bool isQuitting() const { return quitting_; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    // True while the engine destroys everything at its end.
+    [[nodiscard]] bool tearingDown() const { return tearingDown_; }
 
     // For the scene loader: while a description is built, new objects stay out of the scene and
     // asleep; once it stands they are placed and woken together (Awake/OnEnable in hierarchy order).

@@ -138,6 +138,20 @@ TEST(SingleTonTest, CreatesOneNamedObjectAndFindsPlacedOnes) {
     }
 }
 
+struct AsksAtTheEnd : engine::Component {
+    bool* gotOne = nullptr;
+    void OnDestroy() override { *gotOne = Service::Instance() != nullptr; }
+};
+
+TEST(SingleTonTest, NothingIsMadeWhileTheEngineTearsDown) {
+    bool gotOne = true;
+    {
+        Engine e;
+        engine::GameObject::Create("late")->AddComponent<AsksAtTheEnd>()->gotOne = &gotOne;
+    }
+    EXPECT_FALSE(gotOne);
+}
+
 TEST(SingleTonTest, BusQuittingLeavesOtherTypesAnswering) {
     Engine e;
     EventBag* bag = EventBag::Instance();
