@@ -12,13 +12,13 @@ using Json = JsonFields::Json;
 
 namespace {
 
-const char* KindName(const Json& j) {
+const char* KindName(const Json& j, const JsonReadRules& rules) {
     switch (j.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::object: return "an object";
     case Json::value_t::array: return "an array";
     case Json::value_t::string: return "text";
-    case Json::value_t::boolean: return "a flag";
+    case Json::value_t::boolean: return rules.flag;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: return "an integer";
     case Json::value_t::number_float: return "a fraction";
@@ -28,7 +28,8 @@ const char* KindName(const Json& j) {
 
 // A whole number that fits T: an integer, an integral fraction, or decimal text (some servers send numbers
 // as text). Anything else, or a value out of range, fails: money is never narrowed.
-template <class T> bool ReadWhole(const Json& j, T& out, std::string& error, const char* what) {
+template <class T>
+bool ReadWhole(const Json& j, T& out, std::string& error, const char* what, const JsonReadRules& rules) {
     constexpr auto lo = std::numeric_limits<T>::min();
     constexpr auto hi = std::numeric_limits<T>::max();
     auto outOfRange = [&] {
@@ -69,7 +70,7 @@ template <class T> bool ReadWhole(const Json& j, T& out, std::string& error, con
             return true;
         }
     }
-    return JsonFields::TypeError(what, j, error);
+    return JsonFields::TypeError(what, j, error, rules);
 }
 
 } // namespace
@@ -81,36 +82,36 @@ std::string JsonFields::Path(std::string_view key, const std::string& inner) {
     return path + inner;
 }
 
-bool JsonFields::TypeError(const char* expected, const Json& got, std::string& error) {
-    error = std::string(": expected ") + expected + ", got " + KindName(got);
+bool JsonFields::TypeError(const char* expected, const Json& got, std::string& error, const JsonReadRules& rules) {
+    error = std::string(": expected ") + expected + ", got " + KindName(got, rules);
     return false;
 }
 
 void JsonFields::Warn(const std::string& line) { engine::Log::Warning(line); }
 
-bool JsonFields::Read(const Json& j, std::int32_t& out, std::string& error) {
-    return ReadWhole(j, out, error, "a 32-bit integer");
+bool JsonFields::ReadValue(const Json& j, std::int32_t& out, std::string& error, const JsonReadRules& rules) {
+    return ReadWhole(j, out, error, "a 32-bit integer", rules);
 }
-bool JsonFields::Read(const Json& j, std::int64_t& out, std::string& error) {
-    return ReadWhole(j, out, error, "a 64-bit integer");
+bool JsonFields::ReadValue(const Json& j, std::int64_t& out, std::string& error, const JsonReadRules& rules) {
+    return ReadWhole(j, out, error, "a 64-bit integer", rules);
 }
-bool JsonFields::Read(const Json& j, std::uint32_t& out, std::string& error) {
-    return ReadWhole(j, out, error, "an unsigned 32-bit integer");
+bool JsonFields::ReadValue(const Json& j, std::uint32_t& out, std::string& error, const JsonReadRules& rules) {
+    return ReadWhole(j, out, error, "an unsigned 32-bit integer", rules);
 }
-bool JsonFields::Read(const Json& j, std::uint64_t& out, std::string& error) {
-    return ReadWhole(j, out, error, "an unsigned 64-bit integer");
+bool JsonFields::ReadValue(const Json& j, std::uint64_t& out, std::string& error, const JsonReadRules& rules) {
+    return ReadWhole(j, out, error, "an unsigned 64-bit integer", rules);
 }
 
-bool JsonFields::Read(const Json& j, float& out, std::string& error) {
+bool JsonFields::ReadValue(const Json& j, float& out, std::string& error, const JsonReadRules& rules) {
     double d = 0;
     if (j.is_number()) {
         d = j.get<double>();
     } else if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return TypeError("a fraction", j, error);
+        if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return TypeError("a fraction", j, error, rules);
     } else {
-        return TypeError("a fraction", j, error);
+        return TypeError("a fraction", j, error, rules);
     }
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
         error = ": " + j.dump() + " does not fit a fraction";
@@ -120,7 +121,7 @@ bool JsonFields::Read(const Json& j, float& out, std::string& error) {
     return true;
 }
 
-bool JsonFields::Read(const Json& j, bool& out, std::string& error) {
+bool JsonFields::ReadValue(const Json& j, bool& out, std::string& error, const JsonReadRules& rules) {
     if (j.is_boolean()) {
         out = j.get<bool>();
         return true;
@@ -129,10 +130,10 @@ bool JsonFields::Read(const Json& j, bool& out, std::string& error) {
         out = j.get<std::int64_t>() != 0;
         return true;
     }
-    return TypeError("a flag", j, error);
+    return TypeError(rules.flag, j, error, rules);
 }
 
-bool JsonFields::Read(const Json& j, std::string& out, std::string& error) {
+bool JsonFields::ReadValue(const Json& j, std::string& out, std::string& error, const JsonReadRules& rules) {
     if (j.is_string()) {
         out = j.get<std::string>();
         return true;
@@ -144,7 +145,28 @@ bool JsonFields::Read(const Json& j, std::string& out, std::string& error) {
         out = j.dump();
         return true;
     }
-    return TypeError("text", j, error);
+    return TypeError("text", j, error, rules);
+}
+
+bool JsonFields::KeyRead(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool JsonFields::KeyRead(const std::string& text, std::string& out) {
+    out = text;
+    return true;
+}
+
+std::string JsonFields::Text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::optional<Json> JsonFields::ParseText(std::string_view text, std::string* error) {
+    auto j = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = "not valid JSON";
+        return std::nullopt;
+    }
+    return j;
 }
 
 } // namespace Tarvo::Lib

@@ -39,7 +39,7 @@ std::optional<IEtcStr> NewEtcStr(int sNo) {
     }
 }
 
-bool RecordRead(const ordered_json& j, std::optional<StageAdd>& out, std::string&) {
+bool JsonCodec<std::optional<StageAdd>>::Read(const ordered_json& j, std::optional<StageAdd>& out, std::string&) {
     out.reset();
     if (!j.is_object()) return true;
     if (Has(j, "winSelCnt")) {
@@ -52,7 +52,7 @@ bool RecordRead(const ordered_json& j, std::optional<StageAdd>& out, std::string
     return true;
 }
 
-bool RecordRead(const ordered_json& j, std::optional<IEtcStr>& out, std::string&) {
+bool JsonCodec<std::optional<IEtcStr>>::Read(const ordered_json& j, std::optional<IEtcStr>& out, std::string&) {
     out.reset();
     if (!j.is_object()) return true;
     if (Has(j, "aBanditCnt")) {
@@ -65,11 +65,11 @@ bool RecordRead(const ordered_json& j, std::optional<IEtcStr>& out, std::string&
     return true;
 }
 
-ordered_json RecordWrite(const StageAdd& v, JsonNulls nulls) {
+ordered_json JsonCodec<StageAdd>::Write(const StageAdd& v, JsonNulls nulls) {
     return std::visit([&](const auto& kind) { return RecordToJson(kind, nulls); }, v);
 }
 
-ordered_json RecordWrite(const IEtcStr& v, JsonNulls nulls) {
+ordered_json JsonCodec<IEtcStr>::Write(const IEtcStr& v, JsonNulls nulls) {
     return std::visit([&](const auto& kind) { return RecordToJson(kind, nulls); }, v);
 }
 

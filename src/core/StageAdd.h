@@ -92,9 +92,17 @@ using IEtcStr = std::variant<EtcStr500, EtcStr800, EtcStr1100>;
 [[nodiscard]] std::optional<IEtcStr> NewEtcStr(int sNo);
 
 // JSON of the two kinds. These never fail a record: an unfit object leaves the field empty.
-bool RecordRead(const nlohmann::ordered_json& j, std::optional<StageAdd>& out, std::string& error);
-bool RecordRead(const nlohmann::ordered_json& j, std::optional<IEtcStr>& out, std::string& error);
-nlohmann::ordered_json RecordWrite(const StageAdd& v, JsonNulls nulls);
-nlohmann::ordered_json RecordWrite(const IEtcStr& v, JsonNulls nulls);
+template <> struct JsonCodec<std::optional<StageAdd>> {
+    static bool Read(const nlohmann::ordered_json& j, std::optional<StageAdd>& out, std::string& error);
+};
+template <> struct JsonCodec<std::optional<IEtcStr>> {
+    static bool Read(const nlohmann::ordered_json& j, std::optional<IEtcStr>& out, std::string& error);
+};
+template <> struct JsonCodec<StageAdd> {
+    static nlohmann::ordered_json Write(const StageAdd& v, JsonNulls nulls);
+};
+template <> struct JsonCodec<IEtcStr> {
+    static nlohmann::ordered_json Write(const IEtcStr& v, JsonNulls nulls);
+};
 
 } // namespace Tarvo::Lib
