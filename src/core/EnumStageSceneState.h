@@ -2,6 +2,8 @@
 // What a stage is doing, as a flag word; both stage engines share it, and the global store's stage hooks
 // ask about it. A word "has" a state when every bit of the state is set.
 
+#include "core/FlagWord.h"
+
 namespace Tarvo::Lib {
 
 enum class EnumStageSceneState : int {
@@ -27,12 +29,8 @@ enum class EnumStageSceneState : int {
     Es_PlotStop = 268435456,
 };
 
-constexpr EnumStageSceneState operator|(EnumStageSceneState a, EnumStageSceneState b) {
-    return static_cast<EnumStageSceneState>(static_cast<int>(a) | static_cast<int>(b));
-}
-constexpr EnumStageSceneState operator&(EnumStageSceneState a, EnumStageSceneState b) {
-    return static_cast<EnumStageSceneState>(static_cast<int>(a) & static_cast<int>(b));
-}
+template <>
+struct IsFlagWord<EnumStageSceneState> : std::true_type {};
 
 // Win levels of the last win, plain values.
 enum class EnumWinLevel : int { Normal = 0, Big = 1, Mega = 2, Ultra = 3 };

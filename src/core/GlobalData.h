@@ -38,6 +38,7 @@
 #include "core/EnumActionState.h"
 #include "core/EnumEvent.h"
 #include "core/EnumStageSceneState.h"
+#include "core/FlagWord.h"
 #include "core/ExpSetting.h"
 #include "core/IErrorChannel.h"
 #include "core/IPopup.h"
@@ -110,14 +111,8 @@ enum class EnumTopState : int {
     Es_Disappear = 8192,
     Es_Mission = 16384,
 };
-constexpr EnumTopState operator|(EnumTopState a, EnumTopState b) {
-    return static_cast<EnumTopState>(static_cast<int>(a) | static_cast<int>(b));
-}
-constexpr EnumTopState operator&(EnumTopState a, EnumTopState b) {
-    return static_cast<EnumTopState>(static_cast<int>(a) & static_cast<int>(b));
-}
-constexpr EnumTopState operator~(EnumTopState a) { return static_cast<EnumTopState>(~static_cast<int>(a)); }
-constexpr bool HasFlag(EnumTopState word, EnumTopState flag) { return (word & flag) == flag; }
+template <>
+struct IsFlagWord<EnumTopState> : std::true_type {};
 
 enum class EnumPayoutUp : int {
     Ef_More0 = 0, Ef_More5 = 5, Ef_More10 = 10, Ef_More15 = 15, Ef_More20 = 20, Ef_More25 = 25, Ef_More30 = 30,

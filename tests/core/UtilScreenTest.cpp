@@ -126,3 +126,23 @@ TEST(UtilAnimatorTest, NoParameterWhileSwitchedOff) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+#include "core/EnumStageSceneState.h"
+#include "core/GlobalData.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST(FlagWordTest, OptedInWordsCombineAndTest) {
+    EnumStageSceneState s = EnumStageSceneState::Es_Play;
+    s |= EnumStageSceneState::Es_Spin;
+    EXPECT_TRUE(HasFlag(s, EnumStageSceneState::Es_Spin));
+    EXPECT_TRUE(HasFlag(s, EnumStageSceneState::Es_Play | EnumStageSceneState::Es_Spin));
+    s &= ~EnumStageSceneState::Es_Spin;
+    EXPECT_FALSE(HasFlag(s, EnumStageSceneState::Es_Spin));
+    EXPECT_TRUE(HasFlag(EnumTopState::Es_Popup | EnumTopState::Es_Base, EnumTopState::Es_Base));
+    static_assert(!FlagWord<EnumWinLevel>, "plain enums get no bit operators");
+}
+
+} // namespace
+} // namespace Tarvo::Lib
