@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Zip.h"
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -17,16 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        path = fs::temp_directory_path() /
-               ("tarvo-bundle-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchDir() { fs::remove_all(path); }
+// A scratch folder removed with everything in it when the test ends.
+struct ScratchDir : testsupport::ScratchDir {
+    ScratchDir() : testsupport::ScratchDir("tarvo-bundle") {}
 };
 
 std::vector<AssetBundleEntry> LobbyAssets() {

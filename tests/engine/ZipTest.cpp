@@ -1,5 +1,7 @@
 #include "engine/Zip.h"
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,16 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A scratch folder removed with everything in it when the test ends.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        path = fs::temp_directory_path() /
-               ("tarvo-zip-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~ScratchDir() { fs::remove_all(path); }
+struct ScratchDir : testsupport::ScratchDir {
+    ScratchDir() : testsupport::ScratchDir("tarvo-zip") {}
 };
 
 std::string Repetitive() {
