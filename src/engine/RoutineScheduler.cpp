@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SlotAlloc.h"
 
 #include <cassert>
 #include <exception>
@@ -76,18 +77,9 @@ RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 std::uint32_t RoutineScheduler::Alloc(Routine::Handle h, ObjectId owner) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(slots_, free_);
     Entry& e = slots_[index];
     const std::uint32_t gen = e.gen;
-    e = Entry{};
-    e.gen = gen;
     e.h = h;
     e.owner = owner;
     e.alive = true;

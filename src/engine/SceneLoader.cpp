@@ -1,14 +1,12 @@
 #include "engine/SceneLoader.h"
 
-#include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -315,15 +313,8 @@ Result<GameObject*> SceneLoader::InstantiateText(const std::string& text, const 
 }
 
 Result<GameObject*> SceneLoader::InstantiateResource(const std::string& path, GameObject* parent) {
-    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos || path.find('\\') != std::string::npos) {
-        return Error{"resource path '" + path + "' is not inside the resources folder"};
-    }
-    const std::string file = Application::DataPath() + "/resources/" + path + ".json";
-    std::ifstream in(file);
-    if (!in) return Error{file + ": no such template"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return InstantiateText(ss.str(), file, parent);
+    // The assets look in the built-in resources, then in the loaded bundles, with their own path checks.
+    return Assets::Get().Instantiate(path, parent);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/TweenManager.h"
 
+#include "engine/SlotAlloc.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
@@ -104,18 +106,9 @@ TweenBuilder TweenManager::Shake(std::function<Vector3()> getter, std::function<
 
 TweenBuilder TweenManager::Add(Kind kind, int dims, Value end, float duration, std::function<Value()> get,
                                std::function<void(const Value&)> set) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(slots_, free_);
     Slot& s = slots_[index];
     const std::uint32_t gen = s.gen;
-    s = Slot{};
-    s.gen = gen;
     s.phase = Phase::Waiting;
     s.kind = kind;
     s.dims = static_cast<std::uint8_t>(dims);
