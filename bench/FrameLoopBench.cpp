@@ -1,10 +1,10 @@
 // Frame loop figures: time per frame and heap allocations per frame for a busy scene.
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/Tweens.h"
+#include "engine/animation/Animator.h"
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/object/Transform.h"
+#include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 #include "platform/LocalIdentity.h"
 #include "platform/ServiceSlot.h"
 
-#include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/object/Application.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 
 #include <nlohmann/json.hpp>
 

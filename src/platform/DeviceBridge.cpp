@@ -2,8 +2,8 @@
 
 #include "platform/ServiceSlot.h"
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 
 #include <cctype>
 #include <cstdlib>

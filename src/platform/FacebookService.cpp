@@ -2,8 +2,8 @@
 
 #include "platform/ServiceSlot.h"
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 namespace platform {
 namespace {

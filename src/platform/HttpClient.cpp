@@ -3,9 +3,9 @@
 #include "platform/HttpTransfer.h"
 #include "platform/Url.h"
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/object/Application.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 
 #include <curl/curl.h>
 #include <unistd.h>

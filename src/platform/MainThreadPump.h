@@ -5,7 +5,7 @@
 
 #include "platform/MainThreadQueue.h"
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace platform {
 

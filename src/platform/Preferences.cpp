@@ -1,8 +1,8 @@
 #include "platform/Preferences.h"
 
-#include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/object/Application.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 #include <sqlite3.h>
 

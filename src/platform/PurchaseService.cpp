@@ -2,9 +2,9 @@
 
 #include "platform/ServiceSlot.h"
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "platform/Reachability.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

@@ -1,6 +1,6 @@
 #include "platform/UdpSender.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -1,7 +1,7 @@
 #include "server_link/Crypt.h"
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "platform/Crypto.h"
 
 namespace Tarvo::Lib {

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "core/ErrorReport.h"
-#include "core/GlobalData.h"
-#include "core/UtilTime.h"
-#include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/errors/ErrorReport.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilTime.h"
+#include "engine/object/Application.h"
+#include "engine/base/Clock.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
 #include "platform/UdpSender.h"
 
 namespace Tarvo::Lib {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/EnumActionState.h"
-#include "core/IErrorChannel.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "core/errors/EnumActionState.h"
+#include "core/errors/IErrorChannel.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
 #include "server_link/ErrorRing.h"
 #include "server_link/UDPPacket.h"
 

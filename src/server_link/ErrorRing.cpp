@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/UtilTime.h"
+#include "core/util/UtilTime.h"
 
 namespace Tarvo::Lib {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "server_link/ErrorInfo.h"
 
 namespace Tarvo::Lib {

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <fstream>
 
-#include "engine/Application.h"
+#include "engine/object/Application.h"
 
 namespace Tarvo::Lib {
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/EnumActionState.h"
-#include "core/IErrorChannel.h"
+#include "core/errors/EnumActionState.h"
+#include "core/errors/IErrorChannel.h"
 
 namespace Tarvo::Lib {
 

@@ -1,7 +1,7 @@
 #include "platform/AnalyticsAuthService.h"
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/FacebookService.h"
 
-#include "engine/Clock.h"
-#include "engine/Settings.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Settings.h"
 
 #include <gtest/gtest.h>
 

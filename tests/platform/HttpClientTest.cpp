@@ -1,7 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/Crypto.h"
-#include "engine/Settings.h"
+#include "engine/base/Settings.h"
 #include "support/GameWebServer.h"
 
 #include <gtest/gtest.h>

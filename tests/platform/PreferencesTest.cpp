@@ -1,6 +1,6 @@
 #include "platform/Preferences.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

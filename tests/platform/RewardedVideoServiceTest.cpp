@@ -1,6 +1,6 @@
 #include "platform/RewardedVideoService.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

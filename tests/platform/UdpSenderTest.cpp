@@ -1,6 +1,6 @@
 #include "platform/UdpSender.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "support/UdpCollector.h"
 
 #include <gtest/gtest.h>

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/ErrorReport.h"
-#include "core/EventBag.h"
-#include "core/GlobalData.h"
-#include "core/GlobalDataFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Settings.h"
-#include "engine/Transform.h"
+#include "core/errors/ErrorReport.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/store/GlobalDataFixture.h"
+#include "engine/object/GameObject.h"
+#include "engine/base/Settings.h"
+#include "engine/object/Transform.h"
 #include "support/UdpCollector.h"
 
 namespace Tarvo::Lib {

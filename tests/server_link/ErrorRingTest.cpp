@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "server_link/UDPPacket.h"
 
 namespace Tarvo::Lib {

@@ -1,0 +1,88 @@
+#pragma once
+// SingleTon<T>: one T per running scene, found among active objects or created on first use as an
+// object named "(Singleton) " + the type's short name. Each type keeps a quitting flag after which
+// Instance answers nothing; only the event bus sets its own. The state belongs to the engine that
+// made it, so a new engine (a test, a relaunch) starts clean.
+
+#include "engine/object/Component.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+namespace Tarvo::Lib {
+
+// "Tarvo::Lib::GlobalData" -> "GlobalData"
+std::string ShortTypeName(const std::type_info& type);
+
+template <class T>
+class SingleTon : public engine::Component {
+public:
+    // The instance, or null once the type is quitting or when no engine runs.
+    static T* Instance() {
+        engine::Engine* e = engine::Engine::Current();
+        if (!e) return nullptr;
+        State& s = StateFor(*e);
+        if (s.applicationIsQuitting) return nullptr;
+        std::lock_guard lock(s.mutex);
+        if (T* t = s.instance.get()) return t;
+        if (T* found = e->FindObjectOfType<T>()) {
+            s.instance = found;
+            return found;
+        }
+        // While the engine tears everything down, a destroy callback asking for a service gets nothing
+        // rather than a new object that would itself have to be torn down.
+        if (e->tearingDown()) return nullptr;
+        engine::GameObject* go = e->CreateGameObject("(Singleton) " + ShortTypeName(typeid(T)));
+        s.instance = go->AddComponent<T>();
+        return s.instance.get();
+    }
+
+    // Destroys the instance when there is one.
+    static void DestroyInstance() {
+        engine::Engine* e = engine::Engine::Current();
+        if (!e) return;
+        State& s = StateFor(*e);
+        std::lock_guard lock(s.mutex);
+        if (T* t = s.instance.get()) e->Destroy(t->gameObject());
+        s.instance.Reset();
+    }
+
+    [[nodiscard]] static bool applicationIsQuitting() {
+        engine::Engine* e = engine::Engine::Current();
+        return e && StateFor(*e).applicationIsQuitting;
+    }
+    static void SetApplicationIsQuitting(bool quitting) {
+        if (engine::Engine* e = engine::Engine::Current()) StateFor(*e).applicationIsQuitting = quitting;
+    }
+
+protected:
+    SingleTon() = default;
+
+private:
+    struct State {
+        std::uint32_t engine = 0;
+        std::recursive_mutex mutex; // T's Awake may ask for the instance again
+        engine::Ref<T> instance;
+        bool applicationIsQuitting = false;
+    };
+    static State& StateFor(engine::Engine& e) {
+        static State state;
+        if (state.engine != e.serial()) {
+            std::lock_guard<std::recursive_mutex> lock(state.mutex);
+            state.engine = e.serial();
+            state.instance.Reset();
+            state.applicationIsQuitting = false;
+        }
+        return state;
+    }
+};
+
+} // namespace Tarvo::Lib

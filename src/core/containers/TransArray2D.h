@@ -1,0 +1,15 @@
+#pragma once
+// A row of transforms.
+
+#include "core/containers/Array2D.h"
+#include "engine/object/Transform.h"
+#include "engine/object/Ref.h"
+
+namespace Tarvo::Lib {
+
+class TransArray2D : public Array2D<engine::Ref<engine::Transform>> {
+public:
+    TransArray2D() = default;
+};
+
+} // namespace Tarvo::Lib

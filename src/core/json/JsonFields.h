@@ -1,0 +1,317 @@
+#pragma once
+// The JSON forms of the game's records: settings, game data, the player and the stage records. A record
+// lists its fields once, in declaration order, in `template <class S, class V> static void Fields(S& s, V& v)`;
+// writing walks that list, so keys come out in declaration order, and reading walks it too, so a field is
+// never read under one name and written under another. Floats are written in their shortest round-trip text
+// (JsonFloat); map keys are written as text, an int key in decimal.
+//
+// Two ways to read:
+// - Read / FromJson: the whole value or nothing. A value of the wrong kind (text for a flag, a number past
+//   the field's width, a fraction for a count) fails with the path of the field, and the target keeps its
+//   old value, so a record read from a document is never half filled and money is never narrowed.
+// - ReadKeys: key by key, as the game data groups are read. A key that fails is skipped with a warning
+//   naming the document and the key, and its field keeps its value; the other keys are read.
+// A missing key leaves its field alone; a null leaves a record or map at its default (a nested record that
+// may be absent becomes absent) and a text at its value; a null number or flag is a wrong kind. What a null
+// does to a list, and how errors name a flag, differ between the settings and the player records: see
+// JsonReadRules.
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/json/JsonFloat.h"
+#include "core/json/RecordMap.h"
+
+namespace Tarvo::Lib {
+
+// Stored stage records leave nulls out; the player record, the uploads and the settings write them.
+enum class JsonNulls { Write, Omit };
+
+// The two ways the game's records have always been read, kept apart so neither stored form changes meaning.
+struct JsonReadRules {
+    enum class NullList { Clear, Keep };
+    // A null list: the settings and game data empty it; the player and stage records keep what they had.
+    NullList nullList = NullList::Clear;
+    // How errors name a true/false value ("expected a flag" / "expected a bool").
+    const char* flag = "a flag";
+};
+
+// Settings and game data.
+inline constexpr JsonReadRules kSettingsJson{};
+// The player and stage records.
+inline constexpr JsonReadRules kRecordJson{JsonReadRules::NullList::Keep, "a bool"};
+
+// A type whose JSON is not a field list (an add-on whose kind is picked by the keys it holds) specialises
+// JsonCodec with `static bool Read(const Json&, T&, std::string& error)` and/or
+// `static Json Write(const T&, JsonNulls)`; every record that holds the type then reads or writes it so.
+template <class T> struct JsonCodec {};
+
+namespace json_fields_detail {
+struct Probe {
+    template <class F> void operator()(const char*, F&) {}
+};
+template <class T>
+concept CodecRead = requires(const nlohmann::ordered_json& j, T& t, std::string& e) {
+    { JsonCodec<T>::Read(j, t, e) } -> std::same_as<bool>;
+};
+template <class T>
+concept CodecWrite = requires(const T& t, JsonNulls n) {
+    { JsonCodec<T>::Write(t, n) } -> std::same_as<nlohmann::ordered_json>;
+};
+} // namespace json_fields_detail
+
+template <class T>
+concept FieldRecord = requires(T& t, json_fields_detail::Probe& p) { T::Fields(t, p); };
+
+class JsonFields {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Any field type; false with the reason (": expected ...", "[3]: ...", "key.inner: ...") in `error`,
+    // `out` unchanged.
+    template <class T>
+    static bool Read(const Json& j, T& out, std::string& error, const JsonReadRules& rules = kSettingsJson) {
+        if constexpr (json_fields_detail::CodecRead<T>) return JsonCodec<T>::Read(j, out, error);
+        else return ReadValue(j, out, error, rules);
+    }
+
+    template <class T> static Json Write(const T& v, JsonNulls nulls = JsonNulls::Write) {
+        if constexpr (json_fields_detail::CodecWrite<T>) return JsonCodec<T>::Write(v, nulls);
+        else return WriteValue(v, nulls);
+    }
+
+    template <class T> [[nodiscard]] static Json ToJson(const T& value, JsonNulls nulls = JsonNulls::Write) {
+        return Write(value, nulls);
+    }
+
+    // A whole record from a document; nullopt with a warning "<document>: <key path>: ..." when a value is
+    // of the wrong kind or the JSON is not an object.
+    template <FieldRecord T>
+    [[nodiscard]] static std::optional<T> FromJson(const Json& j, std::string_view document, std::string* error = nullptr,
+                                                   const JsonReadRules& rules = kSettingsJson) {
+        std::string why;
+        auto record = ReadRecord<T>(j, why, rules);
+        if (record) return record;
+        const std::string line = std::string(document) + (why[0] == ':' ? "" : ": ") + why;
+        Warn(line);
+        if (error) *error = line;
+        return std::nullopt;
+    }
+
+    // The same without a document name and without a warning: the caller reports `error` (the key path).
+    template <FieldRecord T>
+    [[nodiscard]] static std::optional<T> FromJson(const Json& j, std::string* error, const JsonReadRules& rules) {
+        std::string why;
+        auto record = ReadRecord<T>(j, why, rules);
+        if (!record && error) *error = why;
+        return record;
+    }
+
+    // Key by key into `record`; returns the number of keys skipped (each with a warning). A document that
+    // is not an object skips everything with one warning.
+    template <FieldRecord T>
+    static int ReadKeys(const Json& j, T& record, std::string_view document, const JsonReadRules& rules = kSettingsJson) {
+        if (!j.is_object()) {
+            std::string why;
+            TypeError("an object", j, why, rules);
+            Warn(std::string(document) + why);
+            return 1;
+        }
+        LenientReader reader{j, document, rules, 0};
+        T::Fields(record, reader);
+        return reader.skipped;
+    }
+
+    // Compact text, as stored and uploaded; text that is not valid UTF-8 is written with replacement
+    // characters instead of failing the save.
+    [[nodiscard]] static std::string Text(const Json& j);
+    // Parses text without throwing; nullopt (and the reason in `error`) for text that is not JSON.
+    [[nodiscard]] static std::optional<Json> ParseText(std::string_view text, std::string* error = nullptr);
+
+    // Map keys as text.
+    static std::string KeyText(int key) { return std::to_string(key); }
+    static const std::string& KeyText(const std::string& key) { return key; }
+    static bool KeyRead(const std::string& text, int& out);
+    static bool KeyRead(const std::string& text, std::string& out);
+
+    // "key" joined with an inner error (": ...", "[3]: ..." or "inner.key: ...").
+    static std::string Path(std::string_view key, const std::string& inner);
+    static bool TypeError(const char* expected, const Json& got, std::string& error,
+                          const JsonReadRules& rules = kSettingsJson);
+    static void Warn(const std::string& line);
+
+private:
+    static bool ReadValue(const Json& j, std::int32_t& out, std::string& error, const JsonReadRules& rules);
+    static bool ReadValue(const Json& j, std::int64_t& out, std::string& error, const JsonReadRules& rules);
+    static bool ReadValue(const Json& j, std::uint32_t& out, std::string& error, const JsonReadRules& rules);
+    static bool ReadValue(const Json& j, std::uint64_t& out, std::string& error, const JsonReadRules& rules);
+    static bool ReadValue(const Json& j, float& out, std::string& error, const JsonReadRules& rules);
+    static bool ReadValue(const Json& j, bool& out, std::string& error, const JsonReadRules& rules);
+    static bool ReadValue(const Json& j, std::string& out, std::string& error, const JsonReadRules& rules);
+
+    template <class E>
+        requires std::is_enum_v<E>
+    static bool ReadValue(const Json& j, E& out, std::string& error, const JsonReadRules& rules) {
+        std::int32_t v = 0;
+        if (!ReadValue(j, v, error, rules)) return false;
+        out = static_cast<E>(v);
+        return true;
+    }
+
+    template <class T>
+    static bool ReadValue(const Json& j, std::optional<T>& out, std::string& error, const JsonReadRules& rules) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        T value = out ? *out : T{};
+        if (!Read(j, value, error, rules)) return false;
+        out = std::move(value);
+        return true;
+    }
+
+    template <class T>
+    static bool ReadValue(const Json& j, std::vector<T>& out, std::string& error, const JsonReadRules& rules) {
+        if (j.is_null()) {
+            if (rules.nullList == JsonReadRules::NullList::Clear) out.clear();
+            return true;
+        }
+        if (!j.is_array()) return TypeError("an array", j, error, rules);
+        std::vector<T> items(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::string inner;
+            if (!Read(j[i], items[i], inner, rules)) {
+                error = Path("[" + std::to_string(i) + "]", inner);
+                return false;
+            }
+        }
+        out = std::move(items);
+        return true;
+    }
+
+    template <class K, class V>
+    static bool ReadValue(const Json& j, RecordMap<K, V>& out, std::string& error, const JsonReadRules& rules) {
+        if (j.is_null()) return true;
+        if (!j.is_object()) return TypeError("an object", j, error, rules);
+        RecordMap<K, V> items;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            K key{};
+            if (!KeyRead(it.key(), key)) {
+                error = "[" + it.key() + "]: not a valid key";
+                return false;
+            }
+            V value{};
+            std::string inner;
+            if (!Read(it.value(), value, inner, rules)) {
+                error = Path("[" + it.key() + "]", inner);
+                return false;
+            }
+            items[key] = std::move(value);
+        }
+        out = std::move(items);
+        return true;
+    }
+
+    template <FieldRecord T>
+    static bool ReadValue(const Json& j, T& out, std::string& error, const JsonReadRules& rules) {
+        if (j.is_null()) return true;
+        if (!j.is_object()) return TypeError("an object", j, error, rules);
+        T value = out;
+        StrictReader reader{j, rules, {}};
+        T::Fields(value, reader);
+        if (!reader.error.empty()) {
+            error = std::move(reader.error);
+            return false;
+        }
+        out = std::move(value);
+        return true;
+    }
+
+    template <FieldRecord T> static std::optional<T> ReadRecord(const Json& j, std::string& why, const JsonReadRules& rules) {
+        T record{};
+        if (!j.is_object()) TypeError("an object", j, why, rules);
+        else Read(j, record, why, rules);
+        if (why.empty()) return record;
+        return std::nullopt;
+    }
+
+    static Json WriteValue(std::int32_t v, JsonNulls) { return v; }
+    static Json WriteValue(std::int64_t v, JsonNulls) { return v; }
+    static Json WriteValue(std::uint32_t v, JsonNulls) { return v; }
+    static Json WriteValue(std::uint64_t v, JsonNulls) { return v; }
+    static Json WriteValue(float v, JsonNulls) { return JsonFloat(v); }
+    static Json WriteValue(bool v, JsonNulls) { return v; }
+    static Json WriteValue(const std::string& v, JsonNulls) { return v; }
+    template <class E>
+        requires std::is_enum_v<E>
+    static Json WriteValue(E v, JsonNulls) {
+        return static_cast<std::int32_t>(v);
+    }
+    template <class T> static Json WriteValue(const std::optional<T>& v, JsonNulls nulls) {
+        return v ? Write(*v, nulls) : Json(nullptr);
+    }
+    template <class T> static Json WriteValue(const std::vector<T>& v, JsonNulls nulls) {
+        Json arr = Json::array();
+        for (const auto& item : v) arr.push_back(Write(item, nulls));
+        return arr;
+    }
+    template <class K, class V> static Json WriteValue(const RecordMap<K, V>& v, JsonNulls nulls) {
+        Json obj = Json::object();
+        for (const auto& [key, value] : v) obj[KeyText(key)] = Write(value, nulls);
+        return obj;
+    }
+    template <FieldRecord T> static Json WriteValue(const T& v, JsonNulls nulls) {
+        Writer writer{nulls};
+        T::Fields(v, writer);
+        return std::move(writer.obj);
+    }
+
+    template <class T> static bool IsNull(const T&) { return false; }
+    template <class T> static bool IsNull(const std::optional<T>& v) { return !v.has_value(); }
+
+    struct StrictReader {
+        const Json& obj;
+        const JsonReadRules& rules;
+        std::string error;
+        template <class F> void operator()(const char* key, F& field) {
+            if (!error.empty()) return;
+            auto it = obj.find(key);
+            if (it == obj.end()) return;
+            std::string inner;
+            if (!Read(*it, field, inner, rules)) error = Path(key, inner);
+        }
+    };
+
+    struct LenientReader {
+        const Json& obj;
+        std::string_view document;
+        const JsonReadRules& rules;
+        int skipped;
+        template <class F> void operator()(const char* key, F& field) {
+            auto it = obj.find(key);
+            if (it == obj.end()) return;
+            std::string inner;
+            if (Read(*it, field, inner, rules)) return;
+            ++skipped;
+            Warn(std::string(document) + "." + Path(key, inner) + " (key skipped)");
+        }
+    };
+
+    struct Writer {
+        JsonNulls nulls;
+        Json obj = Json::object();
+        template <class F> void operator()(const char* key, const F& field) {
+            if (nulls == JsonNulls::Omit && IsNull(field)) return;
+            obj[key] = Write(field, nulls);
+        }
+    };
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,42 @@
+#pragma once
+// The names the player and stage records use for JsonFields, read by its player record rules
+// (kRecordJson): a null list keeps its value, and errors name a flag "a bool". Writing takes the records'
+// choice of nulls: stored stage records leave them out; the player record and the uploads write them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+template <class T> bool RecordRead(const nlohmann::ordered_json& j, T& out, std::string& error) {
+    return JsonFields::Read(j, out, error, kRecordJson);
+}
+
+template <class T> nlohmann::ordered_json RecordWrite(const T& v, JsonNulls nulls) {
+    return JsonFields::Write(v, nulls);
+}
+
+// A whole record from JSON: nullopt (with the failing field's path in `error`) when a value has the wrong
+// type or the JSON is not an object. Nothing is logged; the caller reports.
+template <FieldRecord T>
+[[nodiscard]] std::optional<T> RecordFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr) {
+    return JsonFields::FromJson<T>(j, error, kRecordJson);
+}
+
+template <FieldRecord T> [[nodiscard]] nlohmann::ordered_json RecordToJson(const T& record, JsonNulls nulls) {
+    return JsonFields::ToJson(record, nulls);
+}
+
+[[nodiscard]] inline std::string RecordText(const nlohmann::ordered_json& j) { return JsonFields::Text(j); }
+
+[[nodiscard]] inline std::optional<nlohmann::ordered_json> ParseRecordText(std::string_view text,
+                                                                          std::string* error = nullptr) {
+    return JsonFields::ParseText(text, error);
+}
+
+inline bool RecordKeyRead(const std::string& text, int& out) { return JsonFields::KeyRead(text, out); }
+
+} // namespace Tarvo::Lib

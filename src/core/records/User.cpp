@@ -1,0 +1,48 @@
+#include "core/records/User.h"
+
+#include "core/errors/ErrorReport.h"
+#include "core/records/User20210120.h"
+#include "platform/Preferences.h"
+
+namespace Tarvo::Lib {
+
+std::optional<User> User::FromJson(const nlohmann::ordered_json& j, std::string* error) {
+    return RecordFromJson<User>(j, error);
+}
+
+std::string User::PrefsKey(int pf) { return "localuserdata" + std::to_string(pf); }
+
+bool User::Store(platform::Preferences& prefs) const {
+    if (pf == -1) return false;
+    prefs.SetString(PrefsKey(pf), RecordText(ToJson(JsonNulls::Write)));
+    return true;
+}
+
+bool User::Store() const { return Store(platform::Preferences::Current()); }
+
+std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
+    const std::string key = PrefsKey(pf);
+    if (!prefs.HasKey(key)) return std::nullopt;
+    std::string error;
+    auto j = ParseRecordText(prefs.GetString(key), &error);
+    std::optional<UserReadResult> read;
+    if (j) read = ReadUserAnyForm(*j, &error);
+    if (!read) {
+        ReportError("stored player record " + key + " unreadable: " + error);
+        return std::nullopt;
+    }
+    return std::move(read->usr);
+}
+
+std::optional<User> User::Load(int pf) { return Load(pf, platform::Preferences::Current()); }
+
+std::optional<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j, std::string* error) {
+    std::string currentError;
+    if (auto usr = User::FromJson(j, &currentError)) return UserReadResult{std::move(*usr), false};
+    std::string oldError;
+    if (auto old = User20210120::FromJson(j, &oldError)) return UserReadResult{old->ConvertNew(), true};
+    if (error) *error = currentError + "; older form: " + oldError;
+    return std::nullopt;
+}
+
+} // namespace Tarvo::Lib

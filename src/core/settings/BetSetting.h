@@ -1,0 +1,20 @@
+#pragma once
+// Bet rates per room class and bet level; the row count sizes the room-class parts of a stage record.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+struct BetSetting {
+    std::vector<std::vector<int>> rate;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("rate", s.rate);
+    }
+    friend bool operator==(const BetSetting&, const BetSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

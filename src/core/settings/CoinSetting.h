@@ -1,0 +1,22 @@
+#pragma once
+// Coin shop entries and the new player's coins.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+#include "core/settings/BuyItemUIInfo.h"
+
+namespace Tarvo::Lib {
+
+struct CoinSetting {
+    std::vector<BuyItemUIInfo> ui;
+    int newUserCoin = 0;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("ui", s.ui), v("newUserCoin", s.newUserCoin);
+    }
+    friend bool operator==(const CoinSetting&, const CoinSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

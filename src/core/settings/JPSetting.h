@@ -1,0 +1,21 @@
+#pragma once
+// Jackpot stacking.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+struct JPSetting {
+    float stackRate = 0;
+    std::vector<int> baseCoin;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("stackRate", s.stackRate), v("baseCoin", s.baseCoin);
+    }
+    friend bool operator==(const JPSetting&, const JPSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,21 @@
+#pragma once
+// The lucky box.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+struct LuckyBoxSetting {
+    int todayMaxCnt = 0;
+    std::vector<int> selCnt;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("todayMaxCnt", s.todayMaxCnt), v("selCnt", s.selCnt);
+    }
+    friend bool operator==(const LuckyBoxSetting&, const LuckyBoxSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

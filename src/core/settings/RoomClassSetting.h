@@ -1,0 +1,20 @@
+#pragma once
+// Player level that opens each room class; its length is the number of room classes.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+struct RoomClassSetting {
+    std::vector<int> openLev;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("openLev", s.openLev);
+    }
+    friend bool operator==(const RoomClassSetting&, const RoomClassSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

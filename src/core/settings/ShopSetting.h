@@ -1,0 +1,26 @@
+#pragma once
+// Advert limits, chip exchanges and first-purchase rules of the shop.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+#include "core/settings/BuyFirstInfo.h"
+#include "core/settings/ChipExchangeItem.h"
+
+namespace Tarvo::Lib {
+
+struct ShopSetting {
+    std::vector<int> adViewCnt;
+    std::vector<ChipExchangeItem> chipChange;
+    std::vector<BuyFirstInfo> coinFirst;
+    std::vector<BuyFirstInfo> boFirst;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("adViewCnt", s.adViewCnt), v("chipChange", s.chipChange), v("coinFirst", s.coinFirst);
+        v("boFirst", s.boFirst);
+    }
+    friend bool operator==(const ShopSetting&, const ShopSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,20 @@
+#pragma once
+// Auto-spin counts offered by the spin bar.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+struct SpinSetting {
+    std::vector<int> autoSpinNum;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("autoSpinNum", s.autoSpinNum);
+    }
+    friend bool operator==(const SpinSetting&, const SpinSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,23 @@
+#pragma once
+// VIP levels and their daily rewards.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+#include "core/records/VIPData.h"
+
+namespace Tarvo::Lib {
+
+struct VipSetting {
+    std::vector<int> exp; // VIP level thresholds
+    int dailyPoint = 0;
+    std::vector<VIPData> reward;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("exp", s.exp), v("dailyPoint", s.dailyPoint), v("reward", s.reward);
+    }
+    friend bool operator==(const VipSetting&, const VipSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,24 @@
+#pragma once
+// A prize wheel: slot positions, amounts, pick weights, first pick weights.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/json/JsonFields.h"
+
+namespace Tarvo::Lib {
+
+struct WheelSetting {
+    std::vector<int> coinSlotPos;
+    std::vector<int> coinSlot;
+    std::vector<int> selCnt;
+    std::vector<int> initSelCnt;
+
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("coinSlotPos", s.coinSlotPos), v("coinSlot", s.coinSlot), v("selCnt", s.selCnt);
+        v("initSelCnt", s.initSelCnt);
+    }
+    friend bool operator==(const WheelSetting&, const WheelSetting&) = default;
+};
+
+} // namespace Tarvo::Lib

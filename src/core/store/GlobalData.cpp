@@ -1,0 +1,282 @@
+#include "core/store/GlobalData.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include "core/events/EventBag.h"
+#include "core/errors/GlobalDataErrorState.h"
+#include "core/base/SharedRandom.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "engine/object/Transform.h"
+#include "platform/Preferences.h"
+
+namespace Tarvo::Lib {
+
+namespace {
+
+// The collector addresses: read by report threads, changed by the title and the game data parse.
+struct Collectors {
+    std::mutex mutex;
+    bool loaded = false;
+    std::string errorUrl;
+    int errorPort = GlobalData::errorPortDefault;
+    std::string gamelogUrl;
+    int gamelogPort = GlobalData::gamelogPortDefault;
+
+    void LoadLocked() {
+        if (loaded) return;
+        errorUrl = engine::Settings::Get("error_url", "127.0.0.1");
+        errorPort = static_cast<int>(engine::Settings::GetInt("error_port", GlobalData::errorPortDefault));
+        gamelogUrl = engine::Settings::Get("gamelog_url", "127.0.0.1");
+        gamelogPort = static_cast<int>(engine::Settings::GetInt("gamelog_port", GlobalData::gamelogPortDefault));
+        loaded = true;
+    }
+};
+
+Collectors& TheCollectors() {
+    static Collectors c;
+    return c;
+}
+
+template <class T, class F> T ReadCollector(F get) {
+    Collectors& c = TheCollectors();
+    std::lock_guard lock(c.mutex);
+    c.LoadLocked();
+    return get(c);
+}
+
+template <class F> void WriteCollector(F set) {
+    Collectors& c = TheCollectors();
+    std::lock_guard lock(c.mutex);
+    c.LoadLocked();
+    set(c);
+}
+
+std::set<std::type_index>& FeaturePopups() {
+    static std::set<std::type_index> types;
+    return types;
+}
+
+} // namespace
+
+std::string GlobalData::urlbase() { return engine::Settings::Get("url_base", "http://127.0.0.1:8080/"); }
+std::string GlobalData::market() {
+    return engine::Settings::Get("market_url", "market://details?id={0}");
+}
+
+std::string GlobalData::errorUrl() { return ReadCollector<std::string>([](Collectors& c) { return c.errorUrl; }); }
+void GlobalData::SetErrorUrl(std::string value) {
+    WriteCollector([&](Collectors& c) { c.errorUrl = std::move(value); });
+}
+int GlobalData::errorPort() { return ReadCollector<int>([](Collectors& c) { return c.errorPort; }); }
+void GlobalData::SetErrorPort(int value) {
+    WriteCollector([&](Collectors& c) { c.errorPort = value; });
+}
+std::string GlobalData::gamelogUrl() {
+    return ReadCollector<std::string>([](Collectors& c) { return c.gamelogUrl; });
+}
+void GlobalData::SetGamelogUrl(std::string value) {
+    WriteCollector([&](Collectors& c) { c.gamelogUrl = std::move(value); });
+}
+int GlobalData::gamelogPort() { return ReadCollector<int>([](Collectors& c) { return c.gamelogPort; }); }
+void GlobalData::SetGamelogPort(int value) {
+    WriteCollector([&](Collectors& c) { c.gamelogPort = value; });
+}
+void GlobalData::ResetCollectors() {
+    Collectors& c = TheCollectors();
+    std::lock_guard lock(c.mutex);
+    c.loaded = false;
+    c.LoadLocked();
+}
+
+GlobalData::GlobalData() {
+    facebookID = engine::Settings::Get("facebook_placeholder_id", "0");
+    privateUrl = engine::Settings::Get("privacy_url", "http://127.0.0.1:8080/privacy.html");
+    ResetStageHooks();
+}
+
+GlobalData::~GlobalData() { RemoveLogHook(); }
+
+void GlobalData::ResetStageHooks() {
+    CheckState = [](EnumStageSceneState) { return false; };
+    IsWinLevel = [](EnumWinLevel) { return false; };
+    IsScatterHit = [] { return false; };
+    CheckScatterCount = [] { return 0; };
+    IsShutdownWait = [] { return false; };
+    GetBetLevel = [] { return 0; };
+    GetBetMoney = [] { return 0; };
+}
+
+void GlobalData::SetOrthoSize(float size) {
+    orthoSize_ = size;
+    OrthoSizeInv = size != 0 ? 1.0f / size : 0.0f;
+}
+
+// --- Lifecycle ---
+
+void GlobalData::Awake() {
+    engine::Engine& e = engine::Engine::Get();
+    e.input().multiTouchEnabled = false;
+    rnd = engine::SysRandom(); // seeded from the clock
+    SetSharedRandom(&rnd);
+
+    platform::Preferences& prefs = platform::Preferences::Current();
+    isFirst = !prefs.HasKey(kFirstKey);
+
+    errorState_ = std::make_shared<ErrorState>();
+    errorState_->mainThread = std::this_thread::get_id();
+    errorState_->engineSerial = e.serial();
+    errorState_->owner = engine::Ref<GlobalData>(this);
+    errorState_->snapshot = MakeReportContext();
+    if (const ErrorChannelMaker& maker = ErrorState::Maker(); maker) {
+        ErrorChannelParts parts = maker(*gameObject());
+        errorState_->SetChannel(std::move(parts.channel));
+        errorHandlerCor = engine::Ref<engine::Component>(parts.handler);
+    } else {
+        engine::Log::Warning("GlobalData: no error handler registered; error reports go to the log only");
+    }
+    ErrorState::SetCurrent(errorState_);
+
+    std::weak_ptr<ErrorState> weak = errorState_;
+    logHook_ = engine::Log::AddHook([weak](const std::string& condition, const std::string& stack, engine::LogType type) {
+        if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);
+    });
+
+    RestoreFromPreferences(prefs);
+
+    for (engine::Ref<engine::GameObject>* keep : {&topCanvas, &popupCanvas, &commonCanvas, &wheelObject}) {
+        if (engine::GameObject* go = keep->get()) e.DontDestroyOnLoad(go->root());
+    }
+    if (EventBag* bag = EventBag::Instance()) e.DontDestroyOnLoad(bag->gameObject()->root());
+    e.DontDestroyOnLoad(gameObject()->root());
+}
+
+void GlobalData::Start() {
+    if (orthoSize_ == 0) SetOrthoSize(72);
+}
+
+void GlobalData::Update() {
+    if (!errorState_) return;
+    errorState_->SetSnapshot(MakeReportContext());
+    // Errors logged on other threads are handled here, once per frame however many came in.
+    if (errorState_->pendingErrors.exchange(0) > 0) ActionOnError();
+}
+
+void GlobalData::OnApplicationPause(bool paused) {
+    if (paused && enumSceneState != EnumSceneState::Es_Title) SerializeUserData();
+}
+
+void GlobalData::OnApplicationQuit() {
+    isQuitting = true;
+    if (errorState_) errorState_->quitting = true;
+    RemoveLogHook();
+}
+
+void GlobalData::OnDestroy() {
+    RemoveLogHook();
+    if (errorState_) {
+        errorState_->quitting = true;
+        ErrorState::ClearCurrent(errorState_);
+    }
+    if (&SharedRandom() == &rnd) SetSharedRandom(nullptr);
+}
+
+void GlobalData::RemoveLogHook() {
+    if (logHook_ != 0) {
+        engine::Log::RemoveHook(logHook_);
+        logHook_ = 0;
+    }
+}
+
+// --- Popup stack ---
+
+void GlobalData::RegisterFeaturePopup(std::type_index type) { FeaturePopups().insert(type); }
+
+void GlobalData::PrunePopups() {
+    // A popup whose object died without taking itself off can never be closed; keeping it would leave a
+    // dangling entry on top.
+    std::erase_if(popupStack_, [](const PopupEntry& en) {
+        return !en.owner.IsNull() && !engine::detail::ResolveLive(en.owner);
+    });
+}
+
+void GlobalData::PushPopup(IPopup* popup) {
+    if (!popup) return;
+    PopupEntry en;
+    en.popup = popup;
+    if (auto* obj = dynamic_cast<engine::Object*>(popup)) en.owner = obj->Id();
+    en.type = std::type_index(typeid(*popup));
+    en.typeName = ShortTypeName(typeid(*popup));
+    popupStack_.push_back(std::move(en));
+    if (enumSceneState == EnumSceneState::Es_StageScene && !FeaturePopups().count(popupStack_.back().type)) {
+        EventBag::Invoke(EnumEvent::EvSn_Pause);
+    }
+}
+
+IPopup* GlobalData::PopupRemove(bool soundResume) {
+    PrunePopups();
+    if (popupStack_.empty()) return nullptr;
+    if (popupStack_.size() == 1) {
+        topState = topState & ~EnumTopState::Es_Popup;
+        if (soundResume && enumSceneState == EnumSceneState::Es_StageScene) EventBag::Trigger(EnumEvent::EvSn_Resume);
+    }
+    PopupEntry top = std::move(popupStack_.back());
+    popupStack_.pop_back();
+    engine::Log::Info("remove popup " + top.typeName);
+    return top.popup;
+}
+
+IPopup* GlobalData::PeekPopup() {
+    PrunePopups();
+    return popupStack_.empty() ? nullptr : popupStack_.back().popup;
+}
+
+bool GlobalData::IsLastPopup() { return PopupCount() == 1; }
+
+int GlobalData::PopupCount() {
+    PrunePopups();
+    return static_cast<int>(popupStack_.size());
+}
+
+void GlobalData::ClosePopup() {
+    if (IPopup* top = PeekPopup()) top->ClosePopup();
+}
+
+void GlobalData::ClearPopup() {
+    PrunePopups();
+    // Taken out first: a popup that removes itself while it is disabled finds an empty stack.
+    std::vector<PopupEntry> open = std::move(popupStack_);
+    popupStack_.clear();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (!it->owner.IsNull() && !engine::detail::ResolveLive(it->owner)) continue;
+        it->popup->DisablePopup();
+    }
+    topState = topState & ~EnumTopState::Es_Popup;
+}
+
+// --- Scene and layout ---
+
+void GlobalData::ChangeScene() {
+    engine::GameObject* top = topObject.get();
+    engine::GameObject* canvas = topCanvas.get();
+    if (top && canvas) {
+        top->SetParent(canvas, false);
+        top->SetAsFirstSibling();
+        top->transform()->SetLocalScale(engine::Vector3(1, 1, 0));
+        if (layoutTopBar) layoutTopBar(*top);
+    }
+    topState = topState & ~EnumTopState::Es_Popup;
+}
+
+void GlobalData::ChangeLanguage(const std::string& langcode) {
+    localLanguage = langcode;
+    platform::Preferences& prefs = platform::Preferences::Current();
+    prefs.SetString(kLangCodeKey, langcode);
+    prefs.Save();
+}
+
+} // namespace Tarvo::Lib

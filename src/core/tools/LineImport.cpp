@@ -1,0 +1,92 @@
+#include "core/tools/LineImport.h"
+
+#include "core/tools/IPaylineStage.h"
+#include "core/text/TextFormat.h"
+#include "engine/base/Log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Tarvo::Lib {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The "lines" rows of a payline text; nullopt (logged) when any row is not a list of whole numbers.
+std::optional<std::vector<std::vector<int>>> PaylineRows(const std::string& text) {
+    auto doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("lines") || !doc["lines"].is_array()) {
+        engine::Log::Error("payline text has no \"lines\" table");
+        return std::nullopt;
+    }
+    std::vector<std::vector<int>> rows;
+    for (const auto& row : doc["lines"]) {
+        if (!row.is_array()) {
+            engine::Log::Error("payline text: a row is not a list");
+            return std::nullopt;
+        }
+        std::vector<int> cells;
+        for (const auto& cell : row) {
+            if (!cell.is_number_integer()) {
+                engine::Log::Error("payline text: a row holds something other than a whole number");
+                return std::nullopt;
+            }
+            cells.push_back(cell.get<int>());
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+} // namespace
+
+bool LineImport::SetLine() {
+    if (type == LineImportType::LineRule) {
+        auto rows = PaylineRows(lineDataJson);
+        if (!rows) return false;
+        if (lineCount < 0 || lineCount > static_cast<int>(rows->size())) {
+            engine::Log::Error(TextFormat::Format("payline text has {0} lines, {1} asked", rows->size(), lineCount));
+            return false;
+        }
+        IPaylineStage* stage = IPaylineStage::Find();
+        if (!stage) {
+            engine::Log::Error("payline table not loaded: no stage is running");
+            return false;
+        }
+        rows->resize(static_cast<size_t>(lineCount));
+        stage->PaylineTable() = std::move(*rows);
+        return true;
+    }
+    if (type == LineImportType::LineControl) {
+        lines.clear();
+        lineData = LinesData::Parse(lineDataJson);
+        if (!lineData) return false;
+        lineWidth = lineData->lineWidth;
+        for (int i = 0; i < static_cast<int>(lineData->lines.size()); ++i) SetLine(i);
+        if (control) control(lines);
+        return true;
+    }
+    return false;
+}
+
+void LineImport::SetLine(int lineid) {
+    if (!lineData || lineid < 0 || lineid >= static_cast<int>(lineData->lines.size())) {
+        engine::Log::Info(TextFormat::Format("invalid line id {0}", lineid));
+        return;
+    }
+    if (!normalParent) normalParent = LineHolder{};
+    const LineData& data = lineData->lines[static_cast<size_t>(lineid)];
+    DrawnLine line;
+    line.name = TextFormat::Format("Line{0}", lineid);
+    line.material = lineMaterial;
+    line.startColor = data.color;
+    line.endColor = data.color;
+    line.width = lineWidth;
+    line.sortingLayer = sortingLayer;
+    line.sortingOrder = sortingOrder;
+    for (const auto& p : data.positions) line.positions.emplace_back(p.x, p.y, 0.0f);
+    normalParent->children.push_back(line);
+    lines.push_back(std::move(line));
+}
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,211 @@
+#include "core/util/UtilFile.h"
+
+#include "engine/assets/Zip.h"
+
+#include "engine/object/Application.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "platform/Crypto.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace Tarvo::Lib {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kKeySetting = "crypt_key";
+
+std::mutex gWriteMutex; // one writer at a time: the temporary name is fixed per file
+
+// The message cipher's 16-byte key, which also serves as its vector: the first 16 characters of the
+// key text (never kept in code).
+std::optional<std::string> Key128() {
+    const auto key = engine::Settings::Get(kKeySetting);
+    if (!key || key->empty()) {
+        engine::Log::Error("no cipher key: setting " + std::string(kKeySetting) + " is not set");
+        return std::nullopt;
+    }
+    size_t bytes = 0;
+    for (int chars = 0; bytes < key->size() && chars < 16; ++chars) {
+        ++bytes;
+        while (bytes < key->size() && (static_cast<unsigned char>((*key)[bytes]) & 0xC0) == 0x80) ++bytes;
+    }
+    return key->substr(0, bytes);
+}
+
+bool IsInside(const fs::path& path, const fs::path& base) {
+    auto [b, p] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
+    return b == base.end() && p != path.end();
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Writes the whole text to a fresh file and flushes it to the disk; false (with the reason) on any failure.
+bool WriteWhole(const fs::path& path, std::string_view text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "open: " + ErrnoText();
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = "write: " + (n < 0 ? ErrnoText() : std::string("nothing written"));
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        why = "sync: " + ErrnoText();
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        why = "close: " + ErrnoText();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<fs::path> UtilFile::Resolve(std::string_view filename) {
+    std::string name(filename);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.find('\0') != std::string::npos || name.back() == '/') {
+        engine::Log::Error("file name refused: \"" + std::string(filename) + "\"");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path base = fs::absolute(engine::Application::PersistentDataPath(), ec).lexically_normal();
+    if (!base.has_filename()) base = base.parent_path();
+    const fs::path canonical = fs::weakly_canonical(base, ec);
+    fs::path path(name);
+    if (path.is_relative()) path = base / path;
+    path = path.lexically_normal();
+    // Callers may name the folder as the app gave it or as the system resolves it.
+    if (!path.has_filename() || (!IsInside(path, base) && !IsInside(path, canonical))) {
+        engine::Log::Error("file name refused, outside the data folder: \"" + std::string(filename) + "\"");
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool UtilFile::ZipFile(std::string_view filename) {
+    const auto path = Resolve(filename);
+    if (!path) return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(*path, ec)) return false;
+    const engine::ZipData bytes = engine::ReadWholeFile(path->string());
+    if (!bytes.data) {
+        engine::Log::Error("zip: " + bytes.error);
+        return false;
+    }
+    engine::ZipWriter zip;
+    if (!zip.Add(path->filename().string(), *bytes.data)) {
+        engine::Log::Error("zip: " + zip.Error());
+        return false;
+    }
+    // Whole archive to a temporary first, then over the old one.
+    const fs::path target = path->string() + ".zip";
+    const fs::path temp = path->string() + ".zip.part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const std::string archive = zip.Finish();
+        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+        if (!out) {
+            engine::Log::Error("zip: cannot write " + temp.string());
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        engine::Log::Error("zip: cannot replace " + target.string() + ": " + ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> UtilFile::Encrypt(std::string_view plain) {
+    const auto key = Key128();
+    if (!key) return std::nullopt;
+    return platform::crypto::AesCbcEncrypt(plain, *key, *key);
+}
+
+std::optional<std::string> UtilFile::Decrypt(std::string_view base64) {
+    const auto key = Key128();
+    if (!key) return std::nullopt;
+    return platform::crypto::AesCbcDecrypt(base64, *key, *key);
+}
+
+bool UtilFile::Exists(std::string_view filename) {
+    const auto path = Resolve(filename);
+    std::error_code ec;
+    return path && fs::is_regular_file(*path, ec);
+}
+
+UtilFile::SaveResult UtilFile::SaveFile(std::string_view content, std::string_view filename, bool overwrite) {
+    const auto path = Resolve(filename);
+    if (!path) return SaveResult::Failed;
+    std::lock_guard lock(gWriteMutex);
+    std::error_code ec;
+    if (fs::exists(*path, ec) && !overwrite) return SaveResult::Kept;
+
+    // Enciphering first: when it fails, the old file must still be there.
+    const auto cipher = Encrypt(content);
+    if (!cipher) {
+        engine::Log::Error("file not saved, the text cannot be enciphered: " + path->string());
+        return SaveResult::Failed;
+    }
+    fs::create_directories(path->parent_path(), ec);
+    if (ec) {
+        engine::Log::Error("file not saved, folder " + path->parent_path().string() + ": " + ec.message());
+        return SaveResult::Failed;
+    }
+    fs::path temp = *path;
+    temp += ".tmp";
+    std::string why;
+    if (!WriteWhole(temp, *cipher, why)) {
+        fs::remove(temp, ec);
+        engine::Log::Error("file not saved, " + why + ": " + path->string());
+        return SaveResult::Failed;
+    }
+    fs::rename(temp, *path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        engine::Log::Error("file not saved, rename: " + path->string());
+        return SaveResult::Failed;
+    }
+    return SaveResult::Written;
+}
+
+std::string UtilFile::LoadFile(std::string_view filename) {
+    const auto path = Resolve(filename);
+    if (!path) return "";
+    std::error_code ec;
+    if (!fs::is_regular_file(*path, ec)) return "";
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        engine::Log::Warning("file cannot be read: " + path->string());
+        return "";
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Decrypt(text.str()).value_or("");
+}
+
+} // namespace Tarvo::Lib

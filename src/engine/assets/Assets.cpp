@@ -1,0 +1,75 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/base/Log.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/object/SceneManager.h"
+
+namespace engine {
+
+Assets::Assets(Engine& engine) : engine_(engine) {
+    // Scenes of loaded bundles load by name, before the built-in ones.
+    sceneSource_ = engine_.scenes().AddSceneSource([this](const std::string& name) -> std::optional<SceneText> {
+        for (auto it = resources_.Bundles().rbegin(); it != resources_.Bundles().rend(); ++it) {
+            const auto& bundle = *it;
+            const std::string path = "scenes/" + name + ".json";
+            if (bundle->Contains(path) && bundle->TypeOf(path) == AssetType::Scene) {
+                if (auto text = bundle->LoadText(path)) return SceneText{*text, bundle->Source() + ":" + path, -1};
+            }
+        }
+        return std::nullopt;
+    });
+}
+
+Assets::~Assets() {
+    if (Engine::Current() == &engine_) engine_.scenes().RemoveSceneSource(sceneSource_);
+}
+
+Result<std::shared_ptr<const AssetBundle>> Assets::LoadBundle(const std::string& path, std::optional<std::uint32_t> expectedCrc) {
+    AssetBundleLoad load = AssetBundle::LoadFromFile(path, expectedCrc);
+    if (!load.bundle) {
+        Log::Error("asset bundle " + path + " failed to load: " + load.error);
+        return Error{load.error};
+    }
+    std::shared_ptr<const AssetBundle> bundle = load.bundle;
+    AddBundle(bundle);
+    return bundle;
+}
+
+void Assets::AddBundle(std::shared_ptr<const AssetBundle> bundle) {
+    if (!bundle) return;
+    resources_.RemoveBundle(bundle->Name());
+    // Controllers parsed from the replaced bundle may have changed.
+    controllers_.clear();
+    resources_.AddBundle(std::move(bundle));
+}
+
+void Assets::UnloadBundle(const std::string& name) {
+    resources_.RemoveBundle(name);
+    controllers_.clear();
+}
+
+std::shared_ptr<const AssetBundle> Assets::FindBundle(const std::string& name) const {
+    for (const auto& b : resources_.Bundles())
+        if (b->Name() == name) return b;
+    return nullptr;
+}
+
+std::optional<std::string> Assets::Text(const std::string& path) const { return resources_.LoadText(path); }
+
+Result<GameObject*> Assets::Instantiate(const std::string& path, GameObject* parent) {
+    auto text = Text(path);
+    if (!text) return Error{"template '" + path + "' is not in the resources or any loaded bundle"};
+    return SceneLoader::InstantiateText(*text, path, parent);
+}
+
+Result<std::shared_ptr<const AnimatorController>> Assets::Controller(const std::string& path) {
+    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+    auto text = Text(path);
+    if (!text) return Error{"animator controller '" + path + "' is not in the resources or any loaded bundle"};
+    AnimatorControllerParse parsed = AnimatorController::Parse(*text, path);
+    if (!parsed.controller) return Error{parsed.error};
+    controllers_[path] = parsed.controller;
+    return parsed.controller;
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/object/Engine.h"
+#include "engine/presentation/Presentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void AudioSource::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip_.valid()) Play();
+}
+
+void AudioSource::OnDisable() {
+    // A deactivated source falls silent; it does not resume by itself.
+    if (playing_) Stop();
+    oneShots_.clear();
+}
+
+void AudioSource::Record(AudioEvent event, const AudioClip& clip, float volume) const {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    Presentation& p = Presentation::Of(*e);
+    if (!p.audioLog().recording) return;
+    AudioLogEntry entry;
+    entry.frame = e->time().frameCount;
+    entry.time = e->time().unscaledTime;
+    entry.event = event;
+    entry.source = gameObject() ? gameObject()->Path() : std::string{};
+    entry.clip = clip.name;
+    entry.volume = volume;
+    entry.effectiveVolume = mute ? 0 : volume * p.listenerVolume;
+    entry.loop = loop && entry.event != AudioEvent::OneShot;
+    p.audioLog().Add(std::move(entry));
+}
+
+void AudioSource::SetClip(AudioClip clip) {
+    if (playing_) Stop();
+    clip_ = std::move(clip);
+    time_ = 0;
+}
+
+void AudioSource::SetVolume(float v) {
+    if (!std::isfinite(v)) v = 0;
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+float AudioSource::effectiveVolume() const {
+    if (mute) return 0;
+    Engine* e = Engine::Current();
+    return volume_ * (e ? Presentation::Of(*e).listenerVolume : 1.0f);
+}
+
+void AudioSource::Play() {
+    if (!clip_.valid()) return; // nothing to play, as the original engine: silently
+    if (!isActiveAndEnabled()) return;
+    playing_ = true;
+    paused_ = false;
+    time_ = 0;
+    Record(AudioEvent::Play, clip_, volume_);
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    playing_ = paused_ = false;
+    time_ = 0;
+    Record(AudioEvent::Stop, clip_, volume_);
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    Record(AudioEvent::Pause, clip_, volume_);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    Record(AudioEvent::UnPause, clip_, volume_);
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+    if (!clip.valid() || !isActiveAndEnabled()) return;
+    oneShots_.push_back({clip, clip.length});
+    Record(AudioEvent::OneShot, clip, volume_ * volumeScale);
+}
+
+void AudioSource::SetTime(float t) {
+    if (!std::isfinite(t)) t = 0;
+    time_ = std::clamp(t, 0.0f, std::max(0.0f, clip_.length));
+}
+
+void AudioSource::Advance(float unscaledDelta) {
+    const float dt = unscaledDelta * std::max(0.0f, pitch);
+    if (!oneShots_.empty()) {
+        for (auto& s : oneShots_) s.left -= dt;
+        std::erase_if(oneShots_, [](const OneShot& s) { return s.left <= 0; });
+    }
+    if (!playing_ || paused_) return;
+    time_ += dt;
+    if (time_ < clip_.length) return;
+    if (loop && clip_.length > 0) {
+        time_ = std::fmod(time_, clip_.length);
+        return;
+    }
+    playing_ = false;
+    time_ = 0;
+    Record(AudioEvent::End, clip_, volume_);
+}
+
+} // namespace engine

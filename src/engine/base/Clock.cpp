@@ -1,0 +1,169 @@
+#include "engine/base/Clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool fixed = false;
+    double fixedMs = 0; // fractional so that 1/60 s frames do not drift
+    bool fixedZone = false;
+    int offsetMinutes = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::int64_t SystemMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+} // namespace
+
+std::int64_t Clock::UtcNowMs() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.fixed ? static_cast<std::int64_t>(std::floor(s.fixedMs)) : SystemMs();
+}
+
+std::int64_t Clock::UnixSeconds() { return FloorDiv(UtcNowMs(), 1000); }
+
+DateTime Clock::UtcNow() { return ToDateTime(UtcNowMs(), 0); }
+
+DateTime Clock::LocalNow() { return ToLocal(UtcNowMs()); }
+
+void Clock::SetUtcMs(std::int64_t unixMs) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.fixed = true;
+    s.fixedMs = static_cast<double>(unixMs);
+}
+
+void Clock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
+    DateTime d;
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
+    d.millisecond = ms;
+    SetUtcMs(ToUnixMs(d, 0));
+}
+
+void Clock::Advance(double seconds) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.fixed) s.fixedMs += seconds * 1000.0;
+}
+
+void Clock::UseSystemClock() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.fixed = false;
+}
+
+bool Clock::IsFixed() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.fixed;
+}
+
+void Clock::SetLocalOffsetMinutes(int minutes) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.fixedZone = true;
+    s.offsetMinutes = minutes;
+}
+
+void Clock::UseSystemTimeZone() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.fixedZone = false;
+}
+
+int Clock::LocalOffsetMinutes(std::int64_t utcMs) {
+    {
+        auto& s = S();
+        std::lock_guard lock(s.mutex);
+        if (s.fixedZone) return s.offsetMinutes;
+    }
+    const std::time_t t = static_cast<std::time_t>(FloorDiv(utcMs, 1000));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return static_cast<int>(tm.tm_gmtoff / 60);
+}
+
+DateTime Clock::ToLocal(std::int64_t utcMs) { return ToDateTime(utcMs, LocalOffsetMinutes(utcMs)); }
+
+bool Clock::IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int Clock::DaysInMonth(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12) return 0;
+    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+}
+
+// Days since 1970-01-01 of a civil date (H. Hinnant's algorithm).
+std::int64_t Clock::DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = FloorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+DateTime Clock::ToDateTime(std::int64_t unixMs, int offsetMinutes) {
+    const std::int64_t ms = unixMs + static_cast<std::int64_t>(offsetMinutes) * 60000;
+    const std::int64_t days = FloorDiv(ms, 86400000);
+    const std::int64_t msOfDay = ms - days * 86400000;
+
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = FloorDiv(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+
+    DateTime out;
+    out.year = y;
+    out.month = m;
+    out.day = d;
+    out.hour = static_cast<int>(msOfDay / 3600000);
+    out.minute = static_cast<int>(msOfDay / 60000 % 60);
+    out.second = static_cast<int>(msOfDay / 1000 % 60);
+    out.millisecond = static_cast<int>(msOfDay % 1000);
+    out.weekday = static_cast<int>(((days + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+    out.dayOfYear = static_cast<int>(days - DaysFromCivil(y, 1, 1) + 1);
+    out.offsetMinutes = offsetMinutes;
+    return out;
+}
+
+std::int64_t Clock::ToUnixMs(const DateTime& c, int offsetMinutes) {
+    const std::int64_t days = DaysFromCivil(c.year, c.month, c.day);
+    const std::int64_t ms = days * 86400000 + static_cast<std::int64_t>(c.hour) * 3600000 +
+                            static_cast<std::int64_t>(c.minute) * 60000 + static_cast<std::int64_t>(c.second) * 1000 +
+                            c.millisecond;
+    return ms - static_cast<std::int64_t>(offsetMinutes) * 60000;
+}
+
+} // namespace engine

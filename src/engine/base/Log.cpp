@@ -1,0 +1,158 @@
+#include "engine/base/Log.h"
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct HookEntry {
+    Log::HookId id;
+    std::shared_ptr<Log::Hook> hook;
+};
+
+std::mutex& HookMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<HookEntry>& Hooks() {
+    static std::vector<HookEntry> hooks;
+    return hooks;
+}
+
+std::atomic<bool> gEcho{true};
+std::atomic<int> gNextHook{1};
+
+const char* Prefix(LogType type) {
+    switch (type) {
+    case LogType::Error: return "error: ";
+    case LogType::Assert: return "assert: ";
+    case LogType::Warning: return "warning: ";
+    case LogType::Log: return "";
+    case LogType::Exception: return "exception: ";
+    }
+    return "";
+}
+
+} // namespace
+
+void Log::Info(std::string_view text) { Write(LogType::Log, text); }
+void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogType::Error, text, StackTrace(2)); }
+void Log::Exception(std::string_view text) { Write(LogType::Exception, text, StackTrace(2)); }
+void Log::Assert(std::string_view text) { Write(LogType::Assert, text, StackTrace(2)); }
+
+void Log::Write(LogType type, std::string_view text, std::string_view stack) {
+    if (gEcho.load(std::memory_order_relaxed)) {
+        std::string line{Prefix(type)};
+        line.append(text);
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    // Copy the list so a hook may add or remove hooks while it runs.
+    std::vector<std::shared_ptr<Hook>> snapshot;
+    {
+        std::lock_guard lock(HookMutex());
+        snapshot.reserve(Hooks().size());
+        for (auto& e : Hooks()) snapshot.push_back(e.hook);
+    }
+    if (snapshot.empty()) return;
+    const std::string condition{text};
+    const std::string stackText{stack};
+    for (auto& h : snapshot) (*h)(condition, stackText, type);
+}
+
+Log::HookId Log::AddHook(Hook hook) {
+    std::lock_guard lock(HookMutex());
+    const HookId id = gNextHook.fetch_add(1);
+    Hooks().push_back({id, std::make_shared<Hook>(std::move(hook))});
+    return id;
+}
+
+void Log::RemoveHook(HookId id) {
+    std::lock_guard lock(HookMutex());
+    auto& hooks = Hooks();
+    for (auto it = hooks.begin(); it != hooks.end(); ++it) {
+        if (it->id == id) {
+            hooks.erase(it);
+            return;
+        }
+    }
+}
+
+void Log::SetEcho(bool echo) { gEcho.store(echo); }
+bool Log::Echo() { return gEcho.load(); }
+
+std::string Log::StackTrace(int skip) {
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    std::string out;
+    char** names = backtrace_symbols(frames, n);
+    if (!names) return out;
+    for (int i = skip; i < n; ++i) {
+        out.append(names[i]);
+        out.push_back('\n');
+    }
+    std::free(names);
+    return out;
+}
+
+struct LogCapture::State {
+    mutable std::mutex mutex;
+    std::vector<Line> lines;
+};
+
+LogCapture::LogCapture(bool silence) : state_(std::make_shared<State>()), prevEcho_(Log::Echo()) {
+    if (silence) Log::SetEcho(false);
+    auto s = state_;
+    id_ = Log::AddHook([s](const std::string& text, const std::string&, LogType type) {
+        std::lock_guard lock(s->mutex);
+        s->lines.push_back({type, text});
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveHook(id_);
+    Log::SetEcho(prevEcho_);
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lines;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(state_->mutex);
+    for (auto& l : state_->lines)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::Contains(LogType type, std::string_view fragment) const {
+    std::lock_guard lock(state_->mutex);
+    for (auto& l : state_->lines)
+        if (l.type == type && l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+int LogCapture::Count(LogType type) const {
+    std::lock_guard lock(state_->mutex);
+    int n = 0;
+    for (auto& l : state_->lines)
+        if (l.type == type) ++n;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(state_->mutex);
+    state_->lines.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/object/Component.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/Transform.h"
+
+namespace engine {
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string kNone;
+    return gameObject_ ? gameObject_->name() : kNone;
+}
+
+bool Component::InvokeMethod(const std::string& method) { return ComponentRegistry::Global().Invoke(*this, method); }
+
+bool Component::InvokeMethod(const std::string& method, const nlohmann::json& arg) {
+    return ComponentRegistry::Global().Invoke(*this, method, &arg);
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled || isTransform_) return;
+    enabled_ = enabled;
+    if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+    Engine& e = Engine::Get();
+    if (enabled) e.CallAwakeEnable(this);
+    else e.CallDisable(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) {
+        Log::Error("routine couldn't be started because the game object '" + name() + "' is inactive");
+        return {};
+    }
+    return Engine::Get().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+    if (Engine* e = Engine::Current()) e->routines().Stop(handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (Engine* e = Engine::Current()) e->routines().StopAllOf(Id());
+}
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// The component types a scene description can hold: each registers its name, a factory, its field
+// table and the methods that animation events and SendMessage may call. Registration is by plain
+// function calls at start-up (each floor has a Register...Components function); registering the same
+// type again is a no-op.
+
+#include "engine/object/Component.h"
+#include "engine/object/FieldCodec.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+struct ComponentType {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<Json(const Component&, WriteContext&)> write;
+    std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+    std::map<std::string, std::function<void(Component&, const Json&)>, std::less<>> methodsWithArg;
+    const ComponentType* base = nullptr; // methods are looked up here too
+};
+
+template <class T>
+class ComponentBuilder {
+public:
+    explicit ComponentBuilder(ComponentType& type, FieldTable<T>& fields) : type_(type), fields_(fields) {}
+
+    template <class M, class C>
+    ComponentBuilder& Field(std::string name, M C::*member) {
+        fields_.Field(std::move(name), member);
+        return *this;
+    }
+    template <class M>
+    ComponentBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set) {
+        fields_.template Property<M>(std::move(name), std::move(get), std::move(set));
+        return *this;
+    }
+    // A method that animation events and SendMessage can call by name.
+    template <class C>
+    ComponentBuilder& Method(std::string name, void (C::*method)()) {
+        type_.methods[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+    template <class C, class A>
+    ComponentBuilder& Method(std::string name, void (C::*method)(A)) {
+        using Arg = std::decay_t<A>;
+        type_.methodsWithArg[std::move(name)] = [method](Component& c, const Json& j) {
+            Arg a{};
+            if (!j.is_null()) {
+                LoadContext ctx;
+                FieldCodec<Arg>::Read(a, j, ctx);
+            }
+            (static_cast<T&>(c).*method)(a);
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+    FieldTable<T>& fields_;
+};
+
+class ComponentRegistry {
+public:
+    [[nodiscard]] static ComponentRegistry& Global();
+
+    // Registers T under name; describe adds fields and methods. Base: a registered base type whose
+    // fields come first and whose methods are inherited.
+    template <class T>
+    void Register(std::string name, const std::function<void(ComponentBuilder<T>&)>& describe = {},
+                  std::string_view baseName = {}) {
+        static_assert(std::is_base_of_v<Component, T>, "only components register");
+        if (FindByType(typeid(T))) return;
+        auto type = std::make_unique<ComponentType>();
+        auto fields = std::make_shared<FieldTable<T>>();
+        type->name = name;
+        type->type = typeid(T);
+        if constexpr (std::is_default_constructible_v<T>) {
+            type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        }
+        const ComponentType* base = baseName.empty() ? nullptr : Find(baseName);
+        type->base = base;
+        ComponentBuilder<T> builder(*type, *fields);
+        if (describe) describe(builder);
+        type->read = [fields, base, name](Component& c, const Json& j, LoadContext& ctx) {
+            if (!j.is_object()) {
+                if (!j.is_null()) ctx.Fail("fields of " + name + " must be an object");
+                return;
+            }
+            if (!base) {
+                fields->ReadAll(static_cast<T&>(c), j, ctx, name);
+                return;
+            }
+            // Keys the base knows go to the base's table; the rest must be ours.
+            Json mine = Json::object(), theirs = Json::object();
+            for (auto it = j.begin(); it != j.end(); ++it) (fields->Find(it.key()) ? mine : theirs)[it.key()] = it.value();
+            base->read(c, theirs, ctx);
+            if (!ctx.failed()) fields->ReadAll(static_cast<T&>(c), mine, ctx, name);
+        };
+        type->write = [fields, base](const Component& c, WriteContext& w) {
+            Json out = base ? base->write(c, w) : Json::object();
+            Json mine = fields->WriteAll(static_cast<const T&>(c), w);
+            for (auto it = mine.begin(); it != mine.end(); ++it) out[it.key()] = it.value();
+            return out;
+        };
+        Add(std::move(type));
+    }
+
+    [[nodiscard]] const ComponentType* Find(std::string_view name) const;
+    [[nodiscard]] const ComponentType* FindByType(const std::type_index& type) const;
+    [[nodiscard]] const ComponentType* FindFor(const Component& c) const { return FindByType(typeid(c)); }
+    [[nodiscard]] std::vector<std::string> Names() const;
+
+    // Calls a registered method on the component; false when its type has none of that name.
+    bool Invoke(Component& c, std::string_view method, const Json* arg = nullptr) const;
+
+private:
+    void Add(std::unique_ptr<ComponentType> type);
+    std::vector<std::unique_ptr<ComponentType>> types_;
+    std::map<std::string, const ComponentType*, std::less<>> byName_;
+    std::map<std::type_index, const ComponentType*> byType_;
+};
+
+} // namespace engine

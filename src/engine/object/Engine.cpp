@@ -1,0 +1,609 @@
+#include "engine/object/Engine.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+std::atomic<std::uint32_t> gSerial{1};
+} // namespace
+
+Object* detail::ResolveLive(ObjectId id) {
+    Engine* e = gCurrent;
+    if (!e || id.engine != e->serial()) return nullptr;
+    return e->Resolve(id);
+}
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(const Options& options)
+    : previous_(gCurrent),
+      serial_(gSerial.fetch_add(1)),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      screenWidth_(options.screenWidth),
+      screenHeight_(options.screenHeight) {
+    time_.fixedStep = options.frameStep > 0 ? options.frameStep : 1.0f / 60.0f;
+    time_.smoothDeltaTime = time_.fixedStep;
+    slots_.emplace_back(); // slot 0 is never handed out
+    gCurrent = this;
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    quitting_ = true;
+    routines_->StopAll();
+    // Every object goes with the usual disable and destroy callbacks, roots last-made first.
+    while (!roots_.empty()) {
+        GameObject* root = roots_.back();
+        if (!root->IsDestroyed()) MarkDestroyed(root);
+        TearDown(root);
+        FreeObject(root);
+    }
+    routines_->StopAll();
+    // Systems go last-made first, after the objects that used them.
+    while (!systems_.empty()) systems_.pop_back();
+    scenes_.reset();
+    routines_.reset();
+    gCurrent = previous_;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+Engine& Engine::Get() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+// ---- frame loop -------------------------------------------------------------------------------------
+
+void Engine::Step() {
+    if (Current() != this) {
+        Log::Error("Engine::Step called on an engine that is not the current one");
+        return;
+    }
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = t.fixedStep;
+    t.deltaTime = t.fixedStep * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+    Clock::Advance(t.unscaledDeltaTime); // moves only a fixed (test) clock
+
+    phase_ = FramePhase::Scene;
+    scenes_->ProcessPending();
+    RunHooks(FramePhase::Scene);
+
+    phase_ = FramePhase::Input;
+    input_.BeginFrame();
+    RunHooks(FramePhase::Input);
+
+    phase_ = FramePhase::Start;
+    RunStarts();
+
+    phase_ = FramePhase::Update;
+    RunUpdates(false);
+    RunHooks(FramePhase::Update);
+
+    phase_ = FramePhase::Routines;
+    routines_->RunPhase(false);
+
+    phase_ = FramePhase::LateUpdate;
+    RunUpdates(true);
+    RunHooks(FramePhase::LateUpdate);
+
+    phase_ = FramePhase::Presentation;
+    RunHooks(FramePhase::Presentation);
+
+    phase_ = FramePhase::EndOfFrame;
+    routines_->RunPhase(true);
+    RunHooks(FramePhase::EndOfFrame);
+
+    phase_ = FramePhase::Destroy;
+    FlushDestroys();
+    phase_ = FramePhase::Idle;
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::RunFor(double seconds) {
+    const double end = time_.unscaledTime + seconds - 1e-9;
+    while (time_.unscaledTime < end) Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+void Engine::RunStarts() {
+    // Components added by a Start run in this same pass, before any Update.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        if (c->IsDestroyed()) {
+            startQueue_[i] = nullptr;
+            continue;
+        }
+        if (!c->isActiveAndEnabled() || !c->awoken_) continue; // stays queued until it is
+        startQueue_[i] = nullptr;
+        c->startQueued_ = false;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase(startQueue_, nullptr);
+}
+
+void Engine::RunUpdates(bool late) {
+    const std::size_t n = behaviours_.size(); // those added during the pass start next frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c->IsDestroyed() || !c->started_ || !c->enabled_) continue;
+        if (late ? c->noLateUpdate_ : c->noUpdate_) continue;
+        if (!c->gameObject_->activeInHierarchy_) continue;
+        if (late) c->LateUpdate();
+        else c->Update();
+    }
+}
+
+int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
+    const int id = nextHook_++;
+    hooks_.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr; // dropped after the pass, so a hook may remove itself
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    const std::size_t n = hooks_.size();
+    bool dead = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (hooks_[i].phase != phase) continue;
+        if (!hooks_[i].fn) {
+            dead = true;
+            continue;
+        }
+        // Copy: the hook may add hooks and move the vector.
+        auto fn = hooks_[i].fn;
+        fn(time_.deltaTime, time_.unscaledDeltaTime);
+    }
+    if (dead) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+// ---- objects ----------------------------------------------------------------------------------------
+
+void Engine::Register(Object* object) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].object = object;
+    object->id_ = ObjectId{serial_, index, slots_[index].gen};
+    ++liveObjects_;
+}
+
+void Engine::Unregister(Object* object) {
+    const ObjectId id = object->id_;
+    if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].object != object) return;
+    slots_[id.index].object = nullptr;
+    ++slots_[id.index].gen;
+    freeSlots_.push_back(id.index);
+    --liveObjects_;
+}
+
+Object* Engine::ResolveAny(ObjectId id) const {
+    if (id.engine != serial_ || id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.gen == id.gen ? s.object : nullptr;
+}
+
+Object* Engine::Resolve(ObjectId id) const {
+    Object* o = ResolveAny(id);
+    return o && !o->destroyed_ ? o : nullptr;
+}
+
+GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
+    auto* go = new GameObject(std::move(name));
+    Register(go);
+    go->scene_ = scenes_->ActiveSceneHandle();
+    auto t = std::make_unique<Transform>();
+    Transform* tr = t.get();
+    tr->gameObject_ = go;
+    Register(tr);
+    go->transform_ = tr;
+    go->components_.push_back(tr);
+    go->owned_.push_back(std::move(t));
+    tr->awoken_ = true;
+    if (parent && !parent->IsDestroyed()) {
+        go->parent_ = parent;
+        go->scene_ = parent->scene_;
+        parent->children_.push_back(go);
+        go->activeInHierarchy_ = parent->activeInHierarchy_ && building_ == 0;
+    } else if (building_ > 0) {
+        buildRoots_.push_back(go);
+        go->activeInHierarchy_ = false;
+    } else {
+        AddRoot(go);
+        go->activeInHierarchy_ = true;
+    }
+    return go;
+}
+
+std::vector<GameObject*> Engine::TakeBuildRoots() {
+    std::vector<GameObject*> out;
+    out.swap(buildRoots_);
+    return out;
+}
+
+void Engine::DiscardBuild(const std::vector<GameObject*>& roots) {
+    // Nothing woke, so nothing is told: the objects just go.
+    for (GameObject* r : roots) {
+        MarkDestroyed(r);
+        roots_.push_back(r); // FreeObject takes roots out of the root list
+        FreeObject(r);
+    }
+}
+
+void Engine::PlaceBuilt(GameObject* root, GameObject* parent, int sceneHandle) {
+    std::vector<GameObject*> stack{root};
+    const int scene = parent ? parent->scene_ : sceneHandle;
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scene;
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    } else {
+        AddRoot(root);
+    }
+}
+
+void Engine::AddRoot(GameObject* object) { roots_.push_back(object); }
+
+void Engine::RemoveRoot(GameObject* object) {
+    auto it = std::find(roots_.begin(), roots_.end(), object);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void Engine::TrackComponent(Component* component) { behaviours_.push_back(component); }
+
+void Engine::QueueStart(Component* component) {
+    if (component->started_ || component->startQueued_) return;
+    component->startQueued_ = true;
+    startQueue_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object || object->IsDestroyed()) return;
+    GameObject* root = object->root();
+    root->scene_ = SceneManager::kDontDestroyOnLoad;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = SceneManager::kDontDestroyOnLoad;
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+}
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->destroyed_) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroyed(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->isTransform_) {
+            Log::Error("a transform cannot be destroyed; destroy its game object (" + c->name() + ")");
+            return;
+        }
+        c->destroyed_ = true;
+        behavioursDirty_ = true;
+    }
+    destroyQueue_.push_back(object->id_);
+}
+
+void Engine::Destroy(Object* object, float delaySeconds) {
+    if (!object || object->destroyed_) return;
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    delayed_.push_back({object->id_, time_.time + delaySeconds});
+}
+
+void Engine::MarkDestroyed(GameObject* object) {
+    object->destroyed_ = true;
+    for (Component* c : object->components_) c->destroyed_ = true;
+    for (GameObject* child : object->children_) MarkDestroyed(child);
+    behavioursDirty_ = true;
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (!go->destroyed_) MarkDestroyed(go);
+        TearDown(go);
+        FreeObject(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->isTransform_) return;
+        c->destroyed_ = true;
+        behavioursDirty_ = true;
+        if (c->enabledCalled_) CallDisable(c);
+        if (c->awoken_) c->OnDestroy();
+        FreeComponent(c);
+    }
+}
+
+// Disable and destroy callbacks for a marked subtree, parents first.
+void Engine::TearDown(GameObject* object) {
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i];
+        routines_->StopAllOf(c->id_);
+        if (c->enabledCalled_) CallDisable(c);
+    }
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i];
+        if (c->awoken_ && !c->isTransform_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    for (std::size_t i = 0; i < object->children_.size(); ++i) TearDown(object->children_[i]);
+}
+
+void Engine::FreeComponent(Component* c) {
+    routines_->StopAllOf(c->id_);
+    GameObject* go = c->gameObject_;
+    Unregister(c);
+    if (!inFlush_) {
+        std::erase(startQueue_, c);
+        std::erase(behaviours_, c);
+    }
+    std::erase(go->components_, c);
+    std::erase_if(go->owned_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void Engine::FreeObject(GameObject* object) {
+    // Children first, so each leaves its parent's list before the parent goes.
+    while (!object->children_.empty()) FreeObject(object->children_.back());
+    if (object->parent_) {
+        std::erase(object->parent_->children_, object);
+        object->parent_ = nullptr;
+    } else {
+        RemoveRoot(object);
+    }
+    for (Component* c : object->components_) {
+        routines_->StopAllOf(c->id_);
+        Unregister(c);
+    }
+    if (!inFlush_) {
+        std::erase_if(behaviours_, [object](Component* c) { return c->gameObject_ == object; });
+        std::erase_if(startQueue_, [object](Component* c) { return c && c->gameObject_ == object; });
+    }
+    object->components_.clear();
+    Unregister(object);
+    delete object;
+}
+
+void Engine::FlushDestroys() {
+    if (!delayed_.empty()) {
+        for (auto& d : delayed_) {
+            if (time_.time + 1e-9 >= d.at) {
+                if (Object* o = Resolve(d.id)) Destroy(o);
+                d.id = {};
+            }
+        }
+        std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.id.IsNull(); });
+    }
+    if (destroyQueue_.empty()) return;
+    // First every callback; they may destroy more, which joins this same flush.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = ResolveAny(destroyQueue_[i]);
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            TearDown(go);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            routines_->StopAllOf(c->id_);
+            if (c->enabledCalled_) CallDisable(c);
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    // Then one pass over the frame lists, then the memory.
+    std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->destroyed_; });
+    inFlush_ = true;
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = ResolveAny(destroyQueue_[i]);
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) FreeObject(go);
+        else if (auto* c = dynamic_cast<Component*>(o)) FreeComponent(c);
+    }
+    inFlush_ = false;
+    destroyQueue_.clear();
+}
+
+void Engine::DestroyScene(int sceneHandle) {
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots_)
+        if (r->scene_ == sceneHandle) doomed.push_back(r);
+    for (GameObject* r : doomed)
+        if (!r->destroyed_) MarkDestroyed(r);
+    for (GameObject* r : doomed) TearDown(r);
+    for (GameObject* r : doomed) FreeObject(r);
+}
+
+// ---- activation -------------------------------------------------------------------------------------
+
+void Engine::CallAwakeEnable(Component* c) {
+    if (c->destroyed_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->destroyed_ || !c->enabled_ || c->enabledCalled_) return;
+    if (!c->gameObject_->activeInHierarchy_) return; // Awake deactivated it
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    QueueStart(c);
+}
+
+void Engine::CallDisable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void Engine::Activate(GameObject* object) { ActivateMany({object}); }
+
+void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
+    // Mark every object that becomes active first, then call in hierarchy order; a callback that
+    // changes the tree only affects what is still active when its turn comes.
+    std::vector<Ref<GameObject>> woke;
+    std::vector<GameObject*> stack;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (!(*it)->parent_ || (*it)->parent_->activeInHierarchy_) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || !o->activeSelf_ || o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = true;
+        woke.emplace_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (auto& ref : woke) {
+        GameObject* o = ref.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy_) break;
+            Component* c = o->components_[i];
+            if (c->isTransform_) continue;
+            CallAwakeEnable(c);
+        }
+    }
+}
+
+void Engine::Deactivate(GameObject* object) {
+    std::vector<Ref<GameObject>> slept;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = false;
+        slept.emplace_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (auto& ref : slept) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i];
+            routines_->StopAllOf(c->id_); // deactivating ends an object's routines
+            if (!o->activeInHierarchy_) CallDisable(c);
+        }
+    }
+}
+
+void Engine::AllComponents(const std::function<void(Component*)>& fn, bool activeOnly) {
+    std::vector<Ref<Component>> all;
+    for (Component* c : behaviours_)
+        if (!c->destroyed_ && (!activeOnly || c->gameObject_->activeInHierarchy_)) all.emplace_back(c);
+    for (auto& r : all)
+        if (Component* c = r.get()) fn(c);
+}
+
+void Engine::SetPaused(bool paused) {
+    AllComponents([paused](Component* c) { c->OnApplicationPause(paused); }, true);
+}
+
+void Engine::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    AllComponents([](Component* c) { c->OnApplicationQuit(); }, true);
+    quitting_ = true;
+    const auto hooks = quitHooks_;
+    for (const auto& h : hooks) h();
+}
+
+// ---- finding ----------------------------------------------------------------------------------------
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty()) return nullptr;
+    const bool anchored = nameOrPath.front() == '/';
+    if (anchored) nameOrPath.remove_prefix(1);
+    const auto slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos && !anchored) {
+        // By name: depth-first over active objects.
+        std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroyed_ || !o->activeInHierarchy_) continue;
+            if (o->name_ == nameOrPath) return o;
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
+        return nullptr;
+    }
+    const std::string_view head = nameOrPath.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    for (GameObject* root : roots_) {
+        if (root->destroyed_ || root->name_ != head) continue;
+        GameObject* o = rest.empty() ? root : root->FindChild(rest);
+        if (o && o->activeInHierarchy_) return o;
+    }
+    if (!anchored) {
+        // "a/b" may also start below a root.
+        std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroyed_) continue;
+            if (o->parent_ && o->name_ == head) {
+                GameObject* hit = rest.empty() ? o : o->FindChild(rest);
+                if (hit && hit->activeInHierarchy_) return hit;
+            }
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        if (o->tag_ == tag) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+} // namespace engine

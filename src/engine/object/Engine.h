@@ -1,0 +1,268 @@
+#pragma once
+// The engine context: every object, the frame loop, virtual time, input, routines and scenes of one
+// game run. Tests make a fresh one per test; the game code reaches the live one through Current().
+//
+// Frame order (Step): scene loads -> input -> Start of new components -> Update -> routines ->
+// LateUpdate -> presentation hooks (tweens, animators) -> end-of-frame routines -> deferred destroys.
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Input.h"
+#include "engine/object/Object.h"
+#include "engine/base/Random.h"
+#include "engine/object/RoutineScheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class SceneManager;
+
+// A per-engine service that presentation floors attach (tweens, audio log, pools): made on first use
+// by Engine::System<T>(), destroyed with the engine after its objects.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+};
+
+enum class FramePhase { Idle, Scene, Input, Start, Update, Routines, LateUpdate, Presentation, EndOfFrame, Destroy };
+
+struct TimeState {
+    float fixedStep = 1.0f / 60.0f; // the virtual length of one frame
+    float timeScale = 1.0f;
+    float deltaTime = 0;            // scaled
+    float unscaledDeltaTime = 0;
+    float smoothDeltaTime = 1.0f / 60.0f;
+    double time = 0;                // scaled seconds at the start of this frame
+    double unscaledTime = 0;
+    std::int64_t frameCount = 0;
+};
+
+class Engine {
+public:
+    struct Options {
+        float frameStep = 1.0f / 60.0f;
+        int screenWidth = 1920;
+        int screenHeight = 1080;
+    };
+
+    Engine();
+    explicit Engine(const Options& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last and still alive; null when none.
+    [[nodiscard]] static Engine* Current();
+    [[nodiscard]] static Engine& Get();
+
+    // Stepping.
+    void Step();
+    void RunFrames(int frames);
+    void RunFor(double seconds);
+    // Steps until the condition holds (checked before each frame); false when maxFrames ran out first.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 100000);
+
+    [[nodiscard]] TimeState& time() { return time_; }
+    [[nodiscard]] const TimeState& time() const { return time_; }
+    [[nodiscard]] FramePhase phase() const { return phase_; }
+    [[nodiscard]] Input& input() { return input_; }
+    [[nodiscard]] RoutineScheduler& routines() { return *routines_; }
+    [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+    [[nodiscard]] std::uint32_t serial() const { return serial_; }
+
+    // Screen.
+    [[nodiscard]] int screenWidth() const { return screenWidth_; }
+    [[nodiscard]] int screenHeight() const { return screenHeight_; }
+    void SetResolution(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    int sleepTimeout = -2; // -1 never sleep, -2 the system setting
+
+    // Objects.
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Marks at once (handles read empty) and frees at the end of the frame.
+    void Destroy(Object* object);
+    void Destroy(Object* object, float delaySeconds);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+    [[nodiscard]] Object* Resolve(ObjectId id) const;     // live and not marked
+    [[nodiscard]] Object* ResolveAny(ObjectId id) const;  // also marked, until freed
+    [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
+
+    // Roots of every loaded scene and of the kept objects, in creation order.
+    [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
+    [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Frame hooks: the presentation layer steps its tweens and animators here; platform services pump
+    // their main-thread queues at the input phase.
+    using FrameHook = std::function<void(float scaledDelta, float unscaledDelta)>;
+    int AddFrameHook(FramePhase phase, FrameHook hook);
+    void RemoveFrameHook(int id);
+
+    // The engine's one T, made on first use (T(Engine&) when it has that constructor, else T()).
+    template <class T>
+    T& System() {
+        static_assert(std::is_base_of_v<EngineSystem, T>, "systems derive from EngineSystem");
+        for (auto& s : systems_)
+            if (s.first == std::type_index(typeid(T))) return static_cast<T&>(*s.second);
+        std::unique_ptr<EngineSystem> made;
+        if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_unique<T>(*this);
+        else made = std::make_unique<T>();
+        T& ref = static_cast<T&>(*made);
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+    template <class T>
+    [[nodiscard]] T* FindSystem() {
+        for (auto& s : systems_)
+            if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second.get());
+        return nullptr;
+    }
+
+    // Application events.
+    void SetPaused(bool paused);
+    // Tells every component of an active object, then runs the quit hooks (platform services that
+    // must write their state, such as the preferences), in the order added.
+    void Quit();
+    void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
+    [[nodiscard]] bool isQuitting() const { return quitting_; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    // True while the engine destroys everything at its end.
+    [[nodiscard]] bool tearingDown() const { return tearingDown_; }
+
+    // For the scene loader: while a description is built, new objects stay out of the scene and
+    // asleep; once it stands they are placed and woken together (Awake/OnEnable in hierarchy order).
+    void BeginBuild() { ++building_; }
+    void EndBuild() { --building_; }
+    std::vector<GameObject*> TakeBuildRoots();
+    void DiscardBuild(const std::vector<GameObject*>& roots);
+    void PlaceBuilt(GameObject* root, GameObject* parent, int sceneHandle);
+    void ActivateMany(const std::vector<GameObject*>& objects);
+    // Destroys a scene's objects now (scene unload), with their callbacks.
+    void DestroyScene(int sceneHandle);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
+    friend class SceneLoader;
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t gen = 1;
+    };
+    struct Hook {
+        int id;
+        FramePhase phase;
+        FrameHook fn;
+    };
+    struct DelayedDestroy {
+        ObjectId id;
+        double at;
+    };
+
+    void Register(Object* object);
+    void Unregister(Object* object);
+    void AddRoot(GameObject* object);
+    void RemoveRoot(GameObject* object);
+    void TrackComponent(Component* component);
+    void QueueStart(Component* component);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunHooks(FramePhase phase);
+    void FlushDestroys();
+    void MarkDestroyed(GameObject* object);
+    void FreeObject(GameObject* object);
+    void FreeComponent(Component* component);
+    void TearDown(GameObject* object);
+    void AllComponents(const std::function<void(Component*)>& fn, bool activeOnly);
+
+    // Activation walks of the hierarchy.
+    void Activate(GameObject* object);
+
+    void Deactivate(GameObject* object);
+    void CallAwakeEnable(Component* c);
+    void CallDisable(Component* c);
+
+    Engine* previous_ = nullptr;
+    std::uint32_t serial_;
+    TimeState time_;
+    FramePhase phase_ = FramePhase::Idle;
+    Input input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    int screenWidth_;
+    int screenHeight_;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveObjects_ = 0;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> behaviours_; // creation order; compacted at the destroy phase
+    std::vector<Component*> startQueue_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<DelayedDestroy> delayed_;
+    bool behavioursDirty_ = false;
+    bool inFlush_ = false;
+    int building_ = 0;
+    std::vector<GameObject*> buildRoots_;
+    std::vector<Hook> hooks_;
+    std::vector<std::function<void()>> quitHooks_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    int nextHook_ = 1;
+    bool quitting_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+// Time of the current engine, as the game reads it.
+struct Time {
+    static float deltaTime() { return Engine::Get().time().deltaTime; }
+    static float unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
+    static float smoothDeltaTime() { return Engine::Get().time().smoothDeltaTime; }
+    static double time() { return Engine::Get().time().time; }
+    static double unscaledTime() { return Engine::Get().time().unscaledTime; }
+    static double realtimeSinceStartup() { return Engine::Get().time().unscaledTime; }
+    static std::int64_t frameCount() { return Engine::Get().time().frameCount; }
+    static float timeScale() { return Engine::Get().time().timeScale; }
+    static void SetTimeScale(float scale) { Engine::Get().time().timeScale = scale < 0 ? 0 : scale; }
+};
+
+struct Screen {
+    static int width() { return Engine::Get().screenWidth(); }
+    static int height() { return Engine::Get().screenHeight(); }
+    static void SetResolution(int w, int h) { Engine::Get().SetResolution(w, h); }
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* root : roots_) {
+        if (root->IsDestroyed()) continue;
+        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* root : roots_) {
+        if (root->IsDestroyed()) continue;
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,412 @@
+#include "engine/object/SceneLoader.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
+
+
+namespace engine {
+
+// The loader sets what callbacks would otherwise react to, before anything wakes.
+struct BuildAccess {
+    static void SetActiveSelf(GameObject* go, bool active) { go->activeSelf_ = active; }
+    static void SetTypeName(Component* c, const std::string& name) { c->typeName_ = name; }
+    static void SetEnabled(Component* c, bool enabled) { c->enabled_ = enabled; }
+};
+
+namespace {
+
+void RegisterTransform() {
+    ComponentRegistry::Global().Register<Transform>("Transform", [](ComponentBuilder<Transform>& b) {
+        b.Property<Vector3>("position", [](const Transform& t) { return t.localPosition(); },
+                            [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); });
+        b.Property<float>("rotation", [](const Transform& t) { return t.localRotation(); },
+                          [](Transform& t, const float& v) { t.SetLocalRotation(v); });
+        b.Property<Vector3>("scale", [](const Transform& t) { return t.localScale(); },
+                            [](Transform& t, const Vector3& v) { t.SetLocalScale(v); });
+    });
+}
+
+const std::string& TypeNameOf(const Component& c) {
+    if (!c.TypeName().empty()) return c.TypeName();
+    static const std::string kNone;
+    const ComponentType* t = ComponentRegistry::Global().FindFor(c);
+    return t ? t->name : kNone;
+}
+
+// Builds objects from descriptions while the engine holds them out of the scene.
+class Builder {
+public:
+    Builder(LoadContext& ctx) : ctx_(ctx) {
+        ctx_.resolvePath = [this](const std::string& path) { return ResolvePath(path); };
+        ctx_.resolveComponent = [](GameObject* go, const std::string& typeName, int index) -> Component* {
+            int seen = 0;
+            for (Component* c : go->components())
+                if (TypeNameOf(*c) == typeName && seen++ == index) return c;
+            return nullptr;
+        };
+    }
+
+    GameObject* Build(const Json& j, GameObject* parent, const std::string& path) {
+        if (ctx_.failed()) return nullptr;
+        ctx_.where = path;
+        if (!j.is_object()) {
+            ctx_.Fail("an object description must be a JSON object");
+            return nullptr;
+        }
+        std::string name = "GameObject";
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) {
+                ctx_.Fail("name must be a string");
+                return nullptr;
+            }
+            name = j["name"].get<std::string>();
+        }
+        const std::string here = path.empty() ? name : path + "/" + name;
+        ctx_.where = here;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            static const char* kKeys[] = {"name", "active", "tag", "layer", "transform", "components", "children"};
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) {
+                ctx_.Fail("unknown key '" + it.key() + "'");
+                return nullptr;
+            }
+        }
+        GameObject* go = Engine::Get().CreateGameObject(name, parent);
+        if (!parent) roots_.push_back(go);
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) {
+                ctx_.Fail("active must be a bool");
+                return go;
+            }
+            BuildAccess::SetActiveSelf(go, j["active"].get<bool>());
+        }
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string()) {
+                ctx_.Fail("tag must be a string");
+                return go;
+            }
+            go->SetTag(j["tag"].get<std::string>());
+        }
+        if (j.contains("layer")) {
+            if (!j["layer"].is_number_integer()) {
+                ctx_.Fail("layer must be a whole number");
+                return go;
+            }
+            go->SetLayer(j["layer"].get<int>());
+        }
+        if (j.contains("transform")) ReadTransform(go, j["transform"], here);
+        if (j.contains("components")) {
+            const Json& list = j["components"];
+            if (!list.is_array()) {
+                ctx_.Fail("components must be an array");
+                return go;
+            }
+            for (std::size_t i = 0; i < list.size() && !ctx_.failed(); ++i) ReadComponent(go, list[i], here, i);
+        }
+        if (j.contains("children")) {
+            const Json& list = j["children"];
+            if (!list.is_array()) {
+                ctx_.Fail("children must be an array");
+                return go;
+            }
+            for (const Json& child : list) {
+                if (ctx_.failed()) break;
+                Build(child, go, here);
+            }
+        }
+        return go;
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+private:
+    void ReadTransform(GameObject* go, const Json& j, const std::string& here) {
+        ctx_.where = here + ".transform";
+        if (!j.is_object()) {
+            ctx_.Fail("transform must be an object");
+            return;
+        }
+        Json fields = j;
+        if (j.contains("type")) {
+            const std::string typeName = j["type"].is_string() ? j["type"].get<std::string>() : "";
+            const ComponentType* t = ComponentRegistry::Global().Find(typeName);
+            if (!t || !t->create) {
+                ctx_.Fail("unknown transform type '" + typeName + "'");
+                return;
+            }
+            auto made = t->create();
+            auto* tr = dynamic_cast<Transform*>(made.get());
+            if (!tr) {
+                ctx_.Fail("'" + typeName + "' is not a transform type");
+                return;
+            }
+            made.release();
+            go->UseTransform(std::unique_ptr<Transform>(tr));
+            fields.erase("type");
+        }
+        const ComponentType* t = ComponentRegistry::Global().FindFor(*go->transform());
+        if (!t) {
+            ctx_.Fail("transform type is not registered");
+            return;
+        }
+        t->read(*go->transform(), fields, ctx_);
+    }
+
+    void ReadComponent(GameObject* go, const Json& j, const std::string& here, std::size_t index) {
+        ctx_.where = here + ".components[" + std::to_string(index) + "]";
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            ctx_.Fail("a component needs a \"type\" name");
+            return;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
+                ctx_.Fail("unknown key '" + it.key() + "'");
+                return;
+            }
+        }
+        const std::string typeName = j["type"].get<std::string>();
+        const ComponentType* t = ComponentRegistry::Global().Find(typeName);
+        if (!t || !t->create) {
+            ctx_.Fail("unknown component type '" + typeName + "'");
+            return;
+        }
+        ctx_.where = here + "." + typeName;
+        std::unique_ptr<Component> made = t->create();
+        BuildAccess::SetTypeName(made.get(), t->name);
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean()) {
+                ctx_.Fail("enabled must be a bool");
+                return;
+            }
+            BuildAccess::SetEnabled(made.get(), j["enabled"].get<bool>());
+        }
+        Component* c = go->AddComponentInstance(std::move(made));
+        if (j.contains("fields")) t->read(*c, j["fields"], ctx_);
+    }
+
+    GameObject* ResolvePath(const std::string& path) const {
+        std::string_view rest = path;
+        auto next = [&rest]() {
+            const auto slash = rest.find('/');
+            std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            return part;
+        };
+        const std::string_view head = next();
+        GameObject* o = nullptr;
+        for (GameObject* r : roots_)
+            if (r->name() == head) {
+                o = r;
+                break;
+            }
+        while (o && !rest.empty()) {
+            const std::string_view part = next();
+            if (!part.empty() && part.front() == '#') {
+                // "#n": the n-th child, for copies of trees with twin names
+                const int n = std::atoi(std::string(part.substr(1)).c_str());
+                o = n >= 0 && n < o->childCount() ? o->children()[static_cast<std::size_t>(n)] : nullptr;
+                continue;
+            }
+            GameObject* found = nullptr;
+            for (GameObject* c : o->children())
+                if (c->name() == part) {
+                    found = c;
+                    break;
+                }
+            o = found;
+        }
+        return o;
+    }
+
+    LoadContext& ctx_;
+    std::vector<GameObject*> roots_;
+};
+
+// Builds a list of root descriptions; on any failure nothing remains.
+Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& descriptions, const std::string& origin) {
+    RegisterTransform();
+    Engine& e = Engine::Get();
+    LoadContext ctx;
+    ctx.file = origin;
+    Builder builder(ctx);
+    e.BeginBuild();
+    for (const Json* d : descriptions) {
+        if (ctx.failed()) break;
+        builder.Build(*d, nullptr, "");
+    }
+    if (!ctx.failed()) ctx.RunFixups();
+    e.EndBuild();
+    std::vector<GameObject*> built = e.TakeBuildRoots();
+    if (ctx.failed()) {
+        e.DiscardBuild(built);
+        return Error{ctx.error()};
+    }
+    return builder.roots();
+}
+
+std::optional<Json> Parse(const std::string& text, const std::string& origin, std::string& error) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = origin + ": not a JSON document";
+        return std::nullopt;
+    }
+    return j;
+}
+
+} // namespace
+
+Result<std::vector<GameObject*>> SceneLoader::BuildScene(const std::string& text, const std::string& origin, int sceneHandle,
+                                                         const std::function<void()>& beforeWake) {
+    std::string error;
+    auto doc = Parse(text, origin, error);
+    if (!doc) return Error{error};
+    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
+        return Error{origin + ": a scene needs an \"objects\" array"};
+    }
+    std::vector<const Json*> list;
+    for (const Json& o : (*doc)["objects"]) list.push_back(&o);
+    auto built = BuildRoots(list, origin);
+    if (!built) return built;
+    Engine& e = Engine::Get();
+    if (beforeWake) beforeWake();
+    for (GameObject* r : built.value()) e.PlaceBuilt(r, nullptr, sceneHandle);
+    e.ActivateMany(built.value());
+    return built;
+}
+
+namespace {
+
+Result<GameObject*> BuildInstance(const Json& description, const std::string& origin, GameObject* parent,
+                                  const Transform* keepWorldOf) {
+    const Json* root = &description;
+    if (description.is_object() && description.contains("root")) root = &description["root"];
+    auto built = BuildRoots({root}, origin);
+    if (!built) return Error{built.error()};
+    Engine& e = Engine::Get();
+    GameObject* go = built.value().front();
+    go->SetName(go->name() + "(Clone)");
+    e.PlaceBuilt(go, parent && !parent->IsDestroyed() ? parent : nullptr, e.scenes().ActiveSceneHandle());
+    if (keepWorldOf) {
+        go->transform()->SetPosition(keepWorldOf->position());
+        go->transform()->SetRotation(keepWorldOf->rotation());
+    }
+    e.ActivateMany({go});
+    return go;
+}
+
+} // namespace
+
+Result<GameObject*> SceneLoader::Instantiate(const Json& description, const std::string& origin, GameObject* parent) {
+    return BuildInstance(description, origin, parent, nullptr);
+}
+
+Result<GameObject*> SceneLoader::InstantiateText(const std::string& text, const std::string& origin, GameObject* parent) {
+    std::string error;
+    auto doc = Parse(text, origin, error);
+    if (!doc) return Error{error};
+    return Instantiate(*doc, origin, parent);
+}
+
+Result<GameObject*> SceneLoader::InstantiateResource(const std::string& path, GameObject* parent) {
+    // The assets look in the built-in resources, then in the loaded bundles, with their own path checks.
+    return Assets::Get().Instantiate(path, parent);
+}
+
+namespace {
+
+Json DescribeObject(const GameObject* o, WriteContext& w) {
+    Json j = Json::object();
+    j["name"] = o->name();
+    j["active"] = o->activeSelf();
+    if (o->tag() != "Untagged") j["tag"] = o->tag();
+    if (o->layer() != 0) j["layer"] = o->layer();
+    auto& reg = ComponentRegistry::Global();
+    if (const ComponentType* t = reg.FindFor(*o->transform())) {
+        Json tr = t->write(*o->transform(), w);
+        if (t->name != "Transform") tr["type"] = t->name;
+        j["transform"] = tr;
+    }
+    Json comps = Json::array();
+    for (const Component* c : o->components()) {
+        if (c == o->transform() || c->IsDestroyed()) continue;
+        const ComponentType* t = reg.FindFor(*c);
+        if (!t) {
+            Log::Error("component on '" + o->Path() + "' is not registered and cannot be copied");
+            continue;
+        }
+        comps.push_back({{"type", t->name}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
+    }
+    if (!comps.empty()) j["components"] = comps;
+    Json kids = Json::array();
+    for (const GameObject* c : o->children())
+        if (!c->IsDestroyed()) kids.push_back(DescribeObject(c, w));
+    if (!kids.empty()) j["children"] = kids;
+    return j;
+}
+
+// "Root/#i/#j" of an object inside the tree under root, or empty when it lies outside.
+std::string IndexPath(const GameObject* root, const GameObject* o) {
+    std::string path;
+    while (o && o != root) {
+        const GameObject* p = o->parent();
+        if (!p) return {};
+        int index = 0, live = 0;
+        for (const GameObject* c : p->children()) {
+            if (c == o) index = live;
+            if (!c->IsDestroyed()) ++live;
+        }
+        path = "/#" + std::to_string(index) + path;
+        o = p;
+    }
+    if (o != root) return {};
+    return root->name() + path;
+}
+
+WriteContext ContextFor(const GameObject* root) {
+    WriteContext w;
+    w.nameReference = [root](const Object* target) -> Json {
+        const GameObject* go = dynamic_cast<const GameObject*>(target);
+        const Component* comp = dynamic_cast<const Component*>(target);
+        if (comp) go = comp->gameObject();
+        const std::string path = go ? IndexPath(root, go) : std::string{};
+        if (path.empty()) {
+            const ObjectId id = target->Id();
+            return {{"id", {id.engine, id.index, id.gen}}};
+        }
+        Json ref = {{"ref", path}};
+        if (comp) {
+            const std::string& type = TypeNameOf(*comp);
+            int index = 0;
+            for (const Component* c : go->components()) {
+                if (c == comp) break;
+                if (TypeNameOf(*c) == type) ++index;
+            }
+            ref["component"] = type;
+            if (index) ref["index"] = index;
+        }
+        return ref;
+    };
+    return w;
+}
+
+} // namespace
+
+Json SceneLoader::Describe(const GameObject* object) {
+    RegisterTransform();
+    WriteContext w = ContextFor(object);
+    return DescribeObject(object, w);
+}
+
+Result<GameObject*> SceneLoader::Instantiate(GameObject* original, GameObject* parent, bool worldPositionStays) {
+    if (!original || original->IsDestroyed()) return Error{"Instantiate of a destroyed object"};
+    Json description = Describe(original);
+    return BuildInstance(description, "copy of " + original->Path(), parent,
+                         worldPositionStays && parent ? original->transform() : nullptr);
+}
+
+} // namespace engine

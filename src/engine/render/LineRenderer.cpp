@@ -1,0 +1,37 @@
+#include "engine/render/LineRenderer.h"
+
+#include "engine/object/Transform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(0, count))); }
+
+Vector3 LineRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount()) return {};
+    return positions_[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::SetPosition(int index, Vector3 p) {
+    if (index < 0 || index >= positionCount()) return;
+    positions_[static_cast<std::size_t>(index)] = p;
+}
+
+Vector3 LineRenderer::WorldPosition(int index) const {
+    const Vector3 p = GetPosition(index);
+    const Transform* t = transform();
+    return useWorldSpace || !t ? p : t->TransformPoint(p);
+}
+
+Bounds LineRenderer::bounds() const {
+    const Transform* t = transform();
+    if (positions_.empty()) return {t ? t->position() : Vector3{}, {}};
+    Bounds b{WorldPosition(0), {}};
+    for (int i = 1; i < positionCount(); ++i) b.Encapsulate(WorldPosition(i));
+    const float half = std::max(startWidth, endWidth) * widthMultiplier * 0.5f;
+    b.extents += Vector3{half, half, 0};
+    return b;
+}
+
+} // namespace engine

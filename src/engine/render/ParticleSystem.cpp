@@ -1,0 +1,145 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/object/Engine.h"
+#include "engine/presentation/Presentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void ParticleSystem::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+
+void ParticleSystem::OnEnable() {
+    if (main_.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    playing_ = emitting_ = paused_ = false;
+    ClearOwn();
+}
+
+template <class Fn>
+void ParticleSystem::Each(bool withChildren, Fn&& fn) {
+    if (!withChildren || !gameObject()) {
+        fn(*this);
+        return;
+    }
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) fn(*p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    Each(withChildren, [](ParticleSystem& p) {
+        if (p.paused_) {
+            p.paused_ = false;
+            p.playing_ = true;
+            return;
+        }
+        if (p.playing_ && p.emitting_) return;
+        if (!p.playing_) {
+            p.time_ = 0;
+            p.delayLeft_ = std::max(0.0f, p.main_.startDelay);
+        }
+        p.playing_ = p.emitting_ = true;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    Each(withChildren, [behavior](ParticleSystem& p) {
+        p.emitting_ = false;
+        p.paused_ = false;
+        p.carry_ = 0;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.ClearOwn();
+        // Still playing while the last particles fade.
+        p.playing_ = p.alive_ >= 1;
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    Each(withChildren, [](ParticleSystem& p) {
+        if (p.playing_) p.paused_ = true;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    Each(withChildren, [](ParticleSystem& p) {
+        p.ClearOwn();
+        if (!p.emitting_) p.playing_ = false;
+    });
+}
+
+void ParticleSystem::ClearOwn() {
+    births_.fill(0);
+    alive_ = 0;
+    carry_ = 0;
+    bucketAge_ = 0;
+}
+
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
+    Each(withChildren, [t, restart](ParticleSystem& p) {
+        if (restart) {
+            p.ClearOwn();
+            p.playing_ = false;
+            p.Play(false);
+        } else if (!p.playing_) {
+            p.Play(false);
+        }
+        const float step = 1.0f / 60.0f;
+        for (float left = std::max(0.0f, t); left > 0; left -= step) p.StepOwn(std::min(step, left));
+        p.paused_ = p.playing_;
+    });
+}
+
+int ParticleSystem::particleCount() const {
+    return std::min(main_.maxParticles, static_cast<int>(std::floor(alive_ + 1e-4f)));
+}
+
+void ParticleSystem::Advance(float scaledDelta, float unscaledDelta) {
+    if (!playing_ || paused_ || !isActiveAndEnabled()) return;
+    StepOwn((main_.useUnscaledTime ? unscaledDelta : scaledDelta) * main_.simulationSpeed);
+}
+
+void ParticleSystem::StepOwn(float dt) {
+    if (dt <= 0) return;
+    // Age the buckets: those older than a lifetime die. The game may change the lifetime at any time.
+    const float bucketWidth = std::max(main_.startLifetime, 1e-3f) / kBuckets;
+    bucketAge_ += dt;
+    if (bucketAge_ >= bucketWidth * kBuckets) {
+        // A whole lifetime went by in one step: every particle died.
+        births_.fill(0);
+        alive_ = 0;
+        bucketAge_ = std::fmod(bucketAge_, bucketWidth);
+    }
+    while (bucketAge_ >= bucketWidth) {
+        bucketAge_ -= bucketWidth;
+        head_ = (head_ + 1) % kBuckets;
+        alive_ -= births_[static_cast<std::size_t>(head_)];
+        births_[static_cast<std::size_t>(head_)] = 0;
+    }
+    if (alive_ < 1e-4f) alive_ = 0;
+    if (emitting_) {
+        float emitDt = dt;
+        if (delayLeft_ > 0) {
+            const float wait = std::min(delayLeft_, emitDt);
+            delayLeft_ -= wait;
+            emitDt -= wait;
+        }
+        if (!main_.loop && time_ + emitDt >= main_.duration) {
+            emitDt = std::max(0.0f, main_.duration - time_);
+            emitting_ = false;
+        }
+        time_ += emitDt;
+        if (main_.loop && main_.duration > 0) time_ = std::fmod(time_, main_.duration);
+        if (emission_.enabled && emission_.rateOverTime > 0 && emitDt > 0) {
+            carry_ += emission_.rateOverTime * emitDt;
+            float born = std::floor(carry_ + 1e-4f);
+            carry_ = std::max(0.0f, carry_ - born);
+            born = std::min(born, std::max(0.0f, static_cast<float>(main_.maxParticles) - alive_));
+            births_[static_cast<std::size_t>(head_)] += born;
+            alive_ += born;
+        }
+    }
+    if (!emitting_ && alive_ < 1) playing_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/render/SortingGroup.h"
+
+#include "engine/render/SortingLayer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int SortingGroup::sortingLayerIndex() const { return std::max(0, SortingLayer::IndexOf(sortingLayerName)); }
+
+bool SortingGroup::SetSortingLayerIndex(int index) {
+    std::string name = SortingLayer::NameOf(index);
+    if (name.empty()) return false;
+    sortingLayerName = std::move(name);
+    return true;
+}
+
+} // namespace engine

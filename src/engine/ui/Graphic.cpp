@@ -1,0 +1,20 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Graphic::Awake() { EnsureRectTransform(gameObject()); }
+
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? dynamic_cast<RectTransform*>(gameObject()->transform()) : nullptr;
+}
+
+Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+float Graphic::visibleAlpha() const { return color_.a * CanvasGroup::AlphaAt(gameObject()); }
+
+} // namespace engine

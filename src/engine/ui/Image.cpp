@@ -1,0 +1,30 @@
+#include "engine/ui/Image.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) {
+    if (!std::isfinite(amount)) amount = 0;
+    fillAmount_ = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
+}
+
+void Image::SetNativeSize() {
+    RectTransform* rt = rectTransform();
+    if (!rt || !sprite_.valid()) return;
+    const Canvas* c = canvas();
+    const float reference = c && c->referencePixelsPerUnit > 0 ? c->referencePixelsPerUnit : 100.0f;
+    const float ppu = sprite_.pixelsPerUnit > 0 ? sprite_.pixelsPerUnit / reference : 1.0f;
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta({sprite_.rect.width / ppu, sprite_.rect.height / ppu});
+}
+
+bool Image::hasBorder() const {
+    const SpriteBorder& b = sprite_.border;
+    return b.left > 0 || b.bottom > 0 || b.right > 0 || b.top > 0;
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#include "core/containers/ContainerFields.h"
+#include "core/containers/ImageDictionary.h"
+#include "core/containers/IntArray2D.h"
+#include "core/containers/IntArray3D.h"
+#include "core/containers/IntDictionary.h"
+#include "core/containers/SceneObjectArray2D.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/object/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace Tarvo::Lib {
+namespace {
+
+// A stage part holding every kind of storable container.
+struct PayTable : engine::Component {
+    IntArray2D line;
+    IntArray3D pays;
+    IntDictionary jackpots;
+    SceneObjectArray2D marks;
+};
+
+void Register() {
+    engine::ComponentRegistry::Global().Register<PayTable>("PayTable", [](engine::ComponentBuilder<PayTable>& b) {
+        b.Field("line", &PayTable::line).Field("pays", &PayTable::pays).Field("jackpots", &PayTable::jackpots).Field("marks", &PayTable::marks);
+    });
+}
+
+TEST(ContainerFields, StoredFormsLoadAndCopyExactly) {
+    engine::Engine e;
+    Register();
+    // A map filled in code, written to its stored form and read back without a rehash.
+    IntDictionary filled;
+    filled.Add(100, 5000);
+    filled.Add(200, 7000);
+    filled.Remove(100);
+    filled.Add(300, 9000); // reuses the freed slot
+    engine::WriteContext w;
+    const engine::Json stored = engine::FieldCodec<IntDictionary>::Write(filled, w);
+
+    engine::Json scene = engine::Json::parse(R"({"name": "Table", "components": [{"type": "PayTable", "fields": {
+        "line": {"col": [1, 1, 1, 0, 2]},
+        "pays": {"col": [{"col": [0, 0, 5, 20]}, null, {"col": [1]}]},
+        "marks": {"col": [{"ref": "Table/Mark"}, null]}}}],
+        "children": [{"name": "Mark"}]})");
+    scene["components"][0]["fields"]["jackpots"] = stored;
+    auto made = engine::SceneLoader::Instantiate(scene, "table", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    auto* t = made.value()->GetComponent<PayTable>();
+    EXPECT_EQ(t->line.Item(4), 2);
+    EXPECT_EQ(t->line.Item(9), 0); // past the end reads the default
+    EXPECT_EQ(t->pays.Item(0)->Item(3), 20);
+    EXPECT_EQ(t->pays.Item(1), nullptr); // a stored row that is missing
+    EXPECT_EQ(t->pays.Item(2)->Item(0), 1);
+    EXPECT_EQ(t->jackpots.Item(300), 9000);
+    EXPECT_EQ(t->jackpots.Item(200), 7000);
+    EXPECT_FALSE(t->jackpots.ContainsKey(100));
+    EXPECT_EQ(t->marks.Item(0).get(), made.value()->FindChild("Mark"));
+
+    // A live copy carries them too, with the inner reference moved to the copy.
+    auto copy = engine::SceneLoader::Instantiate(made.value(), nullptr);
+    ASSERT_TRUE(copy) << copy.error();
+    auto* c = copy.value()->GetComponent<PayTable>();
+    EXPECT_EQ(c->jackpots.Item(300), 9000);
+    EXPECT_EQ(c->pays.Item(0)->Item(2), 5);
+    EXPECT_EQ(c->marks.Item(0).get(), copy.value()->FindChild("Mark"));
+}
+
+TEST(ContainerFields, ADamagedStoredMapFailsTheLoad) {
+    engine::Engine e;
+    Register();
+    auto made = engine::SceneLoader::InstantiateText(R"({"name": "T", "components": [{"type": "PayTable", "fields": {
+        "jackpots": {"_buckets": [0, 5, -1], "_hashCodes": [7], "_next": [-1], "_count": 1, "_keys": [1], "_values": [2]}}}]})",
+                                                     "bad-table.json", nullptr);
+    ASSERT_FALSE(made);
+    EXPECT_NE(made.error().find("bad-table.json"), std::string::npos);
+    EXPECT_NE(made.error().find("stored map"), std::string::npos) << made.error();
+    auto unknown = engine::SceneLoader::InstantiateText(
+        R"({"name": "T", "components": [{"type": "PayTable", "fields": {"line": {"cols": [1]}}}]})", "t", nullptr);
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.error().find("unknown member 'cols'"), std::string::npos) << unknown.error();
+}
+
+} // namespace
+} // namespace Tarvo::Lib

@@ -1,0 +1,57 @@
+#pragma once
+// A fresh engine, a preferences file of its own in a temporary folder and a fixed clock for each test of
+// the global store. The store itself is made by the test (GlobalData::Instance()) once it has put what it
+// needs into the preferences.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/errors/ErrorReport.h"
+#include "core/store/GlobalData.h"
+#include "engine/base/Clock.h"
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+#include "platform/Preferences.h"
+
+namespace Tarvo::Lib::testing {
+
+class GlobalDataFixture : public ::testing::Test {
+protected:
+    GlobalDataFixture() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tarvo-gd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        OpenPrefs();
+        engine::Clock::SetUtc(2026, 12, 27, 10, 30, 0);
+        engine::Clock::SetLocalOffsetMinutes(9 * 60);
+        GlobalData::ResetCollectors();
+    }
+    ~GlobalDataFixture() override {
+        SetErrorSink(nullptr);
+        SetRingSink(nullptr);
+        engine::Clock::UseSystemClock();
+        engine::Clock::UseSystemTimeZone();
+        GlobalData::ResetCollectors();
+        platform::Preferences::SetCurrent(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // (Re)opens the test's preferences file as the process-wide preferences.
+    void OpenPrefs() { platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(DbPath())); }
+    [[nodiscard]] std::string DbPath() const { return (dir_ / "prefs.db").string(); }
+    [[nodiscard]] platform::Preferences& prefs() { return platform::Preferences::Current(); }
+
+    [[nodiscard]] GlobalData& gd() { return *GlobalData::Instance(); }
+
+    engine::LogCapture log_;
+    engine::Engine e;
+    std::filesystem::path dir_;
+};
+
+} // namespace Tarvo::Lib::testing

@@ -1,0 +1,339 @@
+#include "core/store/GlobalData.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/events/EventBag.h"
+#include "core/base/SharedRandom.h"
+#include "core/util/UtilNumber.h"
+#include "core/util/UtilTime.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "core/store/GlobalDataFixture.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+using testing::GlobalDataFixture;
+
+// A popup on a scene object that records what the stack asks of it.
+struct TestPopup : engine::Component, IPopup {
+    std::vector<std::string>* calls = nullptr;
+    std::string tag;
+    void ClosePopup() override { calls->push_back("close " + tag); }
+    void DisablePopup() override { calls->push_back("disable " + tag); }
+};
+// Stands in for the free-spin result popup: a feature popup keeps the stage's sound.
+struct FeatureTestPopup : TestPopup {};
+
+class PopupStack : public GlobalDataFixture {
+protected:
+    PopupStack() {
+        GlobalData::RegisterFeaturePopup<FeatureTestPopup>();
+        EventBag::AddListening(EnumEvent::EvSn_Pause, [this] { heard.push_back("pause"); });
+        EventBag::AddListening(EnumEvent::EvSn_Resume, [this] { heard.push_back("resume"); });
+    }
+    template <class T = TestPopup> T* Make(const std::string& tag) {
+        auto* p = engine::GameObject::Create(tag)->AddComponent<T>();
+        p->calls = &calls;
+        p->tag = tag;
+        return p;
+    }
+    std::vector<std::string> heard, calls;
+};
+
+TEST_F(PopupStack, PushInAStagePausesSoundExceptForFeaturePopups) {
+    struct Case {
+        EnumSceneState scene;
+        bool feature;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {EnumSceneState::Es_StageScene, false, {"pause"}},
+        {EnumSceneState::Es_StageScene, true, {}},
+        {EnumSceneState::Es_LobbyScene, false, {}},
+        {EnumSceneState::Es_LobbyScene, true, {}},
+        {EnumSceneState::Es_Title, false, {}},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        gd().ClearPopup();
+        gd().enumSceneState = c.scene;
+        IPopup* p = c.feature ? static_cast<IPopup*>(Make<FeatureTestPopup>("f")) : Make("p");
+        gd().PushPopup(p);
+        EXPECT_EQ(heard, c.heard) << "scene " << static_cast<int>(c.scene) << " feature " << c.feature;
+        EXPECT_EQ(gd().PeekPopup(), p);
+    }
+}
+
+TEST_F(PopupStack, LastRemovalInAStageClearsFlagAndResumesNextFrame) {
+    gd().enumSceneState = EnumSceneState::Es_StageScene;
+    auto* a = Make("a");
+    auto* b = Make("b");
+    gd().PushPopup(a);
+    gd().PushPopup(b);
+    gd().topState = EnumTopState::Es_Popup | EnumTopState::Es_Base;
+    heard.clear();
+
+    EXPECT_EQ(gd().PopupRemove(true), b); // two open: nothing raised, the flag stays
+    e.RunFrames(2);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(HasFlag(gd().topState, EnumTopState::Es_Popup));
+    EXPECT_TRUE(gd().IsLastPopup());
+
+    EXPECT_EQ(gd().PopupRemove(true), a);
+    EXPECT_FALSE(HasFlag(gd().topState, EnumTopState::Es_Popup));
+    EXPECT_TRUE(HasFlag(gd().topState, EnumTopState::Es_Base));
+    EXPECT_TRUE(heard.empty()); // one frame later, not at once
+    e.RunFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"resume"}));
+
+    EXPECT_EQ(gd().PopupRemove(true), nullptr);
+    EXPECT_EQ(gd().PeekPopup(), nullptr);
+    EXPECT_TRUE(log_.Contains("remove popup TestPopup"));
+}
+
+TEST_F(PopupStack, RemovalWithoutResumeOrOutsideAStageRaisesNothing) {
+    for (auto [scene, resume] : {std::pair{EnumSceneState::Es_StageScene, false},
+                                 std::pair{EnumSceneState::Es_LobbyScene, true}}) {
+        gd().enumSceneState = scene;
+        gd().PushPopup(Make("a"));
+        heard.clear();
+        gd().topState = EnumTopState::Es_Popup;
+        ASSERT_NE(gd().PopupRemove(resume), nullptr);
+        e.RunFrames(2);
+        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(gd().topState, EnumTopState::Es_None);
+    }
+}
+
+TEST_F(PopupStack, ClearDisablesEveryPopupNewestFirstAndClearsTheFlag) {
+    gd().PushPopup(Make("a"));
+    gd().PushPopup(Make("b"));
+    gd().topState = EnumTopState::Es_Popup;
+    gd().ClearPopup();
+    EXPECT_EQ(calls, (std::vector<std::string>{"disable b", "disable a"}));
+    EXPECT_EQ(gd().PopupCount(), 0);
+    EXPECT_EQ(gd().topState, EnumTopState::Es_None);
+}
+
+TEST_F(PopupStack, CloseAsksTheTopPopupAndADeadPopupIsDropped) {
+    auto* a = Make("a");
+    auto* b = Make("b");
+    gd().PushPopup(a);
+    gd().PushPopup(b);
+    gd().ClosePopup();
+    EXPECT_EQ(calls, (std::vector<std::string>{"close b"}));
+    e.Destroy(b->gameObject()); // gone without taking itself off
+    EXPECT_EQ(gd().PeekPopup(), a);
+    EXPECT_EQ(gd().PopupCount(), 1);
+}
+
+// --- Stage records ---
+
+class StageRecords : public GlobalDataFixture {
+protected:
+    StageRecords() {
+        StageListData info;
+        info.sNo = 500;
+        info.sNextExp = 700;
+        gd().stageInfo[500] = info;
+        info.sNo = 100;
+        gd().stageInfo[100] = info;
+        gd().bet.rate = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+        gd().usr.uInfo.uid = 4242;
+        gd().selectSNo = 500;
+    }
+};
+
+TEST_F(StageRecords, MissingRecordIsMadeForEveryRoomClassTheGameDataNames) {
+    // The record has room for three room classes; a game data document may name fewer or more.
+    for (int classes : {2, 3, 4, 6}) {
+        gd().userStageData.clear();
+        gd().roomClass.openLev = std::vector<int>(static_cast<std::size_t>(classes), 1);
+        UserStageData* rec = gd().GetUserStage(-1);
+        ASSERT_NE(rec, nullptr) << classes;
+        EXPECT_EQ(rec->sNo, 500);
+        EXPECT_EQ(rec->uid, 4242);
+        EXPECT_EQ(rec->comm.sInfo.nExp, 1400);
+        ASSERT_TRUE(rec->sLocClass.has_value());
+        EXPECT_EQ(rec->sLocClass->size(), 3u);
+        EXPECT_EQ(rec->rClass.size(), static_cast<std::size_t>(std::max(classes, 3)));
+        for (int j = 0; j < classes; ++j) {
+            const UserStageClass* part = rec->RoomClass(j);
+            ASSERT_NE(part, nullptr) << classes << " class " << j;
+            EXPECT_EQ(part->sInfo.tbm, StageInfo::kUnsetPool);
+            ASSERT_TRUE(part->sExt && part->sAdd && part->sExt->etcStr);
+            EXPECT_EQ(part->sExt->bigPickNo, -1);
+        }
+        for (int j = classes; j < 3; ++j) EXPECT_EQ(rec->RoomClass(j), nullptr);
+        EXPECT_EQ(gd().GetUserStage(500), rec); // kept, not made again
+    }
+}
+
+TEST_F(StageRecords, StageNotInTheListIsReportedAndNothingIsMade) {
+    std::vector<std::string> reports;
+    SetErrorSink([&](const std::string& t) { reports.push_back(t); });
+    EXPECT_EQ(gd().GetUserStage(1234), nullptr);
+    EXPECT_EQ(gd().userStageData.count(1234), 0u);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("1234"), std::string::npos);
+    gd().selectSNo = -1;
+    EXPECT_EQ(gd().GetUserStage(-1), nullptr);
+}
+
+TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARecordIsLoaded) {
+    gd().roomClass.openLev = {1, 5, 10};
+    ASSERT_NE(gd().GetUserStage(100), nullptr);
+    ASSERT_NE(gd().GetUserStage(500), nullptr);
+    gd().SerializeUserData(); // pf -1: nothing loaded yet
+    EXPECT_FALSE(prefs().HasKey("userstages"));
+    EXPECT_FALSE(prefs().HasKey("500"));
+
+    gd().usr.pf = 2;
+    gd().usr.uInfo.coin = 9'000'000'000'123; // money past 32 bits stays whole
+    gd().udpCoinDataJson = [] { return std::string(R"({"c":1})"); };
+    gd().SerializeUserData();
+    OpenPrefs(); // read back from the file
+    EXPECT_EQ(prefs().GetString("userstages"), "[100,500]");
+    EXPECT_TRUE(prefs().HasKey("500"));
+    EXPECT_FALSE(prefs().HasKey("100")); // only the selected stage is written
+    auto stored = User::Load(2, prefs());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->uInfo.coin, 9'000'000'000'123);
+    EXPECT_EQ(stored->uLoc.udpCoData, std::optional<std::string>(R"({"c":1})"));
+    EXPECT_EQ(stored->ver, UtilTime::TimeVer());
+    EXPECT_EQ(gd().syncHandler.usrstr, prefs().GetString("localuserdata2"));
+}
+
+TEST_F(StageRecords, AppPauseSavesOutsideTheTitleOnly) {
+    gd().usr.pf = 1;
+    gd().enumSceneState = EnumSceneState::Es_Title;
+    e.SetPaused(true);
+    e.SetPaused(false);
+    EXPECT_FALSE(prefs().HasKey("localuserdata1"));
+    gd().enumSceneState = EnumSceneState::Es_LobbyScene;
+    e.SetPaused(true);
+    e.SetPaused(false);
+    EXPECT_TRUE(prefs().HasKey("localuserdata1"));
+}
+
+// --- Formulas ---
+
+TEST_F(GlobalDataFixture, LevelFormulasInSinglePrecision) {
+    gd().exp.nextRate = 1;
+    struct Case {
+        int level;
+        std::int64_t nextExpRaw, nextSExpRaw;
+    };
+    for (const Case& c : {Case{1, 2030, 2260}, Case{10, 230000, 1000000}}) {
+        EXPECT_EQ(gd().GetNextExp(c.level), UtilNumber::ExpFormatNumber(c.nextExpRaw)) << c.level;
+        EXPECT_EQ(gd().GetNextSExp(c.level), UtilNumber::ExpFormatNumber(c.nextSExpRaw)) << c.level;
+    }
+    gd().levelUp->rewardCoin = 50;
+    EXPECT_EQ(gd().GetLevupReward(3), UtilNumber::FormattedNumber(12000, UtilNumber::FindCutGrade(12000, -1)));
+    gd().levelUp.reset(); // no record: the base is 50
+    EXPECT_EQ(gd().GetLevupReward(3), UtilNumber::FormattedNumber(12000, UtilNumber::FindCutGrade(12000, -1)));
+}
+
+// --- Coming up ---
+
+TEST_F(GlobalDataFixture, ComingUpRestoresGaugeMaintenanceAndEveryStoredStageRecord) {
+    UserStageData rec500 = UserStageData::NewRecord(500, 7, 300, 3, 4);
+    rec500.comm.sInfo.exp = 5'000'000'000;
+    UserStageData rec100 = UserStageData::NewRecord(100, 7, 100, 4, 4);
+    rec500.Store(500, prefs());
+    rec100.Store(100, prefs());
+    prefs().SetString("200", "{not json");
+    UserStageData::StoreStageList({500, 200, 100}, prefs());
+    prefs().SetInt("jackpotGauge", 37);
+    prefs().SetString("maintenance", "[800,1100]");
+    prefs().SetString("maintenancelocal", R"({"800":20261220})");
+    prefs().SetInt("first", 1);
+    ASSERT_TRUE(prefs().Save());
+    OpenPrefs();
+
+    SetErrorSink([](const std::string&) {}); // the damaged record is reported, not a reason to stop
+    GlobalData& g = gd();
+    EXPECT_EQ(g.chipGauge, 37);
+    EXPECT_EQ(g.maintenanceStage, (std::vector<int>{800, 1100}));
+    EXPECT_EQ(g.maintenanceStageLocal, (std::map<int, std::int64_t>{{800, 20261220}}));
+    EXPECT_FALSE(g.isFirst);
+    ASSERT_EQ(g.userStageData.size(), 2u);
+    EXPECT_EQ(g.userStageData.at(500), rec500);
+    EXPECT_EQ(g.userStageData.at(100), rec100);
+    EXPECT_EQ(&SharedRandom(), &g.rnd);
+    EXPECT_FALSE(e.input().multiTouchEnabled);
+}
+
+TEST_F(GlobalDataFixture, DamagedMaintenanceListsAreLeftOutWithAWarning) {
+    prefs().SetString("maintenance", R"(["x"])");
+    prefs().SetString("maintenancelocal", "[1]");
+    GlobalData& g = gd();
+    EXPECT_TRUE(g.maintenanceStage.empty());
+    EXPECT_TRUE(g.maintenanceStageLocal.empty());
+    EXPECT_TRUE(g.isFirst);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "\"maintenance\" unreadable"));
+    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "\"maintenancelocal\" unreadable"));
+}
+
+TEST_F(GlobalDataFixture, StageHooksAnswerNothingUntilAStageInstallsItsOwn) {
+    GlobalData& g = gd();
+    EXPECT_FALSE(g.CheckState(EnumStageSceneState::Es_FS));
+    EXPECT_FALSE(g.IsWinLevel(EnumWinLevel::Big));
+    EXPECT_FALSE(g.IsScatterHit());
+    EXPECT_FALSE(g.IsShutdownWait());
+    EXPECT_EQ(g.CheckScatterCount(), 0);
+    EXPECT_EQ(g.GetBetLevel(), 0);
+    EXPECT_EQ(g.GetBetMoney(), 0);
+    g.GetBetMoney = [] { return 5000; };
+    EXPECT_EQ(g.GetBetMoney(), 5000);
+    g.ResetStageHooks();
+    EXPECT_EQ(g.GetBetMoney(), 0);
+}
+
+TEST_F(GlobalDataFixture, StartSetsTheCanvasScaleAndTheStoreSurvivesSceneLoads) {
+    GlobalData& g = gd();
+    e.RunFrames(1);
+    EXPECT_FLOAT_EQ(g.OrthoSize(), 72.0f);
+    EXPECT_FLOAT_EQ(g.CanvasToOrtho(144.0f), 2.0f);
+    engine::Ref<GlobalData> kept(&g);
+    engine::Ref<engine::GameObject> plain(engine::GameObject::Create("lobby leftover"));
+    auto r = e.scenes().LoadSceneFromText({R"({"objects": [{"name": "Lobby"}]})", "test:lobby", -1}, "Lobby",
+                                          engine::LoadSceneMode::Single);
+    ASSERT_TRUE(r);
+    e.RunFrames(2);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(EventBag::Instance() != nullptr && !EventBag::applicationIsQuitting());
+    EXPECT_FALSE(plain);
+}
+
+// An engine error line in a stage is handled like an overrun even with no error handler to report it.
+TEST_F(GlobalDataFixture, EngineErrorInAStageMarksTheStageForTodayOnce) {
+    GlobalData& g = gd();
+    std::vector<std::string> heard;
+    for (auto ev : {EnumEvent::EvPlay_Pause, EnumEvent::EvPlay_PlayOff, EnumEvent::EvPop_ErrorLobby}) {
+        EventBag::AddListening(ev, [&heard, ev] { heard.push_back(std::string(EnumEventName(ev))); });
+    }
+    g.enumSceneState = EnumSceneState::Es_StageScene;
+    g.selectSNo = 800;
+    engine::Log::Error("Hit dist Table is null.");
+    EXPECT_EQ(heard, (std::vector<std::string>{"EvPlay_Pause", "EvPlay_PlayOff"}));
+    e.RunFrames(1);
+    EXPECT_EQ(heard.back(), "EvPop_ErrorLobby");
+    EXPECT_EQ(g.maintenanceStage, std::vector<int>{800});
+    EXPECT_EQ(g.maintenanceStageLocal.at(800), 20261227);
+
+    engine::Clock::SetUtc(2026, 12, 28, 10, 0, 0); // the next day keeps the first day's stamp
+    engine::Log::Warning("a warning is not an error");
+    engine::Log::Exception("again");
+    EXPECT_EQ(g.maintenanceStage, std::vector<int>{800});
+    EXPECT_EQ(g.maintenanceStageLocal.at(800), 20261227);
+    EXPECT_EQ(prefs().GetString("maintenance"), "[800]");
+    EXPECT_EQ(prefs().GetString("maintenancelocal"), R"({"800":20261227})");
+}
+
+} // namespace
+} // namespace Tarvo::Lib

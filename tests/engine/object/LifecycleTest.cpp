@@ -1,0 +1,360 @@
+#include "engine/object/Recorder.h"
+
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/Transform.h"
+
+#include <gtest/gtest.h>
+
+namespace enginetest {
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Ref;
+
+struct LifecycleCase {
+    const char* name;
+    std::function<void(Engine&, Journal&)> run;
+    Journal expected;
+};
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+
+class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(LifecycleOrder, CallbacksInTheEngineOrder) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    GetParam().run(e, j);
+    EXPECT_EQ(j, GetParam().expected);
+}
+
+// Drops the per-frame lines so the cases read as the order of the life events.
+Journal NoFrames(const Journal& j) {
+    Journal out;
+    for (auto& s : j)
+        if (s.find(".Update") == std::string::npos && s.find(".LateUpdate") == std::string::npos) out.push_back(s);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LifecycleOrder,
+    ::testing::Values(
+        LifecycleCase{"AddToActive",
+                      [](Engine& e, Journal& j) {
+                          auto* go = GameObject::Create("a");
+                          go->AddComponent<Recorder>(&j, "r");
+                          j.push_back("added");
+                          e.Step();
+                      },
+                      {"r.Awake", "r.OnEnable", "added", "r.Start", "r.Update", "r.LateUpdate"}},
+        LifecycleCase{"AddToInactiveThenActivate",
+                      [](Engine& e, Journal& j) {
+                          auto* go = GameObject::Create("a");
+                          go->SetActive(false);
+                          go->AddComponent<Recorder>(&j, "r");
+                          e.Step();
+                          j.push_back("activate");
+                          go->SetActive(true);
+                          e.Step();
+                      },
+                      {"activate", "r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}},
+        LifecycleCase{"ChildrenFollowTheirParent",
+                      [](Engine& e, Journal& j) {
+                          auto* parent = GameObject::Create("p");
+                          auto* child = GameObject::Create("c", parent);
+                          parent->SetActive(false);
+                          parent->AddComponent<Recorder>(&j, "p");
+                          child->AddComponent<Recorder>(&j, "c");
+                          parent->SetActive(true);
+                          parent->SetActive(false);
+                          (void)e;
+                      },
+                      {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.OnDisable", "c.OnDisable"}},
+        LifecycleCase{"InactiveChildStaysAsleep",
+                      [](Engine& e, Journal& j) {
+                          auto* parent = GameObject::Create("p");
+                          auto* child = GameObject::Create("c", parent);
+                          child->SetActive(false);
+                          child->AddComponent<Recorder>(&j, "c");
+                          parent->SetActive(false);
+                          parent->SetActive(true);
+                          e.Step();
+                          j.push_back(child->activeInHierarchy() ? "active" : "asleep");
+                      },
+                      {"asleep"}},
+        LifecycleCase{"DestroyDuringUpdateIsDeferred",
+                      [](Engine& e, Journal& j) {
+                          auto* go = GameObject::Create("a");
+                          auto* r = go->AddComponent<Recorder>(&j, "r");
+                          go->AddComponent<Recorder>(&j, "s");
+                          e.Step();
+                          j.clear();
+                          r->onUpdate = [&j](Recorder& self) {
+                              Engine::Get().Destroy(self.gameObject());
+                              j.push_back(Ref<GameObject>(self.gameObject()) ? "still" : "empty at once");
+                          };
+                          e.Step();
+                      },
+                      // s gets no Update after its object was destroyed in r's Update
+                      {"r.Update", "empty at once", "r.OnDisable", "s.OnDisable", "r.OnDestroy", "s.OnDestroy"}},
+        LifecycleCase{"DisabledComponentGetsNoStartUntilEnabled",
+                      [](Engine& e, Journal& j) {
+                          auto* go = GameObject::Create("a");
+                          auto* r = go->AddComponent<Recorder>(&j, "r");
+                          r->SetEnabled(false);
+                          e.Step();
+                          r->SetEnabled(true);
+                          e.Step();
+                      },
+                      {"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}},
+        LifecycleCase{"PauseAndQuitReachActiveComponents",
+                      [](Engine& e, Journal& j) {
+                          auto* go = GameObject::Create("a");
+                          go->AddComponent<Recorder>(&j, "r");
+                          auto* off = GameObject::Create("b");
+                          off->AddComponent<Recorder>(&j, "off");
+                          off->SetActive(false);
+                          j.clear();
+                          e.SetPaused(true);
+                          e.SetPaused(false);
+                          e.Quit();
+                      },
+                      {"r.Pause", "r.Resume", "r.Quit"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>(&j, "r");
+    e.RunFrames(3);
+    go->SetActive(false);
+    go->SetActive(true);
+    e.Step();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r.Update"), 4);
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>(&j, "r");
+    e.Step();
+    r->onUpdate = [&j](Recorder& self) {
+        self.onUpdate = nullptr;
+        self.gameObject()->AddComponent<Recorder>(&j, "late");
+    };
+    j.clear();
+    e.Step();
+    EXPECT_EQ(NoFrames(j), (Journal{"late.Awake", "late.OnEnable"}));
+    j.clear();
+    e.Step();
+    EXPECT_EQ(NoFrames(j), (Journal{"late.Start"}));
+}
+
+TEST(Lifecycle, DeactivateInsideAwakeSkipsOnEnable) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>(&j, "r");
+    r->onAwake = [](Recorder& self) { self.gameObject()->SetActive(false); };
+    go->SetActive(true);
+    EXPECT_EQ(j, (Journal{"r.Awake"}));
+    EXPECT_FALSE(go->activeInHierarchy());
+}
+
+TEST(Lifecycle, EngineTeardownDestroysEverythingWithCallbacks) {
+    Journal j;
+    {
+        Engine e;
+        auto* go = GameObject::Create("a");
+        go->AddComponent<Recorder>(&j, "r");
+        auto* sleeping = GameObject::Create("b");
+        sleeping->SetActive(false);
+        sleeping->AddComponent<Recorder>(&j, "never");
+    }
+    EXPECT_EQ(j, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+TEST(Refs, ReadEmptyOnceDestroyedAndNeverAliasANewObject) {
+    Engine e;
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<GameObject> ref(go);
+    Ref<Recorder> cref(r);
+    Ref<engine::Component> base = cref;
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(base.get(), r);
+    e.Destroy(go);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(cref);
+    EXPECT_TRUE(ref == nullptr);
+    e.Step();
+    EXPECT_EQ(e.ObjectCount(), 0u);
+    // The freed slot is reused with a new generation: the old handle stays empty.
+    auto* again = GameObject::Create("b");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Ref<GameObject>(again));
+}
+
+TEST(Refs, StaleAcrossEngines) {
+    Ref<GameObject> ref;
+    {
+        Engine first;
+        ref = GameObject::Create("a");
+        EXPECT_TRUE(ref);
+    }
+    Engine second;
+    GameObject::Create("b");
+    EXPECT_FALSE(ref);
+}
+
+TEST(Hierarchy, FindByNamePathTagAndType) {
+    Engine e;
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->SetTag("MainCanvas");
+    auto* panel = GameObject::Create("Panel", canvas);
+    auto* button = GameObject::Create("Button", panel);
+    button->AddComponent<Recorder>();
+    auto* hidden = GameObject::Create("Hidden", panel);
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>();
+
+    EXPECT_EQ(GameObject::Find("Button"), button);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), button);
+    EXPECT_EQ(GameObject::Find("/Canvas/Panel"), panel);
+    EXPECT_EQ(GameObject::Find("Panel/Button"), button);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr); // inactive objects are not found by name
+    EXPECT_EQ(canvas->FindChild("Panel/Hidden"), hidden); // but are as children
+    EXPECT_EQ(canvas->FindDeep("Hidden"), hidden);
+    EXPECT_EQ(GameObject::FindWithTag("MainCanvas"), canvas);
+    EXPECT_EQ(panel->GetChild(1), hidden);
+    EXPECT_EQ(e.FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(e.FindObjectsOfType<Recorder>(true).size(), 2u);
+    EXPECT_EQ(canvas->GetComponentInChildren<Recorder>(), button->GetComponent<Recorder>());
+    EXPECT_EQ(button->Path(), "Canvas/Panel/Button");
+    engine::LogCapture log;
+    EXPECT_EQ(panel->GetChild(5), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "child index 5 out of range"));
+}
+
+TEST(Hierarchy, ReparentKeepsWorldPositionOrNot) {
+    Engine e;
+    auto* a = GameObject::Create("a");
+    a->transform()->SetLocalPosition({10, 0, 0});
+    a->transform()->SetLocalScale({2, 2, 1});
+    auto* b = GameObject::Create("b");
+    b->transform()->SetLocalPosition({14, 4, 0});
+    b->SetParent(a, true);
+    EXPECT_FLOAT_EQ(b->transform()->localPosition().x, 2);
+    EXPECT_FLOAT_EQ(b->transform()->localPosition().y, 2);
+    EXPECT_FLOAT_EQ(b->transform()->position().x, 14);
+    auto* c = GameObject::Create("c");
+    c->transform()->SetLocalPosition({1, 1, 0});
+    c->SetParent(a, false);
+    EXPECT_FLOAT_EQ(c->transform()->position().x, 12);
+    a->transform()->SetLocalRotation(90);
+    EXPECT_NEAR(c->transform()->position().x, 8, 1e-4);
+    EXPECT_NEAR(c->transform()->position().y, 2, 1e-4);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(a->GetChild(0), c);
+    // No cycles.
+    engine::LogCapture log;
+    a->SetParent(c);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_TRUE(log.Contains("own descendant"));
+}
+
+TEST(Hierarchy, ReparentUnderInactiveParentDisables) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>(&j, "r");
+    go->SetParent(off);
+    go->SetParent(nullptr);
+    EXPECT_EQ(j, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+}
+
+TEST(FrameLoop, PhasesRunInOrder) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>(&j, "r");
+    (void)r;
+    for (auto phase : {engine::FramePhase::Scene, engine::FramePhase::Input, engine::FramePhase::Update,
+                       engine::FramePhase::LateUpdate, engine::FramePhase::Presentation, engine::FramePhase::EndOfFrame}) {
+        e.AddFrameHook(phase, [&j, phase](float, float) { j.push_back("hook" + std::to_string(static_cast<int>(phase))); });
+    }
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"hook1", "hook2", "r.Start", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook7", "hook8"}));
+}
+
+TEST(FrameLoop, TimeAdvancesByTheFixedStepAndScale) {
+    Engine e;
+    e.RunFrames(60);
+    EXPECT_NEAR(e.time().time, 1.0, 1e-5);
+    EXPECT_EQ(e.time().frameCount, 60);
+    engine::Time::SetTimeScale(0.5f);
+    e.RunFrames(60);
+    EXPECT_NEAR(e.time().time, 1.5, 1e-5);
+    EXPECT_NEAR(e.time().unscaledTime, 2.0, 1e-5);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.5f / 60.0f);
+    engine::Time::SetTimeScale(0);
+    e.RunFor(1.0);
+    EXPECT_NEAR(e.time().time, 1.5, 1e-5);
+    EXPECT_NEAR(e.time().unscaledTime, 3.0, 1e-5);
+    int frames = 0;
+    EXPECT_TRUE(e.RunUntil([&] { return ++frames > 5; }, 10));
+    EXPECT_FALSE(e.RunUntil([] { return false; }, 3));
+}
+
+TEST(FrameLoop, DelayedDestroy) {
+    Engine e;
+    Ref<GameObject> go = GameObject::Create("a");
+    e.Destroy(go.get(), 0.5f);
+    e.RunFrames(29);
+    EXPECT_TRUE(go);
+    e.RunFrames(2);
+    EXPECT_FALSE(go);
+}
+
+TEST(FrameLoop, SendMessageWithoutReceiverIsFine) {
+    Engine e;
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    go->SendMessage("Init");
+    SUCCEED();
+}
+
+} // namespace
+} // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+struct Counter : engine::EngineSystem {
+    explicit Counter(engine::Engine& e) : engine(&e) {}
+    engine::Engine* engine;
+    int n = 0;
+};
+
+TEST(Systems, OnePerEngineMadeOnFirstUse) {
+    engine::Engine e;
+    EXPECT_EQ(e.FindSystem<Counter>(), nullptr);
+    e.System<Counter>().n = 3;
+    EXPECT_EQ(e.System<Counter>().n, 3);
+    EXPECT_EQ(e.System<Counter>().engine, &e);
+    engine::Engine other;
+    EXPECT_EQ(other.System<Counter>().n, 0);
+}
+
+} // namespace
+} // namespace enginetest

@@ -1,0 +1,304 @@
+#include "engine/object/Recorder.h"
+
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+struct Host : Component {};
+
+struct Fixture : ::testing::Test {
+    Journal j;
+    Engine e;
+    GameObject* go = GameObject::Create("host");
+    Host* host = go->AddComponent<Host>();
+    std::int64_t Frame() const { return e.time().frameCount; }
+};
+
+using Routines = Fixture;
+
+TEST_F(Routines, FirstStepRunsInsideStart) {
+    auto r = [](Journal& j) -> Routine {
+        j.push_back("step1");
+        co_await NextFrame{};
+        j.push_back("step2");
+    };
+    auto h = host->StartCoroutine(r(j));
+    EXPECT_EQ(j, (Journal{"step1"}));
+    EXPECT_TRUE(h.IsRunning());
+    e.Step();
+    EXPECT_EQ(j, (Journal{"step1", "step2"}));
+    EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(Routines, RoutineThatEndsAtOnceGivesEmptyHandle) {
+    auto r = [](Journal& j) -> Routine {
+        j.push_back("done");
+        co_return;
+    };
+    EXPECT_FALSE(host->StartCoroutine(r(j)).IsRunning());
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
+TEST_F(Routines, WaitOneAndAHalfSecondsResumesOnFrame90) {
+    std::int64_t resumed = -1;
+    auto r = [](std::int64_t& out) -> Routine {
+        co_await WaitForSeconds(1.5f);
+        out = Engine::Get().time().frameCount;
+    };
+    host->StartCoroutine(r(resumed));
+    e.RunFrames(89);
+    EXPECT_EQ(resumed, -1);
+    e.Step();
+    EXPECT_EQ(resumed, 90);
+}
+
+struct WaitCase {
+    const char* name;
+    std::function<Routine(std::int64_t&)> make;
+    std::int64_t frame; // the frame on which the routine ends; 0: inside the start call
+};
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class WaitTiming : public Fixture, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitTiming, ResumesOnTheRightFrame) {
+    std::int64_t ended = -1;
+    host->StartCoroutine(GetParam().make(ended));
+    for (int i = 0; i < 400 && ended < 0; ++i) e.Step();
+    EXPECT_EQ(ended, GetParam().frame);
+}
+
+std::int64_t Now() { return Engine::Get().time().frameCount; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitTiming,
+    ::testing::Values(
+        WaitCase{"NextFrame", [](std::int64_t& out) -> Routine { co_await NextFrame{}; out = Now(); }, 1},
+        WaitCase{"TwoFrames", [](std::int64_t& out) -> Routine { co_await NextFrame{}; co_await NextFrame{}; out = Now(); }, 2},
+        WaitCase{"ZeroSecondsWaitsAFrame", [](std::int64_t& out) -> Routine { co_await WaitForSeconds(0); out = Now(); }, 1},
+        WaitCase{"ReusableWait",
+                 [](std::int64_t& out) -> Routine {
+                     WaitForSeconds half(0.5f);
+                     co_await half;
+                     co_await half;
+                     out = Now();
+                 },
+                 60},
+        WaitCase{"Realtime", [](std::int64_t& out) -> Routine { co_await WaitForSecondsRealtime(0.25f); out = Now(); }, 15},
+        WaitCase{"UntilAlreadyTrueGoesOn", [](std::int64_t& out) -> Routine { co_await WaitUntil([] { return true; }); out = Now(); }, 0},
+        WaitCase{"UntilFrame10", [](std::int64_t& out) -> Routine { co_await WaitUntil([] { return Now() >= 10; }); out = Now(); }, 10},
+        WaitCase{"WhileBelowFrame7", [](std::int64_t& out) -> Routine { co_await WaitWhile([] { return Now() < 7; }); out = Now(); }, 7},
+        WaitCase{"EndOfFrameBeforeTheFirstFrame", [](std::int64_t& out) -> Routine { co_await WaitForEndOfFrame{}; out = Now(); }, 1},
+        WaitCase{"NestedWaits",
+                 [](std::int64_t& out) -> Routine {
+                     auto inner = []() -> Routine { co_await WaitForSeconds(0.5f); co_await NextFrame{}; };
+                     co_await inner();
+                     co_await inner();
+                     out = Now();
+                 },
+                 62},
+        WaitCase{"NestedThatEndsAtOnce",
+                 [](std::int64_t& out) -> Routine {
+                     auto inner = []() -> Routine { co_return; };
+                     co_await inner();
+                     out = Now();
+                 },
+                 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routines, ScaledWaitHoldsWhileTimeScaleIsZero) {
+    bool done = false;
+    auto r = [](bool& d) -> Routine {
+        co_await WaitForSeconds(1);
+        d = true;
+    };
+    host->StartCoroutine(r(done));
+    Time::SetTimeScale(0);
+    e.RunFrames(200);
+    EXPECT_FALSE(done);
+    Time::SetTimeScale(1);
+    e.RunFrames(60);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(Routines, StopByHandleAndStopAll) {
+    int ticks = 0;
+    auto loop = [](int& t) -> Routine {
+        for (;;) {
+            ++t;
+            co_await NextFrame{};
+        }
+    };
+    auto a = host->StartCoroutine(loop(ticks));
+    host->StartCoroutine(loop(ticks));
+    e.Step();
+    EXPECT_EQ(ticks, 4);
+    host->StopCoroutine(a);
+    e.Step();
+    EXPECT_EQ(ticks, 5);
+    host->StopAllCoroutines();
+    e.RunFrames(3);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
+TEST_F(Routines, DeactivatingTheObjectStopsItsRoutinesForGood) {
+    int ticks = 0;
+    auto loop = [](int& t) -> Routine {
+        for (;;) {
+            ++t;
+            co_await NextFrame{};
+        }
+    };
+    host->StartCoroutine(loop(ticks));
+    go->SetActive(false);
+    go->SetActive(true);
+    e.RunFrames(3);
+    EXPECT_EQ(ticks, 1);
+    // Disabling only the component keeps them running.
+    host->StartCoroutine(loop(ticks));
+    host->SetEnabled(false);
+    e.RunFrames(2);
+    EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(Routines, DestroyedOwnerEndsRoutineAndUnwindsItsLocals) {
+    struct Guard {
+        Journal* j;
+        ~Guard() { j->push_back("unwound"); }
+    };
+    auto r = [](Journal& jj) -> Routine {
+        Guard g{&jj};
+        co_await WaitForSeconds(10);
+        jj.push_back("never");
+    };
+    host->StartCoroutine(r(j));
+    e.Destroy(go);
+    e.Step();
+    EXPECT_EQ(j, (Journal{"unwound"}));
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
+TEST_F(Routines, InactiveObjectCannotStartRoutines) {
+    LogCapture log;
+    go->SetActive(false);
+    auto r = []() -> Routine { co_return; };
+    EXPECT_FALSE(host->StartCoroutine(r()).IsRunning());
+    EXPECT_TRUE(log.Contains(LogType::Error, "inactive"));
+}
+
+TEST_F(Routines, ThrowingRoutineIsReportedAndTheLoopGoesOn) {
+    LogCapture log;
+    int after = 0;
+    auto bad = []() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("reel strip missing");
+    };
+    auto good = [](int& a) -> Routine {
+        for (;;) {
+            ++a;
+            co_await NextFrame{};
+        }
+    };
+    host->StartCoroutine(bad());
+    host->StartCoroutine(good(after));
+    e.RunFrames(3);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "reel strip missing"));
+    EXPECT_EQ(after, 4);
+    EXPECT_EQ(e.routines().LiveCount(), 1u);
+}
+
+TEST_F(Routines, ThrowInNestedRoutineEndsTheWholeChain) {
+    LogCapture log;
+    auto inner = []() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("inner");
+    };
+    auto outer = [&inner](Journal& jj) -> Routine {
+        co_await inner();
+        jj.push_back("outer went on");
+    };
+    host->StartCoroutine(outer(j));
+    e.RunFrames(3);
+    EXPECT_TRUE(j.empty());
+    EXPECT_TRUE(log.Contains("inner"));
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
+TEST_F(Routines, RoutineStoppingItselfEndsAtItsNextWait) {
+    RoutineHandle self;
+    auto r = [](RoutineHandle& s, Host* h, Journal& jj) -> Routine {
+        co_await NextFrame{};
+        h->StopCoroutine(s);
+        jj.push_back("rest of step");
+        co_await NextFrame{};
+        jj.push_back("never");
+    };
+    self = host->StartCoroutine(r(self, host, j));
+    e.RunFrames(3);
+    EXPECT_EQ(j, (Journal{"rest of step"}));
+    EXPECT_FALSE(self.IsRunning());
+}
+
+TEST_F(Routines, AwaitAnotherRoutineHandle) {
+    auto worker = []() -> Routine { co_await WaitForSeconds(0.1f); };
+    auto h = host->StartCoroutine(worker());
+    std::int64_t done = -1;
+    auto waiter = [](RoutineHandle hh, std::int64_t& d) -> Routine {
+        co_await hh;
+        d = Now();
+    };
+    host->StartCoroutine(waiter(h, done));
+    e.RunFrames(10);
+    EXPECT_EQ(done, 6); // the worker ends at frame 6; the waiter, started after it, sees it in the same pass
+}
+
+TEST_F(Routines, EndOfFrameRunsAfterLateUpdateAndPresentation) {
+    auto* r = go->AddComponent<Recorder>(&j, "r");
+    (void)r;
+    e.AddFrameHook(FramePhase::Presentation, [this](float, float) { j.push_back("tweens"); });
+    auto eof = [](Journal& jj) -> Routine {
+        co_await NextFrame{};
+        jj.push_back("routine");
+        co_await WaitForEndOfFrame{};
+        jj.push_back("end of frame");
+    };
+    host->StartCoroutine(eof(j));
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"r.Start", "r.Update", "routine", "r.LateUpdate", "tweens", "end of frame"}));
+}
+
+} // namespace
+} // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A compiler that destroys co_await temporaries twice breaks these captures (g++ 12 does).
+TEST(RoutineTemporaries, PredicateCapturesSurviveTheWait) {
+    engine::Engine e;
+    struct Host : engine::Component {};
+    auto* h = engine::GameObject::Create("h")->AddComponent<Host>();
+    auto token = std::make_shared<std::string>(std::string(64, 'x'));
+    long seen = 0;
+    auto r = [](std::shared_ptr<std::string> t, long& out) -> engine::Routine {
+        co_await engine::WaitUntil([t] { return engine::Engine::Get().time().frameCount >= 3; });
+        out = t.use_count();
+    };
+    h->StartCoroutine(r(token, seen));
+    e.RunFrames(5);
+    EXPECT_EQ(seen, 2); // ours and the routine's parameter: the lambda's copy is gone exactly once
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+} // namespace
+} // namespace enginetest

@@ -1,0 +1,327 @@
+#include "engine/object/Recorder.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
+
+#include <gtest/gtest.h>
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+enum class Suit { Cherry = 1, Bell = 2, Seven = 7 };
+
+struct PayEntry {
+    int symbol = 0;
+    std::vector<long long> pays;
+};
+
+} // namespace
+} // namespace enginetest
+
+template <>
+struct engine::EnumNames<enginetest::Suit> {
+    static const std::vector<std::pair<std::string, enginetest::Suit>>& names() {
+        static const std::vector<std::pair<std::string, enginetest::Suit>> n = {
+            {"Cherry", enginetest::Suit::Cherry}, {"Bell", enginetest::Suit::Bell}, {"Seven", enginetest::Suit::Seven}};
+        return n;
+    }
+};
+
+template <>
+struct engine::RecordFields<enginetest::PayEntry> {
+    static void Fields(FieldTable<enginetest::PayEntry>& f) {
+        f.Field("symbol", &enginetest::PayEntry::symbol).Field("pays", &enginetest::PayEntry::pays);
+    }
+};
+
+namespace enginetest {
+namespace {
+
+struct Target : Component {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+
+// A component with every kind of field a scene can hold.
+struct Everything : Component {
+    int count = 0;
+    long long money = 0;
+    float speed = 0;
+    double ratio = 0;
+    bool flag = false;
+    std::string label;
+    Suit suit = Suit::Cherry;
+    Suit suitByNumber = Suit::Cherry;
+    Vector3 offset{};
+    Color tint{};
+    std::vector<int> strip;
+    std::vector<PayEntry> table;
+    Ref<GameObject> other;
+    Ref<Target> target;
+    std::vector<Ref<GameObject>> cells;
+};
+
+void RegisterTestTypes() {
+    auto& r = ComponentRegistry::Global();
+    r.Register<Target>("Target", [](ComponentBuilder<Target>& b) { b.Field("hits", &Target::hits).Method("Hit", &Target::Hit); });
+    r.Register<Everything>("Everything", [](ComponentBuilder<Everything>& b) {
+        b.Field("count", &Everything::count)
+            .Field("money", &Everything::money)
+            .Field("speed", &Everything::speed)
+            .Field("ratio", &Everything::ratio)
+            .Field("flag", &Everything::flag)
+            .Field("label", &Everything::label)
+            .Field("suit", &Everything::suit)
+            .Field("suitByNumber", &Everything::suitByNumber)
+            .Field("offset", &Everything::offset)
+            .Field("tint", &Everything::tint)
+            .Field("strip", &Everything::strip)
+            .Field("table", &Everything::table)
+            .Field("other", &Everything::other)
+            .Field("target", &Everything::target)
+            .Field("cells", &Everything::cells);
+    });
+    r.Register<Recorder>("Recorder");
+}
+
+constexpr const char* kScene = R"({
+  "objects": [
+    {"name": "Stage", "tag": "MainCanvas",
+     "transform": {"position": [1, 2, 0], "rotation": 90, "scale": [2, 2, 1]},
+     "components": [
+       {"type": "Everything", "fields": {
+          "count": 3, "money": 5000000000, "speed": 0.25, "ratio": 0.1, "flag": true, "label": "lucky",
+          "suit": "Seven", "suitByNumber": 2, "offset": {"x": 1, "y": -1}, "tint": [1, 0.5, 0, 1],
+          "strip": [1, 2, 3], "table": [{"symbol": 4, "pays": [0, 5, 50]}],
+          "other": {"ref": "Stage/Reels/Reel1"},
+          "target": {"ref": "Stage/Reels", "component": "Target"},
+          "cells": [{"ref": "Stage/Reels/Reel0"}, null]}}],
+     "children": [
+       {"name": "Reels", "components": [{"type": "Target"}],
+        "children": [{"name": "Reel0"}, {"name": "Reel1", "active": false}]}
+     ]}
+  ]
+})";
+
+struct Scenes : ::testing::Test {
+    Journal j;
+    Engine e;
+    Scenes() { RegisterTestTypes(); }
+};
+
+TEST_F(Scenes, EveryFieldKindLoads) {
+    auto r = e.scenes().LoadSceneFromText({kScene, "test:stage", -1}, "Stage", LoadSceneMode::Single);
+    ASSERT_TRUE(r) << r.error();
+    GameObject* stage = GameObject::Find("Stage");
+    ASSERT_NE(stage, nullptr);
+    auto* ev = stage->GetComponent<Everything>();
+    ASSERT_NE(ev, nullptr);
+    EXPECT_EQ(ev->count, 3);
+    EXPECT_EQ(ev->money, 5000000000LL);
+    EXPECT_FLOAT_EQ(ev->speed, 0.25f);
+    EXPECT_DOUBLE_EQ(ev->ratio, 0.1);
+    EXPECT_TRUE(ev->flag);
+    EXPECT_EQ(ev->label, "lucky");
+    EXPECT_EQ(ev->suit, Suit::Seven);
+    EXPECT_EQ(ev->suitByNumber, Suit::Bell);
+    EXPECT_EQ(ev->offset, (Vector3{1, -1, 0}));
+    EXPECT_EQ(ev->tint, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(ev->strip, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(ev->table.size(), 1u);
+    EXPECT_EQ(ev->table[0].pays, (std::vector<long long>{0, 5, 50}));
+    EXPECT_EQ(ev->other.get(), stage->FindChild("Reels/Reel1"));
+    EXPECT_EQ(ev->target.get(), stage->FindChild("Reels")->GetComponent<Target>());
+    ASSERT_EQ(ev->cells.size(), 2u);
+    EXPECT_EQ(ev->cells[0].get(), stage->FindChild("Reels/Reel0"));
+    EXPECT_FALSE(ev->cells[1]);
+    EXPECT_EQ(stage->tag(), "MainCanvas");
+    EXPECT_FALSE(stage->FindChild("Reels/Reel1")->activeSelf());
+    EXPECT_FLOAT_EQ(stage->transform()->localRotation(), 90);
+    EXPECT_EQ(stage->transform()->localScale(), (Vector3{2, 2, 1}));
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadDescriptions : public Scenes, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadDescriptions, FailWithFileAndPathAndLeaveNothing) {
+    auto* kept = GameObject::Create("kept");
+    kept->AddComponent<Recorder>(&j, "kept");
+    auto r = e.scenes().LoadSceneFromText({GetParam().text, "stage_100.json", -1}, "Bad", LoadSceneMode::Single);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("stage_100.json"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(GetParam().message), std::string::npos) << r.error();
+    // Nothing of the bad scene stays, and the loaded scene was not unloaded.
+    EXPECT_EQ(e.roots().size(), 1u);
+    EXPECT_EQ(j, (Journal{"kept.Awake", "kept.OnEnable"}));
+    EXPECT_EQ(e.scenes().sceneCount(), 1);
+}
+
+std::string WithFields(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "Everything", "fields": )" + fields + "}]}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadDescriptions,
+    ::testing::Values(
+        BadCase{"NotJson", "{objects: [", "not a JSON document"},
+        BadCase{"NoObjects", R"({"things": []})", "\"objects\" array"},
+        BadCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type 'Nope'"},
+        BadCase{"UnknownField", WithFields(R"({"cnt": 1})"), "A.Everything.cnt: unknown field 'cnt' of Everything"},
+        BadCase{"WrongKind", WithFields(R"({"count": "three"})"), "A.Everything.count: expected a number"},
+        BadCase{"FractionForInt", WithFields(R"({"count": 1.5})"), "expected a whole number"},
+        BadCase{"IntOutOfRange", WithFields(R"({"count": 5000000000})"), "out of range"},
+        BadCase{"UnknownEnumName", WithFields(R"({"suit": "Plum"})"), "unknown enum member 'Plum'"},
+        BadCase{"DanglingReference", WithFields(R"({"other": {"ref": "A/C"}})"), "reference 'A/C' does not resolve"},
+        BadCase{"ReferenceWithoutComponent", WithFields(R"({"target": {"ref": "A/B"}})"), "has no component of the field's type"},
+        BadCase{"BadElementInArray", WithFields(R"({"strip": [1, "x"]})"), "strip[1]: expected a number"},
+        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key 'colour'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scenes, SingleLoadReplacesScenesAndKeepsDontDestroyOnLoad) {
+    auto* global = GameObject::Create("GlobalData");
+    global->AddComponent<Recorder>(&j, "global");
+    e.DontDestroyOnLoad(global);
+    auto* old = GameObject::Create("OldThing");
+    old->AddComponent<Recorder>(&j, "old");
+    std::vector<std::string> events;
+    e.scenes().AddSceneLoaded([&](const Scene& s, LoadSceneMode m) {
+        events.push_back("loaded " + s.name + (m == LoadSceneMode::Single ? " single" : " additive"));
+    });
+    e.scenes().AddSceneUnloaded([&](const Scene& s) { events.push_back("unloaded " + s.name); });
+
+    const std::string lobby = R"({"objects": [{"name": "Lobby", "components": [{"type": "Recorder"}]}]})";
+    auto src = [&lobby](const std::string& name) -> std::optional<SceneText> {
+        if (name == "Lobby") return SceneText{lobby, "bundle:lobby", -1};
+        if (name == "100") return SceneText{R"({"objects": [{"name": "Stage100"}]})", "bundle:100", -1};
+        return std::nullopt;
+    };
+    e.scenes().AddSceneSource(src);
+    auto op = e.scenes().LoadScene("Lobby");
+    EXPECT_FALSE(op.isDone());
+    EXPECT_TRUE(GameObject::Find("OldThing")); // the load happens at the start of the next frame
+    e.Step();
+    EXPECT_TRUE(op.isDone());
+    EXPECT_FALSE(GameObject::Find("OldThing"));
+    EXPECT_TRUE(GameObject::Find("Lobby"));
+    EXPECT_TRUE(GameObject::Find("GlobalData"));
+    EXPECT_EQ(e.scenes().GetActiveScene().name, "Lobby");
+
+    e.scenes().LoadScene("100", LoadSceneMode::Additive);
+    e.Step();
+    EXPECT_TRUE(GameObject::Find("Lobby"));
+    EXPECT_TRUE(GameObject::Find("Stage100"));
+    EXPECT_EQ(e.scenes().sceneCount(), 2);
+    e.scenes().UnloadSceneAsync("100");
+    e.Step();
+    EXPECT_FALSE(GameObject::Find("Stage100"));
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded ", "loaded Lobby single", "loaded 100 additive", "unloaded 100"}));
+    EXPECT_NE(std::find(j.begin(), j.end(), "old.OnDestroy"), j.end());
+    EXPECT_EQ(std::find(j.begin(), j.end(), "global.OnDestroy"), j.end());
+}
+
+// Finds the old scene's hub from its Awake, as a scene singleton would.
+struct HubProbe : Component {
+    static inline int sawOld = -1;
+    void Awake() override { sawOld = GameObject::Find("OldHub") != nullptr ? 1 : 0; }
+};
+
+TEST_F(Scenes, OldSceneIsGoneBeforeTheNewOneWakes) {
+    ComponentRegistry::Global().Register<HubProbe>("HubProbe");
+    GameObject::Create("OldHub");
+    HubProbe::sawOld = -1;
+    auto r = e.scenes().LoadSceneFromText({R"({"objects": [{"name": "New", "components": [{"type": "HubProbe"}]}]})", "mem", -1},
+                                          "New", LoadSceneMode::Single);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(HubProbe::sawOld, 0);
+}
+
+TEST_F(Scenes, HeldActivationStopsAtNinetyPercent) {
+    e.scenes().AddSceneSource([](const std::string& n) -> std::optional<SceneText> {
+        if (n == "Lobby") return SceneText{R"({"objects": [{"name": "Lobby"}]})", "mem", -1};
+        return std::nullopt;
+    });
+    auto op = e.scenes().LoadSceneAsync("Lobby");
+    op.SetAllowSceneActivation(false);
+    e.RunFrames(3);
+    EXPECT_FLOAT_EQ(op.progress(), 0.9f);
+    EXPECT_FALSE(op.isDone());
+    EXPECT_FALSE(GameObject::Find("Lobby"));
+    op.SetAllowSceneActivation(true);
+    e.Step();
+    EXPECT_TRUE(op.isDone());
+    EXPECT_TRUE(GameObject::Find("Lobby"));
+}
+
+TEST_F(Scenes, MissingSceneIsAClearError) {
+    LogCapture log;
+    auto op = e.scenes().LoadScene("Nowhere");
+    e.Step();
+    EXPECT_TRUE(op.isDone());
+    EXPECT_TRUE(op.failed());
+    EXPECT_TRUE(log.Contains(LogType::Error, "scene 'Nowhere' is not in any bundle"));
+}
+
+TEST_F(Scenes, InstantiateTemplateWakesOnceTheTreeStands) {
+    const Json tmpl = Json::parse(R"({"name": "Highlight", "components": [{"type": "Everything", "fields": {
+        "other": {"ref": "Highlight/Frame"}}}], "children": [{"name": "Frame", "components": [{"type": "Recorder"}]}]})");
+    auto* parent = GameObject::Create("Cells");
+    auto made = SceneLoader::Instantiate(tmpl, "template:Highlight", parent);
+    ASSERT_TRUE(made) << made.error();
+    GameObject* go = made.value();
+    EXPECT_EQ(go->name(), "Highlight(Clone)");
+    EXPECT_EQ(go->parent(), parent);
+    EXPECT_EQ(go->GetComponent<Everything>()->other.get(), go->FindChild("Frame"));
+    EXPECT_TRUE(go->FindChild("Frame")->GetComponent<Recorder>()->isActiveAndEnabled());
+}
+
+TEST_F(Scenes, InstantiateLiveCopyRemapsInnerReferencesOnly) {
+    auto* outside = GameObject::Create("Outside");
+    auto* src = GameObject::Create("Cell");
+    auto* inner = GameObject::Create("Inner", src);
+    GameObject::Create("Inner", src); // a twin name: copies go by child index
+    auto* ev = src->AddComponent<Everything>();
+    auto* t = inner->AddComponent<Target>();
+    t->hits = 7;
+    ev->other = outside;
+    ev->target = t;
+    ev->cells = {Ref<GameObject>(src->GetChild(1))};
+    ev->money = 1LL << 40;
+    src->transform()->SetLocalPosition({3, 4, 0});
+
+    auto made = SceneLoader::Instantiate(src, nullptr);
+    ASSERT_TRUE(made) << made.error();
+    GameObject* copy = made.value();
+    auto* cev = copy->GetComponent<Everything>();
+    EXPECT_EQ(cev->other.get(), outside);
+    EXPECT_EQ(cev->target.get(), copy->GetChild(0)->GetComponent<Target>());
+    EXPECT_NE(cev->target.get(), t);
+    EXPECT_EQ(cev->target->hits, 7);
+    EXPECT_EQ(cev->cells[0].get(), copy->GetChild(1));
+    EXPECT_EQ(cev->money, 1LL << 40);
+    EXPECT_EQ(copy->transform()->localPosition(), (Vector3{3, 4, 0}));
+}
+
+TEST_F(Scenes, RegisteredMethodsAnswerSendMessage) {
+    auto* go = GameObject::Create("a");
+    auto* t = go->AddComponent<Target>();
+    go->SendMessage("Hit");
+    go->SendMessage("Missing");
+    EXPECT_EQ(t->hits, 1);
+    EXPECT_TRUE(t->InvokeMethod("Hit"));
+    EXPECT_FALSE(t->InvokeMethod("Nope"));
+}
+
+} // namespace
+} // namespace enginetest

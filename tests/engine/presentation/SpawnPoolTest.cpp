@@ -1,0 +1,108 @@
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/PresentationComponents.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/object/Transform.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// A pool "slotAction" with one child per symbol id and a template "20" that draws a sprite.
+struct PoolFixture {
+    Engine e;
+    GameObject* poolObject;
+    SpawnPool* pool;
+    GameObject* cell;
+
+    PoolFixture() {
+        RegisterPresentationComponents();
+        SpriteAtlas::Current().Add(Sprite{"sym20", "", {0, 0, 100, 100}});
+        SpriteAtlas::Current().Add(Sprite{"sym21", "", {0, 0, 100, 100}});
+        poolObject = GameObject::Create("slotAction");
+        for (int i = 0; i < 3; ++i) GameObject::Create(std::to_string(i), poolObject);
+        pool = poolObject->AddComponent<SpawnPool>();
+        const Json tpl = {{"name", "action20"},
+                          {"transform", {{"scale", {0.5, 0.5, 1}}}},
+                          {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", "sym20"}}}}}}};
+        EXPECT_TRUE(pool->AddTemplate("20", tpl));
+        cell = GameObject::Create("Cell");
+        cell->transform()->SetLocalScale({2, 2, 1});
+    }
+};
+
+TEST(SpawnPool, SpawnUnderAParentKeepsTheTemplatesLocalScale) {
+    PoolFixture f;
+    GameObject* a = f.pool->Spawn("20", f.cell);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->parent(), f.cell);
+    EXPECT_EQ(a->name(), "20");
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_EQ(a->transform()->localScale(), (Vector3{0.5f, 0.5f, 1}));
+    EXPECT_EQ(a->GetComponent<SpriteRenderer>()->sprite().name, "sym20");
+    EXPECT_TRUE(f.pool->IsSpawned(a));
+    EXPECT_EQ(f.poolObject->childCount(), 3); // templates are kept elsewhere
+}
+
+TEST(SpawnPool, DespawnParksUnderThePoolOrANamedChildAndSpawnReusesIt) {
+    struct Case {
+        int parkIndex; // -1: the pool itself
+    };
+    for (Case c : {Case{-1}, Case{2}}) {
+        PoolFixture f;
+        GameObject* a = f.pool->Spawn("20", f.cell);
+        a->transform()->SetLocalScale({3, 3, 3}); // a user grew it
+        GameObject* park = c.parkIndex < 0 ? nullptr : f.poolObject->GetChild(c.parkIndex);
+        EXPECT_TRUE(f.pool->Despawn(a, park));
+        EXPECT_FALSE(a->activeSelf());
+        EXPECT_EQ(a->parent(), park ? park : f.poolObject);
+        EXPECT_FALSE(f.pool->IsSpawned(a));
+        EXPECT_EQ(f.pool->RestingCount("20"), 1);
+        GameObject* b = f.pool->Spawn("20", f.cell);
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(b->transform()->localScale(), (Vector3{0.5f, 0.5f, 1}));
+        EXPECT_EQ(f.pool->SpawnedCount(), 1);
+    }
+}
+
+TEST(SpawnPool, ChangingATemplateReachesLaterSpawns) {
+    PoolFixture f;
+    GameObject* tpl = f.pool->GetTemplate("20");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_FALSE(tpl->activeInHierarchy());
+    tpl->GetComponent<SpriteRenderer>()->SetSprite(*SpriteAtlas::Current().Find("sym21"));
+    GameObject* a = f.pool->Spawn("20", f.cell);
+    EXPECT_EQ(a->GetComponent<SpriteRenderer>()->sprite().name, "sym21");
+}
+
+TEST(SpawnPool, UnknownTemplatesAndStrangersAreRefusedWithAMessage) {
+    PoolFixture f;
+    LogCapture capture;
+    EXPECT_EQ(f.pool->Spawn("99", f.cell), nullptr);
+    GameObject* stranger = GameObject::Create("Stranger");
+    EXPECT_FALSE(f.pool->Despawn(stranger));
+    EXPECT_TRUE(stranger->activeSelf());
+    EXPECT_FALSE(f.pool->IsSpawned(stranger));
+    EXPECT_TRUE(capture.Contains("has no template '99'"));
+    EXPECT_TRUE(capture.Contains("did not spawn 'Stranger'"));
+}
+
+TEST(PoolManager, PoolsAreFoundByNameWhileTheyLive) {
+    PoolFixture f;
+    EXPECT_TRUE(PoolManager::HasPools());
+    EXPECT_EQ(PoolManager::Get("slotAction"), f.pool);
+    EXPECT_FALSE(PoolManager::HasPool("effectPool"));
+    f.e.Destroy(f.poolObject);
+    f.e.Step();
+    EXPECT_FALSE(PoolManager::HasPool("slotAction"));
+    EXPECT_FALSE(PoolManager::HasPools());
+}
+
+} // namespace
+} // namespace engine

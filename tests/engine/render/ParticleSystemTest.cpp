@@ -1,0 +1,132 @@
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+ParticleSystem* MakeSystem(float rate, float lifetime, bool loop = true, float duration = 5) {
+    GameObject* go = GameObject::Create("Sparks");
+    auto* p = go->AddComponent<ParticleSystem>();
+    p->main().startLifetime = lifetime;
+    p->main().loop = loop;
+    p->main().duration = duration;
+    p->emission().rateOverTime = rate;
+    p->Play(); // playOnAwake already started it; playing again changes nothing
+    return p;
+}
+
+TEST(ParticleSystem, LiveCountRisesToRateTimesLifetimeAndDrainsAfterStop) {
+    struct Case {
+        float seconds;
+        int expectedMin, expectedMax;
+    };
+    // 10 a second, living 2 s: 10 after 1 s, about 20 from 2 s on.
+    const Case cases[] = {{0.5f, 4, 5}, {1.0f, 9, 10}, {2.0f, 19, 20}, {4.0f, 19, 21}};
+    for (const Case& c : cases) {
+        Engine e;
+        ParticleSystem* p = MakeSystem(10, 2);
+        e.RunFor(c.seconds);
+        EXPECT_GE(p->particleCount(), c.expectedMin) << c.seconds;
+        EXPECT_LE(p->particleCount(), c.expectedMax) << c.seconds;
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_TRUE(p->isEmitting());
+    }
+}
+
+TEST(ParticleSystem, StopEndsEmissionThenPlayingOnceTheLastParticleDies) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(10, 1);
+    e.RunFor(2);
+    p->Stop();
+    EXPECT_FALSE(p->isEmitting());
+    EXPECT_TRUE(p->isPlaying());
+    const int before = p->particleCount();
+    e.RunFor(0.5);
+    EXPECT_LT(p->particleCount(), before);
+    e.RunFor(0.6);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_TRUE(p->isStopped());
+}
+
+TEST(ParticleSystem, ANonLoopingSystemEmitsForItsDurationOnly) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(60, 0.5f, false, 1);
+    e.RunFor(1.2);
+    EXPECT_FALSE(p->isEmitting());
+    e.RunFor(1);
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_EQ(p->particleCount(), 0);
+}
+
+TEST(ParticleSystem, RateZeroClearAndTheParticleCap) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(100, 5);
+    p->main().maxParticles = 30;
+    e.RunFor(1);
+    EXPECT_EQ(p->particleCount(), 30);
+    p->Clear();
+    EXPECT_EQ(p->particleCount(), 0);
+    p->emission().rateOverTime = 0; // the game's reset
+    e.RunFor(1);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_TRUE(p->isEmitting());
+}
+
+TEST(ParticleSystem, PlayAndStopReachChildSystems) {
+    Engine e;
+    GameObject* root = GameObject::Create("Burst");
+    auto* a = root->AddComponent<ParticleSystem>();
+    auto* b = GameObject::Create("Glow", root)->AddComponent<ParticleSystem>();
+    a->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(b->isEmitting());
+    EXPECT_FALSE(b->isPlaying());
+    a->Play();
+    EXPECT_TRUE(b->isEmitting());
+    a->Stop(false);
+    EXPECT_TRUE(b->isEmitting());
+}
+
+TEST(ParticleSystem, TimeScaleZeroFreezesUnlessUnscaled) {
+    Engine e;
+    ParticleSystem* scaled = MakeSystem(10, 5);
+    ParticleSystem* unscaled = MakeSystem(10, 5);
+    unscaled->main().useUnscaledTime = true;
+    Time::SetTimeScale(0);
+    e.RunFor(1);
+    EXPECT_EQ(scaled->particleCount(), 0);
+    EXPECT_GE(unscaled->particleCount(), 9);
+}
+
+TEST(ParticleSystem, DeactivatingClearsAndReactivatingPlaysAgain) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(10, 5);
+    e.RunFor(1);
+    p->gameObject()->SetActive(false);
+    EXPECT_EQ(p->particleCount(), 0);
+    EXPECT_FALSE(p->isPlaying());
+    p->gameObject()->SetActive(true);
+    EXPECT_TRUE(p->isPlaying());
+}
+
+TEST(ParticleSystem, SimulateJumpsAheadAndHolds) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(10, 5);
+    p->Simulate(1);
+    EXPECT_GE(p->particleCount(), 9);
+    EXPECT_TRUE(p->isPaused());
+    const int held = p->particleCount();
+    e.RunFor(1);
+    EXPECT_EQ(p->particleCount(), held);
+    p->Simulate(0, true, true); // the game's reset: back to nothing, held
+    EXPECT_EQ(p->particleCount(), 0);
+    p->Play();
+    e.RunFor(1);
+    EXPECT_GE(p->particleCount(), 9);
+}
+
+} // namespace
+} // namespace engine
