@@ -3,6 +3,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
 
+#include <charconv>
+#include <cstdlib>
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Global() {
@@ -75,9 +78,17 @@ std::string JsonKind(const Json& j) {
     }
 }
 
+double ShortestFloat(float v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
+    if (ec != std::errc{}) return static_cast<double>(v);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+
 Json WriteVec(std::initializer_list<float> v) {
     Json a = Json::array();
-    for (float f : v) a.push_back(f);
+    for (float f : v) a.push_back(ShortestFloat(f));
     return a;
 }
 

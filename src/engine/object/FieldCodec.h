@@ -1,9 +1,11 @@
 #pragma once
 // How a serialized field's value reads from and writes to a scene description. Codecs exist for
-// numbers, bools, strings, enums (number or registered name), vectors, colours, arrays, records with a
-// field table (specialise RecordFields<T>), and Ref<T> to objects and components by path.
+// numbers, bools, strings, enums (number or registered name), vectors, colours, arrays, records that list
+// their fields once (FieldList), records with a field table (specialise RecordFields<T>), and Ref<T> to
+// objects and components by path. Floats are written in their shortest round-trip form for their width.
 
 #include "engine/base/Math.h"
+#include "engine/object/FieldList.h"
 #include "engine/object/Ref.h"
 
 #include <nlohmann/json.hpp>
@@ -94,6 +96,8 @@ std::string JsonKind(const Json& j);
 Object* ResolveReference(const Json& j, LoadContext& ctx, bool wantComponent, const std::string& defaultType,
                          const std::function<Object*(Object*)>& pick);
 Json WriteVec(std::initializer_list<float> v);
+// The double nearest the float's shortest text: 0.1f is written "0.1", not "0.10000000149011612".
+double ShortestFloat(float v);
 bool ReadFloats(const Json& j, float* out, std::size_t n, LoadContext& ctx);
 } // namespace detail
 
@@ -132,7 +136,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             out = static_cast<T>(j.get<double>());
         }
     }
-    static Json Write(const T& v, WriteContext&) { return v; }
+    static Json Write(const T& v, WriteContext&) {
+        if constexpr (std::is_same_v<T, float>) return detail::ShortestFloat(v);
+        else return v;
+    }
 };
 
 template <>
@@ -259,9 +266,11 @@ struct FieldCodec<std::optional<T>> {
             out.reset();
             return;
         }
-        T value{};
-        FieldCodec<T>::Read(value, j, ctx);
-        if (!ctx.failed()) out = std::move(value);
+        // Read in place: references inside the value resolve later, into where it stays.
+        std::optional<T> old = std::move(out);
+        out.emplace();
+        FieldCodec<T>::Read(*out, j, ctx);
+        if (ctx.failed()) out = std::move(old);
     }
     static Json Write(const std::optional<T>& v, WriteContext& w) { return v ? FieldCodec<T>::Write(*v, w) : Json(); }
 };
@@ -391,6 +400,71 @@ public:
 
 private:
     std::vector<Entry> entries_;
+};
+
+namespace detail {
+
+// Reads an object's keys into the fields a list names (`list(obj, visit)` calls visit(key, field) in
+// declaration order); a key the list does not name fails, naming its path. False on any failure.
+template <class T, class List>
+bool ReadListed(T& obj, const Json& j, LoadContext& ctx, const char* kind, const List& list) {
+    if (!j.is_object()) {
+        ctx.Fail(std::string("a ") + kind + " must be an object, found " + JsonKind(j));
+        return false;
+    }
+    const std::string base = ctx.where;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        auto probe = [&known, &it](const char* key, const auto&) { known = known || it.key() == key; };
+        list(std::as_const(obj), probe);
+        if (!known) {
+            ctx.where = base + "." + it.key();
+            ctx.Fail("unknown member '" + it.key() + "' of a " + kind);
+            return false;
+        }
+    }
+    auto read = [&j, &ctx, &base](const char* key, auto& field) {
+        if (ctx.failed()) return;
+        auto it = j.find(key);
+        if (it == j.end()) return; // a missing key keeps the field's value
+        ctx.where = base + "." + key;
+        FieldCodec<std::remove_cvref_t<decltype(field)>>::Read(field, *it, ctx);
+    };
+    list(obj, read);
+    if (ctx.failed()) return false;
+    ctx.where = base;
+    return true;
+}
+
+template <class T, class List>
+Json WriteListed(const T& obj, WriteContext& w, const List& list) {
+    Json o = Json::object();
+    auto write = [&o, &w](const char* key, const auto& field) {
+        o[key] = FieldCodec<std::remove_cvref_t<decltype(field)>>::Write(field, w);
+    };
+    list(obj, write);
+    return o;
+}
+
+template <FieldList T>
+struct ListOf {
+    template <class S, class V>
+    void operator()(S& s, V& v) const {
+        T::Fields(s, v);
+    }
+};
+
+} // namespace detail
+
+// A record that lists its fields once: read and written through that list. Null keeps the field as it
+// is, as for a record with a field table.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<FieldList<T> && !HasRecordFields<T>::value>> {
+    static void Read(T& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) return;
+        detail::ReadListed(out, j, ctx, "record", detail::ListOf<T>{});
+    }
+    static Json Write(const T& v, WriteContext& w) { return detail::WriteListed(v, w, detail::ListOf<T>{}); }
 };
 
 template <class T>
