@@ -1,6 +1,7 @@
 #pragma once
 // How the storable containers sit in scene descriptions: each is written and read in its stored form
-// (the fields the container keeps public), so a filled map or table comes back exactly as saved.
+// (the fields the container keeps public), so a filled map or table comes back exactly as saved, and
+// the record maps of the game's records, so any record with a `Fields` list can be a scene field.
 // Include this where a component with such fields registers them.
 //
 //   IntArray2D     {"col": [1, 2, 3]}                 (null: a row never written)
@@ -13,6 +14,8 @@
 #include "core/containers/SerializableDictionary.h"
 #include "core/containers/SoundButtons.h"
 #include "core/containers/TipSprite.h"
+#include "core/json/JsonFields.h"
+#include "core/json/RecordMap.h"
 
 #include "engine/object/FieldCodec.h"
 #include "engine/presentation/PresentationFields.h"
@@ -43,99 +46,50 @@ struct IsDictionary : std::false_type {};
 template <class T>
 struct IsDictionary<T, std::void_t<decltype(DictionaryBase(static_cast<const T*>(nullptr)))>> : std::true_type {};
 
-// Reads the keys of an object into the named members; an unknown key is an error naming it.
-template <class Self>
-struct Members {
-    const engine::Json& j;
-    engine::LoadContext& ctx;
-    const char* kind;
-    template <class M>
-    void operator()(const char* key, M& member) {
-        if (ctx.failed()) return;
-        if (auto it = j.find(key); it != j.end()) {
-            const std::string base = ctx.where;
-            ctx.where = base + "." + key;
-            engine::FieldCodec<M>::Read(member, *it, ctx);
-            if (!ctx.failed()) ctx.where = base;
-        }
+// The stored forms, each listed once: read, written and checked for unknown keys through the same list.
+struct RowList {
+    template <class S, class V>
+    void operator()(S& s, V& v) const {
+        v("col", s.col);
     }
 };
 
-inline bool OnlyKeys(const engine::Json& j, std::initializer_list<const char*> keys, engine::LoadContext& ctx, const char* kind) {
-    if (!j.is_object()) {
-        ctx.Fail(std::string("a ") + kind + " must be an object, found " + engine::detail::JsonKind(j));
-        return false;
+struct DictionaryList {
+    template <class S, class V>
+    void operator()(S& s, V& v) const {
+        v("_buckets", s._buckets), v("_hashCodes", s._hashCodes), v("_next", s._next), v("_count", s._count);
+        v("_version", s._version), v("_freeList", s._freeList), v("_freeCount", s._freeCount);
+        v("_keys", s._keys), v("_values", s._values);
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (const char* k : keys) known = known || it.key() == k;
-        if (!known) {
-            ctx.Fail("unknown member '" + it.key() + "' of a " + kind);
-            return false;
-        }
-    }
-    return true;
-}
+};
 
 } // namespace Tarvo::Lib::container_fields
 
 namespace engine {
 
-template <>
-struct RecordFields<Tarvo::Lib::TipSprite> {
-    static void Fields(FieldTable<Tarvo::Lib::TipSprite>& f) { f.Field("sprites", &Tarvo::Lib::TipSprite::sprites); }
-};
-
-template <>
-struct RecordFields<Tarvo::Lib::SoundButtons> {
-    static void Fields(FieldTable<Tarvo::Lib::SoundButtons>& f) { f.Field("buttons", &Tarvo::Lib::SoundButtons::buttons); }
-};
-
+// A table row or plane: null is a row never written.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsArray2D<T>::value>> {
+struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsArray2D<T>::value ||
+                                      Tarvo::Lib::container_fields::IsArray3D<T>::value>> {
+    static constexpr const char* kKind =
+        Tarvo::Lib::container_fields::IsArray2D<T>::value ? "table row" : "table plane";
     static void Read(T& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) {
             out.col.reset();
             return;
         }
-        if (!Tarvo::Lib::container_fields::OnlyKeys(j, {"col"}, ctx, "table row")) return;
-        Tarvo::Lib::container_fields::Members<T>{j, ctx, "table row"}("col", out.col);
+        detail::ReadListed(out, j, ctx, kKind, Tarvo::Lib::container_fields::RowList{});
     }
-    static Json Write(const T& v, WriteContext& w) { return Json{{"col", FieldCodec<decltype(v.col)>::Write(v.col, w)}}; }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsArray3D<T>::value>> {
-    static void Read(T& out, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            out.col.reset();
-            return;
-        }
-        if (!Tarvo::Lib::container_fields::OnlyKeys(j, {"col"}, ctx, "table plane")) return;
-        Tarvo::Lib::container_fields::Members<T>{j, ctx, "table plane"}("col", out.col);
+    static Json Write(const T& v, WriteContext& w) {
+        return detail::WriteListed(v, w, Tarvo::Lib::container_fields::RowList{});
     }
-    static Json Write(const T& v, WriteContext& w) { return Json{{"col", FieldCodec<decltype(v.col)>::Write(v.col, w)}}; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsDictionary<T>::value>> {
     static void Read(T& out, const Json& j, LoadContext& ctx) {
-        using namespace Tarvo::Lib::container_fields;
-        if (!OnlyKeys(j, {"_buckets", "_hashCodes", "_next", "_count", "_version", "_freeList", "_freeCount", "_keys", "_values"},
-                      ctx, "stored map"))
-            return;
         T fresh; // all or nothing: a bad stored form leaves the field as it was
-        Members<T> m{j, ctx, "stored map"};
-        m("_buckets", fresh._buckets);
-        m("_hashCodes", fresh._hashCodes);
-        m("_next", fresh._next);
-        m("_count", fresh._count);
-        m("_version", fresh._version);
-        m("_freeList", fresh._freeList);
-        m("_freeCount", fresh._freeCount);
-        m("_keys", fresh._keys);
-        m("_values", fresh._values);
-        if (ctx.failed()) return;
+        if (!detail::ReadListed(fresh, j, ctx, "stored map", Tarvo::Lib::container_fields::DictionaryList{})) return;
         if (!fresh.StoredFormValid()) {
             ctx.Fail("stored map arrays do not agree with each other");
             return;
@@ -143,16 +97,37 @@ struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsDictionary
         out = std::move(fresh);
     }
     static Json Write(const T& v, WriteContext& w) {
+        return detail::WriteListed(v, w, Tarvo::Lib::container_fields::DictionaryList{});
+    }
+};
+
+// The maps of the player and stage records, keys as text (an int key in decimal); null keeps the map.
+template <class K, class V>
+struct FieldCodec<Tarvo::Lib::RecordMap<K, V>> {
+    static void Read(Tarvo::Lib::RecordMap<K, V>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) return;
+        if (!j.is_object()) {
+            ctx.Fail("a record map must be an object, found " + detail::JsonKind(j));
+            return;
+        }
+        Tarvo::Lib::RecordMap<K, V> items;
+        const std::string base = ctx.where;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.where = base + "[" + it.key() + "]";
+            K key{};
+            if (!Tarvo::Lib::JsonFields::KeyRead(it.key(), key)) {
+                ctx.Fail("not a valid key");
+                return;
+            }
+            FieldCodec<V>::Read(items[key], it.value(), ctx);
+            if (ctx.failed()) return;
+        }
+        ctx.where = base;
+        out = std::move(items);
+    }
+    static Json Write(const Tarvo::Lib::RecordMap<K, V>& v, WriteContext& w) {
         Json o = Json::object();
-        o["_buckets"] = FieldCodec<decltype(v._buckets)>::Write(v._buckets, w);
-        o["_hashCodes"] = FieldCodec<decltype(v._hashCodes)>::Write(v._hashCodes, w);
-        o["_next"] = FieldCodec<decltype(v._next)>::Write(v._next, w);
-        o["_count"] = v._count;
-        o["_version"] = v._version;
-        o["_freeList"] = v._freeList;
-        o["_freeCount"] = v._freeCount;
-        o["_keys"] = FieldCodec<decltype(v._keys)>::Write(v._keys, w);
-        o["_values"] = FieldCodec<decltype(v._values)>::Write(v._values, w);
+        for (const auto& [key, value] : v) o[Tarvo::Lib::JsonFields::KeyText(key)] = FieldCodec<V>::Write(value, w);
         return o;
     }
 };

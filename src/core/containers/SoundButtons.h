@@ -25,6 +25,11 @@ public:
     [[nodiscard]] std::int32_t Count() const { return buttons ? static_cast<std::int32_t>(buttons->size()) : 0; }
     [[nodiscard]] std::int32_t Length() const { return Count(); }
 
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("buttons", s.buttons);
+    }
+
 private:
     // Out of line: inlined, the compiler warns about the element it can see the check refuse.
     [[nodiscard, gnu::noinline]] std::size_t Check(std::int32_t index) const {

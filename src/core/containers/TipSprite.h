@@ -23,6 +23,11 @@ public:
     [[nodiscard]] std::int32_t Count() const { return sprites ? static_cast<std::int32_t>(sprites->size()) : 0; }
     [[nodiscard]] std::int32_t Length() const { return Count(); }
 
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("sprites", s.sprites);
+    }
+
     friend bool operator==(const TipSprite&, const TipSprite&) = default;
 
 private:

@@ -28,6 +28,7 @@
 
 #include "core/json/JsonFloat.h"
 #include "core/json/RecordMap.h"
+#include "engine/object/FieldList.h"
 
 namespace Tarvo::Lib {
 
@@ -54,9 +55,6 @@ inline constexpr JsonReadRules kRecordJson{JsonReadRules::NullList::Keep, "a boo
 template <class T> struct JsonCodec {};
 
 namespace json_fields_detail {
-struct Probe {
-    template <class F> void operator()(const char*, F&) {}
-};
 template <class T>
 concept CodecRead = requires(const nlohmann::ordered_json& j, T& t, std::string& e) {
     { JsonCodec<T>::Read(j, t, e) } -> std::same_as<bool>;
@@ -67,8 +65,9 @@ concept CodecWrite = requires(const T& t, JsonNulls n) {
 };
 } // namespace json_fields_detail
 
+// The same list serves scene descriptions (the engine's FieldCodec) and datagrams (DatagramText).
 template <class T>
-concept FieldRecord = requires(T& t, json_fields_detail::Probe& p) { T::Fields(t, p); };
+concept FieldRecord = engine::FieldList<T>;
 
 class JsonFields {
 public:

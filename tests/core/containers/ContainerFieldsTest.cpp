@@ -1,9 +1,13 @@
 #include "core/containers/ContainerFields.h"
+#include "core/containers/ImageArrayDictionary.h"
 #include "core/containers/ImageDictionary.h"
 #include "core/containers/IntArray2D.h"
 #include "core/containers/IntArray3D.h"
 #include "core/containers/IntDictionary.h"
 #include "core/containers/SceneObjectArray2D.h"
+#include "core/records/DailyMissionReward.h"
+#include "core/records/StageAdd.h"
+#include "core/records/User.h"
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
@@ -81,6 +85,98 @@ TEST(ContainerFields, ADamagedStoredMapFailsTheLoad) {
         R"({"name": "T", "components": [{"type": "PayTable", "fields": {"line": {"cols": [1]}}}]})", "t", nullptr);
     ASSERT_FALSE(unknown);
     EXPECT_NE(unknown.error().find("unknown member 'cols'"), std::string::npos) << unknown.error();
+}
+
+TEST(ContainerFields, ATipMapKeepsEachTipsPictures) {
+    engine::Engine e;
+    ImageArrayDictionary tips;
+    tips.Add(100, TipSprite(2));
+    tips.Add(200, TipSprite());
+    engine::WriteContext w;
+    const engine::Json stored = engine::FieldCodec<ImageArrayDictionary>::Write(tips, w);
+    EXPECT_EQ(stored["_values"][1], engine::Json::parse(R"({"sprites": null})")) << stored.dump();
+    ImageArrayDictionary back;
+    engine::LoadContext ctx;
+    engine::FieldCodec<ImageArrayDictionary>::Read(back, stored, ctx);
+    ASSERT_FALSE(ctx.failed()) << ctx.error();
+    EXPECT_EQ(back.Item(100).Count(), 2);
+    EXPECT_EQ(back.Item(200).Count(), 0);
+    EXPECT_EQ(engine::FieldCodec<ImageArrayDictionary>::Write(back, w), stored);
+}
+
+// A part holding the game's own records, each read and written through its one field list.
+struct PlayerPanel : engine::Component {
+    UserExt ext;
+    std::vector<StageAdd500> adds;
+    DailyMissionReward reward;
+};
+
+void RegisterPanel() {
+    engine::ComponentRegistry::Global().Register<PlayerPanel>("PlayerPanel", [](engine::ComponentBuilder<PlayerPanel>& b) {
+        b.Field("ext", &PlayerPanel::ext).Field("adds", &PlayerPanel::adds).Field("reward", &PlayerPanel::reward);
+    });
+}
+
+engine::Json Panel(const engine::Json& fields) {
+    return {{"name", "Panel"}, {"components", {{{"type", "PlayerPanel"}, {"fields", fields}}}}};
+}
+
+TEST(ContainerFields, GameRecordsSitInScenesInTheirStoredForm) {
+    engine::Engine e;
+    RegisterPanel();
+    UserExt ext;
+    ext.name = "lucky";
+    ext.sPack = "us1";
+    ext.ownItem["dw"] = 2;
+    ext.ownItem["bw"] = 1; // kept after "dw", as added
+    ext.miSet[200] = 5000000000;
+    ext.miSet[0] = 7;
+    ext.miCom = std::vector<std::int64_t>{1, 2};
+    StageAdd500 add;
+    add.rtSelCnt = {3, 4};
+    add.wResult = {{1, 9000000000}, {2, 5}};
+    add.wStIdx = 2;
+    DailyMissionReward reward;
+    reward.stepReward = {0.1f, 2.5f};
+    reward.completeCnt = {1, 3};
+    // The scene form of each record is its stored JSON form.
+    auto stored = [](const auto& record) { return engine::Json::parse(JsonFields::Text(JsonFields::ToJson(record))); };
+    const engine::Json fields = {{"ext", stored(ext)}, {"adds", {stored(StageAdd500{}), stored(add)}}, {"reward", stored(reward)}};
+
+    auto made = engine::SceneLoader::Instantiate(Panel(fields), "panel.json", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    const auto* panel = made.value()->GetComponent<PlayerPanel>();
+    EXPECT_EQ(panel->ext.name, ext.name);
+    EXPECT_EQ(panel->ext.sPack, ext.sPack);
+    EXPECT_EQ(panel->ext.miSet.Get(200, 0), 5000000000);
+    EXPECT_EQ(panel->ext.ownItem.Get("bw", 0), 1);
+    EXPECT_EQ(panel->ext.miCom, ext.miCom);
+    ASSERT_EQ(panel->adds.size(), 2u);
+    EXPECT_EQ(panel->adds[0], StageAdd500{});
+    EXPECT_EQ(panel->adds[1], add);
+    EXPECT_EQ(panel->reward, reward);
+    EXPECT_EQ(engine::SceneLoader::Describe(made.value())["components"][0]["fields"], fields);
+}
+
+TEST(ContainerFields, ABadValueInsideARecordFailsNamingItsPath) {
+    engine::Engine e;
+    RegisterPanel();
+    const struct {
+        const char* fields;
+        const char* message;
+    } cases[] = {
+        {R"({"ext": {"miSet": {"0": 1, "x": 2}}})", "Panel.PlayerPanel.ext.miSet[x]: not a valid key"},
+        {R"({"ext": {"ownItem": {"dw": 3000000000}}})", "Panel.PlayerPanel.ext.ownItem[dw]: number 3000000000 out of range"},
+        {R"({"ext": {"miGet": [1]}})", "Panel.PlayerPanel.ext.miGet: a record map must be an object, found an array"},
+        {R"({"adds": [{}, {"wResult": [{"bm": "x"}]}]})", "Panel.PlayerPanel.adds[1].wResult[0].bm: expected a number, found a string"},
+        {R"({"reward": {"dow": 1, "stepReward": [0.5, true]}})", "Panel.PlayerPanel.reward.stepReward[1]: expected a number, found a bool"},
+        {R"({"reward": {"dayOfWeek": 1}})", "Panel.PlayerPanel.reward.dayOfWeek: unknown member 'dayOfWeek' of a record"},
+    };
+    for (const auto& c : cases) {
+        auto made = engine::SceneLoader::Instantiate(Panel(engine::Json::parse(c.fields)), "panel.json", nullptr);
+        ASSERT_FALSE(made) << c.fields;
+        EXPECT_EQ(made.error(), std::string("panel.json: ") + c.message) << c.fields;
+    }
 }
 
 } // namespace
