@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "core/json/DatagramText.h"
 
 namespace Tarvo::Lib {
 
@@ -14,17 +14,12 @@ struct ErrorInfo {
     std::string errorMsg;
     std::string stackTrace;
 
-    [[nodiscard]] nlohmann::ordered_json ToJson() const {
-        nlohmann::ordered_json j;
-        j["time"] = time;
-        j["errorMsg"] = errorMsg;
-        j["stackTrace"] = stackTrace;
-        return j;
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("time", s.time), v("errorMsg", s.errorMsg), v("stackTrace", s.stackTrace);
     }
+
     // Compact; bytes that are not UTF-8 come out as U+FFFD instead of failing the report.
-    [[nodiscard]] std::string ToJsonText() const {
-        return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    }
+    [[nodiscard]] std::string ToJsonText() const { return DatagramText(*this); }
     friend bool operator==(const ErrorInfo&, const ErrorInfo&) = default;
 };
 

@@ -27,16 +27,6 @@ UDPPacketVar::UDPPacketVar(EnumActionState state, const ReportContext& context)
       sNo(std::to_string(context.sNo)),
       ver(context.version) {}
 
-nlohmann::ordered_json UDPPacketVar::ToJson() const {
-    nlohmann::ordered_json j;
-    j["uid"] = uid;
-    j["fbid"] = fbid;
-    j["actionState"] = actionState;
-    j["sNo"] = sNo;
-    j["ver"] = ver;
-    return j;
-}
-
 UDPPacket::UDPPacket(EnumActionState state, const ReportContext& context)
     : sPack(context.sPack),
       ver(AppVersionNumber()),
@@ -49,30 +39,9 @@ UDPPacket::UDPPacket(EnumActionState state, const ReportContext& context)
 
 UDPPacket UDPPacket::Make(EnumActionState state, const ReportContext& context, std::string text) {
     UDPPacket p(state, context);
-    p.var = UDPPacketVar(state, context).ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    p.var = DatagramText(UDPPacketVar(state, context));
     p.log = std::move(text);
     return p;
-}
-
-nlohmann::ordered_json UDPPacket::ToJson() const {
-    nlohmann::ordered_json j;
-    j["game"] = game;
-    j["sPack"] = sPack ? nlohmann::ordered_json(*sPack) : nlohmann::ordered_json(nullptr);
-    j["compile"] = compile;
-    j["ver"] = ver;
-    j["os"] = os;
-    j["device"] = device;
-    j["country"] = country;
-    j["actId"] = actId;
-    j["sNo"] = sNo;
-    j["var"] = var;
-    j["log"] = log;
-    j["actionState"] = actionState;
-    return j;
-}
-
-std::string UDPPacket::ToJsonText() const {
-    return ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 int UDPPacket::AppVersionNumber() {

@@ -1,15 +1,14 @@
 #pragma once
-// One UDP error report: a compact JSON object, keys in this order, one per datagram. `var` holds the JSON
-// text of a UDPPacketVar (a document inside a text member, so its quotes arrive escaped). Both are filled
-// on the reporting thread, so they describe the moment of the report.
+// One UDP error report: a compact JSON object, keys in the order of its field list, one per datagram.
+// `var` holds the JSON text of a UDPPacketVar (a document inside a text member, so its quotes arrive
+// escaped). Both are filled on the reporting thread, so they describe the moment of the report.
 
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/errors/EnumActionState.h"
 #include "core/errors/IErrorChannel.h"
+#include "core/json/DatagramText.h"
 
 namespace Tarvo::Lib {
 
@@ -23,7 +22,9 @@ struct UDPPacketVar {
     UDPPacketVar() = default;
     UDPPacketVar(EnumActionState state, const ReportContext& context);
 
-    [[nodiscard]] nlohmann::ordered_json ToJson() const;
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("uid", s.uid), v("fbid", s.fbid), v("actionState", s.actionState), v("sNo", s.sNo), v("ver", s.ver);
+    }
 };
 
 struct UDPPacket {
@@ -47,9 +48,14 @@ struct UDPPacket {
     // A complete report of `text` for the step.
     [[nodiscard]] static UDPPacket Make(EnumActionState state, const ReportContext& context, std::string text);
 
-    [[nodiscard]] nlohmann::ordered_json ToJson() const;
+    template <class S, class V> static void Fields(S& s, V& v) {
+        v("game", s.game), v("sPack", s.sPack), v("compile", s.compile), v("ver", s.ver), v("os", s.os);
+        v("device", s.device), v("country", s.country), v("actId", s.actId), v("sNo", s.sNo), v("var", s.var);
+        v("log", s.log), v("actionState", s.actionState);
+    }
+
     // The datagram: compact JSON in UTF-8; bytes that are not UTF-8 come out as U+FFFD.
-    [[nodiscard]] std::string ToJsonText() const;
+    [[nodiscard]] std::string ToJsonText() const { return DatagramText(*this); }
 
     // The app version text read as a decimal number; 0 when it is not one.
     [[nodiscard]] static int AppVersionNumber();

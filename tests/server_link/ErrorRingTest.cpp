@@ -101,5 +101,35 @@ TEST(UDPPacket, TextsAreCutToThirtyTwoCharactersNeverInsideACharacter) {
     EXPECT_FALSE(UDPPacket::DeviceModel().empty());
 }
 
+TEST(UDPPacket, TheDatagramKeepsItsTwelveKeysInOrderAndSurvivesBadBytes) {
+    UDPPacketVar var;
+    var.uid = "4242";
+    var.fbid = "fb-\xff";
+    var.actionState = "Engine_SpinStart";
+    var.sNo = "800";
+    var.ver = 7;
+    UDPPacket p;
+    p.ver = 20231;
+    p.os = "Linux 6.1";
+    p.device = "x86_64";
+    p.country = "kr";
+    p.actId = 110003;
+    p.sNo = 800;
+    p.var = DatagramText(var);
+    p.log = "action Engine_SpinStart time over!{\"time\":1}\n\xc3";
+    p.actionState = "Engine_SpinStart";
+    EXPECT_EQ(p.ToJsonText(),
+              R"({"game":"slot","sPack":null,"compile":"release","ver":20231,"os":"Linux 6.1","device":"x86_64",)"
+              R"("country":"kr","actId":110003,"sNo":800,"var":"{\"uid\":\"4242\",\"fbid\":\"fb-)" "\xEF\xBF\xBD" R"(\",)"
+              R"(\"actionState\":\"Engine_SpinStart\",\"sNo\":\"800\",\"ver\":7}",)"
+              R"("log":"action Engine_SpinStart time over!{\"time\":1}\n)" "\xEF\xBF\xBD"
+              R"(","actionState":"Engine_SpinStart"})");
+    p.sPack = "us1";
+    EXPECT_NE(p.ToJsonText().find(R"("game":"slot","sPack":"us1","compile")"), std::string::npos);
+
+    ErrorInfo info{1798333323, "[Error]bad \xfe", ""};
+    EXPECT_EQ(info.ToJsonText(), "{\"time\":1798333323,\"errorMsg\":\"[Error]bad \xEF\xBF\xBD\",\"stackTrace\":\"\"}");
+}
+
 } // namespace
 } // namespace Tarvo::Lib
