@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and configures a build tree.
 # Usage: scripts/setup.sh [build-dir] [build-type] [extra cmake args...]
+#        scripts/setup.sh --packages   (installs the packages only)
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build clang libclang-rt-14-dev g++ pkg-config
+  cmake ninja-build clang libclang-rt-14-dev clang-format g++ pkg-config python3
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-dev ccache
   libcpp-httplib-dev libcli11-dev
@@ -25,6 +26,8 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+if [[ "${1:-}" == "--packages" ]]; then exit 0; fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"

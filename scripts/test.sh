@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. TARVO_SANITIZE=1 builds Debug with AddressSanitizer and UBSan.
+# In CI (CI set and not "false") warnings are errors.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+EXTRA=()
+if [[ -n "${CI:-}" && "${CI}" != "false" ]]; then EXTRA+=(-DTARVO_WERROR=ON); fi
 if [[ "${TARVO_SANITIZE:-0}" == "1" ]]; then
   BUILD="${BUILD_DIR:-$ROOT/build-asan}"
-  "$ROOT/scripts/setup.sh" "$BUILD" Debug -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF
+  "$ROOT/scripts/setup.sh" "$BUILD" Debug -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF "${EXTRA[@]}"
 else
   BUILD="${BUILD_DIR:-$ROOT/build}"
-  "$ROOT/scripts/setup.sh" "$BUILD" RelWithDebInfo
+  "$ROOT/scripts/setup.sh" "$BUILD" RelWithDebInfo "${EXTRA[@]}"
 fi
 JOBS="$(nproc)"
 cmake --build "$BUILD" -j "$JOBS"

@@ -75,7 +75,8 @@ std::string Md5Hex(std::string_view data) {
     const std::string raw = Digest(EVP_md5(), data);
     std::string hex;
     hex.reserve(raw.size() * 2);
-    for (unsigned char c : raw) {
+    for (const char ch : raw) {
+        const auto c = static_cast<unsigned char>(ch);
         hex.push_back(kHex[c >> 4]);
         hex.push_back(kHex[c & 0x0F]);
     }
@@ -87,10 +88,10 @@ std::string Sha256Base64(std::string_view data) { return Base64Encode(Digest(EVP
 std::string Base64Encode(std::string_view bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
+    const auto byte = [&](size_t k) -> unsigned { return static_cast<unsigned char>(bytes[k]); };
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        const unsigned v = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
         out.push_back(kAlphabet[(v >> 18) & 63]);
         out.push_back(kAlphabet[(v >> 12) & 63]);
         out.push_back(kAlphabet[(v >> 6) & 63]);
@@ -98,8 +99,8 @@ std::string Base64Encode(std::string_view bytes) {
     }
     const size_t rest = bytes.size() - i;
     if (rest > 0) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        unsigned v = byte(i) << 16;
+        if (rest == 2) v |= byte(i + 1) << 8;
         out.push_back(kAlphabet[(v >> 18) & 63]);
         out.push_back(kAlphabet[(v >> 12) & 63]);
         out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');

@@ -21,7 +21,8 @@ std::string Url::Escape(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (Unreserved(c)) {
             out.push_back(static_cast<char>(c));
         } else {

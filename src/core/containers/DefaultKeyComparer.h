@@ -43,7 +43,7 @@ struct DefaultKeyComparer<std::string> {
     static constexpr bool CanBeNull = false;
     [[nodiscard]] std::int32_t Hash(const std::string& key) const {
         std::uint32_t h = 2166136261u;
-        for (unsigned char c : key) h = (h ^ c) * 16777619u;
+        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
         return static_cast<std::int32_t>(h);
     }
     [[nodiscard]] bool Equals(const std::string& a, const std::string& b) const { return a == b; }

@@ -446,8 +446,8 @@ std::string TextFormat::Format(std::string_view composite, std::span<const Forma
         std::string text = ToString(args[static_cast<size_t>(index)], itemFormat, c);
         // Alignment counts characters, not bytes, so "₩" pads like any other sign.
         size_t chars = 0;
-        for (unsigned char b : text)
-            if ((b & 0xC0) != 0x80) ++chars;
+        for (const char b : text)
+            if ((static_cast<unsigned char>(b) & 0xC0) != 0x80) ++chars;
         const size_t width = static_cast<size_t>(std::abs(align));
         if (chars < width) {
             const std::string pad(width - chars, ' ');

@@ -1,7 +1,7 @@
 #pragma once
 // The animator component: runs a shared controller for its object, stepped with the frame's tweens
 // (presentation phase) while enabled and active. Animation events call the named method on the
-// components of the same object. As in the original engine, an object switched off and on again starts
+// components of the same object. An object switched off and on again starts
 // from the default state; HasParameter answers false while the object's own active flag is off.
 
 #include "engine/animation/AnimatorControllerRunner.h"

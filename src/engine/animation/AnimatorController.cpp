@@ -72,8 +72,8 @@ int IntValue(const Json& v, const std::string& where) {
 
 int StringToHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
     return static_cast<int>(h);
@@ -132,7 +132,7 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             }
             const auto [it, fresh] = c->parameterByHash_.emplace(param.hash, static_cast<int>(c->parameters_.size()));
             if (!fresh) Fail(whereP + ": the name is used twice (or shares its hash with " +
-                             Quote(c->parameters_[it->second].name) + ")");
+                             Quote(c->parameters_[static_cast<std::size_t>(it->second)].name) + ")");
             c->parameters_.push_back(std::move(param));
         }
 
@@ -191,14 +191,15 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             for (int hash : {st.hash, st.fullPathHash}) {
                 const auto [it, fresh] = c->stateByHash_.emplace(hash, index);
                 if (!fresh) Fail(whereS + ": the name is used twice (or shares its hash with " +
-                                 Quote(c->states_[it->second].name) + ")");
+                                 Quote(c->states_[static_cast<std::size_t>(it->second)].name) + ")");
             }
             c->states_.push_back(std::move(st));
         }
 
         const auto stateIndex = [&](const std::string& name, const std::string& where) {
             const int i = c->FindState(StringToHash(name));
-            if (i < 0 || c->states_[i].name != name) Fail(where + ": unknown state " + Quote(name));
+            if (i < 0 || c->states_[static_cast<std::size_t>(i)].name != name)
+                Fail(where + ": unknown state " + Quote(name));
             return i;
         };
         if (const Json* d = Member(doc, "defaultState")) {
@@ -234,8 +235,9 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                 const std::string pname = RequireString(k, "parameter", where);
                 const std::string whereK = where + ": condition on " + Quote(pname);
                 const int pi = c->FindParameter(StringToHash(pname));
-                if (pi < 0 || c->parameters_[pi].name != pname) Fail(whereK + ": no such parameter");
-                const AnimatorParameterType type = c->parameters_[pi].type;
+                if (pi < 0 || c->parameters_[static_cast<std::size_t>(pi)].name != pname)
+                    Fail(whereK + ": no such parameter");
+                const AnimatorParameterType type = c->parameters_[static_cast<std::size_t>(pi)].type;
                 const std::string mode = RequireString(k, "mode", whereK);
                 AnimatorCondition cond;
                 cond.parameter = pi;

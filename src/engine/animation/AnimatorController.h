@@ -109,7 +109,9 @@ public:
     [[nodiscard]] int FindState(int hash) const;
     [[nodiscard]] int FindParameter(int hash) const;
     // Transitions to look at from a state: indices into Transitions(), from any state first.
-    [[nodiscard]] const std::vector<int>& TransitionsFrom(int state) const { return byState_[state]; }
+    [[nodiscard]] const std::vector<int>& TransitionsFrom(int state) const {
+        return byState_[static_cast<std::size_t>(state)];
+    }
     // Length of a clip by name, or a negative value when no state plays it.
     [[nodiscard]] float ClipLength(std::string_view clip) const;
 

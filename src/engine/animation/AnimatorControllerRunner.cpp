@@ -82,68 +82,68 @@ int AnimatorControllerRunner::Param(int hash, AnimatorParameterType type, std::s
     const int i = controller_->FindParameter(hash);
     // Built only for a warning, so setting parameters allocates nothing.
     const auto label = [&] { return name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'"; };
-    if (i < 0 || (!name.empty() && controller_->Parameters()[i].name != name)) {
+    if (i < 0 || (!name.empty() && Parameter(i).name != name)) {
         Log::Warning("animator " + controller_->Name() + ": " + call + ": no parameter " + label());
         return -1;
     }
-    if (controller_->Parameters()[i].type != type) {
+    if (Parameter(i).type != type) {
         Log::Warning("animator " + controller_->Name() + ": " + call + ": parameter " + label() + " is a " +
-                     TypeName(controller_->Parameters()[i].type));
+                     TypeName(Parameter(i).type));
         return -1;
     }
     return i;
 }
 
 void AnimatorControllerRunner::SetTrigger(int hash, std::string_view name) {
-    if (const int i = Param(hash, AnimatorParameterType::Trigger, name, "SetTrigger"); i >= 0) values_[i].b = true;
+    if (const int i = Param(hash, AnimatorParameterType::Trigger, name, "SetTrigger"); i >= 0) Slot(i).b = true;
 }
 
 void AnimatorControllerRunner::ResetTrigger(int hash, std::string_view name) {
-    if (const int i = Param(hash, AnimatorParameterType::Trigger, name, "ResetTrigger"); i >= 0) values_[i].b = false;
+    if (const int i = Param(hash, AnimatorParameterType::Trigger, name, "ResetTrigger"); i >= 0) Slot(i).b = false;
 }
 
 void AnimatorControllerRunner::SetBool(int hash, bool v, std::string_view name) {
-    if (const int i = Param(hash, AnimatorParameterType::Bool, name, "SetBool"); i >= 0) values_[i].b = v;
+    if (const int i = Param(hash, AnimatorParameterType::Bool, name, "SetBool"); i >= 0) Slot(i).b = v;
 }
 
 void AnimatorControllerRunner::SetInteger(int hash, int v, std::string_view name) {
-    if (const int i = Param(hash, AnimatorParameterType::Int, name, "SetInteger"); i >= 0) values_[i].i = v;
+    if (const int i = Param(hash, AnimatorParameterType::Int, name, "SetInteger"); i >= 0) Slot(i).i = v;
 }
 
 void AnimatorControllerRunner::SetFloat(int hash, float v, std::string_view name) {
-    if (const int i = Param(hash, AnimatorParameterType::Float, name, "SetFloat"); i >= 0) values_[i].f = v;
+    if (const int i = Param(hash, AnimatorParameterType::Float, name, "SetFloat"); i >= 0) Slot(i).f = v;
 }
 
 int AnimatorControllerRunner::FindParam(std::string_view name) const {
     const int i = controller_->FindParameter(StringToHash(name));
-    return i >= 0 && controller_->Parameters()[i].name == name ? i : -1;
+    return i >= 0 && Parameter(i).name == name ? i : -1;
 }
 
 bool AnimatorControllerRunner::GetBool(std::string_view name) const {
     const int i = FindParam(name);
-    return i >= 0 && controller_->Parameters()[i].type == AnimatorParameterType::Bool && values_[i].b;
+    return i >= 0 && Parameter(i).type == AnimatorParameterType::Bool && Slot(i).b;
 }
 
 int AnimatorControllerRunner::GetInteger(std::string_view name) const {
     const int i = FindParam(name);
-    return i >= 0 && controller_->Parameters()[i].type == AnimatorParameterType::Int ? values_[i].i : 0;
+    return i >= 0 && Parameter(i).type == AnimatorParameterType::Int ? Slot(i).i : 0;
 }
 
 float AnimatorControllerRunner::GetFloat(std::string_view name) const {
     const int i = FindParam(name);
-    return i >= 0 && controller_->Parameters()[i].type == AnimatorParameterType::Float ? values_[i].f : 0.0f;
+    return i >= 0 && Parameter(i).type == AnimatorParameterType::Float ? Slot(i).f : 0.0f;
 }
 
 bool AnimatorControllerRunner::IsTriggerSet(std::string_view name) const {
     const int i = FindParam(name);
-    return i >= 0 && controller_->Parameters()[i].type == AnimatorParameterType::Trigger && values_[i].b;
+    return i >= 0 && Parameter(i).type == AnimatorParameterType::Trigger && Slot(i).b;
 }
 
 bool AnimatorControllerRunner::HasParameter(std::string_view name) const { return FindParam(name) >= 0; }
 
 AnimatorParameterType AnimatorControllerRunner::ParameterType(int hash) const {
     const int i = controller_->FindParameter(hash);
-    return i < 0 ? AnimatorParameterType::None : controller_->Parameters()[i].type;
+    return i < 0 ? AnimatorParameterType::None : Parameter(i).type;
 }
 
 float AnimatorControllerRunner::CurrentNormalizedTime() const {
@@ -164,8 +164,8 @@ const std::string& AnimatorControllerRunner::NextStateName() const {
 
 bool AnimatorControllerRunner::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        const Value& v = values_[c.parameter];
-        const AnimatorParameterType type = controller_->Parameters()[c.parameter].type;
+        const Value& v = Slot(c.parameter);
+        const AnimatorParameterType type = Parameter(c.parameter).type;
         bool ok = false;
         switch (c.mode) {
         case AnimatorConditionMode::Trigger: ok = v.b; break;
@@ -182,13 +182,13 @@ bool AnimatorControllerRunner::TryTransition() {
     const auto& transitions = controller_->Transitions();
     const AnimatorState& state = State(current_);
     for (int ti : controller_->TransitionsFrom(current_)) {
-        const AnimatorTransition& t = transitions[ti];
+        const AnimatorTransition& t = transitions[static_cast<std::size_t>(ti)];
         if (t.from < 0 && t.to == current_ && !t.toSelf) continue;
         if (t.hasExitTime && time_ + kTimeTolerance < static_cast<double>(t.exitTime) * state.length) continue;
         if (!ConditionsHold(t)) continue;
         // The triggers this transition used are spent; others stay set for a later transition.
         for (const AnimatorCondition& c : t.conditions)
-            if (c.mode == AnimatorConditionMode::Trigger) values_[c.parameter].b = false;
+            if (c.mode == AnimatorConditionMode::Trigger) Slot(c.parameter).b = false;
         if (t.duration <= 0) {
             current_ = t.to;
             time_ = 0;
@@ -210,7 +210,7 @@ std::pair<double, double> AnimatorControllerRunner::NextExit() const {
     double at = 0;
     if (state.speed <= 0) return {best, at};
     for (int ti : controller_->TransitionsFrom(current_)) {
-        const AnimatorTransition& t = controller_->Transitions()[ti];
+        const AnimatorTransition& t = controller_->Transitions()[static_cast<std::size_t>(ti)];
         if (!t.hasExitTime || t.from < 0) continue;
         const double exitAt = static_cast<double>(t.exitTime) * state.length;
         if (exitAt <= time_ + kTimeTolerance) continue;

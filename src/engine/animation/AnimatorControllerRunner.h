@@ -80,7 +80,11 @@ public:
     [[nodiscard]] int NextClipCount() const { return next_ >= 0 ? 1 : 0; }
 
 private:
-    [[nodiscard]] const AnimatorState& State(int i) const { return controller_->States()[i]; }
+    // Indices here come from the controller's lookups, so they are in range once checked against -1.
+    [[nodiscard]] const AnimatorState& State(int i) const { return controller_->States()[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] const AnimatorParameter& Parameter(int i) const {
+        return controller_->Parameters()[static_cast<std::size_t>(i)];
+    }
     void SetTrigger(int hash, std::string_view name);
     void ResetTrigger(int hash, std::string_view name);
     void SetBool(int hash, bool v, std::string_view name);
@@ -104,6 +108,8 @@ private:
         int i = 0;
         bool b = false;
     };
+    [[nodiscard]] Value& Slot(int i) { return values_[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] const Value& Slot(int i) const { return values_[static_cast<std::size_t>(i)]; }
 
     std::shared_ptr<const AnimatorController> controller_;
     EventSink sink_;

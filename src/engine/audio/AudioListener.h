@@ -1,6 +1,6 @@
 #pragma once
 // The ear of the scene (on the camera). Its volume and pause are the engine's master controls for
-// every source, as in the original engine where they are process-wide.
+// every source: they are process-wide, whichever listener sets them.
 
 #include "engine/object/Component.h"
 

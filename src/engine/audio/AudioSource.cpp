@@ -55,7 +55,7 @@ float AudioSource::effectiveVolume() const {
 }
 
 void AudioSource::Play() {
-    if (!clip_.valid()) return; // nothing to play, as the original engine: silently
+    if (!clip_.valid()) return; // nothing to play: a source without a clip stays silent, no warning
     if (!isActiveAndEnabled()) return;
     playing_ = true;
     paused_ = false;

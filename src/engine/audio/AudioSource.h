@@ -17,7 +17,7 @@ public:
     AudioSource() = default;
 
     [[nodiscard]] const AudioClip& clip() const { return clip_; }
-    // Setting a clip stops what plays, as the original engine does.
+    // Setting a clip stops what plays; the new clip waits for Play() and starts from its beginning.
     void SetClip(AudioClip clip);
 
     [[nodiscard]] float volume() const { return volume_; }

@@ -1,5 +1,5 @@
 #pragma once
-// The base of every behaviour on a game object. The engine calls, in the original engine's order:
+// The base of every behaviour on a game object. The engine calls, always in this order:
 // Awake and OnEnable when the component is added to an active object or its object first becomes
 // active; Start once, before its first Update; Update and LateUpdate each frame while enabled and
 // active; OnDisable when disabled or deactivated; OnDestroy when its object goes at the end of the

@@ -40,7 +40,8 @@ public:
     [[nodiscard]] Transform* transform() const { return transform_; }
 
     // Hierarchy. Children are kept in sibling order; a destroyed child stays listed (and counted) until
-    // the end of the frame, as in the original engine, though handles to it already read empty.
+    // the end of the frame, so a destroy shifts no child index before then, though handles to it already
+    // read empty.
     [[nodiscard]] GameObject* parent() const { return parent_; }
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
     [[nodiscard]] GameObject* GetChild(int index) const;

@@ -1,8 +1,7 @@
 #pragma once
 // The drawing state every renderer shares: enabled (the component flag), sorting layer by name or by
 // index into SortingLayer's list, sorting order, and materials. material() makes this renderer's own
-// copy of its first material on first use, as the original engine does, so a colour set there
-// reaches no other renderer.
+// copy of its first material on first use, so a colour set there reaches no other renderer.
 
 #include "engine/base/Bounds.h"
 #include "engine/object/Component.h"

@@ -20,7 +20,8 @@ public:
     [[nodiscard]] float GetAlpha() const { return alpha; }
     void SetAlpha(float a) { alpha = a < 0 ? 0 : (a > 1 ? 1 : a); }
 
-    // What the enabled groups on and above an object allow, in the original engine's rules.
+    // What the enabled groups on and above an object allow: alphas multiply, one group that says no turns
+    // interaction or blocking off, and a group that ignores its parents is the last one counted.
     [[nodiscard]] static float AlphaAt(const GameObject* object);
     [[nodiscard]] static bool InteractableAt(const GameObject* object);
     [[nodiscard]] static bool BlocksRaycastsAt(const GameObject* object);

@@ -28,8 +28,8 @@ public:
     void SetAnchorMax(Vector2 v);
     // Both anchors at once (a point when min == max).
     void SetAnchors(Vector2 min, Vector2 max);
-    // Moves the rectangle so that the new pivot sits where the old one did not: like the original
-    // engine, the pivot is a property of the rectangle and the anchored position keeps its value.
+    // Moves the rectangle so that the new pivot sits where the old one did not: the pivot is a property
+    // of the rectangle, and the anchored position keeps its value.
     void SetPivot(Vector2 v);
     void SetSizeDelta(Vector2 v);
     void SetAnchoredPosition(Vector2 v);

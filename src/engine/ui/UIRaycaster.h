@@ -3,8 +3,8 @@
 // (overlay canvases over camera ones, then by sorting layer, sorting order, hierarchy order), and
 // inside a canvas the graphic drawn last wins. An element takes the tap when it is active and
 // enabled, a raycast target, inside its rect, and no enabled canvas group above it lets taps
-// through. As in the original engine, a non-interactable control still takes the tap (its button
-// just does not fire), so what lies under it is not reached.
+// through. A non-interactable control still takes the tap (its button just does not fire), so a tap
+// on a greyed-out button never reaches what lies under it.
 
 #include "engine/base/Math.h"
 

@@ -192,7 +192,8 @@ TEST(UIEvent, AListenerRemovingItselfMidCallLeavesTheOthers) {
     Ui ui;
     GameObject* canvas = ui.MakeCanvas("Canvas")->gameObject();
     Button* b = ui.MakeButton(canvas, "spin", {500, 500});
-    int once = 0, always = 0, id = 0;
+    int once = 0, always = 0;
+    PersistentEvent<>::ListenerId id = 0;
     id = b->onClick.AddListener([&] {
         ++once;
         b->onClick.RemoveListener(id);
