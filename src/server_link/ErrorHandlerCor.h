@@ -4,8 +4,9 @@
 // begins and finishes it when it ends; a step still watched when its time (and any extension owed) has run
 // out is reported with the ring's lines, the ring is emptied, and the store handles the error by scene.
 //
-// Install() registers the handler with the store (call it once at start-up, before the store comes up).
-// The handler installs the core's error and ring sinks while it lives, so core code reaches it too.
+// The store adds the handler to its own object when it comes up, by the type name that
+// RegisterServerLinkComponents registers. While it lives the handler's channel is the game's error
+// channel (InstallErrorChannel), so core code, the store and the engine log hook all reach it.
 
 #include <map>
 #include <memory>
@@ -36,9 +37,6 @@ public:
         engine::RoutineHandle cor;
         void AddWait(float seconds) { waittime += seconds; }
     };
-
-    // Makes the store add this handler to its object when it comes up.
-    static void Install();
 
     ErrorHandlerCor();
     ~ErrorHandlerCor() override;
@@ -93,7 +91,8 @@ public:
     void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override {
         ring_.Write(condition, stackTrace, type);
     }
-    void SendErrorUDP(const std::string& text, const ReportContext& context) override;
+    // With the store's context of the moment (GlobalData::ReportContextNow).
+    void SendErrorUDP(const std::string& text) override;
     void ActionStart(EnumActionState step, float limit) override;
     void ActionExtend(EnumActionState step, float seconds) override;
     void ActionExtendAll(float seconds) override;

@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "server_link/ServerLinkComponents.h"
 #include "support/UdpCollector.h"
 
 namespace Tarvo::Lib {
@@ -28,7 +29,7 @@ constexpr std::int64_t kNow = 1798367400; // the fixture's clock, 2026-12-27 10:
 class ErrorChannelTest : public testing::GlobalDataFixture {
 protected:
     ErrorChannelTest() {
-        ErrorHandlerCor::Install();
+        RegisterServerLinkComponents();
         engine::Settings::Set("app_version", "20231");
         GlobalData::SetErrorUrl("127.0.0.1");
         GlobalData::SetErrorPort(collector.Port());
@@ -39,7 +40,6 @@ protected:
     }
     ~ErrorChannelTest() override {
         engine::Settings::Clear("app_version");
-        GlobalData::SetErrorChannelMaker(nullptr);
     }
 
     ErrorHandlerCor& handler() {

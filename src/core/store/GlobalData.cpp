@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/errors/GlobalDataErrorState.h"
 #include "core/base/SharedRandom.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
@@ -132,14 +133,14 @@ void GlobalData::Awake() {
     errorState_->engineSerial = e.serial();
     errorState_->owner = engine::Ref<GlobalData>(this);
     errorState_->snapshot = MakeReportContext();
-    if (const ErrorChannelMaker& maker = ErrorState::Maker(); maker) {
-        ErrorChannelParts parts = maker(*gameObject());
-        errorState_->SetChannel(std::move(parts.channel));
-        errorHandlerCor = engine::Ref<engine::Component>(parts.handler);
+    ErrorState::SetCurrent(errorState_);
+    // The handler installs its channel as it wakes, so errors in the rest of the come-up already reach it.
+    const engine::ComponentType* handlerType = engine::ComponentRegistry::Global().Find(kErrorHandlerType);
+    if (handlerType && handlerType->create) {
+        errorHandlerCor = engine::Ref<engine::Component>(gameObject()->AddComponentInstance(handlerType->create()));
     } else {
         engine::Log::Warning("GlobalData: no error handler registered; error reports go to the log only");
     }
-    ErrorState::SetCurrent(errorState_);
 
     std::weak_ptr<ErrorState> weak = errorState_;
     logHook_ = engine::Log::AddHook([weak](const std::string& condition, const std::string& stack, engine::LogType type) {

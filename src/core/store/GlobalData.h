@@ -4,8 +4,8 @@
 // hooks and the objects that outlive scene loads. It sits on the title scene's object, which is kept for
 // the whole run; every other part reaches it through GlobalData::Instance().
 //
-// Floors above the core plug in here: the server link's error handler (SetErrorChannelMaker), the stage
-// data hubs (the stage hooks), the analytics records (udpCoinDataJson / udpBoDataJson), the feature popups
+// Floors above the core plug in here: the server link's error handler (a component type the store adds to
+// its own object by its registered name, kErrorHandlerType), the stage data hubs (the stage hooks), the analytics records (udpCoinDataJson / udpBoDataJson), the feature popups
 // that keep the stage's sound playing (RegisterFeaturePopup) and the top bar's layout (layoutTopBar).
 
 #include <atomic>
@@ -474,8 +474,8 @@ public:
     [[nodiscard]] int GetLevupReward(int level) const;
 
     // --- The error ring, reports and the watchdog (the server link's error handler does the work) ---
-    static void SetErrorChannelMaker(ErrorChannelMaker maker);
-    [[nodiscard]] std::shared_ptr<IErrorChannel> errorChannel() const;
+    // The registered component type of the error handler that the store adds to its object as it comes up.
+    static constexpr const char* kErrorHandlerType = "ErrorHandlerCor";
 
     void WriteEvent(EnumEvent e);
     void WriteButton(const std::string& buttonname);
@@ -503,6 +503,9 @@ public:
 
     // What a report made now carries (main thread).
     [[nodiscard]] ReportContext MakeReportContext() const;
+    // The same from any thread: fresh on the store's main thread, the last frame's snapshot elsewhere,
+    // empty while no store is up.
+    [[nodiscard]] static ReportContext ReportContextNow();
 
     // The start-up restore from preferences (jackpot gauge, maintenance lists, every stored stage record).
     void RestoreFromPreferences(platform::Preferences& prefs);

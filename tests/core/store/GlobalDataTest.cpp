@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/base/SharedRandom.h"
 #include "core/util/UtilNumber.h"
@@ -175,7 +176,7 @@ TEST_F(StageRecords, MissingRecordIsMadeForEveryRoomClassTheGameDataNames) {
 
 TEST_F(StageRecords, StageNotInTheListIsReportedAndNothingIsMade) {
     std::vector<std::string> reports;
-    SetErrorSink([&](const std::string& t) { reports.push_back(t); });
+    testing::ErrorCapture capture([&](const std::string& t) { reports.push_back(t); });
     EXPECT_EQ(gd().GetUserStage(1234), nullptr);
     EXPECT_EQ(gd().userStageData.count(1234), 0u);
     ASSERT_EQ(reports.size(), 1u);
@@ -255,7 +256,7 @@ TEST_F(GlobalDataFixture, ComingUpRestoresGaugeMaintenanceAndEveryStoredStageRec
     ASSERT_TRUE(prefs().Save());
     OpenPrefs();
 
-    SetErrorSink([](const std::string&) {}); // the damaged record is reported, not a reason to stop
+    testing::ErrorCapture capture; // the damaged record is reported, not a reason to stop
     GlobalData& g = gd();
     EXPECT_EQ(g.chipGauge, 37);
     EXPECT_EQ(g.maintenanceStage, (std::vector<int>{800, 1100}));

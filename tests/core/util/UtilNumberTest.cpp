@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "core/base/SharedRandom.h"
 
 using namespace Tarvo::Lib;
@@ -19,11 +19,10 @@ namespace {
 
 class Reports {
 public:
-    Reports() {
-        SetErrorSink([this](const std::string& text) { lines.push_back(text); });
-    }
-    ~Reports() { SetErrorSink(nullptr); }
     std::vector<std::string> lines;
+
+private:
+    Tarvo::Lib::testing::ErrorCapture capture_{[this](const std::string& text) { lines.push_back(text); }};
 };
 
 } // namespace
