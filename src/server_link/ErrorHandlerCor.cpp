@@ -103,7 +103,7 @@ void ErrorHandlerCor::OnDestroy() {
 
 void ErrorHandlerCor::WriteMsg(const std::string& msg) { channel_->WriteMsg(msg); }
 
-void ErrorHandlerCor::Write(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+void ErrorHandlerCor::WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
     channel_->WriteLog(condition, stackTrace, type);
 }
 

@@ -29,7 +29,9 @@ namespace Tarvo::Lib {
 
 class ErrorChannel;
 
-class ErrorHandlerCor : public engine::Component {
+// The store holds the handler as its error channel on the main thread (GlobalData::errorHandlerCor); report
+// threads hold the handler's thread-safe side, channel().
+class ErrorHandlerCor : public engine::Component, public IErrorChannel {
 public:
     struct CheckActionData {
         std::int64_t tick = 0;  // UTC 100-ns ticks at which the watch was taken
@@ -44,21 +46,21 @@ public:
     [[nodiscard]] std::shared_ptr<ErrorChannel> channel() const { return channel_; }
     [[nodiscard]] ErrorRing& ring();
 
-    void WriteMsg(const std::string& msg);
-    void Write(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+    void WriteMsg(const std::string& msg) override;
+    void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override;
 
-    void ActionStart(EnumActionState step, float limit);
-    void ActionExtend(EnumActionState step, float seconds);
-    void ActionExtendAll(float seconds);
-    void ActionFinish(EnumActionState step);
-    void AbortAll();
+    void ActionStart(EnumActionState step, float limit) override;
+    void ActionExtend(EnumActionState step, float seconds) override;
+    void ActionExtendAll(float seconds) override;
+    void ActionFinish(EnumActionState step) override;
+    void AbortAll() override;
     [[nodiscard]] bool IsWatched(EnumActionState step) const { return actions.count(step) > 0; }
 
     // The overrun report of a step: "action {0} time over!", each ring entry's JSON and a line feed, then
     // the step's name again. The ring is empty afterwards.
     void SendErrorUDP(EnumActionState step);
     // A report of a text that belongs to no step.
-    void SendErrorUDP(const std::string& text);
+    void SendErrorUDP(const std::string& text) override;
     [[nodiscard]] static std::string OverrunText(EnumActionState step, const std::vector<ErrorInfo>& entries);
 
     // The game-log collector's socket, for the analytics lines.

@@ -137,7 +137,9 @@ void GlobalData::Awake() {
     // The handler installs its channel as it wakes, so errors in the rest of the come-up already reach it.
     const engine::ComponentType* handlerType = engine::ComponentRegistry::Global().Find(kErrorHandlerType);
     if (handlerType && handlerType->create) {
-        errorHandlerCor = engine::Ref<engine::Component>(gameObject()->AddComponentInstance(handlerType->create()));
+        engine::Component* handler = gameObject()->AddComponentInstance(handlerType->create());
+        errorHandlerCor = engine::Ref<IErrorChannel>(dynamic_cast<IErrorChannel*>(handler));
+        if (!errorHandlerCor) engine::Log::Warning("GlobalData: the registered error handler is no error channel");
     } else {
         engine::Log::Warning("GlobalData: no error handler registered; error reports go to the log only");
     }

@@ -41,7 +41,9 @@
 #include "core/base/FlagWord.h"
 #include "core/settings/ExpSetting.h"
 #include "core/errors/IErrorChannel.h"
+#include "core/store/INetworkHandler.h"
 #include "core/store/IPopup.h"
+#include "core/store/IWebHandler.h"
 #include "core/settings/JPSetting.h"
 #include "core/records/JackpotTimeData.h"
 #include "core/settings/LevelUpSetting.h"
@@ -226,8 +228,8 @@ public:
     struct SyncHandler {
         std::string usrstr; // the player record's JSON text of the last save
     } syncHandler;
-    engine::Ref<engine::Component> webHandler;     // the web handler, added by the title
-    engine::Ref<engine::Component> networkHandler; // the in-app server, added by the title
+    engine::Ref<IWebHandler> webHandler;         // the web handler, added by the title
+    engine::Ref<INetworkHandler> networkHandler; // the in-app server, added by the title
     int actID = 0;
     int ty = 0, stepA = 0, stepB = 0, selectedIndex = 0, missionVal = 0;
     std::int64_t selectedGiftId = 0;
@@ -388,7 +390,7 @@ public:
                            allinjsonobj = nlohmann::ordered_json::object(),
                            buyudpobj = nlohmann::ordered_json::object(), adudpobj = nlohmann::ordered_json::object(),
                            bodetail = nlohmann::ordered_json::object(), boudpobj = nlohmann::ordered_json::object();
-    engine::Ref<engine::Component> errorHandlerCor; // the server link's error handler on this object
+    engine::Ref<IErrorChannel> errorHandlerCor; // the server link's error handler on this object
 
     // Error ring prefixes.
     std::string buttonStr = "button ";
