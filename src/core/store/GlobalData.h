@@ -5,8 +5,9 @@
 // the whole run; every other part reaches it through GlobalData::Instance().
 //
 // Floors above the core plug in here: the server link's error handler (a component type the store adds to
-// its own object by its registered name, kErrorHandlerType), the stage data hubs (the stage hooks), the analytics records (udpCoinDataJson / udpBoDataJson), the feature popups
-// that keep the stage's sound playing (RegisterFeaturePopup) and the top bar's layout (layoutTopBar).
+// its own object by its registered name, kErrorHandlerType), the web handler and the in-app server (typed
+// handles), the stage data hubs (the stage hooks), the feature popups that keep the stage's sound playing
+// (RegisterFeaturePopup) and the top bar's layout (layoutTopBar).
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,8 @@
 
 #include "core/records/AdData.h"
 #include "core/records/AssetBundleInfo.h"
+#include "core/records/BoAnalyticsData.h"
+#include "core/records/CoinAnalyticsData.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/BetSetting.h"
 #include "core/settings/BigwinSetting.h"
@@ -380,9 +383,10 @@ public:
     int uChannel = 0;
 
     // --- Analytics ---
-    // The analytics records' JSON texts, filled in by the analytics floor; saved into usr.uLoc before every
-    // save. Unset: the texts in the record stay as they are.
-    std::function<std::string()> udpCoinDataJson, udpBoDataJson;
+    // The analytics records, restored by the title from usr.uLoc and saved back into it as JSON text before
+    // every save. Absent: the texts in the player record stay as they are.
+    std::optional<CoinAnalyticsData> udpCoinData;
+    std::optional<BoAnalyticsData> udpBoData;
     int sCnt = 10, nsCnt = 10;
     std::int64_t ga_MoneyInStart = 0;
     int ga_MoneySpinCount = 0;

@@ -44,8 +44,8 @@ void GlobalData::StageAdd(UserStageData& val, int sNo) const {
 
 void GlobalData::SerializeUserData() {
     if (usr.pf == -1) return; // nothing loaded: never overwrite a stored player
-    if (udpCoinDataJson) usr.uLoc.udpCoData = udpCoinDataJson();
-    if (udpBoDataJson) usr.uLoc.udpBoData = udpBoDataJson();
+    if (udpCoinData) usr.uLoc.udpCoData = RecordText(RecordToJson(*udpCoinData, JsonNulls::Write));
+    if (udpBoData) usr.uLoc.udpBoData = RecordText(RecordToJson(*udpBoData, JsonNulls::Write));
     usr.ver = UtilTime::TimeVer();
 
     platform::Preferences& prefs = platform::Preferences::Current();

@@ -195,7 +195,7 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
 
     gd().usr.pf = 2;
     gd().usr.uInfo.coin = 9'000'000'000'123; // money past 32 bits stays whole
-    gd().udpCoinDataJson = [] { return std::string(R"({"c":1})"); };
+    gd().udpCoinData.emplace().spin = 1;
     gd().SerializeUserData();
     OpenPrefs(); // read back from the file
     EXPECT_EQ(prefs().GetString("userstages"), "[100,500]");
@@ -204,7 +204,10 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
     auto stored = User::Load(2, prefs());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->uInfo.coin, 9'000'000'000'123);
-    EXPECT_EQ(stored->uLoc.udpCoData, std::optional<std::string>(R"({"c":1})"));
+    EXPECT_EQ(stored->uLoc.udpCoData, std::optional<std::string>(R"({"item":"st","spin":1,"bet":{},"maxTbm":0,)"
+                                                                 R"("maxlev":0,"bb":0,"stlev":1,"stper":0,)"
+                                                                 R"("zeroDown":0,"selDown":0,"sp":{},"spnew":{}})"));
+    EXPECT_EQ(stored->uLoc.udpBoData, std::nullopt); // no boost record: its text stays as it was
     EXPECT_EQ(stored->ver, UtilTime::TimeVer());
     EXPECT_EQ(gd().syncHandler.usrstr, prefs().GetString("localuserdata2"));
 }
