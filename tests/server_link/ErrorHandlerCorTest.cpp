@@ -279,6 +279,17 @@ TEST_F(ErrorChannelTest, RingWritersOfTheStoreAndTheEventBus) {
     EXPECT_EQ(g.errorHandlerCor.get(), &handler());
 }
 
+TEST_F(ErrorChannelTest, ComingUpAddsTheHandlerBeforeTheStoredStageRecordsAreRead) {
+    prefs().SetString("200", "{not json");
+    UserStageData::StoreStageList({200}, prefs());
+    GlobalData& g = gd();
+    EXPECT_TRUE(g.userStageData.empty());
+    ASSERT_NE(g.errorHandlerCor.get(), nullptr);
+    const auto j = Datagram(0);
+    EXPECT_NE(j["log"].get<std::string>().find("200"), std::string::npos);
+    EXPECT_EQ(j["actionState"], "None");
+}
+
 TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
     GlobalData& g = gd();
     auto* canvas = engine::GameObject::Create("TopCanvas");

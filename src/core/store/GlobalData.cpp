@@ -124,17 +124,18 @@ void GlobalData::Awake() {
     e.input().multiTouchEnabled = false;
     rnd = engine::SysRandom(); // seeded from the clock
     SetSharedRandom(&rnd);
+    udpBoData.Init(*this);
 
     platform::Preferences& prefs = platform::Preferences::Current();
     isFirst = !prefs.HasKey(kFirstKey);
 
+    // The error handler installs its channel as it wakes, so errors in the rest of the come-up reach it.
     errorState_ = std::make_shared<ErrorState>();
     errorState_->mainThread = std::this_thread::get_id();
     errorState_->engineSerial = e.serial();
     errorState_->owner = engine::Ref<GlobalData>(this);
     errorState_->snapshot = MakeReportContext();
     ErrorState::SetCurrent(errorState_);
-    // The handler installs its channel as it wakes, so errors in the rest of the come-up already reach it.
     const engine::ComponentType* handlerType = engine::ComponentRegistry::Global().Find(kErrorHandlerType);
     if (handlerType && handlerType->create) {
         engine::Component* handler = gameObject()->AddComponentInstance(handlerType->create());
@@ -144,6 +145,9 @@ void GlobalData::Awake() {
         engine::Log::Warning("GlobalData: no error handler registered; error reports go to the log only");
     }
 
+    chipGauge = prefs.GetInt(kJackpotGaugeKey, 0);
+
+    // Engine error lines of every thread are handled from here on.
     std::weak_ptr<ErrorState> weak = errorState_;
     logHook_ = engine::Log::AddHook([weak](const std::string& condition, const std::string& stack, engine::LogType type) {
         if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);

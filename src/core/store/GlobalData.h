@@ -384,9 +384,10 @@ public:
 
     // --- Analytics ---
     // The analytics records, restored by the title from usr.uLoc and saved back into it as JSON text before
-    // every save. Absent: the texts in the player record stay as they are.
+    // every save. The coin record is absent until the title restores it (its text then stays as it is); the
+    // boost record is there, empty, from the start, and linked to the store as it comes up.
     std::optional<CoinAnalyticsData> udpCoinData;
-    std::optional<BoAnalyticsData> udpBoData;
+    BoAnalyticsData udpBoData;
     int sCnt = 10, nsCnt = 10;
     std::int64_t ga_MoneyInStart = 0;
     int ga_MoneySpinCount = 0;
@@ -513,7 +514,7 @@ public:
     // empty while no store is up.
     [[nodiscard]] static ReportContext ReportContextNow();
 
-    // The start-up restore from preferences (jackpot gauge, maintenance lists, every stored stage record).
+    // The start-up restore from preferences: the maintenance lists and every stored stage record.
     void RestoreFromPreferences(platform::Preferences& prefs);
 
     // Internal to the store's sources (GlobalDataErrorState.h).

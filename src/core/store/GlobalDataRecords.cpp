@@ -45,7 +45,7 @@ void GlobalData::StageAdd(UserStageData& val, int sNo) const {
 void GlobalData::SerializeUserData() {
     if (usr.pf == -1) return; // nothing loaded: never overwrite a stored player
     if (udpCoinData) usr.uLoc.udpCoData = RecordText(RecordToJson(*udpCoinData, JsonNulls::Write));
-    if (udpBoData) usr.uLoc.udpBoData = RecordText(RecordToJson(*udpBoData, JsonNulls::Write));
+    usr.uLoc.udpBoData = RecordText(RecordToJson(udpBoData, JsonNulls::Write));
     usr.ver = UtilTime::TimeVer();
 
     platform::Preferences& prefs = platform::Preferences::Current();
@@ -107,8 +107,6 @@ int GlobalData::GetLevupReward(int level) const {
 // --- Start-up restore ---
 
 void GlobalData::RestoreFromPreferences(platform::Preferences& prefs) {
-    chipGauge = prefs.GetInt(kJackpotGaugeKey, 0);
-
     // A damaged list is set aside with a warning: the game goes on without it rather than stopping the title.
     if (prefs.HasKey(kMaintenanceKey)) {
         const std::string text = prefs.GetString(kMaintenanceKey);

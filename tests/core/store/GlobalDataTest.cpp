@@ -207,7 +207,16 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
     EXPECT_EQ(stored->uLoc.udpCoData, std::optional<std::string>(R"({"item":"st","spin":1,"bet":{},"maxTbm":0,)"
                                                                  R"("maxlev":0,"bb":0,"stlev":1,"stper":0,)"
                                                                  R"("zeroDown":0,"selDown":0,"sp":{},"spnew":{}})"));
-    EXPECT_EQ(stored->uLoc.udpBoData, std::nullopt); // no boost record: its text stays as it was
+    EXPECT_EQ(stored->uLoc.udpBoData, std::optional<std::string>(R"({"item":"","stBoCnt":0,"tco":0,"step":0,)"
+                                                                 R"("oldSno":-1,"oldrc":-1,"bet":{},"bocnttco":0,)"
+                                                                 R"("totalBoCnt":0,"gtco":0})"));
+
+    gd().udpCoinData.reset(); // no coin record (before the title restores it): its text stays
+    gd().udpBoData.step = 4;
+    gd().SerializeUserData();
+    const auto saved = nlohmann::ordered_json::parse(gd().syncHandler.usrstr)["uLoc"];
+    EXPECT_EQ(saved["udpCoData"], *stored->uLoc.udpCoData);
+    EXPECT_NE(saved["udpBoData"].get<std::string>().find(R"("step":4)"), std::string::npos);
     EXPECT_EQ(stored->ver, UtilTime::TimeVer());
     EXPECT_EQ(gd().syncHandler.usrstr, prefs().GetString("localuserdata2"));
 }
@@ -270,6 +279,16 @@ TEST_F(GlobalDataFixture, ComingUpRestoresGaugeMaintenanceAndEveryStoredStageRec
     EXPECT_EQ(g.userStageData.at(100), rec100);
     EXPECT_EQ(&SharedRandom(), &g.rnd);
     EXPECT_FALSE(e.input().multiTouchEnabled);
+}
+
+TEST_F(GlobalDataFixture, ComingUpLinksAnEmptyBoostRecordAndLeavesTheCoinRecordToTheTitle) {
+    GlobalData& g = gd();
+    EXPECT_EQ(g.udpBoData.store(), &g);
+    EXPECT_EQ(g.udpBoData, BoAnalyticsData{});
+    EXPECT_EQ(g.udpBoData.oldSno, -1);
+    EXPECT_FALSE(g.udpCoinData.has_value());
+    BoAnalyticsData unlinked;
+    EXPECT_EQ(unlinked.store(), nullptr);
 }
 
 TEST_F(GlobalDataFixture, DamagedMaintenanceListsAreLeftOutWithAWarning) {
