@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "server_link/ServerLinkComponents.h"
 #include "support/UdpCollector.h"
 
@@ -296,10 +297,10 @@ TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
     auto* other = engine::GameObject::Create("StageTop");
     engine::GameObject::Create("first", canvas);
     auto* top = engine::GameObject::Create("Top", other);
+    auto* rect = static_cast<engine::RectTransform*>(top->UseTransform(std::make_unique<engine::RectTransform>()));
+    rect->SetAnchoredPosition(engine::Vector2(40, -300));
     g.topCanvas = engine::Ref<engine::GameObject>(canvas);
     g.topObject = engine::Ref<engine::GameObject>(top);
-    int laidOut = 0;
-    g.layoutTopBar = [&](engine::GameObject& t) { laidOut += &t == top; };
     g.enumSceneState = EnumSceneState::Es_LoadingScene;
     g.preSceneState = EnumSceneState::Es_LobbyScene;
     g.selectSNo = 200;
@@ -309,7 +310,8 @@ TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
     EXPECT_EQ(top->parent(), canvas);
     EXPECT_EQ(top->GetSiblingIndex(), 0);
     EXPECT_EQ(top->transform()->localScale().z, 0.0f);
-    EXPECT_EQ(laidOut, 1);
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0, 0));
+    EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0, 77));
     EXPECT_EQ(g.maintenanceStage, std::vector<int>{200});
 }
 

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/Preferences.h"
 
 namespace Tarvo::Lib {
@@ -274,7 +275,10 @@ void GlobalData::ChangeScene() {
         top->SetParent(canvas, false);
         top->SetAsFirstSibling();
         top->transform()->SetLocalScale(engine::Vector3(1, 1, 0));
-        if (layoutTopBar) layoutTopBar(*top);
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(top->transform())) {
+            rect->SetAnchoredPosition(engine::Vector2(0, 0));
+            rect->SetSizeDelta(engine::Vector2(0, 77));
+        }
     }
     topState = topState & ~EnumTopState::Es_Popup;
 }

@@ -6,8 +6,8 @@
 //
 // Floors above the core plug in here: the server link's error handler (a component type the store adds to
 // its own object by its registered name, kErrorHandlerType), the web handler and the in-app server (typed
-// handles), the stage data hubs (the stage hooks), the feature popups that keep the stage's sound playing
-// (RegisterFeaturePopup) and the top bar's layout (layoutTopBar).
+// handles), the stage data hubs (the stage hooks) and the feature popups that keep the stage's sound
+// playing (RegisterFeaturePopup).
 
 #include <atomic>
 #include <cstdint>
@@ -406,9 +406,6 @@ public:
     // --- Scene references (set by the title scene) ---
     engine::Ref<engine::GameObject> topObject, topCanvas, popupCanvas, commonCanvas, wheelObject, waitImage, darkBack;
     engine::Ref<engine::Transform> topCoinTrans, topExpTrans, chipTopFrameRoot;
-    // Lays the top bar out in its canvas (anchors, size 0 x 77); the UI floor fills it.
-    std::function<void(engine::GameObject& top)> layoutTopBar;
-
     // Sound codes set just before a sound event.
     int symbolWav = 0, bonusWav = 0, plotWav = 0;
 
@@ -454,6 +451,8 @@ public:
     void ClearPopup();
 
     // --- Scene and layout ---
+    // Puts the top bar back under its canvas as the first child, at scale (1, 1, 0), anchored at (0, 0)
+    // with size (0, 77), and clears Es_Popup.
     void ChangeScene();
     [[nodiscard]] float CanvasToOrtho(float c) const { return OrthoSizeInv * c; }
     [[nodiscard]] engine::Vector2 CanvasToOrtho(float x, float y) const { return {CanvasToOrtho(x), CanvasToOrtho(y)}; }

@@ -12,6 +12,8 @@
 #include "core/util/UtilTime.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "core/store/GlobalDataFixture.h"
 
 namespace Tarvo::Lib {
@@ -130,6 +132,36 @@ TEST_F(PopupStack, CloseAsksTheTopPopupAndADeadPopupIsDropped) {
     e.Destroy(b->gameObject()); // gone without taking itself off
     EXPECT_EQ(gd().PeekPopup(), a);
     EXPECT_EQ(gd().PopupCount(), 1);
+}
+
+// --- Scene change ---
+
+TEST_F(GlobalDataFixture, ChangeScenePutsTheTopBarBackInPlaceAndSizeUnderItsCanvas) {
+    GlobalData& g = gd();
+    auto* canvas = engine::GameObject::Create("TopCanvas");
+    engine::GameObject::Create("first", canvas);
+    auto* stageTop = engine::GameObject::Create("StageTop");
+    auto* top = engine::GameObject::Create("Top", stageTop);
+    auto* rect = static_cast<engine::RectTransform*>(top->UseTransform(std::make_unique<engine::RectTransform>()));
+    rect->SetAnchoredPosition(engine::Vector2(40, -300)); // where a stage had moved it
+    rect->SetSizeDelta(engine::Vector2(1280, 120));
+    top->transform()->SetLocalScale(engine::Vector3(0.5f, 0.5f, 1));
+    g.topObject = engine::Ref<engine::GameObject>(top);
+    g.topState = EnumTopState::Es_Popup | EnumTopState::Es_Base;
+
+    g.topCanvas = nullptr; // no canvas: the bar stays where it is, the popup flag goes
+    g.ChangeScene();
+    EXPECT_EQ(top->parent(), stageTop);
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(40, -300));
+    EXPECT_EQ(g.topState, EnumTopState::Es_Base);
+
+    g.topCanvas = engine::Ref<engine::GameObject>(canvas);
+    g.ChangeScene();
+    EXPECT_EQ(top->parent(), canvas);
+    EXPECT_EQ(top->GetSiblingIndex(), 0);
+    EXPECT_EQ(top->transform()->localScale(), engine::Vector3(1, 1, 0));
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0, 0));
+    EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0, 77));
 }
 
 // --- Stage records ---
