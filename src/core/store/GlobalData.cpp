@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/errors/GlobalDataErrorState.h"
 #include "core/base/SharedRandom.h"
+#include "engine/assets/Assets.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/DeviceBridge.h"
 #include "platform/Preferences.h"
 
 namespace Tarvo::Lib {
@@ -182,6 +184,13 @@ void GlobalData::OnApplicationQuit() {
     isQuitting = true;
     if (errorState_) errorState_->quitting = true;
     RemoveLogHook();
+    // The stage and icon bundles go with what was loaded from them; the others stay until the process ends.
+    for (std::shared_ptr<const engine::AssetBundle>* bundle : {&stageBundle, &iconBundle}) {
+        if (!*bundle) continue;
+        engine::Assets* assets = engine::Engine::Get().FindSystem<engine::Assets>();
+        if (assets && assets->FindBundle((*bundle)->Name()) == *bundle) assets->UnloadBundle((*bundle)->Name());
+        bundle->reset();
+    }
 }
 
 void GlobalData::OnDestroy() {
@@ -282,6 +291,8 @@ void GlobalData::ChangeScene() {
     }
     topState = topState & ~EnumTopState::Es_Popup;
 }
+
+void GlobalData::RestartApp() { platform::DeviceBridge::Current().RestartApp(); }
 
 void GlobalData::ChangeLanguage(const std::string& langcode) {
     localLanguage = langcode;

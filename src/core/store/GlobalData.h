@@ -38,6 +38,7 @@
 #include "core/settings/CustomLayout.h"
 #include "core/records/DailyMissionReward.h"
 #include "core/records/DownGiftData.h"
+#include "core/records/FriendData.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/EnumEvent.h"
 #include "core/store/EnumStageSceneState.h"
@@ -64,6 +65,9 @@
 #include "core/settings/RoomClassSetting.h"
 #include "core/settings/ShopSetting.h"
 #include "core/base/SingleTon.h"
+#include "core/containers/ImageArrayDictionary.h"
+#include "core/containers/ImageDictionary.h"
+#include "core/json/RecordMap.h"
 #include "core/records/SocialPacket.h"
 #include "core/settings/SocialSetting.h"
 #include "core/settings/SpinSetting.h"
@@ -83,8 +87,11 @@
 #include "core/settings/WheelSetting.h"
 #include "core/records/WinData.h"
 #include "engine/base/Math.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
+#include "engine/render/Sprite.h"
+#include "platform/PurchaseService.h"
 
 namespace engine {
 class GameObject;
@@ -207,10 +214,13 @@ public:
     bool upgradeuser = false;
     bool isFirst = false;
     bool isTutorial = false;
+    RecordMap<std::string, FriendData> friends; // by Facebook id, in the order the friend list arrived
     std::string selectedFriend;
     std::string facebookID; // the placeholder of setting "facebook_placeholder_id" until sign-in
     std::string facebookKey, facebookName, uFb;
     bool bFb = false;
+    // The picture shown when there is none, the sign-in's picture of the player, the one the top bar shows.
+    engine::Sprite defaultPortrait, fbPortrait, userPortrait;
 
     // --- Device and login ---
     std::string platform = "android";
@@ -238,6 +248,7 @@ public:
     std::int64_t selectedGiftId = 0;
     std::vector<std::int64_t> giftIndex;
     std::vector<GiftInfo> genGift;
+    std::optional<platform::StoreProduct> currentProduct; // the purchase being credited
     std::string productType;
     std::int64_t purchaseDate = 0;
     nlohmann::ordered_json netReceived;
@@ -339,6 +350,8 @@ public:
     std::optional<DownGiftData> dGift;
     std::optional<AssetBundleInfo> adBundleInfo, lobbyBundleInfo, lobbyIconBundleInfo, langpackBundleInfo,
         currentAdBundleInfo, currentLobbyBundleInfo, currentLobbyIconBundleInfo;
+    // The loaded bundles of the title and the loading scene; the stage and icon bundles go when the app quits.
+    std::shared_ptr<const engine::AssetBundle> stageBundle, iconBundle, adBundle, langBundle, lobbyBundle;
     std::vector<AdData> adData;
     std::vector<int> adCoinReward;
     unsigned int freeCoinReward = 0;
@@ -406,6 +419,9 @@ public:
     // --- Scene references (set by the title scene) ---
     engine::Ref<engine::GameObject> topObject, topCanvas, popupCanvas, commonCanvas, wheelObject, waitImage, darkBack;
     engine::Ref<engine::Transform> topCoinTrans, topExpTrans, chipTopFrameRoot;
+    ImageDictionary iconSpr;         // the lobby's stage icons
+    ImageArrayDictionary tipSprites; // loading tips by stage number, filled by the title
+
     // Sound codes set just before a sound event.
     int symbolWav = 0, bonusWav = 0, plotWav = 0;
 
@@ -460,6 +476,8 @@ public:
         return {CanvasToOrtho(x), CanvasToOrtho(y), CanvasToOrtho(z)};
     }
     void ChangeLanguage(const std::string& langcode);
+    // Relaunches the app through the device bridge; the game's code after it does not expect to go on.
+    void RestartApp();
 
     // --- Stage records ---
     // The record of `sno` (-1: the selected stage), made with its defaults when missing; nullptr when no

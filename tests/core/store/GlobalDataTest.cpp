@@ -10,11 +10,14 @@
 #include "core/base/SharedRandom.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
+#include "engine/assets/Assets.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "core/store/GlobalDataFixture.h"
+#include "platform/DeviceBridge.h"
+#include "platform/MainThreadQueue.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -162,6 +165,65 @@ TEST_F(GlobalDataFixture, ChangeScenePutsTheTopBarBackInPlaceAndSizeUnderItsCanv
     EXPECT_EQ(top->transform()->localScale(), engine::Vector3(1, 1, 0));
     EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0, 0));
     EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0, 77));
+}
+
+// --- Members of the sign-in, the shop and the title ---
+
+TEST_F(GlobalDataFixture, FriendsKeepTheOrderTheFriendListArrivedIn) {
+    GlobalData& g = gd();
+    EXPECT_TRUE(g.friends.empty());
+    for (const char* id : {"900", "100", "500"}) g.friends[id] = FriendData{std::string("name ") + id, id, 0, {}};
+    g.friends["100"].level = 42; // a server reply fills the level in place
+    std::vector<std::string> order;
+    for (const auto& [id, f] : g.friends) order.push_back(id);
+    EXPECT_EQ(order, (std::vector<std::string>{"900", "100", "500"}));
+    EXPECT_EQ(g.friends.Find("100")->level, 42);
+    EXPECT_FALSE(g.friends.Find("100")->portrait.valid()); // no picture until it is downloaded
+}
+
+TEST_F(GlobalDataFixture, RestartAppRelaunchesThroughTheDeviceBridgeAtItsNextPump) {
+    platform::MainThreadQueue queue;
+    auto bridge = std::make_unique<platform::LocalDeviceBridge>(queue);
+    int relaunched = 0;
+    bridge->SetRelaunchHandler([&] { ++relaunched; });
+    platform::DeviceBridge::SetCurrent(std::move(bridge));
+    gd().RestartApp();
+    EXPECT_EQ(relaunched, 0);
+    queue.Pump();
+    EXPECT_EQ(relaunched, 1);
+    platform::DeviceBridge::SetCurrent(nullptr);
+}
+
+TEST_F(GlobalDataFixture, QuitUnloadsTheStageAndIconBundlesOnly) {
+    GlobalData& g = gd();
+    auto bundle = [](const std::string& name) {
+        const auto built = engine::AssetBundle::Build(name, 1, {{"texts/t.txt", engine::AssetType::Text, "x"}});
+        EXPECT_TRUE(built.error.empty()) << built.error;
+        auto loaded = engine::AssetBundle::LoadFromMemory(built.bytes, name);
+        EXPECT_TRUE(loaded.bundle) << loaded.error;
+        engine::Assets::Get().AddBundle(loaded.bundle);
+        return std::shared_ptr<const engine::AssetBundle>(loaded.bundle);
+    };
+    g.stageBundle = bundle("stage500");
+    g.iconBundle = bundle("icon");
+    g.lobbyBundle = bundle("lobby");
+    g.adBundle = bundle("ad");
+    e.Quit();
+    EXPECT_EQ(g.stageBundle, nullptr);
+    EXPECT_EQ(g.iconBundle, nullptr);
+    EXPECT_EQ(engine::Assets::Get().FindBundle("stage500"), nullptr);
+    EXPECT_EQ(engine::Assets::Get().FindBundle("icon"), nullptr);
+    EXPECT_EQ(engine::Assets::Get().FindBundle("lobby"), g.lobbyBundle);
+    EXPECT_NE(g.adBundle, nullptr);
+}
+
+TEST_F(GlobalDataFixture, ANewStoreHoldsNoProductPortraitsOrPictures) {
+    GlobalData& g = gd();
+    EXPECT_FALSE(g.currentProduct.has_value());
+    EXPECT_FALSE(g.defaultPortrait.valid() || g.fbPortrait.valid() || g.userPortrait.valid());
+    EXPECT_EQ(g.iconSpr.Count(), 0);
+    EXPECT_EQ(g.tipSprites.Count(), 0);
+    EXPECT_EQ(g.stageBundle, nullptr);
 }
 
 // --- Stage records ---
