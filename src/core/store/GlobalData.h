@@ -493,9 +493,10 @@ public:
     void DeserializeUserData() {}
 
     // --- Formulas ---
+    // In single precision as the level curves are defined, then whole in 64 bits: never wrapped.
     [[nodiscard]] std::int64_t GetNextExp(int level) const;
     [[nodiscard]] std::int64_t GetNextSExp(int level) const;
-    [[nodiscard]] int GetLevupReward(int level) const;
+    [[nodiscard]] std::int64_t GetLevupReward(int level) const;
 
     // --- The error ring, reports and the watchdog (the server link's error handler does the work) ---
     // The registered component type of the error handler that the store adds to its object as it comes up.

@@ -329,6 +329,33 @@ TEST_F(StageRecords, AppPauseSavesOutsideTheTitleOnly) {
 
 // --- Formulas ---
 
+// Past 2^31 the stage curve and the reward stay whole and growing; past 2^63 the player curve stops at the
+// top of the range instead of turning negative.
+TEST_F(GlobalDataFixture, LevelFormulasNeverWrap) {
+    gd().exp.nextRate = 1;
+    struct Case {
+        int level;
+        std::int64_t nextSExpRaw;
+    };
+    // 76 is the last stage level whose need fits in 32 bits.
+    for (const Case& c : {Case{76, 2'101'077'888}, Case{77, 2'212'347'136}, Case{78, 2'327'981'824}}) {
+        EXPECT_EQ(gd().GetNextSExp(c.level), UtilNumber::ExpFormatNumber(c.nextSExpRaw)) << c.level;
+    }
+    EXPECT_LT(gd().GetNextSExp(76), gd().GetNextSExp(77));
+
+    const std::int64_t below = gd().GetNextExp(600'000); // 6.5e18
+    const std::int64_t beyond = gd().GetNextExp(700'000); // 1.03e19 in float: past the 64-bit range
+    EXPECT_GT(below, 6'000'000'000'000'000'000);
+    EXPECT_GE(beyond, below);
+    EXPECT_GT(gd().GetNextExp(2'000'000'000), 0);
+
+    gd().levelUp->rewardCoin = 50;
+    // 536870 is the last level whose reward fits in 32 bits.
+    EXPECT_EQ(gd().GetLevupReward(536'870), 2'140'000'000);
+    EXPECT_EQ(gd().GetLevupReward(536'871), 2'140'000'000);
+    EXPECT_EQ(gd().GetLevupReward(600'000), 2'400'000'000);
+}
+
 TEST_F(GlobalDataFixture, LevelFormulasInSinglePrecision) {
     gd().exp.nextRate = 1;
     struct Case {
