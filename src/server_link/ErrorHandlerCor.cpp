@@ -40,8 +40,8 @@ ErrorHandlerCor* ErrorChannel::HandlerHere() const {
     return handler_.get();
 }
 
-void ErrorChannel::SendErrorUDP(const std::string& text, const ReportContext& context) {
-    Send(UDPPacket::Make(EnumActionState::None, context, text));
+void ErrorChannel::SendErrorUDP(const std::string& text) {
+    Send(UDPPacket::Make(EnumActionState::None, GlobalData::ReportContextNow(), text));
 }
 
 void ErrorChannel::Send(const UDPPacket& packet) {
@@ -78,13 +78,6 @@ void ErrorChannel::Close() {
 
 // --- ErrorHandlerCor ---
 
-void ErrorHandlerCor::Install() {
-    GlobalData::SetErrorChannelMaker([](engine::GameObject& owner) {
-        ErrorHandlerCor* h = owner.AddComponent<ErrorHandlerCor>();
-        return ErrorChannelParts{h->channel(), h};
-    });
-}
-
 ErrorHandlerCor::ErrorHandlerCor() = default;
 ErrorHandlerCor::~ErrorHandlerCor() = default;
 
@@ -98,25 +91,19 @@ void ErrorHandlerCor::Awake() {
     channel_->ring_.SetCapacity(static_cast<std::size_t>(std::max(GlobalData::maxLogCount, 1)));
     udpLogClient_ = std::make_shared<platform::UdpSender>(0);
 
-    // Core code reports through these while the handler lives (installed as it comes up, so errors in the
-    // rest of the store's start-up already reach the collector).
-    SetErrorSink([](const std::string& text) { GlobalData::SendError(text); });
-    std::weak_ptr<ErrorChannel> weak = channel_;
-    SetRingSink([weak](const std::string& text) {
-        if (auto c = weak.lock()) c->WriteMsg(text);
-    });
+    // Installed as the handler comes up, so errors in the rest of the store's start-up reach the collector.
+    InstallErrorChannel(channel_);
 }
 
 void ErrorHandlerCor::OnDestroy() {
-    SetErrorSink(nullptr);
-    SetRingSink(nullptr);
+    RemoveErrorChannel(channel_.get());
     if (channel_) channel_->Close();
     if (udpLogClient_) udpLogClient_->Close();
 }
 
 void ErrorHandlerCor::WriteMsg(const std::string& msg) { channel_->WriteMsg(msg); }
 
-void ErrorHandlerCor::Write(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+void ErrorHandlerCor::WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
     channel_->WriteLog(condition, stackTrace, type);
 }
 
@@ -197,6 +184,8 @@ void ErrorHandlerCor::SendErrorUDP(EnumActionState step) {
     channel_->Send(UDPPacket::Make(step, context, OverrunText(step, channel_->ring().TakeAll())));
 }
 
-void ErrorHandlerCor::SendErrorUDP(const std::string& text) { channel_->SendErrorUDP(text, ContextNow()); }
+void ErrorHandlerCor::SendErrorUDP(const std::string& text) {
+    channel_->Send(UDPPacket::Make(EnumActionState::None, ContextNow(), text));
+}
 
 } // namespace Tarvo::Lib

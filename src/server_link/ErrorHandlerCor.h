@@ -4,8 +4,9 @@
 // begins and finishes it when it ends; a step still watched when its time (and any extension owed) has run
 // out is reported with the ring's lines, the ring is emptied, and the store handles the error by scene.
 //
-// Install() registers the handler with the store (call it once at start-up, before the store comes up).
-// The handler installs the core's error and ring sinks while it lives, so core code reaches it too.
+// The store adds the handler to its own object when it comes up, by the type name that
+// RegisterServerLinkComponents registers. While it lives the handler's channel is the game's error
+// channel (InstallErrorChannel), so core code, the store and the engine log hook all reach it.
 
 #include <map>
 #include <memory>
@@ -28,7 +29,9 @@ namespace Tarvo::Lib {
 
 class ErrorChannel;
 
-class ErrorHandlerCor : public engine::Component {
+// The store holds the handler as its error channel on the main thread (GlobalData::errorHandlerCor); report
+// threads hold the handler's thread-safe side, channel().
+class ErrorHandlerCor : public engine::Component, public IErrorChannel {
 public:
     struct CheckActionData {
         std::int64_t tick = 0;  // UTC 100-ns ticks at which the watch was taken
@@ -37,30 +40,27 @@ public:
         void AddWait(float seconds) { waittime += seconds; }
     };
 
-    // Makes the store add this handler to its object when it comes up.
-    static void Install();
-
     ErrorHandlerCor();
     ~ErrorHandlerCor() override;
 
     [[nodiscard]] std::shared_ptr<ErrorChannel> channel() const { return channel_; }
     [[nodiscard]] ErrorRing& ring();
 
-    void WriteMsg(const std::string& msg);
-    void Write(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+    void WriteMsg(const std::string& msg) override;
+    void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override;
 
-    void ActionStart(EnumActionState step, float limit);
-    void ActionExtend(EnumActionState step, float seconds);
-    void ActionExtendAll(float seconds);
-    void ActionFinish(EnumActionState step);
-    void AbortAll();
+    void ActionStart(EnumActionState step, float limit) override;
+    void ActionExtend(EnumActionState step, float seconds) override;
+    void ActionExtendAll(float seconds) override;
+    void ActionFinish(EnumActionState step) override;
+    void AbortAll() override;
     [[nodiscard]] bool IsWatched(EnumActionState step) const { return actions.count(step) > 0; }
 
     // The overrun report of a step: "action {0} time over!", each ring entry's JSON and a line feed, then
     // the step's name again. The ring is empty afterwards.
     void SendErrorUDP(EnumActionState step);
     // A report of a text that belongs to no step.
-    void SendErrorUDP(const std::string& text);
+    void SendErrorUDP(const std::string& text) override;
     [[nodiscard]] static std::string OverrunText(EnumActionState step, const std::vector<ErrorInfo>& entries);
 
     // The game-log collector's socket, for the analytics lines.
@@ -93,7 +93,8 @@ public:
     void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override {
         ring_.Write(condition, stackTrace, type);
     }
-    void SendErrorUDP(const std::string& text, const ReportContext& context) override;
+    // With the store's context of the moment (GlobalData::ReportContextNow).
+    void SendErrorUDP(const std::string& text) override;
     void ActionStart(EnumActionState step, float limit) override;
     void ActionExtend(EnumActionState step, float seconds) override;
     void ActionExtendAll(float seconds) override;

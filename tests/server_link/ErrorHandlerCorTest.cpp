@@ -16,6 +16,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "server_link/ServerLinkComponents.h"
 #include "support/UdpCollector.h"
 
 namespace Tarvo::Lib {
@@ -28,7 +30,7 @@ constexpr std::int64_t kNow = 1798367400; // the fixture's clock, 2026-12-27 10:
 class ErrorChannelTest : public testing::GlobalDataFixture {
 protected:
     ErrorChannelTest() {
-        ErrorHandlerCor::Install();
+        RegisterServerLinkComponents();
         engine::Settings::Set("app_version", "20231");
         GlobalData::SetErrorUrl("127.0.0.1");
         GlobalData::SetErrorPort(collector.Port());
@@ -39,7 +41,6 @@ protected:
     }
     ~ErrorChannelTest() override {
         engine::Settings::Clear("app_version");
-        GlobalData::SetErrorChannelMaker(nullptr);
     }
 
     ErrorHandlerCor& handler() {
@@ -279,16 +280,27 @@ TEST_F(ErrorChannelTest, RingWritersOfTheStoreAndTheEventBus) {
     EXPECT_EQ(g.errorHandlerCor.get(), &handler());
 }
 
+TEST_F(ErrorChannelTest, ComingUpAddsTheHandlerBeforeTheStoredStageRecordsAreRead) {
+    prefs().SetString("200", "{not json");
+    UserStageData::StoreStageList({200}, prefs());
+    GlobalData& g = gd();
+    EXPECT_TRUE(g.userStageData.empty());
+    ASSERT_NE(g.errorHandlerCor.get(), nullptr);
+    const auto j = Datagram(0);
+    EXPECT_NE(j["log"].get<std::string>().find("200"), std::string::npos);
+    EXPECT_EQ(j["actionState"], "None");
+}
+
 TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
     GlobalData& g = gd();
     auto* canvas = engine::GameObject::Create("TopCanvas");
     auto* other = engine::GameObject::Create("StageTop");
     engine::GameObject::Create("first", canvas);
     auto* top = engine::GameObject::Create("Top", other);
+    auto* rect = static_cast<engine::RectTransform*>(top->UseTransform(std::make_unique<engine::RectTransform>()));
+    rect->SetAnchoredPosition(engine::Vector2(40, -300));
     g.topCanvas = engine::Ref<engine::GameObject>(canvas);
     g.topObject = engine::Ref<engine::GameObject>(top);
-    int laidOut = 0;
-    g.layoutTopBar = [&](engine::GameObject& t) { laidOut += &t == top; };
     g.enumSceneState = EnumSceneState::Es_LoadingScene;
     g.preSceneState = EnumSceneState::Es_LobbyScene;
     g.selectSNo = 200;
@@ -298,7 +310,8 @@ TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
     EXPECT_EQ(top->parent(), canvas);
     EXPECT_EQ(top->GetSiblingIndex(), 0);
     EXPECT_EQ(top->transform()->localScale().z, 0.0f);
-    EXPECT_EQ(laidOut, 1);
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0, 0));
+    EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0, 77));
     EXPECT_EQ(g.maintenanceStage, std::vector<int>{200});
 }
 

@@ -1,7 +1,7 @@
 #include "core/errors/ErrorReport.h"
 
-#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -9,59 +9,52 @@ namespace Tarvo::Lib {
 
 namespace {
 
-std::mutex& SinkMutex() {
+std::mutex& ChannelMutex() {
     static std::mutex m;
     return m;
 }
 
-// Held by shared pointer so a report in flight keeps its sink alive while another thread replaces it.
-std::shared_ptr<const ErrorSink>& SinkSlot() {
-    static std::shared_ptr<const ErrorSink> slot;
-    return slot;
-}
-
-std::shared_ptr<const ErrorSink>& RingSlot() {
-    static std::shared_ptr<const ErrorSink> slot;
+std::shared_ptr<IErrorChannel>& ChannelSlot() {
+    static std::shared_ptr<IErrorChannel> slot;
     return slot;
 }
 
 } // namespace
 
-void SetRingSink(ErrorSink sink) {
-    std::shared_ptr<const ErrorSink> next;
-    if (sink) next = std::make_shared<const ErrorSink>(std::move(sink));
-    std::lock_guard lock(SinkMutex());
-    RingSlot() = std::move(next);
-}
-
-void WriteRing(const std::string& text) {
-    std::shared_ptr<const ErrorSink> sink;
+void InstallErrorChannel(std::shared_ptr<IErrorChannel> channel) {
+    std::shared_ptr<IErrorChannel> old;
     {
-        std::lock_guard lock(SinkMutex());
-        sink = RingSlot();
+        std::lock_guard lock(ChannelMutex());
+        old = std::exchange(ChannelSlot(), std::move(channel));
     }
-    if (sink) (*sink)(text);
+    // The old channel may go here, outside the lock, so its destructor may report.
 }
 
-void SetErrorSink(ErrorSink sink) {
-    std::shared_ptr<const ErrorSink> next;
-    if (sink) next = std::make_shared<const ErrorSink>(std::move(sink));
-    std::lock_guard lock(SinkMutex());
-    SinkSlot() = std::move(next);
+void RemoveErrorChannel(const IErrorChannel* channel) {
+    std::shared_ptr<IErrorChannel> old;
+    {
+        std::lock_guard lock(ChannelMutex());
+        if (!channel || ChannelSlot().get() != channel) return;
+        old = std::exchange(ChannelSlot(), nullptr);
+    }
+}
+
+std::shared_ptr<IErrorChannel> CurrentErrorChannel() {
+    std::lock_guard lock(ChannelMutex());
+    return ChannelSlot();
 }
 
 void ReportError(const std::string& text) {
-    std::shared_ptr<const ErrorSink> sink;
-    {
-        std::lock_guard lock(SinkMutex());
-        sink = SinkSlot();
-    }
-    // Called outside the lock: a sink that reports again must not deadlock.
-    if (sink) {
-        (*sink)(text);
+    // Called outside the lock: a channel that reports again must not deadlock.
+    if (auto channel = CurrentErrorChannel()) {
+        channel->SendErrorUDP(text);
     } else {
         engine::Log::Error(text);
     }
+}
+
+void WriteRing(const std::string& text) {
+    if (auto channel = CurrentErrorChannel()) channel->WriteMsg(text);
 }
 
 } // namespace Tarvo::Lib

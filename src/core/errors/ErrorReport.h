@@ -1,23 +1,26 @@
 #pragma once
-// How core code reports an error to the game's error channel. Until the global store installs its UDP error
-// sender, a report goes to the engine log as an error line. Thread-safe: reports may come from any thread.
+// The game's one error channel and how core code reaches it. The error handler installs its channel when
+// it comes up and removes it when it goes; until then a report goes to the engine log as an error line
+// and ring lines are dropped. Thread-safe: reports may come from any thread.
 
-#include <functional>
+#include <memory>
 #include <string>
+
+#include "core/errors/IErrorChannel.h"
 
 namespace Tarvo::Lib {
 
-using ErrorSink = std::function<void(const std::string&)>;
+// Replaces the installed channel; nullptr removes it.
+void InstallErrorChannel(std::shared_ptr<IErrorChannel> channel);
+// Removes `channel` if it is still the installed one: a handler that goes leaves a newer one alone.
+void RemoveErrorChannel(const IErrorChannel* channel);
+// The installed channel, or nullptr. A report in flight keeps its channel alive while another replaces it.
+[[nodiscard]] std::shared_ptr<IErrorChannel> CurrentErrorChannel();
 
-// Replaces the sink; an empty sink puts the default (the engine log) back.
-void SetErrorSink(ErrorSink sink);
-
-// Hands the text to the installed sink, or writes it as an engine error line.
+// Sends the text as an error report through the channel, or writes it as an engine error line.
 void ReportError(const std::string& text);
 
-// The error ring's writer: raised events and engine error lines go here ("event call ..."). Until the
-// error handler installs its ring, entries are dropped.
-void SetRingSink(ErrorSink sink);
+// The error ring's writer: raised events go here ("event call ..."); dropped without a channel.
 void WriteRing(const std::string& text);
 
 } // namespace Tarvo::Lib

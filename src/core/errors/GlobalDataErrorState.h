@@ -1,7 +1,6 @@
 #pragma once
-// The part of the global store that report threads and the engine log hook reach: the error handler's
-// channel, the last report context, and the errors logged off the main thread waiting to be handled.
-// Internal to the store's sources.
+// The part of the global store that report threads and the engine log hook reach: the last report
+// context and the errors logged off the main thread waiting to be handled. Internal to the store's sources.
 
 #include <atomic>
 #include <memory>
@@ -20,14 +19,6 @@ struct GlobalData::ErrorState {
     std::atomic<bool> quitting{false};
     std::atomic<int> pendingErrors{0};
 
-    void SetChannel(std::shared_ptr<IErrorChannel> c) {
-        std::lock_guard lock(mutex);
-        channel = std::move(c);
-    }
-    [[nodiscard]] std::shared_ptr<IErrorChannel> Channel() {
-        std::lock_guard lock(mutex);
-        return channel;
-    }
     void SetSnapshot(ReportContext c) {
         std::lock_guard lock(mutex);
         snapshot = std::move(c);
@@ -41,16 +32,13 @@ struct GlobalData::ErrorState {
     // The context of a report made now: fresh on the main thread, the last snapshot elsewhere.
     [[nodiscard]] ReportContext ContextNow();
 
-    static ErrorChannelMaker& Maker();
     static void SetCurrent(std::shared_ptr<ErrorState> state);
     static void ClearCurrent(const std::shared_ptr<ErrorState>& state);
     [[nodiscard]] static std::shared_ptr<ErrorState> Current();
-    static void Report(const std::shared_ptr<ErrorState>& st, const std::string& text);
     static void HandleEngineLog(const std::shared_ptr<ErrorState>& st, const std::string& condition,
                                 const std::string& stack, engine::LogType type);
 
     std::mutex mutex;
-    std::shared_ptr<IErrorChannel> channel;
     ReportContext snapshot;
 };
 

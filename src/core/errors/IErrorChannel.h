@@ -1,26 +1,19 @@
 #pragma once
-// What the global store asks of the game's error handler (the error ring, the UDP error reports and the
-// action watchdog). The handler belongs to the server link, a floor above the core: it registers a maker
-// with GlobalData::SetErrorChannelMaker at start-up, and the store calls it when it comes up, so the
-// handler lands on the store's own object.
+// What the core asks of the game's error handler: the error ring, the UDP error reports and the action
+// watchdog. The handler belongs to the server link, a floor above the core; when it comes up it installs
+// its channel (InstallErrorChannel, ErrorReport.h), and from then on core code, the global store and the
+// engine log hook all reach it through that one channel.
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/errors/EnumActionState.h"
 #include "engine/base/Log.h"
 
-namespace engine {
-class Component;
-class GameObject;
-} // namespace engine
-
 namespace Tarvo::Lib {
 
 // What a report says about the moment it was made: read from the store on the main thread, or taken from
-// the store's last snapshot when a background thread reports.
+// the store's last snapshot when a background thread reports (GlobalData::ReportContextNow).
 struct ReportContext {
     std::optional<std::string> sPack; // the player's package code; none before a record is loaded
     std::string country;
@@ -40,7 +33,8 @@ public:
     // Any thread.
     virtual void WriteMsg(const std::string& msg) = 0;
     virtual void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) = 0;
-    virtual void SendErrorUDP(const std::string& text, const ReportContext& context) = 0;
+    // A report of a text that belongs to no step; the channel adds the moment's context. Never blocks.
+    virtual void SendErrorUDP(const std::string& text) = 0;
 
     // Main thread: the watchdog.
     virtual void ActionStart(EnumActionState step, float limit) = 0;
@@ -49,14 +43,5 @@ public:
     virtual void ActionFinish(EnumActionState step) = 0;
     virtual void AbortAll() = 0;
 };
-
-// What a maker hands back: the channel (which may outlive the handler, for a report on its way; the watchdog
-// calls then do nothing) and the handler component it added.
-struct ErrorChannelParts {
-    std::shared_ptr<IErrorChannel> channel;
-    engine::Component* handler = nullptr;
-};
-// Adds the handler to `owner`; called on the main thread while the store comes up.
-using ErrorChannelMaker = std::function<ErrorChannelParts(engine::GameObject& owner)>;
 
 } // namespace Tarvo::Lib

@@ -7,11 +7,15 @@
 #include "core/events/EventBag.h"
 #include "core/errors/GlobalDataErrorState.h"
 #include "core/base/SharedRandom.h"
+#include "engine/assets/Assets.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/DeviceBridge.h"
 #include "platform/Preferences.h"
 
 namespace Tarvo::Lib {
@@ -123,24 +127,30 @@ void GlobalData::Awake() {
     e.input().multiTouchEnabled = false;
     rnd = engine::SysRandom(); // seeded from the clock
     SetSharedRandom(&rnd);
+    udpBoData.Init(*this);
 
     platform::Preferences& prefs = platform::Preferences::Current();
     isFirst = !prefs.HasKey(kFirstKey);
 
+    // The error handler installs its channel as it wakes, so errors in the rest of the come-up reach it.
     errorState_ = std::make_shared<ErrorState>();
     errorState_->mainThread = std::this_thread::get_id();
     errorState_->engineSerial = e.serial();
     errorState_->owner = engine::Ref<GlobalData>(this);
     errorState_->snapshot = MakeReportContext();
-    if (const ErrorChannelMaker& maker = ErrorState::Maker(); maker) {
-        ErrorChannelParts parts = maker(*gameObject());
-        errorState_->SetChannel(std::move(parts.channel));
-        errorHandlerCor = engine::Ref<engine::Component>(parts.handler);
+    ErrorState::SetCurrent(errorState_);
+    const engine::ComponentType* handlerType = engine::ComponentRegistry::Global().Find(kErrorHandlerType);
+    if (handlerType && handlerType->create) {
+        engine::Component* handler = gameObject()->AddComponentInstance(handlerType->create());
+        errorHandlerCor = engine::Ref<IErrorChannel>(dynamic_cast<IErrorChannel*>(handler));
+        if (!errorHandlerCor) engine::Log::Warning("GlobalData: the registered error handler is no error channel");
     } else {
         engine::Log::Warning("GlobalData: no error handler registered; error reports go to the log only");
     }
-    ErrorState::SetCurrent(errorState_);
 
+    chipGauge = prefs.GetInt(kJackpotGaugeKey, 0);
+
+    // Engine error lines of every thread are handled from here on.
     std::weak_ptr<ErrorState> weak = errorState_;
     logHook_ = engine::Log::AddHook([weak](const std::string& condition, const std::string& stack, engine::LogType type) {
         if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);
@@ -174,6 +184,13 @@ void GlobalData::OnApplicationQuit() {
     isQuitting = true;
     if (errorState_) errorState_->quitting = true;
     RemoveLogHook();
+    // The stage and icon bundles go with what was loaded from them; the others stay until the process ends.
+    for (std::shared_ptr<const engine::AssetBundle>* bundle : {&stageBundle, &iconBundle}) {
+        if (!*bundle) continue;
+        engine::Assets* assets = engine::Engine::Get().FindSystem<engine::Assets>();
+        if (assets && assets->FindBundle((*bundle)->Name()) == *bundle) assets->UnloadBundle((*bundle)->Name());
+        bundle->reset();
+    }
 }
 
 void GlobalData::OnDestroy() {
@@ -267,10 +284,15 @@ void GlobalData::ChangeScene() {
         top->SetParent(canvas, false);
         top->SetAsFirstSibling();
         top->transform()->SetLocalScale(engine::Vector3(1, 1, 0));
-        if (layoutTopBar) layoutTopBar(*top);
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(top->transform())) {
+            rect->SetAnchoredPosition(engine::Vector2(0, 0));
+            rect->SetSizeDelta(engine::Vector2(0, 77));
+        }
     }
     topState = topState & ~EnumTopState::Es_Popup;
 }
+
+void GlobalData::RestartApp() { platform::DeviceBridge::Current().RestartApp(); }
 
 void GlobalData::ChangeLanguage(const std::string& langcode) {
     localLanguage = langcode;

@@ -4,9 +4,10 @@
 // hooks and the objects that outlive scene loads. It sits on the title scene's object, which is kept for
 // the whole run; every other part reaches it through GlobalData::Instance().
 //
-// Floors above the core plug in here: the server link's error handler (SetErrorChannelMaker), the stage
-// data hubs (the stage hooks), the analytics records (udpCoinDataJson / udpBoDataJson), the feature popups
-// that keep the stage's sound playing (RegisterFeaturePopup) and the top bar's layout (layoutTopBar).
+// Floors above the core plug in here: the server link's error handler (a component type the store adds to
+// its own object by its registered name, kErrorHandlerType), the web handler and the in-app server (typed
+// handles), the stage data hubs (the stage hooks) and the feature popups that keep the stage's sound
+// playing (RegisterFeaturePopup).
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,8 @@
 
 #include "core/records/AdData.h"
 #include "core/records/AssetBundleInfo.h"
+#include "core/records/BoAnalyticsData.h"
+#include "core/records/CoinAnalyticsData.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/BetSetting.h"
 #include "core/settings/BigwinSetting.h"
@@ -35,13 +38,16 @@
 #include "core/settings/CustomLayout.h"
 #include "core/records/DailyMissionReward.h"
 #include "core/records/DownGiftData.h"
+#include "core/records/FriendData.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/EnumEvent.h"
 #include "core/store/EnumStageSceneState.h"
 #include "core/base/FlagWord.h"
 #include "core/settings/ExpSetting.h"
 #include "core/errors/IErrorChannel.h"
+#include "core/store/INetworkHandler.h"
 #include "core/store/IPopup.h"
+#include "core/store/IWebHandler.h"
 #include "core/settings/JPSetting.h"
 #include "core/records/JackpotTimeData.h"
 #include "core/settings/LevelUpSetting.h"
@@ -59,6 +65,9 @@
 #include "core/settings/RoomClassSetting.h"
 #include "core/settings/ShopSetting.h"
 #include "core/base/SingleTon.h"
+#include "core/containers/ImageArrayDictionary.h"
+#include "core/containers/ImageDictionary.h"
+#include "core/json/RecordMap.h"
 #include "core/records/SocialPacket.h"
 #include "core/settings/SocialSetting.h"
 #include "core/settings/SpinSetting.h"
@@ -78,8 +87,11 @@
 #include "core/settings/WheelSetting.h"
 #include "core/records/WinData.h"
 #include "engine/base/Math.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
+#include "engine/render/Sprite.h"
+#include "platform/PurchaseService.h"
 
 namespace engine {
 class GameObject;
@@ -202,10 +214,13 @@ public:
     bool upgradeuser = false;
     bool isFirst = false;
     bool isTutorial = false;
+    RecordMap<std::string, FriendData> friends; // by Facebook id, in the order the friend list arrived
     std::string selectedFriend;
     std::string facebookID; // the placeholder of setting "facebook_placeholder_id" until sign-in
     std::string facebookKey, facebookName, uFb;
     bool bFb = false;
+    // The picture shown when there is none, the sign-in's picture of the player, the one the top bar shows.
+    engine::Sprite defaultPortrait, fbPortrait, userPortrait;
 
     // --- Device and login ---
     std::string platform = "android";
@@ -226,13 +241,14 @@ public:
     struct SyncHandler {
         std::string usrstr; // the player record's JSON text of the last save
     } syncHandler;
-    engine::Ref<engine::Component> webHandler;     // the web handler, added by the title
-    engine::Ref<engine::Component> networkHandler; // the in-app server, added by the title
+    engine::Ref<IWebHandler> webHandler;         // the web handler, added by the title
+    engine::Ref<INetworkHandler> networkHandler; // the in-app server, added by the title
     int actID = 0;
     int ty = 0, stepA = 0, stepB = 0, selectedIndex = 0, missionVal = 0;
     std::int64_t selectedGiftId = 0;
     std::vector<std::int64_t> giftIndex;
     std::vector<GiftInfo> genGift;
+    std::optional<platform::StoreProduct> currentProduct; // the purchase being credited
     std::string productType;
     std::int64_t purchaseDate = 0;
     nlohmann::ordered_json netReceived;
@@ -334,6 +350,8 @@ public:
     std::optional<DownGiftData> dGift;
     std::optional<AssetBundleInfo> adBundleInfo, lobbyBundleInfo, lobbyIconBundleInfo, langpackBundleInfo,
         currentAdBundleInfo, currentLobbyBundleInfo, currentLobbyIconBundleInfo;
+    // The loaded bundles of the title and the loading scene; the stage and icon bundles go when the app quits.
+    std::shared_ptr<const engine::AssetBundle> stageBundle, iconBundle, adBundle, langBundle, lobbyBundle;
     std::vector<AdData> adData;
     std::vector<int> adCoinReward;
     unsigned int freeCoinReward = 0;
@@ -378,9 +396,11 @@ public:
     int uChannel = 0;
 
     // --- Analytics ---
-    // The analytics records' JSON texts, filled in by the analytics floor; saved into usr.uLoc before every
-    // save. Unset: the texts in the record stay as they are.
-    std::function<std::string()> udpCoinDataJson, udpBoDataJson;
+    // The analytics records, restored by the title from usr.uLoc and saved back into it as JSON text before
+    // every save. The coin record is absent until the title restores it (its text then stays as it is); the
+    // boost record is there, empty, from the start, and linked to the store as it comes up.
+    std::optional<CoinAnalyticsData> udpCoinData;
+    BoAnalyticsData udpBoData;
     int sCnt = 10, nsCnt = 10;
     std::int64_t ga_MoneyInStart = 0;
     int ga_MoneySpinCount = 0;
@@ -388,7 +408,7 @@ public:
                            allinjsonobj = nlohmann::ordered_json::object(),
                            buyudpobj = nlohmann::ordered_json::object(), adudpobj = nlohmann::ordered_json::object(),
                            bodetail = nlohmann::ordered_json::object(), boudpobj = nlohmann::ordered_json::object();
-    engine::Ref<engine::Component> errorHandlerCor; // the server link's error handler on this object
+    engine::Ref<IErrorChannel> errorHandlerCor; // the server link's error handler on this object
 
     // Error ring prefixes.
     std::string buttonStr = "button ";
@@ -399,8 +419,8 @@ public:
     // --- Scene references (set by the title scene) ---
     engine::Ref<engine::GameObject> topObject, topCanvas, popupCanvas, commonCanvas, wheelObject, waitImage, darkBack;
     engine::Ref<engine::Transform> topCoinTrans, topExpTrans, chipTopFrameRoot;
-    // Lays the top bar out in its canvas (anchors, size 0 x 77); the UI floor fills it.
-    std::function<void(engine::GameObject& top)> layoutTopBar;
+    ImageDictionary iconSpr;         // the lobby's stage icons
+    ImageArrayDictionary tipSprites; // loading tips by stage number, filled by the title
 
     // Sound codes set just before a sound event.
     int symbolWav = 0, bonusWav = 0, plotWav = 0;
@@ -447,6 +467,8 @@ public:
     void ClearPopup();
 
     // --- Scene and layout ---
+    // Puts the top bar back under its canvas as the first child, at scale (1, 1, 0), anchored at (0, 0)
+    // with size (0, 77), and clears Es_Popup.
     void ChangeScene();
     [[nodiscard]] float CanvasToOrtho(float c) const { return OrthoSizeInv * c; }
     [[nodiscard]] engine::Vector2 CanvasToOrtho(float x, float y) const { return {CanvasToOrtho(x), CanvasToOrtho(y)}; }
@@ -454,6 +476,8 @@ public:
         return {CanvasToOrtho(x), CanvasToOrtho(y), CanvasToOrtho(z)};
     }
     void ChangeLanguage(const std::string& langcode);
+    // Relaunches the app through the device bridge; the game's code after it does not expect to go on.
+    void RestartApp();
 
     // --- Stage records ---
     // The record of `sno` (-1: the selected stage), made with its defaults when missing; nullptr when no
@@ -469,13 +493,14 @@ public:
     void DeserializeUserData() {}
 
     // --- Formulas ---
+    // In single precision as the level curves are defined, then whole in 64 bits: never wrapped.
     [[nodiscard]] std::int64_t GetNextExp(int level) const;
     [[nodiscard]] std::int64_t GetNextSExp(int level) const;
-    [[nodiscard]] int GetLevupReward(int level) const;
+    [[nodiscard]] std::int64_t GetLevupReward(int level) const;
 
     // --- The error ring, reports and the watchdog (the server link's error handler does the work) ---
-    static void SetErrorChannelMaker(ErrorChannelMaker maker);
-    [[nodiscard]] std::shared_ptr<IErrorChannel> errorChannel() const;
+    // The registered component type of the error handler that the store adds to its object as it comes up.
+    static constexpr const char* kErrorHandlerType = "ErrorHandlerCor";
 
     void WriteEvent(EnumEvent e);
     void WriteButton(const std::string& buttonname);
@@ -503,8 +528,11 @@ public:
 
     // What a report made now carries (main thread).
     [[nodiscard]] ReportContext MakeReportContext() const;
+    // The same from any thread: fresh on the store's main thread, the last frame's snapshot elsewhere,
+    // empty while no store is up.
+    [[nodiscard]] static ReportContext ReportContextNow();
 
-    // The start-up restore from preferences (jackpot gauge, maintenance lists, every stored stage record).
+    // The start-up restore from preferences: the maintenance lists and every stored stage record.
     void RestoreFromPreferences(platform::Preferences& prefs);
 
     // Internal to the store's sources (GlobalDataErrorState.h).

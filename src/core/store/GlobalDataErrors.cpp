@@ -4,6 +4,7 @@
 #include "core/store/GlobalData.h"
 #include "core/errors/GlobalDataErrorState.h"
 
+#include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
 #include "core/util/UtilTime.h"
 #include "engine/object/Engine.h"
@@ -37,11 +38,6 @@ struct DepthGuard {
 
 // --- ErrorState ---
 
-ErrorChannelMaker& GlobalData::ErrorState::Maker() {
-    static ErrorChannelMaker maker;
-    return maker;
-}
-
 void GlobalData::ErrorState::SetCurrent(std::shared_ptr<ErrorState> state) {
     std::lock_guard lock(CurrentMutex());
     CurrentSlot() = std::move(state);
@@ -69,24 +65,14 @@ ReportContext GlobalData::ErrorState::ContextNow() {
     return Snapshot();
 }
 
-void GlobalData::ErrorState::Report(const std::shared_ptr<ErrorState>& st, const std::string& text) {
-    std::shared_ptr<IErrorChannel> ch = st ? st->Channel() : nullptr;
-    if (!ch) {
-        // A warning, not an error: an error line would come back through the log hook.
-        engine::Log::Warning("error report not sent (no error handler): " + text);
-        return;
-    }
-    ch->SendErrorUDP(text, st->ContextNow());
-}
-
 void GlobalData::ErrorState::HandleEngineLog(const std::shared_ptr<ErrorState>& st, const std::string& condition,
                                              const std::string& stack, engine::LogType type) {
     if (!st || st->quitting) return;
     if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
     const bool nested = tHandlingDepth > 0;
     DepthGuard guard;
-    if (auto ch = st->Channel()) ch->WriteLog(condition, stack, type);
-    Report(st, "cond " + condition + ", stack " + stack); // "cond {0}, stack {1}"
+    if (auto ch = CurrentErrorChannel()) ch->WriteLog(condition, stack, type);
+    SendError("cond " + condition + ", stack " + stack); // "cond {0}, stack {1}"
     if (nested) return; // logged while an error is being handled: recorded and reported, not handled again
     if (GlobalData* gd = st->OwnerHere()) {
         gd->ActionOnError();
@@ -98,10 +84,9 @@ void GlobalData::ErrorState::HandleEngineLog(const std::shared_ptr<ErrorState>& 
 
 // --- GlobalData ---
 
-void GlobalData::SetErrorChannelMaker(ErrorChannelMaker maker) { ErrorState::Maker() = std::move(maker); }
-
-std::shared_ptr<IErrorChannel> GlobalData::errorChannel() const {
-    return errorState_ ? errorState_->Channel() : nullptr;
+ReportContext GlobalData::ReportContextNow() {
+    std::shared_ptr<ErrorState> st = ErrorState::Current();
+    return st ? st->ContextNow() : ReportContext{};
 }
 
 ReportContext GlobalData::MakeReportContext() const {
@@ -118,41 +103,49 @@ ReportContext GlobalData::MakeReportContext() const {
     return c;
 }
 
-void GlobalData::SendError(const std::string& log) { ErrorState::Report(ErrorState::Current(), log); }
+void GlobalData::SendError(const std::string& log) {
+    std::shared_ptr<IErrorChannel> ch = CurrentErrorChannel();
+    if (!ch) {
+        // A warning, not an error: an error line would come back through the log hook.
+        engine::Log::Warning("error report not sent (no error handler): " + log);
+        return;
+    }
+    ch->SendErrorUDP(log);
+}
 
 void GlobalData::WriteEvent(EnumEvent e) {
-    if (auto ch = errorChannel()) ch->WriteMsg(eventBagStr + std::string(EnumEventName(e)));
+    if (auto ch = CurrentErrorChannel()) ch->WriteMsg(eventBagStr + std::string(EnumEventName(e)));
 }
 
 void GlobalData::WriteButton(const std::string& buttonname) {
-    if (auto ch = errorChannel()) ch->WriteMsg(buttonStr + buttonname);
+    if (auto ch = CurrentErrorChannel()) ch->WriteMsg(buttonStr + buttonname);
 }
 
 void GlobalData::WriteAction(EnumActionState action, bool isStart) {
-    if (auto ch = errorChannel()) {
+    if (auto ch = CurrentErrorChannel()) {
         ch->WriteMsg((isStart ? actionStartStr : actionEndStr) + std::string(EnumActionStateName(action)));
     }
 }
 
 void GlobalData::ActionStart(EnumActionState action, float limit) {
     if (action == EnumActionState::None) return; // None marks reports of no step and is never watched
-    if (auto ch = errorChannel()) ch->ActionStart(action, limit);
+    if (auto ch = CurrentErrorChannel()) ch->ActionStart(action, limit);
 }
 
 void GlobalData::ActionExtend(EnumActionState action, float seconds) {
-    if (auto ch = errorChannel()) ch->ActionExtend(action, seconds);
+    if (auto ch = CurrentErrorChannel()) ch->ActionExtend(action, seconds);
 }
 
 void GlobalData::ActionExtendAll(float waittime) {
-    if (auto ch = errorChannel()) ch->ActionExtendAll(waittime);
+    if (auto ch = CurrentErrorChannel()) ch->ActionExtendAll(waittime);
 }
 
 void GlobalData::ActionFinish(EnumActionState action) {
-    if (auto ch = errorChannel()) ch->ActionFinish(action);
+    if (auto ch = CurrentErrorChannel()) ch->ActionFinish(action);
 }
 
 void GlobalData::AbortAll() {
-    if (auto ch = errorChannel()) ch->AbortAll();
+    if (auto ch = CurrentErrorChannel()) ch->AbortAll();
 }
 
 void GlobalData::UDPError(EnumActionState action) {

@@ -3,6 +3,9 @@
 
 #include "core/store/GlobalData.h"
 
+#include <cmath>
+#include <limits>
+
 #include "core/errors/ErrorReport.h"
 #include "core/json/RecordJson.h"
 #include "core/util/UtilNumber.h"
@@ -44,8 +47,8 @@ void GlobalData::StageAdd(UserStageData& val, int sNo) const {
 
 void GlobalData::SerializeUserData() {
     if (usr.pf == -1) return; // nothing loaded: never overwrite a stored player
-    if (udpCoinDataJson) usr.uLoc.udpCoData = udpCoinDataJson();
-    if (udpBoDataJson) usr.uLoc.udpBoData = udpBoDataJson();
+    if (udpCoinData) usr.uLoc.udpCoData = RecordText(RecordToJson(*udpCoinData, JsonNulls::Write));
+    usr.uLoc.udpBoData = RecordText(RecordToJson(udpBoData, JsonNulls::Write));
     usr.ver = UtilTime::TimeVer();
 
     platform::Preferences& prefs = platform::Preferences::Current();
@@ -63,6 +66,19 @@ void GlobalData::SerializeUserData() {
 
 // --- Formulas (single precision on purpose: the level curves are defined by it) ---
 
+namespace {
+
+// A float amount as a whole number that never wraps: toward zero, and the nearer end of the 64-bit range
+// for anything beyond it, so a high level never comes out as a negative need or reward.
+std::int64_t WholeAmount(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775808.0f) return std::numeric_limits<std::int64_t>::max();
+    if (v < -9223372036854775808.0f) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
 std::int64_t GlobalData::GetNextExp(int level) const {
     const float L = static_cast<float>(level);
     float v = L * 1.5f;
@@ -75,7 +91,7 @@ std::int64_t GlobalData::GetNextExp(int level) const {
     v = v * L;
     v = v / 100.0f;
     v = v * exp.nextRate;
-    return UtilNumber::ExpFormatNumber(UtilNumber::TruncToLong(v));
+    return UtilNumber::ExpFormatNumber(WholeAmount(v));
 }
 
 std::int64_t GlobalData::GetNextSExp(int level) const {
@@ -92,23 +108,21 @@ std::int64_t GlobalData::GetNextSExp(int level) const {
     v = v * L;
     v = v / 100.0f;
     v = v * exp.nextRate;
-    return UtilNumber::ExpFormatNumber(static_cast<std::int64_t>(UtilNumber::TruncToInt(v)));
+    return UtilNumber::ExpFormatNumber(WholeAmount(v));
 }
 
-int GlobalData::GetLevupReward(int level) const {
+std::int64_t GlobalData::GetLevupReward(int level) const {
     const float base = levelUp ? static_cast<float>(levelUp->rewardCoin) : 50.0f;
     float r = base * static_cast<float>(level);
     r = r * 8.0f;
     r = r * 10.0f;
-    const int v = UtilNumber::TruncToInt(r);
+    const std::int64_t v = WholeAmount(r);
     return UtilNumber::FormattedNumber(v, UtilNumber::FindCutGrade(static_cast<float>(v), -1));
 }
 
 // --- Start-up restore ---
 
 void GlobalData::RestoreFromPreferences(platform::Preferences& prefs) {
-    chipGauge = prefs.GetInt(kJackpotGaugeKey, 0);
-
     // A damaged list is set aside with a warning: the game goes on without it rather than stopping the title.
     if (prefs.HasKey(kMaintenanceKey)) {
         const std::string text = prefs.GetString(kMaintenanceKey);

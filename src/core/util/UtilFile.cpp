@@ -4,6 +4,7 @@
 
 #include "engine/object/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/Result.h"
 #include "engine/base/Settings.h"
 #include "platform/Crypto.h"
 
@@ -49,34 +50,28 @@ bool IsInside(const fs::path& path, const fs::path& base) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Writes the whole text to a fresh file and flushes it to the disk; false (with the reason) on any failure.
-bool WriteWhole(const fs::path& path, std::string_view text, std::string& why) {
+// Writes the whole text to a fresh file and flushes it to the disk; the reason on any failure.
+engine::Result<void> WriteWhole(const fs::path& path, std::string_view text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "open: " + ErrnoText();
-        return false;
-    }
+    if (fd < 0) return engine::Error{"open: " + ErrnoText()};
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            why = "write: " + (n < 0 ? ErrnoText() : std::string("nothing written"));
+            engine::Error error{"write: " + (n < 0 ? ErrnoText() : std::string("nothing written"))};
             ::close(fd);
-            return false;
+            return error;
         }
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        why = "sync: " + ErrnoText();
+        engine::Error error{"sync: " + ErrnoText()};
         ::close(fd);
-        return false;
+        return error;
     }
-    if (::close(fd) != 0) {
-        why = "close: " + ErrnoText();
-        return false;
-    }
-    return true;
+    if (::close(fd) != 0) return engine::Error{"close: " + ErrnoText()};
+    return {};
 }
 
 } // namespace
@@ -178,10 +173,9 @@ UtilFile::SaveResult UtilFile::SaveFile(std::string_view content, std::string_vi
     }
     fs::path temp = *path;
     temp += ".tmp";
-    std::string why;
-    if (!WriteWhole(temp, *cipher, why)) {
+    if (const engine::Result<void> written = WriteWhole(temp, *cipher); !written) {
         fs::remove(temp, ec);
-        engine::Log::Error("file not saved, " + why + ": " + path->string());
+        engine::Log::Error("file not saved, " + written.error() + ": " + path->string());
         return SaveResult::Failed;
     }
     fs::rename(temp, *path, ec);

@@ -43,7 +43,9 @@ public:
     // Rewards grow with the larger of the level (-1: the player's level) and the game's base level.
     [[nodiscard]] static int GetLevelFactor(int level, int playerLevel, int baseLevel);
 
-    // How an empty bag takes its counts from the reference table.
+    // How an empty bag takes its counts from the reference table. Every caller names its own: the bags
+    // of the generation-level selection, the big-win step, the in-app server's acts 20000, 20100, 20400
+    // and 95200 and the stage-300 plot replace; the others copy.
     enum class Refill {
         CopyOverlap,             // element by element, up to the shorter length
         ReplaceWhenLengthDiffers // a table of another length replaces the bag (level bags, big-win steps...)
@@ -51,9 +53,10 @@ public:
     // One pick from the count bag `sel`: an index drawn with probability proportional to its count, whose
     // count then drops by one; an empty bag is refilled from `org` first. So each refill hands out every
     // item exactly as often as the table says. `rnd` null means the shared generator. A bag that is still
-    // empty after the refill (a table summing to 0) cannot give anything: it reports and returns -1.
-    [[nodiscard]] static int SelCntPick(std::vector<int>& sel, const std::vector<int>& org,
-                                        engine::SysRandom* rnd = nullptr, Refill refill = Refill::CopyOverlap);
+    // empty after the refill (a table summing to 0) cannot give anything: it reports and returns -1, which
+    // a caller checks before it uses the answer as an index.
+    [[nodiscard]] static int SelCntPick(std::vector<int>& sel, const std::vector<int>& org, engine::SysRandom* rnd,
+                                        Refill refill);
     // Summed in 64 bits, so large tables do not wrap.
     [[nodiscard]] static std::int64_t GetSum(const std::vector<int>& array);
     // The pick itself, given the bag's sum; -1 (reported) when the bag holds nothing.

@@ -1,4 +1,4 @@
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 
 #include "engine/object/Engine.h"
@@ -12,12 +12,9 @@ using engine::Engine;
 
 struct Bus : ::testing::Test {
     Engine e;
-    std::vector<std::string> ring;
+    testing::ErrorCapture capture;
     std::vector<std::string> heard;
-    Bus() {
-        SetRingSink([this](const std::string& s) { ring.push_back(s); });
-    }
-    ~Bus() override { SetRingSink(nullptr); }
+    [[nodiscard]] std::vector<std::string> ring() const { return capture.ring(); }
 };
 
 struct Listener : engine::Component {
@@ -28,18 +25,21 @@ struct Listener : engine::Component {
 
 TEST_F(Bus, InvokeWritesRingOnlyForEventsThatHadAList) {
     EventBag::Invoke(EnumEvent::Ev_Spin);
-    EXPECT_TRUE(ring.empty());
+    EXPECT_TRUE(ring().empty());
     auto* l = engine::GameObject::Create("l")->AddComponent<Listener>();
     l->heard = &heard;
     EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
     EventBag::RemoveListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
     EventBag::Invoke(EnumEvent::Ev_Spin);
-    EXPECT_EQ(ring, (std::vector<std::string>{"event call Ev_Spin"}));
+    EXPECT_EQ(ring(), (std::vector<std::string>{"event call Ev_Spin"}));
     EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(Bus, RingEntryComesBeforeTheFirstListener) {
-    EventBag::AddListening(EnumEvent::EvNet_Send, [this] { heard.push_back(ring.empty() ? "no ring" : ring.back()); });
+    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+        const auto lines = ring();
+        heard.push_back(lines.empty() ? "no ring" : lines.back());
+    });
     EventBag::Invoke(EnumEvent::EvNet_Send);
     EXPECT_EQ(heard, (std::vector<std::string>{"event call EvNet_Send"}));
 }
@@ -61,7 +61,7 @@ TEST_F(Bus, TwoTriggersInOneFrameRunTwiceNextFrameAndSeeLateListeners) {
     EXPECT_TRUE(heard.empty());
     e.Step();
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "late", "first", "late"}));
-    EXPECT_TRUE(ring.empty()); // Trigger writes nothing into the ring
+    EXPECT_TRUE(ring().empty()); // Trigger writes nothing into the ring
 }
 
 TEST_F(Bus, ListenersRunInOrderAndMayRemoveThemselves) {

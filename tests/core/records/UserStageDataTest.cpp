@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "platform/Preferences.h"
 
 using namespace Tarvo::Lib;
@@ -208,7 +208,6 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
-        SetErrorSink(nullptr);
         std::filesystem::remove_all(dir_);
     }
     std::string DbPath() const { return (dir_ / "prefs.db").string(); }
@@ -245,7 +244,7 @@ TEST_F(UserStagePrefsTest, DamagedOrMissingRecordsArePassedOverAndTheRestLoad) {
     prefs.SetString("300", "");                            // no text
     prefs.SetString("800", R"({"sNo":800,"uid":"who"})"); // wrong kind
     std::vector<std::string> reports;
-    SetErrorSink([&](const std::string& text) { reports.push_back(text); });
+    Tarvo::Lib::testing::ErrorCapture capture([&](const std::string& text) { reports.push_back(text); });
     const auto restored = UserStageData::RestoreAll(prefs);
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0].first, 100);
@@ -260,7 +259,7 @@ TEST_F(UserStagePrefsTest, NoListOrABrokenListRestoresNothing) {
     EXPECT_TRUE(UserStageData::RestoreAll(prefs).empty());
     prefs.SetString("userstages", "{oops");
     std::vector<std::string> reports;
-    SetErrorSink([&](const std::string& text) { reports.push_back(text); });
+    Tarvo::Lib::testing::ErrorCapture capture([&](const std::string& text) { reports.push_back(text); });
     EXPECT_TRUE(UserStageData::RestoreAll(prefs).empty());
     EXPECT_EQ(reports.size(), 1u);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "core/records/User20210120.h"
 #include "platform/Preferences.h"
 
@@ -225,8 +225,9 @@ TEST_F(UserPrefsTest, UnreadableStoredRecordIsReported) {
     platform::Preferences prefs(DbPath());
     prefs.SetString(User::PrefsKey(1), "{\"uInfo\":");
     std::string reported;
-    SetErrorSink([&](const std::string& text) { reported = text; });
-    EXPECT_FALSE(User::Load(1, prefs));
-    SetErrorSink(nullptr);
+    {
+        Tarvo::Lib::testing::ErrorCapture capture([&](const std::string& text) { reported = text; });
+        EXPECT_FALSE(User::Load(1, prefs));
+    }
     EXPECT_NE(reported.find("localuserdata1"), std::string::npos);
 }

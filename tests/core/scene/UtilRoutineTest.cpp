@@ -1,6 +1,6 @@
 #include "core/store/GlobalDataFixture.h"
 
-#include "core/errors/IErrorChannel.h"
+#include "core/errors/ErrorReport.h"
 #include "core/store/IPopup.h"
 #include "core/scene/UtilRoutine.h"
 
@@ -16,15 +16,13 @@ struct CountingChannel : IErrorChannel {
     int extendAll = 0;
     void WriteMsg(const std::string&) override {}
     void WriteLog(const std::string&, const std::string&, engine::LogType) override {}
-    void SendErrorUDP(const std::string&, const ReportContext&) override {}
+    void SendErrorUDP(const std::string&) override {}
     void ActionStart(EnumActionState, float) override {}
     void ActionExtend(EnumActionState, float) override {}
     void ActionExtendAll(float) override { ++extendAll; }
     void ActionFinish(EnumActionState) override {}
     void AbortAll() override {}
 };
-
-struct Handler : engine::Component {};
 
 struct Popup : engine::Component, IPopup {
     void ClosePopup() override {}
@@ -35,15 +33,8 @@ struct Sequence : engine::Component {};
 
 class UtilRoutineTest : public testing::GlobalDataFixture {
 protected:
-    UtilRoutineTest() {
-        GlobalData::SetErrorChannelMaker([this](engine::GameObject& owner) {
-            ErrorChannelParts parts;
-            parts.channel = channel;
-            parts.handler = owner.AddComponent<Handler>();
-            return parts;
-        });
-    }
-    ~UtilRoutineTest() override { GlobalData::SetErrorChannelMaker(nullptr); }
+    UtilRoutineTest() { InstallErrorChannel(channel); }
+    ~UtilRoutineTest() override { RemoveErrorChannel(channel.get()); }
     std::shared_ptr<CountingChannel> channel = std::make_shared<CountingChannel>();
 };
 

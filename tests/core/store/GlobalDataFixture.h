@@ -32,8 +32,7 @@ protected:
         GlobalData::ResetCollectors();
     }
     ~GlobalDataFixture() override {
-        SetErrorSink(nullptr);
-        SetRingSink(nullptr);
+        InstallErrorChannel(nullptr);
         engine::Clock::UseSystemClock();
         engine::Clock::UseSystemTimeZone();
         GlobalData::ResetCollectors();

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/base/SharedRandom.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
+#include "engine/assets/Assets.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "core/store/GlobalDataFixture.h"
+#include "platform/DeviceBridge.h"
+#include "platform/MainThreadQueue.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -131,6 +137,95 @@ TEST_F(PopupStack, CloseAsksTheTopPopupAndADeadPopupIsDropped) {
     EXPECT_EQ(gd().PopupCount(), 1);
 }
 
+// --- Scene change ---
+
+TEST_F(GlobalDataFixture, ChangeScenePutsTheTopBarBackInPlaceAndSizeUnderItsCanvas) {
+    GlobalData& g = gd();
+    auto* canvas = engine::GameObject::Create("TopCanvas");
+    engine::GameObject::Create("first", canvas);
+    auto* stageTop = engine::GameObject::Create("StageTop");
+    auto* top = engine::GameObject::Create("Top", stageTop);
+    auto* rect = static_cast<engine::RectTransform*>(top->UseTransform(std::make_unique<engine::RectTransform>()));
+    rect->SetAnchoredPosition(engine::Vector2(40, -300)); // where a stage had moved it
+    rect->SetSizeDelta(engine::Vector2(1280, 120));
+    top->transform()->SetLocalScale(engine::Vector3(0.5f, 0.5f, 1));
+    g.topObject = engine::Ref<engine::GameObject>(top);
+    g.topState = EnumTopState::Es_Popup | EnumTopState::Es_Base;
+
+    g.topCanvas = nullptr; // no canvas: the bar stays where it is, the popup flag goes
+    g.ChangeScene();
+    EXPECT_EQ(top->parent(), stageTop);
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(40, -300));
+    EXPECT_EQ(g.topState, EnumTopState::Es_Base);
+
+    g.topCanvas = engine::Ref<engine::GameObject>(canvas);
+    g.ChangeScene();
+    EXPECT_EQ(top->parent(), canvas);
+    EXPECT_EQ(top->GetSiblingIndex(), 0);
+    EXPECT_EQ(top->transform()->localScale(), engine::Vector3(1, 1, 0));
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(0, 0));
+    EXPECT_EQ(rect->sizeDelta(), engine::Vector2(0, 77));
+}
+
+// --- Members of the sign-in, the shop and the title ---
+
+TEST_F(GlobalDataFixture, FriendsKeepTheOrderTheFriendListArrivedIn) {
+    GlobalData& g = gd();
+    EXPECT_TRUE(g.friends.empty());
+    for (const char* id : {"900", "100", "500"}) g.friends[id] = FriendData{std::string("name ") + id, id, 0, {}};
+    g.friends["100"].level = 42; // a server reply fills the level in place
+    std::vector<std::string> order;
+    for (const auto& [id, f] : g.friends) order.push_back(id);
+    EXPECT_EQ(order, (std::vector<std::string>{"900", "100", "500"}));
+    EXPECT_EQ(g.friends.Find("100")->level, 42);
+    EXPECT_FALSE(g.friends.Find("100")->portrait.valid()); // no picture until it is downloaded
+}
+
+TEST_F(GlobalDataFixture, RestartAppRelaunchesThroughTheDeviceBridgeAtItsNextPump) {
+    platform::MainThreadQueue queue;
+    auto bridge = std::make_unique<platform::LocalDeviceBridge>(queue);
+    int relaunched = 0;
+    bridge->SetRelaunchHandler([&] { ++relaunched; });
+    platform::DeviceBridge::SetCurrent(std::move(bridge));
+    gd().RestartApp();
+    EXPECT_EQ(relaunched, 0);
+    queue.Pump();
+    EXPECT_EQ(relaunched, 1);
+    platform::DeviceBridge::SetCurrent(nullptr);
+}
+
+TEST_F(GlobalDataFixture, QuitUnloadsTheStageAndIconBundlesOnly) {
+    GlobalData& g = gd();
+    auto bundle = [](const std::string& name) {
+        const auto built = engine::AssetBundle::Build(name, 1, {{"texts/t.txt", engine::AssetType::Text, "x"}});
+        EXPECT_TRUE(built.error.empty()) << built.error;
+        auto loaded = engine::AssetBundle::LoadFromMemory(built.bytes, name);
+        EXPECT_TRUE(loaded.bundle) << loaded.error;
+        engine::Assets::Get().AddBundle(loaded.bundle);
+        return std::shared_ptr<const engine::AssetBundle>(loaded.bundle);
+    };
+    g.stageBundle = bundle("stage500");
+    g.iconBundle = bundle("icon");
+    g.lobbyBundle = bundle("lobby");
+    g.adBundle = bundle("ad");
+    e.Quit();
+    EXPECT_EQ(g.stageBundle, nullptr);
+    EXPECT_EQ(g.iconBundle, nullptr);
+    EXPECT_EQ(engine::Assets::Get().FindBundle("stage500"), nullptr);
+    EXPECT_EQ(engine::Assets::Get().FindBundle("icon"), nullptr);
+    EXPECT_EQ(engine::Assets::Get().FindBundle("lobby"), g.lobbyBundle);
+    EXPECT_NE(g.adBundle, nullptr);
+}
+
+TEST_F(GlobalDataFixture, ANewStoreHoldsNoProductPortraitsOrPictures) {
+    GlobalData& g = gd();
+    EXPECT_FALSE(g.currentProduct.has_value());
+    EXPECT_FALSE(g.defaultPortrait.valid() || g.fbPortrait.valid() || g.userPortrait.valid());
+    EXPECT_EQ(g.iconSpr.Count(), 0);
+    EXPECT_EQ(g.tipSprites.Count(), 0);
+    EXPECT_EQ(g.stageBundle, nullptr);
+}
+
 // --- Stage records ---
 
 class StageRecords : public GlobalDataFixture {
@@ -175,7 +270,7 @@ TEST_F(StageRecords, MissingRecordIsMadeForEveryRoomClassTheGameDataNames) {
 
 TEST_F(StageRecords, StageNotInTheListIsReportedAndNothingIsMade) {
     std::vector<std::string> reports;
-    SetErrorSink([&](const std::string& t) { reports.push_back(t); });
+    testing::ErrorCapture capture([&](const std::string& t) { reports.push_back(t); });
     EXPECT_EQ(gd().GetUserStage(1234), nullptr);
     EXPECT_EQ(gd().userStageData.count(1234), 0u);
     ASSERT_EQ(reports.size(), 1u);
@@ -194,7 +289,7 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
 
     gd().usr.pf = 2;
     gd().usr.uInfo.coin = 9'000'000'000'123; // money past 32 bits stays whole
-    gd().udpCoinDataJson = [] { return std::string(R"({"c":1})"); };
+    gd().udpCoinData.emplace().spin = 1;
     gd().SerializeUserData();
     OpenPrefs(); // read back from the file
     EXPECT_EQ(prefs().GetString("userstages"), "[100,500]");
@@ -203,7 +298,19 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
     auto stored = User::Load(2, prefs());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->uInfo.coin, 9'000'000'000'123);
-    EXPECT_EQ(stored->uLoc.udpCoData, std::optional<std::string>(R"({"c":1})"));
+    EXPECT_EQ(stored->uLoc.udpCoData, std::optional<std::string>(R"({"item":"st","spin":1,"bet":{},"maxTbm":0,)"
+                                                                 R"("maxlev":0,"bb":0,"stlev":1,"stper":0,)"
+                                                                 R"("zeroDown":0,"selDown":0,"sp":{},"spnew":{}})"));
+    EXPECT_EQ(stored->uLoc.udpBoData, std::optional<std::string>(R"({"item":"","stBoCnt":0,"tco":0,"step":0,)"
+                                                                 R"("oldSno":-1,"oldrc":-1,"bet":{},"bocnttco":0,)"
+                                                                 R"("totalBoCnt":0,"gtco":0})"));
+
+    gd().udpCoinData.reset(); // no coin record (before the title restores it): its text stays
+    gd().udpBoData.step = 4;
+    gd().SerializeUserData();
+    const auto saved = nlohmann::ordered_json::parse(gd().syncHandler.usrstr)["uLoc"];
+    EXPECT_EQ(saved["udpCoData"], *stored->uLoc.udpCoData);
+    EXPECT_NE(saved["udpBoData"].get<std::string>().find(R"("step":4)"), std::string::npos);
     EXPECT_EQ(stored->ver, UtilTime::TimeVer());
     EXPECT_EQ(gd().syncHandler.usrstr, prefs().GetString("localuserdata2"));
 }
@@ -221,6 +328,33 @@ TEST_F(StageRecords, AppPauseSavesOutsideTheTitleOnly) {
 }
 
 // --- Formulas ---
+
+// Past 2^31 the stage curve and the reward stay whole and growing; past 2^63 the player curve stops at the
+// top of the range instead of turning negative.
+TEST_F(GlobalDataFixture, LevelFormulasNeverWrap) {
+    gd().exp.nextRate = 1;
+    struct Case {
+        int level;
+        std::int64_t nextSExpRaw;
+    };
+    // 76 is the last stage level whose need fits in 32 bits.
+    for (const Case& c : {Case{76, 2'101'077'888}, Case{77, 2'212'347'136}, Case{78, 2'327'981'824}}) {
+        EXPECT_EQ(gd().GetNextSExp(c.level), UtilNumber::ExpFormatNumber(c.nextSExpRaw)) << c.level;
+    }
+    EXPECT_LT(gd().GetNextSExp(76), gd().GetNextSExp(77));
+
+    const std::int64_t below = gd().GetNextExp(600'000); // 6.5e18
+    const std::int64_t beyond = gd().GetNextExp(700'000); // 1.03e19 in float: past the 64-bit range
+    EXPECT_GT(below, 6'000'000'000'000'000'000);
+    EXPECT_GE(beyond, below);
+    EXPECT_GT(gd().GetNextExp(2'000'000'000), 0);
+
+    gd().levelUp->rewardCoin = 50;
+    // 536870 is the last level whose reward fits in 32 bits.
+    EXPECT_EQ(gd().GetLevupReward(536'870), 2'140'000'000);
+    EXPECT_EQ(gd().GetLevupReward(536'871), 2'140'000'000);
+    EXPECT_EQ(gd().GetLevupReward(600'000), 2'400'000'000);
+}
 
 TEST_F(GlobalDataFixture, LevelFormulasInSinglePrecision) {
     gd().exp.nextRate = 1;
@@ -255,7 +389,7 @@ TEST_F(GlobalDataFixture, ComingUpRestoresGaugeMaintenanceAndEveryStoredStageRec
     ASSERT_TRUE(prefs().Save());
     OpenPrefs();
 
-    SetErrorSink([](const std::string&) {}); // the damaged record is reported, not a reason to stop
+    testing::ErrorCapture capture; // the damaged record is reported, not a reason to stop
     GlobalData& g = gd();
     EXPECT_EQ(g.chipGauge, 37);
     EXPECT_EQ(g.maintenanceStage, (std::vector<int>{800, 1100}));
@@ -266,6 +400,16 @@ TEST_F(GlobalDataFixture, ComingUpRestoresGaugeMaintenanceAndEveryStoredStageRec
     EXPECT_EQ(g.userStageData.at(100), rec100);
     EXPECT_EQ(&SharedRandom(), &g.rnd);
     EXPECT_FALSE(e.input().multiTouchEnabled);
+}
+
+TEST_F(GlobalDataFixture, ComingUpLinksAnEmptyBoostRecordAndLeavesTheCoinRecordToTheTitle) {
+    GlobalData& g = gd();
+    EXPECT_EQ(g.udpBoData.store(), &g);
+    EXPECT_EQ(g.udpBoData, BoAnalyticsData{});
+    EXPECT_EQ(g.udpBoData.oldSno, -1);
+    EXPECT_FALSE(g.udpCoinData.has_value());
+    BoAnalyticsData unlinked;
+    EXPECT_EQ(unlinked.store(), nullptr);
 }
 
 TEST_F(GlobalDataFixture, DamagedMaintenanceListsAreLeftOutWithAWarning) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 
 using namespace Tarvo::Lib;
 
@@ -16,11 +16,10 @@ namespace {
 // Collects what reaches the game's error channel while it lives.
 class Reports {
 public:
-    Reports() {
-        SetErrorSink([this](const std::string& text) { lines.push_back(text); });
-    }
-    ~Reports() { SetErrorSink(nullptr); }
     std::vector<std::string> lines;
+
+private:
+    Tarvo::Lib::testing::ErrorCapture capture_{[this](const std::string& text) { lines.push_back(text); }};
 };
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }

@@ -1,7 +1,7 @@
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNetwork.h"
 
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "platform/Reachability.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +68,10 @@ TEST(UtilNet, MissionSetOfAStage) {
     EXPECT_EQ(*miSet.Find(500), 10207);
 
     std::vector<std::string> reports;
-    SetErrorSink([&](const std::string& text) { reports.push_back(text); });
-    UtilNet::SetMission(miSet, 600, 3, 0, 1);
-    SetErrorSink(nullptr);
+    {
+        testing::ErrorCapture capture([&](const std::string& text) { reports.push_back(text); });
+        UtilNet::SetMission(miSet, 600, 3, 0, 1);
+    }
     EXPECT_FALSE(miSet.Contains(600));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("600"), std::string::npos);

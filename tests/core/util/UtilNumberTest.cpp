@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "core/base/SharedRandom.h"
 
 using namespace Tarvo::Lib;
@@ -19,12 +19,13 @@ namespace {
 
 class Reports {
 public:
-    Reports() {
-        SetErrorSink([this](const std::string& text) { lines.push_back(text); });
-    }
-    ~Reports() { SetErrorSink(nullptr); }
     std::vector<std::string> lines;
+
+private:
+    Tarvo::Lib::testing::ErrorCapture capture_{[this](const std::string& text) { lines.push_back(text); }};
 };
+
+constexpr UtilNumber::Refill kCopy = UtilNumber::Refill::CopyOverlap;
 
 } // namespace
 
@@ -155,7 +156,7 @@ TEST(UtilNumber, CountBagHandsOutEveryCountBeforeRefilling) {
     std::vector<int> sel = org;
     for (int round = 0; round < 5; ++round) {
         std::map<int, int> drawn;
-        for (int i = 0; i < 6; ++i) drawn[UtilNumber::SelCntPick(sel, org, &rnd)]++;
+        for (int i = 0; i < 6; ++i) drawn[UtilNumber::SelCntPick(sel, org, &rnd, kCopy)]++;
         EXPECT_EQ(drawn, (std::map<int, int>{{0, 3}, {2, 1}, {3, 2}})) << "round " << round;
         EXPECT_EQ(sel, (std::vector<int>{0, 0, 0, 0}));
     }
@@ -166,9 +167,9 @@ TEST(UtilNumber, CountBagRefillsWhenEmpty) {
     const std::vector<int> org{2, 0, 1};
     std::vector<int> sel = org;
     std::map<int, int> drawn;
-    for (int i = 0; i < 3; ++i) drawn[UtilNumber::SelCntPick(sel, org, &rnd)]++;
+    for (int i = 0; i < 3; ++i) drawn[UtilNumber::SelCntPick(sel, org, &rnd, kCopy)]++;
     EXPECT_EQ(drawn, (std::map<int, int>{{0, 2}, {2, 1}}));
-    const int fourth = UtilNumber::SelCntPick(sel, org, &rnd);
+    const int fourth = UtilNumber::SelCntPick(sel, org, &rnd, kCopy);
     EXPECT_TRUE(fourth == 0 || fourth == 2);
     EXPECT_EQ(UtilNumber::GetSum(sel), 2);
 }
@@ -212,7 +213,7 @@ TEST(UtilNumber, BagWithNothingToGiveReportsInsteadOfSpinning) {
         engine::SysRandom rnd(1);
         Reports reports;
         std::vector<int> sel = c.sel;
-        EXPECT_EQ(UtilNumber::SelCntPick(sel, c.org, &rnd), -1);
+        EXPECT_EQ(UtilNumber::SelCntPick(sel, c.org, &rnd, kCopy), -1);
         ASSERT_EQ(reports.lines.size(), 1u);
         EXPECT_EQ(reports.lines[0].rfind("count bag empty", 0), 0u);
     }
@@ -235,7 +236,9 @@ TEST(UtilNumber, BagWithoutAGeneratorDrawsFromTheSharedOne) {
     SetSharedRandom(&shared);
     const std::vector<int> org{5, 5, 5, 5};
     std::vector<int> a = org, b = org;
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(UtilNumber::SelCntPick(a, org), UtilNumber::SelCntPick(b, org, &same));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(UtilNumber::SelCntPick(a, org, nullptr, kCopy), UtilNumber::SelCntPick(b, org, &same, kCopy));
+    }
     SetSharedRandom(nullptr);
     EXPECT_NE(&SharedRandom(), &shared);
 }

@@ -1,0 +1,71 @@
+#pragma once
+// An error channel for tests: installed while the capture lives, it keeps the reports and ring lines that
+// reach it (from any thread) and may call back on each report. The watchdog calls are counted.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/errors/ErrorReport.h"
+
+namespace Tarvo::Lib::testing {
+
+class ErrorCapture {
+public:
+    using OnReport = std::function<void(const std::string&)>;
+
+    explicit ErrorCapture(OnReport onReport = {}) : channel_(std::make_shared<Channel>(std::move(onReport))) {
+        InstallErrorChannel(channel_);
+    }
+    ~ErrorCapture() { RemoveErrorChannel(channel_.get()); }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+    [[nodiscard]] std::vector<std::string> reports() const { return channel_->Get(channel_->reports); }
+    [[nodiscard]] std::vector<std::string> ring() const { return channel_->Get(channel_->ring); }
+    [[nodiscard]] int extendAll() const {
+        std::lock_guard lock(channel_->mutex);
+        return channel_->extendAll;
+    }
+
+private:
+    struct Channel : IErrorChannel {
+        explicit Channel(OnReport f) : onReport(std::move(f)) {}
+        void WriteMsg(const std::string& msg) override { Add(ring, msg); }
+        void WriteLog(const std::string& condition, const std::string&, engine::LogType) override {
+            Add(ring, condition);
+        }
+        void SendErrorUDP(const std::string& text) override {
+            Add(reports, text);
+            if (onReport) onReport(text); // outside the lock: it may report again
+        }
+        void ActionStart(EnumActionState, float) override {}
+        void ActionExtend(EnumActionState, float) override {}
+        void ActionExtendAll(float) override {
+            std::lock_guard lock(mutex);
+            ++extendAll;
+        }
+        void ActionFinish(EnumActionState) override {}
+        void AbortAll() override {}
+
+        void Add(std::vector<std::string>& to, const std::string& text) {
+            std::lock_guard lock(mutex);
+            to.push_back(text);
+        }
+        std::vector<std::string> Get(const std::vector<std::string>& from) const {
+            std::lock_guard lock(mutex);
+            return from;
+        }
+
+        OnReport onReport;
+        mutable std::mutex mutex;
+        std::vector<std::string> reports, ring;
+        int extendAll = 0;
+    };
+    std::shared_ptr<Channel> channel_;
+};
+
+} // namespace Tarvo::Lib::testing
