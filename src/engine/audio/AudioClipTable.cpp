@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClipTable.h"
 
-#include "engine/presentation/Presentation.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudioClipTable& AudioClipTable::Current() { return Presentation::Current().clips(); }
+AudioClipTable& AudioClipTable::Current() { return AudioSystem::Current().clips(); }
 
 bool AudioClipTable::Add(AudioClip clip) {
     if (!clip.valid() || clip.length < 0) return false;

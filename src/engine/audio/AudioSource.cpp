@@ -1,14 +1,14 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void AudioSource::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+void AudioSource::Awake() { AudioSystem::Of(Engine::Get()).Track(this); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_.valid()) Play();
@@ -23,7 +23,7 @@ void AudioSource::OnDisable() {
 void AudioSource::Record(AudioEvent event, const AudioClip& clip, float volume) const {
     Engine* e = Engine::Current();
     if (!e) return;
-    Presentation& p = Presentation::Of(*e);
+    AudioSystem& p = AudioSystem::Of(*e);
     if (!p.audioLog().recording) return;
     AudioLogEntry entry;
     entry.frame = e->time().frameCount;
@@ -51,7 +51,7 @@ void AudioSource::SetVolume(float v) {
 float AudioSource::effectiveVolume() const {
     if (mute) return 0;
     Engine* e = Engine::Current();
-    return volume_ * (e ? Presentation::Of(*e).listenerVolume : 1.0f);
+    return volume_ * (e ? AudioSystem::Of(*e).listenerVolume : 1.0f);
 }
 
 void AudioSource::Play() {

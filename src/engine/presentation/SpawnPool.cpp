@@ -2,7 +2,7 @@
 
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/presentation/Presentation.h"
+#include "engine/presentation/PoolManager.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
 
@@ -17,7 +17,7 @@ const std::string& SpawnPool::poolName() const {
 }
 
 void SpawnPool::Awake() {
-    Presentation::Of(Engine::Get()).AddPool(this);
+    PoolManager::Of(Engine::Get()).Add(this);
     for (const PoolTemplate& t : templates) {
         if (HasTemplate(t.name)) continue;
         if (!t.resource.empty()) AddTemplateResource(t.name, t.resource);
@@ -27,7 +27,7 @@ void SpawnPool::Awake() {
 }
 
 void SpawnPool::OnDestroy() {
-    if (Presentation* p = Presentation::Find(Engine::Get())) p->RemovePool(this);
+    if (auto* p = Engine::Get().FindSystem<PoolManager>()) p->Remove(this);
     if (GameObject* h = holder_.get()) Engine::Get().Destroy(h);
 }
 

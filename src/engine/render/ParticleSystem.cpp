@@ -1,14 +1,14 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/object/Engine.h"
-#include "engine/presentation/Presentation.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void ParticleSystem::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+void ParticleSystem::Awake() { RenderSystem::Of(Engine::Get()).Track(this); }
 
 void ParticleSystem::OnEnable() {
     if (main_.playOnAwake) Play(false);

@@ -3,14 +3,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/Presentation.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRaycaster.h"
 
 namespace engine {
 
 void Canvas::Awake() {
     EnsureRectTransform(gameObject());
-    Presentation::Of(Engine::Get()).InstallRaycaster();
+    UIRaycaster::InstallOnce(Engine::Get());
 }
 
 void Canvas::OnEnable() { RefreshRoot(); }
