@@ -14,8 +14,9 @@
 #include "core/containers/SoundButtons.h"
 #include "core/containers/TipSprite.h"
 
+#include "engine/audio/AudioFields.h"
 #include "engine/object/FieldCodec.h"
-#include "engine/presentation/PresentationFields.h"
+#include "engine/render/RenderFields.h"
 
 #include <type_traits>
 

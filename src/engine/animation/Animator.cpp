@@ -128,8 +128,10 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
 
 bool Animator::IsInTransition(int) const { return runner_ && runner_->IsInTransition(); }
 
-void RegisterAnimatorComponent() {
-    ComponentRegistry::Global().Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
+void RegisterAnimatorComponent() { RegisterAnimatorComponent(ComponentRegistry::Global()); }
+
+void RegisterAnimatorComponent(ComponentRegistry& registry) {
+    registry.Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
         b.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
     });
     // The current state in the scene dump: " ani=<state>" and "animator": state.

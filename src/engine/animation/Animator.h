@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 struct AnimatorStateInfo {
     int shortNameHash = 0;
     int fullPathHash = 0;
@@ -78,8 +80,9 @@ private:
     bool rebindOnEnable_ = false;
 };
 
-// Registers the animator for scene descriptions ("controllerPath", "speed").
+// Registers the animator for scene descriptions ("controllerPath", "speed"); safe to call more than once.
 void RegisterAnimatorComponent();
+void RegisterAnimatorComponent(ComponentRegistry& registry);
 
 // Steps every enabled animator of the engine at the presentation phase.
 class AnimatorSystem : public EngineSystem {

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/object/ComponentRegistry.h"
 
 #include <cmath>
 
@@ -16,5 +18,8 @@ void AudioListener::SetVolume(float v) {
 bool AudioListener::pause() { return AudioSystem::Current().listenerPaused; }
 
 void AudioListener::SetPause(bool paused) { AudioSystem::Current().listenerPaused = paused; }
+
+
+void RegisterAudioListener(ComponentRegistry& registry) { registry.Register<AudioListener>("AudioListener"); }
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 
 #include <algorithm>
@@ -109,6 +112,17 @@ void AudioSource::Advance(float unscaledDelta) {
     playing_ = false;
     time_ = 0;
     Record(AudioEvent::End, clip_, volume_);
+}
+
+
+void RegisterAudioSource(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource", [](ComponentBuilder<AudioSource>& b) {
+        b.Property<AudioClip>("clip", [](const AudioSource& a) { return a.clip(); }, [](AudioSource& a, const AudioClip& v) { a.SetClip(v); });
+        b.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
+        b.Field("loop", &AudioSource::loop).Field("mute", &AudioSource::mute).Field("playOnAwake", &AudioSource::playOnAwake);
+        b.Field("pitch", &AudioSource::pitch);
+        b.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
+    });
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/presentation/SpawnPool.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/presentation/PoolManager.h"
+#include "engine/presentation/PresentationComponents.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
 
@@ -185,6 +187,13 @@ int SpawnPool::RestingCount(const std::string& name) const {
         if (name.empty() || e.name == name)
             for (const auto& r : e.resting) n += r ? 1 : 0;
     return n;
+}
+
+
+void RegisterSpawnPool(ComponentRegistry& registry) {
+    registry.Register<SpawnPool>("SpawnPool", [](ComponentBuilder<SpawnPool>& b) {
+        b.Field("poolName", &SpawnPool::poolNameOverride).Field("templates", &SpawnPool::templates);
+    });
 }
 
 } // namespace engine

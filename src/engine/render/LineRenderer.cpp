@@ -1,5 +1,8 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/Transform.h"
 
 #include <algorithm>
@@ -32,6 +35,21 @@ Bounds LineRenderer::bounds() const {
     const float half = std::max(startWidth, endWidth) * widthMultiplier * 0.5f;
     b.extents += Vector3{half, half, 0};
     return b;
+}
+
+
+void RegisterLineRenderer(ComponentRegistry& registry) {
+    registry.Register<LineRenderer>(
+        "LineRenderer",
+        [](ComponentBuilder<LineRenderer>& b) {
+            b.Property<std::vector<Vector3>>("positions", [](const LineRenderer& t) { return t.positions(); },
+                                             [](LineRenderer& t, const std::vector<Vector3>& v) { t.SetPositions(v); });
+            b.Field("startColor", &LineRenderer::startColor).Field("endColor", &LineRenderer::endColor);
+            b.Field("startWidth", &LineRenderer::startWidth).Field("endWidth", &LineRenderer::endWidth);
+            b.Field("widthMultiplier", &LineRenderer::widthMultiplier);
+            b.Field("useWorldSpace", &LineRenderer::useWorldSpace).Field("loop", &LineRenderer::loop);
+        },
+        "Renderer");
 }
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -25,6 +28,23 @@ Bounds SpriteRenderer::bounds() const {
     if (!t) return {};
     if (!sprite_.valid()) return {t->position(), {}};
     return WorldBoundsOfRect(*t, localRect());
+}
+
+
+void RegisterSpriteRenderer(ComponentRegistry& registry) {
+    registry.Register<SpriteRenderer>(
+        "SpriteRenderer",
+        [](ComponentBuilder<SpriteRenderer>& b) {
+            b.Property<SpriteDrawMode>("drawMode", [](const SpriteRenderer& t) { return t.drawMode(); },
+                                       [](SpriteRenderer& t, const SpriteDrawMode& v) { t.SetDrawMode(v); });
+            b.Property<Sprite>("sprite", [](const SpriteRenderer& t) { return t.sprite(); },
+                               [](SpriteRenderer& t, const Sprite& v) { t.SetSprite(v); });
+            b.Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor);
+            b.Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize);
+            b.Field("flipX", &SpriteRenderer::flipX).Field("flipY", &SpriteRenderer::flipY);
+            b.Field("maskInteraction", &SpriteRenderer::maskInteraction);
+        },
+        "Renderer");
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/object/GameObject.h"
 
 namespace engine {
@@ -38,6 +40,14 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject* object) {
     bool ok = true;
     EachGroup(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
     return ok;
+}
+
+
+void RegisterCanvasGroup(ComponentRegistry& registry) {
+    registry.Register<CanvasGroup>("CanvasGroup", [](ComponentBuilder<CanvasGroup>& b) {
+        b.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
+        b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts).Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    });
 }
 
 } // namespace engine

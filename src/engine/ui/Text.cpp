@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -85,6 +88,18 @@ Rect Text::textBounds() const {
 float Text::renderedWidth() const {
     const RectTransform* rt = rectTransform();
     return preferredWidth() * (rt ? rt->lossyScale().x : 1.0f);
+}
+
+
+void RegisterText(ComponentRegistry& registry) {
+    registry.Register<Text>(
+        "Text",
+        [](ComponentBuilder<Text>& b) {
+            b.Property<std::string>("text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.SetText(v); });
+            b.Field("fontSize", &Text::fontSize).Field("font", &Text::font).Field("alignment", &Text::alignment);
+            b.Field("lineSpacing", &Text::lineSpacing).Field("richText", &Text::richText);
+        },
+        "Graphic");
 }
 
 } // namespace engine

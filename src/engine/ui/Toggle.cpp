@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -22,6 +24,17 @@ void Toggle::ShowState() {
 
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+
+void RegisterToggle(ComponentRegistry& registry) {
+    registry.Register<Toggle>(
+        "Toggle",
+        [](ComponentBuilder<Toggle>& b) {
+            b.Property<bool>("isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, const bool& v) { t.SetIsOnWithoutNotify(v); });
+            b.Field("onValueChanged", &Toggle::onValueChanged).Field("graphic", &Toggle::graphic);
+        },
+        "Selectable");
 }
 
 } // namespace engine
