@@ -4,7 +4,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/presentation/SceneDump.h"
+#include "engine/object/DumpFormat.h"
 
 #include <nlohmann/json.hpp>
 
@@ -134,16 +134,17 @@ void RegisterAnimatorComponent(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
         b.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
     });
-    // The current state in the scene dump: " ani=<state>" and "animator": state.
-    static const int describer = SceneDump::AddDescriber([](const Component& c, std::string& text, nlohmann::ordered_json& parts) {
-        const auto* a = dynamic_cast<const Animator*>(&c);
-        if (!a || !a->hasController()) return false;
-        const std::string state = a->GetCurrentAnimatorStateInfo(0).name;
-        text += " ani=" + state;
-        parts["animator"] = state;
-        return true;
-    });
-    (void)describer;
+}
+
+// The current state: "animator": state, " ani=<state>" on the line.
+bool Animator::DumpState(nlohmann::ordered_json& part) const {
+    if (!hasController()) return false;
+    part["animator"] = GetCurrentAnimatorStateInfo(0).name;
+    return true;
+}
+
+std::string Animator::DumpText(const nlohmann::ordered_json& part) const {
+    return part.contains("animator") ? " ani=" + part["animator"].get<std::string>() : std::string();
 }
 
 // ---- system -----------------------------------------------------------------------------------------

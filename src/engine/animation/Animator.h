@@ -67,6 +67,10 @@ public:
     // Steps the controller (the animator system calls this).
     void Step(float delta);
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSystem.h"
@@ -123,6 +124,18 @@ void RegisterAudioSource(ComponentRegistry& registry) {
         b.Field("pitch", &AudioSource::pitch);
         b.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
     });
+}
+
+
+bool AudioSource::DumpState(nlohmann::ordered_json& part) const {
+    if (isPlaying()) part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};
+    return true;
+}
+
+std::string AudioSource::DumpText(const nlohmann::ordered_json& part) const {
+    if (!part.contains("sound")) return {};
+    const auto& s = part["sound"];
+    return " sound=" + s["clip"].get<std::string>() + "@" + dump::Number(s["time"].get<float>());
 }
 
 } // namespace engine

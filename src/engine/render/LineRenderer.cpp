@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
@@ -50,6 +51,22 @@ void RegisterLineRenderer(ComponentRegistry& registry) {
             b.Field("useWorldSpace", &LineRenderer::useWorldSpace).Field("loop", &LineRenderer::loop);
         },
         "Renderer");
+}
+
+
+bool LineRenderer::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (int i = 0; i < positionCount(); ++i) {
+        const Vector3 p = WorldPosition(i);
+        points.push_back(nlohmann::ordered_json::array({p.x, p.y}));
+    }
+    part["line"] = points;
+    return true;
+}
+
+std::string LineRenderer::DumpText(const nlohmann::ordered_json& part) const {
+    return part.contains("line") ? " line=" + std::to_string(part["line"].size()) : std::string();
 }
 
 } // namespace engine

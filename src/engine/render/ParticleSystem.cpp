@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
@@ -187,6 +188,12 @@ void RegisterParticleSystem(ComponentRegistry& registry) {
                                       [](P& p, const P::EmissionModule& v) { p.emission() = v; });
         b.Property<P::ShapeModule>("shape", [](const P& p) { return p.shape(); }, [](P& p, const P::ShapeModule& v) { p.shape() = v; });
     });
+}
+
+
+bool ParticleSystem::DumpState(nlohmann::ordered_json& part) const {
+    if (isPlaying()) part["particles"] = particleCount();
+    return true;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
@@ -45,6 +46,24 @@ void RegisterSpriteRenderer(ComponentRegistry& registry) {
             b.Field("maskInteraction", &SpriteRenderer::maskInteraction);
         },
         "Renderer");
+}
+
+
+bool SpriteRenderer::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    part["sprite"] = sprite().name;
+    if (color() != Color::white()) part["color"] = dump::ColorPart(color());
+    if (sortingOrder != 0) part["order"] = sortingOrder;
+    return true;
+}
+
+std::string SpriteRenderer::DumpText(const nlohmann::ordered_json& part) const {
+    if (!part.contains("sprite")) return {};
+    const std::string& name = part["sprite"].get_ref<const std::string&>();
+    std::string text = " sprite=" + (name.empty() ? std::string("none") : name);
+    if (part.contains("color")) text += " color=" + dump::ColorText(part["color"]);
+    if (part.contains("order")) text += " order=" + std::to_string(part["order"].get<int>());
+    return text;
 }
 
 } // namespace engine

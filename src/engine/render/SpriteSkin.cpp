@@ -1,5 +1,6 @@
 #include "engine/render/SpriteSkin.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
@@ -44,6 +45,12 @@ void RegisterSpriteSkin(ComponentRegistry& registry) {
             b.Field("color", &SpriteSkin::color).Field("meshSize", &SpriteSkin::meshSize);
         },
         "Renderer");
+}
+
+
+bool SpriteSkin::DumpState(nlohmann::ordered_json& part) const {
+    if (enabled()) part["mesh"] = meshVariant();
+    return true;
 }
 
 } // namespace engine

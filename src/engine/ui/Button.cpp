@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 
@@ -14,6 +15,16 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 void RegisterButton(ComponentRegistry& registry) {
     registry.Register<Button>("Button", [](ComponentBuilder<Button>& b) { b.Field("onClick", &Button::onClick); }, "Selectable");
+}
+
+
+bool Button::DumpState(nlohmann::ordered_json& part) const {
+    part["button"] = IsInteractable();
+    return true;
+}
+
+std::string Button::DumpText(const nlohmann::ordered_json& part) const {
+    return part.value("button", false) ? " button" : " button(off)";
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/object/GameObject.h"
@@ -48,6 +49,12 @@ void RegisterCanvasGroup(ComponentRegistry& registry) {
         b.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
         b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts).Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     });
+}
+
+
+bool CanvasGroup::DumpState(nlohmann::ordered_json& part) const {
+    if (enabled() && alpha != 1) part["alpha"] = alpha;
+    return true;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/render/RenderFields.h"
@@ -42,6 +43,24 @@ void RegisterImage(ComponentRegistry& registry) {
             b.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
         },
         "Graphic");
+}
+
+
+bool Image::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    part["image"] = sprite().name;
+    if (type == ImageType::Filled) part["fill"] = fillAmount();
+    if (color() != Color::white()) part["color"] = dump::ColorPart(color());
+    return true;
+}
+
+std::string Image::DumpText(const nlohmann::ordered_json& part) const {
+    if (!part.contains("image")) return {};
+    const std::string& name = part["image"].get_ref<const std::string&>();
+    std::string text = " image=" + (name.empty() ? std::string("none") : name);
+    if (part.contains("fill")) text += " fill=" + dump::Number(part["fill"].get<float>());
+    if (part.contains("color")) text += " color=" + dump::ColorText(part["color"]);
+    return text;
 }
 
 } // namespace engine

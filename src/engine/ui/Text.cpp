@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiFields.h"
@@ -100,6 +101,19 @@ void RegisterText(ComponentRegistry& registry) {
             b.Field("lineSpacing", &Text::lineSpacing).Field("richText", &Text::richText);
         },
         "Graphic");
+}
+
+
+bool Text::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    part["text"] = text();
+    if (color() != Color::white()) part["textColor"] = dump::ColorPart(color());
+    return true;
+}
+
+// The line shows the words only; their colour is in the JSON form.
+std::string Text::DumpText(const nlohmann::ordered_json& part) const {
+    return part.contains("text") ? " text=" + dump::Quote(part["text"].get<std::string>()) : std::string();
 }
 
 } // namespace engine

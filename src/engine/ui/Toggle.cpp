@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/Graphic.h"
@@ -35,6 +36,16 @@ void RegisterToggle(ComponentRegistry& registry) {
             b.Field("onValueChanged", &Toggle::onValueChanged).Field("graphic", &Toggle::graphic);
         },
         "Selectable");
+}
+
+
+bool Toggle::DumpState(nlohmann::ordered_json& part) const {
+    part["toggle"] = isOn();
+    return true;
+}
+
+std::string Toggle::DumpText(const nlohmann::ordered_json& part) const {
+    return part.value("toggle", false) ? " toggle=on" : " toggle=off";
 }
 
 } // namespace engine
