@@ -1,7 +1,6 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/base/Log.h"
-#include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 
 namespace engine {
@@ -18,10 +17,18 @@ Assets::Assets(Engine& engine) : engine_(engine) {
         }
         return std::nullopt;
     });
+    templateSource_ = engine_.scenes().AddTemplateSource([this](const std::string& path) -> std::optional<SceneText> {
+        auto text = Text(path);
+        if (!text) return std::nullopt;
+        return SceneText{std::move(*text), path, -1};
+    });
 }
 
 Assets::~Assets() {
-    if (Engine::Current() == &engine_) engine_.scenes().RemoveSceneSource(sceneSource_);
+    if (Engine::Current() == &engine_) {
+        engine_.scenes().RemoveSceneSource(sceneSource_);
+        engine_.scenes().RemoveTemplateSource(templateSource_);
+    }
 }
 
 Result<std::shared_ptr<const AssetBundle>> Assets::LoadBundle(const std::string& path, std::optional<std::uint32_t> expectedCrc) {
@@ -55,12 +62,6 @@ std::shared_ptr<const AssetBundle> Assets::FindBundle(const std::string& name) c
 }
 
 std::optional<std::string> Assets::Text(const std::string& path) const { return resources_.LoadText(path); }
-
-Result<GameObject*> Assets::Instantiate(const std::string& path, GameObject* parent) {
-    auto text = Text(path);
-    if (!text) return Error{"template '" + path + "' is not in the resources or any loaded bundle"};
-    return SceneLoader::InstantiateText(*text, path, parent);
-}
 
 Result<std::shared_ptr<const AnimatorController>> Assets::Controller(const std::string& path) {
     if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;

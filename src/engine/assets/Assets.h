@@ -1,7 +1,9 @@
 #pragma once
 // The engine's assets: built-in resources under <data>/resources and the loaded asset bundles behind
 // them. Scenes of loaded bundles become loadable by name ("scenes/<name>.json" in a bundle); templates
-// and controllers are found by path in the built-in folder first, then in the bundles. One per engine.
+// (SceneLoader::InstantiateResource) and controllers are found by path in the built-in folder first,
+// then in the bundles. The assets build nothing: they are the scene manager's scene and template
+// source. One per engine.
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetBundle.h"
@@ -32,8 +34,6 @@ public:
 
     // A text asset by path ("StageScene/Play/Prefabs/LineControl", with or without ".json").
     [[nodiscard]] std::optional<std::string> Text(const std::string& path) const;
-    // A template instance under parent (null: the active scene's root).
-    Result<GameObject*> Instantiate(const std::string& path, GameObject* parent = nullptr);
     // A shared animator controller by path, parsed once.
     Result<std::shared_ptr<const AnimatorController>> Controller(const std::string& path);
 
@@ -43,6 +43,7 @@ private:
     Engine& engine_;
     Resources resources_;
     int sceneSource_ = 0;
+    int templateSource_ = 0;
     std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
 };
 

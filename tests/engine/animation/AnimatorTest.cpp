@@ -4,6 +4,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,10 @@ TEST(AssetsTest, BundleScenesTemplatesAndControllersLoadByName) {
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->GetComponent<Animator>(), nullptr);
     EXPECT_TRUE(stage->GetComponent<Animator>()->hasController());
-    auto inst = Assets::Get().Instantiate("prefabs/Highlight", stage);
+    auto inst = SceneLoader::InstantiateResource("prefabs/Highlight", stage);
     ASSERT_TRUE(inst) << inst.error();
     EXPECT_EQ(inst.value()->parent(), stage);
-    EXPECT_FALSE(Assets::Get().Instantiate("prefabs/Nope"));
+    EXPECT_FALSE(SceneLoader::InstantiateResource("prefabs/Nope", nullptr));
     // A bad file leaves the loaded bundle in place.
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
