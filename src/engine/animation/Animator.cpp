@@ -25,7 +25,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Awake() {
     if (!runner_ && !controllerPath.empty()) {
-        auto c = Assets::Get().Controller(controllerPath);
+        RegisterAnimatorControllerLoader(); // an animator made in code, without the floor's list
+        auto c = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, controllerPath);
         if (!c) Log::Error("animator on '" + gameObject()->Path() + "': " + c.error());
         else SetController(c.value());
     }
@@ -134,6 +135,17 @@ void RegisterAnimatorComponent(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
         b.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
     });
+    RegisterAnimatorControllerLoader();
+}
+
+void RegisterAnimatorControllerLoader() {
+    if (Assets::HasLoader(kAnimatorControllerKind)) return;
+    Assets::RegisterLoader<AnimatorController>(
+        kAnimatorControllerKind, [](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const AnimatorController>> {
+            AnimatorControllerParse parsed = AnimatorController::Parse(text, path);
+            if (!parsed.controller) return Error{parsed.error};
+            return parsed.controller;
+        });
 }
 
 // The current state: "animator": state, " ani=<state>" on the line.

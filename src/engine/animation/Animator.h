@@ -84,9 +84,14 @@ private:
     bool rebindOnEnable_ = false;
 };
 
-// Registers the animator for scene descriptions ("controllerPath", "speed"); safe to call more than once.
+// Registers the animator for scene descriptions ("controllerPath", "speed") and the controller
+// loader with the assets; safe to call more than once.
 void RegisterAnimatorComponent();
 void RegisterAnimatorComponent(ComponentRegistry& registry);
+
+// Controllers by path through the assets: Assets::Load<AnimatorController>(kAnimatorControllerKind, path).
+inline constexpr const char* kAnimatorControllerKind = "animator controller";
+void RegisterAnimatorControllerLoader();
 
 // Steps every enabled animator of the engine at the presentation phase.
 class AnimatorSystem : public EngineSystem {

@@ -128,5 +128,20 @@ TEST(AssetsTest, BundleScenesTemplatesAndControllersLoadByName) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AssetsTest, TheAnimatorFloorRegistersItsControllerLoader) {
+    RegisterAnimatorComponent();
+    ASSERT_TRUE(Assets::HasLoader(kAnimatorControllerKind));
+    auto built = AssetBundle::Build("101", 1, {{"controllers/SpinBar.json", AssetType::Controller, kSpinBar}});
+    ASSERT_TRUE(built.error.empty()) << built.error;
+    Engine e;
+    Assets::Get().AddBundle(AssetBundle::LoadFromMemory(built.bytes, "101").bundle);
+    auto first = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar");
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar").value(), first.value());
+    auto missing = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/Nope");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "animator controller 'controllers/Nope' is not in the resources or any loaded bundle");
+}
+
 } // namespace
 } // namespace engine
