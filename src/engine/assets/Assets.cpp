@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 
+#include <cassert>
+
 namespace engine {
 
 Assets::Assets(Engine& engine) : engine_(engine) {

@@ -10,7 +10,6 @@
 #include "engine/base/Result.h"
 #include "engine/object/Engine.h"
 
-#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>

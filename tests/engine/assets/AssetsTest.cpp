@@ -77,6 +77,19 @@ TEST(Assets, LoadErrorsNameTheKindAndPathAndAreNotKept) {
     EXPECT_EQ(assets.Load<Tally>("tally", "tallies/a").value()->length, 5u);
 }
 
+TEST(Assets, AKindAskedForAsAnotherTypeIsAMistake) {
+    RegisterTallies();
+    Engine e;
+    Assets::Get().AddBundle(Bundle("base", "12345"));
+#ifdef NDEBUG
+    auto wrong = Assets::Get().Load<int>("tally", "tallies/a");
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error(), "tally 'tallies/a' is asked for as another type");
+#else
+    EXPECT_DEATH((void)Assets::Get().Load<int>("tally", "tallies/a"), "registered with");
+#endif
+}
+
 TEST(Assets, EachEngineKeepsItsOwnMadeAssets) {
     RegisterTallies();
     std::shared_ptr<const Tally> fromFirst;
