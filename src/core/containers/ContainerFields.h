@@ -17,8 +17,9 @@
 #include "core/json/JsonFields.h"
 #include "core/json/RecordMap.h"
 
+#include "engine/audio/AudioFields.h"
 #include "engine/object/FieldCodec.h"
-#include "engine/presentation/PresentationFields.h"
+#include "engine/render/RenderFields.h"
 
 #include <type_traits>
 

@@ -4,7 +4,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
-#include "engine/presentation/SceneDump.h"
+#include "engine/object/DumpFormat.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +25,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Awake() {
     if (!runner_ && !controllerPath.empty()) {
-        auto c = Assets::Get().Controller(controllerPath);
+        RegisterAnimatorControllerLoader(); // an animator made in code, without the floor's list
+        auto c = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, controllerPath);
         if (!c) Log::Error("animator on '" + gameObject()->Path() + "': " + c.error());
         else SetController(c.value());
     }
@@ -128,20 +129,34 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
 
 bool Animator::IsInTransition(int) const { return runner_ && runner_->IsInTransition(); }
 
-void RegisterAnimatorComponent() {
-    ComponentRegistry::Global().Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
+void RegisterAnimatorComponent() { RegisterAnimatorComponent(ComponentRegistry::Global()); }
+
+void RegisterAnimatorComponent(ComponentRegistry& registry) {
+    registry.Register<Animator>("Animator", [](ComponentBuilder<Animator>& b) {
         b.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
     });
-    // The current state in the scene dump: " ani=<state>" and "animator": state.
-    static const int describer = SceneDump::AddDescriber([](const Component& c, std::string& text, nlohmann::ordered_json& parts) {
-        const auto* a = dynamic_cast<const Animator*>(&c);
-        if (!a || !a->hasController()) return false;
-        const std::string state = a->GetCurrentAnimatorStateInfo(0).name;
-        text += " ani=" + state;
-        parts["animator"] = state;
-        return true;
-    });
-    (void)describer;
+    RegisterAnimatorControllerLoader();
+}
+
+void RegisterAnimatorControllerLoader() {
+    if (Assets::HasLoader(kAnimatorControllerKind)) return;
+    Assets::RegisterLoader<AnimatorController>(
+        kAnimatorControllerKind, [](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const AnimatorController>> {
+            AnimatorControllerParse parsed = AnimatorController::Parse(text, path);
+            if (!parsed.controller) return Error{parsed.error};
+            return parsed.controller;
+        });
+}
+
+// The current state: "animator": state, " ani=<state>" on the line.
+bool Animator::DumpState(nlohmann::ordered_json& part) const {
+    if (!hasController()) return false;
+    part["animator"] = GetCurrentAnimatorStateInfo(0).name;
+    return true;
+}
+
+std::string Animator::DumpText(const nlohmann::ordered_json& part) const {
+    return part.contains("animator") ? " ani=" + part["animator"].get<std::string>() : std::string();
 }
 
 // ---- system -----------------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 struct AnimatorStateInfo {
     int shortNameHash = 0;
     int fullPathHash = 0;
@@ -65,6 +67,10 @@ public:
     // Steps the controller (the animator system calls this).
     void Step(float delta);
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -78,8 +84,14 @@ private:
     bool rebindOnEnable_ = false;
 };
 
-// Registers the animator for scene descriptions ("controllerPath", "speed").
+// Registers the animator for scene descriptions ("controllerPath", "speed") and the controller
+// loader with the assets; safe to call more than once.
 void RegisterAnimatorComponent();
+void RegisterAnimatorComponent(ComponentRegistry& registry);
+
+// Controllers by path through the assets: Assets::Load<AnimatorController>(kAnimatorControllerKind, path).
+inline constexpr const char* kAnimatorControllerKind = "animator controller";
+void RegisterAnimatorControllerLoader();
 
 // Steps every enabled animator of the engine at the presentation phase.
 class AnimatorSystem : public EngineSystem {

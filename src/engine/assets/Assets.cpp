@@ -1,8 +1,9 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/base/Log.h"
-#include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
+
+#include <cassert>
 
 namespace engine {
 
@@ -18,10 +19,18 @@ Assets::Assets(Engine& engine) : engine_(engine) {
         }
         return std::nullopt;
     });
+    templateSource_ = engine_.scenes().AddTemplateSource([this](const std::string& path) -> std::optional<SceneText> {
+        auto text = Text(path);
+        if (!text) return std::nullopt;
+        return SceneText{std::move(*text), path, -1};
+    });
 }
 
 Assets::~Assets() {
-    if (Engine::Current() == &engine_) engine_.scenes().RemoveSceneSource(sceneSource_);
+    if (Engine::Current() == &engine_) {
+        engine_.scenes().RemoveSceneSource(sceneSource_);
+        engine_.scenes().RemoveTemplateSource(templateSource_);
+    }
 }
 
 Result<std::shared_ptr<const AssetBundle>> Assets::LoadBundle(const std::string& path, std::optional<std::uint32_t> expectedCrc) {
@@ -38,14 +47,14 @@ Result<std::shared_ptr<const AssetBundle>> Assets::LoadBundle(const std::string&
 void Assets::AddBundle(std::shared_ptr<const AssetBundle> bundle) {
     if (!bundle) return;
     resources_.RemoveBundle(bundle->Name());
-    // Controllers parsed from the replaced bundle may have changed.
-    controllers_.clear();
+    // Assets made from the replaced bundle may have changed.
+    loaded_.clear();
     resources_.AddBundle(std::move(bundle));
 }
 
 void Assets::UnloadBundle(const std::string& name) {
     resources_.RemoveBundle(name);
-    controllers_.clear();
+    loaded_.clear();
 }
 
 std::shared_ptr<const AssetBundle> Assets::FindBundle(const std::string& name) const {
@@ -56,20 +65,28 @@ std::shared_ptr<const AssetBundle> Assets::FindBundle(const std::string& name) c
 
 std::optional<std::string> Assets::Text(const std::string& path) const { return resources_.LoadText(path); }
 
-Result<GameObject*> Assets::Instantiate(const std::string& path, GameObject* parent) {
-    auto text = Text(path);
-    if (!text) return Error{"template '" + path + "' is not in the resources or any loaded bundle"};
-    return SceneLoader::InstantiateText(*text, path, parent);
+std::map<std::string, Assets::KindLoader, std::less<>>& Assets::Loaders() {
+    static std::map<std::string, KindLoader, std::less<>> table;
+    return table;
 }
 
-Result<std::shared_ptr<const AnimatorController>> Assets::Controller(const std::string& path) {
-    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+void Assets::AddLoader(const std::string& kind, KindLoader loader) { Loaders().emplace(kind, std::move(loader)); }
+
+bool Assets::HasLoader(std::string_view kind) { return Loaders().find(kind) != Loaders().end(); }
+
+Result<std::shared_ptr<const void>> Assets::LoadAny(const std::string& kind, const std::type_index& type, const std::string& path) {
+    const auto loader = Loaders().find(kind);
+    if (loader == Loaders().end()) return Error{"no loader for " + kind + " assets ('" + path + "')"};
+    assert(loader->second.type == type && "an asset kind is loaded as the type it was registered with");
+    if (loader->second.type != type) return Error{kind + " '" + path + "' is asked for as another type"};
+    const auto key = std::make_pair(kind, path);
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
     auto text = Text(path);
-    if (!text) return Error{"animator controller '" + path + "' is not in the resources or any loaded bundle"};
-    AnimatorControllerParse parsed = AnimatorController::Parse(*text, path);
-    if (!parsed.controller) return Error{parsed.error};
-    controllers_[path] = parsed.controller;
-    return parsed.controller;
+    if (!text) return Error{kind + " '" + path + "' is not in the resources or any loaded bundle"};
+    auto made = loader->second.load(*text, path);
+    if (!made) return made;
+    loaded_[key] = made.value();
+    return made;
 }
 
 } // namespace engine

@@ -1,18 +1,23 @@
 #pragma once
 // The engine's assets: built-in resources under <data>/resources and the loaded asset bundles behind
 // them. Scenes of loaded bundles become loadable by name ("scenes/<name>.json" in a bundle); templates
-// and controllers are found by path in the built-in folder first, then in the bundles. One per engine.
+// (SceneLoader::InstantiateResource) and assets of the registered kinds (animator controllers) are
+// found by path in the built-in folder first, then in the bundles. The assets build nothing: they are
+// the scene manager's scene and template source. One per engine.
 
-#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetBundle.h"
-#include "engine/object/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Result.h"
+#include "engine/object/Engine.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
 
 namespace engine {
 
@@ -32,18 +37,54 @@ public:
 
     // A text asset by path ("StageScene/Play/Prefabs/LineControl", with or without ".json").
     [[nodiscard]] std::optional<std::string> Text(const std::string& path) const;
-    // A template instance under parent (null: the active scene's root).
-    Result<GameObject*> Instantiate(const std::string& path, GameObject* parent = nullptr);
-    // A shared animator controller by path, parsed once.
-    Result<std::shared_ptr<const AnimatorController>> Controller(const std::string& path);
+
+    // Makes one kind of asset from its text and path; the error says what is wrong with it.
+    template <class T>
+    using Loader = std::function<Result<std::shared_ptr<const T>>(const std::string& text, const std::string& path)>;
+    // The loader of a named kind ("animator controller"), for every engine. The floor that owns the
+    // kind registers it at start-up; registering a kind again keeps the first loader.
+    template <class T>
+    static void RegisterLoader(const std::string& kind, Loader<T> loader);
+    [[nodiscard]] static bool HasLoader(std::string_view kind);
+    // An asset of a registered kind by path: made once, then shared until a bundle is added or
+    // unloaded. A failure is not kept, so a later call tries again.
+    template <class T>
+    Result<std::shared_ptr<const T>> Load(const std::string& kind, const std::string& path);
 
     [[nodiscard]] Resources& resources() { return resources_; }
 
 private:
+    using AnyLoader = std::function<Result<std::shared_ptr<const void>>(const std::string& text, const std::string& path)>;
+    struct KindLoader {
+        std::type_index type;
+        AnyLoader load;
+    };
+    static std::map<std::string, KindLoader, std::less<>>& Loaders();
+    static void AddLoader(const std::string& kind, KindLoader loader);
+    Result<std::shared_ptr<const void>> LoadAny(const std::string& kind, const std::type_index& type, const std::string& path);
+
     Engine& engine_;
     Resources resources_;
     int sceneSource_ = 0;
-    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+    int templateSource_ = 0;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> loaded_; // by kind and path
 };
+
+template <class T>
+void Assets::RegisterLoader(const std::string& kind, Loader<T> loader) {
+    AddLoader(kind, {std::type_index(typeid(T)),
+                     [loader = std::move(loader)](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const void>> {
+                         auto made = loader(text, path);
+                         if (!made) return Error{made.error()};
+                         return std::shared_ptr<const void>(made.value());
+                     }});
+}
+
+template <class T>
+Result<std::shared_ptr<const T>> Assets::Load(const std::string& kind, const std::string& path) {
+    auto any = LoadAny(kind, std::type_index(typeid(T)), path);
+    if (!any) return Error{any.error()};
+    return std::static_pointer_cast<const T>(any.value());
+}
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClipTable.h"
 
-#include "engine/presentation/Presentation.h"
+#include "engine/audio/AudioFields.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-AudioClipTable& AudioClipTable::Current() { return Presentation::Current().clips(); }
+AudioClipTable& AudioClipTable::Current() { return AudioSystem::Current().clips(); }
 
 bool AudioClipTable::Add(AudioClip clip) {
     if (!clip.valid() || clip.length < 0) return false;
@@ -64,6 +65,40 @@ Result<int> AudioClipTable::LoadJson(std::string_view text, const std::string& o
 const AudioClip* AudioClipTable::Find(std::string_view name) const {
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : &it->second;
+}
+
+
+// ---- scene descriptions -----------------------------------------------------------------------------
+
+void FieldCodec<AudioClip>::Read(AudioClip& out, const Json& j, LoadContext& ctx) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        out = {};
+        return;
+    }
+    if (j.is_string()) {
+        const std::string name = j.get<std::string>();
+        const AudioClip* c = AudioClipTable::Current().Find(name);
+        if (!c) {
+            ctx.Fail("unknown clip '" + name + "'");
+            return;
+        }
+        out = *c;
+        return;
+    }
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("length") ||
+        !j["length"].is_number() || j["length"].get<double>() < 0) {
+        ctx.Fail("expected a clip name or {\"name\", \"length\"}, found " + j.dump());
+        return;
+    }
+    out = {};
+    out.name = j["name"].get<std::string>();
+    out.length = j["length"].get<float>();
+}
+
+Json FieldCodec<AudioClip>::Write(const AudioClip& v, WriteContext&) {
+    if (!v.valid()) return nullptr;
+    if (const AudioClip* c = AudioClipTable::Current().Find(v.name); c && *c == v) return v.name;
+    return {{"name", v.name}, {"length", v.length}};
 }
 
 } // namespace engine

@@ -1,14 +1,18 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioFields.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void AudioSource::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+void AudioSource::Awake() { AudioSystem::Of(Engine::Get()).Track(this); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_.valid()) Play();
@@ -23,7 +27,7 @@ void AudioSource::OnDisable() {
 void AudioSource::Record(AudioEvent event, const AudioClip& clip, float volume) const {
     Engine* e = Engine::Current();
     if (!e) return;
-    Presentation& p = Presentation::Of(*e);
+    AudioSystem& p = AudioSystem::Of(*e);
     if (!p.audioLog().recording) return;
     AudioLogEntry entry;
     entry.frame = e->time().frameCount;
@@ -51,7 +55,7 @@ void AudioSource::SetVolume(float v) {
 float AudioSource::effectiveVolume() const {
     if (mute) return 0;
     Engine* e = Engine::Current();
-    return volume_ * (e ? Presentation::Of(*e).listenerVolume : 1.0f);
+    return volume_ * (e ? AudioSystem::Of(*e).listenerVolume : 1.0f);
 }
 
 void AudioSource::Play() {
@@ -109,6 +113,29 @@ void AudioSource::Advance(float unscaledDelta) {
     playing_ = false;
     time_ = 0;
     Record(AudioEvent::End, clip_, volume_);
+}
+
+
+void RegisterAudioSource(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource", [](ComponentBuilder<AudioSource>& b) {
+        b.Property<AudioClip>("clip", [](const AudioSource& a) { return a.clip(); }, [](AudioSource& a, const AudioClip& v) { a.SetClip(v); });
+        b.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
+        b.Field("loop", &AudioSource::loop).Field("mute", &AudioSource::mute).Field("playOnAwake", &AudioSource::playOnAwake);
+        b.Field("pitch", &AudioSource::pitch);
+        b.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
+    });
+}
+
+
+bool AudioSource::DumpState(nlohmann::ordered_json& part) const {
+    if (isPlaying()) part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};
+    return true;
+}
+
+std::string AudioSource::DumpText(const nlohmann::ordered_json& part) const {
+    if (!part.contains("sound")) return {};
+    const auto& s = part["sound"];
+    return " sound=" + s["clip"].get<std::string>() + "@" + dump::Number(s["time"].get<float>());
 }
 
 } // namespace engine

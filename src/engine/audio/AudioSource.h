@@ -46,6 +46,10 @@ public:
     // The engine's presentation step (not while the listener is paused).
     void Advance(float unscaledDelta);
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "engine/object/Component.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/object/Transform.h"
@@ -19,6 +20,10 @@ bool Component::InvokeMethod(const std::string& method) { return ComponentRegist
 bool Component::InvokeMethod(const std::string& method, const nlohmann::json& arg) {
     return ComponentRegistry::Global().Invoke(*this, method, &arg);
 }
+
+bool Component::DumpState(nlohmann::ordered_json&) const { return false; }
+
+std::string Component::DumpText(const nlohmann::ordered_json& part) const { return dump::PlainText(part); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || isTransform_) return;

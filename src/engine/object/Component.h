@@ -50,6 +50,14 @@ public:
     // Registered type name (scene descriptions); empty for types not registered.
     [[nodiscard]] const std::string& TypeName() const { return typeName_; }
 
+    // Its part of the scene dump: what a player sees of it, as keys of part (an empty object on entry;
+    // numbers as they are, see DumpFormat.h). False for a type that shows nothing of its own, which
+    // leaves it to the dump's describers.
+    virtual bool DumpState(nlohmann::ordered_json& part) const;
+    // The same part on its object's text line (" key=value..."), drawn from what DumpState wrote.
+    // By default each key as dump::PlainText writes it.
+    [[nodiscard]] virtual std::string DumpText(const nlohmann::ordered_json& part) const;
+
 protected:
     Component() = default;
     void MarkAsTransform() { isTransform_ = true; }

@@ -1,8 +1,10 @@
 #pragma once
 // The component types a scene description can hold: each registers its name, a factory, its field
 // table and the methods that animation events and SendMessage may call. Registration is by plain
-// function calls at start-up (each floor has a Register...Components function); registering the same
-// type again is a no-op.
+// function calls at start-up: each component's unit defines the function that registers it, and each
+// floor has a Register...Components function that calls those of its folder, bases first (no static
+// registrars: a static library would drop the units nobody names). Registering the same type again
+// is a no-op.
 
 #include "engine/object/Component.h"
 #include "engine/object/FieldCodec.h"
@@ -42,6 +44,12 @@ public:
     ComponentBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set) {
         fields_.template Property<M>(std::move(name), std::move(get), std::move(set));
         return *this;
+    }
+    // A property through the type's own getter and setter ("color", &Graphic::color, &Graphic::SetColor).
+    template <class M, class C>
+    ComponentBuilder& Property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
+        static_assert(std::is_base_of_v<C, T>, "the getter and setter belong to the registered type or a base");
+        return Property<M>(std::move(name), [get](const T& t) { return (t.*get)(); }, [set](T& t, const M& v) { (t.*set)(v); });
     }
     // A method that animation events and SendMessage can call by name.
     template <class C>

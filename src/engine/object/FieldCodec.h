@@ -71,6 +71,11 @@ public:
 };
 
 // Optional names for an enum's members; specialise with a static `names()` returning pairs.
+// A specialisation belongs in a header beside its enum's other codecs: a unit that does not see it
+// reads and writes the enum as a number.
+template <class E>
+using EnumNameList = std::vector<std::pair<std::string, E>>;
+
 template <class E>
 struct EnumNames {
     static const std::vector<std::pair<std::string, E>>& names() {

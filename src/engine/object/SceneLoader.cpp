@@ -1,6 +1,5 @@
 #include "engine/object/SceneLoader.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
@@ -313,8 +312,11 @@ Result<GameObject*> SceneLoader::InstantiateText(const std::string& text, const 
 }
 
 Result<GameObject*> SceneLoader::InstantiateResource(const std::string& path, GameObject* parent) {
-    // The assets look in the built-in resources, then in the loaded bundles, with their own path checks.
-    return Assets::Get().Instantiate(path, parent);
+    // The engine's template sources: the assets look in the built-in resources, then in the loaded
+    // bundles, with their own path checks.
+    auto text = Engine::Get().scenes().FindTemplateText(path);
+    if (!text) return Error{"template '" + path + "' is not in the resources or any loaded bundle"};
+    return InstantiateText(text->text, text->origin, parent);
 }
 
 namespace {

@@ -33,7 +33,8 @@ public:
     // One template instance under parent (or at the root of the active scene), woken.
     static Result<GameObject*> Instantiate(const Json& description, const std::string& origin, GameObject* parent);
     static Result<GameObject*> InstantiateText(const std::string& text, const std::string& origin, GameObject* parent);
-    // A template by resource path: <data>/resources/<path>.json, else a loaded bundle's.
+    // A template by resource path, from the engine's template sources: the built-in resources
+    // (<data>/resources/<path>.json), then the loaded bundles (see SceneManager).
     static Result<GameObject*> InstantiateResource(const std::string& path, GameObject* parent);
     // A copy of a live object's subtree (its registered components and their serialized fields).
     // References inside the subtree point into the copy; those outside keep pointing where they did.

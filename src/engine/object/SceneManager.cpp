@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +26,21 @@ std::optional<std::string> ReadFile(const std::string& path) {
 bool SafeName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
+}
+
+// A plain relative path inside the resources folder: no empty, "." or ".." parts, no root or drive.
+bool SafeResourcePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
+    if (path.size() >= 2 && path[1] == ':') return false;
+    std::string_view rest = path;
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
 }
 
 SceneManager* ManagerOf(std::uint32_t engine) {
@@ -88,6 +104,33 @@ int SceneManager::AddSceneSource(SceneSource source) {
 
 void SceneManager::RemoveSceneSource(int id) {
     std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
+}
+
+int SceneManager::AddTemplateSource(TemplateSource source) {
+    const int id = nextSource_++;
+    templateSources_.emplace_back(id, std::move(source));
+    return id;
+}
+
+void SceneManager::RemoveTemplateSource(int id) {
+    std::erase_if(templateSources_, [id](const auto& s) { return s.first == id; });
+}
+
+std::optional<SceneText> SceneManager::FindTemplateText(const std::string& path) const {
+    if (!templateSources_.empty()) {
+        for (auto& [id, source] : templateSources_)
+            if (auto t = source(path)) return t;
+        return std::nullopt;
+    }
+    // No assets yet, so no bundles: the built-in folder is all there is.
+    if (!SafeResourcePath(path)) return std::nullopt;
+    for (const char* ending : {"", ".json", ".txt"}) {
+        const std::string file = Application::DataPath() + "/resources/" + path + ending;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (auto text = ReadFile(file)) return SceneText{std::move(*text), path, -1};
+    }
+    return std::nullopt;
 }
 
 int SceneManager::BuildIndexOf(const std::string& name) const {

@@ -5,7 +5,8 @@
 //
 // A scene comes from a registered source (downloaded bundles) or from the built-in folder
 // <data>/resources/scenes/<name>.json; built-in scenes have the build index of their place in
-// <data>/resources/scenes/build.json, others -1.
+// <data>/resources/scenes/build.json, others -1. Templates by resource path come the same way from
+// the template sources (the assets register theirs when they are made).
 
 #include "engine/base/Result.h"
 
@@ -62,6 +63,7 @@ class SceneManager {
 public:
     static constexpr int kDontDestroyOnLoad = -1;
     using SceneSource = std::function<std::optional<SceneText>(const std::string& name)>;
+    using TemplateSource = std::function<std::optional<SceneText>(const std::string& path)>;
     using LoadedCallback = std::function<void(const Scene&, LoadSceneMode)>;
     using UnloadedCallback = std::function<void(const Scene&)>;
 
@@ -71,6 +73,10 @@ public:
     // Sources are asked in the order added, before the built-in folder.
     int AddSceneSource(SceneSource source);
     void RemoveSceneSource(int id);
+    // Template sources are asked in the order added; with none, <data>/resources/<path> (with or
+    // without ".json" or ".txt") is read directly. A path that would leave the folder is refused.
+    int AddTemplateSource(TemplateSource source);
+    void RemoveTemplateSource(int id);
 
     AsyncOperation LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     AsyncOperation LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -99,6 +105,8 @@ public:
 
     // Finds a scene's text in the sources, then the built-in folder.
     [[nodiscard]] std::optional<SceneText> FindSceneText(const std::string& name) const;
+    // Finds a template's text by resource path ("prefabs/Highlight").
+    [[nodiscard]] std::optional<SceneText> FindTemplateText(const std::string& path) const;
 
 private:
     friend class AsyncOperation;
@@ -135,6 +143,7 @@ private:
     std::vector<Op> ops_;
     int nextOp_ = 1;
     std::vector<std::pair<int, SceneSource>> sources_;
+    std::vector<std::pair<int, TemplateSource>> templateSources_;
     int nextSource_ = 1;
     std::vector<Listener<LoadedCallback>> loaded_;
     std::vector<Listener<UnloadedCallback>> unloaded_;

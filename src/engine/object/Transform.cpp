@@ -1,5 +1,6 @@
 #include "engine/object/Transform.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 
 #include <cmath>
@@ -79,6 +80,14 @@ Transform* Transform::GetChild(int index) const {
 Transform* Transform::Find(std::string_view path) const {
     GameObject* c = gameObject() ? gameObject()->FindChild(path) : nullptr;
     return c ? c->transform() : nullptr;
+}
+
+void RegisterTransformComponent(ComponentRegistry& registry) {
+    registry.Register<Transform>("Transform", [](ComponentBuilder<Transform>& b) {
+        b.Property("position", &Transform::localPosition, &Transform::SetLocalPosition);
+        b.Property("rotation", &Transform::localRotation, &Transform::SetLocalRotation);
+        b.Property("scale", &Transform::localScale, &Transform::SetLocalScale);
+    });
 }
 
 } // namespace engine

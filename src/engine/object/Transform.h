@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 class Transform : public Component {
 public:
     Transform();
@@ -47,5 +49,8 @@ private:
     Vector3 localScale_ = Vector3::one();
     unsigned version_ = 0;
 };
+
+// Registers the transform ("position", "rotation", "scale"); rect transforms register after it.
+void RegisterTransformComponent(ComponentRegistry& registry);
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // What the player would see, as text or JSON: the active objects of the live tree with their world
-// positions and what they show (sprites, images, texts, particles, sounds playing). Other layers
-// (the animator) add their own parts through AddDescriber.
+// positions and what they show (sprites, images, texts, particles, sounds playing, animator states).
+// Each component gives its own part once, as JSON (Component::DumpState), and the line's text is
+// drawn from it; describers add parts for components that give none of their own.
 //
 // Text form, one object a line, two spaces per level:
 //   Canvas (960,540)
@@ -22,7 +23,8 @@ class GameObject;
 class SceneDump {
 public:
     // Adds what the component shows to a line (text, starting with a space) and to the object's
-    // "parts" (json); returns false when the component is not of its kind.
+    // "parts" (json); returns false when the component is not of its kind. Asked only for components
+    // whose DumpState answers false.
     using Describer = std::function<bool(const Component&, std::string& text, nlohmann::ordered_json& parts)>;
     // Describers stay for the process; returns an id for RemoveDescriber.
     static int AddDescriber(Describer describer);

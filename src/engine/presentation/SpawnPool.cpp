@@ -1,8 +1,10 @@
 #include "engine/presentation/SpawnPool.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/presentation/Presentation.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/PresentationComponents.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
 
@@ -17,7 +19,7 @@ const std::string& SpawnPool::poolName() const {
 }
 
 void SpawnPool::Awake() {
-    Presentation::Of(Engine::Get()).AddPool(this);
+    PoolManager::Of(Engine::Get()).Add(this);
     for (const PoolTemplate& t : templates) {
         if (HasTemplate(t.name)) continue;
         if (!t.resource.empty()) AddTemplateResource(t.name, t.resource);
@@ -27,7 +29,7 @@ void SpawnPool::Awake() {
 }
 
 void SpawnPool::OnDestroy() {
-    if (Presentation* p = Presentation::Find(Engine::Get())) p->RemovePool(this);
+    if (auto* p = Engine::Get().FindSystem<PoolManager>()) p->Remove(this);
     if (GameObject* h = holder_.get()) Engine::Get().Destroy(h);
 }
 
@@ -185,6 +187,13 @@ int SpawnPool::RestingCount(const std::string& name) const {
         if (name.empty() || e.name == name)
             for (const auto& r : e.resting) n += r ? 1 : 0;
     return n;
+}
+
+
+void RegisterSpawnPool(ComponentRegistry& registry) {
+    registry.Register<SpawnPool>("SpawnPool", [](ComponentBuilder<SpawnPool>& b) {
+        b.Field("poolName", &SpawnPool::poolNameOverride).Field("templates", &SpawnPool::templates);
+    });
 }
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
 
@@ -41,6 +44,17 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const float cy = static_cast<float>(Screen::height()) * rect.y + pixelHeight() * 0.5f;
     if (k == 0) return {cx, cy, world.z - eye.z};
     return {cx + (world.x - eye.x) / k, cy + (world.y - eye.y) / k, world.z - eye.z};
+}
+
+
+void RegisterCamera(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera", [](ComponentBuilder<Camera>& b) {
+        b.Field("orthographic", &Camera::orthographic).Field("orthographicSize", &Camera::orthographicSize);
+        b.Field("depth", &Camera::depth).Field("clearFlags", &Camera::clearFlags).Field("backgroundColor", &Camera::backgroundColor);
+        b.Field("cullingMask", &Camera::cullingMask).Field("nearClipPlane", &Camera::nearClipPlane);
+        b.Field("farClipPlane", &Camera::farClipPlane).Field("useOcclusionCulling", &Camera::useOcclusionCulling);
+        b.Field("allowHDR", &Camera::allowHDR).Field("allowMSAA", &Camera::allowMSAA).Field("rect", &Camera::rect);
+    });
 }
 
 } // namespace engine

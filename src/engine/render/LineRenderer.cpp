@@ -1,5 +1,9 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/Transform.h"
 
 #include <algorithm>
@@ -32,6 +36,37 @@ Bounds LineRenderer::bounds() const {
     const float half = std::max(startWidth, endWidth) * widthMultiplier * 0.5f;
     b.extents += Vector3{half, half, 0};
     return b;
+}
+
+
+void RegisterLineRenderer(ComponentRegistry& registry) {
+    registry.Register<LineRenderer>(
+        "LineRenderer",
+        [](ComponentBuilder<LineRenderer>& b) {
+            b.Property<std::vector<Vector3>>("positions", [](const LineRenderer& t) { return t.positions(); },
+                                             [](LineRenderer& t, const std::vector<Vector3>& v) { t.SetPositions(v); });
+            b.Field("startColor", &LineRenderer::startColor).Field("endColor", &LineRenderer::endColor);
+            b.Field("startWidth", &LineRenderer::startWidth).Field("endWidth", &LineRenderer::endWidth);
+            b.Field("widthMultiplier", &LineRenderer::widthMultiplier);
+            b.Field("useWorldSpace", &LineRenderer::useWorldSpace).Field("loop", &LineRenderer::loop);
+        },
+        "Renderer");
+}
+
+
+bool LineRenderer::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (int i = 0; i < positionCount(); ++i) {
+        const Vector3 p = WorldPosition(i);
+        points.push_back(nlohmann::ordered_json::array({p.x, p.y}));
+    }
+    part["line"] = points;
+    return true;
+}
+
+std::string LineRenderer::DumpText(const nlohmann::ordered_json& part) const {
+    return part.contains("line") ? " line=" + std::to_string(part["line"].size()) : std::string();
 }
 
 } // namespace engine

@@ -35,6 +35,10 @@ public:
     void SetWidth(float w) { startWidth = endWidth = w; }
     [[nodiscard]] Bounds bounds() const override;
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 private:
     std::vector<Vector3> positions_;
 };

@@ -1,14 +1,18 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/Presentation.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void ParticleSystem::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+void ParticleSystem::Awake() { RenderSystem::Of(Engine::Get()).Track(this); }
 
 void ParticleSystem::OnEnable() {
     if (main_.playOnAwake) Play(false);
@@ -140,6 +144,56 @@ void ParticleSystem::StepOwn(float dt) {
         }
     }
     if (!emitting_ && alive_ < 1) playing_ = false;
+}
+
+
+// ---- scene descriptions -----------------------------------------------------------------------------
+
+template <>
+struct RecordFields<ParticleSystem::MainModule> {
+    using M = ParticleSystem::MainModule;
+    static void Fields(FieldTable<M>& f) {
+        f.Field("duration", &M::duration)
+            .Field("loop", &M::loop)
+            .Field("startDelay", &M::startDelay)
+            .Field("startLifetime", &M::startLifetime)
+            .Field("startSpeed", &M::startSpeed)
+            .Field("startSize", &M::startSize)
+            .Field("maxParticles", &M::maxParticles)
+            .Field("playOnAwake", &M::playOnAwake)
+            .Field("useUnscaledTime", &M::useUnscaledTime)
+            .Field("simulationSpeed", &M::simulationSpeed);
+    }
+};
+
+template <>
+struct RecordFields<ParticleSystem::EmissionModule> {
+    using M = ParticleSystem::EmissionModule;
+    static void Fields(FieldTable<M>& f) { f.Field("enabled", &M::enabled).Field("rateOverTime", &M::rateOverTime); }
+};
+
+template <>
+struct RecordFields<ParticleSystem::ShapeModule> {
+    using M = ParticleSystem::ShapeModule;
+    static void Fields(FieldTable<M>& f) {
+        f.Field("enabled", &M::enabled).Field("shapeType", &M::shapeType).Field("angle", &M::angle).Field("radius", &M::radius);
+    }
+};
+
+void RegisterParticleSystem(ComponentRegistry& registry) {
+    registry.Register<ParticleSystem>("ParticleSystem", [](ComponentBuilder<ParticleSystem>& b) {
+        using P = ParticleSystem;
+        b.Property<P::MainModule>("main", [](const P& p) { return p.main(); }, [](P& p, const P::MainModule& v) { p.main() = v; });
+        b.Property<P::EmissionModule>("emission", [](const P& p) { return p.emission(); },
+                                      [](P& p, const P::EmissionModule& v) { p.emission() = v; });
+        b.Property<P::ShapeModule>("shape", [](const P& p) { return p.shape(); }, [](P& p, const P::ShapeModule& v) { p.shape() = v; });
+    });
+}
+
+
+bool ParticleSystem::DumpState(nlohmann::ordered_json& part) const {
+    if (isPlaying()) part["particles"] = particleCount();
+    return true;
 }
 
 } // namespace engine

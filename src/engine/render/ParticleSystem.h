@@ -66,6 +66,9 @@ public:
     // The engine's presentation step.
     void Advance(float scaledDelta, float unscaledDelta);
 
+    // Its part of the scene dump (the text form as dump::PlainText draws it).
+    bool DumpState(nlohmann::ordered_json& part) const override;
+
 protected:
     void Awake() override;
     void OnEnable() override;

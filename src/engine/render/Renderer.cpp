@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/object/Transform.h"
 
@@ -50,6 +53,17 @@ Bounds WorldBoundsOfRect(const Transform& t, Rect r) {
     Bounds b{corners[0], {}};
     for (int i = 1; i < 4; ++i) b.Encapsulate(corners[i]);
     return b;
+}
+
+
+void RegisterRenderer(ComponentRegistry& registry) {
+    registry.Register<Renderer>("Renderer", [](ComponentBuilder<Renderer>& b) {
+        b.Property<std::string>("sortingLayerName", [](const Renderer& t) { return t.sortingLayerName(); },
+                                [](Renderer& t, const std::string& v) { t.SetSortingLayerName(v); });
+        b.Field("sortingOrder", &Renderer::sortingOrder);
+        b.Property<std::vector<Material>>("materials", [](const Renderer& t) { return t.sharedMaterials(); },
+                                          [](Renderer& t, const std::vector<Material>& v) { t.SetSharedMaterials(v); });
+    });
 }
 
 } // namespace engine

@@ -1,14 +1,14 @@
 #include "engine/render/SpriteAtlas.h"
 
-#include "engine/base/Log.h"
-#include "engine/presentation/Presentation.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/render/RenderSystem.h"
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
-SpriteAtlas& SpriteAtlas::Current() { return Presentation::Current().sprites(); }
+SpriteAtlas& SpriteAtlas::Current() { return RenderSystem::Current().sprites(); }
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "engine/render/SpriteMask.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,6 +26,14 @@ std::vector<Renderer*> SpriteMask::renderers() const {
     for (const auto& r : renderers_)
         if (Renderer* p = r.get()) out.push_back(p);
     return out;
+}
+
+
+void RegisterSpriteMask(ComponentRegistry& registry) {
+    registry.Register<SpriteMask>("SpriteMask", [](ComponentBuilder<SpriteMask>& b) {
+        b.Field("sprite", &SpriteMask::sprite).Field("alphaCutoff", &SpriteMask::alphaCutoff);
+        b.Property<Vector2>("size", [](const SpriteMask& t) { return t.size(); }, [](SpriteMask& t, const Vector2& v) { t.Resize(v); });
+    });
 }
 
 } // namespace engine

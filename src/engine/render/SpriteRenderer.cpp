@@ -1,5 +1,9 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -25,6 +29,41 @@ Bounds SpriteRenderer::bounds() const {
     if (!t) return {};
     if (!sprite_.valid()) return {t->position(), {}};
     return WorldBoundsOfRect(*t, localRect());
+}
+
+
+void RegisterSpriteRenderer(ComponentRegistry& registry) {
+    registry.Register<SpriteRenderer>(
+        "SpriteRenderer",
+        [](ComponentBuilder<SpriteRenderer>& b) {
+            b.Property<SpriteDrawMode>("drawMode", [](const SpriteRenderer& t) { return t.drawMode(); },
+                                       [](SpriteRenderer& t, const SpriteDrawMode& v) { t.SetDrawMode(v); });
+            b.Property<Sprite>("sprite", [](const SpriteRenderer& t) { return t.sprite(); },
+                               [](SpriteRenderer& t, const Sprite& v) { t.SetSprite(v); });
+            b.Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor);
+            b.Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize);
+            b.Field("flipX", &SpriteRenderer::flipX).Field("flipY", &SpriteRenderer::flipY);
+            b.Field("maskInteraction", &SpriteRenderer::maskInteraction);
+        },
+        "Renderer");
+}
+
+
+bool SpriteRenderer::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    part["sprite"] = sprite().name;
+    if (color() != Color::white()) part["color"] = dump::ColorPart(color());
+    if (sortingOrder != 0) part["order"] = sortingOrder;
+    return true;
+}
+
+std::string SpriteRenderer::DumpText(const nlohmann::ordered_json& part) const {
+    if (!part.contains("sprite")) return {};
+    const std::string& name = part["sprite"].get_ref<const std::string&>();
+    std::string text = " sprite=" + (name.empty() ? std::string("none") : name);
+    if (part.contains("color")) text += " color=" + dump::ColorText(part["color"]);
+    if (part.contains("order")) text += " order=" + std::to_string(part["order"].get<int>());
+    return text;
 }
 
 } // namespace engine

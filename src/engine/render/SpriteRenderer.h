@@ -37,6 +37,10 @@ public:
     [[nodiscard]] Rect localRect() const;
     [[nodiscard]] Bounds bounds() const override;
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 private:
     Sprite sprite_;
     Color color_ = Color::white();

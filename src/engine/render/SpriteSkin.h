@@ -25,6 +25,9 @@ public:
 
     [[nodiscard]] Bounds bounds() const override;
 
+    // Its part of the scene dump (the text form as dump::PlainText draws it).
+    bool DumpState(nlohmann::ordered_json& part) const override;
+
 private:
     std::string meshVariant_;
 };

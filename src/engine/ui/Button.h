@@ -19,6 +19,10 @@ public:
 
     void OnPointerClick(const PointerEventData& data) override;
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 private:
     int clicks_ = 0;
 };

@@ -1,16 +1,19 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFields.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/Presentation.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRaycaster.h"
 
 namespace engine {
 
 void Canvas::Awake() {
     EnsureRectTransform(gameObject());
-    Presentation::Of(Engine::Get()).InstallRaycaster();
+    UIRaycaster::InstallOnce(Engine::Get());
 }
 
 void Canvas::OnEnable() { RefreshRoot(); }
@@ -90,6 +93,17 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
     if (!cam) cam = root->renderMode_ == RenderMode::WorldSpace ? Camera::main() : nullptr;
     if (!cam) return Vector3(screen); // a camera canvas without a camera draws as an overlay
     return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+}
+
+
+// A friend of Canvas, for its camera reference (read in place so it resolves after the build).
+void RegisterCanvas(ComponentRegistry& registry) {
+    registry.Register<Canvas>("Canvas", [](ComponentBuilder<Canvas>& b) {
+        b.Field("renderMode", &Canvas::renderMode_).Field("worldCamera", &Canvas::worldCamera_);
+        b.Field("sortingOrder", &Canvas::sortingOrder).Field("sortingLayerName", &Canvas::sortingLayerName);
+        b.Field("overrideSorting", &Canvas::overrideSorting).Field("planeDistance", &Canvas::planeDistance);
+        b.Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+    });
 }
 
 } // namespace engine

@@ -61,7 +61,7 @@ private:
     Ref<Camera> worldCamera_;
 };
 
-// Registers the canvas type (part of RegisterPresentationComponents).
+// Registers the canvas type (part of RegisterUiComponents).
 void RegisterCanvas(ComponentRegistry& registry);
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/object/GameObject.h"
 
 namespace engine {
@@ -38,6 +41,20 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject* object) {
     bool ok = true;
     EachGroup(object, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
     return ok;
+}
+
+
+void RegisterCanvasGroup(ComponentRegistry& registry) {
+    registry.Register<CanvasGroup>("CanvasGroup", [](ComponentBuilder<CanvasGroup>& b) {
+        b.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
+        b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts).Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    });
+}
+
+
+bool CanvasGroup::DumpState(nlohmann::ordered_json& part) const {
+    if (enabled() && alpha != 1) part["alpha"] = alpha;
+    return true;
 }
 
 } // namespace engine

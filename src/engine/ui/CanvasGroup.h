@@ -25,6 +25,9 @@ public:
     [[nodiscard]] static float AlphaAt(const GameObject* object);
     [[nodiscard]] static bool InteractableAt(const GameObject* object);
     [[nodiscard]] static bool BlocksRaycastsAt(const GameObject* object);
+
+    // Its part of the scene dump (the text form as dump::PlainText draws it).
+    bool DumpState(nlohmann::ordered_json& part) const override;
 };
 
 } // namespace engine

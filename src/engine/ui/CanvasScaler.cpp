@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/object/Engine.h"
 
@@ -22,6 +25,16 @@ float CanvasScaler::ScaleFactor() const {
 
 void CanvasScaler::Apply() {
     if (Canvas* c = GetComponent<Canvas>()) c->RefreshRoot();
+}
+
+
+void RegisterCanvasScaler(ComponentRegistry& registry) {
+    registry.Register<CanvasScaler>("CanvasScaler", [](ComponentBuilder<CanvasScaler>& b) {
+        b.Field("uiScaleMode", &CanvasScaler::uiScaleMode).Field("scaleFactor", &CanvasScaler::scaleFactor);
+        b.Field("referenceResolution", &CanvasScaler::referenceResolution);
+        b.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        b.Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+    });
 }
 
 } // namespace engine

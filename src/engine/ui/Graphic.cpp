@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/object/GameObject.h"
@@ -16,5 +19,13 @@ RectTransform* Graphic::rectTransform() const {
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
 float Graphic::visibleAlpha() const { return color_.a * CanvasGroup::AlphaAt(gameObject()); }
+
+
+void RegisterGraphic(ComponentRegistry& registry) {
+    registry.Register<Graphic>("Graphic", [](ComponentBuilder<Graphic>& b) {
+        b.Property("color", &Graphic::color, &Graphic::SetColor);
+        b.Field("raycastTarget", &Graphic::raycastTarget).Field("material", &Graphic::material);
+    });
+}
 
 } // namespace engine

@@ -1,5 +1,10 @@
 #include "engine/ui/Image.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/render/RenderFields.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -25,6 +30,37 @@ void Image::SetNativeSize() {
 bool Image::hasBorder() const {
     const SpriteBorder& b = sprite_.border;
     return b.left > 0 || b.bottom > 0 || b.right > 0 || b.top > 0;
+}
+
+
+void RegisterImage(ComponentRegistry& registry) {
+    registry.Register<Image>(
+        "Image",
+        [](ComponentBuilder<Image>& b) {
+            b.Property<Sprite>("sprite", [](const Image& t) { return t.sprite(); }, [](Image& t, const Sprite& v) { t.SetSprite(v); });
+            b.Field("type", &Image::type).Field("fillMethod", &Image::fillMethod).Field("fillOrigin", &Image::fillOrigin);
+            b.Field("fillClockwise", &Image::fillClockwise).Field("preserveAspect", &Image::preserveAspect);
+            b.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+        },
+        "Graphic");
+}
+
+
+bool Image::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    part["image"] = sprite().name;
+    if (type == ImageType::Filled) part["fill"] = fillAmount();
+    if (color() != Color::white()) part["color"] = dump::ColorPart(color());
+    return true;
+}
+
+std::string Image::DumpText(const nlohmann::ordered_json& part) const {
+    if (!part.contains("image")) return {};
+    const std::string& name = part["image"].get_ref<const std::string&>();
+    std::string text = " image=" + (name.empty() ? std::string("none") : name);
+    if (part.contains("fill")) text += " fill=" + dump::Number(part["fill"].get<float>());
+    if (part.contains("color")) text += " color=" + dump::ColorText(part["color"]);
+    return text;
 }
 
 } // namespace engine

@@ -32,6 +32,10 @@ public:
     // Whether the sliced drawing has borders to keep.
     [[nodiscard]] bool hasBorder() const;
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 private:
     Sprite sprite_;
     float fillAmount_ = 1;

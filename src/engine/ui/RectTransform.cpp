@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/object/GameObject.h"
 
 #include <memory>
@@ -146,6 +148,20 @@ RectTransform* EnsureRectTransform(GameObject* go) {
     if (!go) return nullptr;
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
     return static_cast<RectTransform*>(go->UseTransform(std::make_unique<RectTransform>()));
+}
+
+
+void RegisterRectTransform(ComponentRegistry& registry) {
+    registry.Register<RectTransform>(
+        "RectTransform",
+        [](ComponentBuilder<RectTransform>& b) {
+            b.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+            b.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+            b.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+            b.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+            b.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+        },
+        "Transform");
 }
 
 } // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFields.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -85,6 +89,31 @@ Rect Text::textBounds() const {
 float Text::renderedWidth() const {
     const RectTransform* rt = rectTransform();
     return preferredWidth() * (rt ? rt->lossyScale().x : 1.0f);
+}
+
+
+void RegisterText(ComponentRegistry& registry) {
+    registry.Register<Text>(
+        "Text",
+        [](ComponentBuilder<Text>& b) {
+            b.Property<std::string>("text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.SetText(v); });
+            b.Field("fontSize", &Text::fontSize).Field("font", &Text::font).Field("alignment", &Text::alignment);
+            b.Field("lineSpacing", &Text::lineSpacing).Field("richText", &Text::richText);
+        },
+        "Graphic");
+}
+
+
+bool Text::DumpState(nlohmann::ordered_json& part) const {
+    if (!enabled()) return true;
+    part["text"] = text();
+    if (color() != Color::white()) part["textColor"] = dump::ColorPart(color());
+    return true;
+}
+
+// The line shows the words only; their colour is in the JSON form.
+std::string Text::DumpText(const nlohmann::ordered_json& part) const {
+    return part.contains("text") ? " text=" + dump::Quote(part["text"].get<std::string>()) : std::string();
 }
 
 } // namespace engine

@@ -47,6 +47,10 @@ public:
     // The glyphs of one line of rich text, tags left out and sprite tags as one.
     [[nodiscard]] static int MeasureGlyphs(std::string_view line, bool richText);
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 private:
     std::string text_;
 };

@@ -1,5 +1,8 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/object/DumpFormat.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -22,6 +25,27 @@ void Toggle::ShowState() {
 
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+
+void RegisterToggle(ComponentRegistry& registry) {
+    registry.Register<Toggle>(
+        "Toggle",
+        [](ComponentBuilder<Toggle>& b) {
+            b.Property<bool>("isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, const bool& v) { t.SetIsOnWithoutNotify(v); });
+            b.Field("onValueChanged", &Toggle::onValueChanged).Field("graphic", &Toggle::graphic);
+        },
+        "Selectable");
+}
+
+
+bool Toggle::DumpState(nlohmann::ordered_json& part) const {
+    part["toggle"] = isOn();
+    return true;
+}
+
+std::string Toggle::DumpText(const nlohmann::ordered_json& part) const {
+    return part.value("toggle", false) ? " toggle=on" : " toggle=off";
 }
 
 } // namespace engine

@@ -23,6 +23,10 @@ public:
 
     void OnPointerClick(const PointerEventData& data) override;
 
+    // Its part of the scene dump.
+    bool DumpState(nlohmann::ordered_json& part) const override;
+    [[nodiscard]] std::string DumpText(const nlohmann::ordered_json& part) const override;
+
 protected:
     void Awake() override { ShowState(); }
 

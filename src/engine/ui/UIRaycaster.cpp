@@ -92,4 +92,17 @@ void UIRaycaster::Install(Engine& engine) {
     engine.input().SetRaycaster([](Vector2 p) { return Raycast(p); });
 }
 
+namespace {
+
+// Made with the first canvas of an engine; its being there says the hit-tester went in.
+struct RaycasterInstalled : EngineSystem {};
+
+} // namespace
+
+void UIRaycaster::InstallOnce(Engine& engine) {
+    if (engine.FindSystem<RaycasterInstalled>()) return;
+    (void)engine.System<RaycasterInstalled>();
+    Install(engine);
+}
+
 } // namespace engine

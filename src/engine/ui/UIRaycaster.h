@@ -28,6 +28,9 @@ public:
     [[nodiscard]] static GameObject* Raycast(Vector2 screenPoint);
     // Makes it the engine's input raycaster, so taps and "pointer over UI" go through it.
     static void Install(Engine& engine);
+    // Install, the first time for this engine only (each canvas asks as it wakes): a raycaster put in
+    // place after that stays.
+    static void InstallOnce(Engine& engine);
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,10 @@ TEST(AssetsTest, BundleScenesTemplatesAndControllersLoadByName) {
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->GetComponent<Animator>(), nullptr);
     EXPECT_TRUE(stage->GetComponent<Animator>()->hasController());
-    auto inst = Assets::Get().Instantiate("prefabs/Highlight", stage);
+    auto inst = SceneLoader::InstantiateResource("prefabs/Highlight", stage);
     ASSERT_TRUE(inst) << inst.error();
     EXPECT_EQ(inst.value()->parent(), stage);
-    EXPECT_FALSE(Assets::Get().Instantiate("prefabs/Nope"));
+    EXPECT_FALSE(SceneLoader::InstantiateResource("prefabs/Nope", nullptr));
     // A bad file leaves the loaded bundle in place.
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -125,6 +126,21 @@ TEST(AssetsTest, BundleScenesTemplatesAndControllersLoadByName) {
     EXPECT_FALSE(Assets::Get().LoadBundle(file));
     EXPECT_NE(Assets::Get().FindBundle("100"), nullptr);
     std::filesystem::remove_all(dir);
+}
+
+TEST(AssetsTest, TheAnimatorFloorRegistersItsControllerLoader) {
+    RegisterAnimatorComponent();
+    ASSERT_TRUE(Assets::HasLoader(kAnimatorControllerKind));
+    auto built = AssetBundle::Build("101", 1, {{"controllers/SpinBar.json", AssetType::Controller, kSpinBar}});
+    ASSERT_TRUE(built.error.empty()) << built.error;
+    Engine e;
+    Assets::Get().AddBundle(AssetBundle::LoadFromMemory(built.bytes, "101").bundle);
+    auto first = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar");
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar").value(), first.value());
+    auto missing = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/Nope");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "animator controller 'controllers/Nope' is not in the resources or any loaded bundle");
 }
 
 } // namespace

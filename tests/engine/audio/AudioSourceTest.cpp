@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClipTable.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/presentation/Presentation.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(AudioSource, PlaysForTheClipLengthOrLoops) {
         e.RunFor(c.runFor);
         EXPECT_EQ(s->isPlaying(), c.playing) << c.loop << " " << c.runFor;
         EXPECT_NEAR(s->time(), c.time, 0.02f) << c.loop << " " << c.runFor;
-        const AudioLog& log = Presentation::Current().audioLog();
+        const AudioLog& log = AudioSystem::Current().audioLog();
         EXPECT_EQ(log.Count(AudioEvent::End), c.playing ? 0 : 1);
     }
 }
@@ -54,7 +54,7 @@ TEST(AudioSource, TheLogRecordsEveryChangeInOrder) {
     e.RunFor(0.3);
     EXPECT_EQ(s->oneShotsPlaying(), 0);
     s->Stop();
-    const auto& entries = Presentation::Current().audioLog().entries();
+    const auto& entries = AudioSystem::Current().audioLog().entries();
     ASSERT_EQ(entries.size(), 5u);
     const AudioEvent expected[] = {AudioEvent::Play, AudioEvent::Pause, AudioEvent::UnPause, AudioEvent::OneShot, AudioEvent::Stop};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(entries[i].event, expected[i]) << i;
@@ -104,7 +104,7 @@ TEST(AudioSource, NothingPlaysWithoutAClipOrWhileInactive) {
     go->SetActive(false);
     s->Play();
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_TRUE(Presentation::Current().audioLog().entries().empty());
+    EXPECT_TRUE(AudioSystem::Current().audioLog().entries().empty());
 }
 
 TEST(AudioClipTable, MetadataLoadsWholeOrNotAtAll) {

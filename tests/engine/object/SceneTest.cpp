@@ -1,13 +1,18 @@
 #include "engine/object/Recorder.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace enginetest {
 namespace {
@@ -284,6 +289,46 @@ TEST_F(Scenes, InstantiateTemplateWakesOnceTheTreeStands) {
     EXPECT_EQ(go->parent(), parent);
     EXPECT_EQ(go->GetComponent<Everything>()->other.get(), go->FindChild("Frame"));
     EXPECT_TRUE(go->FindChild("Frame")->GetComponent<Recorder>()->isActiveAndEnabled());
+}
+
+TEST_F(Scenes, TemplatesByPathComeFromTheFirstSourceThatHasThem) {
+    std::vector<std::string> asked;
+    const int first = e.scenes().AddTemplateSource([&asked](const std::string& path) -> std::optional<SceneText> {
+        asked.push_back("first:" + path);
+        if (path != "prefabs/Coin") return std::nullopt;
+        return SceneText{R"({"name": "Coin"})", "first:" + path, -1};
+    });
+    e.scenes().AddTemplateSource([&asked](const std::string& path) -> std::optional<SceneText> {
+        asked.push_back("second:" + path);
+        return SceneText{R"({"name": "Other"})", "second:" + path, -1};
+    });
+    auto coin = SceneLoader::InstantiateResource("prefabs/Coin", nullptr);
+    ASSERT_TRUE(coin) << coin.error();
+    EXPECT_EQ(coin.value()->name(), "Coin(Clone)");
+    auto other = SceneLoader::InstantiateResource("prefabs/Bell", nullptr);
+    ASSERT_TRUE(other) << other.error();
+    EXPECT_EQ(other.value()->name(), "Other(Clone)");
+    EXPECT_EQ(asked, (std::vector<std::string>{"first:prefabs/Coin", "first:prefabs/Bell", "second:prefabs/Bell"}));
+    e.scenes().RemoveTemplateSource(first);
+    EXPECT_EQ(SceneLoader::InstantiateResource("prefabs/Coin", nullptr).value()->name(), "Other(Clone)");
+}
+
+TEST_F(Scenes, TemplatesByPathWithNoSourceComeFromTheBuiltInFolderOnly) {
+    testsupport::ScratchDir data("tarvo-templates");
+    std::filesystem::create_directories(data.path / "resources" / "prefabs");
+    std::ofstream(data.path / "resources" / "prefabs" / "Coin.json") << R"({"name": "Coin"})";
+    std::ofstream(data.path / "Secret.json") << R"({"name": "Secret"})"; // beside the folder, not in it
+    Settings::Set("data_dir", data.path.string());
+    auto coin = SceneLoader::InstantiateResource("prefabs/Coin", nullptr);
+    ASSERT_TRUE(coin) << coin.error();
+    EXPECT_EQ(coin.value()->name(), "Coin(Clone)");
+    for (const char* path : {"../Secret", "prefabs/../../Secret", "/etc/hostname", "prefabs/", "", "prefabs/Nope"}) {
+        auto r = SceneLoader::InstantiateResource(path, nullptr);
+        ASSERT_FALSE(r) << path;
+        EXPECT_EQ(r.error(), "template '" + std::string(path) + "' is not in the resources or any loaded bundle");
+    }
+    EXPECT_EQ(GameObject::Find("Secret(Clone)"), nullptr);
+    Settings::Clear("data_dir");
 }
 
 TEST_F(Scenes, InstantiateLiveCopyRemapsInnerReferencesOnly) {

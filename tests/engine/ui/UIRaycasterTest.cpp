@@ -148,6 +148,21 @@ TEST(UIRaycaster, ATapOutsideEveryElementReachesNothing) {
     EXPECT_EQ(UIRaycaster::Raycast({599, 500})->name(), "spin");
 }
 
+TEST(UIRaycaster, TheFirstCanvasOfAnEngineInstallsTheHitTesterOnce) {
+    for (int engines = 0; engines < 2; ++engines) {
+        Ui ui;
+        GameObject* canvas = ui.MakeCanvas("Canvas")->gameObject();
+        ui.MakeButton(canvas, "spin", {500, 500});
+        ui.TapAt({500, 500});
+        EXPECT_EQ(ui.clicks, std::vector<std::string>{"spin"}) << engines;
+        // A raycaster put in place afterwards stays when more canvases wake.
+        ui.e.input().SetRaycaster([](Vector2) -> GameObject* { return nullptr; });
+        ui.MakeButton(ui.MakeCanvas("Popup", 1)->gameObject(), "close", {500, 500});
+        ui.TapAt({500, 500});
+        EXPECT_EQ(ui.clicks.size(), 1u) << engines;
+    }
+}
+
 TEST(UIRaycaster, PointerOverUiForTheFirstTouch) {
     Ui ui;
     GameObject* canvas = ui.MakeCanvas("Canvas")->gameObject();

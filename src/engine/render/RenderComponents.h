@@ -1,0 +1,21 @@
+#pragma once
+// The render components a scene description can hold, each registered by its own unit.
+// RegisterRenderComponents registers them all, bases first; safe to call more than once.
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterRenderComponents();
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+void RegisterRenderer(ComponentRegistry& registry); // before the renderers below
+void RegisterSpriteRenderer(ComponentRegistry& registry);
+void RegisterLineRenderer(ComponentRegistry& registry);
+void RegisterSpriteSkin(ComponentRegistry& registry);
+void RegisterSortingGroup(ComponentRegistry& registry);
+void RegisterSpriteMask(ComponentRegistry& registry);
+void RegisterCamera(ComponentRegistry& registry);
+void RegisterParticleSystem(ComponentRegistry& registry);
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The UI components a scene description can hold, each registered by its own unit.
+// RegisterUiComponents registers them all, bases first (the plain transform before rect transforms);
+// safe to call more than once.
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterUiComponents();
+void RegisterUiComponents(ComponentRegistry& registry);
+
+void RegisterRectTransform(ComponentRegistry& registry); // after the plain transform
+void RegisterCanvas(ComponentRegistry& registry);
+void RegisterCanvasScaler(ComponentRegistry& registry);
+void RegisterCanvasGroup(ComponentRegistry& registry);
+void RegisterGraphic(ComponentRegistry& registry); // before images and texts
+void RegisterImage(ComponentRegistry& registry);
+void RegisterText(ComponentRegistry& registry);
+void RegisterSelectable(ComponentRegistry& registry); // before buttons and toggles
+void RegisterButton(ComponentRegistry& registry);
+void RegisterToggle(ComponentRegistry& registry);
+
+} // namespace engine
