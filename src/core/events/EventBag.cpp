@@ -23,9 +23,10 @@ void EventBag::Remove(EnumEvent e, const Listener& l) {
     auto it = bag->eventDictionary.find(e);
     if (it == bag->eventDictionary.end()) return;
     ListenerList& list = it->second;
-    for (auto li = list.begin(); li != list.end(); ++li) {
+    // The last match, as removing a delegate takes the last registration of a listener added twice.
+    for (auto li = list.rbegin(); li != list.rend(); ++li) {
         if (li->SameAs(l)) {
-            list.erase(li); // the first match, as a delegate removal takes one
+            list.erase(std::next(li).base());
             return;
         }
     }

@@ -76,6 +76,30 @@ TEST_F(Bus, ListenersRunInOrderAndMayRemoveThemselves) {
     EXPECT_EQ(heard, (std::vector<std::string>{"once", "always", "always"}));
 }
 
+// As with removing a delegate: of a listener added twice, the last registration goes.
+TEST_F(Bus, RemovingAListenerAddedTwiceTakesTheLastRegistration) {
+    auto* l = engine::GameObject::Create("l")->AddComponent<Listener>();
+    l->heard = &heard;
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnOther);
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    EventBag::RemoveListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"spin", "other"}));
+
+    static std::vector<std::string>* plainHeard = nullptr;
+    plainHeard = &heard;
+    void (*plainA)() = [] { plainHeard->push_back("a"); };
+    void (*plainB)() = [] { plainHeard->push_back("b"); };
+    heard.clear();
+    EventBag::AddListening(EnumEvent::EvNet_Send, plainA);
+    EventBag::AddListening(EnumEvent::EvNet_Send, plainB);
+    EventBag::AddListening(EnumEvent::EvNet_Send, plainA);
+    EventBag::RemoveListening(EnumEvent::EvNet_Send, plainA);
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(Bus, DestroyedComponentListenerIsSkipped) {
     auto* go = engine::GameObject::Create("l");
     auto* l = go->AddComponent<Listener>();
