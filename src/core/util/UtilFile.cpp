@@ -1,5 +1,7 @@
 #include "core/util/UtilFile.h"
 
+#include "core/util/CipherKey.h"
+
 #include "engine/assets/Zip.h"
 
 #include "engine/object/Application.h"
@@ -22,25 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kKeySetting = "crypt_key";
-
 std::mutex gWriteMutex; // one writer at a time: the temporary name is fixed per file
-
-// The message cipher's 16-byte key, which also serves as its vector: the first 16 characters of the
-// key text (never kept in code).
-std::optional<std::string> Key128() {
-    const auto key = engine::Settings::Get(kKeySetting);
-    if (!key || key->empty()) {
-        engine::Log::Error("no cipher key: setting " + std::string(kKeySetting) + " is not set");
-        return std::nullopt;
-    }
-    size_t bytes = 0;
-    for (int chars = 0; bytes < key->size() && chars < 16; ++chars) {
-        ++bytes;
-        while (bytes < key->size() && (static_cast<unsigned char>((*key)[bytes]) & 0xC0) == 0x80) ++bytes;
-    }
-    return key->substr(0, bytes);
-}
 
 bool IsInside(const fs::path& path, const fs::path& base) {
     auto [b, p] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
@@ -141,15 +125,15 @@ bool UtilFile::ZipFile(std::string_view filename) {
 }
 
 std::optional<std::string> UtilFile::Encrypt(std::string_view plain) {
-    const auto key = Key128();
+    const auto key = CipherKey::FromSettings();
     if (!key) return std::nullopt;
-    return platform::crypto::AesCbcEncrypt(plain, *key, *key);
+    return platform::crypto::AesCbcEncrypt(plain, key->Key128(), key->Vector());
 }
 
 std::optional<std::string> UtilFile::Decrypt(std::string_view base64) {
-    const auto key = Key128();
+    const auto key = CipherKey::FromSettings();
     if (!key) return std::nullopt;
-    return platform::crypto::AesCbcDecrypt(base64, *key, *key);
+    return platform::crypto::AesCbcDecrypt(base64, key->Key128(), key->Vector());
 }
 
 bool UtilFile::Exists(std::string_view filename) {
