@@ -33,6 +33,20 @@ bool IsInside(const fs::path& path, const fs::path& base) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
+// Where a path really leads: its existing folders resolved through their symlinks, and a final
+// component that is a symlink followed too, even one whose target does not exist yet.
+fs::path RealTarget(const fs::path& path) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(path.parent_path(), ec) / path.filename();
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(full, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(full, ec);
+        if (ec) break;
+        const fs::path next = target.is_absolute() ? target : full.parent_path() / target;
+        full = fs::weakly_canonical(next.parent_path(), ec) / next.filename();
+    }
+    return full.lexically_normal();
+}
+
 // Writes the whole text to a fresh file and flushes it to the disk; false (with the reason) on any failure.
 bool WriteWhole(const fs::path& path, std::string_view text, std::string& why) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -80,7 +94,9 @@ std::optional<fs::path> UtilFile::Resolve(std::string_view filename) {
     if (path.is_relative()) path = base / path;
     path = path.lexically_normal();
     // Callers may name the folder as the app gave it or as the system resolves it.
-    if (!path.has_filename() || (!IsInside(path, base) && !IsInside(path, canonical))) {
+    // And a symlink inside the folder may not lead out of it.
+    if (!path.has_filename() || (!IsInside(path, base) && !IsInside(path, canonical)) ||
+        !IsInside(RealTarget(path), canonical)) {
         engine::Log::Error("file name refused, outside the data folder: \"" + std::string(filename) + "\"");
         return std::nullopt;
     }

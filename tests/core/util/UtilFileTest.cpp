@@ -146,6 +146,33 @@ TEST_F(UtilFileTest, NamesStayInsideTheDataFolder) {
     fs::remove(dir_.parent_path() / (dir_.filename().string() + "-outside"));
 }
 
+// A symlink inside the folder may not lead a save (or a read) outside it; one that stays inside is fine.
+TEST_F(UtilFileTest, SymlinksCannotLeadOutsideTheDataFolder) {
+    const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-elsewhere");
+    fs::create_directories(outside);
+    WriteRaw(outside / "victim", "keep me");
+    fs::create_directory_symlink(outside, dir_ / "Games");          // a folder leading out
+    fs::create_symlink(outside / "victim", dir_ / "victim");         // a file leading out
+    fs::create_symlink(outside / "fresh", dir_ / "dangling");        // a file not there yet, outside
+    for (const std::string& name : {std::string("Games/gdata"), std::string("Games\\victim"),
+                                    std::string("victim"), std::string("dangling")}) {
+        engine::LogCapture log;
+        EXPECT_EQ(UtilFile::SaveFile("doc", name, true), UtilFile::SaveResult::Failed) << name;
+        EXPECT_EQ(UtilFile::LoadFile(name), "") << name;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "outside the data folder")) << name;
+    }
+    EXPECT_EQ(ReadRaw(outside / "victim"), "keep me");
+    EXPECT_FALSE(fs::exists(outside / "gdata"));
+    EXPECT_FALSE(fs::exists(outside / "fresh"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+
+    fs::create_directories(dir_ / "real");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "alias");
+    EXPECT_EQ(UtilFile::SaveFile("doc", "alias/stage", true), UtilFile::SaveResult::Written);
+    EXPECT_EQ(UtilFile::LoadFile("real/stage"), "doc");
+    fs::remove_all(outside);
+}
+
 } // namespace
 } // namespace Tarvo::Lib
 
