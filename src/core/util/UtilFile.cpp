@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex gWriteMutex; // one writer at a time: the temporary name is fixed per file
+std::mutex gWriteMutex; // one writer at a time, so the exists test and the replace go together
 
 bool IsInside(const fs::path& path, const fs::path& base) {
     auto [b, p] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
@@ -47,31 +48,37 @@ fs::path RealTarget(const fs::path& path) {
     return full.lexically_normal();
 }
 
-// Writes the whole text to a fresh file and flushes it to the disk; false (with the reason) on any failure.
-bool WriteWhole(const fs::path& path, std::string_view text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Writes the whole text to a fresh temporary beside `path` (".<name>.XXXXXX", made new so it can never
+// be another document, such as a player's "<name>.tmp"), flushes it to the disk and names it in `temp`;
+// false (with the reason, and no temporary left) on any failure.
+bool WriteTempBeside(const fs::path& path, std::string_view text, fs::path& temp, std::string& why) {
+    std::string name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         why = "open: " + ErrnoText();
         return false;
     }
+    temp = name;
+    auto fail = [&](std::string reason) {
+        why = std::move(reason);
+        ::close(fd);
+        std::error_code ec;
+        fs::remove(temp, ec);
+        return false;
+    };
+    if (::fchmod(fd, 0644) != 0) return fail("chmod: " + ErrnoText());
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = "write: " + (n < 0 ? ErrnoText() : std::string("nothing written"));
-            ::close(fd);
-            return false;
-        }
+        if (n <= 0) return fail("write: " + (n < 0 ? ErrnoText() : std::string("nothing written")));
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        why = "sync: " + ErrnoText();
-        ::close(fd);
-        return false;
-    }
+    if (::fsync(fd) != 0) return fail("sync: " + ErrnoText());
     if (::close(fd) != 0) {
         why = "close: " + ErrnoText();
+        std::error_code ec;
+        fs::remove(temp, ec);
         return false;
     }
     return true;
@@ -120,16 +127,12 @@ bool UtilFile::ZipFile(std::string_view filename) {
     }
     // Whole archive to a temporary first, then over the old one.
     const fs::path target = path->string() + ".zip";
-    const fs::path temp = path->string() + ".zip.part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string archive = zip.Finish();
-        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-        if (!out) {
-            engine::Log::Error("zip: cannot write " + temp.string());
-            fs::remove(temp, ec);
-            return false;
-        }
+    fs::path temp;
+    std::string why;
+    std::lock_guard lock(gWriteMutex);
+    if (!WriteTempBeside(target, zip.Finish(), temp, why)) {
+        engine::Log::Error("zip: cannot write " + target.string() + ", " + why);
+        return false;
     }
     fs::rename(temp, target, ec);
     if (ec) {
@@ -176,11 +179,9 @@ UtilFile::SaveResult UtilFile::SaveFile(std::string_view content, std::string_vi
         engine::Log::Error("file not saved, folder " + path->parent_path().string() + ": " + ec.message());
         return SaveResult::Failed;
     }
-    fs::path temp = *path;
-    temp += ".tmp";
+    fs::path temp;
     std::string why;
-    if (!WriteWhole(temp, *cipher, why)) {
-        fs::remove(temp, ec);
+    if (!WriteTempBeside(*path, *cipher, temp, why)) {
         engine::Log::Error("file not saved, " + why + ": " + path->string());
         return SaveResult::Failed;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -110,7 +111,25 @@ TEST_F(UtilFileTest, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, UtilFile::SaveResult::Failed);
     EXPECT_EQ(UtilFile::LoadFile("Games/gdata"), "old data");
-    EXPECT_FALSE(fs::exists(dir_ / "Games" / "gdata.tmp"));
+    // No half-written temporary is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "Games"), fs::directory_iterator()), 1);
+}
+
+// The temporary a save writes first never takes the name of another document ("x.tmp" beside "x").
+TEST_F(UtilFileTest, SavingNeverTouchesAnotherDocumentBesideIt) {
+    ASSERT_EQ(UtilFile::SaveFile("the player's own", "stage/x.tmp", true), UtilFile::SaveResult::Written);
+    const std::string before = ReadRaw(dir_ / "stage" / "x.tmp");
+    ASSERT_EQ(UtilFile::SaveFile("stage data", "stage/x", true), UtilFile::SaveResult::Written);
+    ASSERT_EQ(UtilFile::SaveFile("stage data again", "stage/x", true), UtilFile::SaveResult::Written);
+    EXPECT_EQ(ReadRaw(dir_ / "stage" / "x.tmp"), before);
+    EXPECT_EQ(UtilFile::LoadFile("stage/x.tmp"), "the player's own");
+    EXPECT_EQ(UtilFile::LoadFile("stage/x"), "stage data again");
+    ASSERT_TRUE(UtilFile::ZipFile("stage/x"));
+    EXPECT_EQ(ReadRaw(dir_ / "stage" / "x.tmp"), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "stage")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"x", "x.tmp", "x.zip"}));
 }
 
 TEST_F(UtilFileTest, UnreadableFilesGiveEmptyText) {
