@@ -102,8 +102,9 @@ void ErrorHandlerCor::Awake() {
     // rest of the store's start-up already reach the collector).
     SetErrorSink([](const std::string& text) { GlobalData::SendError(text); });
     std::weak_ptr<ErrorChannel> weak = channel_;
-    SetRingSink([weak](const std::string& text) {
-        if (auto c = weak.lock()) c->WriteMsg(text);
+    // In two parts: every raised event writes here, and the ring takes the line without building it.
+    SetRingPartsSink([weak](std::string_view head, std::string_view tail) {
+        if (auto c = weak.lock()) c->ring().WriteMsg(head, tail);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "support/AllocationCounter.h"
 #include "support/UdpCollector.h"
 
 namespace Tarvo::Lib {
@@ -277,6 +278,23 @@ TEST_F(ErrorChannelTest, RingWritersOfTheStoreAndTheEventBus) {
     EXPECT_EQ(texts, (std::vector<std::string>{"event call EvNet_Usr", "button spin", "action start Engine_SpinStart",
                                                "action end Engine_SpinStart"}));
     EXPECT_EQ(g.errorHandlerCor.get(), &handler());
+}
+
+// Raising an event that has listeners, ring line and all, allocates nothing once the ring is warm.
+TEST_F(ErrorChannelTest, RaisingEventsIntoTheRingAllocatesNothing) {
+    (void)handler(); // the store comes up with its error handler and ring
+    int calls = 0;
+    EventBag::AddListening(EnumEvent::EvNgRg_SpinSt, [&calls] { ++calls; });
+    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [&calls] { ++calls; });
+    for (int i = 0; i < 20; ++i) EventBag::Invoke(i % 2 ? EnumEvent::EvNgRg_SpinSt : EnumEvent::EvRgNg_SpinEn);
+    tarvo::test::StartCountingAllocations();
+    for (int i = 0; i < 1000; ++i) EventBag::Invoke(i % 2 ? EnumEvent::EvNgRg_SpinSt : EnumEvent::EvRgNg_SpinEn);
+    EXPECT_EQ(tarvo::test::StopCountingAllocations(), 0);
+    EXPECT_EQ(calls, 1020);
+    const auto entries = handler().ring().Entries();
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries.back().errorMsg, "event call EvNgRg_SpinSt");
+    EXPECT_EQ(entries[3].errorMsg, "event call EvRgNg_SpinEn");
 }
 
 TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {

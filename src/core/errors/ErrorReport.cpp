@@ -20,27 +20,42 @@ std::shared_ptr<const ErrorSink>& SinkSlot() {
     return slot;
 }
 
-std::shared_ptr<const ErrorSink>& RingSlot() {
-    static std::shared_ptr<const ErrorSink> slot;
+std::shared_ptr<const RingPartsSink>& RingSlot() {
+    static std::shared_ptr<const RingPartsSink> slot;
     return slot;
+}
+
+std::shared_ptr<const RingPartsSink> Ring() {
+    std::lock_guard lock(SinkMutex());
+    return RingSlot();
 }
 
 } // namespace
 
-void SetRingSink(ErrorSink sink) {
-    std::shared_ptr<const ErrorSink> next;
-    if (sink) next = std::make_shared<const ErrorSink>(std::move(sink));
+void SetRingPartsSink(RingPartsSink sink) {
+    std::shared_ptr<const RingPartsSink> next;
+    if (sink) next = std::make_shared<const RingPartsSink>(std::move(sink));
     std::lock_guard lock(SinkMutex());
     RingSlot() = std::move(next);
 }
 
-void WriteRing(const std::string& text) {
-    std::shared_ptr<const ErrorSink> sink;
-    {
-        std::lock_guard lock(SinkMutex());
-        sink = RingSlot();
+void SetRingSink(ErrorSink sink) {
+    if (!sink) {
+        SetRingPartsSink(nullptr);
+        return;
     }
-    if (sink) (*sink)(text);
+    SetRingPartsSink([sink = std::move(sink)](std::string_view head, std::string_view tail) {
+        std::string line;
+        line.reserve(head.size() + tail.size());
+        line.append(head).append(tail);
+        sink(line);
+    });
+}
+
+void WriteRing(const std::string& text) { WriteRing(std::string_view(text), std::string_view()); }
+
+void WriteRing(std::string_view head, std::string_view tail) {
+    if (auto sink = Ring()) (*sink)(head, tail);
 }
 
 void SetErrorSink(ErrorSink sink) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Tarvo::Lib {
 
@@ -19,5 +20,13 @@ void ReportError(const std::string& text);
 // error handler installs its ring, entries are dropped.
 void SetRingSink(ErrorSink sink);
 void WriteRing(const std::string& text);
+
+// A ring that takes a line in two parts, head then tail, so a writer on a hot path (every raised event)
+// builds no string of its own. It replaces a sink set by SetRingSink, and the other way round; an empty
+// sink drops entries again.
+using RingPartsSink = std::function<void(std::string_view head, std::string_view tail)>;
+void SetRingPartsSink(RingPartsSink sink);
+// The line head + tail; allocates nothing when the installed ring takes parts.
+void WriteRing(std::string_view head, std::string_view tail);
 
 } // namespace Tarvo::Lib
