@@ -28,9 +28,9 @@ bool ParsePort(const std::string& text, int& port) {
 
 // --- ErrorChannel ---
 
-ErrorChannel::ErrorChannel()
-    // Bound to a port the system picks: a fixed local port may be taken, and only the collector's port matters.
-    : udpErrClient_(std::make_shared<platform::UdpSender>(0)) {}
+ErrorChannel::ErrorChannel(int localPort) : udpErrClient_(std::make_shared<platform::UdpSender>(localPort)) {}
+
+int ErrorChannel::LocalPort() const { return udpErrClient_ ? udpErrClient_->LocalPort() : 0; }
 
 ErrorChannel::~ErrorChannel() = default;
 
@@ -92,11 +92,13 @@ ErrorRing& ErrorHandlerCor::ring() { return channel_->ring(); }
 
 void ErrorHandlerCor::Awake() {
     path = engine::Application::PersistentDataPath();
-    channel_ = std::make_shared<ErrorChannel>();
+    // Both sockets leave from the collectors' ports of this moment (the defaults, as the handler starts
+    // before the first web reply and the game data); a port that is taken gives way to one the system picks.
+    channel_ = std::make_shared<ErrorChannel>(GlobalData::errorPort());
     channel_->handler_ = engine::Ref<ErrorHandlerCor>(this);
     channel_->engineSerial_ = engine::Engine::Get().serial();
     channel_->ring_.SetCapacity(static_cast<std::size_t>(std::max(GlobalData::maxLogCount, 1)));
-    udpLogClient_ = std::make_shared<platform::UdpSender>(0);
+    udpLogClient_ = std::make_shared<platform::UdpSender>(GlobalData::gamelogPort());
 
     // Core code reports through these while the handler lives (installed as it comes up, so errors in the
     // rest of the store's start-up already reach the collector).

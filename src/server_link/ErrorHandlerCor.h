@@ -86,7 +86,9 @@ private:
 // (a report on its way), and then the watchdog calls do nothing.
 class ErrorChannel : public IErrorChannel {
 public:
-    ErrorChannel();
+    // The report socket is bound to `localPort` (the error collector's port when the handler starts),
+    // or to one the system picks when that port is taken.
+    explicit ErrorChannel(int localPort);
     ~ErrorChannel() override;
 
     void WriteMsg(const std::string& msg) override { ring_.WriteMsg(msg); }
@@ -104,6 +106,8 @@ public:
     // "host:port"); a report that cannot go is dropped.
     void Send(const UDPPacket& packet);
     [[nodiscard]] ErrorRing& ring() { return ring_; }
+    // The report socket's local port; 0 once closed.
+    [[nodiscard]] int LocalPort() const;
     void Close();
 
 private:

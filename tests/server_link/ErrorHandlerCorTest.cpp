@@ -1,5 +1,10 @@
 #include "server_link/ErrorHandlerCor.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -16,6 +21,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
+#include "platform/UdpSender.h"
 #include "support/AllocationCounter.h"
 #include "support/UdpCollector.h"
 
@@ -67,6 +73,54 @@ protected:
 };
 
 std::string Quoted(const std::string& s) { return nlohmann::ordered_json(s).dump(); }
+
+// A UDP socket bound to a port of the system's choosing, held until it goes.
+struct HeldPort {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int port = 0;
+    HeldPort() {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_ANY);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+    }
+    ~HeldPort() { ::close(fd); }
+};
+// A port nothing holds at the moment.
+int FreePort() { return HeldPort().port; }
+
+// Reports leave from the collector ports of the moment the handler comes up, as their source ports: the
+// error port for reports, the game-log port for game-log lines.
+TEST_F(ErrorChannelTest, ReportsLeaveFromTheCollectorPortsAsSourcePorts) {
+    const int errPort = FreePort(), logPort = FreePort();
+    GlobalData::SetErrorPort(errPort);
+    GlobalData::SetGamelogPort(logPort);
+    GlobalData::SetErrorUrl("127.0.0.1:" + std::to_string(collector.Port()));
+    EXPECT_EQ(handler().channel()->LocalPort(), errPort);
+    EXPECT_EQ(handler().udpLogClient()->LocalPort(), logPort);
+    GlobalData::SendError("from the error port");
+    EXPECT_EQ(Datagram(0)["log"], "from the error port");
+    EXPECT_EQ(collector.Datagrams()[0].fromPort, errPort);
+}
+
+// A port another program holds: the socket takes one the system picks, and reports still go out.
+TEST_F(ErrorChannelTest, ATakenSourcePortFallsBackToOneTheSystemPicks) {
+    const HeldPort taken, takenLog;
+    GlobalData::SetErrorPort(taken.port);
+    GlobalData::SetGamelogPort(takenLog.port);
+    GlobalData::SetErrorUrl("127.0.0.1:" + std::to_string(collector.Port()));
+    const int local = handler().channel()->LocalPort();
+    EXPECT_NE(local, taken.port);
+    EXPECT_GT(local, 0);
+    EXPECT_NE(handler().udpLogClient()->LocalPort(), takenLog.port);
+    EXPECT_GT(handler().udpLogClient()->LocalPort(), 0);
+    GlobalData::SendError("still sent");
+    EXPECT_EQ(Datagram(0)["log"], "still sent");
+    EXPECT_EQ(collector.Datagrams()[0].fromPort, local);
+}
 
 TEST_F(ErrorChannelTest, SendErrorIsOneDatagramInItsExactForm) {
     GlobalData& g = gd();
