@@ -44,7 +44,9 @@ void ErrorChannel::SendErrorUDP(const std::string& text, const ReportContext& co
     Send(UDPPacket::Make(EnumActionState::None, context, text));
 }
 
-void ErrorChannel::Send(const UDPPacket& packet) {
+void ErrorChannel::Send(const UDPPacket& packet) { SendText(packet.ToJsonText()); }
+
+void ErrorChannel::SendText(const std::string& datagram) {
     const std::string url = GlobalData::errorUrl();
     std::string host = url;
     int port = GlobalData::errorPort();
@@ -53,7 +55,7 @@ void ErrorChannel::Send(const UDPPacket& packet) {
         if (!ParsePort(url.substr(colon + 1), port)) return; // not a port: the report is lost
     }
     if (host.empty() || !udpErrClient_) return; // no collector configured
-    udpErrClient_->SendTo(host, port, packet.ToJsonText());
+    udpErrClient_->SendTo(host, port, datagram);
 }
 
 void ErrorChannel::ActionStart(EnumActionState step, float limit) {
@@ -92,6 +94,7 @@ ErrorRing& ErrorHandlerCor::ring() { return channel_->ring(); }
 
 void ErrorHandlerCor::Awake() {
     path = engine::Application::PersistentDataPath();
+    savedReports_ = std::make_unique<SavedReports>(path);
     // Both sockets leave from the collectors' ports of this moment (the defaults, as the handler starts
     // before the first web reply and the game data); a port that is taken gives way to one the system picks.
     channel_ = std::make_shared<ErrorChannel>(GlobalData::errorPort());
@@ -177,6 +180,25 @@ engine::Routine ErrorHandlerCor::WaitAction(EnumActionState step, float seconds)
     actions.erase(it);
     SendErrorUDP(step);
     if (GlobalData* gd = GetComponent<GlobalData>()) gd->UDPError(step);
+}
+
+void ErrorHandlerCor::WriteUDPErrorLog(const UDPPacket& packet) { savedReports_->Append(packet.ToJsonText()); }
+
+void ErrorHandlerCor::SendSavedUdpErrorLog() {
+    for (const std::string& datagram : savedReports_->TakeFile()) channel_->SendText(datagram);
+}
+
+void ErrorHandlerCor::AddTCPError(ErrorInfo info) { savedReports_->AddTCPError(std::move(info)); }
+void ErrorHandlerCor::SendError() { savedReports_->SendError(); }
+void ErrorHandlerCor::SendTCPData() { savedReports_->SendTCPData(); }
+bool ErrorHandlerCor::SaveErrorFile() { return savedReports_->SaveErrorFile(); }
+std::vector<std::string> ErrorHandlerCor::ReadErrorFile() { return savedReports_->ReadErrorFile(); }
+
+void ErrorHandlerCor::CheckLastError() {
+    std::weak_ptr<ErrorChannel> weak = channel_;
+    savedReports_->CheckLastError([weak](const std::string& datagram) {
+        if (auto c = weak.lock()) c->SendText(datagram);
+    });
 }
 
 ReportContext ErrorHandlerCor::ContextNow() const {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/object/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
@@ -349,6 +352,68 @@ TEST_F(ErrorChannelTest, RaisingEventsIntoTheRingAllocatesNothing) {
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries.back().errorMsg, "event call EvNgRg_SpinSt");
     EXPECT_EQ(entries[3].errorMsg, "event call EvRgNg_SpinEn");
+}
+
+// The saved-report file: packets kept one a line, later sent in file order and the file deleted; lines
+// of 5 characters or fewer, and lines that are no report, are skipped.
+TEST_F(ErrorChannelTest, SavedReportsAreSentOnceAndTheFileDeleted) {
+    engine::Application::SetPersistentDataPath(dir_.string());
+    ErrorHandlerCor& h = handler();
+    const std::string file = (dir_ / "errorLog").string();
+    EXPECT_EQ(h.savedReports().FilePath(), file);
+    h.SendSavedUdpErrorLog(); // no file: nothing
+    EXPECT_TRUE(NothingArrives());
+
+    const UDPPacket first = UDPPacket::Make(EnumActionState::None, gd().MakeReportContext(), "first");
+    const UDPPacket second = UDPPacket::Make(EnumActionState::StageLoad, gd().MakeReportContext(), "second");
+    h.WriteUDPErrorLog(first);
+    std::ofstream(file, std::ios::app) << "{\"a\"}\n" << "not a report at all\n" << "[1, 2, 3]\n";
+    h.WriteUDPErrorLog(second);
+    h.SendSavedUdpErrorLog();
+    EXPECT_TRUE(collector.WaitFor(2, 3000ms));
+    EXPECT_FALSE(collector.WaitFor(3, 200ms));
+    auto texts = collector.Texts();
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected = {first.ToJsonText(), second.ToJsonText()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    engine::Application::SetPersistentDataPath("");
+}
+
+// The batch sender: its queue goes one datagram an entry, to the plain host and the error port; saved,
+// the entries wait in the same file, and CheckLastError sends them and any saved report.
+TEST_F(ErrorChannelTest, BatchSenderSendsItsQueueAndSavesItInTheSameFile) {
+    engine::Application::SetPersistentDataPath(dir_.string());
+    ErrorHandlerCor& h = handler();
+    const ErrorInfo a{1798367400, "event call Ev_Spin", ""};
+    const ErrorInfo b{1798367401, "[Error]bad", "at Gen\n"};
+    h.AddTCPError(a);
+    h.AddTCPError(b);
+    h.SendTCPData();
+    EXPECT_EQ(h.savedReports().QueuedCount(), 0u);
+    ASSERT_TRUE(collector.WaitFor(2, 3000ms));
+    auto texts = collector.Texts();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{a.ToJsonText(), b.ToJsonText()}));
+
+    testsupport::UdpCollector later;
+    GlobalData::SetErrorPort(later.Port());
+    h.AddTCPError(a);
+    EXPECT_TRUE(h.SaveErrorFile());
+    EXPECT_EQ(h.savedReports().QueuedCount(), 0u);
+    const UDPPacket report = UDPPacket::Make(EnumActionState::None, gd().MakeReportContext(), "kept");
+    h.WriteUDPErrorLog(report);
+    h.CheckLastError();
+    ASSERT_TRUE(later.WaitFor(2, 3000ms));
+    texts = later.Texts();
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected = {a.ToJsonText(), report.ToJsonText()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    for (int i = 0; i < 100 && std::filesystem::exists(dir_ / "errorLog"); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "errorLog"));
+    engine::Application::SetPersistentDataPath("");
 }
 
 TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {
