@@ -3,6 +3,7 @@
 #include "core/scene/BonusTest.h"
 #include "core/scene/CompSetterBase.h"
 #include "core/events/EventBag.h"
+#include "core/events/EventBag_pre.h"
 #include "core/scene/External_Serialize.h"
 #include "core/text/TextModule.h"
 
@@ -13,6 +14,7 @@ namespace Tarvo::Lib {
 void RegisterCoreComponents() {
     auto& r = engine::ComponentRegistry::Global();
     r.Register<EventBag>("EventBag");
+    r.Register<EventBag_pre>("EventBag_pre");
     RegisterCompSetters();
     r.Register<BonusTest>("BonusTest", [](engine::ComponentBuilder<BonusTest>& b) { b.Method("PlayBonus", &BonusTest::PlayBonus); });
     r.Register<External_Serialize>("External_Serialize", [](engine::ComponentBuilder<External_Serialize>& b) {
