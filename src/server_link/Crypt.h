@@ -3,7 +3,8 @@
 // digests of the web traffic. The cipher is AES-CBC with PKCS7 over the UTF-8 bytes, written as Base64,
 // with the first 16 characters of the game's message key as the AES-128 key and, in both ciphers, as the
 // vector: files written by earlier builds must stay readable, so the form cannot change. The key is a
-// setting ("crypt_key", 32 one-byte characters), never code; it is read at each call and never logged.
+// setting ("crypt_key", 32 one-byte characters, the rule of CipherKey), never code; it is read at each
+// call and never logged.
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ class Crypt {
 public:
     Crypt() = delete;
 
+    // The key's setting and length: one rule with the local files (CipherKey).
     static constexpr const char* kKeySetting = "crypt_key";
     static constexpr std::size_t kKeyLength = 32;
 

@@ -28,9 +28,9 @@ bool ParsePort(const std::string& text, int& port) {
 
 // --- ErrorChannel ---
 
-ErrorChannel::ErrorChannel()
-    // Bound to a port the system picks: a fixed local port may be taken, and only the collector's port matters.
-    : udpErrClient_(std::make_shared<platform::UdpSender>(0)) {}
+ErrorChannel::ErrorChannel(int localPort) : udpErrClient_(std::make_shared<platform::UdpSender>(localPort)) {}
+
+int ErrorChannel::LocalPort() const { return udpErrClient_ ? udpErrClient_->LocalPort() : 0; }
 
 ErrorChannel::~ErrorChannel() = default;
 
@@ -44,7 +44,9 @@ void ErrorChannel::SendErrorUDP(const std::string& text) {
     Send(UDPPacket::Make(EnumActionState::None, GlobalData::ReportContextNow(), text));
 }
 
-void ErrorChannel::Send(const UDPPacket& packet) {
+void ErrorChannel::Send(const UDPPacket& packet) { SendText(packet.ToJsonText()); }
+
+void ErrorChannel::SendText(const std::string& datagram) {
     const std::string url = GlobalData::errorUrl();
     std::string host = url;
     int port = GlobalData::errorPort();
@@ -53,7 +55,7 @@ void ErrorChannel::Send(const UDPPacket& packet) {
         if (!ParsePort(url.substr(colon + 1), port)) return; // not a port: the report is lost
     }
     if (host.empty() || !udpErrClient_) return; // no collector configured
-    udpErrClient_->SendTo(host, port, packet.ToJsonText());
+    udpErrClient_->SendTo(host, port, datagram);
 }
 
 void ErrorChannel::ActionStart(EnumActionState step, float limit) {
@@ -85,11 +87,14 @@ ErrorRing& ErrorHandlerCor::ring() { return channel_->ring(); }
 
 void ErrorHandlerCor::Awake() {
     path = engine::Application::PersistentDataPath();
-    channel_ = std::make_shared<ErrorChannel>();
+    savedReports_ = std::make_unique<SavedReports>(path);
+    // Both sockets leave from the collectors' ports of this moment (the defaults, as the handler starts
+    // before the first web reply and the game data); a port that is taken gives way to one the system picks.
+    channel_ = std::make_shared<ErrorChannel>(GlobalData::errorPort());
     channel_->handler_ = engine::Ref<ErrorHandlerCor>(this);
     channel_->engineSerial_ = engine::Engine::Get().serial();
     channel_->ring_.SetCapacity(static_cast<std::size_t>(std::max(GlobalData::maxLogCount, 1)));
-    udpLogClient_ = std::make_shared<platform::UdpSender>(0);
+    udpLogClient_ = std::make_shared<platform::UdpSender>(GlobalData::gamelogPort());
 
     // Installed as the handler comes up, so errors in the rest of the store's start-up reach the collector.
     InstallErrorChannel(channel_);
@@ -102,6 +107,10 @@ void ErrorHandlerCor::OnDestroy() {
 }
 
 void ErrorHandlerCor::WriteMsg(const std::string& msg) { channel_->WriteMsg(msg); }
+
+void ErrorHandlerCor::WriteMsgParts(std::string_view head, std::string_view tail) {
+    channel_->WriteMsgParts(head, tail);
+}
 
 void ErrorHandlerCor::WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
     channel_->WriteLog(condition, stackTrace, type);
@@ -161,6 +170,25 @@ engine::Routine ErrorHandlerCor::WaitAction(EnumActionState step, float seconds)
     actions.erase(it);
     SendErrorUDP(step);
     if (GlobalData* gd = GetComponent<GlobalData>()) gd->UDPError(step);
+}
+
+void ErrorHandlerCor::WriteUDPErrorLog(const UDPPacket& packet) { savedReports_->Append(packet.ToJsonText()); }
+
+void ErrorHandlerCor::SendSavedUdpErrorLog() {
+    for (const std::string& datagram : savedReports_->TakeFile()) channel_->SendText(datagram);
+}
+
+void ErrorHandlerCor::AddTCPError(ErrorInfo info) { savedReports_->AddTCPError(std::move(info)); }
+void ErrorHandlerCor::SendError() { savedReports_->SendError(); }
+void ErrorHandlerCor::SendTCPData() { savedReports_->SendTCPData(); }
+bool ErrorHandlerCor::SaveErrorFile() { return savedReports_->SaveErrorFile(); }
+std::vector<std::string> ErrorHandlerCor::ReadErrorFile() { return savedReports_->ReadErrorFile(); }
+
+void ErrorHandlerCor::CheckLastError() {
+    std::weak_ptr<ErrorChannel> weak = channel_;
+    savedReports_->CheckLastError([weak](const std::string& datagram) {
+        if (auto c = weak.lock()) c->SendText(datagram);
+    });
 }
 
 ReportContext ErrorHandlerCor::ContextNow() const {

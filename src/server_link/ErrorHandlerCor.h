@@ -19,6 +19,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "server_link/ErrorRing.h"
+#include "server_link/SavedReports.h"
 #include "server_link/UDPPacket.h"
 
 namespace platform {
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] ErrorRing& ring();
 
     void WriteMsg(const std::string& msg) override;
+    void WriteMsgParts(std::string_view head, std::string_view tail) override;
     void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override;
 
     void ActionStart(EnumActionState step, float limit) override;
@@ -62,6 +64,21 @@ public:
     // A report of a text that belongs to no step.
     void SendErrorUDP(const std::string& text) override;
     [[nodiscard]] static std::string OverrunText(EnumActionState step, const std::vector<ErrorInfo>& entries);
+
+    // The saved-report file and the batch sender (SavedReports); no path of the game calls them yet.
+    // Appends the packet to the saved-report file.
+    void WriteUDPErrorLog(const UDPPacket& packet);
+    // Sends every saved report, each on its own thread in file order, and deletes the file.
+    void SendSavedUdpErrorLog();
+    void AddTCPError(ErrorInfo info);
+    // Sends the batch queue on a background thread.
+    void SendError();
+    void SendTCPData();
+    bool SaveErrorFile();
+    [[nodiscard]] std::vector<std::string> ReadErrorFile();
+    // On a background thread: the saved file into the queue (saved reports go as reports), then the queue.
+    void CheckLastError();
+    [[nodiscard]] SavedReports& savedReports() { return *savedReports_; }
 
     // The game-log collector's socket, for the analytics lines.
     [[nodiscard]] std::shared_ptr<platform::UdpSender> udpLogClient() const { return udpLogClient_; }
@@ -79,6 +96,7 @@ private:
 
     std::shared_ptr<ErrorChannel> channel_;
     std::shared_ptr<platform::UdpSender> udpLogClient_;
+    std::unique_ptr<SavedReports> savedReports_;
     std::string path;
 };
 
@@ -86,10 +104,13 @@ private:
 // (a report on its way), and then the watchdog calls do nothing.
 class ErrorChannel : public IErrorChannel {
 public:
-    ErrorChannel();
+    // The report socket is bound to `localPort` (the error collector's port when the handler starts),
+    // or to one the system picks when that port is taken.
+    explicit ErrorChannel(int localPort);
     ~ErrorChannel() override;
 
     void WriteMsg(const std::string& msg) override { ring_.WriteMsg(msg); }
+    void WriteMsgParts(std::string_view head, std::string_view tail) override { ring_.WriteMsg(head, tail); }
     void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) override {
         ring_.Write(condition, stackTrace, type);
     }
@@ -104,7 +125,11 @@ public:
     // Sends one packet on a background thread to the error collector ("host" with the error port, or
     // "host:port"); a report that cannot go is dropped.
     void Send(const UDPPacket& packet);
+    // The same for a datagram already written (a saved report).
+    void SendText(const std::string& datagram);
     [[nodiscard]] ErrorRing& ring() { return ring_; }
+    // The report socket's local port; 0 once closed.
+    [[nodiscard]] int LocalPort() const;
     void Close();
 
 private:

@@ -17,34 +17,48 @@ std::string_view LogTypeName(engine::LogType type) {
     return "Log";
 }
 
-ErrorRing::ErrorRing(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
+namespace {
+// Room that message entries start with, so event lines fit without growing.
+constexpr std::size_t kMessageRoom = 64;
+} // namespace
+
+ErrorRing::ErrorRing(std::size_t capacity) : slots_(std::max<std::size_t>(capacity, 1)) {
+    pool_.reserve(kPoolSize + slots_.size());
     pool_.resize(kPoolSize);
+    for (ErrorInfo& info : pool_) info.errorMsg.reserve(kMessageRoom);
 }
 
-void ErrorRing::WriteMsg(const std::string& msg) {
+void ErrorRing::WriteMsg(std::string_view head, std::string_view tail) {
     std::lock_guard lock(mutex_);
-    if (!logs_.empty() && logs_.back().errorMsg == msg) return;
-    AppendLocked(msg, std::string());
+    if (count_ > 0) {
+        const std::string& newest = NewestLocked().errorMsg;
+        if (newest.size() == head.size() + tail.size() && newest.compare(0, head.size(), head) == 0 &&
+            newest.compare(head.size(), tail.size(), tail) == 0)
+            return;
+    }
+    ErrorInfo& info = AppendLocked();
+    info.errorMsg.assign(head).append(tail);
+    info.stackTrace.clear();
 }
 
 void ErrorRing::Write(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
-    std::string msg;
-    msg.reserve(condition.size() + 12);
-    msg.append("[").append(LogTypeName(type)).append("]").append(condition);
     std::lock_guard lock(mutex_);
-    AppendLocked(std::move(msg), stackTrace);
+    ErrorInfo& info = AppendLocked();
+    info.errorMsg.assign("[").append(LogTypeName(type)).append("]").append(condition);
+    info.stackTrace.assign(stackTrace);
 }
 
-void ErrorRing::AppendLocked(std::string msg, std::string stack) {
-    while (logs_.size() >= capacity_) {
-        DespawnLocked(std::move(logs_.front()));
-        logs_.pop_front();
+ErrorInfo& ErrorRing::AppendLocked() {
+    if (count_ >= slots_.size()) {
+        DespawnLocked(std::move(slots_[first_]));
+        first_ = (first_ + 1) % slots_.size();
+        --count_;
     }
-    ErrorInfo info = NewErrorInfoLocked();
-    info.time = UtilTime::UnixTick();
-    info.errorMsg = std::move(msg);
-    info.stackTrace = std::move(stack);
-    logs_.push_back(std::move(info));
+    ErrorInfo& slot = slots_[(first_ + count_) % slots_.size()];
+    slot = NewErrorInfoLocked();
+    ++count_;
+    slot.time = UtilTime::UnixTick();
+    return slot;
 }
 
 ErrorInfo ErrorRing::NewErrorInfoLocked() {
@@ -63,20 +77,29 @@ void ErrorRing::DespawnLocked(ErrorInfo info) {
 
 std::vector<ErrorInfo> ErrorRing::Entries() const {
     std::lock_guard lock(mutex_);
-    return {logs_.begin(), logs_.end()};
+    std::vector<ErrorInfo> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) out.push_back(slots_[(first_ + i) % slots_.size()]);
+    return out;
 }
 
 std::vector<ErrorInfo> ErrorRing::TakeAll() {
     std::lock_guard lock(mutex_);
-    std::vector<ErrorInfo> out(logs_.begin(), logs_.end());
-    for (auto& info : logs_) DespawnLocked(std::move(info));
-    logs_.clear();
+    std::vector<ErrorInfo> out;
+    out.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        ErrorInfo& slot = slots_[(first_ + i) % slots_.size()];
+        out.push_back(slot);
+        DespawnLocked(std::move(slot));
+    }
+    first_ = 0;
+    count_ = 0;
     return out;
 }
 
 std::size_t ErrorRing::Count() const {
     std::lock_guard lock(mutex_);
-    return logs_.size();
+    return count_;
 }
 
 std::size_t ErrorRing::PoolCount() const {
@@ -86,7 +109,18 @@ std::size_t ErrorRing::PoolCount() const {
 
 void ErrorRing::SetCapacity(std::size_t capacity) {
     std::lock_guard lock(mutex_);
-    capacity_ = std::max<std::size_t>(capacity, 1);
+    capacity = std::max<std::size_t>(capacity, 1);
+    // The newest entries that fit stay, oldest first; the others go back to the pool.
+    while (count_ > capacity) {
+        DespawnLocked(std::move(slots_[first_]));
+        first_ = (first_ + 1) % slots_.size();
+        --count_;
+    }
+    std::vector<ErrorInfo> next(capacity);
+    for (std::size_t i = 0; i < count_; ++i) next[i] = std::move(slots_[(first_ + i) % slots_.size()]);
+    slots_ = std::move(next);
+    first_ = 0;
+    pool_.reserve(kPoolSize + slots_.size());
 }
 
 } // namespace Tarvo::Lib

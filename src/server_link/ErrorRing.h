@@ -1,13 +1,14 @@
 #pragma once
 // The error ring: the last few things that happened (raised events, engine error lines, button and action
 // lines), so that the report of a stuck step can say what led up to it. Any thread may write it; one lock
-// guards the entries and their pool. Entries come from a pool and go back to it with their texts cleared,
-// since a write happens for every raised event that has listeners.
+// guards the entries and their pool. Entries come from a pool and go back to it with their texts cleared
+// (keeping their storage), and the ring is a fixed circle of slots: a write happens for every raised event
+// that has listeners, and once the entries have grown to their texts a message write allocates nothing.
 
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -22,7 +23,9 @@ public:
     explicit ErrorRing(std::size_t capacity = 5);
 
     // A message equal to the newest entry is not recorded again.
-    void WriteMsg(const std::string& msg);
+    void WriteMsg(const std::string& msg) { WriteMsg(std::string_view(msg), std::string_view()); }
+    // The message head + tail, compared and written without building it first.
+    void WriteMsg(std::string_view head, std::string_view tail);
     // An engine line: "[Error]text" with its stack, recorded even when it repeats the newest entry.
     void Write(const std::string& condition, const std::string& stackTrace, engine::LogType type);
 
@@ -35,13 +38,16 @@ public:
     void SetCapacity(std::size_t capacity);
 
 private:
-    void AppendLocked(std::string msg, std::string stack);
+    // Makes room for one more entry and hands out the slot of the newest, holding an entry from the pool.
+    ErrorInfo& AppendLocked();
+    [[nodiscard]] const ErrorInfo& NewestLocked() const { return slots_[(first_ + count_ - 1) % slots_.size()]; }
     ErrorInfo NewErrorInfoLocked();
     void DespawnLocked(ErrorInfo info);
 
     mutable std::mutex mutex_;
-    std::size_t capacity_;
-    std::deque<ErrorInfo> logs_;
+    std::vector<ErrorInfo> slots_; // the circle: count_ entries from first_ on, oldest first
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
     std::vector<ErrorInfo> pool_;
 };
 

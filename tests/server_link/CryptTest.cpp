@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/util/UtilFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 
@@ -98,6 +100,39 @@ TEST_F(CryptTest, MissingOrMalformedKeySettingFailsWithoutShowingTheKey) {
     }
     // Digests need no key.
     EXPECT_EQ(Crypt::GetMd5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// The local files' cipher and the message cipher take their key by one rule: the same keys work for
+// both, giving the same cipher text, and the same keys are refused by both.
+TEST_F(CryptTest, LocalFilesAndMessagesTakeTheKeyByOneRule) {
+    struct Row {
+        const char* key; // nullptr: no setting
+        bool usable;
+    };
+    const std::vector<Row> rows = {
+        {kTestKey, true},
+        {"ZYXWVUTSRQPONMLK~!@#$%^&*()_+-=x", true},
+        {"", false},
+        {"0123456789abcdefghij", false},              // 20 characters
+        {"0123456789abcdefghijklmnopqrstuvw", false}, // 33 characters
+        {"\xC3\xA9" "0123456789abcdefghijklmnopqrst", false}, // 32 bytes, one of them a two-byte character
+        {"0123456789abcdef\x01" "hijklmnopqrstuv", false},  // a control character
+    };
+    for (const Row& r : rows) {
+        if (r.key) engine::Settings::Set(Crypt::kKeySetting, r.key);
+        else engine::Settings::Clear(Crypt::kKeySetting);
+        engine::LogCapture capture;
+        const auto file = UtilFile::Encrypt("the player's coins");
+        const auto message = Crypt::encryptAES128("the player's coins");
+        EXPECT_EQ(file.has_value(), r.usable) << (r.key ? r.key : "(none)");
+        EXPECT_EQ(message.has_value(), r.usable) << (r.key ? r.key : "(none)");
+        if (r.usable && file && message) {
+            EXPECT_EQ(*file, *message);
+            EXPECT_EQ(Crypt::decryptAES128(*file), "the player's coins");
+            EXPECT_EQ(UtilFile::Decrypt(*message), "the player's coins");
+        }
+        if (!r.usable && r.key && *r.key) EXPECT_FALSE(capture.Contains(r.key));
+    }
 }
 
 TEST(CryptShippedKey, ShippedSettingHoldsAUsableKey) {

@@ -1,7 +1,14 @@
 #include "server_link/ErrorHandlerCor.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,11 +20,14 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/object/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "server_link/ServerLinkComponents.h"
+#include "platform/UdpSender.h"
+#include "support/AllocationCounter.h"
 #include "support/UdpCollector.h"
 
 namespace Tarvo::Lib {
@@ -67,6 +77,54 @@ protected:
 };
 
 std::string Quoted(const std::string& s) { return nlohmann::ordered_json(s).dump(); }
+
+// A UDP socket bound to a port of the system's choosing, held until it goes.
+struct HeldPort {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int port = 0;
+    HeldPort() {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_ANY);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+    }
+    ~HeldPort() { ::close(fd); }
+};
+// A port nothing holds at the moment.
+int FreePort() { return HeldPort().port; }
+
+// Reports leave from the collector ports of the moment the handler comes up, as their source ports: the
+// error port for reports, the game-log port for game-log lines.
+TEST_F(ErrorChannelTest, ReportsLeaveFromTheCollectorPortsAsSourcePorts) {
+    const int errPort = FreePort(), logPort = FreePort();
+    GlobalData::SetErrorPort(errPort);
+    GlobalData::SetGamelogPort(logPort);
+    GlobalData::SetErrorUrl("127.0.0.1:" + std::to_string(collector.Port()));
+    EXPECT_EQ(handler().channel()->LocalPort(), errPort);
+    EXPECT_EQ(handler().udpLogClient()->LocalPort(), logPort);
+    GlobalData::SendError("from the error port");
+    EXPECT_EQ(Datagram(0)["log"], "from the error port");
+    EXPECT_EQ(collector.Datagrams()[0].fromPort, errPort);
+}
+
+// A port another program holds: the socket takes one the system picks, and reports still go out.
+TEST_F(ErrorChannelTest, ATakenSourcePortFallsBackToOneTheSystemPicks) {
+    const HeldPort taken, takenLog;
+    GlobalData::SetErrorPort(taken.port);
+    GlobalData::SetGamelogPort(takenLog.port);
+    GlobalData::SetErrorUrl("127.0.0.1:" + std::to_string(collector.Port()));
+    const int local = handler().channel()->LocalPort();
+    EXPECT_NE(local, taken.port);
+    EXPECT_GT(local, 0);
+    EXPECT_NE(handler().udpLogClient()->LocalPort(), takenLog.port);
+    EXPECT_GT(handler().udpLogClient()->LocalPort(), 0);
+    GlobalData::SendError("still sent");
+    EXPECT_EQ(Datagram(0)["log"], "still sent");
+    EXPECT_EQ(collector.Datagrams()[0].fromPort, local);
+}
 
 TEST_F(ErrorChannelTest, SendErrorIsOneDatagramInItsExactForm) {
     GlobalData& g = gd();
@@ -289,6 +347,85 @@ TEST_F(ErrorChannelTest, ComingUpAddsTheHandlerBeforeTheStoredStageRecordsAreRea
     const auto j = Datagram(0);
     EXPECT_NE(j["log"].get<std::string>().find("200"), std::string::npos);
     EXPECT_EQ(j["actionState"], "None");
+}
+
+// Raising an event that has listeners, ring line and all, allocates nothing once the ring is warm.
+TEST_F(ErrorChannelTest, RaisingEventsIntoTheRingAllocatesNothing) {
+    (void)handler(); // the store comes up with its error handler and ring
+    int calls = 0;
+    EventBag::AddListening(EnumEvent::EvNgRg_SpinSt, [&calls] { ++calls; });
+    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [&calls] { ++calls; });
+    for (int i = 0; i < 20; ++i) EventBag::Invoke(i % 2 ? EnumEvent::EvNgRg_SpinSt : EnumEvent::EvRgNg_SpinEn);
+    tarvo::test::StartCountingAllocations();
+    for (int i = 0; i < 1000; ++i) EventBag::Invoke(i % 2 ? EnumEvent::EvNgRg_SpinSt : EnumEvent::EvRgNg_SpinEn);
+    EXPECT_EQ(tarvo::test::StopCountingAllocations(), 0);
+    EXPECT_EQ(calls, 1020);
+    const auto entries = handler().ring().Entries();
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries.back().errorMsg, "event call EvNgRg_SpinSt");
+    EXPECT_EQ(entries[3].errorMsg, "event call EvRgNg_SpinEn");
+}
+
+// The saved-report file: packets kept one a line, later sent in file order and the file deleted; lines
+// of 5 characters or fewer, and lines that are no report, are skipped.
+TEST_F(ErrorChannelTest, SavedReportsAreSentOnceAndTheFileDeleted) {
+    engine::Application::SetPersistentDataPath(dir_.string());
+    ErrorHandlerCor& h = handler();
+    const std::string file = (dir_ / "errorLog").string();
+    EXPECT_EQ(h.savedReports().FilePath(), file);
+    h.SendSavedUdpErrorLog(); // no file: nothing
+    EXPECT_TRUE(NothingArrives());
+
+    const UDPPacket first = UDPPacket::Make(EnumActionState::None, gd().MakeReportContext(), "first");
+    const UDPPacket second = UDPPacket::Make(EnumActionState::StageLoad, gd().MakeReportContext(), "second");
+    h.WriteUDPErrorLog(first);
+    std::ofstream(file, std::ios::app) << "{\"a\"}\n" << "not a report at all\n" << "[1, 2, 3]\n";
+    h.WriteUDPErrorLog(second);
+    h.SendSavedUdpErrorLog();
+    EXPECT_TRUE(collector.WaitFor(2, 3000ms));
+    EXPECT_FALSE(collector.WaitFor(3, 200ms));
+    auto texts = collector.Texts();
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected = {first.ToJsonText(), second.ToJsonText()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    engine::Application::SetPersistentDataPath("");
+}
+
+// The batch sender: its queue goes one datagram an entry, to the plain host and the error port; saved,
+// the entries wait in the same file, and CheckLastError sends them and any saved report.
+TEST_F(ErrorChannelTest, BatchSenderSendsItsQueueAndSavesItInTheSameFile) {
+    engine::Application::SetPersistentDataPath(dir_.string());
+    ErrorHandlerCor& h = handler();
+    const ErrorInfo a{1798367400, "event call Ev_Spin", ""};
+    const ErrorInfo b{1798367401, "[Error]bad", "at Gen\n"};
+    h.AddTCPError(a);
+    h.AddTCPError(b);
+    h.SendTCPData();
+    EXPECT_EQ(h.savedReports().QueuedCount(), 0u);
+    ASSERT_TRUE(collector.WaitFor(2, 3000ms));
+    auto texts = collector.Texts();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{a.ToJsonText(), b.ToJsonText()}));
+
+    testsupport::UdpCollector later;
+    GlobalData::SetErrorPort(later.Port());
+    h.AddTCPError(a);
+    EXPECT_TRUE(h.SaveErrorFile());
+    EXPECT_EQ(h.savedReports().QueuedCount(), 0u);
+    const UDPPacket report = UDPPacket::Make(EnumActionState::None, gd().MakeReportContext(), "kept");
+    h.WriteUDPErrorLog(report);
+    h.CheckLastError();
+    ASSERT_TRUE(later.WaitFor(2, 3000ms));
+    texts = later.Texts();
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected = {a.ToJsonText(), report.ToJsonText()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    for (int i = 0; i < 100 && std::filesystem::exists(dir_ / "errorLog"); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "errorLog"));
+    engine::Application::SetPersistentDataPath("");
 }
 
 TEST_F(ErrorChannelTest, LoadingSceneErrorPutsTheTopBarBackUnderItsCanvas) {

@@ -8,6 +8,9 @@
 
 #include "engine/base/Clock.h"
 #include "server_link/UDPPacket.h"
+#include "support/AllocationCounter.h"
+
+TARVO_INSTALL_ALLOCATION_COUNTER()
 
 namespace Tarvo::Lib {
 namespace {
@@ -65,6 +68,44 @@ TEST(ErrorRing, TakeAllEmptiesTheRingAndReturnsEntriesToThePool) {
     EXPECT_EQ(taken.front().errorMsg, "m2");
     EXPECT_EQ(ring.Count(), 0u);
     EXPECT_EQ(ring.PoolCount(), ErrorRing::kPoolSize);
+}
+
+// Every raised event writes a line: once the pooled entries hold their texts, writing allocates nothing,
+// whether the line comes whole or in two parts, and the parts compare with the newest entry as one text.
+TEST(ErrorRing, MessageWritesAllocateNothingOnceWarm) {
+    ErrorRing ring;
+    const std::vector<std::string_view> names = {"Ev_Spin", "EvNet_Send", "EvNgRg_SpinSt", "EvRgNg_SpinEn",
+                                                  "EvNgEp_PlayTotalHighlightSt", "EvCa_PlaySt", "EvGn_Gen"};
+    const std::string whole = "event call EvHt_Trace";
+    for (std::string_view n : names) ring.WriteMsg("event call ", n);
+    tarvo::test::StartCountingAllocations();
+    for (int i = 0; i < 1000; ++i) {
+        ring.WriteMsg("event call ", names[static_cast<std::size_t>(i) % names.size()]);
+        if (i % 10 == 0) ring.WriteMsg(whole);
+    }
+    EXPECT_EQ(tarvo::test::StopCountingAllocations(), 0);
+    EXPECT_EQ(ring.Count(), 5u);
+    EXPECT_EQ(ring.Count() + ring.PoolCount(), ErrorRing::kPoolSize);
+
+    ErrorRing fresh;
+    fresh.WriteMsg("event call ", "Ev_Spin");
+    fresh.WriteMsg("event call Ev_Spin"); // the same text, once whole: skipped
+    fresh.WriteMsg("event call Ev_", "Spin");
+    fresh.WriteMsg("event call ", "Ev_Spi");
+    EXPECT_EQ(Texts(fresh), (std::vector<std::string>{"event call Ev_Spin", "event call Ev_Spi"}));
+}
+
+TEST(ErrorRing, ShrinkingKeepsTheNewestEntries) {
+    ErrorRing ring;
+    for (int i = 0; i < 5; ++i) ring.WriteMsg("m" + std::to_string(i));
+    ring.SetCapacity(3);
+    EXPECT_EQ(Texts(ring), (std::vector<std::string>{"m2", "m3", "m4"}));
+    ring.WriteMsg("m5");
+    EXPECT_EQ(Texts(ring), (std::vector<std::string>{"m3", "m4", "m5"}));
+    ring.SetCapacity(5);
+    ring.WriteMsg("m6");
+    EXPECT_EQ(Texts(ring), (std::vector<std::string>{"m3", "m4", "m5", "m6"}));
+    EXPECT_EQ(ring.Count() + ring.PoolCount(), ErrorRing::kPoolSize);
 }
 
 TEST(ErrorRing, WritersOnSeveralThreadsKeepItConsistent) {

@@ -2,16 +2,26 @@
 // Hash, equality, null test and message text of the keys of the stored hash maps. The hash of a text key is
 // FNV-1a over its bytes: a stored map is used as it was saved, so the hash must not change between runs or
 // builds (std::hash may). Integer and enumeration keys hash to their own value.
+//
+// Messages name an enumeration key by its member: an enumeration gives its names through a function
+// `std::string_view EnumMemberName(E)` beside it (found by argument-dependent lookup; empty for a value
+// that is no member). Without one, or for a value that is no member, the key reads as its number.
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
+#include "core/errors/EnumActionState.h"
 #include "core/events/EnumEvent.h"
 
 namespace Tarvo::Lib {
+
+[[nodiscard]] inline std::string_view EnumMemberName(EnumEvent e) { return EnumEventName(e); }
+[[nodiscard]] inline std::string_view EnumMemberName(EnumActionState s) { return EnumActionStateName(s); }
 
 template <class K, class = void>
 struct DefaultKeyComparer;
@@ -32,9 +42,15 @@ struct DefaultKeyComparer<K, std::enable_if_t<std::is_integral_v<K> || std::is_e
     [[nodiscard]] bool Equals(K a, K b) const { return a == b; }
     [[nodiscard]] bool IsNull(K) const { return false; }
     [[nodiscard]] std::string Text(K key) const {
-        if constexpr (std::is_same_v<K, EnumEvent>) return std::string(EnumEventName(key));
-        else if constexpr (std::is_enum_v<K>) return std::to_string(static_cast<std::underlying_type_t<K>>(key));
-        else return std::to_string(key);
+        if constexpr (std::is_enum_v<K>) {
+            if constexpr (requires { { EnumMemberName(key) } -> std::convertible_to<std::string_view>; }) {
+                const std::string_view name = EnumMemberName(key);
+                if (!name.empty()) return std::string(name);
+            }
+            return std::to_string(static_cast<std::underlying_type_t<K>>(key));
+        } else {
+            return std::to_string(key);
+        }
     }
 };
 

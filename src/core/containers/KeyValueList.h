@@ -2,6 +2,11 @@
 // An ordered list of key-value pairs with lookups by key; the first entry with a key wins. The two lists may
 // be shared with their owner (the sharing constructor adopts them), may differ in length (Count follows the
 // values) and may repeat a key.
+//
+// Untyped(), the untyped list interface, takes no element from code that does not know K and V: adding,
+// inserting and removing by value fail with a not-implemented error that names the typed operation to
+// use, and the other element operations fail without a message; Count, Clear, RemoveAt and the pairs'
+// enumeration (as std::pair<K, V> values) work as in the typed list.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/containers/IList.h"
 #include "core/containers/LibException.h"
 #include "core/containers/List.h"
 
@@ -42,6 +48,50 @@ public:
         std::uint32_t version_;
         std::int32_t index_ = 0;
         Pair current_{};
+    };
+
+    // The untyped side of the list.
+    class UntypedView : public IList {
+    public:
+        explicit UntypedView(KeyValueList* list) : list_(list) {}
+
+        [[nodiscard]] std::string ToString() const override { return list_->ToString(); }
+        [[nodiscard]] std::any Get(std::int32_t) const override { throw NotImplementedException(); }
+        void Set(std::int32_t, const std::any&) override { throw NotImplementedException(); }
+        std::int32_t Add(const std::any&) override {
+            throw NotImplementedException("Use KeyValueList[key] = value or insert");
+        }
+        [[nodiscard]] bool Contains(const std::any&) const override { throw NotImplementedException(); }
+        void Clear() override { list_->Clear(); }
+        [[nodiscard]] bool IsReadOnly() const override { return list_->IsReadOnly(); }
+        [[nodiscard]] bool IsFixedSize() const override { return list_->IsFixedSize(); }
+        [[nodiscard]] std::int32_t IndexOf(const std::any&) const override { throw NotImplementedException(); }
+        void Insert(std::int32_t, const std::any&) override {
+            throw NotImplementedException("Use Insert(K key, V value) or Insert(KeyValuePair<K, V>)");
+        }
+        void Remove(const std::any&) override { throw NotImplementedException("Use Remove(K key)"); }
+        void RemoveAt(std::int32_t index) override { list_->RemoveAt(index); }
+        void CopyTo(std::vector<std::any>&, std::int32_t) const override { throw NotImplementedException(); }
+        [[nodiscard]] std::int32_t Count() const override { return list_->Count(); }
+        [[nodiscard]] const void* SyncRoot() const override { throw NotImplementedException(); }
+        [[nodiscard]] bool IsSynchronized() const override { throw NotImplementedException(); }
+        [[nodiscard]] std::unique_ptr<IEnumerator> GetEnumerator() const override {
+            return std::make_unique<UntypedEnumerator>(*list_);
+        }
+
+    private:
+        class UntypedEnumerator : public IEnumerator {
+        public:
+            explicit UntypedEnumerator(const KeyValueList& list) : e_(list) {}
+            bool MoveNext() override { return e_.MoveNext(); }
+            [[nodiscard]] std::any Current() const override { return e_.Current(); }
+            void Reset() override { e_.Reset(); }
+
+        private:
+            Enumerator e_;
+        };
+
+        KeyValueList* list_; // the list it belongs to
     };
 
     KeyValueList() : keyList(std::make_shared<List<K>>()), valList(std::make_shared<List<V>>()) {}
@@ -125,6 +175,9 @@ public:
 
     [[nodiscard]] Enumerator GetEnumerator() const { return Enumerator(*this); }
 
+    [[nodiscard]] IList& Untyped() { return untyped_; }
+    [[nodiscard]] const IList& Untyped() const { return untyped_; }
+
     // "[a:1, b:2]"; "[]" when empty.
     [[nodiscard]] std::string ToString() const {
         std::string out;
@@ -149,6 +202,9 @@ protected:
 public:
     std::shared_ptr<List<K>> keyList;
     std::shared_ptr<List<V>> valList;
+
+private:
+    UntypedView untyped_{this};
 };
 
 } // namespace Tarvo::Lib

@@ -57,4 +57,8 @@ void WriteRing(const std::string& text) {
     if (auto channel = CurrentErrorChannel()) channel->WriteMsg(text);
 }
 
+void WriteRing(std::string_view head, std::string_view tail) {
+    if (auto channel = CurrentErrorChannel()) channel->WriteMsgParts(head, tail);
+}
+
 } // namespace Tarvo::Lib

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/errors/IErrorChannel.h"
 
@@ -22,5 +23,8 @@ void ReportError(const std::string& text);
 
 // The error ring's writer: raised events go here ("event call ..."); dropped without a channel.
 void WriteRing(const std::string& text);
+// The line head + tail, for writers on a hot path (every raised event): builds no string of its own when
+// the channel's ring takes parts, as the error handler's does.
+void WriteRing(std::string_view head, std::string_view tail);
 
 } // namespace Tarvo::Lib

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/errors/EnumActionState.h"
 #include "engine/base/Log.h"
@@ -32,6 +33,13 @@ public:
 
     // Any thread.
     virtual void WriteMsg(const std::string& msg) = 0;
+    // The ring line head + tail. A ring that keeps its own slots takes the parts without building a string.
+    virtual void WriteMsgParts(std::string_view head, std::string_view tail) {
+        std::string line;
+        line.reserve(head.size() + tail.size());
+        line.append(head).append(tail);
+        WriteMsg(line);
+    }
     virtual void WriteLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) = 0;
     // A report of a text that belongs to no step; the channel adds the moment's context. Never blocks.
     virtual void SendErrorUDP(const std::string& text) = 0;

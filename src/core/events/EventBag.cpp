@@ -7,37 +7,24 @@
 
 namespace Tarvo::Lib {
 
+namespace {
+constexpr std::string_view kEventCall = "event call ";
+} // namespace
+
 EventBag::ListenerId EventBag::Add(EnumEvent e, Listener l, bool replace) {
     EventBag* bag = Instance();
     if (!bag) return 0;
-    ListenerList& list = bag->eventDictionary[e];
-    if (replace) list.clear();
-    if (!l.fn) return 0;
-    list.push_back(std::move(l));
-    return list.back().id;
+    return bag->eventDictionary.Add(e, std::move(l), replace);
 }
 
 void EventBag::Remove(EnumEvent e, const Listener& l) {
-    EventBag* bag = Instance();
-    if (!bag) return;
-    auto it = bag->eventDictionary.find(e);
-    if (it == bag->eventDictionary.end()) return;
-    ListenerList& list = it->second;
-    for (auto li = list.begin(); li != list.end(); ++li) {
-        if (li->SameAs(l)) {
-            list.erase(li); // the first match, as a delegate removal takes one
-            return;
-        }
-    }
+    if (EventBag* bag = Instance()) bag->eventDictionary.Remove(e, l);
 }
 
 EventBag::ListenerId EventBag::AddCallable(EnumEvent e, Callback fn, bool replace) {
     EventBag* bag = Instance();
     if (!bag || !fn) return 0;
-    Listener l;
-    l.id = bag->nextId_++;
-    l.fn = std::move(fn);
-    return Add(e, std::move(l), replace);
+    return Add(e, bag->eventDictionary.MakeCallable(std::move(fn)), replace);
 }
 
 void EventBag::RemoveListening(EnumEvent e, ListenerId id) {
@@ -48,27 +35,22 @@ void EventBag::RemoveListening(EnumEvent e, ListenerId id) {
 }
 
 void EventBag::ClearListening() {
-    if (EventBag* bag = Instance()) bag->eventDictionary.clear();
+    if (EventBag* bag = Instance()) bag->eventDictionary.Clear();
 }
 
 void EventBag::Run(EventBag& bag, EnumEvent e) {
-    auto it = bag.eventDictionary.find(e);
-    if (it == bag.eventDictionary.end()) return;
-    // Listeners may add or remove listeners, or raise events, while the list runs: run a snapshot.
-    const ListenerList snapshot = it->second;
-    for (const Listener& l : snapshot) {
-        if (!l.owner.IsNull() && !engine::detail::ResolveLive(l.owner)) continue;
-        l.fn();
-    }
+    // Held for the whole run: listeners may add or remove listeners, or raise events, meanwhile.
+    if (const ListenerTable::ListPtr list = bag.eventDictionary.Find(e)) ListenerTable::Run(*list);
 }
 
 void EventBag::Invoke(EnumEvent e) {
     EventBag* bag = Instance();
     if (!bag) return;
-    if (bag->eventDictionary.find(e) == bag->eventDictionary.end()) return;
+    const ListenerTable::ListPtr list = bag->eventDictionary.Find(e);
+    if (!list) return;
     // The ring names the event before any listener runs, so an error inside one finds it newest.
-    WriteRing("event call " + std::string(EnumEventName(e)));
-    Run(*bag, e);
+    WriteRing(kEventCall, EnumEventName(e));
+    ListenerTable::Run(*list);
 }
 
 namespace {
@@ -86,14 +68,12 @@ void EventBag::Trigger(EnumEvent e) {
 
 bool EventBag::HasList(EnumEvent e) {
     EventBag* bag = Instance();
-    return bag && bag->eventDictionary.count(e) > 0;
+    return bag && bag->eventDictionary.Has(e);
 }
 
 int EventBag::ListenerCount(EnumEvent e) {
     EventBag* bag = Instance();
-    if (!bag) return 0;
-    auto it = bag->eventDictionary.find(e);
-    return it == bag->eventDictionary.end() ? 0 : static_cast<int>(it->second.size());
+    return bag ? bag->eventDictionary.Count(e) : 0;
 }
 
 void EventBag::OnDestroy() { SetApplicationIsQuitting(true); }

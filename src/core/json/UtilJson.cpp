@@ -47,6 +47,7 @@ bool UtilJson::ValidCheck(const Json& array, const std::vector<std::int32_t>& si
 std::optional<User> UtilJson::ParseUser(const Json& token, std::string* error) {
     auto read = ReadUserAnyForm(token, error);
     if (!read) return std::nullopt;
+    read->usr.EscapeOldName();
     return std::move(read->usr);
 }
 

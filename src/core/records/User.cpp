@@ -6,6 +6,34 @@
 
 namespace Tarvo::Lib {
 
+namespace {
+
+// The URI data-string escape: unreserved characters stay, every other byte becomes %XX.
+std::string EscapeDataString(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                                b == '-' || b == '.' || b == '_' || b == '~';
+        if (unreserved) {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[b >> 4]);
+            out.push_back(kHex[b & 0x0F]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void User::EscapeOldName() {
+    if (appver < kEscapedNameAppVer) uExt.name = EscapeDataString(uExt.name);
+}
+
 std::optional<User> User::FromJson(const nlohmann::ordered_json& j, std::string* error) {
     return RecordFromJson<User>(j, error);
 }

@@ -173,6 +173,8 @@ public:
     static constexpr const char* kPrefsKeyFormat = "localuserdata{0}";
     // App versions at or below this sent records the title treats as an upgrade.
     static constexpr int kUpgradeAppVer = 202102149;
+    // Apps below this version sent the display name as typed; later ones escape it themselves.
+    static constexpr int kEscapedNameAppVer = 202109160;
 
     std::int64_t ver = 0; // record version stamp, set on every save and upload
     int appver = 0;
@@ -195,6 +197,10 @@ public:
     }
     // The current form only; nullopt (with the failing field in `error`) for anything else.
     [[nodiscard]] static std::optional<User> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+
+    // Percent-escapes `uExt.name` (every byte but letters, digits and "-._~", as a URI data string) when
+    // an app below kEscapedNameAppVer wrote the record; a converted old record (appver 0) always is.
+    void EscapeOldName();
 
     // "localuserdata" and the platform code.
     [[nodiscard]] static std::string PrefsKey(int pf);

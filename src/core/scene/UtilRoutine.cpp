@@ -19,6 +19,20 @@ struct PopupWaitState : engine::EngineSystem {
 
 bool& PlayOnce() { return engine::Engine::Get().System<PopupWaitState>().playonce; }
 
+// The hold of one half second. It is let go when the wait ends and also when the routine dies mid-wait
+// (stopped, or its object destroyed), which destroys its frame: a hold left set would keep every later
+// waiter from extending the watchdog. Routines go before the engine's systems, so the state outlives it.
+class Hold {
+public:
+    Hold() : state_(&engine::Engine::Get().System<PopupWaitState>()) { state_->playonce = true; }
+    ~Hold() { state_->playonce = false; }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    PopupWaitState* state_;
+};
+
 bool PopupOpen() {
     GlobalData* gd = GlobalData::Instance();
     return gd && UtilEnum::HasState(gd->topState, EnumTopState::Es_Popup);
@@ -37,10 +51,9 @@ engine::Routine UtilRoutine::WaitPopup() {
             co_await waithalf; // another wait holds this half second
             continue;
         }
-        PlayOnce() = true;
+        const Hold hold;
         if (GlobalData* gd = GlobalData::Instance()) gd->ActionExtendAll(0.5f);
         co_await waithalf;
-        PlayOnce() = false;
     }
 }
 

@@ -154,8 +154,7 @@ std::string Group(const std::string& integer, const Culture& c) {
     const size_t n = integer.size();
     for (size_t i = 0; i < n; ++i) {
         out.push_back(integer[i]);
-        const size_t left = n - 1 - i;
-        if (left > 0 && left % static_cast<size_t>(c.groupSize) == 0) out += c.groupSeparator;
+        if (c.GroupAfter(n - 1 - i)) out += c.groupSeparator;
     }
     return out;
 }
@@ -291,7 +290,7 @@ std::string Custom(const Decimal& value, std::string_view format, const Culture&
     auto emitDigit = [&](int idx) {
         out.push_back(integer[static_cast<size_t>(idx)]);
         const int left = n - 1 - idx;
-        if (grouping && left > 0 && c.groupSize > 0 && left % c.groupSize == 0) out += c.groupSeparator;
+        if (grouping && left > 0 && c.GroupAfter(static_cast<size_t>(left))) out += c.groupSeparator;
     };
     char quote = 0;
     for (size_t i = 0; i < f.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "core/text/TextModule.h"
 
+#include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/object/Application.h"
 #include "engine/base/Log.h"
@@ -41,6 +42,14 @@ Tables& T() {
 }
 
 using Object = nlohmann::ordered_json;
+
+// The running store's text language, without making a store; "ko" (the store's own default) when none
+// runs.
+std::string StoreLanguage() {
+    if (engine::Engine* e = engine::Engine::Current())
+        if (const GlobalData* gd = e->FindObjectOfType<GlobalData>()) return gd->language;
+    return "ko";
+}
 
 // One asset's object, or nullopt (logged) when it is not a JSON object.
 std::optional<Object> ParseAsset(const std::string& text, std::string_view asset) {
@@ -178,7 +187,7 @@ std::string TextModule::StageName(int stageIndex) {
         if (auto it = t.stageName.find(stageIndex); it != t.stageName.end()) return it->second;
         language = t.language;
     }
-    const std::string lang = language ? language() : "ko";
+    const std::string lang = language ? language() : StoreLanguage();
     return Lower(lang) == "ja" ? "\u30EB\u30E2\u30E9\u30B9\u30ED\u30C3\u30C8" : "Lumora Slot";
 }
 

@@ -54,7 +54,8 @@ public:
     // The text of the id, else of the id mod 1000, else "mission {0}".
     [[nodiscard]] static std::string Mission(int mid);
 
-    // Where StageName reads the game's text language (the global store's `language`, default "ko").
+    // Where StageName reads the game's text language; unset (or reset with nullptr), it reads the running
+    // global store's `language`, "ko" when no store runs.
     static void SetLanguageSource(std::function<std::string()> source);
 
     // JSON helpers of the sign-in records. Nothing for an empty or unreadable text (logged).

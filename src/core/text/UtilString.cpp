@@ -42,6 +42,20 @@ Graded Grade(std::int64_t c, int grade, bool comma) {
     return {TextFormat::Format(comma ? "{0:#,###}{1}" : "{0}{1}", c / u, Suffix(g)), c};
 }
 
+// `a` (the amount over 1000^i, in single precision) shown whole, or in its largest group of thousands
+// with up to two decimals. Near the top of the int range the float rounds up to 2^31, so whole parts are
+// taken in 64 bits: in 32 they would wrap to a negative amount.
+std::string Shortened(bool haspoint, int i, float a) {
+    if (!haspoint) return TextFormat::Format("{0}{1}", UtilNumber::TruncToLong(a), Suffix(i));
+    float b = a;
+    while (UtilNumber::TruncToLong(a) >= 1) {
+        b = a;
+        a *= 0.001f;
+        if (UtilNumber::TruncToLong(a) >= 1) ++i;
+    }
+    return TextFormat::Format("{0:0.##}{1}", b, Suffix(i));
+}
+
 std::string Signed(std::string number, bool hasSign, std::string_view country) {
     if (!hasSign) return number;
     std::string sign = country == "kr" ? "\uFFE6" : country == "us" ? "$" : std::string(UtilString::coinIconStr);
@@ -105,30 +119,13 @@ int UtilString::ZeroDigitCount(int number) {
 
 std::string UtilString::BigMoneyFormat(int money, bool haspoint) {
     if (money < 1000) return MoneyFormat(money, false);
-    int i = ZeroDigitCount(money) / 3;
-    float a = PowF(0.1f, 3 * i) * static_cast<float>(money);
-    if (!haspoint) return TextFormat::Format("{0}{1}", UtilNumber::TruncToInt(a), Suffix(i));
-    float b = a;
-    while (UtilNumber::TruncToInt(a) >= 1) {
-        b = a;
-        a *= 0.001f;
-        if (UtilNumber::TruncToInt(a) >= 1) ++i;
-    }
-    return TextFormat::Format("{0:0.##}{1}", b, Suffix(i));
+    const int i = ZeroDigitCount(money) / 3;
+    return Shortened(haspoint, i, PowF(0.1f, 3 * i) * static_cast<float>(money));
 }
 
 std::string UtilString::BigMoneyFormat_old(int money, bool haspoint) {
     if (money < 1000) return MoneyFormat(money, false);
-    int i = 0;
-    float a = static_cast<float>(money);
-    if (!haspoint) return TextFormat::Format("{0}{1}", UtilNumber::TruncToInt(a), Suffix(i));
-    float b = a;
-    while (UtilNumber::TruncToInt(a) >= 1) {
-        b = a;
-        a *= 0.001f;
-        if (UtilNumber::TruncToInt(a) >= 1) ++i;
-    }
-    return TextFormat::Format("{0:0.##}{1}", b, Suffix(i));
+    return Shortened(haspoint, 0, static_cast<float>(money));
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // What the payline tools need of the running engine-v1 stage: its game id and its payline table
-// (`jsonRule_Line.lineNS`, one row per payline holding its row on every reel). The stage's data hub
-// fills this seam when it comes up; until then no stage is running.
+// (`jsonRule_Line.lineNS`, one row per payline holding its row on every reel). The stage's data hub, a
+// scene component implementing this, fills the seam when it comes up; until then no stage is running.
 
 #include <functional>
 #include <vector>

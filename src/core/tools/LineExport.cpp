@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +17,10 @@ namespace Tarvo::Lib {
 
 namespace fs = std::filesystem;
 
-bool LineExport::Init() { return IPaylineStage::Find() != nullptr; }
+bool LineExport::Init() {
+    if (!sData) sData = engine::Ref<IPaylineStage>(IPaylineStage::Find());
+    return static_cast<bool>(sData);
+}
 
 std::string LineExport::ExportPath(int gameId, int lineCount) {
     return TextFormat::Format("{0}/_ExportData/{1}_{2}line.json", engine::Application::DataPath(), gameId,
@@ -26,7 +32,8 @@ std::string LineExport::TableJson(const std::vector<std::vector<int>>& table) {
 }
 
 bool LineExport::Export() {
-    IPaylineStage* stage = IPaylineStage::Find();
+    Init();
+    IPaylineStage* stage = sData.get();
     if (!stage) {
         engine::Log::Error("payline export: no stage is running");
         return false;
@@ -39,9 +46,16 @@ bool LineExport::Export() {
         engine::Log::Error("payline export: folder missing: " + path.parent_path().string());
         return false;
     }
-    // Written beside it first, so a failed write leaves an older export whole.
-    fs::path temp = path;
-    temp += ".tmp";
+    // Written beside it first (under a fresh name, never another file's), so a failed write leaves an
+    // older export whole.
+    std::string name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        engine::Log::Error("payline export: cannot write " + path.string());
+        return false;
+    }
+    ::close(fd);
+    const fs::path temp = name;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << TableJson(table);
@@ -52,6 +66,7 @@ bool LineExport::Export() {
             return false;
         }
     }
+    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, ec);
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ec);

@@ -1,25 +1,37 @@
 #pragma once
-// Stage-authoring tool: writes the running engine-v1 stage's payline table to
-// "<data folder>/_ExportData/<gameId>_<lines>line.json" (the folder must exist).
+// Stage-authoring tool, a scene component: writes the running engine-v1 stage's payline table to
+// "<data folder>/_ExportData/<gameId>_<lines>line.json" (the folder must exist) when a control bound to
+// it in the scene invokes Export().
 
-#include <optional>
+#include "core/tools/IPaylineStage.h"
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
 #include <string>
 #include <vector>
 
 namespace Tarvo::Lib {
 
-class IPaylineStage;
-
-class LineExport {
+class LineExport : public engine::Component {
 public:
-    // Whether a running stage is there to export (looked up afresh, never held across frames).
+    // The running stage's data hub, taken when the tool comes up and again by Init when missing.
+    engine::Ref<IPaylineStage> sData;
+
+    // Takes the stage's data hub when not yet held; whether one is held.
     bool Init();
     // Writes the table, replacing an older file; false (logged) without a stage or when the write fails.
     bool Export();
+    // For the scene's controls, which call methods without a result.
+    void ExportFromControl() { (void)Export(); }
+    void InitFromControl() { (void)Init(); }
 
     [[nodiscard]] static std::string ExportPath(int gameId, int lineCount);
     // One array of reel rows per payline, as the file holds it.
     [[nodiscard]] static std::string TableJson(const std::vector<std::vector<int>>& table);
+
+protected:
+    void Awake() override { (void)Init(); }
 };
 
 } // namespace Tarvo::Lib

@@ -63,10 +63,20 @@ bool LineImport::SetLine() {
         if (!lineData) return false;
         lineWidth = lineData->lineWidth;
         for (int i = 0; i < static_cast<int>(lineData->lines.size()); ++i) SetLine(i);
-        if (control) control(lines);
+        if (ILineControl* c = control.get()) c->SetLines(lines);
         return true;
     }
     return false;
+}
+
+engine::GameObject* LineImport::Holder() {
+    if (engine::GameObject* held = normalParent.get()) return held;
+    engine::Transform* under = root ? root.get() : transform();
+    engine::GameObject* holder = engine::GameObject::Create("normal", under->gameObject());
+    holder->transform()->SetLocalScale(engine::Vector3::one());
+    holder->transform()->SetLocalPosition({0, 0, 0});
+    normalParent = engine::Ref<engine::GameObject>(holder);
+    return holder;
 }
 
 void LineImport::SetLine(int lineid) {
@@ -74,19 +84,23 @@ void LineImport::SetLine(int lineid) {
         engine::Log::Info(TextFormat::Format("invalid line id {0}", lineid));
         return;
     }
-    if (!normalParent) normalParent = LineHolder{};
     const LineData& data = lineData->lines[static_cast<size_t>(lineid)];
-    DrawnLine line;
-    line.name = TextFormat::Format("Line{0}", lineid);
-    line.material = lineMaterial;
-    line.startColor = data.color;
-    line.endColor = data.color;
-    line.width = lineWidth;
-    line.sortingLayer = sortingLayer;
-    line.sortingOrder = sortingOrder;
-    for (const auto& p : data.positions) line.positions.emplace_back(p.x, p.y, 0.0f);
-    normalParent->children.push_back(line);
-    lines.push_back(std::move(line));
+    engine::GameObject* go = engine::GameObject::Create(TextFormat::Format("Line{0}", lineid), Holder());
+    go->transform()->SetLocalScale(engine::Vector3::one());
+    go->transform()->SetLocalPosition({0, 0, 0});
+    auto* line = go->AddComponent<engine::LineRenderer>();
+    line->SetSharedMaterial(lineMaterial);
+    line->startColor = data.color;
+    line->endColor = data.color;
+    line->SetWidth(lineWidth);
+    line->SetSortingLayerName(sortingLayer);
+    line->sortingOrder = sortingOrder;
+    line->useWorldSpace = false; // the corners are in the line's own space
+    std::vector<engine::Vector3> corners;
+    corners.reserve(data.positions.size());
+    for (const auto& p : data.positions) corners.emplace_back(p.x, p.y, 0.0f);
+    line->SetPositions(std::move(corners));
+    lines.emplace_back(line);
 }
 
 } // namespace Tarvo::Lib

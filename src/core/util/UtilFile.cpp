@@ -1,5 +1,7 @@
 #include "core/util/UtilFile.h"
 
+#include "core/util/CipherKey.h"
+
 #include "engine/assets/Zip.h"
 
 #include "engine/object/Application.h"
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -23,25 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kKeySetting = "crypt_key";
-
-std::mutex gWriteMutex; // one writer at a time: the temporary name is fixed per file
-
-// The message cipher's 16-byte key, which also serves as its vector: the first 16 characters of the
-// key text (never kept in code).
-std::optional<std::string> Key128() {
-    const auto key = engine::Settings::Get(kKeySetting);
-    if (!key || key->empty()) {
-        engine::Log::Error("no cipher key: setting " + std::string(kKeySetting) + " is not set");
-        return std::nullopt;
-    }
-    size_t bytes = 0;
-    for (int chars = 0; bytes < key->size() && chars < 16; ++chars) {
-        ++bytes;
-        while (bytes < key->size() && (static_cast<unsigned char>((*key)[bytes]) & 0xC0) == 0x80) ++bytes;
-    }
-    return key->substr(0, bytes);
-}
+std::mutex gWriteMutex; // one writer at a time, so the exists test and the replace go together
 
 bool IsInside(const fs::path& path, const fs::path& base) {
     auto [b, p] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
@@ -50,28 +35,45 @@ bool IsInside(const fs::path& path, const fs::path& base) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Writes the whole text to a fresh file and flushes it to the disk; the reason on any failure.
-engine::Result<void> WriteWhole(const fs::path& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Where a path really leads: its existing folders resolved through their symlinks, and a final
+// component that is a symlink followed too, even one whose target does not exist yet.
+fs::path RealTarget(const fs::path& path) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(path.parent_path(), ec) / path.filename();
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(full, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(full, ec);
+        if (ec) break;
+        const fs::path next = target.is_absolute() ? target : full.parent_path() / target;
+        full = fs::weakly_canonical(next.parent_path(), ec) / next.filename();
+    }
+    return full.lexically_normal();
+}
+
+// Writes the whole text to a fresh temporary beside `path` (".<name>.XXXXXX", made new so it can never
+// be another document, such as a player's "<name>.tmp") and flushes it to the disk; the temporary's path,
+// or the reason with no temporary left.
+engine::Result<fs::path> WriteTempBeside(const fs::path& path, std::string_view text) {
+    std::string name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return engine::Error{"open: " + ErrnoText()};
+    const fs::path temp = name;
+    auto fail = [&](std::string reason, bool open) -> engine::Result<fs::path> {
+        if (open) ::close(fd);
+        std::error_code ec;
+        fs::remove(temp, ec);
+        return engine::Error{std::move(reason)};
+    };
+    if (::fchmod(fd, 0644) != 0) return fail("chmod: " + ErrnoText(), true);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            engine::Error error{"write: " + (n < 0 ? ErrnoText() : std::string("nothing written"))};
-            ::close(fd);
-            return error;
-        }
+        if (n <= 0) return fail("write: " + (n < 0 ? ErrnoText() : std::string("nothing written")), true);
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        engine::Error error{"sync: " + ErrnoText()};
-        ::close(fd);
-        return error;
-    }
-    if (::close(fd) != 0) return engine::Error{"close: " + ErrnoText()};
-    return {};
+    if (::fsync(fd) != 0) return fail("sync: " + ErrnoText(), true);
+    if (::close(fd) != 0) return fail("close: " + ErrnoText(), false);
+    return temp;
 }
 
 } // namespace
@@ -91,7 +93,9 @@ std::optional<fs::path> UtilFile::Resolve(std::string_view filename) {
     if (path.is_relative()) path = base / path;
     path = path.lexically_normal();
     // Callers may name the folder as the app gave it or as the system resolves it.
-    if (!path.has_filename() || (!IsInside(path, base) && !IsInside(path, canonical))) {
+    // And a symlink inside the folder may not lead out of it.
+    if (!path.has_filename() || (!IsInside(path, base) && !IsInside(path, canonical)) ||
+        !IsInside(RealTarget(path), canonical)) {
         engine::Log::Error("file name refused, outside the data folder: \"" + std::string(filename) + "\"");
         return std::nullopt;
     }
@@ -115,17 +119,13 @@ bool UtilFile::ZipFile(std::string_view filename) {
     }
     // Whole archive to a temporary first, then over the old one.
     const fs::path target = path->string() + ".zip";
-    const fs::path temp = path->string() + ".zip.part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string archive = zip.Finish();
-        out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-        if (!out) {
-            engine::Log::Error("zip: cannot write " + temp.string());
-            fs::remove(temp, ec);
-            return false;
-        }
+    std::lock_guard lock(gWriteMutex);
+    const engine::Result<fs::path> written = WriteTempBeside(target, zip.Finish());
+    if (!written) {
+        engine::Log::Error("zip: cannot write " + target.string() + ", " + written.error());
+        return false;
     }
+    const fs::path& temp = written.value();
     fs::rename(temp, target, ec);
     if (ec) {
         engine::Log::Error("zip: cannot replace " + target.string() + ": " + ec.message());
@@ -136,15 +136,15 @@ bool UtilFile::ZipFile(std::string_view filename) {
 }
 
 std::optional<std::string> UtilFile::Encrypt(std::string_view plain) {
-    const auto key = Key128();
+    const auto key = CipherKey::FromSettings();
     if (!key) return std::nullopt;
-    return platform::crypto::AesCbcEncrypt(plain, *key, *key);
+    return platform::crypto::AesCbcEncrypt(plain, key->Key128(), key->Vector());
 }
 
 std::optional<std::string> UtilFile::Decrypt(std::string_view base64) {
-    const auto key = Key128();
+    const auto key = CipherKey::FromSettings();
     if (!key) return std::nullopt;
-    return platform::crypto::AesCbcDecrypt(base64, *key, *key);
+    return platform::crypto::AesCbcDecrypt(base64, key->Key128(), key->Vector());
 }
 
 bool UtilFile::Exists(std::string_view filename) {
@@ -171,13 +171,12 @@ UtilFile::SaveResult UtilFile::SaveFile(std::string_view content, std::string_vi
         engine::Log::Error("file not saved, folder " + path->parent_path().string() + ": " + ec.message());
         return SaveResult::Failed;
     }
-    fs::path temp = *path;
-    temp += ".tmp";
-    if (const engine::Result<void> written = WriteWhole(temp, *cipher); !written) {
-        fs::remove(temp, ec);
+    const engine::Result<fs::path> written = WriteTempBeside(*path, *cipher);
+    if (!written) {
         engine::Log::Error("file not saved, " + written.error() + ": " + path->string());
         return SaveResult::Failed;
     }
+    const fs::path& temp = written.value();
     fs::rename(temp, *path, ec);
     if (ec) {
         fs::remove(temp, ec);

@@ -1,9 +1,11 @@
 #pragma once
 // List operations shared by the generators, win evaluators, jackpots, plots and services: copying, common
-// values, counting, locating, shuffling a range, and the notice list's duplicate test.
+// values, counting, locating, shuffling a range, and the duplicate tests of the notice lists.
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,22 @@ public:
     // `target` ends up holding exactly the elements of `source`, in order.
     template <class T> static void Copy(const std::vector<T>& source, std::vector<T>& target) {
         if (&source != &target) target.assign(source.begin(), source.end());
+    }
+
+    // Appends every element of the array to `target`, keeping what it holds.
+    template <class T> static void Copy(std::span<const T> source, std::vector<T>& target) {
+        const T* first = target.data();
+        const bool own = !target.empty() && std::less_equal<const T*>{}(first, source.data()) &&
+                         std::less<const T*>{}(source.data(), first + target.size());
+        if (own) {
+            const std::vector<T> items(source.begin(), source.end()); // growing would move them
+            target.insert(target.end(), items.begin(), items.end());
+        } else {
+            target.insert(target.end(), source.begin(), source.end());
+        }
+    }
+    template <class T, std::size_t N> static void Copy(const T (&source)[N], std::vector<T>& target) {
+        Copy(std::span<const T>(source), target);
     }
 
     // Whether some value of `source` equals some value of `objective` (two symbols share a pay group).
@@ -64,6 +82,13 @@ public:
         requires requires(const Noti& n) { n.stDayHM; }
     [[nodiscard]] static bool NotiContains(const std::vector<Noti>& lst, const Noti& data) {
         return std::any_of(lst.begin(), lst.end(), [&](const Noti& n) { return n.stDayHM == data.stDayHM; });
+    }
+
+    // Whether the list holds a win notice with the same time (`ti`) and the same player name.
+    template <class Win>
+        requires requires(const Win& w) { w.ti; w.name; }
+    [[nodiscard]] static bool NotiContains(const std::vector<Win>& lst, const Win& data) {
+        return std::any_of(lst.begin(), lst.end(), [&](const Win& w) { return w.ti == data.ti && w.name == data.name; });
     }
 
     // The millisecond (0 to 999) of the current UTC time.

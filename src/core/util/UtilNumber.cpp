@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/errors/ErrorReport.h"
+#include "core/util/UtilMath.h"
 #include "core/base/SharedRandom.h"
 #include "engine/base/Log.h"
 
@@ -139,6 +140,29 @@ float UtilNumber::FindMax(const std::vector<float>& param) {
     return best;
 }
 
+UtilNumber::MinMax UtilNumber::FindMinMax(const std::vector<int>& source) {
+    MinMax out{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    for (int v : source) {
+        out.max = std::max(out.max, v);
+        out.min = std::min(out.min, v);
+    }
+    return out;
+}
+
+int UtilNumber::NearMultiple(float source, int multiplier) {
+    const auto m = static_cast<float>(multiplier);
+    if (multiplier == 0) return TruncToInt(UtilMath::Divide(source, m, 0.0f)); // reported
+    return Mul32(multiplier, TruncToInt(std::nearbyint(source / m)));
+}
+
+float UtilNumber::NearMultiple10(float source, int digit) { return NearMultipleMulti10(source, 1, digit); }
+
+float UtilNumber::NearMultipleMulti10(float source, int multiplier, int digit) {
+    const float step = static_cast<float>(multiplier) * Pow10f(digit);
+    if (step == 0.0f) return UtilMath::Divide(source, step, 0.0f); // reported
+    return step * std::nearbyint(source / step);
+}
+
 int UtilNumber::GetLevelFactor(int level, int playerLevel, int baseLevel) {
     return std::max(level == -1 ? playerLevel : level, baseLevel);
 }
@@ -146,6 +170,12 @@ int UtilNumber::GetLevelFactor(int level, int playerLevel, int baseLevel) {
 std::int64_t UtilNumber::GetSum(const std::vector<int>& array) {
     std::int64_t sum = 0;
     for (int v : array) sum += v;
+    return sum;
+}
+
+std::int64_t UtilNumber::GetSelSum(const std::vector<int>& array) {
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < array.size(); ++i) sum += static_cast<std::int64_t>(array[i]) * static_cast<std::int64_t>(i + 1);
     return sum;
 }
 
@@ -202,6 +232,11 @@ std::int64_t UtilNumber::GetDigit(std::int64_t set, int maxlen, int index) {
 void UtilNumber::AddDigit(int& set, int maxlen, int index, int add) {
     const int step = Mul32(add, DigitWeight(maxlen, index));
     set = static_cast<int>(static_cast<std::uint32_t>(set) + static_cast<std::uint32_t>(step));
+}
+
+void UtilNumber::AddDigit(std::int64_t& set, int maxlen, int index, int add) {
+    const std::int64_t step = Mul32(add, DigitWeight(maxlen, index));
+    set = static_cast<std::int64_t>(static_cast<std::uint64_t>(set) + static_cast<std::uint64_t>(step));
 }
 
 void UtilNumber::AddDigit(RecordMap<int, std::int64_t>& midict, int sno, int maxlen, int index, int add) {

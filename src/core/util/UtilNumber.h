@@ -40,6 +40,21 @@ public:
     // The largest element; an empty list gives the lowest long or the most negative finite float.
     [[nodiscard]] static std::int64_t FindMax(const std::vector<std::int64_t>& param);
     [[nodiscard]] static float FindMax(const std::vector<float>& param);
+    // The smallest and the largest element; an empty list gives the highest and the lowest int.
+    struct MinMax {
+        int max = 0;
+        int min = 0;
+    };
+    [[nodiscard]] static MinMax FindMinMax(const std::vector<int>& source);
+
+    // `multiplier` times the integer nearest to source / multiplier (a half to the even one), in single
+    // precision; a multiplier of 0 is reported (as a division by zero) and gives 0.
+    [[nodiscard]] static int NearMultiple(float source, int multiplier);
+    // The nearest multiple of 10^digit (digit below 0: of a tenth, a hundredth...), a half to the even one.
+    [[nodiscard]] static float NearMultiple10(float source, int digit);
+    // The nearest multiple of multiplier * 10^digit; a multiplier of 0 is reported and gives 0.
+    [[nodiscard]] static float NearMultipleMulti10(float source, int multiplier, int digit);
+
     // Rewards grow with the larger of the level (-1: the player's level) and the game's base level.
     [[nodiscard]] static int GetLevelFactor(int level, int playerLevel, int baseLevel);
 
@@ -59,6 +74,8 @@ public:
                                         Refill refill);
     // Summed in 64 bits, so large tables do not wrap.
     [[nodiscard]] static std::int64_t GetSum(const std::vector<int>& array);
+    // The sum of count * (index + 1): the bag's total with each item weighted by its one-based place.
+    [[nodiscard]] static std::int64_t GetSelSum(const std::vector<int>& array);
     // The pick itself, given the bag's sum; -1 (reported) when the bag holds nothing.
     [[nodiscard]] static int Pick(std::vector<int>& sel, std::int64_t sum, engine::SysRandom* rnd = nullptr);
 
@@ -66,6 +83,8 @@ public:
     [[nodiscard]] static int GetDigit(int set, int maxlen, int index);
     [[nodiscard]] static std::int64_t GetDigit(std::int64_t set, int maxlen, int index);
     static void AddDigit(int& set, int maxlen, int index, int add);
+    // The same on a 64-bit number; the step (add * weight) is formed in 32 bits, as the stage map's is.
+    static void AddDigit(std::int64_t& set, int maxlen, int index, int add);
     // midict[sno] += add at the position; a missing key is reported and nothing changes.
     static void AddDigit(RecordMap<int, std::int64_t>& midict, int sno, int maxlen, int index, int add);
     // Sets the digit at the position to 0 (nothing when the number has fewer digits); `add` is not used.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/containers/ReadOnlyDictionary.h"
 
@@ -82,6 +85,61 @@ TEST(KeyValueList, CopyToIgnoresTheIndex) {
     source.CopyTo(b, 5);
     EXPECT_EQ(a.ToString(), "[b:2, a:1]");
     EXPECT_EQ(b.ToString(), a.ToString());
+}
+
+// Through the untyped list interface nothing of unknown type gets in: each element operation fails
+// before the list changes, naming the typed operation where there is one; the rest works as typed.
+TEST(KeyValueList, UntypedInterfaceRefusesElementsOfUnknownType) {
+    StrIntList list = AB();
+    IList& untyped = list.Untyped();
+    struct Refused {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    std::vector<std::any> array(4);
+    const std::string kDefault = NotImplementedException().Message();
+    const std::vector<Refused> refused = {
+        {"Add", [&] { untyped.Add(std::string("c")); }, "Use KeyValueList[key] = value or insert"},
+        {"Insert", [&] { untyped.Insert(0, 3); }, "Use Insert(K key, V value) or Insert(KeyValuePair<K, V>)"},
+        {"Remove", [&] { untyped.Remove(std::string("a")); }, "Use Remove(K key)"},
+        {"Contains", [&] { (void)untyped.Contains(1); }, nullptr},
+        {"IndexOf", [&] { (void)untyped.IndexOf(std::string("a")); }, nullptr},
+        {"Get", [&] { (void)untyped.Get(0); }, nullptr},
+        {"Set", [&] { untyped.Set(0, 5); }, nullptr},
+        {"CopyTo", [&] { untyped.CopyTo(array, 0); }, nullptr},
+        {"SyncRoot", [&] { (void)untyped.SyncRoot(); }, nullptr},
+        {"IsSynchronized", [&] { (void)untyped.IsSynchronized(); }, nullptr},
+    };
+    for (const Refused& r : refused) {
+        try {
+            r.call();
+            ADD_FAILURE() << r.what;
+        } catch (const NotImplementedException& e) {
+            EXPECT_EQ(e.Message(), r.message ? std::string(r.message) : kDefault) << r.what;
+        }
+    }
+    EXPECT_EQ(list.ToString(), "[a:1, b:2]");
+
+    EXPECT_EQ(untyped.Count(), 2);
+    EXPECT_EQ(untyped.ToString(), "[a:1, b:2]");
+    EXPECT_FALSE(untyped.IsReadOnly());
+    EXPECT_FALSE(untyped.IsFixedSize());
+    std::vector<std::pair<std::string, int>> seen;
+    auto e = untyped.GetEnumerator();
+    while (e->MoveNext()) seen.push_back(std::any_cast<std::pair<std::string, int>>(e->Current()));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"a", 1}, {"b", 2}}));
+    EXPECT_THROW(e->Reset(), NotSupportedException);
+    untyped.RemoveAt(0);
+    EXPECT_EQ(list.ToString(), "[b:2]");
+    untyped.Clear();
+    EXPECT_EQ(list.Count(), 0);
+
+    // A copy's untyped side is its own.
+    StrIntList original = AB();
+    StrIntList copy(original);
+    copy.Untyped().Clear();
+    EXPECT_EQ(original.Count(), 2);
 }
 
 TEST(ReadOnlyDictionary, ForwardsReadsAndRefusesEveryWrite) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/containers/IntDictionary.h"
+#include "core/errors/EnumActionState.h"
 
 using namespace Tarvo::Lib;
 
@@ -24,6 +25,17 @@ template <class E, class F> E Catch(F&& f) {
     ADD_FAILURE() << "no error raised";
     return E("");
 }
+
+// A grade enumeration as the stage engines key their jackpot displays by, with its member names.
+enum class Grade : int { None = 0, Base = 1, Mini = 2, Minor = 3, Major = 4, Grand = 5 };
+std::string_view EnumMemberName(Grade g) {
+    static constexpr std::string_view kNames[] = {"None", "Base", "Mini", "Minor", "Major", "Grand"};
+    const int v = static_cast<int>(g);
+    return v >= 0 && v < 6 ? kNames[v] : std::string_view();
+}
+
+// An enumeration whose members have no names to give.
+enum class Unnamed : int { A = 0, B = 7 };
 
 } // namespace
 
@@ -129,6 +141,27 @@ TEST(SerializableDictionary, MisuseErrorsCarryTheirTexts) {
 
     SerializableDictionary<EnumEvent, int> events;
     EXPECT_EQ(Catch<KeyNotFoundException>([&] { (void)events.Item(EnumEvent::EvNet_Send); }).Message(), "EvNet_Send");
+}
+
+TEST(SerializableDictionary, EnumerationKeysAreNamedByTheirMembers) {
+    SerializableDictionary<Grade, int> grades;
+    grades.Add(Grade::Grand, 1);
+    EXPECT_EQ(Catch<ArgumentException>([&] { grades.Add(Grade::Grand, 2); }).Message(), "Key already exists: Grand");
+    EXPECT_EQ(Catch<KeyNotFoundException>([&] { (void)grades.Item(Grade::Mini); }).Message(), "Mini");
+    // A value that is no member reads as its number.
+    EXPECT_EQ(Catch<KeyNotFoundException>([&] { (void)grades.Item(static_cast<Grade>(9)); }).Message(), "9");
+
+    SerializableDictionary<EnumActionState, int> steps;
+    steps.Add(EnumActionState::StageLoad, 1);
+    EXPECT_EQ(Catch<ArgumentException>([&] { steps.Add(EnumActionState::StageLoad, 1); }).Message(),
+              "Key already exists: StageLoad");
+    SerializableDictionary<EnumEvent, int> events;
+    events.Add(EnumEvent::Ev_Spin, 1);
+    EXPECT_EQ(Catch<ArgumentException>([&] { events.Add(EnumEvent::Ev_Spin, 1); }).Message(),
+              "Key already exists: Ev_Spin");
+
+    SerializableDictionary<Unnamed, int> unnamed;
+    EXPECT_EQ(Catch<KeyNotFoundException>([&] { (void)unnamed.Item(Unnamed::B); }).Message(), "7");
 }
 
 TEST(SerializableDictionary, NullObjectKeyIsRefusedEverywhere) {

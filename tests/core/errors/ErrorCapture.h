@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
 
     [[nodiscard]] std::vector<std::string> reports() const { return channel_->Get(channel_->reports); }
     [[nodiscard]] std::vector<std::string> ring() const { return channel_->Get(channel_->ring); }
+    // Ring lines in their two parts go here instead of being kept (a hot-path writer builds no line).
+    void OnRingParts(std::function<void(std::string_view, std::string_view)> f) { channel_->onParts = std::move(f); }
     [[nodiscard]] int extendAll() const {
         std::lock_guard lock(channel_->mutex);
         return channel_->extendAll;
@@ -35,6 +38,13 @@ private:
     struct Channel : IErrorChannel {
         explicit Channel(OnReport f) : onReport(std::move(f)) {}
         void WriteMsg(const std::string& msg) override { Add(ring, msg); }
+        void WriteMsgParts(std::string_view head, std::string_view tail) override {
+            if (onParts) {
+                onParts(head, tail);
+            } else {
+                IErrorChannel::WriteMsgParts(head, tail);
+            }
+        }
         void WriteLog(const std::string& condition, const std::string&, engine::LogType) override {
             Add(ring, condition);
         }
@@ -61,6 +71,7 @@ private:
         }
 
         OnReport onReport;
+        std::function<void(std::string_view, std::string_view)> onParts;
         mutable std::mutex mutex;
         std::vector<std::string> reports, ring;
         int extendAll = 0;

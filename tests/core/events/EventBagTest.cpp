@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
+
+TARVO_INSTALL_ALLOCATION_COUNTER()
+
 namespace Tarvo::Lib {
 namespace {
 
@@ -74,6 +78,94 @@ TEST_F(Bus, ListenersRunInOrderAndMayRemoveThemselves) {
     EventBag::Invoke(EnumEvent::Ev_Spin);
     EventBag::Invoke(EnumEvent::Ev_Spin);
     EXPECT_EQ(heard, (std::vector<std::string>{"once", "always", "always"}));
+}
+
+// As with removing a delegate: of a listener added twice, the last registration goes.
+TEST_F(Bus, RemovingAListenerAddedTwiceTakesTheLastRegistration) {
+    auto* l = engine::GameObject::Create("l")->AddComponent<Listener>();
+    l->heard = &heard;
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnOther);
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    EventBag::RemoveListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"spin", "other"}));
+
+    static std::vector<std::string>* plainHeard = nullptr;
+    plainHeard = &heard;
+    void (*plainA)() = [] { plainHeard->push_back("a"); };
+    void (*plainB)() = [] { plainHeard->push_back("b"); };
+    heard.clear();
+    EventBag::AddListening(EnumEvent::EvNet_Send, plainA);
+    EventBag::AddListening(EnumEvent::EvNet_Send, plainB);
+    EventBag::AddListening(EnumEvent::EvNet_Send, plainA);
+    EventBag::RemoveListening(EnumEvent::EvNet_Send, plainA);
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+}
+
+// A listener added or removed while the list runs counts from the next raise on: the running call
+// goes through the list as it was when it began.
+TEST_F(Bus, ChangesWhileTheListRunsCountFromTheNextRaise) {
+    EventBag::ListenerId second = 0;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [this, &second] {
+        heard.push_back("first");
+        if (second) {
+            EventBag::RemoveListening(EnumEvent::Ev_Spin, second);
+            second = 0;
+        } else {
+            EventBag::AddListening(EnumEvent::Ev_Spin, [this] { heard.push_back("added"); });
+        }
+    });
+    second = EventBag::AddListening(EnumEvent::Ev_Spin, [this] { heard.push_back("second"); });
+    EventBag::Invoke(EnumEvent::Ev_Spin); // removes "second", which still runs this time
+    EventBag::Invoke(EnumEvent::Ev_Spin); // adds a listener, which waits for the next raise
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first", "first", "added"}));
+}
+
+struct Counter : engine::Component {
+    int spins = 0;
+    void OnSpin() { ++spins; }
+};
+
+// Invoke runs on the stage engine's busiest path: once an event has its list, raising it allocates
+// nothing, ring line included (the ring takes the line in two parts, as the error handler's ring does).
+TEST_F(Bus, InvokeAllocatesNothingOnceTheEventHasAList) {
+    int ringLines = 0;
+    std::size_t ringBytes = 0;
+    capture.OnRingParts([&](std::string_view head, std::string_view tail) {
+        ++ringLines;
+        ringBytes += head.size() + tail.size();
+    });
+    auto* c = engine::GameObject::Create("c")->AddComponent<Counter>();
+    static int plainCalls = 0;
+    plainCalls = 0;
+    int lambdaCalls = 0;
+    const std::string big(64, 'x'); // a capture too large for any small-buffer storage
+    EventBag::AddListening(EnumEvent::Ev_Spin, c, &Counter::OnSpin);
+    EventBag::AddListening(EnumEvent::Ev_Spin, +[] { ++plainCalls; });
+    EventBag::AddListening(EnumEvent::EvNet_Send, [&lambdaCalls, big] { lambdaCalls += big.size() == 64 ? 1 : 0; });
+    EventBag::AddListening(EnumEvent::EvNet_Send, c, &Counter::OnSpin);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+
+    tarvo::test::StartCountingAllocations();
+    for (int i = 0; i < 1000; ++i) {
+        EventBag::Invoke(EnumEvent::Ev_Spin);
+        EventBag::Invoke(EnumEvent::EvNet_Send);
+    }
+    EXPECT_EQ(tarvo::test::StopCountingAllocations(), 0);
+    EXPECT_EQ(c->spins, 2001);
+    EXPECT_EQ(plainCalls, 1001);
+    EXPECT_EQ(lambdaCalls, 1000);
+    EXPECT_EQ(ringLines, 2001);
+    EXPECT_EQ(ringBytes, 1001 * std::string_view("event call Ev_Spin").size() +
+                             1000 * std::string_view("event call EvNet_Send").size());
+
+    // The counter does see allocations: adding a listener takes some.
+    tarvo::test::StartCountingAllocations();
+    EventBag::AddListening(EnumEvent::Ev_Spin, [big] { (void)big; });
+    EXPECT_GT(tarvo::test::StopCountingAllocations(), 0);
 }
 
 TEST_F(Bus, DestroyedComponentListenerIsSkipped) {

@@ -124,6 +124,41 @@ TEST(UtilJson, ParseUserRefusesTextThatIsNotARecord) {
     EXPECT_FALSE(error.empty());
 }
 
+// Names of records written before the app escaped them itself come back percent-escaped (every byte but
+// letters, digits and "-._~"); a converted old record, whose appver is 0, always does.
+TEST(UtilJson, ParseUserEscapesNamesOfOldRecords) {
+    const std::string name = "\xEA\xB9\x80 A+b/c~._-%";
+    const std::string escaped = "%EA%B9%80%20A%2Bb%2Fc~._-%25";
+    struct Row {
+        int appver;
+        bool escapes;
+    };
+    const std::vector<Row> rows = {{0, true}, {202109159, true}, {202109160, false}, {202109161, false}};
+    for (const Row& r : rows) {
+        User usr;
+        usr.appver = r.appver;
+        usr.uExt.name = name;
+        auto back = UtilJson::ParseUser(usr.ToJson());
+        ASSERT_TRUE(back) << r.appver;
+        EXPECT_EQ(back->uExt.name, r.escapes ? escaped : name) << r.appver;
+    }
+    Json old = User().ToJson();
+    old.erase("appver");
+    old["uExt"]["name"] = name;
+    old["uExt"]["miGet"] = Json::array({5, 7}); // the older form
+    old["uExt"]["miSet"] = Json::array({3});
+    auto converted = UtilJson::ParseUser(old);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->appver, 0);
+    EXPECT_EQ(converted->uExt.name, escaped);
+    // Reading the stored record back does not escape again.
+    User stored;
+    stored.uExt.name = name;
+    auto read = ReadUserAnyForm(stored.ToJson());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->usr.uExt.name, name);
+}
+
 TEST(JsonReader, FromABundleTextAsset) {
     const auto built = engine::AssetBundle::Build(
         "stage400", 1, {{"data/mission.json", engine::AssetType::Text, R"({"syncSpinCnt": 8})"},

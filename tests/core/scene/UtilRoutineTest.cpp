@@ -60,6 +60,34 @@ TEST_F(UtilRoutineTest, ThreeWaitersOnOnePopupExtendTheWatchdogOncePerHalfSecond
     EXPECT_FALSE(UtilRoutine::playonce());
 }
 
+// The waiter holding this half second may die mid-wait (its object destroyed, its routine stopped): the
+// hold goes with it, so the next waiter still keeps the watchdog from running out.
+TEST_F(UtilRoutineTest, HoldEndsWithTheWaiterThatHeldIt) {
+    ASSERT_NE(GlobalData::Instance(), nullptr);
+    auto* popup = engine::GameObject::Create("popup")->AddComponent<Popup>();
+    gd().PushPopup(popup);
+    gd().topState = gd().topState | EnumTopState::Es_Popup;
+    auto waiter = []() -> engine::Routine { co_await UtilRoutine::WaitPopup(); };
+    for (const bool destroyObject : {true, false}) {
+        auto* holder = engine::GameObject::Create("holder")->AddComponent<Sequence>();
+        auto h = holder->StartCoroutine(waiter());
+        e.RunFor(0.1);
+        ASSERT_TRUE(UtilRoutine::playonce());
+        if (destroyObject) e.Destroy(holder->gameObject());
+        else holder->StopCoroutine(h);
+        e.Step();
+        EXPECT_FALSE(UtilRoutine::playonce()) << destroyObject;
+
+        const int before = channel->extendAll;
+        auto* next = engine::GameObject::Create("next")->AddComponent<Sequence>();
+        next->StartCoroutine(waiter());
+        e.RunFor(1.0);
+        EXPECT_GE(channel->extendAll - before, 2) << destroyObject;
+        e.Destroy(next->gameObject());
+        e.Step();
+    }
+}
+
 TEST_F(UtilRoutineTest, NoPopupFinishesAtOnce) {
     ASSERT_NE(GlobalData::Instance(), nullptr); // the store comes up with its error channel
     auto* host = engine::GameObject::Create("seq")->AddComponent<Sequence>();

@@ -211,8 +211,8 @@ TEST(Culture, DeviceCultureFromSettingOrLocale) {
     };
     const std::vector<Row> rows = {
         {"ja-JP", "ko_KR.UTF-8", "ja-JP"}, {nullptr, "ko_KR.UTF-8", "ko-KR"}, {nullptr, "th_TH", "th-TH"},
-        {nullptr, "C", "en-US"},           {nullptr, "POSIX", "en-US"},       {nullptr, "de_DE.UTF-8", "en-US"},
-        {"iv", "ko_KR", ""},
+        {nullptr, "C", "en-US"},           {nullptr, "POSIX", "en-US"},       {nullptr, "de_DE.UTF-8", "de-DE"},
+        {"iv", "ko_KR", ""},               {nullptr, "xx_YY.UTF-8", "en-US"}, {"zz-ZZ", "ko_KR", "en-US"},
     };
     for (const Row& r : rows) {
         if (r.setting) engine::Settings::Set("culture", r.setting);

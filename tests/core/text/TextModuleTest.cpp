@@ -162,3 +162,29 @@ TEST_F(TextModuleTest, JsonHelpers) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+#include "core/store/GlobalDataFixture.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+class TextModuleLanguageTest : public testing::GlobalDataFixture {
+protected:
+    TextModuleLanguageTest() { TextModule::Clear(); }
+    ~TextModuleLanguageTest() override { TextModule::Clear(); }
+};
+
+// Without a source of its own, the brand name follows the running store's text language, as it changes.
+TEST_F(TextModuleLanguageTest, BrandNameFollowsTheStoresLanguage) {
+    const std::string japanese = "\u30EB\u30E2\u30E9\u30B9\u30ED\u30C3\u30C8";
+    EXPECT_EQ(TextModule::StageName(999), "Lumora Slot"); // no store: its default, "ko"
+    gd().language = "ja";
+    EXPECT_EQ(TextModule::StageName(999), japanese);
+    gd().language = "JA";
+    EXPECT_EQ(TextModule::StageName(999), japanese);
+    gd().language = "en";
+    EXPECT_EQ(TextModule::StageName(999), "Lumora Slot");
+}
+
+} // namespace
+} // namespace Tarvo::Lib

@@ -78,6 +78,28 @@ TEST_F(UtilStringTest, ShortenedByTrailingZerosAndWithPoint) {
     EXPECT_EQ(UtilString::BigMoneyFormat_old(3000000, false), "3000000");
 }
 
+// Near the top of the int range the single-precision amount rounds up to 2^31: it still reads as a
+// positive amount, never as a wrapped negative one.
+TEST_F(UtilStringTest, TopOfTheIntRangeStaysPositive) {
+    struct Row {
+        int money;
+        bool haspoint;
+        const char* expected;
+        const char* old;
+    };
+    const std::vector<Row> rows = {
+        {INT32_MAX, true, "2.15B", "2.15B"},
+        {INT32_MAX, false, "2147483648", "2147483648"},
+        {2147483584, true, "2.15B", "2.15B"}, // the last float below 2^31
+        {2147483584, false, "2147483648", "2147483648"},
+        {2147483520, false, "2147483520", "2147483520"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(UtilString::BigMoneyFormat(r.money, r.haspoint), r.expected) << r.money << " " << r.haspoint;
+        EXPECT_EQ(UtilString::BigMoneyFormat_old(r.money, r.haspoint), r.old) << r.money << " " << r.haspoint;
+    }
+}
+
 TEST_F(UtilStringTest, ShortenedToSignificantDigits) {
     struct Row {
         std::int64_t money;

@@ -1,7 +1,11 @@
 #include "core/tools/LineImport.h"
 
+#include "core/scene/CoreComponents.h"
 #include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/object/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +16,22 @@ namespace Tarvo::Lib {
 namespace {
 
 // A stage standing in for the engine-v1 data hub.
-class FakeStage : public IPaylineStage {
+class FakeStage : public engine::Component, public IPaylineStage {
 public:
     int GameId() const override { return 400; }
     std::vector<std::vector<int>>& PaylineTable() override { return lineNS; }
     std::vector<std::vector<int>> lineNS;
+};
+
+// The engine-v1 payline display, as far as the tool hands it lines.
+class FakeControl : public engine::Component, public ILineControl {
+public:
+    void SetLines(std::vector<engine::Ref<engine::LineRenderer>> l) override {
+        received = std::move(l);
+        ++calls;
+    }
+    std::vector<engine::Ref<engine::LineRenderer>> received;
+    int calls = 0;
 };
 
 const char* kLineFile = R"({
@@ -28,6 +43,17 @@ const char* kLineFile = R"({
      "color": {"x": 0, "y": 0, "z": 1, "w": 0.5}}
   ]
 })";
+
+class LineImportTest : public ::testing::Test {
+protected:
+    engine::Engine e;
+    LineImport* MakeTool() {
+        auto* go = engine::GameObject::Create("Tool");
+        auto* tool = go->AddComponent<LineImport>();
+        tool->lineDataJson = kLineFile;
+        return tool;
+    }
+};
 
 TEST(LinesData, ReadsTheLineFileWithDefaults) {
     auto data = LinesData::Parse(kLineFile);
@@ -52,61 +78,73 @@ TEST(LinesData, ReadsTheLineFileWithDefaults) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "line file"));
 }
 
-TEST(LineImport, DrawsEveryLineUnderOneHolder) {
-    LineImport import;
-    import.lineDataJson = kLineFile;
-    import.lineMaterial = "LineMat";
-    import.sortingLayer = "Effect";
-    import.sortingOrder = 7;
-    std::vector<DrawnLine> received;
-    import.control = [&](const std::vector<DrawnLine>& lines) { received = lines; };
+TEST_F(LineImportTest, DrawsEveryLineAsALineRendererUnderOneHolder) {
+    LineImport* tool = MakeTool();
+    tool->lineMaterial.name = "LineMat";
+    tool->sortingLayer = "Effect";
+    tool->sortingOrder = 7;
+    auto* control = engine::GameObject::Create("Lines")->AddComponent<FakeControl>();
+    tool->control = engine::Ref<ILineControl>(control);
 
-    ASSERT_TRUE(import.SetLine());
-    ASSERT_EQ(received.size(), 3u);
-    const std::vector<std::string> names = {"Line0", "Line1", "Line2"};
-    for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(received[i].name, names[i]);
-        EXPECT_EQ(received[i].material, "LineMat");
-        EXPECT_FLOAT_EQ(received[i].width, 6.5f);
-        EXPECT_EQ(received[i].sortingLayer, "Effect");
-        EXPECT_EQ(received[i].sortingOrder, 7);
-        EXPECT_FALSE(received[i].useWorldSpace);
+    ASSERT_TRUE(tool->SetLine());
+    ASSERT_EQ(control->received.size(), 3u);
+    engine::GameObject* holder = tool->gameObject()->FindChild("normal");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(tool->normalParent.get(), holder);
+    EXPECT_EQ(holder->childCount(), 3);
+    EXPECT_EQ(holder->transform()->localScale(), engine::Vector3::one());
+    for (int i = 0; i < 3; ++i) {
+        engine::LineRenderer* line = control->received[static_cast<size_t>(i)].get();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->gameObject()->name(), "Line" + std::to_string(i));
+        EXPECT_EQ(line->gameObject()->parent(), holder);
+        EXPECT_EQ(line->sharedMaterial().name, "LineMat");
+        EXPECT_FLOAT_EQ(line->startWidth, 6.5f);
+        EXPECT_FLOAT_EQ(line->endWidth, 6.5f);
+        EXPECT_EQ(line->sortingLayerName(), "Effect");
+        EXPECT_EQ(line->sortingOrder, 7);
+        EXPECT_FALSE(line->useWorldSpace);
+        EXPECT_EQ(line->transform()->localPosition(), engine::Vector3(0, 0, 0));
     }
-    EXPECT_EQ(received[2].startColor, engine::Color(0, 0, 1, 0.5f));
-    EXPECT_EQ(received[2].endColor, received[2].startColor);
+    engine::LineRenderer* third = control->received[2].get();
+    EXPECT_EQ(third->startColor, engine::Color(0, 0, 1, 0.5f));
+    EXPECT_EQ(third->endColor, third->startColor);
     const std::vector<engine::Vector3> corners = {{-400, 180, 0}, {0, -180, 0}, {400, 180, 0}};
-    EXPECT_EQ(received[2].positions, corners);
-    ASSERT_TRUE(import.normalParent.has_value());
-    EXPECT_EQ(import.normalParent->name, "normal");
-    EXPECT_EQ(import.normalParent->children.size(), 3u);
+    EXPECT_EQ(third->positions(), corners);
 
     // Drawing again adds a second set under the same holder; the list holds only the new set.
-    ASSERT_TRUE(import.SetLine());
-    EXPECT_EQ(import.normalParent->children.size(), 6u);
-    EXPECT_EQ(import.lines.size(), 3u);
-    EXPECT_EQ(received.size(), 3u);
+    ASSERT_TRUE(tool->SetLine());
+    EXPECT_EQ(holder->childCount(), 6);
+    EXPECT_EQ(tool->lines.size(), 3u);
+    EXPECT_EQ(control->received.size(), 3u);
+    EXPECT_EQ(control->calls, 2);
+    EXPECT_EQ(control->received[0].get()->gameObject(), holder->GetChild(3));
 }
 
-TEST(LineImport, InvalidLineIdDrawsNothing) {
-    LineImport import;
-    import.lineDataJson = kLineFile;
-    ASSERT_TRUE(import.SetLine());
+TEST_F(LineImportTest, RootTakesTheHolderAndInvalidIdsDrawNothing) {
+    LineImport* tool = MakeTool();
+    auto* root = engine::GameObject::Create("Reels");
+    tool->root = engine::Ref<engine::Transform>(root->transform());
+    ASSERT_TRUE(tool->SetLine()); // no control bound: the lines are only drawn
+    EXPECT_NE(root->FindChild("normal/Line2"), nullptr);
+    EXPECT_EQ(tool->gameObject()->FindChild("normal"), nullptr);
     engine::LogCapture log;
-    for (int id : {-1, 3, 99}) import.SetLine(id);
+    for (int id : {-1, 3, 99}) tool->SetLine(id);
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "invalid line id 3"));
-    EXPECT_EQ(import.lines.size(), 3u);
+    EXPECT_EQ(tool->lines.size(), 3u);
+    EXPECT_EQ(root->FindChild("normal")->childCount(), 3);
 }
 
-TEST(LineImport, LoadsThePaylineTableIntoTheStage) {
-    FakeStage stage;
-    IPaylineStage::SetFinder([&] { return &stage; });
-    LineImport import;
-    import.type = LineImportType::LineRule;
-    import.lineDataJson = R"({"lines":[[1,1,1,1,1],[0,0,0,0,0],[2,2,2,2,2],[0,1,2,1,0]]})";
-    import.lineCount = 3;
-    ASSERT_TRUE(import.SetLine());
+TEST_F(LineImportTest, LoadsThePaylineTableIntoTheStage) {
+    auto* stage = engine::GameObject::Create("Stage")->AddComponent<FakeStage>();
+    IPaylineStage::SetFinder([stage] { return stage; });
+    LineImport* tool = MakeTool();
+    tool->type = LineImportType::LineRule;
+    tool->lineDataJson = R"({"lines":[[1,1,1,1,1],[0,0,0,0,0],[2,2,2,2,2],[0,1,2,1,0]]})";
+    tool->lineCount = 3;
+    ASSERT_TRUE(tool->SetLine());
     const std::vector<std::vector<int>> expected = {{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}};
-    EXPECT_EQ(stage.lineNS, expected);
+    EXPECT_EQ(stage->lineNS, expected);
 
     struct Bad {
         const char* text;
@@ -117,19 +155,54 @@ TEST(LineImport, LoadsThePaylineTableIntoTheStage) {
     };
     for (const Bad& b : bad) {
         engine::LogCapture log;
-        import.lineDataJson = b.text;
-        import.lineCount = b.count;
-        EXPECT_FALSE(import.SetLine()) << b.text;
+        tool->lineDataJson = b.text;
+        tool->lineCount = b.count;
+        EXPECT_FALSE(tool->SetLine()) << b.text;
         EXPECT_EQ(log.Count(engine::LogType::Error), 1) << b.text;
-        EXPECT_EQ(stage.lineNS, expected) << b.text; // the stage's table is left as it was
+        EXPECT_EQ(stage->lineNS, expected) << b.text; // the stage's table is left as it was
     }
 
     IPaylineStage::SetFinder(nullptr);
     engine::LogCapture log;
-    import.lineDataJson = R"({"lines":[[1]]})";
-    import.lineCount = 1;
-    EXPECT_FALSE(import.SetLine());
+    tool->lineDataJson = R"({"lines":[[1]]})";
+    tool->lineCount = 1;
+    EXPECT_FALSE(tool->SetLine());
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "no stage is running"));
+}
+
+// Registered, so a stage scene can hold the tool with its settings and bind a control to it.
+TEST_F(LineImportTest, ASceneHoldsTheToolAndItsControlCallsIt) {
+    RegisterCoreComponents();
+    engine::ComponentRegistry::Global().Register<FakeControl>("FakeLineControl");
+    nlohmann::ordered_json scene = {
+        {"name", "Stage400"},
+        {"children",
+         {{{"name", "LineControl"}, {"components", {{{"type", "FakeLineControl"}}}}},
+          {{"name", "Reels"}},
+          {{"name", "Tool"},
+           {"components",
+            {{{"type", "LineImport"},
+              {"fields",
+               {{"type", 0},
+                {"lineDataJson", kLineFile},
+                {"control", {{"ref", "Stage400/LineControl"}, {"component", "FakeLineControl"}}},
+                {"lineMaterial", {{"name", "LineMat"}, {"shader", "Sprites/Default"}, {"color", {1, 1, 1, 1}}}},
+                {"sortingLayer", "Effect"},
+                {"sortingOrder", 3},
+                {"root", {{"ref", "Stage400/Reels"}, {"component", "Transform"}}}}}}}}}}}};
+    auto made = engine::SceneLoader::InstantiateText(scene.dump(), "stage400", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    engine::GameObject* stage = made.value();
+    stage->FindChild("Tool")->SendMessage("SetLine");
+    auto* control = stage->FindChild("LineControl")->GetComponent<FakeControl>();
+    ASSERT_EQ(control->received.size(), 3u);
+    EXPECT_EQ(control->received[1].get()->gameObject(), stage->FindChild("Reels/normal/Line1"));
+    EXPECT_EQ(control->received[1].get()->sortingOrder, 3);
+    EXPECT_EQ(control->received[1].get()->sharedMaterial().name, "LineMat");
+
+    auto* tool = stage->FindChild("Tool")->GetComponent<LineImport>();
+    EXPECT_TRUE(engine::ComponentRegistry::Global().Invoke(*tool, "SetLine", nullptr));
+    EXPECT_EQ(stage->FindChild("Reels/normal")->childCount(), 6);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -110,7 +111,25 @@ TEST_F(UtilFileTest, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, UtilFile::SaveResult::Failed);
     EXPECT_EQ(UtilFile::LoadFile("Games/gdata"), "old data");
-    EXPECT_FALSE(fs::exists(dir_ / "Games" / "gdata.tmp"));
+    // No half-written temporary is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "Games"), fs::directory_iterator()), 1);
+}
+
+// The temporary a save writes first never takes the name of another document ("x.tmp" beside "x").
+TEST_F(UtilFileTest, SavingNeverTouchesAnotherDocumentBesideIt) {
+    ASSERT_EQ(UtilFile::SaveFile("the player's own", "stage/x.tmp", true), UtilFile::SaveResult::Written);
+    const std::string before = ReadRaw(dir_ / "stage" / "x.tmp");
+    ASSERT_EQ(UtilFile::SaveFile("stage data", "stage/x", true), UtilFile::SaveResult::Written);
+    ASSERT_EQ(UtilFile::SaveFile("stage data again", "stage/x", true), UtilFile::SaveResult::Written);
+    EXPECT_EQ(ReadRaw(dir_ / "stage" / "x.tmp"), before);
+    EXPECT_EQ(UtilFile::LoadFile("stage/x.tmp"), "the player's own");
+    EXPECT_EQ(UtilFile::LoadFile("stage/x"), "stage data again");
+    ASSERT_TRUE(UtilFile::ZipFile("stage/x"));
+    EXPECT_EQ(ReadRaw(dir_ / "stage" / "x.tmp"), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "stage")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"x", "x.tmp", "x.zip"}));
 }
 
 TEST_F(UtilFileTest, UnreadableFilesGiveEmptyText) {
@@ -144,6 +163,33 @@ TEST_F(UtilFileTest, NamesStayInsideTheDataFolder) {
     }
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "escape"));
     fs::remove(dir_.parent_path() / (dir_.filename().string() + "-outside"));
+}
+
+// A symlink inside the folder may not lead a save (or a read) outside it; one that stays inside is fine.
+TEST_F(UtilFileTest, SymlinksCannotLeadOutsideTheDataFolder) {
+    const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-elsewhere");
+    fs::create_directories(outside);
+    WriteRaw(outside / "victim", "keep me");
+    fs::create_directory_symlink(outside, dir_ / "Games");          // a folder leading out
+    fs::create_symlink(outside / "victim", dir_ / "victim");         // a file leading out
+    fs::create_symlink(outside / "fresh", dir_ / "dangling");        // a file not there yet, outside
+    for (const std::string& name : {std::string("Games/gdata"), std::string("Games\\victim"),
+                                    std::string("victim"), std::string("dangling")}) {
+        engine::LogCapture log;
+        EXPECT_EQ(UtilFile::SaveFile("doc", name, true), UtilFile::SaveResult::Failed) << name;
+        EXPECT_EQ(UtilFile::LoadFile(name), "") << name;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "outside the data folder")) << name;
+    }
+    EXPECT_EQ(ReadRaw(outside / "victim"), "keep me");
+    EXPECT_FALSE(fs::exists(outside / "gdata"));
+    EXPECT_FALSE(fs::exists(outside / "fresh"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+
+    fs::create_directories(dir_ / "real");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "alias");
+    EXPECT_EQ(UtilFile::SaveFile("doc", "alias/stage", true), UtilFile::SaveResult::Written);
+    EXPECT_EQ(UtilFile::LoadFile("real/stage"), "doc");
+    fs::remove_all(outside);
 }
 
 } // namespace

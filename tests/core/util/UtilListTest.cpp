@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cstdint>
 #include <numeric>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/records/WinData.h"
 #include "engine/base/Clock.h"
 
 using namespace Tarvo::Lib;
@@ -42,6 +45,24 @@ TEST(UtilList, CopyLeavesExactlyTheSource) {
     EXPECT_EQ(target, (std::vector<int>{1, 2}));
 }
 
+// The array form appends, keeping what the list holds.
+TEST(UtilList, CopyOfAnArrayAppends) {
+    std::vector<int> target{9};
+    const int source[] = {1, 2, 3};
+    UtilList::Copy(source, target);
+    EXPECT_EQ(target, (std::vector<int>{9, 1, 2, 3}));
+    UtilList::Copy(std::span<const int>(), target);
+    EXPECT_EQ(target, (std::vector<int>{9, 1, 2, 3}));
+    // Its own elements appended to itself, however the list grows meanwhile.
+    target.shrink_to_fit();
+    UtilList::Copy(std::span<const int>(target), target);
+    EXPECT_EQ(target, (std::vector<int>{9, 1, 2, 3, 9, 1, 2, 3}));
+    std::vector<std::string> names;
+    const std::array<std::string, 2> more{"a", "b"};
+    UtilList::Copy(std::span<const std::string>(more), names);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(UtilList, ContainsCountAndLocate) {
     EXPECT_TRUE(UtilList::Contains({3, 7}, {9, 7}));
     EXPECT_FALSE(UtilList::Contains({3}, {4}));
@@ -56,6 +77,29 @@ TEST(UtilList, NoticeWithTheSameStartIsFoundWhateverItsText) {
     const std::vector<Noti> held{{202612270900, "maintenance"}, {202612271200, "event"}};
     EXPECT_TRUE(UtilList::NotiContains(held, Noti{202612270900, "other text"}));
     EXPECT_FALSE(UtilList::NotiContains(held, Noti{202612271000, "maintenance"}));
+}
+
+// A win notice is the same one when both its time and its player's name match.
+TEST(UtilList, WinNoticeNeedsTheSameTimeAndName) {
+    WinData held;
+    held.ti = 1798367400;
+    held.name = "lucky";
+    held.tCoin = 5000000;
+    const std::vector<WinData> list{held};
+    struct Row {
+        std::int64_t ti;
+        const char* name;
+        bool found;
+    };
+    for (const Row& r : {Row{1798367400, "lucky", true}, Row{1798367400, "other", false},
+                         Row{1798367401, "lucky", false}}) {
+        WinData w;
+        w.ti = r.ti;
+        w.name = r.name;
+        w.tCoin = 1; // the amount plays no part
+        EXPECT_EQ(UtilList::NotiContains(list, w), r.found) << r.ti << " " << r.name;
+    }
+    EXPECT_FALSE(UtilList::NotiContains(std::vector<WinData>{}, held));
 }
 
 TEST_F(FixedClock, ShuffleMovesOnlyTheRangeAndKeepsTheElements) {

@@ -60,6 +60,42 @@ TEST(UtilNet, MissionCountersPackedInPairs) {
     EXPECT_EQ(carry, 100);
 }
 
+// A 64-bit number holds nine pairs: a mission of more steps (or a step before the first) is refused and
+// reported, never packed into a wrapped number.
+TEST(UtilNet, MissionOfMoreStepsThanANumberHoldsIsRefused) {
+    std::vector<std::string> reports;
+    testing::ErrorCapture capture([&](const std::string& text) { reports.push_back(text); });
+    struct Row {
+        int maxlen, index;
+        bool refused;
+    };
+    const std::vector<Row> rows = {
+        {9, 0, false}, {9, 8, false}, {10, 0, true}, {10, 9, true}, {40, 39, true}, {3, -1, true}, {9, -1, true},
+    };
+    for (const Row& r : rows) {
+        reports.clear();
+        std::int64_t set = 1'02'03'04'05'06'07'08'09LL;
+        const std::int64_t before = set;
+        UtilNet::SetMission(set, r.maxlen, r.index, 1);
+        const std::int64_t read = UtilNet::GetMission(before, r.maxlen, r.index);
+        if (r.refused) {
+            EXPECT_EQ(set, before) << r.maxlen << " " << r.index;
+            EXPECT_EQ(read, 0) << r.maxlen << " " << r.index;
+            ASSERT_EQ(reports.size(), 2u) << r.maxlen << " " << r.index;
+            EXPECT_NE(reports[0].find("steps"), std::string::npos) << reports[0];
+        } else {
+            EXPECT_NE(set, before);
+            EXPECT_TRUE(reports.empty());
+        }
+    }
+    RecordMap<int, std::int64_t> miSet;
+    miSet[100] = 5;
+    reports.clear();
+    UtilNet::SetMission(miSet, 100, 12, 0, 1);
+    EXPECT_EQ(*miSet.Find(100), 5);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST(UtilNet, MissionSetOfAStage) {
     RecordMap<int, std::int64_t> miSet;
     miSet[0] = 0;

@@ -242,3 +242,58 @@ TEST(UtilNumber, BagWithoutAGeneratorDrawsFromTheSharedOne) {
     SetSharedRandom(nullptr);
     EXPECT_NE(&SharedRandom(), &shared);
 }
+
+TEST(UtilNumber, NearestMultiples) {
+    struct Row {
+        float source;
+        int multiplier;
+        int expected;
+    };
+    const std::vector<Row> rows = {
+        {12.0f, 5, 10}, {13.0f, 5, 15}, {12.5f, 5, 10}, {17.5f, 5, 20}, // halves to the even quotient
+        {-13.0f, 5, -15}, {0.4f, 1, 0}, {2.5f, 1, 2}, {3.5f, 1, 4}, {1234.0f, 100, 1200},
+    };
+    for (const Row& r : rows) EXPECT_EQ(UtilNumber::NearMultiple(r.source, r.multiplier), r.expected) << r.source;
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultiple10(1234.0f, 2), 1200.0f);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultiple10(1250.0f, 2), 1200.0f);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultiple10(1251.0f, 2), 1300.0f);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultiple10(3.14159f, -2), 3.14f);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultiple10(7.0f, 0), 7.0f);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultipleMulti10(1234.0f, 5, 1), 1250.0f);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultipleMulti10(0.37f, 25, -2), 0.25f);
+
+    Reports reports;
+    EXPECT_EQ(UtilNumber::NearMultiple(12.0f, 0), 0);
+    EXPECT_FLOAT_EQ(UtilNumber::NearMultipleMulti10(12.0f, 0, 2), 0.0f);
+    ASSERT_EQ(reports.lines.size(), 2u);
+    EXPECT_EQ(reports.lines[0].rfind("divide by zero", 0), 0u);
+}
+
+TEST(UtilNumber, MinMaxAndWeightedSum) {
+    const auto mm = UtilNumber::FindMinMax({4, -2, 9, 0});
+    EXPECT_EQ(mm.max, 9);
+    EXPECT_EQ(mm.min, -2);
+    const auto one = UtilNumber::FindMinMax({7});
+    EXPECT_EQ(one.max, 7);
+    EXPECT_EQ(one.min, 7);
+    const auto none = UtilNumber::FindMinMax({});
+    EXPECT_EQ(none.max, INT_MIN);
+    EXPECT_EQ(none.min, INT_MAX);
+
+    EXPECT_EQ(UtilNumber::GetSelSum({}), 0);
+    EXPECT_EQ(UtilNumber::GetSelSum({3, 0, 2}), 3 * 1 + 0 * 2 + 2 * 3);
+    EXPECT_EQ(UtilNumber::GetSelSum({INT_MAX, INT_MAX}), 3LL * INT_MAX); // 64 bits: no wrap
+}
+
+TEST(UtilNumber, PackedDigitsOfALongNumber) {
+    std::int64_t set = 10000;
+    UtilNumber::AddDigit(set, 5, 1, 2);
+    EXPECT_EQ(set, 12000);
+    std::int64_t big = 5'000'000'000LL;
+    UtilNumber::AddDigit(big, 10, 0, 1); // the weight of the leftmost of ten digits, 10^9
+    EXPECT_EQ(big, 6'000'000'000LL);
+    EXPECT_EQ(UtilNumber::GetDigit(big, 10, 0), 6);
+    std::int64_t past = 777;
+    UtilNumber::AddDigit(past, 3, 3, 5); // a position past the last weighs nothing
+    EXPECT_EQ(past, 777);
+}

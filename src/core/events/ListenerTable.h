@@ -1,0 +1,90 @@
+#pragma once
+// The listener lists of an event bus: one ordered list of callbacks per EnumEvent, in the order they were
+// added. A list is never changed in place: adding or removing makes a new one, so a raise runs the list
+// as it was when the raise began (a listener added meanwhile waits for the next raise, one removed
+// meanwhile still runs this time) and takes no copy of its own. Raising an event therefore allocates
+// nothing; only adding and removing do. A list, once made, stays (possibly empty) until Clear.
+//
+// Listeners are identified for removal by what they were added with: an object and a member function,
+// a plain function, or the id that adding a callable returned. A member-function listener of a
+// component that has been destroyed is skipped, never called.
+
+#include "core/events/EnumEvent.h"
+
+#include "engine/object/Object.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Tarvo::Lib {
+
+class ListenerTable {
+public:
+    using Callback = std::function<void()>;
+    using ListenerId = std::uint64_t;
+
+    struct Listener {
+        const void* target = nullptr;   // the object of a member listener
+        unsigned char key[16] = {};     // the member or plain function's bits
+        ListenerId id = 0;              // for callables added without a key
+        engine::ObjectId owner{};       // a component target: skipped once it is destroyed
+        Callback fn;
+        [[nodiscard]] bool SameAs(const Listener& o) const {
+            return target == o.target && std::memcmp(key, o.key, sizeof key) == 0 && id == o.id;
+        }
+    };
+    using ListenerList = std::vector<Listener>;
+    using ListPtr = std::shared_ptr<const ListenerList>;
+
+    template <class T>
+    [[nodiscard]] static Listener MakeMember(T* target, void (T::*method)()) {
+        static_assert(sizeof(method) <= 16, "member function pointer too large");
+        Listener l;
+        l.target = target;
+        std::memcpy(l.key, &method, sizeof(method));
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            l.owner = static_cast<engine::Object*>(target)->Id();
+        }
+        l.fn = [target, method] { (target->*method)(); };
+        return l;
+    }
+    [[nodiscard]] static Listener MakePlain(void (*fn)()) {
+        Listener l;
+        std::memcpy(l.key, &fn, sizeof(fn));
+        l.fn = fn;
+        return l;
+    }
+    // A callable known only by the id it is given here.
+    [[nodiscard]] Listener MakeCallable(Callback fn) {
+        Listener l;
+        l.id = nextId_++;
+        l.fn = std::move(fn);
+        return l;
+    }
+
+    // Appends the listener (after emptying the list when `replace`); its id, 0 for a listener without one.
+    ListenerId Add(EnumEvent e, Listener l, bool replace);
+    // Takes the last registration of the listener, as removing a delegate does.
+    void Remove(EnumEvent e, const Listener& l);
+    void Clear() { lists_.clear(); }
+
+    // The event's list as it stands; null when the event never had one.
+    [[nodiscard]] ListPtr Find(EnumEvent e) const;
+    [[nodiscard]] bool Has(EnumEvent e) const { return lists_.count(e) > 0; }
+    [[nodiscard]] int Count(EnumEvent e) const;
+
+    // Calls every listener of the list in order, skipping those whose component is gone.
+    static void Run(const ListenerList& list);
+
+private:
+    std::map<EnumEvent, ListPtr> lists_;
+    ListenerId nextId_ = 1;
+};
+
+} // namespace Tarvo::Lib
