@@ -363,6 +363,10 @@ public:
     void SetGenDataNew();
     void SetNS();
     void SetFS();
+    // Takes a list of tables and builds their derived structures (urns empty); the free-spin list is the
+    // list of the free-spin options when the normal-spin scatter offers a choice.
+    void RebuildNsTables(const std::vector<IntGridRef>& tables);
+    void RebuildFsTables(const std::vector<IntGridRef>& tables);
     // The level row in force: boostIdx in bag mode, else genLookUp[lookupIdx].
     [[nodiscard]] int LevelRow() const;
 
@@ -398,8 +402,6 @@ private:
     [[nodiscard]] int Threshold(int points, std::int64_t bagSum, int mode) const;
     [[nodiscard]] int StepOf(int points, std::int64_t bagSum, int mode) const;
     void FitBetLevel(int level);
-    void RebuildNsTables(const std::vector<IntGridRef>& tables);
-    void RebuildFsTables(const std::vector<IntGridRef>& tables);
     void BuildCancelBag();
     void SetBetSelectLabels();
     void ReportFatal(const std::string& message);
