@@ -121,7 +121,7 @@ TEST_F(Pools, MinimumRewardByBonusLevelClampedToTheTable) {
     EXPECT_FLOAT_EQ(sd->MinReward(), 3.0f * 10 * 2);
     sd->gameId = 300;
     sd->bonusGameLevel = 0;
-    sd->ClassInfo();
+    (void)sd->ClassInfo(); // makes the room-class part
     sd->userStage->rClass[0]->sExt.emplace().step = 2;
     EXPECT_FLOAT_EQ(sd->MinReward(), 3.0f * 10 * 2);
 }
