@@ -403,13 +403,13 @@ private:
     [[nodiscard]] int StepOf(int points, std::int64_t bagSum, int mode) const;
     void FitBetLevel(int level);
     void BuildCancelBag();
-    void SetBetSelectLabels();
     void ReportFatal(const std::string& message);
     std::optional<StageParseError> ParseNs(const nlohmann::ordered_json& ns, bool isNs2);
     void ParseFs(const nlohmann::ordered_json& fs);
     void ParseBo(const nlohmann::ordered_json& bo);
     void ParseBaseHit(const nlohmann::ordered_json& gns);
     std::optional<StageParseError> ParseTuning(const nlohmann::ordered_json& sData);
+    std::optional<StageParseError> ParseTuningTexts(const nlohmann::ordered_json& sData);
     void ApplyBoostSetupStep(const Lib::BuyItemInfo& entry);
 
     int totalPay_ = 0;
