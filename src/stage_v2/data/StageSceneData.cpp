@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/base/UtilEnum.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
@@ -14,7 +15,41 @@ using Lib::UtilEnum;
 
 StageSceneData::StageSceneData() = default;
 
+void StageSceneData::FSResultPopup::ClosePopup() {
+    if (engine::Button* b = closeButton.get()) b->onClick.Invoke();
+}
+
+void StageSceneData::FSResultPopup::DisablePopup() {
+    if (engine::Animator* a = popupani.get()) a->gameObject()->SetActive(false);
+}
+
+void StageSceneData::FsResult(bool autoclose, bool sound) { StartCoroutine(OpenFSPopup(autoclose, sound)); }
+
+engine::Routine StageSceneData::OpenFSPopup(bool autoclose, bool sound) {
+    while (gData && Lib::HasFlag(gData->topState, Lib::EnumTopState::Es_Popup)) co_await engine::NextFrame{};
+    if (!gData) co_return;
+    if (sound) {
+        if (features.setSoundType) features.setSoundType(5);
+        Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_Play);
+    }
+    FSResultPopup* popup = fsResultPopup.get();
+    if (!popup) {
+        popup = gameObject()->AddComponent<FSResultPopup>();
+        fsResultPopup = popup;
+    }
+    gData->PushPopup(popup);
+    gData->topState |= Lib::EnumTopState::Es_Popup;
+    if (engine::GameObject* go = FSPopup.get()) go->SetActive(true);
+    if (autoclose && gData->fs.autoClose && features.startFsAutoClose) features.startFsAutoClose();
+}
+
+void StageSceneData::FSResultClose() {
+    if (gData && gData->PeekPopup()) (void)gData->PopupRemove(true);
+}
+
 void StageSceneData::Awake() {
+    // The free-spin result keeps the stage's sound playing.
+    Lib::GlobalData::RegisterFeaturePopup<FSResultPopup>();
     if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) BindStage(*gd);
     bonusState |= EnumBonusState::Es_SelectEnable;
     boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));

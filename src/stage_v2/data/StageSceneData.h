@@ -27,7 +27,11 @@
 #include "core/records/UserStageData.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
+#include "engine/animation/Animator.h"
+#include "engine/object/Routine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "core/store/IPopup.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/JsonRule_Engine.h"
@@ -54,6 +58,16 @@ public:
     struct FsSelect {
         int fsCnt = 0;
         float var = 0; // the multiplier shown
+    };
+
+    // The free-spin result popup on the popup stack.
+    class FSResultPopup : public engine::Component, public Lib::IPopup {
+    public:
+        engine::Ref<engine::Animator> popupani;
+        engine::Ref<engine::Button> closeButton;
+        // Presses the close button.
+        void ClosePopup() override;
+        void DisablePopup() override;
     };
 
     StageSceneData();
@@ -83,6 +97,7 @@ public:
     std::shared_ptr<ILocalHandler10000> localHandler10000;
     engine::Ref<IJackpotAccess> jackpot;
     StageReportSeams reports;
+    StageFeatureSeams features;
     bool isquitting = false;
     bool loadCompleted = false;
 
@@ -293,6 +308,10 @@ public:
     std::vector<float> _minReward;
     float nonGetMoney = 0;
 
+    // --- Scene anchors ---
+    engine::Ref<engine::GameObject> FSPopup; // the free-spin result popup's object
+    engine::Ref<FSResultPopup> fsResultPopup;
+
     // --- Analytics accumulators used here ---
     Lib::SpinData spinData;
 
@@ -332,6 +351,12 @@ public:
     // Grade i + 2 (Mini upwards) takes redist[i].
     void SetRedist(const std::vector<std::int64_t>& redist);
     [[nodiscard]] std::vector<int> GetRedist() const;
+
+    // ===== Free-spin result popup =====
+    // Opens the free-spin result once no other popup is open; with `sound` the result sound plays, with
+    // `autoclose` (and the free-spin setting's auto close) the engine closes it after its wait.
+    void FsResult(bool autoclose, bool sound);
+    void FSResultClose();
 
     // ===== Pools and small handlers =====
     void SaveMoney();
@@ -397,6 +422,7 @@ protected:
 
 private:
     [[nodiscard]] Lib::User& Usr() const;
+    engine::Routine OpenFSPopup(bool autoclose, bool sound);
     [[nodiscard]] bool InFreeSpins() const;
     void ModeTuning(int mode);
     [[nodiscard]] int Threshold(int points, std::int64_t bagSum, int mode) const;

@@ -45,4 +45,12 @@ struct StageReportSeams {
     std::function<void()> sendBoostStageAnalytics;
 };
 
+// What the free-spin result asks of the sound player and the spin cycle engine.
+struct StageFeatureSeams {
+    // The sound the next EvSn_Play plays.
+    std::function<void(int)> setSoundType;
+    // The engine's routine that closes the free spins after the popup's wait.
+    std::function<void()> startFsAutoClose;
+};
+
 } // namespace Tarvo::StageScene_v2
