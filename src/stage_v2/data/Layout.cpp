@@ -10,6 +10,7 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -30,7 +31,8 @@ const std::vector<float>& Row(const std::vector<std::vector<float>>& rows, std::
 
 void Layout::Start() {
     gData = Lib::GlobalData::Instance();
-    sData = StageSceneData::Instance();
+    // The scene's own hub; a layout never makes one.
+    sData = engine::Engine::Get().FindObjectOfType<StageSceneData>();
     if (!gData) return;
     std::optional<nlohmann::ordered_json> root = Lib::JsonFields::ParseText(gData->stageStateString);
     const nlohmann::ordered_json* layout = nullptr;

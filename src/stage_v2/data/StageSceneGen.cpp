@@ -2,6 +2,7 @@
 // moves from table to table after its number of winning spins. Every switch announces EvGn_ChangeData so
 // the generator takes the new references.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
+#include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(StageLayout, DocumentWithoutALayoutLeavesTheSceneAsBuilt) {
     e.RunFrames(1);
     EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "layout is null"));
     EXPECT_FLOAT_EQ(bg->localScale().x, 1.0f);
+    EXPECT_EQ(e.FindObjectOfType<StageSceneData>(), nullptr); // a layout never makes a hub
 }
 
 TEST_F(StageLayout, LayoutOfTheStageInfoDocumentIsAppliedWhenTheSceneStarts) {
