@@ -107,11 +107,11 @@ TEST_F(StageLayout, MissingLayoutObjectIsSkippedWithAWarning) {
 
 TEST_F(StageLayout, CheatHidesDeveloperObjectsAndGoesAway) {
     auto* dev = engine::GameObject::Create("dev");
-    auto* cheatObj = engine::GameObject::Create("cheat");
+    engine::Ref<engine::GameObject> cheatObj = engine::GameObject::Create("cheat");
     cheatObj->AddComponent<Cheat>()->cheatObjects = {dev};
     e.RunFrames(1);
     EXPECT_FALSE(dev->activeSelf());
-    EXPECT_TRUE(cheatObj->IsDestroyed());
+    EXPECT_FALSE(cheatObj); // gone once the frame ended
 }
 
 } // namespace
