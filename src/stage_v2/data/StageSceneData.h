@@ -228,7 +228,12 @@ public:
     std::vector<int> distNSRef, distFSRef, distTableNS, distTableFS, perOneTableRef, perOneTable, perOneSymbols;
     bool genReady = false;
     int bagSize = 0;
+    // The shuffled boost-table list that nothing draws from.
+    std::vector<IntGridRef> boostGenTable, arrSymbolListFirstBoost, arrSymbolListFirstNonBoost;
+    std::vector<IntRowRef> arrDivFirstBoost, arrDivFirstNonBoost;
+    std::vector<int> boostGenIndex;
     int boostGenNextCnt = 3;
+    IntGridRef fsGenTable;
 
     // --- Level cycling ---
     std::vector<std::vector<int>> gen_lev; // level rows: entry t = winning spins on table t, 0 = skip
@@ -264,6 +269,12 @@ public:
     int forceFs2Max = 2, forceFs2Cnt = 0, currentSerialNoFS = 0;
     std::vector<int> forceFs2HitPer{30};
     int forceFs2HitPerIdx = 0, forceFs2HitPerRange = 10;
+    std::vector<int> fsForceHitRange{5};
+    int fsForceHitCurrent = -1;
+    int fsForceHitLine = 2;
+    std::vector<int> fsForceHitSymbol{8, 9};
+    int currentCHitTurn = 0, currentCHitCount = 0, lastCHitCount = 0, lastCHitTurn = 0;
+    bool isfake2Sc = false, hitcanceled = false, hitcancelcurrent = false;
     bool isBaseHit = true;
     std::vector<BaseHitConf> baseHits;
     std::vector<std::vector<BaseHitEx>> baseHitEx;

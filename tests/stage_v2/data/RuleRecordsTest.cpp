@@ -96,3 +96,36 @@ TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2
+
+#include "stage_v2/data/StageStateLevel.h"
+
+namespace Tarvo::StageScene_v2 {
+namespace {
+
+TEST(SavedStateRecords, LevelStateRoundTripsWithItsLockFlagsAndFreeSpinPart) {
+    StageStateLevel level;
+    level.nstep = -1;
+    level.gtlv = 2;
+    level.spcnt = std::vector<int>{1, 2, 3, 4};
+    level.ls = std::vector<std::vector<int>>{{-1, 3}, {4, -1}};
+    level.lr = std::vector<bool>{true, false, true};
+    level.cur = Lib::EnumStageSceneState::Es_FS | Lib::EnumStageSceneState::Es_Play;
+    level.fs = FreeSpinState{3, 10, 500, 1, 3, 0};
+    level.zcw = 1ull << 40;
+
+    const Json j = JsonFields::ToJson(level);
+    EXPECT_EQ(j["lr"], Json::parse("[true, false, true]"));
+    EXPECT_EQ(j["cur"], 257);
+    EXPECT_TRUE(j["bs"].is_null());
+    auto back = JsonFields::FromJson<StageStateLevel>(j, "state");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, level);
+
+    std::string error;
+    auto bad = JsonFields::FromJson<StageStateLevel>(Json::parse(R"({"lr": [true, 1]})"), &error, Lib::kRecordJson);
+    EXPECT_FALSE(bad.has_value());
+    EXPECT_NE(error.find("lr"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2
