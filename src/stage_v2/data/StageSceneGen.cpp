@@ -32,6 +32,17 @@ const std::vector<int>& RowOf(const std::vector<std::vector<int>>& rows, int i) 
     return Inside(rows, i) ? rows[static_cast<std::size_t>(i)] : empty;
 }
 
+// Entry `i` of a table's structures; an index past the list takes the last table, as the active weights
+// do, so the generator never reads a table that is not there.
+template <class T> T TableEntry(const std::vector<T>& list, int i) {
+    if (list.empty()) return T{};
+    if (!Inside(list, i)) {
+        engine::Log::Warning("generation table " + std::to_string(i) + " not in a list of " + std::to_string(list.size()));
+        return list[i < 0 ? 0 : list.size() - 1];
+    }
+    return list[static_cast<std::size_t>(i)];
+}
+
 int NextIndex(int index, std::size_t size) { return size == 0 ? 0 : (index + 1) % static_cast<int>(size); }
 
 } // namespace
@@ -119,22 +130,22 @@ void StageSceneData::ChangeLevGen(const std::vector<int>& row, int& index) {
 
 void StageSceneData::ChangeGentable(int blev) {
     if (enumGen == EnumGenState::Es_FS || enumGen == EnumGenState::Es_BoFS) {
-        arrSymbolListFirstFS = At(arrSymbolListFirstFSbyBLev, blev);
-        arrDivFirstFS = At(arrDivFirstFSbyBLev, blev);
-        genDivFirst = At(genDivFirstFSByBLev, blev);
-        genSymbolListFirst = At(genSymbolListFirstFSByBLev, blev);
+        arrSymbolListFirstFS = TableEntry(arrSymbolListFirstFSbyBLev, blev);
+        arrDivFirstFS = TableEntry(arrDivFirstFSbyBLev, blev);
+        genDivFirst = TableEntry(genDivFirstFSByBLev, blev);
+        genSymbolListFirst = TableEntry(genSymbolListFirstFSByBLev, blev);
         if (!genTableFS.empty()) currentGenTable = genTableFS[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTableFS.size() - 1)];
     } else {
-        arrSymbolListFirstNS = At(arrSymbolListFirstbyBLev, blev);
-        arrDivFirstNS = At(arrDivFirstbyBLev, blev);
-        genDivFirst = At(genDivFirstByBLev, blev);
-        genSymbolListFirst = At(genSymbolListFirstByBLev, blev);
+        arrSymbolListFirstNS = TableEntry(arrSymbolListFirstbyBLev, blev);
+        arrDivFirstNS = TableEntry(arrDivFirstbyBLev, blev);
+        genDivFirst = TableEntry(genDivFirstByBLev, blev);
+        genSymbolListFirst = TableEntry(genSymbolListFirstByBLev, blev);
         if (!genTable.empty()) currentGenTable = genTable[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTable.size() - 1)];
     }
     arrSymbolListSecondNS = arrSymbolListFirstNS;
-    arrDivSecondNS = At(arrDivSecondByBLev, enumGen == EnumGenState::Es_BoNS ? blev : genLevIdx);
+    arrDivSecondNS = TableEntry(arrDivSecondByBLev, enumGen == EnumGenState::Es_BoNS ? blev : genLevIdx);
     arrSymbolListSecondFS = arrSymbolListFirstFS;
-    arrDivSecondFS = At(arrDivSecondFSByBLev, fsGenLevIdx);
+    arrDivSecondFS = TableEntry(arrDivSecondFSByBLev, fsGenLevIdx);
     Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);
 }
 

@@ -145,7 +145,11 @@ TEST_F(LevelCycling, LevelChangeJumpsToTheRowNumberAndResetsTheWins) {
     EXPECT_EQ(sd->boostGenHitCnt, 0);
     EXPECT_EQ(sd->gen_base, sd->nsHitBaseNor[1]);
     EXPECT_EQ(sd->nsHitBaseCnt, sd->nsHitBaseCntNor[1]); // counting goes into the table's row
-    EXPECT_EQ(sd->currentGenTable, sd->genTable.back()); // table 3 does not exist: the last table stands in
+    // Table 3 does not exist: the last table stands in, its urn and bag too.
+    EXPECT_EQ(sd->currentGenTable, sd->genTable.back());
+    EXPECT_EQ(sd->genDivFirst, sd->genDivFirstByBLev.back());
+    EXPECT_EQ(sd->arrSymbolListFirstNS, sd->arrSymbolListFirstbyBLev.back());
+    EXPECT_NE(sd->arrDivSecondNS, nullptr);
 }
 
 TEST_F(LevelCycling, RowOfZerosEndsAfterNineteenAdvances) {
