@@ -23,7 +23,7 @@ using Lib::UtilNumber;
 
 namespace {
 
-// The per-mode pieces of the player record and the room class's record.
+// The per-mode parts of the player record and the room class's record.
 struct ModeSlots {
     int* tUseUser;
     int* useUser;
