@@ -1,0 +1,120 @@
+#include "stage_v2/data/Layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string>
+
+#include "core/json/JsonFields.h"
+#include "core/scene/UtilScreen.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilMath.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2 {
+
+using Lib::UtilScreen;
+
+namespace {
+
+float At(const std::vector<float>& row, std::size_t i) { return i < row.size() ? row[i] : 0.0f; }
+
+const std::vector<float>& Row(const std::vector<std::vector<float>>& rows, std::size_t i) {
+    static const std::vector<float> empty;
+    return i < rows.size() ? rows[i] : empty;
+}
+
+} // namespace
+
+void Layout::Start() {
+    gData = Lib::GlobalData::Instance();
+    // The scene's own hub; a layout never makes one.
+    sData = engine::Engine::Get().FindObjectOfType<StageSceneData>();
+    if (!gData) return;
+    std::optional<nlohmann::ordered_json> root = Lib::JsonFields::ParseText(gData->stageStateString);
+    const nlohmann::ordered_json* layout = nullptr;
+    if (root && root->is_object()) {
+        auto sd = root->find("sData");
+        if (sd != root->end() && sd->is_object()) {
+            auto it = sd->find("stageLayout");
+            if (it != sd->end() && !it->is_null()) layout = &*it;
+        }
+    }
+    if (!layout) {
+        engine::Log::Warning("layout is null");
+        return;
+    }
+    if (auto read = Lib::JsonFields::FromJson<Lib::CustomLayout>(*layout, "sData.stageLayout")) ApplyLayout(*read);
+}
+
+bool Layout::IsReelFrame(const engine::Transform& trans) {
+    std::string name = trans.gameObject()->name();
+    if (name == "reelParent") return true;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == "reelframe";
+}
+
+void Layout::ApplyLayout(const Lib::CustomLayout& layout) {
+    const float p = UtilScreen::GetRatio();
+    const auto i = static_cast<std::size_t>(UtilScreen::GetRatioIndex(layout.ratio, p));
+    auto moveTo = [](engine::Transform* trans, float x) {
+        if (trans) UtilScreen::SetLayoutPos(trans, x);
+    };
+
+    if (!layout.ratio.empty() && i + 1 < layout.ratio.size()) {
+        // Between two listed ratios (or below the first): interpolate, extrapolating below.
+        const float r0 = layout.ratio[i] / 9.0f, r1 = layout.ratio[i + 1] / 9.0f;
+        const float t = Lib::UtilMath::Divide(p - r0, r1 - r0, 0.0f);
+        for (auto& bg : backgrounds)
+            UtilScreen::SetLayoutRate(bg.get(), At(layout.bodyRate, i), At(layout.bodyRate, i + 1), t);
+        const auto& rate0 = Row(layout.objRate, i);
+        const auto& rate1 = Row(layout.objRate, i + 1);
+        for (std::size_t n = 0; n < layoutObj.size(); ++n) {
+            engine::Transform* obj = layoutObj[n].get();
+            UtilScreen::SetLayoutRate(obj, At(rate0, n), At(rate1, n), t);
+            if (obj && IsReelFrame(*obj))
+                for (auto& reel : reelObj) UtilScreen::SetLayoutRate(reel.get(), At(rate0, n), At(rate1, n), t);
+        }
+        const auto& pos0 = Row(layout.objPos, i);
+        const auto& pos1 = Row(layout.objPos, i + 1);
+        for (std::size_t n = 0; n < layoutObj.size(); ++n) {
+            engine::Transform* obj = layoutObj[n].get();
+            const float x = UtilScreen::GetLayoutVal(At(pos0, n), At(pos1, n), t) / 72.0f;
+            moveTo(obj, x);
+            if (obj && IsReelFrame(*obj))
+                for (auto& reel : reelObj) moveTo(reel.get(), x);
+        }
+        return;
+    }
+
+    // At or beyond the last listed ratio: the last rates as they stand.
+    const std::size_t last = layout.objRate.empty() ? 0 : layout.objRate.size() - 1;
+    for (auto& bg : backgrounds) UtilScreen::SetLayout(bg.get(), At(layout.bodyRate, last) * 0.01f);
+    const auto& rates = Row(layout.objRate, last);
+    for (std::size_t n = 0; n < layoutObj.size(); ++n) {
+        engine::Transform* obj = layoutObj[n].get();
+        if (!obj) continue;
+        UtilScreen::SetLayout(obj, At(rates, n) * 0.01f);
+        if (IsReelFrame(*obj))
+            for (auto& reel : reelObj) UtilScreen::SetLayout(reel.get(), At(rates, n) * 0.01f);
+    }
+    const auto& pos = layout.objPos.empty() ? Row(layout.objPos, 0) : layout.objPos.back();
+    for (std::size_t n = 0; n < layoutObj.size(); ++n) {
+        engine::Transform* obj = layoutObj[n].get();
+        const float x = At(pos, n) / 72.0f;
+        moveTo(obj, x);
+        if (obj && IsReelFrame(*obj))
+            for (auto& reel : reelObj) moveTo(reel.get(), x);
+    }
+}
+
+void Cheat::Start() {
+    for (auto& obj : cheatObjects)
+        if (engine::GameObject* go = obj.get()) go->SetActive(false);
+    engine::Engine::Get().Destroy(gameObject());
+}
+
+} // namespace Tarvo::StageScene_v2

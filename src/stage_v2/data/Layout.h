@@ -1,0 +1,49 @@
+#pragma once
+// Stretches a stage scene built for one screen shape to the device's screen: the backgrounds are widened
+// by the body rate, each layout object by its own rate and moved to its own horizontal place, all
+// interpolated between the screen ratios the stage layout of the stage info document lists. The reel
+// frame carries the reel objects with it.
+
+#include <vector>
+
+#include "core/settings/CustomLayout.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+
+namespace Tarvo::Lib {
+class GlobalData;
+}
+
+namespace Tarvo::StageScene_v2 {
+
+class StageSceneData;
+
+class Layout : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Transform>> backgrounds;
+    std::vector<engine::Ref<engine::Transform>> layoutObj;
+    std::vector<engine::Ref<engine::Transform>> reelObj;
+    Lib::GlobalData* gData = nullptr;
+    StageSceneData* sData = nullptr;
+
+    // Applies the layout for the current screen.
+    void ApplyLayout(const Lib::CustomLayout& layout);
+
+protected:
+    void Start() override;
+
+private:
+    [[nodiscard]] static bool IsReelFrame(const engine::Transform& trans);
+};
+
+// Hides the developer objects of a stage scene and then goes away.
+class Cheat : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> cheatObjects;
+
+protected:
+    void Start() override;
+};
+
+} // namespace Tarvo::StageScene_v2

@@ -1,0 +1,49 @@
+#include "stage_v2/data/StageDataComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "stage_v2/data/Layout.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2 {
+
+void RegisterStageDataComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    r.Register<StageSceneData>("StageSceneData", [](engine::ComponentBuilder<StageSceneData>& b) {
+        using D = StageSceneData;
+        b.Field("gameId", &D::gameId)
+            .Field("optFastSpin", &D::optFastSpin)
+            .Field("optFastNextSpin", &D::optFastNextSpin)
+            .Field("optPlotBonus", &D::optPlotBonus)
+            .Field("optNoBonusFs", &D::optNoBonusFs)
+            .Field("optMask", &D::optMask)
+            .Field("optSlotWidth", &D::optSlotWidth)
+            .Field("optSlotHeight", &D::optSlotHeight)
+            .Field("optNudgingTime", &D::optNudgingTime)
+            .Field("optChangeWaitTime", &D::optChangeWaitTime)
+            .Field("optLockingTime", &D::optLockingTime)
+            .Field("optFSChangeTime", &D::optFSChangeTime)
+            .Field("optFastSymbolInterval", &D::optFastSymbolInterval)
+            .Field("optBonusResultTime", &D::optBonusResultTime)
+            .Field("optBonusEndWaitTime", &D::optBonusEndWaitTime)
+            .Field("optJackpotBase", &D::optJackpotBase)
+            .Field("fsSelectMulti", &D::fsSelectMulti)
+            .Field("fsSelectCnt", &D::fsSelectCnt)
+            .Field("nsVerText", &D::nsVerText)
+            .Field("FSPopup", &D::FSPopup)
+            .Field("expandSymbolId", &D::expandSymbolId)
+            .Field("symbolCoin", &D::symbolCoin)
+            .Field("symbolCoins", &D::symbolCoins)
+            .Field("symbolTransparency", &D::symbolTransparency)
+            .Field("nonTransparentSymbols", &D::nonTransparentSymbols);
+    });
+    r.Register<StageSceneData::FSResultPopup>("FSResultPopup", [](engine::ComponentBuilder<StageSceneData::FSResultPopup>& b) {
+        b.Field("popupani", &StageSceneData::FSResultPopup::popupani)
+            .Field("closeButton", &StageSceneData::FSResultPopup::closeButton);
+    });
+    r.Register<Layout>("Layout", [](engine::ComponentBuilder<Layout>& b) {
+        b.Field("backgrounds", &Layout::backgrounds).Field("layoutObj", &Layout::layoutObj).Field("reelObj", &Layout::reelObj);
+    });
+    r.Register<Cheat>("Cheat", [](engine::ComponentBuilder<Cheat>& b) { b.Field("cheatObjects", &Cheat::cheatObjects); });
+}
+
+} // namespace Tarvo::StageScene_v2

@@ -1,0 +1,169 @@
+#include "stage_v2/data/StageSceneData.h"
+
+#include <cassert>
+#include <cstddef>
+
+#include "core/base/UtilEnum.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilNumber.h"
+#include "engine/base/Clock.h"
+
+namespace Tarvo::StageScene_v2 {
+
+using Lib::UtilEnum;
+
+StageSceneData::StageSceneData() = default;
+
+void StageSceneData::FSResultPopup::ClosePopup() {
+    if (engine::Button* b = closeButton.get()) b->onClick.Invoke();
+}
+
+void StageSceneData::FSResultPopup::DisablePopup() {
+    if (engine::Animator* a = popupani.get()) a->gameObject()->SetActive(false);
+}
+
+void StageSceneData::FsResult(bool autoclose, bool sound) { StartCoroutine(OpenFSPopup(autoclose, sound)); }
+
+engine::Routine StageSceneData::OpenFSPopup(bool autoclose, bool sound) {
+    while (gData && Lib::HasFlag(gData->topState, Lib::EnumTopState::Es_Popup)) co_await engine::NextFrame{};
+    if (!gData) co_return;
+    if (sound) {
+        if (features.setSoundType) features.setSoundType(5);
+        Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_Play);
+    }
+    FSResultPopup* popup = fsResultPopup.get();
+    if (!popup) {
+        popup = gameObject()->AddComponent<FSResultPopup>();
+        fsResultPopup = popup;
+    }
+    gData->PushPopup(popup);
+    gData->topState |= Lib::EnumTopState::Es_Popup;
+    if (engine::GameObject* go = FSPopup.get()) go->SetActive(true);
+    if (autoclose && gData->fs.autoClose && features.startFsAutoClose) features.startFsAutoClose();
+}
+
+void StageSceneData::FSResultClose() {
+    if (gData && gData->PeekPopup()) (void)gData->PopupRemove(true);
+}
+
+void StageSceneData::Awake() {
+    // The free-spin result keeps the stage's sound playing.
+    Lib::GlobalData::RegisterFeaturePopup<FSResultPopup>();
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) BindStage(*gd);
+    bonusState |= EnumBonusState::Es_SelectEnable;
+    boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+}
+
+void StageSceneData::BindStage(Lib::GlobalData& gd) {
+    gData = &gd;
+    stageClassLevel = gd.selectRClass;
+    InstallHooks(gd);
+}
+
+Lib::User& StageSceneData::Usr() const {
+    assert(gData && "the stage data hub has no global store");
+    return gData->usr;
+}
+
+Lib::StageInfo& StageSceneData::ClassInfo() {
+    assert(userStage && "the stage data hub has no stage record");
+    const auto rc = static_cast<std::size_t>(stageClassLevel < 0 ? 0 : stageClassLevel);
+    // A game data document may name more room classes than the record was made with.
+    if (rc >= userStage->rClass.size()) userStage->rClass.resize(rc + 1);
+    auto& part = userStage->rClass[rc];
+    if (!part) part.emplace();
+    return part->sInfo;
+}
+
+// ----- Flags -----
+
+bool StageSceneData::CheckState(EnumStageSceneState state) const {
+    if (state == EnumStageSceneState::Es_Respin) return UtilEnum::HasState(nextState, state);
+    return UtilEnum::HasState(enumStageState, state);
+}
+
+void StageSceneData::SetHitState(EnumStageHitState state) {
+    hitState |= state;
+    hitFlag |= state;
+}
+
+void StageSceneData::RemoveHitState(EnumStageHitState state) {
+    hitState &= ~state;
+    hitFlag &= ~state;
+}
+
+bool StageSceneData::CheckHitFlag(EnumStageHitState state) {
+    const bool has = UtilEnum::HasState(hitFlag, state);
+    hitFlag &= ~state;
+    return has;
+}
+
+void StageSceneData::SetSpinbarAction(EnumSpinbarAction act) { spinbarAction |= act; }
+
+bool StageSceneData::CheckSpinbarAction(EnumSpinbarAction act) {
+    const bool has = UtilEnum::HasState(spinbarAction, act);
+    spinbarAction &= ~act;
+    return has;
+}
+
+bool StageSceneData::CheckBonusAction(EnumBonusAction act) {
+    const bool has = UtilEnum::HasState(bonusAction, act);
+    bonusAction &= ~act;
+    return has;
+}
+
+bool StageSceneData::SpinbarActive() const { return UtilEnum::HasState(spinbarState, EnumSpinbarState::Es_Show); }
+
+bool StageSceneData::IsScatterHit() const { return UtilEnum::HasState(hitState, EnumStageHitState::Es_ScatterCurrent); }
+
+bool StageSceneData::IsShutdownWait() const {
+    return UtilEnum::HasState(enumStageState, EnumStageSceneState::Es_ShutDownWait);
+}
+
+int StageSceneData::GetBetMoney() const { return Lib::UtilNumber::TruncToInt(betMoney); }
+
+void StageSceneData::InstallHooks(Lib::GlobalData& gd) {
+    // The hooks hold a handle, not the hub: once the stage scene is gone they answer the defaults.
+    const engine::Ref<StageSceneData> self(this);
+    gd.CheckState = [self](EnumStageSceneState s) { return self ? self->CheckState(s) : false; };
+    gd.IsWinLevel = [self](EnumWinLevel w) { return self ? self->CheckWinLevel(w) : false; };
+    gd.IsScatterHit = [self] { return self ? self->IsScatterHit() : false; };
+    gd.CheckScatterCount = [self] { return self ? self->CheckScatterCount() : 0; };
+    gd.IsShutdownWait = [self] { return self ? self->IsShutdownWait() : false; };
+    gd.GetBetLevel = [self] { return self ? self->betLevel : 0; };
+    gd.GetBetMoney = [self] { return self ? self->GetBetMoney() : 0; };
+}
+
+// ----- Jackpot access -----
+
+void StageSceneData::SetJackpotCount(int cnt) {
+    if (IJackpotAccess* j = jackpot.get()) j->SetJackpotCount(cnt);
+}
+
+bool StageSceneData::GetBigAppear() const {
+    const IJackpotAccess* j = jackpot.get();
+    return j && j->GetBigAppear();
+}
+
+void StageSceneData::SetBigAppear(bool appear) {
+    if (IJackpotAccess* j = jackpot.get()) j->SetBigAppear(appear);
+}
+
+void StageSceneData::SetRedist(const std::vector<std::int64_t>& redist) {
+    IJackpotAccess* j = jackpot.get();
+    if (!j) return;
+    for (std::size_t i = 0; i < redist.size(); ++i)
+        j->SetGradeValue(static_cast<EnumJackpotGrade>(static_cast<int>(i) + 2), static_cast<float>(redist[i]));
+}
+
+std::vector<int> StageSceneData::GetRedist() const {
+    std::vector<int> out;
+    const IJackpotAccess* j = jackpot.get();
+    if (!j) return out;
+    for (int i = 0; i < j->GradeCount(); ++i)
+        out.push_back(Lib::UtilNumber::TruncToInt(j->GradeValue(static_cast<EnumJackpotGrade>(i + 2))));
+    return out;
+}
+
+} // namespace Tarvo::StageScene_v2

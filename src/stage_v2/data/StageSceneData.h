@@ -1,0 +1,455 @@
+#pragma once
+// The data hub of an engine-v2 stage scene: one per stage scene, reached by every stage part through
+// SingleTon<StageSceneData>::Instance(), living as long as the scene. It holds the state flag words through
+// which the parts coordinate, the rule records set with the scene and the rule items in force, the result
+// buffers, the counters, and the math model parsed from the stage info document: generation tables with
+// their urns and level cycling, boost tables and levels, boost-point modes and level bags, hit-rate limits
+// and cancelled wins, and the stage money pools. It answers the global store's seven stage hooks.
+//
+// Main thread only. The operations are spread over a few sources by concern: flags and small handlers
+// (StageSceneData.cpp), level cycling (StageSceneGen.cpp), boosts (StageSceneBoost.cpp), level bags
+// (StageSceneBoUnit.cpp), pools and hit rates (StageSceneMoney.cpp), the stage info parse
+// (StageSceneExternal.cpp).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/base/SingleTon.h"
+#include "core/records/SpinData.h"
+#include "core/records/User.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/records/UserStageData.h"
+#include "engine/base/Random.h"
+#include "engine/object/Ref.h"
+#include "engine/animation/Animator.h"
+#include "engine/object/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "core/store/IPopup.h"
+#include "stage_v2/data/BaseHitConf.h"
+#include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/JsonRule_Engine.h"
+#include "stage_v2/data/JsonRule_Pay.h"
+#include "stage_v2/data/JsonRule_Symbol.h"
+#include "stage_v2/data/StageEnums.h"
+#include "stage_v2/data/StageSeams.h"
+#include "stage_v2/data/StageStateLevel.h"
+
+namespace Tarvo::Lib {
+class GlobalData;
+}
+
+namespace Tarvo::StageScene_v2 {
+
+// A stage info document that cannot be used: the message names the mismatch or the missing key.
+struct StageParseError {
+    std::string message;
+};
+
+class StageSceneData : public Lib::SingleTon<StageSceneData> {
+public:
+    // One free-spin choice offered by a scatter of type Select.
+    struct FsSelect {
+        int fsCnt = 0;
+        float var = 0; // the multiplier shown
+    };
+
+    // The free-spin result popup on the popup stack.
+    class FSResultPopup : public engine::Component, public Lib::IPopup {
+    public:
+        engine::Ref<engine::Animator> popupani;
+        engine::Ref<engine::Button> closeButton;
+        // Presses the close button.
+        void ClosePopup() override;
+        void DisablePopup() override;
+    };
+
+    StageSceneData();
+
+    // --- State flag words ---
+    EnumStageSceneState enumStageState = EnumStageSceneState::Es_None;
+    EnumStageSceneState nextState = EnumStageSceneState::Es_None; // takes effect with the next spin
+    EnumStageSceneState preState = EnumStageSceneState::Es_None;
+    EnumStageHitState hitState = EnumStageHitState::Es_None;
+    EnumStageHitState hitFlag = EnumStageHitState::Es_None; // one-shot copies, consumed by CheckHitFlag
+    EnumSpinbarState spinbarState = EnumSpinbarState::Es_None;
+    EnumSpinbarAction spinbarAction = EnumSpinbarAction::Es_None;
+    EnumBonusState bonusState = EnumBonusState::Es_None;
+    EnumBonusAction bonusAction = EnumBonusAction::Es_None;
+    EnumReelState reelState = EnumReelState::Es_None;
+    EnumAfterSpinState afterSpinState = EnumAfterSpinState::Es_None;
+    EnumGenState enumGen = EnumGenState::Es_NS;
+    EnumStageOption opState = EnumStageOption::Eo_None;
+    EnumWinLevel winLevel = EnumWinLevel::Normal;
+
+    // --- Links to the rest of the game ---
+    Lib::GlobalData* gData = nullptr;
+    int gameId = 0;
+    int stageClassLevel = 0; // the room class the player entered with
+    Lib::UserStageData* userStage = nullptr;
+    Lib::StageLocClass* uLocClass = nullptr;
+    std::shared_ptr<ILocalHandler10000> localHandler10000;
+    engine::Ref<IJackpotAccess> jackpot;
+    StageReportSeams reports;
+    StageFeatureSeams features;
+    bool isquitting = false;
+    bool loadCompleted = false;
+
+    // --- Rule records set with the scene, and the rule items in force ---
+    JsonRule_Engine jsonRule_Engine;
+    JsonRule_Line jsonRule_Line;
+    JsonRule_Pay jsonRule_Pay;
+    JsonRule_Symbol jsonRule_Symbol;
+    RuleItem* baseRule = nullptr; // rule.ns or rule.fs
+    PayRule* payRule = nullptr;   // payNS or payFS
+    int reelCount = 0;
+
+    // --- Stage options ---
+    bool optFastSpin = false, optChangeSymbol = false, optJackpot = false, optBonus = false, optScatter = false,
+         optCollect = false, optFastNextSpin = true, optPlotBonus = false, optNoBonusFs = false, optMask = false;
+    float optSlotWidth = 0, optSlotHeight = 0;
+    float optNudgingTime = 1, optChangeWaitTime = 0, optLockingTime = 0, optFSChangeTime = 0;
+    int optFastSymbolInterval = 2;
+    float optBonusResultTime = 0, optBonusEndWaitTime = 1;
+    int optJackpotBase = 1000;
+    std::vector<FsSelect> optFsSelect;
+    std::vector<engine::Ref<engine::Text>> fsSelectMulti, fsSelectCnt; // labels of the choices
+    std::vector<engine::Ref<engine::Text>> nsVerText;                  // show which normal-spin model runs
+
+    // --- Symbols and view ---
+    std::vector<int> changeSymbolList;
+    int expandSymbolId = -1;
+    std::vector<int> lockSymbolList;
+    int symbolCoin = 2;
+    std::vector<float> symbolCoins;
+    float symbolTransparency = 1;
+    std::vector<int> nonTransparentSymbols;
+    int lockingCount = 0, changeSymbolCount = 0, effectPlayCount = 0;
+
+    // --- Bet data ---
+    float betMoney = 0;
+    int betLevel = 0;
+    float betPerLine = 0;
+    std::vector<float> betMoneyList;
+    int lineCount = 0;
+    int autoCnt = 0;
+    StageUserState suState;
+    std::vector<int>& spinCounts = suState.spinCnt; // spins made at each bet level
+    int lineExp = 0;
+    std::string displayMent;
+
+    // --- Result buffers: of the pre-drawn next spin and of the last evaluated spin ---
+    using Grid = std::vector<std::vector<int>>;
+    Grid pReelFirst, pReelFirstHit, pReelSecond, pResultSymbol, pLastResultSymbol;
+    std::vector<int> pReelSlotCount;
+    Grid arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS;
+    std::vector<int> arrReelSlotCntNS;
+    Grid arrReelFirstFS, arrReelFirstHitFS, arrReelSecondFS, arrResultSymbolFS;
+    std::vector<int> arrReelSlotCntFS;
+    Grid arrReelNextResult, arrReelFixed, arrReelFixedCoin;
+    std::vector<bool> lockedReel, expandReel, expandReelCurrent, exportLockTable;
+    std::vector<int> hitSlots;
+    Grid resultBonus, resultScatter, resultJackpot, resultBonusCurrent, resultScatterCurrent, resultJackpotCurrent,
+        resultScatterNoChange;
+    std::map<int, Grid> resultCollect, resultCollectCurrent;
+    std::vector<int> payList, payListCurrent;
+    std::vector<EnumJackpotGrade> jackpotPay;
+    int bonusPay = 0;
+    int scatterCount = 0, scatterPay = 0, scatterPayCurrent = 0;
+
+    [[nodiscard]] int TotalPay() const { return totalPay_; }
+    void SetTotalPay(int pay) { totalPay_ = pay; }
+
+    // --- Free-spin, bonus and plot counters ---
+    int fsCnt = 0, fsMax = 0;
+    std::int64_t fsMoney = 0;
+    int fsTotalMoney = 0;
+    float multiplier = 1;
+    int selectedFs = 0;
+    int fsHitCnt = 0, fsSpinCnt = 0, nsHitCnt = 0, nsSpinCnt = 0;
+    int fsGetCoin = 0, fsOutCoin = 0;
+    int bonusGameLevel = 0;
+    int selectedIndex = 0, selectedMultiplierIndex = 0;
+    int bonusFailCount = 0, bigBonusTryCount = 0, bigBonusGaugeLevel = 0;
+    float countStopInterval = 0;
+    std::vector<int> bonusCnt;
+    std::vector<float> payRate{1};
+    float currentPayRate = 0;
+    std::vector<float> currentSelPer = std::vector<float>(6, 0.2f);
+    std::vector<std::vector<float>> selPer;
+    std::vector<float> bigSelPer;
+    std::vector<std::vector<int>> winTableRef;
+    std::vector<int> winTable;
+    int inStageLevel = 0;
+    int nStep = 0; // 0 or more while the scripted first cycle of the lowest room class runs, -1 afterwards
+    int subStep = 0;
+    std::vector<int> nTbm;
+    int bigCnt = 0;
+    int coin11500 = 0;
+    std::string plotString;
+    std::string plotExternalString, plotFervoExternalString, bonusExternalString;
+    std::string gaugeString;
+
+    // --- Saved state ---
+    std::optional<StageStateLevel> currentLevel;
+    std::optional<FreeSpinState> fsSaveState;
+    std::optional<BonusState> bonusSaveState;
+    bool isSaving = false;
+
+    // --- Generation tables and urns ---
+    std::vector<IntGridRef> genTable, genTableFS;
+    std::vector<IntGridRef> genTableFSSelect; // one table per free-spin option
+    std::vector<IntRowRef> arrDivFirstbyBLev, arrDivSecondByBLev, genDivFirstByBLev;
+    std::vector<IntGridRef> arrSymbolListFirstbyBLev, genSymbolListFirstByBLev;
+    std::vector<IntRowRef> arrDivFirstFSbyBLev, arrDivSecondFSByBLev, genDivFirstFSByBLev;
+    std::vector<IntGridRef> arrSymbolListFirstFSbyBLev, genSymbolListFirstFSByBLev;
+    // By free-spin option.
+    std::vector<IntRowRef> arrDivFirstFSbySelect, arrDivSecondFSBySelect, genDivFirstFSBySelect;
+    std::vector<IntGridRef> arrSymbolListFirstFSbySelect, genSymbolListFirstFSBySelect;
+    // Untouched copies of the tables of the wild bag (boost wild weights are added onto these).
+    std::map<int, IntGridRef> genTable_boRef, arrSymbolListFirstbyBLev_boRef;
+    std::map<int, IntRowRef> arrDivFirstbyBLev_boRef;
+    // The active set that the generator reads.
+    IntGridRef currentGenTable;
+    IntGridRef arrSymbolListFirstNS, arrSymbolListFirstFS, arrSymbolListSecondNS, arrSymbolListSecondFS;
+    IntRowRef arrDivFirstNS, arrDivFirstFS, arrDivSecondNS, arrDivSecondFS;
+    IntRowRef genDivFirst;
+    IntGridRef genSymbolListFirst;
+    // The cancel bag.
+    std::vector<std::vector<int>> cancelGenTable, arrCancelSymbolListFirst;
+    std::vector<int> arrDivCancelHit;
+    // Count tables of the dist options, filled by the stage-200 plot.
+    std::vector<int> distNSRef, distFSRef, distTableNS, distTableFS, perOneTableRef, perOneTable, perOneSymbols;
+    bool genReady = false;
+    int bagSize = 0;
+    // The shuffled boost-table list that nothing draws from.
+    std::vector<IntGridRef> boostGenTable, arrSymbolListFirstBoost, arrSymbolListFirstNonBoost;
+    std::vector<IntRowRef> arrDivFirstBoost, arrDivFirstNonBoost;
+    std::vector<int> boostGenIndex;
+    int boostGenNextCnt = 3;
+    IntGridRef fsGenTable;
+
+    // --- Level cycling ---
+    std::vector<std::vector<int>> gen_lev; // level rows: entry t = winning spins on table t, 0 = skip
+    std::vector<int> gen_fslev;
+    int genLevIdx = 0, fsGenLevIdx = 0;
+    // The base-hit rows in use are rows of the tables, so counting into nsHitBaseCnt counts into the table.
+    IntRowRef gen_base, nsHitBaseCnt;
+    std::vector<IntRowRef> nsHitBaseNor, nsHitBaseCntNor;
+    bool gen_cancel = false;
+    std::vector<int> gen_canceltable;
+    std::optional<std::vector<int>> levFirst, levUp, levDown; // set: level rows come from the level bags
+    std::vector<int> selFirstOrg, selUpOrg, selDownOrg, selFirstRef, selUpRef, selDownRef;
+    std::vector<int> sameLevFirst, sameLevUp, sameLevDown, noLevSelStop;
+    int noLevCnt = 1;
+    int downSpCnt = 0;
+    int selectedGenLev = 0;
+    int nextBoPoint = 0;
+    int firstUpDown = 0; // boost-point mode: 0 first-purchase points, 1 boost points, 2 none
+    std::vector<int> genLookUp, baseLookup;
+    std::vector<float> tbmLookup;
+    int lookupIdx = 0;
+    bool useBase = false;
+    int sdataVer = 0; // bit 1: the document gave win limits per mode
+    std::map<std::string, int> gcoinDic;
+
+    // --- Steering ---
+    std::vector<int> forceHit, forceHitRange;
+    int maxSerialNoHit = 5, currentSerialNoHit = 0;
+    std::vector<int> forceHitSymbols{12};
+    std::vector<int> forceFs, forceFsRange;
+    int maxSerialNoFS = 0;
+    std::vector<float> maxFSPer;
+    int forceFs2Max = 2, forceFs2Cnt = 0, currentSerialNoFS = 0;
+    std::vector<int> forceFs2HitPer{30};
+    int forceFs2HitPerIdx = 0, forceFs2HitPerRange = 10;
+    std::vector<int> fsForceHitRange{5};
+    int fsForceHitCurrent = -1;
+    int fsForceHitLine = 2;
+    std::vector<int> fsForceHitSymbol{8, 9};
+    int currentCHitTurn = 0, currentCHitCount = 0, lastCHitCount = 0, lastCHitTurn = 0;
+    bool isfake2Sc = false, hitcanceled = false, hitcancelcurrent = false;
+    bool isBaseHit = true;
+    std::vector<BaseHitConf> baseHits;
+    std::vector<std::vector<BaseHitEx>> baseHitEx;
+    std::vector<int> baseHitExLev;
+    std::optional<BaseHitConf> currentBaseHit;
+    std::vector<BaseHitEx> currentBaseHitEx;
+    int currentBaseHitIndex = 0;
+    int baseHitCount = -1;
+    int htbm = 0;
+    std::vector<int> htbmtable;
+    int htbmCnt = 0;
+    int canceledPay = 0;
+    int bmuCoin = 0;
+    std::vector<int> forceUmbRef;
+    float zeroCancelPer = -1;
+    std::uint64_t zeroCancelUsed = 0, zeroCancelWin = 0;
+    bool thDropUp = false, thDropDown = false;
+    std::vector<float> hitPer, fsHitPer, boHitPer;
+    std::vector<std::vector<float>> hitperFUD;
+    std::vector<int> maxRegenCnt, boMaxRegenCnt, fsMaxRegenCnt;
+    int regenCnt = 0, regenTryCnt = 0, fsRegenCnt = 0;
+    int boostGenHitCnt = 0, fsGenHitCnt = 0;
+    float hbmRate = 0, tbmRate = 0;
+    std::vector<std::vector<float>> tbmhtmRate_base, tbmhtmRate_cancel;
+
+    // --- Boosts ---
+    int boostIdx = 0;
+    float boMulti = 1;
+    std::vector<std::vector<float>> boMultiTbl;
+    std::int64_t maxBoStepCoin = 0;
+    int boStep = 0;
+    int isboost = -1;
+    std::vector<std::vector<int>> boSelCntRef, nBoSelCntRef, boGenSelRef;
+    std::vector<int> boGenSel;
+    std::vector<int> boWild, boWildDiv, boWildMax, boSpPoint, minBoCnt, minBoPer;
+    engine::SysRandom boRnd{0};
+
+    // --- Pools ---
+    float stackRate = 0;
+    float tbmPer = 0;
+    float tbmInitPer = 0;
+    std::vector<float> _minReward;
+    float nonGetMoney = 0;
+
+    // --- Scene anchors ---
+    engine::Ref<engine::GameObject> FSPopup; // the free-spin result popup's object
+    engine::Ref<FSResultPopup> fsResultPopup;
+
+    // --- Analytics accumulators used here ---
+    Lib::SpinData spinData;
+
+    // --- Bet-select prompt ---
+    int betselectActCount = 0;
+    std::int64_t lastBetShowDay = 0; // yyyyMMdd, 19700101 when unset
+
+    // ===== Flags =====
+    // Es_Respin alone answers from nextState (a respin pending for the next spin); anything else from
+    // enumStageState.
+    [[nodiscard]] bool CheckState(EnumStageSceneState state) const;
+    void SetHitState(EnumStageHitState state);
+    void RemoveHitState(EnumStageHitState state);
+    // Answer, then clear: one part posts a request and another consumes it once.
+    [[nodiscard]] bool CheckHitFlag(EnumStageHitState state);
+    void SetSpinbarAction(EnumSpinbarAction act);
+    [[nodiscard]] bool CheckSpinbarAction(EnumSpinbarAction act);
+    [[nodiscard]] bool CheckBonusAction(EnumBonusAction act);
+    [[nodiscard]] bool SpinbarActive() const;
+    [[nodiscard]] bool CheckWinLevel(EnumWinLevel level) const { return level == winLevel; }
+    [[nodiscard]] bool IsScatterHit() const;
+    [[nodiscard]] int CheckScatterCount() const { return scatterCount; }
+    [[nodiscard]] bool IsShutdownWait() const;
+    // The bet converted by truncation.
+    [[nodiscard]] int GetBetMoney() const;
+
+    // Installs the seven stage hooks of the global store; they answer the defaults once this hub is gone.
+    void InstallHooks(Lib::GlobalData& gd);
+
+    // Takes the global store, the room class and the stage's records; done when the hub comes up.
+    void BindStage(Lib::GlobalData& gd);
+
+    // ===== Jackpot access =====
+    void SetJackpotCount(int cnt);
+    [[nodiscard]] bool GetBigAppear() const;
+    void SetBigAppear(bool appear);
+    // Grade i + 2 (Mini upwards) takes redist[i].
+    void SetRedist(const std::vector<std::int64_t>& redist);
+    [[nodiscard]] std::vector<int> GetRedist() const;
+
+    // ===== Free-spin result popup =====
+    // Opens the free-spin result once no other popup is open; with `sound` the result sound plays, with
+    // `autoclose` (and the free-spin setting's auto close) the engine closes it after its wait.
+    void FsResult(bool autoclose, bool sound);
+    void FSResultClose();
+
+    // ===== Pools and small handlers =====
+    void SaveMoney();
+    void TakeMoney(float money);
+    [[nodiscard]] int SavedMoney();
+    [[nodiscard]] float AvgTotalBet() const;
+    [[nodiscard]] float MinReward();
+    [[nodiscard]] float ABM() const;
+    [[nodiscard]] int MaxBoostLevel() const;
+    void EvSd_SetLevelUp();
+    void SetBaseHitEx();
+    void EvSd_SetExpChangeTime();
+    void EvSd_SendLast();
+    void EvNetSd_1040();
+
+    // ===== Hit-rate limits and cancelled wins =====
+    // True: accept the losing draw. The argument is not read.
+    [[nodiscard]] bool CheckHitPer(int& hitCnt);
+    void SetCancelHit();
+    void SetNextResult(const Grid& table) { arrReelNextResult = table; }
+
+    // ===== Generation tables and level cycling =====
+    void SetBoost();
+    int SetBoostLev();
+    [[nodiscard]] int SetLookUp() const;
+    void ChangeLevGen(const std::vector<int>& row, int& index);
+    void ChangeGentable(int blev);
+    void SetGenData();
+    void SetGenDataNew();
+    void SetNS();
+    void SetFS();
+    // Takes a list of tables and builds their derived structures (urns empty); the free-spin list is the
+    // list of the free-spin options when the normal-spin scatter offers a choice.
+    void RebuildNsTables(const std::vector<IntGridRef>& tables);
+    void RebuildFsTables(const std::vector<IntGridRef>& tables);
+    // The level row in force: boostIdx in bag mode, else genLookUp[lookupIdx].
+    [[nodiscard]] int LevelRow() const;
+
+    // ===== Boosts =====
+    void SetupBoost();
+    void SetBoostCnt();
+    void SetBoGenSel();
+    void SelectBoostGenTable();
+    void ResetBoost();
+    void IncreaseBoostLevel();
+
+    // ===== Boost-point modes and level bags =====
+    void SetBoUnit();
+    void SetBoostLevNew();
+    [[nodiscard]] int BoostPointMode() const;
+
+    // ===== The stage info document =====
+    // Reads the stored per-stage values, parses the stage info text and fits the bet to the coins.
+    // A document that cannot be used raises the back-to-lobby popup and answers the error.
+    [[nodiscard]] std::optional<StageParseError> InitExternal();
+    [[nodiscard]] std::optional<StageParseError> SetExternal(const nlohmann::ordered_json& root);
+
+    // The room class's part of the stage record, made when missing.
+    [[nodiscard]] Lib::StageInfo& ClassInfo();
+
+protected:
+    void Awake() override;
+
+private:
+    [[nodiscard]] Lib::User& Usr() const;
+    engine::Routine OpenFSPopup(bool autoclose, bool sound);
+    [[nodiscard]] bool InFreeSpins() const;
+    void ModeTuning(int mode);
+    [[nodiscard]] int Threshold(int points, std::int64_t bagSum, int mode) const;
+    [[nodiscard]] int StepOf(int points, std::int64_t bagSum, int mode) const;
+    void FitBetLevel(int level);
+    void BuildCancelBag();
+    void ReportFatal(const std::string& message);
+    std::optional<StageParseError> ParseNs(const nlohmann::ordered_json& ns, bool isNs2);
+    void ParseFs(const nlohmann::ordered_json& fs);
+    void ParseBo(const nlohmann::ordered_json& bo);
+    void ParseBaseHit(const nlohmann::ordered_json& gns);
+    std::optional<StageParseError> ParseTuning(const nlohmann::ordered_json& sData);
+    std::optional<StageParseError> ParseTuningTexts(const nlohmann::ordered_json& sData);
+    void ApplyBoostSetupStep(const Lib::BuyItemInfo& entry);
+
+    int totalPay_ = 0;
+};
+
+} // namespace Tarvo::StageScene_v2

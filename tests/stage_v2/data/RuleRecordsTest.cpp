@@ -1,0 +1,131 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/json/JsonFields.h"
+#include "stage_v2/data/BaseHitConf.h"
+#include "stage_v2/data/JsonRule_Engine.h"
+#include "stage_v2/data/JsonRule_Pay.h"
+#include "stage_v2/data/JsonRule_Symbol.h"
+
+namespace Tarvo::StageScene_v2 {
+namespace {
+
+using Lib::JsonFields;
+using Json = nlohmann::ordered_json;
+
+TEST(RuleRecords, DefaultsAreTheDocumentedOnes) {
+    const JsonRule_Symbol sym;
+    EXPECT_EQ(sym.bonusId, -1);
+    EXPECT_EQ(sym.scatterId, -1);
+    EXPECT_TRUE(sym.wildId.empty());
+    EXPECT_FALSE(sym.changeId.has_value());
+    const SymbolRule rule;
+    EXPECT_EQ(rule.id, -1);
+    EXPECT_EQ(rule.type, EnumSymbolType::Normal);
+    EXPECT_EQ(rule.hitType, EnumSymbolHitType::Normal);
+    EXPECT_EQ(SymbolDicItem{}.slotCount, 1); // a symbol made without values covers one cell
+    EXPECT_EQ(StageUserState{}.spinCnt, std::vector<int>(4, 0));
+    EXPECT_EQ(JsonRule_Engine{}.initOption.flagOption, EnumInitFlag::None);
+}
+
+TEST(RuleRecords, EngineRuleRoundTripsInDeclarationOrderWithRows) {
+    JsonRule_Engine rule;
+    rule.title = "five by three";
+    rule.initOption.flagOption = EnumInitFlag::NoFS | EnumInitFlag::Plot;
+    rule.initOption.jackpotOption.saveMoney = {0.5f, 1.25f};
+    rule.rule.ns.reel.top = 1;
+    rule.rule.ns.reel.bottom = 1;
+    rule.rule.ns.reel.stripSlotCnt = {3, 3, 3, 3, 3};
+    rule.rule.ns.reel.spinType = {EnumReelSpinType::Normal, EnumReelSpinType::Reverse};
+    rule.rule.ns.gen.firstSymbolCnt.resize(2);
+    rule.rule.ns.gen.firstSymbolCnt[0].col = std::vector<int>{1, 2, 3};
+    rule.rule.ns.jackpotHit = EnumJackpotHitType::Count;
+    rule.rule.bonusFS.type = EnumBonusFSType::Lock;
+    rule.rule.bonusFS.lockSymbol = {7};
+
+    const Json j = JsonFields::ToJson(rule);
+    EXPECT_EQ(j.begin().key(), "title");
+    EXPECT_EQ(j["initOption"]["flagOption"], 144);
+    EXPECT_EQ(j["rule"]["ns"]["gen"]["firstSymbolCnt"][0]["col"], Json::parse("[1,2,3]"));
+    EXPECT_TRUE(j["rule"]["ns"]["gen"]["firstSymbolCnt"][1]["col"].is_null()); // a row never written
+    EXPECT_EQ(j["rule"]["ns"]["jackpotHit"], 4);
+
+    auto back = JsonFields::FromJson<JsonRule_Engine>(j, "rule");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, rule);
+}
+
+TEST(RuleRecords, PayRuleWithoutFreeSpinPartPaysByNormalSpins) {
+    auto pay = JsonFields::FromJson<JsonRule_Pay>(
+        Json::parse(R"({"payNS": {"scatter": {"type": 3, "pay": [0, 0, 10]},
+                        "symbol": [{"col": [0, 0, 0, 5, 10, 20]}], "jackpot": [0, 2, 5]}})"),
+        "pay");
+    ASSERT_TRUE(pay.has_value());
+    EXPECT_FALSE(pay->payFS.has_value());
+    EXPECT_EQ(&pay->PayFS(), &pay->payNS);
+    EXPECT_EQ(pay->payNS.scatter.type, EnumScatterType::Select);
+    EXPECT_EQ(pay->payNS.symbol[0].Item(5), 20);
+    EXPECT_EQ(pay->payNS.jackpot[2], EnumJackpotGrade::Grand);
+}
+
+TEST(RuleRecords, WrongKindInANestedRowFailsWithItsPathAndKeepsNothing) {
+    std::string error;
+    auto rec = JsonFields::FromJson<JsonRule_Line>(Json::parse(R"({"lineNS": [{"col": [1, 1]}, {"col": ["x"]}]})"),
+                                                   &error, Lib::kSettingsJson);
+    EXPECT_FALSE(rec.has_value());
+    EXPECT_NE(error.find("lineNS[1].col[0]"), std::string::npos) << error;
+}
+
+TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
+    auto sym = JsonFields::FromJson<JsonRule_Symbol>(
+        Json::parse(R"({"scatterId": 9, "wildId": [1], "symbols": [{"id": 0}, {"id": 1, "type": 1, "extraId": [0]},
+                        {"id": 9, "type": 2, "hitType": 2}]})"),
+        "symbol");
+    ASSERT_TRUE(sym.has_value());
+    EXPECT_EQ(sym->bonusId, -1);
+    EXPECT_EQ(sym->scatterId, 9);
+    ASSERT_EQ(sym->symbols.size(), 3u);
+    EXPECT_EQ(sym->symbols[1].type, EnumSymbolType::Wild);
+    EXPECT_EQ(sym->symbols[2].hitType, EnumSymbolHitType::Count);
+
+    auto conf = JsonFields::FromJson<BaseHitConf>(Json::parse(R"({"cnt": 3, "op": 2, "tbmFill": 0.5})"), "conf");
+    ASSERT_TRUE(conf.has_value());
+    EXPECT_EQ(*conf, (BaseHitConf{3, 2, 0.5f}));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2
+
+#include "stage_v2/data/StageStateLevel.h"
+
+namespace Tarvo::StageScene_v2 {
+namespace {
+
+TEST(SavedStateRecords, LevelStateRoundTripsWithItsLockFlagsAndFreeSpinPart) {
+    StageStateLevel level;
+    level.nstep = -1;
+    level.gtlv = 2;
+    level.spcnt = std::vector<int>{1, 2, 3, 4};
+    level.ls = std::vector<std::vector<int>>{{-1, 3}, {4, -1}};
+    level.lr = std::vector<bool>{true, false, true};
+    level.cur = Lib::EnumStageSceneState::Es_FS | Lib::EnumStageSceneState::Es_Play;
+    level.fs = FreeSpinState{3, 10, 500, 1, 3, 0};
+    level.zcw = 1ull << 40;
+
+    const Json j = JsonFields::ToJson(level);
+    EXPECT_EQ(j["lr"], Json::parse("[true, false, true]"));
+    EXPECT_EQ(j["cur"], 257);
+    EXPECT_TRUE(j["bs"].is_null());
+    auto back = JsonFields::FromJson<StageStateLevel>(j, "state");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, level);
+
+    std::string error;
+    auto bad = JsonFields::FromJson<StageStateLevel>(Json::parse(R"({"lr": [true, 1]})"), &error, Lib::kRecordJson);
+    EXPECT_FALSE(bad.has_value());
+    EXPECT_NE(error.find("lr"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2
