@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/SharedRandom.h"
-#include "core/errors/ErrorReport.h"
+#include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
@@ -21,7 +21,6 @@ class StageHubFixture : public Lib::testing::GlobalDataFixture {
 protected:
     StageHubFixture() : rnd_(1234) {
         Lib::SetSharedRandom(&rnd_);
-        Lib::SetErrorSink([this](const std::string& text) { reports.push_back(text); });
         gd().selectRClass = 0;
         gd().usr.uInfo.lev = 10;
         sd = engine::GameObject::Create("StageSceneData")->AddComponent<StageSceneData>();
@@ -41,9 +40,10 @@ protected:
         return false;
     }
 
+    std::vector<std::string> reports;
+    Lib::testing::ErrorCapture capture_{[this](const std::string& text) { reports.push_back(text); }};
     engine::SysRandom rnd_;
     StageSceneData* sd = nullptr;
-    std::vector<std::string> reports;
     std::vector<std::string> events;
 };
 

@@ -56,7 +56,7 @@ protected:
     [[nodiscard]] bool Warned(const std::string& fragment) const {
         return log_.Contains(engine::LogType::Warning, fragment);
     }
-    [[nodiscard]] bool SentError(const std::string& fragment) const { return Warned("error report not sent (no error handler): " + fragment); }
+    [[nodiscard]] bool SentError(const std::string& fragment) const { return Reported(fragment); }
     Lib::StageInfo& ClassInfo(int rc) {
         auto& part = sd->userStage->rClass[static_cast<std::size_t>(rc)];
         if (!part) part.emplace();
