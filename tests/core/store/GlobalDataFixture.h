@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "core/errors/ErrorReport.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
@@ -22,7 +24,7 @@ class GlobalDataFixture : public ::testing::Test {
 protected:
     GlobalDataFixture() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tarvo-gd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+               ("tarvo-gd-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
