@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/SlotAlloc.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 
@@ -190,14 +191,7 @@ void Engine::RunHooks(FramePhase phase) {
 // ---- objects ----------------------------------------------------------------------------------------
 
 void Engine::Register(Object* object) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(slots_, freeSlots_);
     slots_[index].object = object;
     object->id_ = ObjectId{serial_, index, slots_[index].gen};
     ++liveObjects_;
