@@ -94,7 +94,7 @@ void ErrorHandlerCor::Awake() {
     path = engine::Application::PersistentDataPath();
     channel_ = std::make_shared<ErrorChannel>();
     channel_->handler_ = engine::Ref<ErrorHandlerCor>(this);
-    channel_->engineSerial_ = engine::Engine::Get().serial();
+    channel_->engineSerial_ = engine()->serial();
     channel_->ring_.SetCapacity(static_cast<std::size_t>(std::max(GlobalData::maxLogCount, 1)));
     udpLogClient_ = std::make_shared<platform::UdpSender>(0);
 

@@ -119,7 +119,7 @@ void GlobalData::SetOrthoSize(float size) {
 // --- Lifecycle ---
 
 void GlobalData::Awake() {
-    engine::Engine& e = engine::Engine::Get();
+    engine::Engine& e = *engine();
     e.input().multiTouchEnabled = false;
     rnd = engine::SysRandom(); // seeded from the clock
     SetSharedRandom(&rnd);

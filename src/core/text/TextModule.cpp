@@ -127,7 +127,7 @@ void TextModule::UseShippedAssets() {
 void TextModule::Awake() {
     if (!jsonText && !stageCodes && !stageNames && !missionText) UseShippedAssets();
     Init();
-    if (engine::Engine* e = engine::Engine::Current()) e->DontDestroyOnLoad(gameObject());
+    engine()->DontDestroyOnLoad(gameObject());
 }
 
 void TextModule::Clear() {

@@ -14,26 +14,29 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+std::vector<Engine*> gLive; // creation order
 std::atomic<std::uint32_t> gSerial{1};
 } // namespace
 
 Object* detail::ResolveLive(ObjectId id) {
-    Engine* e = gCurrent;
-    if (!e || id.engine != e->serial()) return nullptr;
-    return e->Resolve(id);
+    if (Engine* e = gCurrent; e && id.engine == e->serial()) return e->Resolve(id);
+    // A handle always resolves against the engine that made its object, current or not.
+    for (Engine* e : gLive)
+        if (id.engine == e->serial()) return e->Resolve(id);
+    return nullptr;
 }
 
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(const Options& options)
-    : previous_(gCurrent),
-      serial_(gSerial.fetch_add(1)),
+    : serial_(gSerial.fetch_add(1)),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight) {
     time_.fixedStep = options.frameStep > 0 ? options.frameStep : 1.0f / 60.0f;
     time_.smoothDeltaTime = time_.fixedStep;
     slots_.emplace_back(); // slot 0 is never handed out
+    gLive.push_back(this);
     gCurrent = this;
     scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -54,10 +57,20 @@ Engine::~Engine() {
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();
     routines_.reset();
-    gCurrent = previous_;
+    std::erase(gLive, this);
+    if (gCurrent == this) gCurrent = gLive.empty() ? nullptr : gLive.back();
 }
 
 Engine* Engine::Current() { return gCurrent; }
+
+bool Engine::SetCurrent(Engine* engine) {
+    if (engine && std::find(gLive.begin(), gLive.end(), engine) == gLive.end()) {
+        Log::Error("Engine::SetCurrent: that engine is not alive");
+        return false;
+    }
+    gCurrent = engine;
+    return true;
+}
 
 Engine& Engine::Get() {
     assert(gCurrent && "no engine is running");
@@ -193,6 +206,7 @@ void Engine::RunHooks(FramePhase phase) {
 void Engine::Register(Object* object) {
     const std::uint32_t index = TakeSlot(slots_, freeSlots_);
     slots_[index].object = object;
+    object->engine_ = this;
     object->id_ = ObjectId{serial_, index, slots_[index].gen};
     ++liveObjects_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine context: every object, the frame loop, virtual time, input, routines and scenes of one
-// game run. Tests make a fresh one per test; the game code reaches the live one through Current().
+// game run. Tests make a fresh one per test; each object knows its own engine, and the game's statics
+// reach the current one through Current().
 //
 // Frame order (Step): scene loads -> input -> Start of new components -> Update -> routines ->
 // LateUpdate -> presentation hooks (tweens, animators) -> end-of-frame routines -> deferred destroys.
@@ -59,9 +60,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine made last and still alive; null when none.
+    // The engine the game's statics reach (Time, Screen, GameObject::Find): the one made last, or
+    // made current since; when it goes, the last-made one still alive. Null when none.
     [[nodiscard]] static Engine* Current();
     [[nodiscard]] static Engine& Get();
+    // Switches the current engine (nullptr: none); false, and nothing changes, for an engine not alive.
+    static bool SetCurrent(Engine* engine);
+    void MakeCurrent() { SetCurrent(this); }
 
     // Stepping.
     void Step();
@@ -196,7 +201,6 @@ private:
     void CallAwakeEnable(Component* c);
     void CallDisable(Component* c);
 
-    Engine* previous_ = nullptr;
     std::uint32_t serial_;
     TimeState time_;
     FramePhase phase_ = FramePhase::Idle;

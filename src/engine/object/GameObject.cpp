@@ -20,7 +20,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::SetActive(bool active) {
     if (IsDestroyed() || activeSelf_ == active) return;
     activeSelf_ = active;
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     const bool parentActive = !parent_ || parent_->activeInHierarchy_;
     if (active && parentActive) e.Activate(this);
     else if (!active && activeInHierarchy_) e.Deactivate(this);
@@ -46,7 +46,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         Log::Error("cannot parent " + Path() + " under its own descendant " + parent->Path());
         return;
     }
-    Engine& e = Engine::Get();
+    if (parent && parent->engine() != engine()) {
+        Log::Error("cannot parent " + Path() + " under " + parent->Path() + " of another engine");
+        return;
+    }
+    Engine& e = *engine();
     const Vector3 worldPos = transform_->position();
     const float worldRot = transform_->rotation();
     const Vector3 worldScale = transform_->lossyScale();
@@ -88,13 +92,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 int GameObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : Engine::Get().roots();
+    const auto& list = parent_ ? parent_->children_ : engine()->roots();
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : Engine::Get().roots_;
+    auto& list = parent_ ? parent_->children_ : engine()->roots_;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     list.erase(it);
@@ -148,7 +152,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
         Log::Error("AddComponent on destroyed object " + name_);
         return nullptr;
     }
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     Component* c = component.get();
     c->gameObject_ = this;
     e.Register(c);
@@ -161,7 +165,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
 }
 
 Transform* GameObject::UseTransform(std::unique_ptr<Transform> transform) {
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     Transform* old = transform_;
     Transform* fresh = transform.get();
     fresh->gameObject_ = this;

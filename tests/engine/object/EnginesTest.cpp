@@ -1,0 +1,95 @@
+// Two engines alive at once: each object stays with the engine that made it.
+
+#include "engine/object/Recorder.h"
+
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Transform.h"
+
+#include <gtest/gtest.h>
+
+namespace enginetest {
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Ref;
+
+TEST(Engines, ObjectsAnswerTheirOwnEngineWhileAnotherIsCurrent) {
+    Journal j;
+    Engine first;
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>(&j, "r");
+    Engine second;
+    ASSERT_EQ(Engine::Current(), &second);
+    EXPECT_EQ(go->engine(), &first);
+    EXPECT_EQ(r->engine(), &first);
+    EXPECT_EQ(go->transform()->engine(), &first);
+    EXPECT_EQ(Ref<Recorder>(r).get(), r); // a handle resolves against its object's engine
+
+    // The object's own engine runs the walk and its callbacks.
+    go->SetActive(false);
+    EXPECT_EQ(j, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    go->SetActive(true);
+    auto* added = go->AddComponent<Recorder>(&j, "added");
+    EXPECT_EQ(added->engine(), &first);
+    EXPECT_EQ(j.back(), "added.OnEnable");
+    EXPECT_EQ(first.ObjectCount(), 4u);
+    EXPECT_EQ(second.ObjectCount(), 0u);
+
+    // Statics reach the current engine; a tree never spans two engines.
+    auto* other = GameObject::Create("b");
+    EXPECT_EQ(other->engine(), &second);
+    engine::LogCapture log;
+    other->SetParent(go);
+    EXPECT_EQ(other->parent(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "of another engine"));
+}
+
+TEST(Engines, CurrentFallsBackToTheLastMadeStillAlive) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    first->MakeCurrent();
+    EXPECT_EQ(Engine::Current(), first.get());
+    second.reset(); // not the current one: the current stays
+    EXPECT_EQ(Engine::Current(), first.get());
+    second = std::make_unique<Engine>();
+    auto third = std::make_unique<Engine>();
+    third.reset(); // the current one goes: the last made still alive takes over
+    EXPECT_EQ(Engine::Current(), second.get());
+    Engine* gone = second.get();
+    second.reset();
+    EXPECT_EQ(Engine::Current(), first.get());
+    engine::LogCapture log;
+    EXPECT_FALSE(Engine::SetCurrent(gone));
+    EXPECT_EQ(Engine::Current(), first.get());
+    first.reset();
+    EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+TEST(Engines, RoutineHandlesOfAnotherEngineStopNothing) {
+    Engine first;
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    int steps = 0;
+    auto forever = [](int& n) -> engine::Routine {
+        for (;;) {
+            ++n;
+            co_await engine::NextFrame{};
+        }
+    };
+    const engine::RoutineHandle mine = r->StartCoroutine(forever(steps));
+    Engine second;
+    auto* s = GameObject::Create("b")->AddComponent<Recorder>();
+    int otherSteps = 0;
+    const engine::RoutineHandle theirs = s->StartCoroutine(forever(otherSteps));
+    ASSERT_EQ(mine.index, theirs.index); // same slot in each engine's table
+    s->StopCoroutine(mine);
+    EXPECT_TRUE(first.routines().IsRunning(mine));
+    EXPECT_TRUE(second.routines().IsRunning(theirs));
+    r->StopCoroutine(mine);
+    EXPECT_FALSE(first.routines().IsRunning(mine));
+    EXPECT_TRUE(second.routines().IsRunning(theirs));
+}
+
+} // namespace
+} // namespace enginetest
