@@ -5,6 +5,7 @@
 #include "engine/base/SlotAlloc.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 #include <algorithm>
 #include <atomic>
@@ -274,14 +275,11 @@ void Engine::DiscardBuild(const std::vector<GameObject*>& roots) {
 }
 
 void Engine::PlaceBuilt(GameObject* root, GameObject* parent, int sceneHandle) {
-    std::vector<GameObject*> stack{root};
     const int scene = parent ? parent->scene_ : sceneHandle;
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene;
-        for (GameObject* c : o->children_) stack.push_back(c);
-    }
+    ForEachInTree(root, [scene](GameObject& o) {
+        o.scene_ = scene;
+        return TreeStep::Continue;
+    });
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
@@ -307,15 +305,10 @@ void Engine::QueueStart(Component* component) {
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
-    GameObject* root = object->root();
-    root->scene_ = SceneManager::kDontDestroyOnLoad;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = SceneManager::kDontDestroyOnLoad;
-        for (GameObject* c : o->children_) stack.push_back(c);
-    }
+    ForEachInTree(object->root(), [](GameObject& o) {
+        o.scene_ = SceneManager::kDontDestroyOnLoad;
+        return TreeStep::Continue;
+    });
 }
 
 void Engine::Destroy(Object* object) {
@@ -343,9 +336,11 @@ void Engine::Destroy(Object* object, float delaySeconds) {
 }
 
 void Engine::MarkDestroyed(GameObject* object) {
-    object->destroyed_ = true;
-    for (Component* c : object->components_) c->destroyed_ = true;
-    for (GameObject* child : object->children_) MarkDestroyed(child);
+    ForEachInTree(object, [](GameObject& o) {
+        o.destroyed_ = true;
+        for (Component* c : o.components_) c->destroyed_ = true;
+        return TreeStep::Continue;
+    });
     behavioursDirty_ = true;
 }
 
@@ -367,19 +362,21 @@ void Engine::DestroyImmediate(Object* object) {
 
 // Disable and destroy callbacks for a marked subtree, parents first.
 void Engine::TearDown(GameObject* object) {
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-        Component* c = object->components_[i];
-        routines_->StopAllOf(c->id_);
-        if (c->enabledCalled_) CallDisable(c);
-    }
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-        Component* c = object->components_[i];
-        if (c->awoken_ && !c->isTransform_) {
-            c->awoken_ = false;
-            c->OnDestroy();
+    ForEachInTree(object, [this](GameObject& o) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component* c = o.components_[i];
+            routines_->StopAllOf(c->id_);
+            if (c->enabledCalled_) CallDisable(c);
         }
-    }
-    for (std::size_t i = 0; i < object->children_.size(); ++i) TearDown(object->children_[i]);
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component* c = o.components_[i];
+            if (c->awoken_ && !c->isTransform_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+        return TreeStep::Continue;
+    });
 }
 
 void Engine::FreeComponent(Component* c) {
@@ -395,8 +392,17 @@ void Engine::FreeComponent(Component* c) {
 }
 
 void Engine::FreeObject(GameObject* object) {
-    // Children first, so each leaves its parent's list before the parent goes.
-    while (!object->children_.empty()) FreeObject(object->children_.back());
+    // Children first, last sibling first, so each leaves its parent's list before the parent goes:
+    // the walk's order backwards.
+    std::vector<GameObject*> tree;
+    ForEachInTree(object, [&tree](GameObject& o) {
+        tree.push_back(&o);
+        return TreeStep::Continue;
+    });
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeOne(*it);
+}
+
+void Engine::FreeOne(GameObject* object) {
     if (object->parent_) {
         std::erase(object->parent_->children_, object);
         object->parent_ = nullptr;
@@ -493,17 +499,15 @@ void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
     // Mark every object that becomes active first, then call in hierarchy order; a callback that
     // changes the tree only affects what is still active when its turn comes.
     std::vector<Ref<GameObject>> woke;
-    std::vector<GameObject*> stack;
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (!(*it)->parent_ || (*it)->parent_->activeInHierarchy_) stack.push_back(*it);
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_ || !o->activeSelf_ || o->activeInHierarchy_) continue;
-        o->activeInHierarchy_ = true;
-        woke.emplace_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    std::vector<GameObject*> starts;
+    for (GameObject* o : objects)
+        if (!o->parent_ || o->parent_->activeInHierarchy_) starts.push_back(o);
+    ForEachInTree(starts, [&woke](GameObject& o) {
+        if (o.destroyed_ || !o.activeSelf_ || o.activeInHierarchy_) return TreeStep::SkipChildren;
+        o.activeInHierarchy_ = true;
+        woke.emplace_back(&o);
+        return TreeStep::Continue;
+    });
     for (auto& ref : woke) {
         GameObject* o = ref.get();
         if (!o || !o->activeInHierarchy_) continue;
@@ -518,15 +522,12 @@ void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
 
 void Engine::Deactivate(GameObject* object) {
     std::vector<Ref<GameObject>> slept;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        o->activeInHierarchy_ = false;
-        slept.emplace_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    ForEachInTree(object, [&slept](GameObject& o) {
+        if (!o.activeInHierarchy_) return TreeStep::SkipChildren;
+        o.activeInHierarchy_ = false;
+        slept.emplace_back(&o);
+        return TreeStep::Continue;
+    });
     for (auto& ref : slept) {
         GameObject* o = ref.get();
         if (!o) continue;
@@ -568,15 +569,14 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     const auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos && !anchored) {
         // By name: depth-first over active objects.
-        std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->destroyed_ || !o->activeInHierarchy_) continue;
-            if (o->name_ == nameOrPath) return o;
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-        }
-        return nullptr;
+        GameObject* hit = nullptr;
+        ForEachInTree(roots_, [&hit, nameOrPath](GameObject& o) {
+            if (o.destroyed_ || !o.activeInHierarchy_) return TreeStep::SkipChildren;
+            if (o.name_ != nameOrPath) return TreeStep::Continue;
+            hit = &o;
+            return TreeStep::Stop;
+        });
+        return hit;
     }
     const std::string_view head = nameOrPath.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
@@ -585,33 +585,30 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
         GameObject* o = rest.empty() ? root : root->FindChild(rest);
         if (o && o->activeInHierarchy_) return o;
     }
+    GameObject* hit = nullptr;
     if (!anchored) {
         // "a/b" may also start below a root.
-        std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->destroyed_) continue;
-            if (o->parent_ && o->name_ == head) {
-                GameObject* hit = rest.empty() ? o : o->FindChild(rest);
-                if (hit && hit->activeInHierarchy_) return hit;
-            }
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-        }
+        ForEachInTree(roots_, [&hit, head, rest](GameObject& o) {
+            if (o.destroyed_) return TreeStep::SkipChildren;
+            if (!o.parent_ || o.name_ != head) return TreeStep::Continue;
+            GameObject* found = rest.empty() ? &o : o.FindChild(rest);
+            if (!found || !found->activeInHierarchy_) return TreeStep::Continue;
+            hit = found;
+            return TreeStep::Stop;
+        });
     }
-    return nullptr;
+    return hit;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) return o;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    return nullptr;
+    GameObject* hit = nullptr;
+    ForEachInTree(roots_, [&hit, tag](GameObject& o) {
+        if (o.destroyed_ || !o.activeInHierarchy_) return TreeStep::SkipChildren;
+        if (o.tag_ != tag) return TreeStep::Continue;
+        hit = &o;
+        return TreeStep::Stop;
+    });
+    return hit;
 }
 
 } // namespace engine

@@ -190,6 +190,7 @@ private:
     void FlushDestroys();
     void MarkDestroyed(GameObject* object);
     void FreeObject(GameObject* object);
+    void FreeOne(GameObject* object); // its children already gone
     void FreeComponent(Component* component);
     void TearDown(GameObject* object);
     void AllComponents(const std::function<void(Component*)>& fn, bool activeOnly);

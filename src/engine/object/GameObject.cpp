@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 #include <algorithm>
 
@@ -66,13 +67,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         e.AddRoot(this);
     }
     // Children take the scene of their new root.
-    std::vector<GameObject*> stack(children_.begin(), children_.end());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene_;
-        for (GameObject* c : o->children_) stack.push_back(c);
-    }
+    ForEachInTree(this, [scene = scene_](GameObject& o) {
+        o.scene_ = scene;
+        return TreeStep::Continue;
+    });
 
     if (worldPositionStays) {
         transform_->SetPosition(worldPos);
@@ -127,12 +125,15 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 }
 
 GameObject* GameObject::FindDeep(std::string_view name) const {
-    for (GameObject* c : children_) {
-        if (c->IsDestroyed()) continue;
-        if (c->name_ == name) return c;
-        if (GameObject* hit = c->FindDeep(name)) return hit;
-    }
-    return nullptr;
+    GameObject* hit = nullptr;
+    ForEachInTree(const_cast<GameObject*>(this), [this, &hit, name](GameObject& o) {
+        if (&o == this) return TreeStep::Continue;
+        if (o.IsDestroyed()) return TreeStep::SkipChildren;
+        if (o.name_ != name) return TreeStep::Continue;
+        hit = &o;
+        return TreeStep::Stop;
+    });
+    return hit;
 }
 
 std::string GameObject::Path() const {

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 
 namespace engine {
@@ -319,7 +320,8 @@ Result<GameObject*> SceneLoader::InstantiateResource(const std::string& path, Ga
 
 namespace {
 
-Json DescribeObject(const GameObject* o, WriteContext& w) {
+// One object without its children.
+Json DescribeOne(const GameObject* o, WriteContext& w) {
     Json j = Json::object();
     j["name"] = o->name();
     j["active"] = o->activeSelf();
@@ -342,11 +344,29 @@ Json DescribeObject(const GameObject* o, WriteContext& w) {
         comps.push_back({{"type", t->name}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
     }
     if (!comps.empty()) j["components"] = comps;
-    Json kids = Json::array();
-    for (const GameObject* c : o->children())
-        if (!c->IsDestroyed()) kids.push_back(DescribeObject(c, w));
-    if (!kids.empty()) j["children"] = kids;
     return j;
+}
+
+// The object and its live descendants, each under its parent's "children".
+Json DescribeObject(const GameObject* root, WriteContext& w) {
+    Json out;
+    // The descriptions from the root down to the parent of the object being visited.
+    std::vector<std::pair<const GameObject*, Json*>> open;
+    ForEachInTree(const_cast<GameObject*>(root), [root, &w, &out, &open](GameObject& o) {
+        if (&o != root && o.IsDestroyed()) return TreeStep::SkipChildren;
+        while (!open.empty() && open.back().first != o.parent()) open.pop_back();
+        Json j = DescribeOne(&o, w);
+        if (open.empty()) {
+            out = std::move(j);
+            open.emplace_back(&o, &out);
+        } else {
+            Json& kids = (*open.back().second)["children"];
+            kids.push_back(std::move(j));
+            open.emplace_back(&o, &kids.back());
+        }
+        return TreeStep::Continue;
+    });
+    return out;
 }
 
 // "Root/#i/#j" of an object inside the tree under root, or empty when it lies outside.
