@@ -146,23 +146,24 @@ public:
     // True while the engine destroys everything at its end.
     [[nodiscard]] bool tearingDown() const { return tearingDown_; }
 
-    // For the scene loader: while a description is built, new objects stay out of the scene and
-    // asleep; once it stands they are placed and woken together (Awake/OnEnable in hierarchy order).
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class SceneLoader;
+    friend struct BuildAccess; // the scene loader's own access, defined beside it
+
+    // Staging, for the scene loader only: while a description is built, new objects stay out of the
+    // scene and asleep; once it stands they are placed and woken together (Awake/OnEnable in
+    // hierarchy order).
     void BeginBuild() { ++building_; }
     void EndBuild() { --building_; }
     std::vector<GameObject*> TakeBuildRoots();
     void DiscardBuild(const std::vector<GameObject*>& roots);
     void PlaceBuilt(GameObject* root, GameObject* parent, int sceneHandle);
     void ActivateMany(const std::vector<GameObject*>& objects);
-    // Destroys a scene's objects now (scene unload), with their callbacks.
+    // Destroys a scene's objects now (scene unload), with their callbacks; for the scene manager.
     void DestroyScene(int sceneHandle);
-
-private:
-    friend class GameObject;
-    friend class Component;
-    friend class SceneManager;
-
-    friend class SceneLoader;
 
     struct Slot {
         Object* object = nullptr;

@@ -11,11 +11,20 @@
 
 namespace engine {
 
-// The loader sets what callbacks would otherwise react to, before anything wakes.
+// The loader's reach into the engine and its objects: it stages a build out of the scene, and sets
+// what callbacks would otherwise react to before anything wakes.
 struct BuildAccess {
     static void SetActiveSelf(GameObject* go, bool active) { go->activeSelf_ = active; }
     static void SetTypeName(Component* c, const std::string& name) { c->typeName_ = name; }
     static void SetEnabled(Component* c, bool enabled) { c->enabled_ = enabled; }
+    static void BeginBuild(Engine& e) { e.BeginBuild(); }
+    static void EndBuild(Engine& e) { e.EndBuild(); }
+    static std::vector<GameObject*> TakeBuildRoots(Engine& e) { return e.TakeBuildRoots(); }
+    static void DiscardBuild(Engine& e, const std::vector<GameObject*>& roots) { e.DiscardBuild(roots); }
+    static void PlaceBuilt(Engine& e, GameObject* root, GameObject* parent, int sceneHandle) {
+        e.PlaceBuilt(root, parent, sceneHandle);
+    }
+    static void ActivateMany(Engine& e, const std::vector<GameObject*>& objects) { e.ActivateMany(objects); }
 };
 
 namespace {
@@ -235,16 +244,16 @@ Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& desc
     LoadContext ctx;
     ctx.file = origin;
     Builder builder(ctx);
-    e.BeginBuild();
+    BuildAccess::BeginBuild(e);
     for (const Json* d : descriptions) {
         if (ctx.failed()) break;
         builder.Build(*d, nullptr, "");
     }
     if (!ctx.failed()) ctx.RunFixups();
-    e.EndBuild();
-    std::vector<GameObject*> built = e.TakeBuildRoots();
+    BuildAccess::EndBuild(e);
+    std::vector<GameObject*> built = BuildAccess::TakeBuildRoots(e);
     if (ctx.failed()) {
-        e.DiscardBuild(built);
+        BuildAccess::DiscardBuild(e, built);
         return Error{ctx.error()};
     }
     return builder.roots();
@@ -291,12 +300,12 @@ Result<GameObject*> BuildInstance(const Json& description, const std::string& or
     Engine& e = Engine::Get();
     GameObject* go = built.value().front();
     go->SetName(go->name() + "(Clone)");
-    e.PlaceBuilt(go, parent && !parent->IsDestroyed() ? parent : nullptr, e.scenes().ActiveSceneHandle());
+    BuildAccess::PlaceBuilt(e, go, parent && !parent->IsDestroyed() ? parent : nullptr, e.scenes().ActiveSceneHandle());
     if (keepWorldOf) {
         go->transform()->SetPosition(keepWorldOf->position());
         go->transform()->SetRotation(keepWorldOf->rotation());
     }
-    e.ActivateMany({go});
+    BuildAccess::ActivateMany(e, {go});
     return go;
 }
 
