@@ -122,7 +122,7 @@ void GlobalData::Awake() {
     engine::Engine& e = *engine();
     e.input().multiTouchEnabled = false;
     rnd = engine::SysRandom(); // seeded from the clock
-    SetSharedRandom(&rnd);
+    SetSharedRandom(e, &rnd);
 
     platform::Preferences& prefs = platform::Preferences::Current();
     isFirst = !prefs.HasKey(kFirstKey);
@@ -182,7 +182,7 @@ void GlobalData::OnDestroy() {
         errorState_->quitting = true;
         ErrorState::ClearCurrent(errorState_);
     }
-    if (&SharedRandom() == &rnd) SetSharedRandom(nullptr);
+    if (&SharedRandom(*engine()) == &rnd) SetSharedRandom(*engine(), nullptr);
 }
 
 void GlobalData::RemoveLogHook() {

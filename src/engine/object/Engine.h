@@ -81,6 +81,8 @@ public:
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] RoutineScheduler& routines() { return *routines_; }
     [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+    // The engine's random source: every engine starts from the same seed, so a run repeats.
+    [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] std::uint32_t serial() const { return serial_; }
 
     // Screen.
@@ -207,6 +209,7 @@ private:
     TimeState time_;
     FramePhase phase_ = FramePhase::Idle;
     Input input_;
+    Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     int screenWidth_;

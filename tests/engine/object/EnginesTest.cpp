@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace enginetest {
 namespace {
 
@@ -89,6 +91,22 @@ TEST(Engines, RoutineHandlesOfAnotherEngineStopNothing) {
     r->StopCoroutine(mine);
     EXPECT_FALSE(first.routines().IsRunning(mine));
     EXPECT_TRUE(second.routines().IsRunning(theirs));
+}
+
+TEST(Engines, EachDrawsFromItsOwnRandomSource) {
+    Engine first;
+    Engine second;
+    // Every engine starts from the same seed, so a run repeats.
+    EXPECT_EQ(first.random().GetState(), engine::Random().GetState());
+    EXPECT_EQ(second.random().GetState(), engine::Random().GetState());
+    first.random().InitState(5);
+    second.random().InitState(5);
+    std::vector<int> drawn;
+    for (int i = 0; i < 4; ++i) drawn.push_back(first.random().Range(0, 1 << 30));
+    // The first engine's draws leave the second's sequence where it was.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(second.random().Range(0, 1 << 30), drawn[static_cast<std::size_t>(i)]);
+    (void)first.random().Range(0, 10);
+    EXPECT_NE(first.random().GetState(), second.random().GetState());
 }
 
 } // namespace
