@@ -38,7 +38,7 @@ Engine::Engine(const Options& options)
     time_.smoothDeltaTime = time_.fixedStep;
     slots_.emplace_back(); // slot 0 is never handed out
     gLive.push_back(this);
-    gCurrent = this;
+    MakeCurrent();
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -59,7 +59,7 @@ Engine::~Engine() {
     scenes_.reset();
     routines_.reset();
     std::erase(gLive, this);
-    if (gCurrent == this) gCurrent = gLive.empty() ? nullptr : gLive.back();
+    if (gCurrent == this) SetCurrent(gLive.empty() ? nullptr : gLive.back());
 }
 
 Engine* Engine::Current() { return gCurrent; }
@@ -70,6 +70,7 @@ bool Engine::SetCurrent(Engine* engine) {
         return false;
     }
     gCurrent = engine;
+    Clock::UseAdvance(engine ? &engine->clockAdvance_ : nullptr);
     return true;
 }
 
@@ -92,7 +93,7 @@ void Engine::Step() {
     t.time += t.deltaTime;
     t.unscaledTime += t.unscaledDeltaTime;
     t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
-    Clock::Advance(t.unscaledDeltaTime); // moves only a fixed (test) clock
+    Clock::Advance(clockAdvance_, t.unscaledDeltaTime); // moves only a fixed (test) clock
 
     phase_ = FramePhase::Scene;
     scenes_->ProcessPending();

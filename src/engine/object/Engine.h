@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/Object.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/object/RoutineScheduler.h"
 
@@ -210,6 +211,7 @@ private:
     FramePhase phase_ = FramePhase::Idle;
     Input input_;
     Random random_;
+    ClockAdvance clockAdvance_; // how far this engine's frames moved a fixed wall clock
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     int screenWidth_;

@@ -2,6 +2,7 @@
 
 #include "engine/object/Recorder.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
@@ -107,6 +108,30 @@ TEST(Engines, EachDrawsFromItsOwnRandomSource) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(second.random().Range(0, 1 << 30), drawn[static_cast<std::size_t>(i)]);
     (void)first.random().Range(0, 10);
     EXPECT_NE(first.random().GetState(), second.random().GetState());
+}
+
+TEST(Engines, EachMovesItsOwnFixedWallClock) {
+    using engine::Clock;
+    Clock::SetUtcMs(1'000'000);
+    Engine first;
+    first.RunFrames(60); // a second of frames
+    EXPECT_EQ(Clock::UtcNowMs(), 1'001'000);
+    Engine second;
+    EXPECT_EQ(Clock::UtcNowMs(), 1'000'000); // the current engine's calendar
+    second.RunFrames(30);
+    EXPECT_EQ(Clock::UtcNowMs(), 1'000'500);
+    first.MakeCurrent();
+    EXPECT_EQ(Clock::UtcNowMs(), 1'001'000);
+    EXPECT_EQ(first.time().frameCount, 60);
+    EXPECT_EQ(second.time().frameCount, 30);
+    // Fixing the clock again starts every engine's calendar there.
+    Clock::SetUtcMs(5'000'000);
+    EXPECT_EQ(Clock::UtcNowMs(), 5'000'000);
+    first.RunFrames(6);
+    EXPECT_EQ(Clock::UtcNowMs(), 5'000'100);
+    second.MakeCurrent();
+    EXPECT_EQ(Clock::UtcNowMs(), 5'000'000);
+    Clock::UseSystemClock();
 }
 
 } // namespace
