@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void AudioSource::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+void AudioSource::Awake() { Presentation::Of(*engine()).Track(this); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_.valid()) Play();
@@ -21,7 +21,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Record(AudioEvent event, const AudioClip& clip, float volume) const {
-    Engine* e = Engine::Current();
+    Engine* e = engine();
     if (!e) return;
     Presentation& p = Presentation::Of(*e);
     if (!p.audioLog().recording) return;
@@ -50,7 +50,7 @@ void AudioSource::SetVolume(float v) {
 
 float AudioSource::effectiveVolume() const {
     if (mute) return 0;
-    Engine* e = Engine::Current();
+    Engine* e = engine();
     return volume_ * (e ? Presentation::Of(*e).listenerVolume : 1.0f);
 }
 

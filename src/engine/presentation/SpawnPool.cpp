@@ -17,7 +17,7 @@ const std::string& SpawnPool::poolName() const {
 }
 
 void SpawnPool::Awake() {
-    Presentation::Of(Engine::Get()).AddPool(this);
+    Presentation::Of(*engine()).AddPool(this);
     for (const PoolTemplate& t : templates) {
         if (HasTemplate(t.name)) continue;
         if (!t.resource.empty()) AddTemplateResource(t.name, t.resource);
@@ -27,8 +27,8 @@ void SpawnPool::Awake() {
 }
 
 void SpawnPool::OnDestroy() {
-    if (Presentation* p = Presentation::Find(Engine::Get())) p->RemovePool(this);
-    if (GameObject* h = holder_.get()) Engine::Get().Destroy(h);
+    if (Presentation* p = Presentation::Find(*engine())) p->RemovePool(this);
+    if (GameObject* h = holder_.get()) engine()->Destroy(h);
 }
 
 GameObject* SpawnPool::Holder() {
@@ -44,7 +44,7 @@ bool SpawnPool::Keep(const std::string& name, GameObject* prototype) {
     prototype->SetName(name);
     prototype->SetActive(true); // wakes only in its copies: the holder stays inactive
     if (Entry* e = FindEntry(name)) {
-        if (GameObject* old = e->prototype.get()) Engine::Get().Destroy(old);
+        if (GameObject* old = e->prototype.get()) engine()->Destroy(old);
         e->prototype = prototype;
         return true;
     }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() { Presentation::Of(Engine::Get()).Track(this); }
+void ParticleSystem::Awake() { Presentation::Of(*engine()).Track(this); }
 
 void ParticleSystem::OnEnable() {
     if (main_.playOnAwake) Play(false);

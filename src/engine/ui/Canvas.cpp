@@ -10,7 +10,7 @@ namespace engine {
 
 void Canvas::Awake() {
     EnsureRectTransform(gameObject());
-    Presentation::Of(Engine::Get()).InstallRaycaster();
+    Presentation::Of(*engine()).InstallRaycaster();
 }
 
 void Canvas::OnEnable() { RefreshRoot(); }

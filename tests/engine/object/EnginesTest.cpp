@@ -3,9 +3,12 @@
 #include "engine/object/Recorder.h"
 
 #include "engine/base/Clock.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/presentation/Presentation.h"
+#include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,20 @@ TEST(Engines, ObjectsAnswerTheirOwnEngineWhileAnotherIsCurrent) {
     other->SetParent(go);
     EXPECT_EQ(other->parent(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "of another engine"));
+}
+
+TEST(Engines, PresentationPartsServeTheirObjectsEngine) {
+    Engine first;
+    auto* go = GameObject::Create("speaker");
+    (void)engine::Tweens::Move(go->transform(), {1, 0, 0}, 1.0f);
+    Engine second;
+    auto* source = go->AddComponent<engine::AudioSource>();
+    engine::Presentation::Of(first).listenerVolume = 0.5f;
+    source->SetVolume(1.0f);
+    EXPECT_FLOAT_EQ(source->effectiveVolume(), 0.5f); // the first engine's listener
+    EXPECT_TRUE(engine::Tweens::IsTweening(go->transform()));
+    EXPECT_EQ(engine::Tweens::Kill(go->transform()), 1);
+    EXPECT_FALSE(engine::Tweens::IsTweening(go->transform()));
 }
 
 TEST(Engines, CurrentFallsBackToTheLastMadeStillAlive) {
