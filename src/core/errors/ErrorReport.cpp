@@ -34,6 +34,11 @@ void SetRingSink(ErrorSink sink) {
     RingSlot() = std::move(next);
 }
 
+ErrorSink GetRingSink() {
+    std::lock_guard lock(SinkMutex());
+    return RingSlot() ? *RingSlot() : ErrorSink{};
+}
+
 void WriteRing(const std::string& text) {
     std::shared_ptr<const ErrorSink> sink;
     {
@@ -48,6 +53,11 @@ void SetErrorSink(ErrorSink sink) {
     if (sink) next = std::make_shared<const ErrorSink>(std::move(sink));
     std::lock_guard lock(SinkMutex());
     SinkSlot() = std::move(next);
+}
+
+ErrorSink GetErrorSink() {
+    std::lock_guard lock(SinkMutex());
+    return SinkSlot() ? *SinkSlot() : ErrorSink{};
 }
 
 void ReportError(const std::string& text) {

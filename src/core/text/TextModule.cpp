@@ -198,6 +198,22 @@ void TextModule::SetLanguageSource(std::function<std::string()> source) {
     t.language = std::move(source);
 }
 
+TextModule::SavedTables TextModule::SaveTables() {
+    auto& t = T();
+    std::lock_guard lock(t.mutex);
+    return {t.texts, t.stageCode, t.stageName, t.missionContents, t.language};
+}
+
+void TextModule::RestoreTables(SavedTables saved) {
+    auto& t = T();
+    std::lock_guard lock(t.mutex);
+    t.texts = std::move(saved.texts);
+    t.stageCode = std::move(saved.stageCode);
+    t.stageName = std::move(saved.stageName);
+    t.missionContents = std::move(saved.missionContents);
+    t.language = std::move(saved.language);
+}
+
 void TextModule::DeserializeFailed(const char* why) {
     engine::Log::Warning(std::string("json text cannot be read: ") + why);
 }
