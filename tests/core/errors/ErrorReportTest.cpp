@@ -36,6 +36,5 @@ TEST(ErrorReport, SinkMayReportAgainWithoutDeadlock) {
         if (++depth == 1) ReportError(text + " again");
     });
     ReportError("x");
-    SetErrorSink(nullptr);
     EXPECT_EQ(depth, 2);
 }

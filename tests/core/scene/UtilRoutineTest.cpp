@@ -43,7 +43,6 @@ protected:
             return parts;
         });
     }
-    ~UtilRoutineTest() override { GlobalData::SetErrorChannelMaker(nullptr); }
     std::shared_ptr<CountingChannel> channel = std::make_shared<CountingChannel>();
 };
 

@@ -29,15 +29,11 @@ protected:
         OpenPrefs();
         engine::Clock::SetUtc(2026, 12, 27, 10, 30, 0);
         engine::Clock::SetLocalOffsetMinutes(9 * 60);
-        GlobalData::ResetCollectors();
     }
     ~GlobalDataFixture() override {
+        // Before the engine goes: a test's sink may point into its own locals.
         SetErrorSink(nullptr);
         SetRingSink(nullptr);
-        engine::Clock::UseSystemClock();
-        engine::Clock::UseSystemTimeZone();
-        GlobalData::ResetCollectors();
-        platform::Preferences::SetCurrent(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -39,11 +39,7 @@ protected:
         engine::Settings::Set("data_dir", dir_.string());
         IPaylineStage::SetFinder([this] { return &stage_; });
     }
-    void TearDown() override {
-        IPaylineStage::SetFinder(nullptr);
-        engine::Settings::Clear("data_dir");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
     Stage400 stage_;
 };

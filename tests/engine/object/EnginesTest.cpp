@@ -148,7 +148,6 @@ TEST(Engines, EachMovesItsOwnFixedWallClock) {
     EXPECT_EQ(Clock::UtcNowMs(), 5'000'100);
     second.MakeCurrent();
     EXPECT_EQ(Clock::UtcNowMs(), 5'000'000);
-    Clock::UseSystemClock();
 }
 
 } // namespace
