@@ -31,10 +31,12 @@
 //     "text tables"            TextModule's loaded tables and language source
 //
 // Kept for the whole run, never put back: the engine serial counter (handles of one engine never
-// resolve in another); registered component types, scene dump describers and feature popups (each type
-// registers once, the same in every run); the HTTP client and libcurl's global start; the shared
-// generator used while no engine runs (seeded from the clock, so nothing repeatable draws from it);
-// the tree walker's per-thread scratch stacks.
+// resolve in another) and the log's hook ids; registered component types, scene dump describers and
+// feature popups (each type registers once, the same in every run); the settings file as read (read
+// again when the overrides are put back); the HTTP client, its temporary file counter and libcurl's
+// global start; the shared generator used while no engine runs (seeded from the clock, so nothing
+// repeatable draws from it); the save file's write lock; per-thread scratch (the tree walker's
+// stacks, error handling depth, number texts).
 //
 // Items that own an object (the preference store, service doubles, queued callbacks) hand it to the
 // saved state and start empty, so the next use makes the default; putting back drops what was made
