@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "core/errors/ErrorReport.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
@@ -21,9 +23,10 @@ namespace Tarvo::Lib::testing {
 class GlobalDataFixture : public ::testing::Test {
 protected:
     GlobalDataFixture() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarvo-gd-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process id keeps two runs of the same test (two checkouts, two test runs) apart.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() / ("tarvo-gd-" + std::to_string(::getpid()) + "-" +
+                                                         info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         OpenPrefs();
