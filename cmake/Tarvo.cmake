@@ -34,6 +34,7 @@ function(tarvo_test_support)
   endif()
   set(dir "${PROJECT_SOURCE_DIR}/tests/support")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/TestMain\\.cpp$") # compiled into each test binary instead
   if(sources)
     add_library(tarvo_test_support STATIC ${sources})
   else()
@@ -54,7 +55,8 @@ function(tarvo_test_support)
   target_compile_definitions(tarvo_test_support INTERFACE TARVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
-# One test binary per src/ folder, from tests/<folder>/**.cpp.
+# One test binary per src/ folder, from tests/<folder>/**.cpp, with the shared test main that saves and
+# puts back the process-wide state around each test (every floor above the platform sits on the core).
 function(tarvo_tests folder)
   set(dir "${PROJECT_SOURCE_DIR}/tests/${folder}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -62,8 +64,11 @@ function(tarvo_tests folder)
     return()
   endif()
   set(target tarvo_${folder}_tests)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE tarvo_${folder} tarvo_test_support GTest::gmock_main)
+  add_executable(${target} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp")
+  target_link_libraries(${target} PRIVATE tarvo_${folder} tarvo_test_support GTest::gmock)
+  if(NOT folder STREQUAL "engine" AND NOT folder STREQUAL "platform")
+    target_compile_definitions(${target} PRIVATE TARVO_TEST_LINKS_CORE=1)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TARVO_TEST=1;TARVO_PERSISTENT_DIR=${PROJECT_BINARY_DIR}/test-persistent")
 endfunction()

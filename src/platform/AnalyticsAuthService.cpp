@@ -22,7 +22,9 @@ AnalyticsAuthService& AnalyticsAuthService::Current() {
     return gSlot.Get([] { return std::make_unique<LocalAnalyticsAuthService>(); });
 }
 
-void AnalyticsAuthService::SetCurrent(std::unique_ptr<AnalyticsAuthService> service) { gSlot.Set(std::move(service)); }
+std::unique_ptr<AnalyticsAuthService> AnalyticsAuthService::SetCurrent(std::unique_ptr<AnalyticsAuthService> service) {
+    return gSlot.Set(std::move(service));
+}
 
 LocalAnalyticsAuthService::LocalAnalyticsAuthService(MainThreadQueue& queue, std::string eventFile)
     : guard_(queue), file_(std::move(eventFile)),

@@ -57,7 +57,8 @@ public:
     virtual void SignOut() = 0;
 
     static AnalyticsAuthService& Current();
-    static void SetCurrent(std::unique_ptr<AnalyticsAuthService> service);
+    // Installs a service (nullptr: the default again, made on next use); returns the one it replaces.
+    static std::unique_ptr<AnalyticsAuthService> SetCurrent(std::unique_ptr<AnalyticsAuthService> service);
 };
 
 class LocalAnalyticsAuthService : public AnalyticsAuthService {

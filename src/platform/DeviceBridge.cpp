@@ -17,7 +17,9 @@ DeviceBridge& DeviceBridge::Current() {
     return gSlot.Get([] { return std::make_unique<LocalDeviceBridge>(); });
 }
 
-void DeviceBridge::SetCurrent(std::unique_ptr<DeviceBridge> service) { gSlot.Set(std::move(service)); }
+std::unique_ptr<DeviceBridge> DeviceBridge::SetCurrent(std::unique_ptr<DeviceBridge> service) {
+    return gSlot.Set(std::move(service));
+}
 
 LocalDeviceBridge::LocalDeviceBridge(MainThreadQueue& queue)
     : guard_(queue), telecom_(engine::Settings::Get("device_telecom", "")),

@@ -27,7 +27,8 @@ public:
     virtual void SetRelaunchHandler(std::function<void()> handler) = 0;
 
     static DeviceBridge& Current();
-    static void SetCurrent(std::unique_ptr<DeviceBridge> service);
+    // Installs a service (nullptr: the default again, made on next use); returns the one it replaces.
+    static std::unique_ptr<DeviceBridge> SetCurrent(std::unique_ptr<DeviceBridge> service);
 };
 
 struct LocaleParts {

@@ -93,7 +93,9 @@ FacebookService& FacebookService::Current() {
     return gSlot.Get([] { return std::make_unique<LocalFacebookService>(); });
 }
 
-void FacebookService::SetCurrent(std::unique_ptr<FacebookService> service) { gSlot.Set(std::move(service)); }
+std::unique_ptr<FacebookService> FacebookService::SetCurrent(std::unique_ptr<FacebookService> service) {
+    return gSlot.Set(std::move(service));
+}
 
 LocalFacebookService::LocalFacebookService(MainThreadQueue& queue)
     : guard_(queue), identity_(IdentityFromSetting("facebook_identity")) {}

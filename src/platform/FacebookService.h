@@ -55,7 +55,8 @@ public:
     virtual void Api(const std::string& query, Callback done) = 0;
 
     static FacebookService& Current();
-    static void SetCurrent(std::unique_ptr<FacebookService> service);
+    // Installs a service (nullptr: the default again, made on next use); returns the one it replaces.
+    static std::unique_ptr<FacebookService> SetCurrent(std::unique_ptr<FacebookService> service);
 };
 
 enum class LoginOutcome { Succeed, Cancel, Error };

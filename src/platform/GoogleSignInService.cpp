@@ -21,7 +21,9 @@ GoogleSignInService& GoogleSignInService::Current() {
     return gSlot.Get([] { return std::make_unique<LocalGoogleSignInService>(); });
 }
 
-void GoogleSignInService::SetCurrent(std::unique_ptr<GoogleSignInService> service) { gSlot.Set(std::move(service)); }
+std::unique_ptr<GoogleSignInService> GoogleSignInService::SetCurrent(std::unique_ptr<GoogleSignInService> service) {
+    return gSlot.Set(std::move(service));
+}
 
 LocalGoogleSignInService::LocalGoogleSignInService(MainThreadQueue& queue) : guard_(queue) {
     SetIdentity(IdentityFromSetting("google_identity"));

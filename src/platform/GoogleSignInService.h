@@ -45,7 +45,8 @@ public:
     virtual void SignOut() = 0;
 
     static GoogleSignInService& Current();
-    static void SetCurrent(std::unique_ptr<GoogleSignInService> service);
+    // Installs a service (nullptr: the default again, made on next use); returns the one it replaces.
+    static std::unique_ptr<GoogleSignInService> SetCurrent(std::unique_ptr<GoogleSignInService> service);
 };
 
 class LocalGoogleSignInService : public GoogleSignInService {

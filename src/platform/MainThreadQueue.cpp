@@ -35,6 +35,13 @@ size_t MainThreadQueue::Pump() {
     return batch.size();
 }
 
+std::deque<std::function<void()>> MainThreadQueue::TakeAll() {
+    std::deque<std::function<void()>> out;
+    std::lock_guard lock(mutex_);
+    out.swap(queue_);
+    return out;
+}
+
 size_t MainThreadQueue::Pending() const {
     std::lock_guard lock(mutex_);
     return queue_.size();

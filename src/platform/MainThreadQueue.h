@@ -24,6 +24,8 @@ public:
     size_t Pump();
     [[nodiscard]] size_t Pending() const;
     void Clear();
+    // What waits, taken out in order (to be put back with Post).
+    [[nodiscard]] std::deque<std::function<void()>> TakeAll();
 
 private:
     mutable std::mutex mutex_;

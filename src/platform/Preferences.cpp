@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -58,9 +59,10 @@ Preferences& Preferences::Current() {
     return *gCurrent;
 }
 
-void Preferences::SetCurrent(std::unique_ptr<Preferences> prefs) {
+std::unique_ptr<Preferences> Preferences::SetCurrent(std::unique_ptr<Preferences> prefs) {
     std::lock_guard lock(gCurrentMutex);
-    gCurrent = std::move(prefs);
+    std::swap(gCurrent, prefs);
+    return prefs;
 }
 
 void Preferences::Close() {

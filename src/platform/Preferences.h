@@ -25,8 +25,9 @@ public:
 
     // Process-wide; opens <PersistentDataPath>/prefs.db on first use.
     static Preferences& Current();
-    // Tests install their own (nullptr resets, so the next Current() opens the default file again).
-    static void SetCurrent(std::unique_ptr<Preferences> prefs);
+    // Tests install their own (nullptr resets, so the next Current() opens the default file again);
+    // returns the one replaced.
+    static std::unique_ptr<Preferences> SetCurrent(std::unique_ptr<Preferences> prefs);
 
     [[nodiscard]] bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);

@@ -28,7 +28,9 @@ PurchaseService& PurchaseService::Current() {
     return gSlot.Get([] { return std::make_unique<LocalPurchaseService>(); });
 }
 
-void PurchaseService::SetCurrent(std::unique_ptr<PurchaseService> service) { gSlot.Set(std::move(service)); }
+std::unique_ptr<PurchaseService> PurchaseService::SetCurrent(std::unique_ptr<PurchaseService> service) {
+    return gSlot.Set(std::move(service));
+}
 
 LocalPurchaseService::LocalPurchaseService(MainThreadQueue& queue) : guard_(queue) {
     if (auto catalogue = engine::Settings::Get("store_products")) products_ = ParseCatalogue(*catalogue);

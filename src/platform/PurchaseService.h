@@ -53,7 +53,8 @@ public:
 
     // The game's service (a LocalPurchaseService unless a test installs another; nullptr resets).
     static PurchaseService& Current();
-    static void SetCurrent(std::unique_ptr<PurchaseService> service);
+    // Installs a service (nullptr: the default again, made on next use); returns the one it replaces.
+    static std::unique_ptr<PurchaseService> SetCurrent(std::unique_ptr<PurchaseService> service);
 };
 
 enum class PurchaseOutcome { Succeed, Fail, Cancel, Pending };

@@ -32,6 +32,11 @@ void Reachability::Force(std::optional<NetworkReachability> value) {
     gForced = value;
 }
 
+std::optional<NetworkReachability> Reachability::Forced() {
+    std::lock_guard lock(gMutex);
+    return gForced;
+}
+
 NetworkReachability Reachability::FromInterfaces(const std::vector<NetworkInterface>& interfaces) {
     for (const auto& i : interfaces) {
         // Wireless or wired, a live link is the local area network for the game.

@@ -24,6 +24,7 @@ class Reachability {
 public:
     [[nodiscard]] static NetworkReachability Current(); // from the system's interfaces unless forced
     static void Force(std::optional<NetworkReachability> value); // nullopt goes back to the system
+    [[nodiscard]] static std::optional<NetworkReachability> Forced();
 
     [[nodiscard]] static NetworkReachability FromInterfaces(const std::vector<NetworkInterface>& interfaces);
     [[nodiscard]] static std::vector<NetworkInterface> SystemInterfaces();

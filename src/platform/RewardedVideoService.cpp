@@ -14,7 +14,9 @@ RewardedVideoService& RewardedVideoService::Current() {
     return gSlot.Get([] { return std::make_unique<LocalRewardedVideoService>(); });
 }
 
-void RewardedVideoService::SetCurrent(std::unique_ptr<RewardedVideoService> service) { gSlot.Set(std::move(service)); }
+std::unique_ptr<RewardedVideoService> RewardedVideoService::SetCurrent(std::unique_ptr<RewardedVideoService> service) {
+    return gSlot.Set(std::move(service));
+}
 
 LocalRewardedVideoService::LocalRewardedVideoService(MainThreadQueue& queue)
     : guard_(queue), ready_(engine::Settings::GetBool("ads_ready", true)) {}

@@ -27,7 +27,8 @@ public:
     virtual void Show(const std::string& placementId, ShowCallback onEnd) = 0;
 
     static RewardedVideoService& Current();
-    static void SetCurrent(std::unique_ptr<RewardedVideoService> service);
+    // Installs a service (nullptr: the default again, made on next use); returns the one it replaces.
+    static std::unique_ptr<RewardedVideoService> SetCurrent(std::unique_ptr<RewardedVideoService> service);
 };
 
 class LocalRewardedVideoService : public RewardedVideoService {

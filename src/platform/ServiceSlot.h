@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace platform::detail {
 
@@ -15,9 +16,11 @@ public:
         if (!service_) service_ = make();
         return *service_;
     }
-    void Set(std::unique_ptr<Service> service) {
+    // Returns the one replaced, so it goes outside the lock (or is kept to be put back).
+    std::unique_ptr<Service> Set(std::unique_ptr<Service> service) {
         std::lock_guard lock(mutex_);
-        service_ = std::move(service);
+        std::swap(service_, service);
+        return service;
     }
 
 private:

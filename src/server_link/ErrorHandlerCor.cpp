@@ -92,7 +92,7 @@ void ErrorHandlerCor::Awake() {
     // before the first web reply and the game data); a port that is taken gives way to one the system picks.
     channel_ = std::make_shared<ErrorChannel>(GlobalData::errorPort());
     channel_->handler_ = engine::Ref<ErrorHandlerCor>(this);
-    channel_->engineSerial_ = engine::Engine::Get().serial();
+    channel_->engineSerial_ = engine()->serial();
     channel_->ring_.SetCapacity(static_cast<std::size_t>(std::max(GlobalData::maxLogCount, 1)));
     udpLogClient_ = std::make_shared<platform::UdpSender>(GlobalData::gamelogPort());
 

@@ -117,7 +117,6 @@ TEST(FacebookServiceSettings, IdentityFromTheSetting) {
     FacebookResult got;
     fb.LogInWithReadPermissions({"public_profile"}, [&](const FacebookResult& r) { got = r; });
     q.Pump();
-    engine::Settings::Clear("facebook_identity");
     ASSERT_TRUE(got.accessToken.has_value());
     EXPECT_EQ(got.accessToken->userId, "77");
 }

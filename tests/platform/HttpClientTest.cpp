@@ -305,7 +305,6 @@ TEST_F(HttpClientTest, TlsToAPlainServerFailsInsteadOfFallingBack) {
     engine::Settings::Set("http_ca_file", "/no/such/ca-bundle.pem");
     auto req = client_.Get("https://127.0.0.1:" + std::to_string(server_.Port()) + "/echo", Quick());
     ASSERT_TRUE(req->Wait(3s));
-    engine::Settings::Clear("http_ca_file");
     EXPECT_TRUE(req->isTransportError());
     EXPECT_EQ(req->responseCode(), 0);
     EXPECT_EQ(req->text(), "");

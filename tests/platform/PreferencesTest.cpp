@@ -211,7 +211,6 @@ TEST_F(PreferencesTest, CurrentIsReplaceableByTests) {
     Preferences::Current().SetInt("x", 3);
     EXPECT_EQ(Preferences::Current().GetInt("x"), 3);
     EXPECT_EQ(Preferences::Current().Path(), path_);
-    Preferences::SetCurrent(nullptr);
 }
 
 // A child saves a counter and its shadow together, over and over; killed at any point, the file must hold a

@@ -153,8 +153,6 @@ TEST(PurchaseServiceSettings, CatalogueAndOutcomeComeFromSettings) {
     store.Purchase("2co");
     q.Pump();
     EXPECT_EQ(reasons, std::vector<PurchaseFailureReason>{PurchaseFailureReason::UserCancelled});
-    engine::Settings::Clear("store_products");
-    engine::Settings::Clear("store_purchase_outcome");
 
     engine::LogCapture capture;
     EXPECT_TRUE(LocalPurchaseService::ParseCatalogue("{not json").empty());
@@ -166,7 +164,6 @@ TEST(PurchaseServiceSettings, CurrentIsReplaceable) {
     auto* raw = local.get();
     PurchaseService::SetCurrent(std::move(local));
     EXPECT_EQ(&PurchaseService::Current(), raw);
-    PurchaseService::SetCurrent(nullptr);
 }
 
 } // namespace

@@ -19,7 +19,6 @@ constexpr const char* kTestKey = "0123456789abcdefghijklmnopqrstuv";
 class CryptTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Settings::Set(Crypt::kKeySetting, kTestKey); }
-    void TearDown() override { engine::Settings::Clear(Crypt::kKeySetting); }
 };
 
 // Computed independently with `openssl enc -aes-128-cbc / -aes-256-cbc -K <key> -iv <first 16> -base64`.
@@ -136,7 +135,6 @@ TEST_F(CryptTest, LocalFilesAndMessagesTakeTheKeyByOneRule) {
 }
 
 TEST(CryptShippedKey, ShippedSettingHoldsAUsableKey) {
-    engine::Settings::Clear(Crypt::kKeySetting);
     auto cipher = Crypt::encryptAES128("local copy");
     ASSERT_TRUE(cipher) << "data/settings.json must hold crypt_key";
     EXPECT_EQ(Crypt::decryptAES128(*cipher), "local copy");

@@ -49,9 +49,6 @@ protected:
             EventBag::AddListening(ev, [this, ev] { heard.push_back(std::string(EnumEventName(ev))); });
         }
     }
-    ~ErrorChannelTest() override {
-        engine::Settings::Clear("app_version");
-    }
 
     ErrorHandlerCor& handler() {
         auto* h = gd().GetComponent<ErrorHandlerCor>();

@@ -48,7 +48,6 @@ TEST(ErrorRing, EngineLinesAreRecordedEvenWhenRepeatedWithTypeAndStack) {
     ring.Write("thrown", "", engine::LogType::Exception);
     ring.WriteMsg("[Exception]thrown"); // a message equal to the newest is still skipped
     const auto entries = ring.Entries();
-    engine::Clock::UseSystemClock();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].errorMsg, "[Error]too many while");
     EXPECT_EQ(entries[0].stackTrace, "at Gen\n");

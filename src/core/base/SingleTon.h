@@ -1,8 +1,8 @@
 #pragma once
 // SingleTon<T>: one T per running scene, found among active objects or created on first use as an
 // object named "(Singleton) " + the type's short name. Each type keeps a quitting flag after which
-// Instance answers nothing; only the event bus sets its own. The state belongs to the engine that
-// made it, so a new engine (a test, a relaunch) starts clean.
+// Instance answers nothing; only the event bus sets its own. The state lives on the engine, so a new
+// engine (a test, a relaunch) starts clean and two engines keep their own instances.
 
 #include "engine/object/Component.h"
 #include "engine/object/Engine.h"
@@ -67,22 +67,12 @@ protected:
     SingleTon() = default;
 
 private:
-    struct State {
-        std::uint32_t engine = 0;
+    struct State : engine::EngineSystem {
         std::recursive_mutex mutex; // T's Awake may ask for the instance again
         engine::Ref<T> instance;
         bool applicationIsQuitting = false;
     };
-    static State& StateFor(engine::Engine& e) {
-        static State state;
-        if (state.engine != e.serial()) {
-            std::lock_guard<std::recursive_mutex> lock(state.mutex);
-            state.engine = e.serial();
-            state.instance.Reset();
-            state.applicationIsQuitting = false;
-        }
-        return state;
-    }
+    static State& StateFor(engine::Engine& e) { return e.System<State>(); }
 };
 
 } // namespace Tarvo::Lib

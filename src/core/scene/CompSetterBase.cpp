@@ -9,7 +9,7 @@
 
 namespace Tarvo::Lib {
 
-void CompSetterBase::Awake() { engine::Engine::Get().Destroy(this); }
+void CompSetterBase::Awake() { engine()->Destroy(this); }
 
 std::string CompSetterBase::Lower(std::string code) {
     for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

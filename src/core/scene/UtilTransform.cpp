@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 namespace Tarvo::Lib {
 
@@ -12,13 +13,16 @@ engine::Transform* UtilTransform::FindChildByName(engine::Transform* parent, std
 engine::Transform* UtilTransform::FirstChildOrDefault(engine::Transform* parent,
                                                      const std::function<bool(engine::Transform*)>& query) {
     if (!parent) return nullptr;
-    for (int i = 0; i < parent->childCount(); ++i) {
-        engine::Transform* child = parent->GetChild(i);
-        if (!child || child->gameObject()->IsDestroyed()) continue;
-        if (query(child)) return child;
-        if (engine::Transform* hit = FirstChildOrDefault(child, query)) return hit;
-    }
-    return nullptr;
+    engine::GameObject* top = parent->gameObject();
+    engine::Transform* hit = nullptr;
+    engine::ForEachInTree(top, [top, &hit, &query](engine::GameObject& o) {
+        if (&o == top) return engine::TreeStep::Continue;
+        if (o.IsDestroyed()) return engine::TreeStep::SkipChildren;
+        if (!query(o.transform())) return engine::TreeStep::Continue;
+        hit = o.transform();
+        return engine::TreeStep::Stop;
+    });
+    return hit;
 }
 
 } // namespace Tarvo::Lib

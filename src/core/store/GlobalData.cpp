@@ -123,10 +123,10 @@ void GlobalData::SetOrthoSize(float size) {
 // --- Lifecycle ---
 
 void GlobalData::Awake() {
-    engine::Engine& e = engine::Engine::Get();
+    engine::Engine& e = *engine();
     e.input().multiTouchEnabled = false;
     rnd = engine::SysRandom(); // seeded from the clock
-    SetSharedRandom(&rnd);
+    SetSharedRandom(e, &rnd);
     udpBoData.Init(*this);
 
     platform::Preferences& prefs = platform::Preferences::Current();
@@ -199,7 +199,7 @@ void GlobalData::OnDestroy() {
         errorState_->quitting = true;
         ErrorState::ClearCurrent(errorState_);
     }
-    if (&SharedRandom() == &rnd) SetSharedRandom(nullptr);
+    if (&SharedRandom(*engine()) == &rnd) SetSharedRandom(*engine(), nullptr);
 }
 
 void GlobalData::RemoveLogHook() {

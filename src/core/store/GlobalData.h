@@ -430,7 +430,7 @@ public:
     void SetOrthoSize(float size);
     float OrthoSizeInv = 0;
 
-    // The shared generator, installed as SharedRandom() while the store lives.
+    // The shared generator, installed as its engine's SharedRandom() while the store lives.
     engine::SysRandom rnd;
 
     // --- Stage hooks: the running stage answers them; the loading scene puts the defaults back ---

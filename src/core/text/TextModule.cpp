@@ -136,7 +136,7 @@ void TextModule::UseShippedAssets() {
 void TextModule::Awake() {
     if (!jsonText && !stageCodes && !stageNames && !missionText) UseShippedAssets();
     Init();
-    if (engine::Engine* e = engine::Engine::Current()) e->DontDestroyOnLoad(gameObject());
+    engine()->DontDestroyOnLoad(gameObject());
 }
 
 void TextModule::Clear() {
@@ -205,6 +205,22 @@ void TextModule::SetLanguageSource(std::function<std::string()> source) {
     auto& t = T();
     std::lock_guard lock(t.mutex);
     t.language = std::move(source);
+}
+
+TextModule::SavedTables TextModule::SaveTables() {
+    auto& t = T();
+    std::lock_guard lock(t.mutex);
+    return {t.texts, t.stageCode, t.stageName, t.missionContents, t.language};
+}
+
+void TextModule::RestoreTables(SavedTables saved) {
+    auto& t = T();
+    std::lock_guard lock(t.mutex);
+    t.texts = std::move(saved.texts);
+    t.stageCode = std::move(saved.stageCode);
+    t.stageName = std::move(saved.stageName);
+    t.missionContents = std::move(saved.missionContents);
+    t.language = std::move(saved.language);
 }
 
 void TextModule::DeserializeFailed(const char* why) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,15 @@ public:
     // Where StageName reads the game's text language; unset (or reset with nullptr), it reads the running
     // global store's `language`, "ko" when no store runs.
     static void SetLanguageSource(std::function<std::string()> source);
+
+    // The tables and the language source as they stand, to put back as they were.
+    struct SavedTables {
+        std::map<std::string, std::string> texts;
+        std::map<int, std::string> stageCode, stageName, missionContents;
+        std::function<std::string()> language;
+    };
+    [[nodiscard]] static SavedTables SaveTables();
+    static void RestoreTables(SavedTables saved);
 
     // JSON helpers of the sign-in records. Nothing for an empty or unreadable text (logged).
     template <class T>

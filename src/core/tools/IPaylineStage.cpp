@@ -14,6 +14,11 @@ void IPaylineStage::SetFinder(Finder finder) {
     gFinder = std::move(finder);
 }
 
+IPaylineStage::Finder IPaylineStage::GetFinder() {
+    std::lock_guard lock(gMutex);
+    return gFinder;
+}
+
 IPaylineStage* IPaylineStage::Find() {
     Finder finder;
     {

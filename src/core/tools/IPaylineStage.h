@@ -17,6 +17,7 @@ public:
     // The running stage, looked up afresh on each use (never kept across frames); null when none runs.
     using Finder = std::function<IPaylineStage*()>;
     static void SetFinder(Finder finder);
+    [[nodiscard]] static Finder GetFinder();
     [[nodiscard]] static IPaylineStage* Find();
 };
 

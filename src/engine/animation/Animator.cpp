@@ -35,16 +35,16 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     if (rebindOnEnable_ && runner_) runner_->Rebind();
     rebindOnEnable_ = false;
-    Engine::Get().System<AnimatorSystem>().Add(this);
+    engine()->System<AnimatorSystem>().Add(this);
 }
 
 void Animator::OnDisable() {
     rebindOnEnable_ = true;
-    if (Engine* e = Engine::Current()) e->System<AnimatorSystem>().Remove(this);
+    if (Engine* e = engine()) e->System<AnimatorSystem>().Remove(this);
 }
 
 void Animator::OnDestroy() {
-    if (Engine* e = Engine::Current())
+    if (Engine* e = engine())
         if (auto* s = e->FindSystem<AnimatorSystem>()) s->Remove(this);
 }
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-void AudioSource::Awake() { AudioSystem::Of(Engine::Get()).Track(this); }
+void AudioSource::Awake() { AudioSystem::Of(*engine()).Track(this); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_.valid()) Play();
@@ -25,7 +25,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Record(AudioEvent event, const AudioClip& clip, float volume) const {
-    Engine* e = Engine::Current();
+    Engine* e = engine();
     if (!e) return;
     AudioSystem& p = AudioSystem::Of(*e);
     if (!p.audioLog().recording) return;
@@ -54,7 +54,7 @@ void AudioSource::SetVolume(float v) {
 
 float AudioSource::effectiveVolume() const {
     if (mute) return 0;
-    Engine* e = Engine::Current();
+    Engine* e = engine();
     return volume_ * (e ? AudioSystem::Of(*e).listenerVolume : 1.0f);
 }
 

@@ -13,9 +13,13 @@ struct State {
     std::mutex mutex;
     bool fixed = false;
     double fixedMs = 0; // fractional so that 1/60 s frames do not drift
+    std::uint64_t fixing = 0; // counts each fixing, so runs' older advances no longer count
+    const ClockAdvance* run = nullptr;
     bool fixedZone = false;
     int offsetMinutes = 0;
 };
+
+double RunMsLocked(const State& s) { return s.run && s.run->since == s.fixing ? s.run->ms : 0; }
 
 State& S() {
     static State s;
@@ -38,7 +42,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 std::int64_t Clock::UtcNowMs() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
-    return s.fixed ? static_cast<std::int64_t>(std::floor(s.fixedMs)) : SystemMs();
+    return s.fixed ? static_cast<std::int64_t>(std::floor(s.fixedMs + RunMsLocked(s))) : SystemMs();
 }
 
 std::int64_t Clock::UnixSeconds() { return FloorDiv(UtcNowMs(), 1000); }
@@ -52,6 +56,7 @@ void Clock::SetUtcMs(std::int64_t unixMs) {
     std::lock_guard lock(s.mutex);
     s.fixed = true;
     s.fixedMs = static_cast<double>(unixMs);
+    ++s.fixing;
 }
 
 void Clock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
@@ -70,6 +75,39 @@ void Clock::Advance(double seconds) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     if (s.fixed) s.fixedMs += seconds * 1000.0;
+}
+
+void Clock::Advance(ClockAdvance& run, double seconds) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.fixed) return;
+    if (run.since != s.fixing) {
+        run.since = s.fixing;
+        run.ms = 0;
+    }
+    run.ms += seconds * 1000.0;
+}
+
+void Clock::UseAdvance(const ClockAdvance* run) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.run = run;
+}
+
+Clock::Overrides Clock::GetOverrides() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return {s.fixed, s.fixedMs, s.fixedZone, s.offsetMinutes};
+}
+
+void Clock::SetOverrides(const Overrides& o) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.fixed = o.fixed;
+    s.fixedMs = o.fixedMs;
+    ++s.fixing;
+    s.fixedZone = o.fixedZone;
+    s.offsetMinutes = o.offsetMinutes;
 }
 
 void Clock::UseSystemClock() {

@@ -22,7 +22,7 @@ std::mutex& HookMutex() {
     return m;
 }
 
-std::vector<HookEntry>& Hooks() {
+std::vector<HookEntry>& HookList() {
     static std::vector<HookEntry> hooks;
     return hooks;
 }
@@ -60,8 +60,8 @@ void Log::Write(LogType type, std::string_view text, std::string_view stack) {
     std::vector<std::shared_ptr<Hook>> snapshot;
     {
         std::lock_guard lock(HookMutex());
-        snapshot.reserve(Hooks().size());
-        for (auto& e : Hooks()) snapshot.push_back(e.hook);
+        snapshot.reserve(HookList().size());
+        for (auto& e : HookList()) snapshot.push_back(e.hook);
     }
     if (snapshot.empty()) return;
     const std::string condition{text};
@@ -72,19 +72,37 @@ void Log::Write(LogType type, std::string_view text, std::string_view stack) {
 Log::HookId Log::AddHook(Hook hook) {
     std::lock_guard lock(HookMutex());
     const HookId id = gNextHook.fetch_add(1);
-    Hooks().push_back({id, std::make_shared<Hook>(std::move(hook))});
+    HookList().push_back({id, std::make_shared<Hook>(std::move(hook))});
     return id;
 }
 
 void Log::RemoveHook(HookId id) {
     std::lock_guard lock(HookMutex());
-    auto& hooks = Hooks();
+    auto& hooks = HookList();
     for (auto it = hooks.begin(); it != hooks.end(); ++it) {
         if (it->id == id) {
             hooks.erase(it);
             return;
         }
     }
+}
+
+Log::Hooks Log::GetHooks() {
+    Hooks out;
+    std::lock_guard lock(HookMutex());
+    for (const auto& e : HookList()) out.list.emplace_back(e.id, e.hook);
+    out.echo = gEcho.load();
+    return out;
+}
+
+void Log::SetHooks(Hooks hooks) {
+    std::vector<HookEntry> list;
+    for (auto& [id, hook] : hooks.list) list.push_back({id, std::move(hook)});
+    {
+        std::lock_guard lock(HookMutex());
+        HookList().swap(list);
+    }
+    gEcho.store(hooks.echo);
 }
 
 void Log::SetEcho(bool echo) { gEcho.store(echo); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,14 @@ public:
     // Hooks are called in the order they were added; removing one from inside a call is safe.
     static HookId AddHook(Hook hook);
     static void RemoveHook(HookId id);
+
+    // Every hook and the echo flag at once, to put back as they were.
+    struct Hooks {
+        std::vector<std::pair<HookId, std::shared_ptr<Hook>>> list;
+        bool echo = true;
+    };
+    [[nodiscard]] static Hooks GetHooks();
+    static void SetHooks(Hooks hooks);
 
     // Where printed lines go: stderr by default. Tests silence it and read hooks instead.
     static void SetEcho(bool echo);

@@ -1,8 +1,8 @@
 #pragma once
-// Random sources. `Random` is the engine's shared source (integer range with the maximum excluded,
-// float range inclusive, seed, state save and restore); `SysRandom` is the game's own seeded generator
-// (Next, Next(n), NextDouble). Neither reproduces any other generator's sequence; both are repeatable
-// for a seed. Main thread only.
+// Random sources. `Random` is the engine's source (integer range with the maximum excluded, float range
+// inclusive, seed, state save and restore); each engine has one, Engine::random(). `SysRandom` is the
+// game's own seeded generator (Next, Next(n), NextDouble). Neither reproduces any other generator's
+// sequence; both are repeatable for a seed. Main thread only.
 
 #include <cstdint>
 
@@ -27,9 +27,6 @@ public:
     [[nodiscard]] float Range(float min, float max);
     // [0, 1]
     [[nodiscard]] float Value();
-
-    // The engine's shared source.
-    [[nodiscard]] static Random& Shared();
 
 private:
     std::uint32_t NextU32();

@@ -20,7 +20,7 @@ namespace {
 
 struct Store {
     std::mutex mutex;
-    std::map<std::string, std::string, std::less<>> overrides;
+    Settings::Overrides overrides;
     std::map<std::string, std::string, std::less<>> file;
     bool fileLoaded = false;
 };
@@ -116,6 +116,19 @@ void Settings::ClearAll() {
     std::lock_guard lock(s.mutex);
     s.overrides.clear();
     s.fileLoaded = false;
+}
+
+Settings::Overrides Settings::GetOverrides() {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.overrides;
+}
+
+void Settings::SetOverrides(Overrides overrides) {
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    s.overrides = std::move(overrides);
+    s.fileLoaded = false; // the data folder may have changed with them
 }
 
 std::string Settings::DataDir() {

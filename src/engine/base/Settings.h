@@ -3,6 +3,8 @@
 // A key is looked up in the environment as TARVO_<KEY> (upper case, dots as underscores), then in
 // <data dir>/settings.json, then in values that a test or the app set. Thread-safe.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,10 @@ public:
     static void Set(std::string_view key, std::string_view value);
     static void Clear(std::string_view key);
     static void ClearAll();
+    // Every override at once, to put back as they were.
+    using Overrides = std::map<std::string, std::string, std::less<>>;
+    [[nodiscard]] static Overrides GetOverrides();
+    static void SetOverrides(Overrides overrides);
 
     // The folder of shipped game data (data/); setting "data_dir".
     [[nodiscard]] static std::string DataDir();

@@ -1,5 +1,5 @@
 #pragma once
-// Generation-checked slot tables (routines, tweens): a freed slot is reused last-freed first, and a taken
+// Generation-checked slot tables (objects, routines, tweens): a freed slot is reused last-freed first, and a taken
 // slot starts from a fresh value that keeps its generation, so an old handle never names the new entry.
 
 #include <cstdint>

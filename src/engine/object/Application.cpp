@@ -43,6 +43,11 @@ void Application::SetPersistentDataPath(const std::string& path) {
     gPersistent = path;
 }
 
+std::string Application::PersistentDataPathAsSet() {
+    std::lock_guard lock(gMutex);
+    return gPersistent;
+}
+
 std::string Application::DataPath() { return Settings::DataDir(); }
 
 std::string Application::Version() { return Settings::Get("app_version", "1"); }

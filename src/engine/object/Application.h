@@ -11,6 +11,8 @@ public:
     // "persistent_dir"; default $XDG_DATA_HOME/tarvo or ~/.local/share/tarvo. Created on first use.
     [[nodiscard]] static std::string PersistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // The folder as set or as first found; empty while it is still to be found. To put back as it was.
+    [[nodiscard]] static std::string PersistentDataPathAsSet();
 
     // The shipped, read-only game data (data/).
     [[nodiscard]] static std::string DataPath();

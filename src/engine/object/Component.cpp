@@ -29,7 +29,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || isTransform_) return;
     enabled_ = enabled;
     if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) return;
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     if (enabled) e.CallAwakeEnable(this);
     else e.CallDisable(this);
 }
@@ -43,15 +43,15 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         Log::Error("routine couldn't be started because the game object '" + name() + "' is inactive");
         return {};
     }
-    return Engine::Get().routines().Start(*this, std::move(routine));
+    return engine()->routines().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    if (Engine* e = Engine::Current()) e->routines().Stop(handle);
+    if (Engine* e = engine()) e->routines().Stop(handle);
 }
 
 void Component::StopAllCoroutines() {
-    if (Engine* e = Engine::Current()) e->routines().StopAllOf(Id());
+    if (Engine* e = engine()) e->routines().StopAllOf(Id());
 }
 
 } // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/SlotAlloc.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,27 +15,30 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+std::vector<Engine*> gLive; // creation order
 std::atomic<std::uint32_t> gSerial{1};
 } // namespace
 
 Object* detail::ResolveLive(ObjectId id) {
-    Engine* e = gCurrent;
-    if (!e || id.engine != e->serial()) return nullptr;
-    return e->Resolve(id);
+    if (Engine* e = gCurrent; e && id.engine == e->serial()) return e->Resolve(id);
+    // A handle always resolves against the engine that made its object, current or not.
+    for (Engine* e : gLive)
+        if (id.engine == e->serial()) return e->Resolve(id);
+    return nullptr;
 }
 
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(const Options& options)
-    : previous_(gCurrent),
-      serial_(gSerial.fetch_add(1)),
+    : serial_(gSerial.fetch_add(1)),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight) {
     time_.fixedStep = options.frameStep > 0 ? options.frameStep : 1.0f / 60.0f;
     time_.smoothDeltaTime = time_.fixedStep;
     slots_.emplace_back(); // slot 0 is never handed out
-    gCurrent = this;
+    gLive.push_back(this);
+    MakeCurrent();
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -53,10 +58,21 @@ Engine::~Engine() {
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();
     routines_.reset();
-    gCurrent = previous_;
+    std::erase(gLive, this);
+    if (gCurrent == this) SetCurrent(gLive.empty() ? nullptr : gLive.back());
 }
 
 Engine* Engine::Current() { return gCurrent; }
+
+bool Engine::SetCurrent(Engine* engine) {
+    if (engine && std::find(gLive.begin(), gLive.end(), engine) == gLive.end()) {
+        Log::Error("Engine::SetCurrent: that engine is not alive");
+        return false;
+    }
+    gCurrent = engine;
+    Clock::UseAdvance(engine ? &engine->clockAdvance_ : nullptr);
+    return true;
+}
 
 Engine& Engine::Get() {
     assert(gCurrent && "no engine is running");
@@ -77,7 +93,7 @@ void Engine::Step() {
     t.time += t.deltaTime;
     t.unscaledTime += t.unscaledDeltaTime;
     t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
-    Clock::Advance(t.unscaledDeltaTime); // moves only a fixed (test) clock
+    Clock::Advance(clockAdvance_, t.unscaledDeltaTime); // moves only a fixed (test) clock
 
     phase_ = FramePhase::Scene;
     scenes_->ProcessPending();
@@ -190,15 +206,9 @@ void Engine::RunHooks(FramePhase phase) {
 // ---- objects ----------------------------------------------------------------------------------------
 
 void Engine::Register(Object* object) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(slots_, freeSlots_);
     slots_[index].object = object;
+    object->engine_ = this;
     object->id_ = ObjectId{serial_, index, slots_[index].gen};
     ++liveObjects_;
 }
@@ -266,14 +276,11 @@ void Engine::DiscardBuild(const std::vector<GameObject*>& roots) {
 }
 
 void Engine::PlaceBuilt(GameObject* root, GameObject* parent, int sceneHandle) {
-    std::vector<GameObject*> stack{root};
     const int scene = parent ? parent->scene_ : sceneHandle;
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene;
-        for (GameObject* c : o->children_) stack.push_back(c);
-    }
+    ForEachInTree(root, [scene](GameObject& o) {
+        o.scene_ = scene;
+        return TreeStep::Continue;
+    });
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(root);
@@ -299,15 +306,10 @@ void Engine::QueueStart(Component* component) {
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
-    GameObject* root = object->root();
-    root->scene_ = SceneManager::kDontDestroyOnLoad;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = SceneManager::kDontDestroyOnLoad;
-        for (GameObject* c : o->children_) stack.push_back(c);
-    }
+    ForEachInTree(object->root(), [](GameObject& o) {
+        o.scene_ = SceneManager::kDontDestroyOnLoad;
+        return TreeStep::Continue;
+    });
 }
 
 void Engine::Destroy(Object* object) {
@@ -335,9 +337,11 @@ void Engine::Destroy(Object* object, float delaySeconds) {
 }
 
 void Engine::MarkDestroyed(GameObject* object) {
-    object->destroyed_ = true;
-    for (Component* c : object->components_) c->destroyed_ = true;
-    for (GameObject* child : object->children_) MarkDestroyed(child);
+    ForEachInTree(object, [](GameObject& o) {
+        o.destroyed_ = true;
+        for (Component* c : o.components_) c->destroyed_ = true;
+        return TreeStep::Continue;
+    });
     behavioursDirty_ = true;
 }
 
@@ -359,19 +363,21 @@ void Engine::DestroyImmediate(Object* object) {
 
 // Disable and destroy callbacks for a marked subtree, parents first.
 void Engine::TearDown(GameObject* object) {
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-        Component* c = object->components_[i];
-        routines_->StopAllOf(c->id_);
-        if (c->enabledCalled_) CallDisable(c);
-    }
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-        Component* c = object->components_[i];
-        if (c->awoken_ && !c->isTransform_) {
-            c->awoken_ = false;
-            c->OnDestroy();
+    ForEachInTree(object, [this](GameObject& o) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component* c = o.components_[i];
+            routines_->StopAllOf(c->id_);
+            if (c->enabledCalled_) CallDisable(c);
         }
-    }
-    for (std::size_t i = 0; i < object->children_.size(); ++i) TearDown(object->children_[i]);
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component* c = o.components_[i];
+            if (c->awoken_ && !c->isTransform_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+        return TreeStep::Continue;
+    });
 }
 
 void Engine::FreeComponent(Component* c) {
@@ -387,8 +393,17 @@ void Engine::FreeComponent(Component* c) {
 }
 
 void Engine::FreeObject(GameObject* object) {
-    // Children first, so each leaves its parent's list before the parent goes.
-    while (!object->children_.empty()) FreeObject(object->children_.back());
+    // Children first, last sibling first, so each leaves its parent's list before the parent goes:
+    // the walk's order backwards.
+    std::vector<GameObject*> tree;
+    ForEachInTree(object, [&tree](GameObject& o) {
+        tree.push_back(&o);
+        return TreeStep::Continue;
+    });
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeOne(*it);
+}
+
+void Engine::FreeOne(GameObject* object) {
     if (object->parent_) {
         std::erase(object->parent_->children_, object);
         object->parent_ = nullptr;
@@ -485,17 +500,15 @@ void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
     // Mark every object that becomes active first, then call in hierarchy order; a callback that
     // changes the tree only affects what is still active when its turn comes.
     std::vector<Ref<GameObject>> woke;
-    std::vector<GameObject*> stack;
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        if (!(*it)->parent_ || (*it)->parent_->activeInHierarchy_) stack.push_back(*it);
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_ || !o->activeSelf_ || o->activeInHierarchy_) continue;
-        o->activeInHierarchy_ = true;
-        woke.emplace_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    std::vector<GameObject*> starts;
+    for (GameObject* o : objects)
+        if (!o->parent_ || o->parent_->activeInHierarchy_) starts.push_back(o);
+    ForEachInTree(starts, [&woke](GameObject& o) {
+        if (o.destroyed_ || !o.activeSelf_ || o.activeInHierarchy_) return TreeStep::SkipChildren;
+        o.activeInHierarchy_ = true;
+        woke.emplace_back(&o);
+        return TreeStep::Continue;
+    });
     for (auto& ref : woke) {
         GameObject* o = ref.get();
         if (!o || !o->activeInHierarchy_) continue;
@@ -510,15 +523,12 @@ void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
 
 void Engine::Deactivate(GameObject* object) {
     std::vector<Ref<GameObject>> slept;
-    std::vector<GameObject*> stack{object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        o->activeInHierarchy_ = false;
-        slept.emplace_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    ForEachInTree(object, [&slept](GameObject& o) {
+        if (!o.activeInHierarchy_) return TreeStep::SkipChildren;
+        o.activeInHierarchy_ = false;
+        slept.emplace_back(&o);
+        return TreeStep::Continue;
+    });
     for (auto& ref : slept) {
         GameObject* o = ref.get();
         if (!o) continue;
@@ -560,15 +570,14 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     const auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos && !anchored) {
         // By name: depth-first over active objects.
-        std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->destroyed_ || !o->activeInHierarchy_) continue;
-            if (o->name_ == nameOrPath) return o;
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-        }
-        return nullptr;
+        GameObject* hit = nullptr;
+        ForEachInTree(roots_, [&hit, nameOrPath](GameObject& o) {
+            if (o.destroyed_ || !o.activeInHierarchy_) return TreeStep::SkipChildren;
+            if (o.name_ != nameOrPath) return TreeStep::Continue;
+            hit = &o;
+            return TreeStep::Stop;
+        });
+        return hit;
     }
     const std::string_view head = nameOrPath.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
@@ -577,33 +586,30 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
         GameObject* o = rest.empty() ? root : root->FindChild(rest);
         if (o && o->activeInHierarchy_) return o;
     }
+    GameObject* hit = nullptr;
     if (!anchored) {
         // "a/b" may also start below a root.
-        std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->destroyed_) continue;
-            if (o->parent_ && o->name_ == head) {
-                GameObject* hit = rest.empty() ? o : o->FindChild(rest);
-                if (hit && hit->activeInHierarchy_) return hit;
-            }
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-        }
+        ForEachInTree(roots_, [&hit, head, rest](GameObject& o) {
+            if (o.destroyed_) return TreeStep::SkipChildren;
+            if (!o.parent_ || o.name_ != head) return TreeStep::Continue;
+            GameObject* found = rest.empty() ? &o : o.FindChild(rest);
+            if (!found || !found->activeInHierarchy_) return TreeStep::Continue;
+            hit = found;
+            return TreeStep::Stop;
+        });
     }
-    return nullptr;
+    return hit;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) return o;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    return nullptr;
+    GameObject* hit = nullptr;
+    ForEachInTree(roots_, [&hit, tag](GameObject& o) {
+        if (o.destroyed_ || !o.activeInHierarchy_) return TreeStep::SkipChildren;
+        if (o.tag_ != tag) return TreeStep::Continue;
+        hit = &o;
+        return TreeStep::Stop;
+    });
+    return hit;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The engine context: every object, the frame loop, virtual time, input, routines and scenes of one
-// game run. Tests make a fresh one per test; the game code reaches the live one through Current().
+// game run. Tests make a fresh one per test; each object knows its own engine, and the game's statics
+// reach the current one through Current().
 //
 // Frame order (Step): scene loads -> input -> Start of new components -> Update -> routines ->
 // LateUpdate -> presentation hooks (tweens, animators) -> end-of-frame routines -> deferred destroys.
@@ -8,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/Object.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/object/RoutineScheduler.h"
 
@@ -59,9 +61,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine made last and still alive; null when none.
+    // The engine the game's statics reach (Time, Screen, GameObject::Find): the one made last, or
+    // made current since; when it goes, the last-made one still alive. Null when none.
     [[nodiscard]] static Engine* Current();
     [[nodiscard]] static Engine& Get();
+    // Switches the current engine (nullptr: none); false, and nothing changes, for an engine not alive.
+    static bool SetCurrent(Engine* engine);
+    void MakeCurrent() { SetCurrent(this); }
 
     // Stepping.
     void Step();
@@ -76,6 +82,8 @@ public:
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] RoutineScheduler& routines() { return *routines_; }
     [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+    // The engine's random source: every engine starts from the same seed, so a run repeats.
+    [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] std::uint32_t serial() const { return serial_; }
 
     // Screen.
@@ -141,23 +149,24 @@ public:
     // True while the engine destroys everything at its end.
     [[nodiscard]] bool tearingDown() const { return tearingDown_; }
 
-    // For the scene loader: while a description is built, new objects stay out of the scene and
-    // asleep; once it stands they are placed and woken together (Awake/OnEnable in hierarchy order).
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class SceneLoader;
+    friend struct BuildAccess; // the scene loader's own access, defined beside it
+
+    // Staging, for the scene loader only: while a description is built, new objects stay out of the
+    // scene and asleep; once it stands they are placed and woken together (Awake/OnEnable in
+    // hierarchy order).
     void BeginBuild() { ++building_; }
     void EndBuild() { --building_; }
     std::vector<GameObject*> TakeBuildRoots();
     void DiscardBuild(const std::vector<GameObject*>& roots);
     void PlaceBuilt(GameObject* root, GameObject* parent, int sceneHandle);
     void ActivateMany(const std::vector<GameObject*>& objects);
-    // Destroys a scene's objects now (scene unload), with their callbacks.
+    // Destroys a scene's objects now (scene unload), with their callbacks; for the scene manager.
     void DestroyScene(int sceneHandle);
-
-private:
-    friend class GameObject;
-    friend class Component;
-    friend class SceneManager;
-
-    friend class SceneLoader;
 
     struct Slot {
         Object* object = nullptr;
@@ -185,6 +194,7 @@ private:
     void FlushDestroys();
     void MarkDestroyed(GameObject* object);
     void FreeObject(GameObject* object);
+    void FreeOne(GameObject* object); // its children already gone
     void FreeComponent(Component* component);
     void TearDown(GameObject* object);
     void AllComponents(const std::function<void(Component*)>& fn, bool activeOnly);
@@ -196,11 +206,12 @@ private:
     void CallAwakeEnable(Component* c);
     void CallDisable(Component* c);
 
-    Engine* previous_ = nullptr;
     std::uint32_t serial_;
     TimeState time_;
     FramePhase phase_ = FramePhase::Idle;
     Input input_;
+    Random random_;
+    ClockAdvance clockAdvance_; // how far this engine's frames moved a fixed wall clock
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     int screenWidth_;

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::SetActive(bool active) {
     if (IsDestroyed() || activeSelf_ == active) return;
     activeSelf_ = active;
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     const bool parentActive = !parent_ || parent_->activeInHierarchy_;
     if (active && parentActive) e.Activate(this);
     else if (!active && activeInHierarchy_) e.Deactivate(this);
@@ -46,7 +47,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         Log::Error("cannot parent " + Path() + " under its own descendant " + parent->Path());
         return;
     }
-    Engine& e = Engine::Get();
+    if (parent && parent->engine() != engine()) {
+        Log::Error("cannot parent " + Path() + " under " + parent->Path() + " of another engine");
+        return;
+    }
+    Engine& e = *engine();
     const Vector3 worldPos = transform_->position();
     const float worldRot = transform_->rotation();
     const Vector3 worldScale = transform_->lossyScale();
@@ -62,13 +67,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         e.AddRoot(this);
     }
     // Children take the scene of their new root.
-    std::vector<GameObject*> stack(children_.begin(), children_.end());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = scene_;
-        for (GameObject* c : o->children_) stack.push_back(c);
-    }
+    ForEachInTree(this, [scene = scene_](GameObject& o) {
+        o.scene_ = scene;
+        return TreeStep::Continue;
+    });
 
     if (worldPositionStays) {
         transform_->SetPosition(worldPos);
@@ -88,13 +90,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 int GameObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : Engine::Get().roots();
+    const auto& list = parent_ ? parent_->children_ : engine()->roots();
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : Engine::Get().roots_;
+    auto& list = parent_ ? parent_->children_ : engine()->roots_;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     list.erase(it);
@@ -123,12 +125,15 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 }
 
 GameObject* GameObject::FindDeep(std::string_view name) const {
-    for (GameObject* c : children_) {
-        if (c->IsDestroyed()) continue;
-        if (c->name_ == name) return c;
-        if (GameObject* hit = c->FindDeep(name)) return hit;
-    }
-    return nullptr;
+    GameObject* hit = nullptr;
+    ForEachInTree(const_cast<GameObject*>(this), [this, &hit, name](GameObject& o) {
+        if (&o == this) return TreeStep::Continue;
+        if (o.IsDestroyed()) return TreeStep::SkipChildren;
+        if (o.name_ != name) return TreeStep::Continue;
+        hit = &o;
+        return TreeStep::Stop;
+    });
+    return hit;
 }
 
 std::string GameObject::Path() const {
@@ -148,7 +153,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
         Log::Error("AddComponent on destroyed object " + name_);
         return nullptr;
     }
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     Component* c = component.get();
     c->gameObject_ = this;
     e.Register(c);
@@ -161,7 +166,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
 }
 
 Transform* GameObject::UseTransform(std::unique_ptr<Transform> transform) {
-    Engine& e = Engine::Get();
+    Engine& e = *engine();
     Transform* old = transform_;
     Transform* fresh = transform.get();
     fresh->gameObject_ = this;

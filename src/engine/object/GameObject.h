@@ -116,6 +116,7 @@ private:
 } // namespace engine
 
 #include "engine/object/Component.h"
+#include "engine/object/TreeWalk.h"
 
 namespace engine {
 
@@ -149,24 +150,25 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (GameObject* child : children_) {
-        if (child->IsDestroyed()) continue;
-        if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    ForEachInTree(const_cast<GameObject*>(this), [this, &found, includeInactive](GameObject& o) {
+        if (&o != this && o.IsDestroyed()) return TreeStep::SkipChildren;
+        if (!includeInactive && !o.activeInHierarchy_) return TreeStep::SkipChildren;
+        found = o.GetComponent<T>();
+        return found ? TreeStep::Stop : TreeStep::Continue;
+    });
+    return found;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (GameObject* child : children_) {
-        if (child->IsDestroyed()) continue;
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
-    }
+    ForEachInTree(const_cast<GameObject*>(this), [this, &out, includeInactive](GameObject& o) {
+        if (&o != this && o.IsDestroyed()) return TreeStep::SkipChildren;
+        if (!includeInactive && !o.activeInHierarchy_) return TreeStep::SkipChildren;
+        for (T* t : o.GetComponents<T>()) out.push_back(t);
+        return TreeStep::Continue;
+    });
     return out;
 }
 

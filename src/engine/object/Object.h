@@ -25,6 +25,8 @@ public:
     virtual ~Object() = default;
 
     [[nodiscard]] ObjectId Id() const { return id_; }
+    // The engine that holds this object; null for a component not yet added to an object.
+    [[nodiscard]] Engine* engine() const { return engine_; }
     // Unique among live objects; stable for the object's life.
     [[nodiscard]] std::uint64_t InstanceId() const { return (static_cast<std::uint64_t>(id_.gen) << 32) | id_.index; }
     // True from the moment Destroy is called; the memory goes at the end of the frame.
@@ -32,6 +34,7 @@ public:
 
 private:
     friend class Engine;
+    Engine* engine_ = nullptr;
     ObjectId id_{};
     bool destroyed_ = false;
 };

@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace detail {
-// Resolves an id against the current engine; null when the object is gone or marked destroyed.
+// Resolves an id against the engine that made it; null when the object is gone or marked destroyed.
 Object* ResolveLive(ObjectId id);
 } // namespace detail
 

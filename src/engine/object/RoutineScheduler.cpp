@@ -105,7 +105,8 @@ RoutineHandle RoutineScheduler::HandleOf(std::uint32_t index) const {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.index == 0 || handle.index >= slots_.size()) return false;
+    // A handle of another engine's routine never names one of these.
+    if (handle.engine != engine_.serial() || handle.index == 0 || handle.index >= slots_.size()) return false;
     const Entry& e = slots_[handle.index];
     return e.alive && e.gen == handle.gen;
 }

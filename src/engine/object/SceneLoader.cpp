@@ -5,15 +5,25 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
 
 namespace engine {
 
-// The loader sets what callbacks would otherwise react to, before anything wakes.
+// The loader's reach into the engine and its objects: it stages a build out of the scene, and sets
+// what callbacks would otherwise react to before anything wakes.
 struct BuildAccess {
     static void SetActiveSelf(GameObject* go, bool active) { go->activeSelf_ = active; }
     static void SetTypeName(Component* c, const std::string& name) { c->typeName_ = name; }
     static void SetEnabled(Component* c, bool enabled) { c->enabled_ = enabled; }
+    static void BeginBuild(Engine& e) { e.BeginBuild(); }
+    static void EndBuild(Engine& e) { e.EndBuild(); }
+    static std::vector<GameObject*> TakeBuildRoots(Engine& e) { return e.TakeBuildRoots(); }
+    static void DiscardBuild(Engine& e, const std::vector<GameObject*>& roots) { e.DiscardBuild(roots); }
+    static void PlaceBuilt(Engine& e, GameObject* root, GameObject* parent, int sceneHandle) {
+        e.PlaceBuilt(root, parent, sceneHandle);
+    }
+    static void ActivateMany(Engine& e, const std::vector<GameObject*>& objects) { e.ActivateMany(objects); }
 };
 
 namespace {
@@ -233,16 +243,16 @@ Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& desc
     LoadContext ctx;
     ctx.file = origin;
     Builder builder(ctx);
-    e.BeginBuild();
+    BuildAccess::BeginBuild(e);
     for (const Json* d : descriptions) {
         if (ctx.failed()) break;
         builder.Build(*d, nullptr, "");
     }
     if (!ctx.failed()) ctx.RunFixups();
-    e.EndBuild();
-    std::vector<GameObject*> built = e.TakeBuildRoots();
+    BuildAccess::EndBuild(e);
+    std::vector<GameObject*> built = BuildAccess::TakeBuildRoots(e);
     if (ctx.failed()) {
-        e.DiscardBuild(built);
+        BuildAccess::DiscardBuild(e, built);
         return Error{ctx.error()};
     }
     return builder.roots();
@@ -289,12 +299,12 @@ Result<GameObject*> BuildInstance(const Json& description, const std::string& or
     Engine& e = Engine::Get();
     GameObject* go = built.value().front();
     go->SetName(go->name() + "(Clone)");
-    e.PlaceBuilt(go, parent && !parent->IsDestroyed() ? parent : nullptr, e.scenes().ActiveSceneHandle());
+    BuildAccess::PlaceBuilt(e, go, parent && !parent->IsDestroyed() ? parent : nullptr, e.scenes().ActiveSceneHandle());
     if (keepWorldOf) {
         go->transform()->SetPosition(keepWorldOf->position());
         go->transform()->SetRotation(keepWorldOf->rotation());
     }
-    e.ActivateMany({go});
+    BuildAccess::ActivateMany(e, {go});
     return go;
 }
 
@@ -321,7 +331,8 @@ Result<GameObject*> SceneLoader::InstantiateResource(const std::string& path, Ga
 
 namespace {
 
-Json DescribeObject(const GameObject* o, WriteContext& w) {
+// One object without its children.
+Json DescribeOne(const GameObject* o, WriteContext& w) {
     Json j = Json::object();
     j["name"] = o->name();
     j["active"] = o->activeSelf();
@@ -344,11 +355,29 @@ Json DescribeObject(const GameObject* o, WriteContext& w) {
         comps.push_back({{"type", t->name}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
     }
     if (!comps.empty()) j["components"] = comps;
-    Json kids = Json::array();
-    for (const GameObject* c : o->children())
-        if (!c->IsDestroyed()) kids.push_back(DescribeObject(c, w));
-    if (!kids.empty()) j["children"] = kids;
     return j;
+}
+
+// The object and its live descendants, each under its parent's "children".
+Json DescribeObject(const GameObject* root, WriteContext& w) {
+    Json out;
+    // The descriptions from the root down to the parent of the object being visited.
+    std::vector<std::pair<const GameObject*, Json*>> open;
+    ForEachInTree(const_cast<GameObject*>(root), [root, &w, &out, &open](GameObject& o) {
+        if (&o != root && o.IsDestroyed()) return TreeStep::SkipChildren;
+        while (!open.empty() && open.back().first != o.parent()) open.pop_back();
+        Json j = DescribeOne(&o, w);
+        if (open.empty()) {
+            out = std::move(j);
+            open.emplace_back(&o, &out);
+        } else {
+            Json& kids = (*open.back().second)["children"];
+            kids.push_back(std::move(j));
+            open.emplace_back(&o, &kids.back());
+        }
+        return TreeStep::Continue;
+    });
+    return out;
 }
 
 // "Root/#i/#j" of an object inside the tree under root, or empty when it lies outside.

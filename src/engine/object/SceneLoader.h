@@ -25,11 +25,6 @@ class GameObject;
 
 class SceneLoader {
 public:
-    // The roots of a scene, placed in the given scene and woken.
-    // beforeWake runs once the description stands and before anything wakes (a single load unloads the
-    // old scenes there).
-    static Result<std::vector<GameObject*>> BuildScene(const std::string& text, const std::string& origin, int sceneHandle,
-                                                       const std::function<void()>& beforeWake = {});
     // One template instance under parent (or at the root of the active scene), woken.
     static Result<GameObject*> Instantiate(const Json& description, const std::string& origin, GameObject* parent);
     static Result<GameObject*> InstantiateText(const std::string& text, const std::string& origin, GameObject* parent);
@@ -42,6 +37,14 @@ public:
 
     // The description of a live subtree.
     [[nodiscard]] static Json Describe(const GameObject* object);
+
+private:
+    friend class SceneManager;
+    // The roots of a scene, placed in the given scene and woken; scenes load through the scene manager.
+    // beforeWake runs once the description stands and before anything wakes (a single load unloads the
+    // old scenes there).
+    static Result<std::vector<GameObject*>> BuildScene(const std::string& text, const std::string& origin, int sceneHandle,
+                                                       const std::function<void()>& beforeWake = {});
 };
 
 } // namespace engine

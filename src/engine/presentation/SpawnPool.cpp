@@ -19,7 +19,7 @@ const std::string& SpawnPool::poolName() const {
 }
 
 void SpawnPool::Awake() {
-    PoolManager::Of(Engine::Get()).Add(this);
+    PoolManager::Of(*engine()).Add(this);
     for (const PoolTemplate& t : templates) {
         if (HasTemplate(t.name)) continue;
         if (!t.resource.empty()) AddTemplateResource(t.name, t.resource);
@@ -29,8 +29,8 @@ void SpawnPool::Awake() {
 }
 
 void SpawnPool::OnDestroy() {
-    if (auto* p = Engine::Get().FindSystem<PoolManager>()) p->Remove(this);
-    if (GameObject* h = holder_.get()) Engine::Get().Destroy(h);
+    if (auto* p = engine()->FindSystem<PoolManager>()) p->Remove(this);
+    if (GameObject* h = holder_.get()) engine()->Destroy(h);
 }
 
 GameObject* SpawnPool::Holder() {
@@ -46,7 +46,7 @@ bool SpawnPool::Keep(const std::string& name, GameObject* prototype) {
     prototype->SetName(name);
     prototype->SetActive(true); // wakes only in its copies: the holder stays inactive
     if (Entry* e = FindEntry(name)) {
-        if (GameObject* old = e->prototype.get()) Engine::Get().Destroy(old);
+        if (GameObject* old = e->prototype.get()) engine()->Destroy(old);
         e->prototype = prototype;
         return true;
     }

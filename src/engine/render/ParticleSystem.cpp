@@ -12,7 +12,7 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() { RenderSystem::Of(Engine::Get()).Track(this); }
+void ParticleSystem::Awake() { RenderSystem::Of(*engine()).Track(this); }
 
 void ParticleSystem::OnEnable() {
     if (main_.playOnAwake) Play(false);

@@ -137,7 +137,7 @@ TweenBuilder Tweens::Colour(Object* target, std::function<Color()> get, std::fun
 
 int Tweens::Kill(const Object* target, bool complete) {
     if (!target) return 0;
-    Engine* e = Engine::Current();
+    Engine* e = target->engine();
     if (!e) return 0;
     auto* s = e->FindSystem<TweenSystem>();
     return s ? s->manager().KillTarget(target->InstanceId(), complete) : 0;
@@ -145,7 +145,7 @@ int Tweens::Kill(const Object* target, bool complete) {
 
 bool Tweens::IsTweening(const Object* target) {
     if (!target) return false;
-    Engine* e = Engine::Current();
+    Engine* e = target->engine();
     auto* s = e ? e->FindSystem<TweenSystem>() : nullptr;
     return s && s->manager().IsTweening(target->InstanceId());
 }

@@ -13,7 +13,7 @@ namespace engine {
 
 void Canvas::Awake() {
     EnsureRectTransform(gameObject());
-    UIRaycaster::InstallOnce(Engine::Get());
+    UIRaycaster::InstallOnce(*engine());
 }
 
 void Canvas::OnEnable() { RefreshRoot(); }

@@ -253,5 +253,22 @@ TEST(SingleTonTest, BusQuittingLeavesOtherTypesAnswering) {
     EXPECT_NE(Service::Instance(), nullptr);
 }
 
+TEST(SingleTonTest, EachEngineKeepsItsOwnInstanceAndQuittingFlag) {
+    Engine first;
+    Service* mine = Service::Instance();
+    Service::SetApplicationIsQuitting(true);
+    Engine second;
+    EXPECT_FALSE(Service::applicationIsQuitting());
+    Service* theirs = Service::Instance();
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(theirs->engine(), &second);
+    first.MakeCurrent();
+    EXPECT_TRUE(Service::applicationIsQuitting());
+    EXPECT_EQ(Service::Instance(), nullptr);
+    Service::SetApplicationIsQuitting(false);
+    EXPECT_EQ(Service::Instance(), mine); // not made again on the way back
+}
+
 } // namespace
 } // namespace Tarvo::Lib

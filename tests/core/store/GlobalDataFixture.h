@@ -23,22 +23,19 @@ namespace Tarvo::Lib::testing {
 class GlobalDataFixture : public ::testing::Test {
 protected:
     GlobalDataFixture() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarvo-gd-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process id keeps two runs of the same test (two checkouts, two test runs) apart.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() / ("tarvo-gd-" + std::to_string(::getpid()) + "-" +
+                                                         info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         OpenPrefs();
         engine::Clock::SetUtc(2026, 12, 27, 10, 30, 0);
         engine::Clock::SetLocalOffsetMinutes(9 * 60);
-        GlobalData::ResetCollectors();
     }
     ~GlobalDataFixture() override {
+        // Before the engine goes: a test's channel may point into its own locals.
         InstallErrorChannel(nullptr);
-        engine::Clock::UseSystemClock();
-        engine::Clock::UseSystemTimeZone();
-        GlobalData::ResetCollectors();
-        platform::Preferences::SetCurrent(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -166,7 +166,6 @@ TEST(TextFormat, SeparatorsComeFromTheCulture) {
     EXPECT_EQ(TextFormat::FormatIn(dot, "{0:P0}", 0.5), "50 %");
     EXPECT_EQ(TextFormat::FormatIn(Culture::Invariant(), "{0:P0}", 0.5), "50 %");
 
-    const Culture before = Culture::Current();
     Culture::SetCurrent(dot);
     EXPECT_EQ(TextFormat::Format("{0:n0}", 1000), "1.000");
     EXPECT_TRUE(Culture::SetCurrent("ko_KR.UTF-8"));
@@ -174,7 +173,6 @@ TEST(TextFormat, SeparatorsComeFromTheCulture) {
     EXPECT_EQ(TextFormat::Format("{0:n0}", 1000), "1,000");
     EXPECT_FALSE(Culture::SetCurrent("xx-YY"));
     EXPECT_EQ(Culture::Current().language, "ko");
-    Culture::SetCurrent(before);
 }
 
 TEST(TextFormat, MalformedItemsAreWrittenAsTheyStandAndWarned) {
@@ -201,9 +199,6 @@ namespace Tarvo::Lib {
 namespace {
 
 TEST(Culture, DeviceCultureFromSettingOrLocale) {
-    const Culture before = Culture::Current();
-    const char* lang = std::getenv("LC_ALL");
-    const std::string saved = lang ? lang : "";
     struct Row {
         const char* setting; // nullptr: none
         const char* locale;
@@ -221,10 +216,6 @@ TEST(Culture, DeviceCultureFromSettingOrLocale) {
         Culture::UseSystemCulture();
         EXPECT_EQ(Culture::Current().name, r.expected) << r.locale;
     }
-    engine::Settings::Clear("culture");
-    if (lang) setenv("LC_ALL", saved.c_str(), 1);
-    else unsetenv("LC_ALL");
-    Culture::SetCurrent(before);
 }
 
 } // namespace

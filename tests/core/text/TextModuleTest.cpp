@@ -12,14 +12,9 @@
 namespace Tarvo::Lib {
 namespace {
 
+// The tables are class-wide; the test fixture puts them back after each test.
 class TextModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override { TextModule::Clear(); }
-    void TearDown() override {
-        TextModule::Clear();
-        TextModule::SetLanguageSource(nullptr);
-    }
-
     // A module outside any scene, holding these assets.
     static std::unique_ptr<TextModule> Module(std::string texts, std::string codes, std::string names, std::string missions) {
         auto m = std::make_unique<TextModule>();

@@ -17,12 +17,7 @@ constexpr std::int64_t kTera = 1'000'000'000'000LL;
 // Every case reads the texts in English grouping ("," for thousands, "." for decimals).
 class UtilStringTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        before_ = Culture::Current();
-        Culture::SetCurrent(*Culture::Find("en-US"));
-    }
-    void TearDown() override { Culture::SetCurrent(before_); }
-    Culture before_;
+    void SetUp() override { Culture::SetCurrent(*Culture::Find("en-US")); }
 };
 
 TEST_F(UtilStringTest, MoneyTexts) {

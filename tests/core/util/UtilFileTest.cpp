@@ -41,11 +41,7 @@ protected:
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Settings::Set("crypt_key", kKey);
     }
-    void TearDown() override {
-        engine::Settings::Clear("crypt_key");
-        engine::Application::SetPersistentDataPath("");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
 

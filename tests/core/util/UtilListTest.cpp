@@ -24,11 +24,8 @@ std::vector<int> Iota(int n) {
     return v;
 }
 
-// Fixes the UTC clock for one test and puts the system clock back after it.
-class FixedClock : public ::testing::Test {
-protected:
-    void TearDown() override { engine::Clock::UseSystemClock(); }
-};
+// Tests that fix the UTC clock (the test fixture puts the system clock back after each).
+class FixedClock : public ::testing::Test {};
 
 struct Noti {
     std::int64_t stDayHM = 0;

@@ -128,7 +128,6 @@ TEST(UtilNetwork, OnlineAndWifiFollowReachability) {
         EXPECT_EQ(UtilNetwork::IsOnline(), r.online);
         EXPECT_EQ(UtilNetwork::IsWifi(), r.wifi);
     }
-    platform::Reachability::Force(std::nullopt);
 }
 
 } // namespace

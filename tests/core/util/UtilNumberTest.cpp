@@ -12,6 +12,7 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/base/SharedRandom.h"
+#include "engine/object/Engine.h"
 
 using namespace Tarvo::Lib;
 
@@ -232,6 +233,7 @@ TEST(UtilNumber, PickWithATooLargeSumStillLandsInTheBag) {
 }
 
 TEST(UtilNumber, BagWithoutAGeneratorDrawsFromTheSharedOne) {
+    engine::Engine e; // the shared generator is the running engine's
     engine::SysRandom shared(42), same(42);
     SetSharedRandom(&shared);
     const std::vector<int> org{5, 5, 5, 5};

@@ -26,10 +26,7 @@ protected:
         std::filesystem::create_directories(dir_);
         platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>((dir_ / "prefs.db").string()));
     }
-    void TearDown() override {
-        platform::Preferences::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path dir_;
 };
 

@@ -15,13 +15,9 @@ using engine::Clock;
 
 namespace {
 
-// Every test fixes the clock and the zone; both go back to the system's afterwards.
+// Every test fixes the clock and the zone; the test fixture puts both back afterwards.
 class UtilTimeTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Clock::UseSystemClock();
-        Clock::UseSystemTimeZone();
-    }
     // Fixes the clock so that the local reading is the given one in a zone `offsetMin` from UTC.
     static void SetLocal(int offsetMin, int y, int mo, int d, int h, int mi, int s) {
         Clock::SetLocalOffsetMinutes(offsetMin);
@@ -160,9 +156,7 @@ TEST_F(UtilTimeTest, InitCultureLogsTheLanguage) {
 
 TEST_F(UtilTimeTest, SystemZoneWithDaylightSavingGivesWallClockStamps) {
     // The system's own zone rules, not a fixed offset: New York, on the day clocks went forward and at
-    // the year end. The previous TZ is put back so other tests see the machine's zone.
-    const char* old = std::getenv("TZ");
-    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    // the year end. The test fixture puts the previous TZ back so other tests see the machine's zone.
     ::setenv("TZ", "America/New_York", 1);
     ::tzset();
     Clock::UseSystemTimeZone();
@@ -182,7 +176,4 @@ TEST_F(UtilTimeTest, SystemZoneWithDaylightSavingGivesWallClockStamps) {
         EXPECT_EQ(UtilTime::TimeVer(), c.timeVer);
         EXPECT_EQ(UtilTime::DayLocal(1), c.dayNext) << c.timeVer;
     }
-    if (saved) ::setenv("TZ", saved->c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
 }

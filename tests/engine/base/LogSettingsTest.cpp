@@ -67,7 +67,6 @@ TEST(SettingsTest, OverridesThenEnvironmentThenFile) {
     EXPECT_EQ(Settings::Get("stage_host", "x"), "env-host");
     Settings::Set("stage_host", "override");
     EXPECT_EQ(Settings::Get("stage_host", "x"), "override");
-    ::unsetenv("TARVO_STAGE_HOST");
     {
         LogCapture log;
         Settings::Set("udp_port", "12a");
@@ -75,7 +74,6 @@ TEST(SettingsTest, OverridesThenEnvironmentThenFile) {
         EXPECT_TRUE(log.Contains(LogType::Warning, "udp_port is not a number"));
     }
     EXPECT_FALSE(Settings::Get("missing").has_value());
-    Settings::ClearAll();
     std::filesystem::remove_all(dir);
 }
 
@@ -88,7 +86,6 @@ TEST(ApplicationTest, PersistentFolderIsASettingAndIsCreated) {
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(Application::DeviceUniqueIdentifier(), id); // kept across calls
     std::filesystem::remove_all(dir.parent_path());
-    Application::SetPersistentDataPath("");
 }
 
 } // namespace

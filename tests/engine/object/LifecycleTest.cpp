@@ -202,6 +202,30 @@ TEST(Refs, ReadEmptyOnceDestroyedAndNeverAliasANewObject) {
     EXPECT_TRUE(Ref<GameObject>(again));
 }
 
+TEST(Refs, FreedSlotsComeBackLastFreedFirstWithANewGeneration) {
+    Engine e;
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    const engine::ObjectId idA = a->Id(), idB = b->Id();
+    const engine::ObjectId trA = a->transform()->Id(), trB = b->transform()->Id();
+    Ref<GameObject> oldA(a), oldB(b);
+    e.DestroyImmediate(a); // frees a's transform, then a
+    e.DestroyImmediate(b);
+    auto* c = GameObject::Create("c"); // takes b's slot, the last freed, for itself
+    EXPECT_EQ(c->Id().index, idB.index);
+    EXPECT_EQ(c->Id().gen, idB.gen + 1);
+    EXPECT_EQ(c->transform()->Id().index, trB.index);
+    auto* d = GameObject::Create("d");
+    EXPECT_EQ(d->Id().index, idA.index);
+    EXPECT_EQ(d->Id().gen, idA.gen + 1);
+    EXPECT_EQ(d->transform()->Id().index, trA.index);
+    EXPECT_FALSE(oldA);
+    EXPECT_FALSE(oldB);
+    EXPECT_EQ(e.ResolveAny(idA), nullptr);
+    EXPECT_EQ(e.Resolve(d->Id()), d);
+    EXPECT_EQ(e.ObjectCount(), 4u);
+}
+
 TEST(Refs, StaleAcrossEngines) {
     Ref<GameObject> ref;
     {
