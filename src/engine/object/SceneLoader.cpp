@@ -28,17 +28,6 @@ struct BuildAccess {
 
 namespace {
 
-void RegisterTransform() {
-    ComponentRegistry::Global().Register<Transform>("Transform", [](ComponentBuilder<Transform>& b) {
-        b.Property<Vector3>("position", [](const Transform& t) { return t.localPosition(); },
-                            [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); });
-        b.Property<float>("rotation", [](const Transform& t) { return t.localRotation(); },
-                          [](Transform& t, const float& v) { t.SetLocalRotation(v); });
-        b.Property<Vector3>("scale", [](const Transform& t) { return t.localScale(); },
-                            [](Transform& t, const Vector3& v) { t.SetLocalScale(v); });
-    });
-}
-
 const std::string& TypeNameOf(const Component& c) {
     if (!c.TypeName().empty()) return c.TypeName();
     static const std::string kNone;
@@ -238,7 +227,7 @@ private:
 
 // Builds a list of root descriptions; on any failure nothing remains.
 Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& descriptions, const std::string& origin) {
-    RegisterTransform();
+    RegisterTransformComponent(ComponentRegistry::Global());
     Engine& e = Engine::Get();
     LoadContext ctx;
     ctx.file = origin;
@@ -428,7 +417,7 @@ WriteContext ContextFor(const GameObject* root) {
 } // namespace
 
 Json SceneLoader::Describe(const GameObject* object) {
-    RegisterTransform();
+    RegisterTransformComponent(ComponentRegistry::Global());
     WriteContext w = ContextFor(object);
     return DescribeObject(object, w);
 }

@@ -432,6 +432,7 @@ protected:
     void Awake() override;
 
 private:
+    void AdvanceGenLevel(const std::vector<int>& nsRow, bool changed);
     [[nodiscard]] Lib::User& Usr() const;
     engine::Routine OpenFSPopup(bool autoclose, bool sound);
     [[nodiscard]] bool InFreeSpins() const;

@@ -173,30 +173,7 @@ void StageSceneData::SetGenData() {
         gen_base = At(nsHitBaseNor, baseRow);
         nsHitBaseCnt = At(nsHitBaseCntNor, baseRow);
     }
-    engine::Log::Info("set gendata " + std::to_string(static_cast<int>(enumGen)) + " " + std::to_string(genLevIdx));
-    switch (enumGen) {
-    case EnumGenState::Es_NS: {
-        const std::vector<int>& row = RowOf(gen_lev, At(genLookUp, lookupIdx));
-        if (!changed && boostGenHitCnt < Entry(row, genLevIdx)) return;
-        if (boostGenHitCnt >= Entry(row, genLevIdx)) {
-            genLevIdx = NextIndex(genLevIdx, row.size());
-            boostGenHitCnt = 0;
-        }
-        ChangeLevGen(row, genLevIdx);
-        break;
-    }
-    case EnumGenState::Es_BoNS:
-        SelectBoostGenTable();
-        break;
-    case EnumGenState::Es_FS:
-    case EnumGenState::Es_BoFS:
-        // A free-spin table stays until its count is passed, not reached.
-        if (Entry(gen_fslev, fsGenLevIdx) >= fsGenHitCnt) return;
-        fsGenLevIdx = NextIndex(fsGenLevIdx, gen_fslev.size());
-        fsGenHitCnt = 0;
-        ChangeLevGen(gen_fslev, fsGenLevIdx);
-        break;
-    }
+    AdvanceGenLevel(RowOf(gen_lev, At(genLookUp, lookupIdx)), changed);
 }
 
 void StageSceneData::SetGenDataNew() {
@@ -215,23 +192,28 @@ void StageSceneData::SetGenDataNew() {
             zeroCancelWin = 0;
         }
     }
+    AdvanceGenLevel(RowOf(gen_lev, boostIdx), changed);
+}
+
+// After a table choice: the normal-spin level row moves on once its count is reached (or the choice
+// changed), a free-spin row once its count is passed; boosted normal spins take the boost table.
+void StageSceneData::AdvanceGenLevel(const std::vector<int>& nsRow, bool changed) {
     engine::Log::Info("set gendata " + std::to_string(static_cast<int>(enumGen)) + " " + std::to_string(genLevIdx));
     switch (enumGen) {
-    case EnumGenState::Es_NS: {
-        const std::vector<int>& row = RowOf(gen_lev, boostIdx);
-        if (!changed && boostGenHitCnt < Entry(row, genLevIdx)) return;
-        if (boostGenHitCnt >= Entry(row, genLevIdx)) {
-            genLevIdx = NextIndex(genLevIdx, row.size());
+    case EnumGenState::Es_NS:
+        if (!changed && boostGenHitCnt < Entry(nsRow, genLevIdx)) return;
+        if (boostGenHitCnt >= Entry(nsRow, genLevIdx)) {
+            genLevIdx = NextIndex(genLevIdx, nsRow.size());
             boostGenHitCnt = 0;
         }
-        ChangeLevGen(row, genLevIdx);
+        ChangeLevGen(nsRow, genLevIdx);
         break;
-    }
     case EnumGenState::Es_BoNS:
         SelectBoostGenTable();
         break;
     case EnumGenState::Es_FS:
     case EnumGenState::Es_BoFS:
+        // A free-spin table stays until its count is passed, not reached.
         if (Entry(gen_fslev, fsGenLevIdx) >= fsGenHitCnt) return;
         fsGenLevIdx = NextIndex(fsGenLevIdx, gen_fslev.size());
         fsGenHitCnt = 0;
