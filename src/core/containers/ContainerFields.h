@@ -136,8 +136,8 @@ struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsDictionary
         m("_keys", fresh._keys);
         m("_values", fresh._values);
         if (ctx.failed()) return;
-        if (!fresh.StoredFormValid()) {
-            ctx.Fail("stored map arrays do not agree with each other");
+        if (const std::string bad = fresh.StoredFormError(); !bad.empty()) {
+            ctx.Fail("stored map field " + bad);
             return;
         }
         out = std::move(fresh);
