@@ -134,7 +134,8 @@ TEST(AssetBundle, InflatedSizeIsCappedAcrossEntries) {
     ASSERT_EQ(built.error, "");
     ASSERT_LT(built.bytes.size(), 5000u); // small on the wire, large inflated
     std::size_t total = 0;
-    for (const auto& e : ZipArchive::Open(built.bytes, "big").archive->Entries()) total += e.size;
+    const ZipOpen opened = ZipArchive::Open(built.bytes, "big");
+    for (const auto& e : opened.archive->Entries()) total += e.size;
     EXPECT_EQ(AssetBundle::MaxInflatedBytes(), AssetBundle::kDefaultMaxInflatedBytes);
     LogCapture log;
     const std::pair<std::size_t, bool> cases[] = {{total, true}, {total - 1, false}, {150000, false}};
