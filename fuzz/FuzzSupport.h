@@ -28,6 +28,14 @@ inline const std::string& Setup() {
         engine::Application::SetPersistentDataPath(d.string());
         return d.string();
     }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
     return dir;
 }
 
