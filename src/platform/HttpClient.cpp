@@ -10,7 +10,11 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -28,9 +32,27 @@ namespace {
 std::once_flag gCurlInit;
 std::atomic<unsigned> gTempCounter{0};
 
-// What one running transfer needs on the worker side; freed on the worker only.
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxRedirects = 10;
+constexpr long long kDefaultTimeoutMs = 300000;          // the whole request, redirects included
+constexpr long long kDefaultMaxReplyBytes = 32ll << 20;  // a reply held in memory
+constexpr long long kDefaultMaxDownloadBytes = 1ll << 30; // a download to a file
+constexpr long long kDefaultLowSpeedBytes = 100;          // slower than this ...
+constexpr long long kDefaultLowSpeedSeconds = 30;         // ... for this long ends the request
+
+// What one running transfer needs on the worker side; freed on the worker only. A redirect starts a
+// new one for the same request.
 struct Active {
     std::shared_ptr<HttpTransfer> t;
+    std::string url;          // this hop's address
+    HttpKind kind = HttpKind::Get; // this hop's method: a redirect may turn a post into a get
+    int redirects = 0;
+    bool sendHeaders = true;  // the request's own headers go only to its first address's origin
+    Clock::time_point deadline;
+    std::size_t limit = 0;    // the most body bytes this request may take
+    std::size_t taken = 0;
+    bool tooLarge = false;
     CURL* easy = nullptr;
     curl_mime* mime = nullptr;
     curl_slist* headers = nullptr;
@@ -62,6 +84,11 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto* a = static_cast<Active*>(user);
     const size_t len = size * count;
     if (a->t->cancelRequested.load()) return 0;
+    if (len > a->limit - a->taken) {
+        a->tooLarge = true;
+        return 0;
+    }
+    a->taken += len;
     if (a->file) {
         if (std::fwrite(data, 1, len, a->file) != len) {
             a->writeErrno = errno ? errno : EIO;
@@ -110,16 +137,24 @@ HttpResult ShutDownResult() {
     return r;
 }
 
+long long PositiveSetting(const char* key, long long fallback) {
+    const long long v = engine::Settings::GetInt(key, fallback);
+    return v > 0 ? v : fallback;
+}
+
+bool IsPost(HttpKind kind) {
+    return kind == HttpKind::PostForm || kind == HttpKind::PostMultipart || kind == HttpKind::PostRaw;
+}
+
 // Sets up the easy handle; an error text when the request cannot even start.
 std::string Prepare(Active& a) {
     HttpTransfer& t = *a.t;
     CURL* e = a.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, a.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, hop by hop, so each can be checked (see FollowRedirect).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     // Verification stays on whatever the settings say; a setting can only add trust.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -137,18 +172,25 @@ std::string Prepare(Active& a) {
                                ? t.options.connectTimeoutMs
                                : static_cast<long>(engine::Settings::GetInt("http_connect_timeout_ms", 10000));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    if (t.options.timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.options.timeoutMs));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(a.deadline - Clock::now()).count();
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp<long long>(left, 1, LONG_MAX)));
+    // A server that accepts and then stays silent or drips ends the request long before the time-out.
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(PositiveSetting("http_low_speed_bytes", kDefaultLowSpeedBytes)));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(PositiveSetting("http_low_speed_seconds", kDefaultLowSpeedSeconds)));
+    // An announced length past the cap ends the request before the body; OnWrite counts the rest.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(a.limit));
     const std::string agent = "Tarvo/" + engine::Application::Version();
     curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()); // curl copies option strings
 
     // No "Expect: 100-continue" round trip before a body.
     a.headers = curl_slist_append(a.headers, "Expect:");
     for (const auto& [name, value] : t.options.headers) {
-        if (HasLineBreak(name) || HasLineBreak(value) || name.empty()) return "bad request header \"" + name + "\"";
-        a.headers = curl_slist_append(a.headers, (name + ": " + value).c_str());
+        if (HasLineBreak(name) || HasLineBreak(value) || name.empty() || name.find(':') != std::string::npos)
+            return "bad request header \"" + name + "\"";
+        if (a.sendHeaders) a.headers = curl_slist_append(a.headers, (name + ": " + value).c_str());
     }
 
-    switch (t.kind) {
+    switch (a.kind) {
     case HttpKind::Get:
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
         break;
@@ -212,7 +254,11 @@ HttpResult Finish(Active& a, CURLcode rc) {
     if (rc != CURLE_OK) {
         r.transportError = true;
         r.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-        if (a.writeErrno) {
+        if (a.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+            r.error = std::string(a.t->kind == HttpKind::Download ? "download" : "reply") + " larger than " +
+                      std::to_string(a.limit) + " bytes (setting " +
+                      (a.t->kind == HttpKind::Download ? "http_max_download_bytes" : "http_max_reply_bytes") + ")";
+        } else if (a.writeErrno) {
             r.error = "writing " + a.t->path + " failed: " + std::strerror(a.writeErrno);
         } else {
             r.error = curl_easy_strerror(rc);
@@ -239,6 +285,73 @@ HttpResult Finish(Active& a, CURLcode rc) {
     return r;
 }
 
+// Parts of an address, for comparing origins; false when it does not parse (the scheme may still be set).
+bool Parts(std::string_view url, std::string& scheme, std::string& host, std::string& port) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &scheme}, {CURLUPART_HOST, &host}, {CURLUPART_PORT, &port}}) {
+        char* text = nullptr;
+        ok = ok && curl_url_get(u, part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK;
+        if (ok) *out = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(u);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ok;
+}
+
+} // namespace
+
+namespace detail {
+
+bool SameOrigin(std::string_view a, std::string_view b) {
+    std::string sa, ha, pa, sb, hb, pb;
+    return Parts(a, sa, ha, pa) && Parts(b, sb, hb, pb) && sa == sb && ha == hb && pa == pb;
+}
+
+std::string RedirectRefusal(std::string_view from, std::string_view to) {
+    std::string sf, hf, pf, st, ht, pt;
+    const bool parsed = Parts(to, st, ht, pt);
+    if (!st.empty() && st != "http" && st != "https") return "redirect to " + st + " refused";
+    if (!parsed) return "redirect to a bad address refused";
+    if (!Parts(from, sf, hf, pf) || (sf == "https" && st == "http")) return "redirect from https to http refused";
+    return {};
+}
+
+} // namespace detail
+
+namespace {
+
+// A finished hop that answered a redirect: the next hop of the same request, or its end with the
+// reason it was not followed. Null when the hop was no redirect.
+struct Hop {
+    std::unique_ptr<Active> next;
+    std::string refused;
+};
+
+Hop FollowRedirect(Active& a) {
+    long code = 0;
+    curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &code);
+    char* location = nullptr;
+    if ((code != 301 && code != 302 && code != 303 && code != 307 && code != 308) ||
+        curl_easy_getinfo(a.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        return {};
+    if (a.redirects >= kMaxRedirects) return {nullptr, "more than " + std::to_string(kMaxRedirects) + " redirects"};
+    if (std::string bad = detail::RedirectRefusal(a.url, location); !bad.empty()) return {nullptr, bad};
+    auto n = std::make_unique<Active>();
+    n->t = a.t;
+    n->url = location;
+    // As browsers do: a post answered with 301, 302 or 303 asks for the new address with a plain get.
+    n->kind = IsPost(a.kind) && (code == 301 || code == 302 || code == 303) ? HttpKind::Get : a.kind;
+    n->redirects = a.redirects + 1;
+    n->sendHeaders = a.sendHeaders && detail::SameOrigin(a.t->url, n->url);
+    n->deadline = a.deadline;
+    n->limit = a.limit;
+    return {std::move(n), {}};
+}
+
 } // namespace
 
 struct HttpClient::Core {
@@ -252,7 +365,24 @@ struct HttpClient::Core {
     ~Core() { curl_multi_cleanup(multi); }
     void Wake() { curl_multi_wakeup(multi); }
     void Run();
+    // Prepares one hop and hands it to curl, or completes the request with why it cannot start.
+    void Start(std::unique_ptr<Active> a, std::map<CURL*, std::unique_ptr<Active>>& active);
 };
+
+void HttpClient::Core::Start(std::unique_ptr<Active> a, std::map<CURL*, std::unique_ptr<Active>>& active) {
+    a->easy = curl_easy_init();
+    if (!a->easy) {
+        a->t->Complete(Failure("the HTTP client is out of resources"));
+        return;
+    }
+    if (std::string failed = Prepare(*a); !failed.empty()) {
+        a->t->Complete(Failure(failed));
+        return;
+    }
+    curl_multi_add_handle(multi, a->easy);
+    CURL* key = a->easy;
+    active.emplace(key, std::move(a));
+}
 
 void HttpClient::Core::Run() {
     std::map<CURL*, std::unique_ptr<Active>> active;
@@ -267,18 +397,15 @@ void HttpClient::Core::Run() {
             if (t->done.load()) continue;
             auto a = std::make_unique<Active>();
             a->t = t;
-            a->easy = curl_easy_init();
-            if (!a->easy) {
-                t->Complete(Failure("the HTTP client is out of resources"));
-                continue;
-            }
-            if (std::string failed = Prepare(*a); !failed.empty()) {
-                t->Complete(Failure(failed));
-                continue;
-            }
-            curl_multi_add_handle(multi, a->easy);
-            CURL* key = a->easy;
-            active.emplace(key, std::move(a));
+            a->url = t->url;
+            a->kind = t->kind;
+            a->deadline = Clock::now() + std::chrono::milliseconds(t->options.timeoutMs > 0
+                                                                       ? t->options.timeoutMs
+                                                                       : PositiveSetting("http_timeout_ms", kDefaultTimeoutMs));
+            a->limit = static_cast<std::size_t>(t->kind == HttpKind::Download
+                                                    ? PositiveSetting("http_max_download_bytes", kDefaultMaxDownloadBytes)
+                                                    : PositiveSetting("http_max_reply_bytes", kDefaultMaxReplyBytes));
+            Start(std::move(a), active);
         }
         // Cancelled requests already completed on the caller's side; just drop the transfer.
         for (auto it = active.begin(); it != active.end();) {
@@ -299,7 +426,10 @@ void HttpClient::Core::Run() {
             auto it = active.find(easy);
             curl_multi_remove_handle(multi, easy);
             if (it == active.end()) continue;
-            it->second->t->Complete(Finish(*it->second, rc));
+            Hop hop = rc == CURLE_OK ? FollowRedirect(*it->second) : Hop{};
+            if (hop.next) Start(std::move(hop.next), active);
+            else if (!hop.refused.empty()) it->second->t->Complete(Failure(hop.refused));
+            else it->second->t->Complete(Finish(*it->second, rc));
             active.erase(it);
         }
         inFlight.store(active.size());

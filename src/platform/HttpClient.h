@@ -1,7 +1,8 @@
 #pragma once
 // The game's HTTP client on libcurl. Requests run on one worker thread (curl multi), several at once, and
 // complete into HttpRequest objects that the game polls. TLS peers are always verified; the setting
-// "http_ca_file" names an extra CA bundle. Only http and https URLs are followed, redirects included.
+// "http_ca_file" names an extra CA bundle. Only http and https URLs are followed, redirects included (at
+// most 10, never from https to http).
 // The client, or Shutdown, cancels whatever still runs and never waits on the network.
 
 #include "platform/HttpRequest.h"

@@ -19,9 +19,13 @@ struct HttpTransfer;
 // Form fields in the order they go on the wire.
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
+// Every request also ends when it runs slower than "http_low_speed_bytes" a second (default 100) for
+// "http_low_speed_seconds" (default 30), and when its body passes "http_max_reply_bytes" (default
+// 32 MiB) in memory or "http_max_download_bytes" (default 1 GiB) into a file.
 struct HttpOptions {
-    int timeoutMs = 0;        // the whole request; 0 = no limit
+    int timeoutMs = 0;        // the whole request, redirects included; 0 = setting "http_timeout_ms" (default 300000)
     int connectTimeoutMs = 0; // 0 = setting "http_connect_timeout_ms" (default 10000)
+    // Sent to the request's own origin only: a redirect to another scheme, host or port drops them.
     std::vector<std::pair<std::string, std::string>> headers;
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace platform::detail {
 
@@ -48,5 +49,11 @@ struct HttpTransfer {
     std::mutex mutex;
     std::condition_variable cv;
 };
+
+// Whether two addresses share scheme, host and port: a request's own headers go only there.
+bool SameOrigin(std::string_view a, std::string_view b);
+// Why a redirect from one address to another is not followed ("" when it is): only http and https,
+// and never from https down to http.
+std::string RedirectRefusal(std::string_view from, std::string_view to);
 
 } // namespace platform::detail

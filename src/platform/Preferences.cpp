@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -46,10 +47,13 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
 
 std::mutex gCurrentMutex;
 std::unique_ptr<Preferences> gCurrent;
+std::atomic<void (*)()> gInsideSaveHook{nullptr};
 
 } // namespace
 
 Preferences::Preferences(std::string dbPath) : path_(std::move(dbPath)) { Open(); }
+
+void Preferences::SetInsideSaveHook(void (*hook)()) { gInsideSaveHook.store(hook); }
 
 Preferences::~Preferences() { Close(); }
 
@@ -101,7 +105,8 @@ bool Preferences::TryOpen(std::string& error) {
     }
     sqlite3_busy_timeout(db_, 1000);
     {
-        Statement check(db_, "PRAGMA quick_check");
+        // The whole check, indexes against their tables too: the file is small.
+        Statement check(db_, "PRAGMA integrity_check");
         if (!check) {
             error = sqlite3_errmsg(db_);
             return false;
@@ -241,16 +246,23 @@ bool Preferences::Save() {
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) return fail("begin");
     if (clearAll_ && !Exec(db_, "DELETE FROM prefs", error)) return fail("delete all");
 
-    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
-    Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
+    // A key is matched by the bytes it is read back as, whatever its stored kind (a file written
+    // elsewhere may hold it as text), so every row that reads as the key goes before its new value.
+    Statement del(db_, "DELETE FROM prefs WHERE CAST(IFNULL(key, x'') AS BLOB) = ?1");
+    Statement put(db_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     if (!put || !del) return fail("prepare");
     for (const auto& key : dirty_) {
+        sqlite3_reset(del.stmt);
+        sqlite3_clear_bindings(del.stmt);
+        BindBytes(del.stmt, 1, key);
+        if (sqlite3_step(del.stmt) != SQLITE_DONE) return fail("delete");
         const auto it = values_.find(key);
-        sqlite3_stmt* stmt = it == values_.end() ? del.stmt : put.stmt;
+        if (it == values_.end()) continue;
+        sqlite3_stmt* stmt = put.stmt;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         BindBytes(stmt, 1, key);
-        if (it != values_.end()) {
+        {
             const Value& v = it->second;
             if (const int* i = std::get_if<int>(&v)) {
                 sqlite3_bind_int(stmt, 2, kInt);
@@ -271,6 +283,7 @@ bool Preferences::Save() {
         }
         if (sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
     }
+    if (auto hook = gInsideSaveHook.load()) hook();
     if (!Exec(db_, "COMMIT", error)) return fail("commit");
     dirty_.clear();
     clearAll_ = false;

@@ -2,7 +2,8 @@
 // The game's key-value preferences, stored in SQLite. Reads come from memory; Save writes every change made
 // since the last save (sets and deletes) in one transaction, so a killed process finds either the state before
 // or after a save, never half of one. A corrupt or unreadable file is logged and set aside
-// ("<file>.corrupt-<unix seconds>") and the game starts with empty preferences instead of failing.
+// ("<file>.corrupt-<unix seconds>") and the game starts with empty preferences instead of failing; the
+// whole file is checked on opening.
 // Thread-safe; the app calls Save at quit.
 
 #include <map>
@@ -50,6 +51,9 @@ public:
     bool Save();
 
     [[nodiscard]] const std::string& Path() const { return path_; }
+
+    // Tests only: called inside every save, between the writes and the commit (the kill-during-save test).
+    static void SetInsideSaveHook(void (*hook)());
 
 private:
     using Value = std::variant<int, long long, float, bool, std::string>;

@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/Crypto.h"
+#include "platform/HttpTransfer.h"
 #include "engine/base/Settings.h"
 #include "support/GameWebServer.h"
 
@@ -292,6 +293,9 @@ TEST_F(HttpClientTest, RejectsOtherSchemesAndBrokenHeaders) {
     std::vector<Case> cases;
     cases.push_back({client_.Get("file:///etc/passwd", Quick()), "Unsupported protocol"});
     cases.push_back({client_.Get(server_.Url("/echo"), injected), "bad request header"});
+    HttpOptions colon = Quick();
+    colon.headers = {{"X-Evil: 1", "v"}};
+    cases.push_back({client_.Get(server_.Url("/echo"), colon), "bad request header \"X-Evil: 1\""});
     cases.push_back({client_.PostRaw(server_.Url("/echo"), "x", "text/plain\r\nX-Evil: 1", Quick()), "bad content type"});
     for (auto& c : cases) {
         ASSERT_TRUE(c.req->Wait(3s));
@@ -299,6 +303,134 @@ TEST_F(HttpClientTest, RejectsOtherSchemesAndBrokenHeaders) {
         EXPECT_TRUE(c.req->isTransportError());
     }
     EXPECT_TRUE(server_.Requests().empty());
+}
+
+// A setting for the length of one test.
+struct ScopedSetting {
+    std::string key;
+    ScopedSetting(std::string k, const std::string& value) : key(std::move(k)) { engine::Settings::Set(key, value); }
+    ~ScopedSetting() { engine::Settings::Clear(key); }
+};
+
+// A reply body held in memory stops at its cap, whether announced (Content-Length) or streamed; a
+// download to a file has its own cap and leaves no file behind.
+TEST_F(HttpClientTest, RepliesPastTheirCapEndWithASizeError) {
+    ScopedSetting cap("http_max_reply_bytes", "1000");
+    ScopedSetting downloadCap("http_max_download_bytes", "3000");
+    server_.Handle("/bytes", [](const WebRequest& r) {
+        WebReply reply;
+        reply.body = std::string(static_cast<size_t>(std::stoi(r.Field("n").value_or("0"))), 'b');
+        return reply;
+    });
+    auto at = client_.Get(server_.Url("/bytes?n=1000"), Quick());
+    auto past = client_.Get(server_.Url("/bytes?n=1001"), Quick());
+    ASSERT_TRUE(at->Wait(3s) && past->Wait(3s));
+    EXPECT_EQ(at->error(), "");
+    EXPECT_EQ(at->text().size(), 1000u);
+    EXPECT_EQ(past->error(), "reply larger than 1000 bytes (setting http_max_reply_bytes)");
+    EXPECT_TRUE(past->isTransportError());
+    EXPECT_EQ(past->text(), "");
+
+    server_.SetFault("/endless", WebFault::Endless);
+    const auto start = Clock::now();
+    auto endless = client_.Get(server_.Url("/endless"), Quick(5000));
+    ASSERT_TRUE(endless->Wait(3s));
+    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_EQ(endless->error(), "reply larger than 1000 bytes (setting http_max_reply_bytes)");
+
+    const fs::path target = dir_ / "big.bundle";
+    auto fits = client_.Download(server_.Url("/bytes?n=3000"), target.string(), Quick());
+    ASSERT_TRUE(fits->Wait(3s));
+    EXPECT_EQ(fits->error(), "");
+    fs::remove(target);
+    auto big = client_.Download(server_.Url("/bytes?n=3001"), target.string(), Quick());
+    auto streamed = client_.Download(server_.Url("/endless"), target.string(), Quick(5000));
+    ASSERT_TRUE(big->Wait(3s) && streamed->Wait(3s));
+    EXPECT_EQ(big->error(), "download larger than 3000 bytes (setting http_max_download_bytes)");
+    EXPECT_EQ(streamed->error(), big->error());
+    EXPECT_TRUE(FilesInDir().empty());
+}
+
+// Without a time-out of its own a request still ends: a silent server by the default time-out, one
+// that drips a byte at a time by the low-speed limit.
+TEST_F(HttpClientTest, SilentOrDrippingServersEndWithATimeOut) {
+    ScopedSetting timeout("http_timeout_ms", "400");
+    server_.SetFault("/silent", WebFault::Silent, -1, 3000ms);
+    HttpOptions noTimeout;
+    noTimeout.connectTimeoutMs = 1000;
+    auto start = Clock::now();
+    auto silent = client_.Get(server_.Url("/silent"), noTimeout);
+    ASSERT_TRUE(silent->Wait(3s));
+    EXPECT_LT(Clock::now() - start, 1500ms);
+    EXPECT_TRUE(silent->timedOut()) << silent->error();
+
+    ScopedSetting longer("http_timeout_ms", "20000");
+    ScopedSetting speed("http_low_speed_bytes", "50");
+    ScopedSetting window("http_low_speed_seconds", "1");
+    server_.Handle("/drip", [](const WebRequest&) {
+        WebReply reply;
+        reply.body = std::string(100, 'd');
+        return reply;
+    });
+    server_.SetFault("/drip", WebFault::Drip, -1, 100ms); // 10 bytes a second
+    start = Clock::now();
+    auto drip = client_.Get(server_.Url("/drip"), noTimeout);
+    ASSERT_TRUE(drip->Wait(5s));
+    EXPECT_LT(Clock::now() - start, 3500ms);
+    EXPECT_TRUE(drip->timedOut()) << drip->error();
+    EXPECT_NE(drip->error().find("too slow"), std::string::npos) << drip->error();
+}
+
+// A request's own headers go with a redirect to its own origin only; a post redirected by 302 or 303
+// becomes a get, by 307 it stays a post with its body.
+TEST_F(HttpClientTest, RedirectsKeepHeadersOnlyOnTheSameOrigin) {
+    GameWebServer other;
+    other.Handle("/echo", [](const WebRequest& r) {
+        WebReply reply;
+        reply.body = "other " + r.method + " " + r.body;
+        return reply;
+    });
+    server_.Handle("/away", [&](const WebRequest&) { return GameWebServer::Redirect(302, other.Url("/echo")); });
+    server_.Handle("/home", [&](const WebRequest&) { return GameWebServer::Redirect(301, "/echo"); });
+    server_.Handle("/keep", [&](const WebRequest&) { return GameWebServer::Redirect(307, other.Url("/echo")); });
+    server_.Handle("/loop", [&](const WebRequest&) { return GameWebServer::Redirect(302, "/loop"); });
+    HttpOptions withSession = Quick();
+    withSession.headers = {{"X-Session", "s3cret"}};
+
+    auto away = client_.Get(server_.Url("/away"), withSession);
+    auto home = client_.Get(server_.Url("/home"), withSession);
+    ASSERT_TRUE(away->Wait(3s) && home->Wait(3s));
+    EXPECT_EQ(away->text(), "other GET ");
+    EXPECT_EQ(home->text(), "GET ");
+    EXPECT_EQ(away->url(), server_.Url("/away"));
+    ASSERT_EQ(other.RequestsTo("/echo").size(), 1u);
+    EXPECT_EQ(other.RequestsTo("/echo")[0].Header("x-session"), std::nullopt);
+    ASSERT_EQ(server_.RequestsTo("/echo").size(), 1u);
+    EXPECT_EQ(server_.RequestsTo("/echo")[0].Header("x-session"), "s3cret");
+
+    auto posted = client_.PostRaw(server_.Url("/away"), "coins=5", "text/plain", Quick());
+    auto kept = client_.PostRaw(server_.Url("/keep"), "coins=5", "text/plain", Quick());
+    auto loop = client_.Get(server_.Url("/loop"), Quick());
+    ASSERT_TRUE(posted->Wait(3s) && kept->Wait(3s) && loop->Wait(3s));
+    EXPECT_EQ(posted->text(), "other GET ");
+    EXPECT_EQ(kept->text(), "other POST coins=5");
+    EXPECT_EQ(loop->error(), "more than 10 redirects");
+    EXPECT_EQ(server_.RequestsTo("/loop").size(), 11u);
+}
+
+TEST(HttpRedirects, NeverFromHttpsToHttpAndOriginsByPort) {
+    using platform::detail::RedirectRefusal;
+    using platform::detail::SameOrigin;
+    EXPECT_EQ(RedirectRefusal("https://game.example/a", "http://game.example/b"), "redirect from https to http refused");
+    EXPECT_EQ(RedirectRefusal("HTTPS://game.example/a", "HTTP://other.example/"), "redirect from https to http refused");
+    EXPECT_EQ(RedirectRefusal("http://game.example/a", "https://game.example/b"), "");
+    EXPECT_EQ(RedirectRefusal("https://game.example/a", "https://cdn.example/b"), "");
+    EXPECT_EQ(RedirectRefusal("http://game.example/a", "file:///etc/passwd"), "redirect to file refused");
+    EXPECT_TRUE(SameOrigin("http://127.0.0.1/a", "http://127.0.0.1:80/b?c"));
+    EXPECT_TRUE(SameOrigin("http://Game.Example/a", "http://game.example/"));
+    EXPECT_FALSE(SameOrigin("http://127.0.0.1:8080/a", "http://127.0.0.1:8081/a"));
+    EXPECT_FALSE(SameOrigin("http://127.0.0.1/a", "https://127.0.0.1/a"));
+    EXPECT_FALSE(SameOrigin("http://127.0.0.1/a", "http://localhost/a"));
 }
 
 TEST_F(HttpClientTest, TlsToAPlainServerFailsInsteadOfFallingBack) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,58 @@ TEST_F(PreferencesTest, CorruptFileIsSetAsideAndTheGameStartsEmpty) {
     EXPECT_EQ(AsideFiles().size(), 2u);
 }
 
+// Runs statements on the file as another program would.
+void Sql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+// An index that no longer matches its table passes the quick check; the whole check finds it.
+TEST_F(PreferencesTest, DamageOnlyTheWholeCheckFindsIsSetAside) {
+    {
+        Preferences p(path_);
+        for (int i = 0; i < 20; ++i) p.SetInt("k" + std::to_string(i), i);
+        ASSERT_TRUE(p.Save());
+    }
+    Sql(path_, "CREATE INDEX by_type ON prefs(type)");
+    Sql(path_, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='CREATE INDEX by_type ON prefs(value)' "
+               "WHERE name='by_type'");
+    engine::LogCapture capture;
+    Preferences p(path_);
+    EXPECT_FALSE(p.HasKey("k3"));
+    EXPECT_TRUE(capture.Contains(engine::LogType::Error, "integrity check"));
+    EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+// Keys another writer stored as text read back like ours; deleting or setting one leaves no other row
+// of that key behind to come back on the next open.
+TEST_F(PreferencesTest, DeletedKeyStaysDeletedWhateverItsStoredKind) {
+    {
+        Preferences p(path_);
+        p.SetInt("mine", 1);
+        ASSERT_TRUE(p.Save());
+    }
+    Sql(path_, "INSERT INTO prefs (key, type, value) VALUES ('coins', 0, 5), ('level', 0, 7), ('', 0, 9)");
+    {
+        Preferences p(path_);
+        EXPECT_EQ(p.GetInt("coins"), 5);
+        EXPECT_EQ(p.GetInt(""), 9);
+        p.DeleteKey("coins");
+        p.DeleteKey("");
+        p.SetInt("level", 8);
+        ASSERT_TRUE(p.Save());
+    }
+    Preferences p(path_);
+    EXPECT_FALSE(p.HasKey("coins"));
+    EXPECT_FALSE(p.HasKey(""));
+    EXPECT_EQ(p.GetInt("level"), 8);
+    EXPECT_EQ(p.GetInt("mine"), 1);
+}
+
 TEST_F(PreferencesTest, UnusablePathKeepsPreferencesInMemoryAndSaveReportsFailure) {
     fs::create_directory(path_); // a folder where the file should be
     engine::LogCapture capture;
@@ -213,48 +266,86 @@ TEST_F(PreferencesTest, CurrentIsReplaceableByTests) {
     EXPECT_EQ(Preferences::Current().Path(), path_);
 }
 
-// A child saves a counter and its shadow together, over and over; killed at any point, the file must hold a
-// state that one of its saves wrote.
-TEST_F(PreferencesTest, KillDuringSaveLoopLeavesTheLastSavedStateReadable) {
-    for (int round = 0; round < 3; ++round) {
-        int pipeFd[2];
-        ASSERT_EQ(pipe(pipeFd), 0);
+// Save hooks of the child below: raise the flag (one byte down a pipe) inside the chosen save, and in
+// some rounds hold there so that the kill lands inside the transaction.
+int gFlagFd = -1;
+int gFlagAtSave = 0;
+int gSaveNumber = 0;
+bool gHoldAfterFlag = false;
+void RaiseFlagInsideSave() {
+    if (++gSaveNumber != gFlagAtSave) return;
+    const char flag = 1;
+    if (write(gFlagFd, &flag, 1) != 1) _exit(4);
+    if (gHoldAfterFlag) usleep(50 * 1000);
+}
+
+bool ReadWithin(int fd, void* out, size_t n, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, ms) == 1 && read(fd, out, n) == static_cast<ssize_t>(n);
+}
+
+// A child saves a counter, its shadows and a load of filler together, over and over, and is killed a
+// few milliseconds after it raised a flag inside one of its saves. Every reopen must read the last
+// save that completed (or the one the kill interrupted, if its commit had landed), and some rounds must
+// have left a journal for the reopen to roll back.
+TEST_F(PreferencesTest, KillInsideASaveLeavesTheLastSavedStateReadable) {
+    int journals = 0;
+    for (int round = 0; round < 8; ++round) {
+        int flagPipe[2], tickPipe[2];
+        ASSERT_EQ(pipe(flagPipe), 0);
+        ASSERT_EQ(pipe(tickPipe), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            close(pipeFd[0]);
+            close(flagPipe[0]);
+            close(tickPipe[0]);
+            gFlagFd = flagPipe[1];
+            gFlagAtSave = 3 + round * 2;
+            gHoldAfterFlag = round % 2 == 0;
             Preferences p(path_);
+            Preferences::SetInsideSaveHook(&RaiseFlagInsideSave);
             const int start = p.GetInt("counter");
+            const std::string filler(2048, 'f');
             for (int i = start + 1; i < start + 100000; ++i) {
                 p.SetInt("counter", i);
                 p.SetString("shadow", std::to_string(i));
                 p.SetLong("shadowLong", i * 1000LL);
                 if (i % 2) p.DeleteKey("odd"); else p.SetBool("odd", false);
+                for (int k = 0; k < 40; ++k) p.SetString("filler" + std::to_string(k), std::to_string(i) + filler);
                 if (!p.Save()) _exit(2);
-                const char tick = 1;
-                if (write(pipeFd[1], &tick, 1) != 1) _exit(3);
+                if (write(tickPipe[1], &i, sizeof i) != sizeof i) _exit(3);
             }
             _exit(0);
         }
-        close(pipeFd[1]);
-        // let it complete a number of saves that differs per round, then kill it mid-loop
-        char tick = 0;
-        for (int n = 0; n < 20 + round * 37; ++n) ASSERT_EQ(read(pipeFd[0], &tick, 1), 1);
+        close(flagPipe[1]);
+        close(tickPipe[1]);
+        char flag = 0;
+        const bool raised = ReadWithin(flagPipe[0], &flag, 1, 10000);
+        usleep(static_cast<useconds_t>(round % 2 == 0 ? 2000 : 1000 * (round % 4)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        close(pipeFd[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        close(flagPipe[0]);
+        ASSERT_TRUE(raised) << "round " << round;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        int last = 0;
+        for (int i = 0; ReadWithin(tickPipe[0], &i, sizeof i, 0);) last = i;
+        close(tickPipe[0]);
 
+        std::error_code ec;
+        if (fs::exists(path_ + "-journal", ec) && fs::file_size(path_ + "-journal", ec) > 0) ++journals;
         engine::LogCapture capture;
         Preferences p(path_);
         EXPECT_EQ(capture.Count(engine::LogType::Error), 0);
         const int counter = p.GetInt("counter");
-        EXPECT_GE(counter, 20 + round * 37);
+        if (round % 2 == 0) EXPECT_EQ(counter, last) << "round " << round; // killed before its commit
+        else EXPECT_TRUE(counter == last || counter == last + 1) << "round " << round << ": " << counter << " after " << last;
         EXPECT_EQ(p.GetString("shadow"), std::to_string(counter));
         EXPECT_EQ(p.GetLong("shadowLong"), counter * 1000LL);
         EXPECT_EQ(p.HasKey("odd"), counter % 2 == 0);
+        EXPECT_EQ(p.GetString("filler39").substr(0, std::to_string(counter).size() + 1), std::to_string(counter) + "f");
     }
+    EXPECT_GE(journals, 4); // every round that held inside its save
     EXPECT_TRUE(AsideFiles().empty());
 }
 

@@ -29,6 +29,7 @@ constexpr auto kReadLimit = std::chrono::seconds(5);  // a client that stalls gi
 constexpr auto kWriteLimit = std::chrono::seconds(5); // so does one that stops reading
 constexpr int kSliceMs = 50;                           // how soon a blocked connection sees the server stop
 constexpr char kSeparator[] = "@KQ@";
+constexpr size_t kEndlessLimit = size_t{1} << 30;       // an endless body still ends somewhere
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -307,8 +308,9 @@ void GameWebServer::Http::Answer(const httplib::Request& req, httplib::Response&
     }
 
     const FaultRule rule = owner_.TakeFault(request.path);
-    const bool stoppedWhileDelayed = rule.fault == WebFault::Delay && !owner_.SleepUnlessStopped(rule.delay);
-    if (rule.fault == WebFault::DropConnection || stoppedWhileDelayed) {
+    const bool waits = rule.fault == WebFault::Delay || rule.fault == WebFault::Silent;
+    const bool stoppedWhileDelayed = waits && !owner_.SleepUnlessStopped(rule.delay);
+    if (rule.fault == WebFault::DropConnection || rule.fault == WebFault::Silent || stoppedWhileDelayed) {
         tConnection->Mute(); // read in full, answered with nothing: the client sees the connection close
         return;
     }
@@ -337,6 +339,22 @@ void GameWebServer::Http::Answer(const httplib::Request& req, httplib::Response&
     }
 
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    if (rule.fault == WebFault::Endless) {
+        res.set_chunked_content_provider(reply.contentType, [this](size_t offset, httplib::DataSink& sink) {
+            static const std::string piece(16 * 1024, 'x');
+            if (offset >= kEndlessLimit || owner_.stopping_.load()) {
+                sink.done();
+                return true;
+            }
+            return sink.is_writable() && sink.write(piece.data(), piece.size());
+        });
+        return;
+    }
+    if (rule.fault == WebFault::Drip) {
+        reply.pieces = static_cast<int>(std::max<size_t>(1, reply.body.size()));
+        reply.pause = rule.delay;
+    }
     if (reply.body.empty()) {
         res.set_content("", reply.contentType);
         return;
@@ -410,6 +428,13 @@ void GameWebServer::HandleJson(const std::string& path, JsonHandler handler) {
 
 std::string GameWebServer::GameReply(const std::string& jsonText) {
     return jsonText + kSeparator + platform::crypto::Md5Hex(jsonText);
+}
+
+WebReply GameWebServer::Redirect(int status, const std::string& location) {
+    WebReply reply;
+    reply.status = status;
+    reply.headers = {{"Location", location}};
+    return reply;
 }
 
 void GameWebServer::SetFault(const std::string& path, WebFault fault, int times, std::chrono::milliseconds delay) {

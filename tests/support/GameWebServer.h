@@ -42,12 +42,16 @@ enum class WebFault {
     BadDigest,      // a game reply whose digest does not match its JSON
     TruncatedBody,  // announce the whole length, send half, close
     DropConnection, // read the request, close without a byte of reply
+    Silent,         // read the request, send nothing for `delay`, then close
+    Drip,           // the handler's reply, its body one byte per `delay`
+    Endless,        // a chunked body that never ends (until the client goes, the server stops or 1 GiB)
 };
 
 struct WebReply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers; // besides the content type and length
     // Send the body in this many pieces with a pause between, so a client sees progress.
     int pieces = 1;
     std::chrono::milliseconds pause{0};
@@ -74,6 +78,8 @@ public:
     void HandleJson(const std::string& path, JsonHandler handler);
     // The game's reply form of a JSON text.
     [[nodiscard]] static std::string GameReply(const std::string& jsonText);
+    // A redirect (301, 302, 303, 307 or 308) to the address.
+    [[nodiscard]] static WebReply Redirect(int status, const std::string& location);
 
     // The fault applies to the next `times` requests of the path ("" = every path; -1 = until cleared).
     void SetFault(const std::string& path, WebFault fault, int times = -1,

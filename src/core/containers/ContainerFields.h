@@ -91,8 +91,8 @@ struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsDictionary
     static void Read(T& out, const Json& j, LoadContext& ctx) {
         T fresh; // all or nothing: a bad stored form leaves the field as it was
         if (!detail::ReadListed(fresh, j, ctx, "stored map", Tarvo::Lib::container_fields::DictionaryList{})) return;
-        if (!fresh.StoredFormValid()) {
-            ctx.Fail("stored map arrays do not agree with each other");
+        if (const std::string bad = fresh.StoredFormError(); !bad.empty()) {
+            ctx.Fail("stored map field " + bad);
             return;
         }
         out = std::move(fresh);

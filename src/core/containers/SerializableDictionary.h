@@ -239,20 +239,77 @@ public:
     [[nodiscard]] Iterator begin() const { return Iterator(this); }
     [[nodiscard]] Iterator end() const { return Iterator(); }
 
-    // Whether a loaded stored form can be used: equal array lengths and every index inside them. Loading
-    // code checks this before trusting arrays it did not write itself.
-    [[nodiscard]] bool StoredFormValid() const {
+    // Whether a loaded stored form can be used as it stands: "" when it can, else what is wrong, led by
+    // the name of the field at fault. Loading code checks this before trusting arrays it did not write
+    // itself: every index inside the arrays, the free list exactly the free slots, every live slot on the
+    // chain of its own bucket exactly once, and every hash code that of its key. Linear in the capacity.
+    [[nodiscard]] std::string StoredFormError() const {
+        const auto text = [](auto v) { return std::to_string(v); };
         const std::size_t n = _buckets.size();
-        if (_buckets.empty()) return _hashCodes.empty() && _next.empty() && _keys.empty() && _values.empty();
-        if (_hashCodes.size() != n || _next.size() != n || _keys.size() != n || _values.size() != n) return false;
-        if (_count < 0 || static_cast<std::size_t>(_count) > n || _freeCount < 0 || _freeCount > _count) return false;
-        auto inRange = [&](std::int32_t i) { return i >= -1 && i < _count; };
-        for (std::int32_t b : _buckets)
-            if (!inRange(b)) return false;
-        for (std::int32_t i = 0; i < _count; ++i)
-            if (!inRange(_next[static_cast<std::size_t>(i)])) return false;
-        return inRange(_freeList);
+        if (n == 0) {
+            for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"_hashCodes", _hashCodes.size()},
+                                             {"_next", _next.size()}, {"_keys", _keys.size()}, {"_values", _values.size()}})
+                if (size != 0) return std::string(name) + ": " + text(size) + " entries without _buckets";
+            if (_count != 0) return "_count: " + text(_count) + " without _buckets";
+            if (_freeCount != 0) return "_freeCount: " + text(_freeCount) + " without _buckets";
+            if (_freeList != -1) return "_freeList: " + text(_freeList) + " without _buckets";
+            return {};
+        }
+        for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"_hashCodes", _hashCodes.size()},
+                                         {"_next", _next.size()}, {"_keys", _keys.size()}, {"_values", _values.size()}})
+            if (size != n) return std::string(name) + ": " + text(size) + " entries where _buckets has " + text(n);
+        if (_count < 0 || static_cast<std::size_t>(_count) > n)
+            return "_count: " + text(_count) + " is outside 0 to the capacity " + text(n);
+        if (_freeCount < 0 || _freeCount > _count)
+            return "_freeCount: " + text(_freeCount) + " is outside 0 to _count " + text(_count);
+        const auto inRange = [&](std::int32_t i) { return i >= -1 && i < _count; };
+        for (std::size_t b = 0; b < n; ++b)
+            if (!inRange(_buckets[b])) return "_buckets: bucket " + text(b) + " names slot " + text(_buckets[b]) + " of " + text(_count);
+        for (std::int32_t i = 0; i < _count; ++i) {
+            const auto s = static_cast<std::size_t>(i);
+            if (!inRange(_next[s])) return "_next: slot " + text(i) + " names slot " + text(_next[s]) + " of " + text(_count);
+            const std::int32_t h = _hashCodes[s];
+            if (h < -1) return "_hashCodes: slot " + text(i) + " holds " + text(h);
+            if (h >= 0 && h != Hash(_keys[s]))
+                return "_hashCodes: slot " + text(i) + " holds " + text(h) + " but its key hashes to " + text(Hash(_keys[s]));
+        }
+        if (!inRange(_freeList)) return "_freeList: names slot " + text(_freeList) + " of " + text(_count);
+
+        // 1: on the free list, 2: reached from a bucket.
+        std::vector<std::uint8_t> seen(static_cast<std::size_t>(_count), 0);
+        std::int32_t listed = 0;
+        for (std::int32_t i = _freeList; i >= 0; i = _next[static_cast<std::size_t>(i)]) {
+            const auto s = static_cast<std::size_t>(i);
+            if (seen[s]) return "_freeList: the free list comes back to slot " + text(i);
+            if (_hashCodes[s] != -1) return "_freeList: slot " + text(i) + " on the free list is live";
+            if (++listed > _freeCount)
+                return "_freeCount: " + text(_freeCount) + " but the free list holds more slots";
+            seen[s] = 1;
+        }
+        if (listed != _freeCount)
+            return "_freeCount: " + text(_freeCount) + " but the free list holds " + text(listed) + " slots";
+        std::int32_t reached = 0;
+        for (std::size_t b = 0; b < n; ++b) {
+            for (std::int32_t i = _buckets[b]; i >= 0; i = _next[static_cast<std::size_t>(i)]) {
+                const auto s = static_cast<std::size_t>(i);
+                if (seen[s] == 2) return "_next: slot " + text(i) + " is reached twice (a loop or two chains)";
+                if (_hashCodes[s] < 0) return "_buckets: bucket " + text(b) + " reaches the free slot " + text(i);
+                if (Bucket(_hashCodes[s], n) != b)
+                    return "_buckets: slot " + text(i) + " is on the chain of bucket " + text(b) + ", not of its own";
+                seen[s] = 2;
+                ++reached;
+            }
+        }
+        if (reached != _count - _freeCount) {
+            for (std::int32_t i = 0; i < _count; ++i)
+                if (!seen[static_cast<std::size_t>(i)])
+                    return _hashCodes[static_cast<std::size_t>(i)] < 0
+                               ? "_hashCodes: slot " + text(i) + " is free but not on the free list"
+                               : "_buckets: live slot " + text(i) + " is on no chain";
+        }
+        return {};
     }
+    [[nodiscard]] bool StoredFormValid() const { return StoredFormError().empty(); }
 
 private:
     [[nodiscard]] std::int32_t Hash(const K& key) const { return _comparer.Hash(key) & 0x7FFFFFFF; }

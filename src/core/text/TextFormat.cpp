@@ -343,6 +343,9 @@ bool ParseStandard(std::string_view f, char& letter, int& precision) {
     return true;
 }
 
+// The widest alignment a composite item may ask for, either way.
+constexpr int kMaxAlignment = 1000;
+
 void Warn(std::string_view what, std::string_view format) {
     engine::Log::Warning(std::string("text format: ") + std::string(what) + " \"" + std::string(format) + "\"");
 }
@@ -439,6 +442,12 @@ std::string TextFormat::Format(std::string_view composite, std::span<const Forma
         }
         if (!ok || static_cast<size_t>(index) >= args.size()) {
             Warn(ok ? "missing argument for" : "bad item in", composite);
+            out.append(raw);
+            continue;
+        }
+        // A text table from a bundle must not ask for a gigabyte of spaces.
+        if (align > kMaxAlignment || align < -kMaxAlignment) {
+            Warn("alignment too wide in", composite);
             out.append(raw);
             continue;
         }

@@ -2,7 +2,8 @@
 // The game's composite texts: "{0:N0}", "{0} x {1:N1} = {2}", "{0:0.##}{1}", ... written exactly as the
 // player has always read them, with the separators of the culture in force (Culture::Current()).
 //
-// Composite items are "{index[,alignment][:format]}"; "{{" and "}}" write braces. Formats:
+// Composite items are "{index[,alignment][:format]}" (alignment -1000 to 1000); "{{" and "}}" write braces.
+// Formats:
 //   standard  N/n[p] grouped, F/f[p] fixed, D/d[p] integer digits, P/p[p] percent, G/g[p] or none general
 //   custom    0 # . , % ‰ 'literal' "literal" \x and ; sections ("#,##0.##", "0,0", "0.#", "00", ...)
 // Rounding: a double or float is first taken as its shortest round-trip decimal text in its own width

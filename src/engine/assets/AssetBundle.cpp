@@ -1,6 +1,7 @@
 #include "engine/assets/AssetBundle.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/assets/Zip.h"
 
 #include <nlohmann/json.hpp>
@@ -110,17 +111,41 @@ AssetBundleLoad AssetBundle::LoadFromFile(const std::string& path, std::optional
     return LoadFromMemory(std::move(*file.data), path, expectedCrc);
 }
 
+std::size_t AssetBundle::MaxInflatedBytes() {
+    const long long limit = Settings::GetInt("bundle_max_inflated_bytes", kDefaultMaxInflatedBytes);
+    return limit > 0 ? static_cast<std::size_t>(limit) : kDefaultMaxInflatedBytes;
+}
+
 AssetBundleLoad AssetBundle::LoadFromMemory(std::string bytes, const std::string& source,
                                             std::optional<std::uint32_t> expectedCrc) {
+    return LoadFromBytes(bytes, source, expectedCrc);
+}
+
+AssetBundleLoad AssetBundle::LoadFromBytes(std::string_view bytes, const std::string& source,
+                                           std::optional<std::uint32_t> expectedCrc) {
     const auto fail = [&](const std::string& what) {
         const std::string text = "asset bundle " + source + ": " + what;
         Log::Error(text);
         return AssetBundleLoad{nullptr, text};
     };
-    ZipOpen opened = ZipArchive::Open(std::move(bytes), source);
+    ZipOpen opened = ZipArchive::OpenView(bytes, source);
     if (!opened.archive) return fail(opened.error.substr(std::min(opened.error.size(), source.size() + 2)));
     const ZipArchive& zip = *opened.archive;
-    const ZipData manifestText = zip.Read(kManifest);
+    // The sizes the directory announces are checked before anything is inflated, and each entry is
+    // inflated against what is left, so a bundle never takes more memory than the cap.
+    const std::size_t cap = MaxInflatedBytes();
+    std::uint64_t announced = 0;
+    for (const auto& e : zip.Entries()) announced += e.size;
+    if (announced > cap)
+        return fail("its entries inflate to " + std::to_string(announced) + " bytes, past the " + std::to_string(cap) +
+                    " allowed (setting bundle_max_inflated_bytes)");
+    std::size_t left = cap;
+    const auto read = [&](std::string_view name) {
+        ZipData data = zip.Read(name, left);
+        if (data.data) left -= data.data->size();
+        return data;
+    };
+    const ZipData manifestText = read(kManifest);
     if (!manifestText.data) return fail("no readable manifest.json");
     const Json manifest = Json::parse(*manifestText.data, nullptr, /*allow_exceptions=*/false);
     if (manifest.is_discarded() || !manifest.is_object()) return fail("manifest.json is not a JSON object");
@@ -140,6 +165,10 @@ AssetBundleLoad AssetBundle::LoadFromMemory(std::string bytes, const std::string
     if (crc == manifest.end() || !crc->is_number_unsigned() || crc->get<std::uint64_t>() > 0xffffffffu)
         return fail("manifest.json has no valid \"crc\"");
     bundle->crc_ = static_cast<std::uint32_t>(crc->get<std::uint64_t>());
+    // The CRC the server announced is checked against the manifest's before any asset is inflated.
+    if (expectedCrc && *expectedCrc != bundle->crc_)
+        return fail("CRC " + std::to_string(bundle->crc_) + " does not match the expected " +
+                    std::to_string(*expectedCrc));
     const auto list = manifest.find("assets");
     if (list == manifest.end() || !list->is_array()) return fail("manifest.json has no \"assets\" list");
 
@@ -155,23 +184,23 @@ AssetBundleLoad AssetBundle::LoadFromMemory(std::string bytes, const std::string
         a.type = *type;
         if (a.path == kManifest || !listed.insert(a.path).second)
             return fail("manifest.json lists '" + a.path + "' twice or as an asset");
-        ZipData data = zip.Read(a.path);
-        if (!data.data) return fail(data.error.substr(std::min(data.error.size(), source.size() + 2)));
-        a.data = std::move(*data.data);
-        if (const std::string bad = CheckAsset(a); !bad.empty()) return fail(bad);
+        if (!zip.Find(a.path)) return fail("no entry '" + a.path + "'");
         bundle->assets_.push_back(std::move(a));
     }
     // Everything in the file is covered by the CRC: an entry the manifest does not list is refused.
     for (const auto& e : zip.Entries())
         if (e.name != kManifest && !e.IsFolder() && !listed.contains(e.name))
             return fail("entry '" + e.name + "' is not listed in manifest.json");
+    for (AssetBundleEntry& a : bundle->assets_) {
+        ZipData data = read(a.path);
+        if (!data.data) return fail(data.error.substr(std::min(data.error.size(), source.size() + 2)));
+        a.data = std::move(*data.data);
+        if (const std::string bad = CheckAsset(a); !bad.empty()) return fail(bad);
+    }
     const std::uint32_t actual = ContentCrc(bundle->assets_);
     if (actual != bundle->crc_)
         return fail("content CRC " + std::to_string(actual) + " does not match the manifest's " +
                     std::to_string(bundle->crc_) + " (damaged)");
-    if (expectedCrc && *expectedCrc != bundle->crc_)
-        return fail("CRC " + std::to_string(bundle->crc_) + " does not match the expected " +
-                    std::to_string(*expectedCrc));
     bundle->loaded_ = true;
     return {std::move(bundle), {}};
 }

@@ -9,8 +9,11 @@
 // The content CRC is the CRC-32 (zlib's) of, for every asset in manifest order: its path's bytes, one
 // 0 byte, its length as 4 bytes little-endian, and its bytes. A bundle loads whole or not at all: every
 // entry is inflated and checked, the CRC recomputed, and the JSON assets parsed, so a damaged,
-// truncated or mismatching file is an error naming it and leaves nothing half loaded.
+// truncated or mismatching file is an error naming it and leaves nothing half loaded. What a bundle
+// inflates to is capped (setting "bundle_max_inflated_bytes"); the sizes its directory announces and
+// an expected CRC refuse it before its assets are inflated.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,6 +65,13 @@ public:
                                                       std::optional<std::uint32_t> expectedCrc = std::nullopt);
     [[nodiscard]] static AssetBundleLoad LoadFromMemory(std::string bytes, const std::string& source,
                                                         std::optional<std::uint32_t> expectedCrc = std::nullopt);
+    // The same over bytes the caller keeps; only the inflated assets are copied.
+    [[nodiscard]] static AssetBundleLoad LoadFromBytes(std::string_view bytes, const std::string& source,
+                                                       std::optional<std::uint32_t> expectedCrc = std::nullopt);
+
+    // The most a bundle may inflate to, all entries together (the manifest included).
+    static constexpr std::size_t kDefaultMaxInflatedBytes = 256u << 20;
+    [[nodiscard]] static std::size_t MaxInflatedBytes();
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     [[nodiscard]] int Version() const { return version_; }

@@ -44,6 +44,34 @@ std::string WriteDurably(const std::string& path, std::string_view bytes) {
     return {};
 }
 
+std::string SameBytes(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return path + ": cannot open: " + std::strerror(errno);
+    char piece[64 * 1024];
+    std::size_t at = 0;
+    std::string bad;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bad = path + ": cannot read: " + std::strerror(errno);
+            break;
+        }
+        const auto got = static_cast<std::size_t>(n);
+        if (got == 0) {
+            if (at != bytes.size()) bad = path + ": shorter than what was written";
+            break;
+        }
+        if (got > bytes.size() - at || bytes.compare(at, got, std::string_view(piece, got)) != 0) {
+            bad = path + ": holds other bytes than were written";
+            break;
+        }
+        at += got;
+    }
+    ::close(fd);
+    return bad;
+}
+
 void SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -79,7 +107,7 @@ AssetBundleSave AssetBundleStore::Save(std::string_view name, int version, std::
             return "the file is bundle " + loaded.bundle->Name() + " version " + std::to_string(loaded.bundle->Version());
         return {};
     };
-    if (const std::string bad = check(AssetBundle::LoadFromMemory(std::string(bytes), "download", expectedCrc)); !bad.empty())
+    if (const std::string bad = check(AssetBundle::LoadFromBytes(bytes, "download", expectedCrc)); !bad.empty())
         return fail(bad);
 
     const fs::path finalPath = PathFor(name, version);
@@ -96,7 +124,9 @@ AssetBundleSave AssetBundleStore::Save(std::string_view name, int version, std::
         fs::remove(temp, ec);
         return fail(bad);
     }
-    if (const std::string bad = check(AssetBundle::LoadFromFile(temp.string(), expectedCrc)); !bad.empty()) {
+    // The bytes were checked above; the file need only hold them, compared a piece at a time so the
+    // bundle is never held twice.
+    if (const std::string bad = SameBytes(temp.string(), bytes); !bad.empty()) {
         fs::remove(temp, ec);
         return fail("the written copy does not read back: " + bad);
     }

@@ -1,5 +1,8 @@
 #include "engine/assets/Zip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <set>
 
 namespace engine {
@@ -38,12 +42,12 @@ void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
-std::uint16_t Get16(const std::string& b, std::size_t at) {
+std::uint16_t Get16(std::string_view b, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
                                       (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
-std::uint32_t Get32(const std::string& b, std::size_t at) {
+std::uint32_t Get32(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
@@ -169,6 +173,15 @@ std::string ZipWriter::Finish() const {
 }
 
 ZipOpen ZipArchive::Open(std::string bytes, std::string source) {
+    ZipOpen opened = OpenView(bytes, std::move(source));
+    if (opened.archive) {
+        opened.archive->bytes_ = std::move(bytes);
+        opened.archive->borrowed_ = std::nullopt;
+    }
+    return opened;
+}
+
+ZipOpen ZipArchive::OpenView(std::string_view bytes, std::string source) {
     const auto fail = [&](const std::string& what) { return ZipOpen{std::nullopt, source + ": " + what}; };
     const std::size_t n = bytes.size();
     if (n < kEndSize) return fail("too short to be a zip file (truncated?)");
@@ -209,7 +222,7 @@ ZipOpen ZipArchive::Open(std::string bytes, std::string source) {
         const std::size_t recordSize = kCentralSize + nameLength + Get16(bytes, at + 30) + Get16(bytes, at + 32);
         const std::uint32_t localAt = Get32(bytes, at + 42);
         if (at + recordSize > directoryEnd) return fail(which + ": damaged directory record");
-        entry.name.assign(bytes, at + kCentralSize, nameLength);
+        entry.name.assign(bytes.substr(at + kCentralSize, nameLength));
         at += recordSize;
         const std::string named = "zip entry '" + entry.name + "'";
         if (!IsSafeEntryName(entry.name)) return fail(named + " would escape its folder; refused");
@@ -225,7 +238,7 @@ ZipOpen ZipArchive::Open(std::string bytes, std::string source) {
         const std::uint16_t localExtra = Get16(bytes, localAt + 28);
         entry.dataOffset = static_cast<std::size_t>(localAt) + kLocalSize + localNameLength + localExtra;
         if (entry.dataOffset + entry.compressedSize > directoryAt) return fail(named + ": data lies outside the file");
-        if (localNameLength != nameLength || bytes.compare(localAt + kLocalSize, nameLength, entry.name) != 0)
+        if (localNameLength != nameLength || bytes.substr(localAt + kLocalSize, nameLength) != entry.name)
             return fail(named + ": local header names another entry");
         if (entry.method == ZipMethod::Store && entry.size != entry.compressedSize)
             return fail(named + ": stored sizes differ");
@@ -234,7 +247,7 @@ ZipOpen ZipArchive::Open(std::string bytes, std::string source) {
             return fail(named + ": claimed size is impossible for its compressed size");
         archive.entries_.push_back(std::move(entry));
     }
-    archive.bytes_ = std::move(bytes);
+    archive.borrowed_ = bytes;
     archive.source_ = std::move(source);
     return ZipOpen{std::move(archive), {}};
 }
@@ -251,71 +264,126 @@ const ZipArchive::Entry* ZipArchive::Find(std::string_view name) const {
     return nullptr;
 }
 
-ZipData ZipArchive::Read(std::string_view name) const {
+ZipData ZipArchive::Read(std::string_view name, std::size_t limit) const {
     const Entry* e = Find(name);
     if (!e) return {std::nullopt, source_ + ": no entry '" + std::string(name) + "'"};
-    return Read(*e);
+    return Read(*e, limit);
 }
 
-ZipData ZipArchive::Read(const Entry& entry) const {
+ZipData ZipArchive::Read(const Entry& entry, std::size_t limit) const {
     const auto fail = [&](const std::string& what) {
         return ZipData{std::nullopt, source_ + ": zip entry '" + entry.name + "': " + what};
     };
-    const std::string_view packed(bytes_.data() + entry.dataOffset, entry.compressedSize);
+    if (entry.size > limit)
+        return fail("its size " + std::to_string(entry.size) + " is past the " + std::to_string(limit) + " bytes allowed");
+    const std::string_view packed = Bytes().substr(entry.dataOffset, entry.compressedSize);
     std::string out;
     if (entry.method == ZipMethod::Store) {
         out.assign(packed);
     } else {
-        out.assign(entry.size, '\0');
+        // Inflated a piece at a time: what is held never passes the recorded size (nor the limit) by
+        // more than one piece, whatever the data turns out to hold.
+        constexpr std::size_t kPiece = 64 * 1024;
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail("cannot start inflating");
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
         z.avail_in = static_cast<uInt>(packed.size());
-        // One spare byte catches data that inflates longer than claimed.
-        std::string spare(1, '\0');
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        int rc = inflate(&z, Z_FINISH);
-        if (rc == Z_BUF_ERROR && z.avail_out == 0) {
-            z.next_out = reinterpret_cast<Bytef*>(spare.data());
-            z.avail_out = 1;
-            rc = inflate(&z, Z_FINISH);
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            if (out.size() > entry.size) break;
+            const std::size_t had = out.size();
+            out.resize(had + std::min<std::size_t>(kPiece, entry.size - had + 1));
+            z.next_out = reinterpret_cast<Bytef*>(out.data() + had);
+            z.avail_out = static_cast<uInt>(out.size() - had);
+            rc = inflate(&z, Z_NO_FLUSH);
+            out.resize(out.size() - z.avail_out);
         }
-        const auto produced = z.total_out;
         inflateEnd(&z);
+        if (out.size() > entry.size) return fail("inflates to another length than recorded");
         if (rc != Z_STREAM_END) return fail("damaged compressed data");
-        if (produced != entry.size) return fail("inflates to another length than recorded");
+        if (out.size() != entry.size) return fail("inflates to another length than recorded");
     }
     if (Crc32(out) != entry.crc) return fail("CRC-32 does not match (damaged)");
     return ZipData{std::move(out), {}};
 }
+
+namespace {
+
+// A folder opened for the walk down an entry's path; closed when it goes.
+struct Dir {
+    int fd = -1;
+    explicit Dir(int f) : fd(f) {}
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+    ~Dir() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens (creating it when missing) the folder `name` inside `parent`, never following a link.
+int OpenFolderIn(int parent, const std::string& name) {
+    if (::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return -1;
+    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::string WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::strerror(errno ? errno : EIO);
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+} // namespace
 
 std::string ZipArchive::ExtractAll(const std::string& folder) const {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return folder + ": cannot create the folder: " + ec.message();
-    const fs::path root = fs::weakly_canonical(fs::path(folder), ec);
-    if (ec) return folder + ": " + ec.message();
+    // The folder itself is the caller's choice and may be reached through a link; nothing below it is.
+    const Dir root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.fd < 0) return folder + ": cannot open the folder: " + std::strerror(errno);
     for (const Entry& e : entries_) {
         const std::string named = source_ + ": zip entry '" + e.name + "'";
         if (!IsSafeEntryName(e.name)) return named + " would escape " + folder + "; refused";
-        const fs::path target = (root / fs::path(e.name)).lexically_normal();
-        const auto [rootEnd, _] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-        if (rootEnd != root.end()) return named + " would escape " + folder + "; refused";
-        if (e.IsFolder()) {
-            fs::create_directories(target, ec);
-            if (ec) return named + ": " + ec.message();
-            continue;
+        std::vector<std::string> parts;
+        for (std::string_view rest = e.name; !rest.empty();) {
+            const auto slash = rest.find('/');
+            parts.emplace_back(rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         }
+        const std::size_t folders = e.IsFolder() ? parts.size() : parts.size() - 1;
+        auto dir = std::make_unique<Dir>(::dup(root.fd));
+        for (std::size_t i = 0; i < folders && dir->fd >= 0; ++i) {
+            const int next = OpenFolderIn(dir->fd, parts[i]);
+            if (next < 0) {
+                const int why = errno;
+                return named + ": " + parts[i] +
+                       (why == ELOOP || why == ENOTDIR ? " is a symbolic link or not a folder; refused"
+                                                       : std::string(": ") + std::strerror(why));
+            }
+            dir = std::make_unique<Dir>(next);
+        }
+        if (dir->fd < 0) return named + ": " + std::strerror(errno);
+        if (e.IsFolder()) continue;
         ZipData data = Read(e);
         if (!data.data) return data.error;
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) return named + ": " + ec.message();
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(data.data->data(), static_cast<std::streamsize>(data.data->size()));
-        out.close();
-        if (!out) return named + ": cannot write " + target.string();
+        // Written beside the target and renamed over it: a link in the target's place is replaced, not followed.
+        const std::string& leaf = parts.back();
+        const std::string temp = "." + leaf + ".part-" + std::to_string(::getpid());
+        ::unlinkat(dir->fd, temp.c_str(), 0);
+        const int fd = ::openat(dir->fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return named + ": cannot write " + folder + "/" + e.name + ": " + std::strerror(errno);
+        std::string failed = WriteAll(fd, *data.data);
+        if (::close(fd) != 0 && failed.empty()) failed = std::strerror(errno);
+        if (failed.empty() && ::renameat(dir->fd, temp.c_str(), dir->fd, leaf.c_str()) != 0) failed = std::strerror(errno);
+        if (!failed.empty()) {
+            ::unlinkat(dir->fd, temp.c_str(), 0);
+            return named + ": cannot write " + folder + "/" + e.name + ": " + failed;
+        }
     }
     return {};
 }

@@ -4,6 +4,7 @@
 // file before use, so a damaged, truncated or hostile archive is an error, never a crash or a file
 // written outside its folder.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,22 +64,29 @@ public:
     // Reads the directory of an archive held in memory; `source` names it in errors (a path). The
     // archive keeps the bytes. Unsafe or repeated entry names refuse the whole archive.
     [[nodiscard]] static ZipOpen Open(std::string bytes, std::string source);
+    // The same over bytes the caller keeps alive and unchanged for as long as the archive is used.
+    [[nodiscard]] static ZipOpen OpenView(std::string_view bytes, std::string source);
     [[nodiscard]] static ZipOpen OpenFile(const std::string& path);
 
     [[nodiscard]] const std::vector<Entry>& Entries() const { return entries_; }
     [[nodiscard]] const std::string& Source() const { return source_; }
     [[nodiscard]] const Entry* Find(std::string_view name) const;
-    // Inflates one entry and checks its length and CRC-32.
-    [[nodiscard]] ZipData Read(const Entry& entry) const;
-    [[nodiscard]] ZipData Read(std::string_view name) const;
+    // Inflates one entry and checks its length and CRC-32. An entry recorded as larger than `limit`
+    // bytes is refused before it is inflated.
+    [[nodiscard]] ZipData Read(const Entry& entry, std::size_t limit = SIZE_MAX) const;
+    [[nodiscard]] ZipData Read(std::string_view name, std::size_t limit = SIZE_MAX) const;
 
     // Writes every entry under folder (created if missing). Names are checked again here, and each
-    // target must lie inside folder. Stops at the first error, which it returns (empty on success).
+    // target must lie inside folder; no folder on the way may be a symbolic link, and a file is written
+    // beside its target and renamed over it, so nothing is ever written through a link. Stops at the
+    // first error, which it returns (empty on success).
     [[nodiscard]] std::string ExtractAll(const std::string& folder) const;
 
 private:
     ZipArchive() = default;
-    std::string bytes_;
+    [[nodiscard]] std::string_view Bytes() const { return borrowed_ ? *borrowed_ : std::string_view(bytes_); }
+    std::string bytes_;                         // owned bytes, or
+    std::optional<std::string_view> borrowed_; // the caller's
     std::string source_;
     std::vector<Entry> entries_;
 };

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstdint>
 
 namespace engine {
 
@@ -138,8 +139,13 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, bool wantComponent, co
     GameObject* go = nullptr;
     if (j.contains("id")) {
         // A live object outside the copied tree (Instantiate of a live object).
+        if (!ctx.liveReferences) {
+            ctx.Fail("a reference by live id is only for copies of live objects: " + j.dump());
+            return nullptr;
+        }
         const Json& id = j["id"];
-        if (!id.is_array() || id.size() != 3) {
+        const auto part = [](const Json& p) { return p.is_number_unsigned() && p.get<std::uint64_t>() <= UINT32_MAX; };
+        if (!id.is_array() || id.size() != 3 || !part(id[0]) || !part(id[1]) || !part(id[2])) {
             ctx.Fail("bad live reference " + j.dump());
             return nullptr;
         }
@@ -173,7 +179,15 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, bool wantComponent, co
         }
         typeName = j["component"].get<std::string>();
     }
-    const int index = j.contains("index") && j["index"].is_number_integer() ? j["index"].get<int>() : 0;
+    int index = 0;
+    if (j.contains("index")) {
+        const Json& n = j["index"];
+        if (!n.is_number_unsigned() || n.get<std::uint64_t>() > INT32_MAX) {
+            ctx.Fail("reference index must be a whole number of 0 or more: " + n.dump());
+            return nullptr;
+        }
+        index = n.get<int>();
+    }
     if (!typeName.empty()) {
         Component* c = ctx.resolveComponent ? ctx.resolveComponent(go, typeName, index) : nullptr;
         if (!c) {

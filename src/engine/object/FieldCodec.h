@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -57,6 +59,9 @@ public:
     std::function<GameObject*(const std::string&)> resolvePath;
     // Set by the loader: a component of that registered type name (or any when empty) on the object.
     std::function<Component*(GameObject*, const std::string& typeName, int index)> resolveComponent;
+    // Only a copy of live objects may name objects outside itself by live id ({"id": [...]}); a
+    // description from a file or a bundle refers only to its own objects.
+    bool liveReferences = false;
 
 private:
     bool failed_ = false;
@@ -114,12 +119,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             return;
         }
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer() && !j.is_number_unsigned()) {
+            if (j.is_number_float()) {
+                // Checked as a double before any cast: 1e300 fits no integer. 2^digits is exact, the
+                // type's maximum may not be.
                 const double d = j.get<double>();
-                if (d != static_cast<double>(static_cast<long long>(d))) {
+                if (!std::isfinite(d) || d != std::trunc(d)) {
                     ctx.Fail("expected a whole number, found " + j.dump());
                     return;
                 }
+                const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+                if (d >= limit || d < (std::is_signed_v<T> ? -limit : 0.0)) {
+                    ctx.Fail("number " + j.dump() + " out of range");
+                    return;
+                }
+                out = static_cast<T>(d);
+                return;
             }
             if (j.is_number_unsigned()) {
                 const auto u = j.get<std::uint64_t>();
@@ -183,7 +197,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         U u{};
         FieldCodec<U>::Read(u, j, ctx);
-        if (!ctx.failed()) out = static_cast<E>(u);
+        if (ctx.failed()) return;
+        // An enum with names takes only its members: code switches over them.
+        const auto& names = EnumNames<E>::names();
+        if (!names.empty() && std::none_of(names.begin(), names.end(),
+                                           [&](const auto& member) { return member.second == static_cast<E>(u); })) {
+            ctx.Fail("enum value " + j.dump() + " is not a member");
+            return;
+        }
+        out = static_cast<E>(u);
     }
     static Json Write(const E& v, WriteContext&) { return static_cast<U>(v); }
 };

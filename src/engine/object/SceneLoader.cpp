@@ -5,8 +5,13 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/base/Settings.h"
 #include "engine/object/TreeWalk.h"
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
 
 namespace engine {
 
@@ -93,6 +98,11 @@ public:
         if (j.contains("layer")) {
             if (!j["layer"].is_number_integer()) {
                 ctx_.Fail("layer must be a whole number");
+                return go;
+            }
+            if (j["layer"].is_number_unsigned() ? j["layer"].get<std::uint64_t>() > std::numeric_limits<int>::max()
+                                                : j["layer"].get<std::int64_t>() < std::numeric_limits<int>::min()) {
+                ctx_.Fail("layer " + j["layer"].dump() + " out of range");
                 return go;
             }
             go->SetLayer(j["layer"].get<int>());
@@ -206,7 +216,9 @@ private:
             const std::string_view part = next();
             if (!part.empty() && part.front() == '#') {
                 // "#n": the n-th child, for copies of trees with twin names
-                const int n = std::atoi(std::string(part.substr(1)).c_str());
+                int n = -1;
+                const auto [end, ec] = std::from_chars(part.data() + 1, part.data() + part.size(), n);
+                if (ec != std::errc() || end != part.data() + part.size()) n = -1;
                 o = n >= 0 && n < o->childCount() ? o->children()[static_cast<std::size_t>(n)] : nullptr;
                 continue;
             }
@@ -225,12 +237,59 @@ private:
     std::vector<GameObject*> roots_;
 };
 
+// How deep a description may nest (objects, arrays and the values in them): the loader, its error
+// texts and copies of a description recurse over it.
+int MaxDepth() {
+    const long long limit = Settings::GetInt("scene_max_depth", 256);
+    return static_cast<int>(std::clamp<long long>(limit, 1, 100000));
+}
+
+// Counts the nesting of a JSON text without building it; false as soon as it passes the limit.
+bool TextNestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The same for a description already built; without recursion, however deep it is.
+bool NestingWithin(const Json& root, int limit) {
+    std::vector<std::pair<const Json*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [j, depth] = open.back();
+        open.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth > limit) return false;
+        for (const Json& child : *j)
+            if (child.is_structured()) open.emplace_back(&child, depth + 1);
+    }
+    return true;
+}
+
+std::string TooDeep(const std::string& origin, int limit) {
+    return origin + ": nested deeper than " + std::to_string(limit) + " levels (setting scene_max_depth)";
+}
+
 // Builds a list of root descriptions; on any failure nothing remains.
-Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& descriptions, const std::string& origin) {
+Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& descriptions, const std::string& origin,
+                                            bool liveReferences = false) {
     RegisterTransformComponent(ComponentRegistry::Global());
     Engine& e = Engine::Get();
     LoadContext ctx;
     ctx.file = origin;
+    ctx.liveReferences = liveReferences;
     Builder builder(ctx);
     BuildAccess::BeginBuild(e);
     for (const Json* d : descriptions) {
@@ -248,6 +307,10 @@ Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& desc
 }
 
 std::optional<Json> Parse(const std::string& text, const std::string& origin, std::string& error) {
+    if (const int limit = MaxDepth(); !TextNestingWithin(text, limit)) {
+        error = TooDeep(origin, limit);
+        return std::nullopt;
+    }
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         error = origin + ": not a JSON document";
@@ -280,10 +343,11 @@ Result<std::vector<GameObject*>> SceneLoader::BuildScene(const std::string& text
 namespace {
 
 Result<GameObject*> BuildInstance(const Json& description, const std::string& origin, GameObject* parent,
-                                  const Transform* keepWorldOf) {
+                                  const Transform* keepWorldOf, bool liveReferences) {
+    if (const int limit = MaxDepth(); !NestingWithin(description, limit)) return Error{TooDeep(origin, limit)};
     const Json* root = &description;
     if (description.is_object() && description.contains("root")) root = &description["root"];
-    auto built = BuildRoots({root}, origin);
+    auto built = BuildRoots({root}, origin, liveReferences);
     if (!built) return Error{built.error()};
     Engine& e = Engine::Get();
     GameObject* go = built.value().front();
@@ -300,7 +364,7 @@ Result<GameObject*> BuildInstance(const Json& description, const std::string& or
 } // namespace
 
 Result<GameObject*> SceneLoader::Instantiate(const Json& description, const std::string& origin, GameObject* parent) {
-    return BuildInstance(description, origin, parent, nullptr);
+    return BuildInstance(description, origin, parent, nullptr, false);
 }
 
 Result<GameObject*> SceneLoader::InstantiateText(const std::string& text, const std::string& origin, GameObject* parent) {
@@ -426,7 +490,7 @@ Result<GameObject*> SceneLoader::Instantiate(GameObject* original, GameObject* p
     if (!original || original->IsDestroyed()) return Error{"Instantiate of a destroyed object"};
     Json description = Describe(original);
     return BuildInstance(description, "copy of " + original->Path(), parent,
-                         worldPositionStays && parent ? original->transform() : nullptr);
+                         worldPositionStays && parent ? original->transform() : nullptr, /*liveReferences=*/true);
 }
 
 } // namespace engine

@@ -88,10 +88,38 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
         } else if (!p.playing_) {
             p.Play(false);
         }
-        const float step = 1.0f / 60.0f;
-        for (float left = std::max(0.0f, t); left > 0; left -= step) p.StepOwn(std::min(step, left));
+        double left = t > 0 ? static_cast<double>(t) : 0.0; // NaN too: nothing to simulate
+        // A long jump: particles born more than a lifetime before its end are gone by then, so that
+        // stretch only moves the clocks. What is left is stepped in at most kMaxSimulateSteps steps.
+        const double window = static_cast<double>(std::max(p.main_.startLifetime, 1e-3f)) + 1.0;
+        if (left * 60.0 > kMaxSimulateSteps && left > window) {
+            p.SkipAhead(left - window);
+            left = window;
+        }
+        const double step = std::max(1.0 / 60.0, left / kMaxSimulateSteps);
+        while (left > 0) {
+            const double d = std::min(step, left);
+            p.StepOwn(static_cast<float>(d));
+            left -= d;
+        }
         p.paused_ = p.playing_;
     });
+}
+
+void ParticleSystem::SkipAhead(double seconds) {
+    ClearOwn();
+    if (!emitting_) return;
+    const double wait = std::min(static_cast<double>(delayLeft_), seconds);
+    delayLeft_ -= static_cast<float>(wait);
+    seconds -= wait;
+    if (!main_.loop && static_cast<double>(time_) + seconds >= static_cast<double>(main_.duration)) {
+        time_ = std::max(time_, main_.duration);
+        emitting_ = false;
+        return;
+    }
+    double time = static_cast<double>(time_) + seconds;
+    if (main_.loop && main_.duration > 0) time = std::fmod(time, static_cast<double>(main_.duration));
+    time_ = std::isfinite(time) ? static_cast<float>(time) : 0.0f; // an endless jump has no phase
 }
 
 int ParticleSystem::particleCount() const {

@@ -52,7 +52,8 @@ public:
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
-    // Jumps the simulation ahead by t seconds (from the start when restart), then pauses it.
+    // Jumps the simulation ahead by t seconds (from the start when restart), then pauses it. Any t ends
+    // soon: all but the last lifetime is skipped in one go, the rest in bounded steps.
     void Simulate(float t, bool withChildren = true, bool restart = true);
 
     [[nodiscard]] bool isPlaying() const { return playing_; }
@@ -76,9 +77,12 @@ protected:
 
 private:
     static constexpr int kBuckets = 64;
+    static constexpr double kMaxSimulateSteps = 4096;
     template <class Fn>
     void Each(bool withChildren, Fn&& fn);
     void StepOwn(float dt);
+    // Moves the clocks on without births: every particle would be gone by the end of a Simulate.
+    void SkipAhead(double seconds);
     void ClearOwn();
 
     MainModule main_;

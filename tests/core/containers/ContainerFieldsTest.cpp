@@ -179,5 +179,49 @@ TEST(ContainerFields, ABadValueInsideARecordFailsNamingItsPath) {
     }
 }
 
+// Stored maps that once corrupted memory or hung: each refuses the load with its field named, and a read
+// into a filled map leaves it as it was.
+TEST(ContainerFields, DamagedStoredMapsAreRefusedWithTheirField) {
+    engine::Engine e;
+    Register();
+    IntDictionary good; // 1 and 4 chained in bucket 1 (slot 1 then 0), slot 2 freed
+    for (int k : {1, 4, 2}) good.Add(k, k * 10);
+    good.Remove(2);
+    engine::WriteContext w;
+    const engine::Json stored = engine::FieldCodec<IntDictionary>::Write(good, w);
+    struct Case {
+        const char* name;
+        const char* key;
+        engine::Json value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"empty free list, free count 1", "_freeList", -1, "_freeCount"},
+        {"free count past the count", "_freeCount", 4, "_freeCount"},
+        {"free count short of the free list", "_freeCount", 0, "_freeCount"},
+        {"chain that loops", "_next", {1, 0, -1}, "_next"},
+        {"free list naming a live slot", "_freeList", 0, "_freeList"},
+    };
+    for (const Case& c : cases) {
+        engine::Json scene = engine::Json::parse(R"({"name": "T", "components": [{"type": "PayTable"}]})");
+        engine::Json damaged = stored;
+        damaged[c.key] = c.value;
+        scene["components"][0]["fields"]["jackpots"] = damaged;
+        auto made = engine::SceneLoader::Instantiate(scene, "stage.json", nullptr);
+        ASSERT_FALSE(made) << c.name;
+        EXPECT_NE(made.error().find("stage.json: T.PayTable.jackpots: stored map field " + std::string(c.field) + ":"),
+                  std::string::npos)
+            << c.name << ": " << made.error();
+
+        IntDictionary kept;
+        kept.Add(7, 70);
+        engine::LoadContext ctx;
+        engine::FieldCodec<IntDictionary>::Read(kept, damaged, ctx);
+        EXPECT_TRUE(ctx.failed()) << c.name;
+        EXPECT_EQ(kept.Keys(), std::vector<int>{7}) << c.name;
+        EXPECT_EQ(kept.Item(7), 70) << c.name;
+    }
+}
+
 } // namespace
 } // namespace Tarvo::Lib

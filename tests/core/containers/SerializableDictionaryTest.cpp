@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,48 @@ TEST(SerializableDictionary, CorruptStoredFormIsDetected) {
     IntMap shortKeys;
     shortKeys._keys.pop_back();
     EXPECT_FALSE(shortKeys.StoredFormValid());
+}
+
+// Each damage of a good stored form is refused, named by the field at fault, before any lookup runs
+// into it: uncaught, these took slot -1, walked a chain forever or handed out a live slot twice.
+TEST(SerializableDictionary, StoredFormDamageNamesTheField) {
+    IntDictionary authored; // capacity 7: 5, 19 chained in bucket 5 (slot 2 then 0), 3 alone, slot 1 freed
+    for (int k : {5, 12, 19, 3}) authored.Add(k, k * 2);
+    authored.Remove(12);
+    ASSERT_EQ(authored.StoredFormError(), "");
+    struct Case {
+        const char* name;
+        std::function<void(IntDictionary&)> damage;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"free count without a free list", [](IntDictionary& m) { m._freeList = -1; }, "_freeCount:"},
+        {"free count past the free list", [](IntDictionary& m) { m._freeCount = 2; }, "_freeCount:"},
+        {"free list naming a live slot", [](IntDictionary& m) { m._freeList = 0; }, "_freeList:"},
+        {"free list that loops", [](IntDictionary& m) { m._next[1] = 1, m._freeCount = 2; }, "_freeList:"},
+        {"chain that loops", [](IntDictionary& m) { m._next[0] = 2; }, "_next:"},
+        {"slot on another bucket's chain", [](IntDictionary& m) { m._next[3] = 0; }, "_buckets:"},
+        {"count past the slots in use", [](IntDictionary& m) { m._count = 5; }, "_buckets:"},
+        {"count past the capacity", [](IntDictionary& m) { m._count = 8; }, "_count:"},
+        {"hash code not its key's", [](IntDictionary& m) { m._hashCodes[3] = 10; }, "_hashCodes:"},
+        {"free slot off the free list", [](IntDictionary& m) { m._freeList = -1, m._freeCount = 0; }, "_hashCodes:"},
+        {"live slot on no chain", [](IntDictionary& m) { m._buckets[3] = -1; }, "_buckets:"},
+        {"index past the count", [](IntDictionary& m) { m._next[2] = 4; }, "_next:"},
+        {"arrays of another length", [](IntDictionary& m) { m._values.pop_back(); }, "_values:"},
+        {"counts without arrays",
+         [](IntDictionary& m) {
+             m._buckets.clear(), m._hashCodes.clear(), m._next.clear(), m._keys.clear(), m._values.clear();
+             m._freeCount = 0, m._freeList = -1;
+         },
+         "_count:"},
+    };
+    for (const Case& c : cases) {
+        IntDictionary damaged = authored;
+        c.damage(damaged);
+        const std::string error = damaged.StoredFormError();
+        EXPECT_EQ(error.rfind(c.field, 0), 0u) << c.name << ": " << error;
+        EXPECT_FALSE(damaged.StoredFormValid()) << c.name;
+    }
 }
 
 TEST(SerializableDictionary, CopyConstructorAddsInSourceOrder) {

@@ -186,6 +186,19 @@ TEST(TextFormat, MalformedItemsAreWrittenAsTheyStandAndWarned) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
+// Alignment is bounded both ways: at the bound it pads, past it (up to the widest int and the lowest,
+// whose magnitude no int holds) the item is a format error written as it stands.
+TEST(TextFormat, AlignmentPastTheBoundIsAFormatError) {
+    engine::LogCapture log;
+    const Culture en = English();
+    EXPECT_EQ(TextFormat::FormatIn(en, "{0,1000}", 7), std::string(999, ' ') + "7");
+    EXPECT_EQ(TextFormat::FormatIn(en, "{0,-1000}", 7), "7" + std::string(999, ' '));
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+    for (const char* item : {"{0,1001}", "{0,-1001}", "{0,2147483647}", "{0,-2147483648}", "{0,2147483648}"})
+        EXPECT_EQ(TextFormat::FormatIn(en, std::string("[") + item + "]", 7), std::string("[") + item + "]");
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 5);
+}
+
 TEST(TextFormat, NonFiniteValues) {
     const Culture en = English();
     EXPECT_EQ(TextFormat::ToString(std::numeric_limits<double>::quiet_NaN(), "N0", en), "NaN");

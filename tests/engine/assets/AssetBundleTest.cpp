@@ -3,6 +3,8 @@
 #include "engine/assets/AssetBundleStore.h"
 #include "engine/base/Log.h"
 #include "engine/assets/Zip.h"
+#include "engine/base/Settings.h"
+#include "engine/tween/TweenTestAllocations.h"
 
 #include "support/ScratchDir.h"
 
@@ -121,6 +123,45 @@ TEST(AssetBundle, ExpectedCrcIsChecked) {
     EXPECT_NE(bad.error.find("lobby.bundle"), std::string::npos);
     EXPECT_NE(bad.error.find("does not match the expected"), std::string::npos) << bad.error;
     EXPECT_TRUE(log.Contains(LogType::Error, "lobby.bundle"));
+}
+
+// The cap counts every entry together, manifest included: at it a bundle loads, one byte under it the
+// directory's sizes refuse it before anything is inflated, and so does a cap each entry fits alone.
+TEST(AssetBundle, InflatedSizeIsCappedAcrossEntries) {
+    const std::vector<AssetBundleEntry> assets = {{"texts/a.txt", AssetType::Text, std::string(100000, 'a')},
+                                                  {"texts/b.txt", AssetType::Text, std::string(100000, 'b')}};
+    const auto built = AssetBundle::Build("Big", 1, assets);
+    ASSERT_EQ(built.error, "");
+    ASSERT_LT(built.bytes.size(), 5000u); // small on the wire, large inflated
+    std::size_t total = 0;
+    const ZipOpen opened = ZipArchive::Open(built.bytes, "big");
+    for (const auto& e : opened.archive->Entries()) total += e.size;
+    EXPECT_EQ(AssetBundle::MaxInflatedBytes(), AssetBundle::kDefaultMaxInflatedBytes);
+    LogCapture log;
+    const std::pair<std::size_t, bool> cases[] = {{total, true}, {total - 1, false}, {150000, false}};
+    for (const auto& [cap, loads] : cases) {
+        Settings::Set("bundle_max_inflated_bytes", std::to_string(cap));
+        const auto loaded = AssetBundle::LoadFromMemory(built.bytes, "big.bundle");
+        EXPECT_EQ(static_cast<bool>(loaded.bundle), loads) << cap << ": " << loaded.error;
+        if (!loads)
+            EXPECT_NE(loaded.error.find("big.bundle: its entries inflate to " + std::to_string(total) + " bytes, past the " +
+                                        std::to_string(cap) + " allowed"),
+                      std::string::npos)
+                << loaded.error;
+    }
+    Settings::Clear("bundle_max_inflated_bytes");
+}
+
+// The CRC the server announced refuses a bundle before its assets are inflated: a damaged asset in a
+// bundle of the wrong CRC is reported as the wrong CRC.
+TEST(AssetBundle, ExpectedCrcRefusesBeforeAssetsInflate) {
+    std::string damaged = LobbyBundle();
+    damaged[damaged.find("Welcome back!")] = 'w';
+    LogCapture log;
+    const std::uint32_t crc = AssetBundle::ContentCrc(LobbyAssets());
+    EXPECT_NE(AssetBundle::LoadFromMemory(damaged, "lobby.bundle", crc).error.find("CRC-32 does not match"), std::string::npos);
+    const auto refused = AssetBundle::LoadFromMemory(damaged, "lobby.bundle", crc ^ 1u);
+    EXPECT_NE(refused.error.find("does not match the expected"), std::string::npos) << refused.error;
 }
 
 // A zip made by hand around a manifest, for bundles the builder would never write.
@@ -291,6 +332,25 @@ TEST(AssetBundleStore, RefusesBytesOfAnotherBundleVersionOrCrc) {
     EXPECT_FALSE(fs::exists(dir.path / "Lobby"));
     EXPECT_FALSE(fs::exists(dir.path / "bundles" / "Lobby"));
     EXPECT_TRUE(store.Save("Lobby", 3, LobbyBundle(3), crc).ok);
+}
+
+// Saving checks the download and the file it wrote without holding the bundle's bytes a second time:
+// at most one copy of its assets is held beside the caller's bytes.
+TEST(AssetBundleStore, SaveHoldsTheBytesOnce) {
+    ScratchDir dir;
+    AssetBundleStore store((dir.path / "bundles").string());
+    std::string noise(4u << 20, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    const auto built = AssetBundle::Build("Noise", 1, {{"texts/noise.bin", AssetType::Text, noise}});
+    ASSERT_EQ(built.error, "");
+    ASSERT_GT(built.bytes.size(), noise.size()); // stored: nothing to inflate away
+    test::StartTrackingHeapPeak();
+    const auto saved = store.Save("Noise", 1, built.bytes);
+    const long long peak = test::StopTrackingHeapPeak();
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_LT(peak, static_cast<long long>(built.bytes.size()) * 3 / 2) << peak;
+    EXPECT_EQ(*ReadWholeFile(saved.path).data, built.bytes);
 }
 
 TEST(AssetBundleStore, DamagedNewestCopyFallsBackToAnOlderOne) {

@@ -40,6 +40,11 @@ std::vector<Item> Items() {
     };
 }
 
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string Archive(const std::vector<Item>& items) {
     ZipWriter w;
     for (const auto& i : items) EXPECT_TRUE(w.Add(i.name, i.data)) << w.Error();
@@ -184,6 +189,65 @@ TEST(Zip, ExtractAllWritesInsideTheFolder) {
         EXPECT_EQ(*d.data, i.data);
     }
     EXPECT_FALSE(fs::exists(dir.path / "evil.txt"));
+}
+
+// A link left in the folder, in a folder's place or a file's, is never written through: a linked folder
+// refuses the entry, a linked file is replaced by the entry's own file.
+TEST(Zip, ExtractAllNeverWritesThroughALink) {
+    ScratchDir dir;
+    const fs::path outside = dir.path / "outside";
+    fs::create_directories(outside);
+    WriteBytes(outside / "prefs.db", "keep");
+    const fs::path target = dir.path / "out";
+    fs::create_directories(target);
+    fs::create_symlink(outside / "prefs.db", target / "notice.txt");
+    fs::create_symlink(outside, target / "scenes");
+
+    ZipWriter file;
+    ASSERT_TRUE(file.Add("notice.txt", "hello"));
+    const auto plain = ZipArchive::Open(file.Finish(), "plain.zip");
+    ASSERT_TRUE(plain.archive) << plain.error;
+    EXPECT_EQ(plain.archive->ExtractAll(target.string()), "");
+    EXPECT_FALSE(fs::is_symlink(target / "notice.txt"));
+    EXPECT_EQ(*ReadWholeFile((target / "notice.txt").string()).data, "hello");
+
+    ZipWriter nested;
+    ASSERT_TRUE(nested.Add("scenes/Lobby.json", "{}"));
+    const auto linked = ZipArchive::Open(nested.Finish(), "linked.zip");
+    ASSERT_TRUE(linked.archive) << linked.error;
+    const std::string error = linked.archive->ExtractAll(target.string());
+    EXPECT_NE(error.find("linked.zip: zip entry 'scenes/Lobby.json': scenes is a symbolic link"), std::string::npos) << error;
+
+    EXPECT_EQ(*ReadWholeFile((outside / "prefs.db").string()).data, "keep");
+    EXPECT_FALSE(fs::exists(outside / "Lobby.json"));
+}
+
+// A limit refuses an entry by its recorded size before any of it is inflated; at the limit it reads.
+TEST(Zip, ReadRefusesAnEntryPastItsLimit) {
+    ZipWriter w;
+    ASSERT_TRUE(w.Add("scenes/Lobby.json", Repetitive()));
+    const auto opened = ZipArchive::Open(w.Finish(), "lobby.zip");
+    ASSERT_TRUE(opened.archive);
+    const std::size_t size = Repetitive().size();
+    EXPECT_TRUE(opened.archive->Read("scenes/Lobby.json", size).data);
+    const ZipData refused = opened.archive->Read("scenes/Lobby.json", size - 1);
+    EXPECT_FALSE(refused.data);
+    EXPECT_NE(refused.error.find("past the " + std::to_string(size - 1) + " bytes allowed"), std::string::npos) << refused.error;
+}
+
+// Data that inflates past its recorded size stops at that size: an error, never a longer buffer.
+TEST(Zip, DataLongerThanRecordedIsAnError) {
+    ZipWriter w;
+    ASSERT_TRUE(w.Add("big.json", Repetitive() + Repetitive()));
+    std::string bytes = w.Finish();
+    const auto dir = bytes.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(dir, std::string::npos);
+    bytes.replace(dir + 24, 4, std::string("\x10\x00\x00\x00", 4)); // claims 16 bytes
+    const auto opened = ZipArchive::Open(bytes, "short.zip");
+    ASSERT_TRUE(opened.archive) << opened.error;
+    const ZipData d = opened.archive->Read("big.json");
+    EXPECT_FALSE(d.data);
+    EXPECT_NE(d.error.find("inflates to another length"), std::string::npos) << d.error;
 }
 
 TEST(Zip, MissingFileIsAnErrorNamingIt) {

@@ -191,7 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DanglingReference", WithFields(R"({"other": {"ref": "A/C"}})"), "reference 'A/C' does not resolve"},
         BadCase{"ReferenceWithoutComponent", WithFields(R"({"target": {"ref": "A/B"}})"), "has no component of the field's type"},
         BadCase{"BadElementInArray", WithFields(R"({"strip": [1, "x"]})"), "strip[1]: expected a number"},
-        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key 'colour'"}),
+        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key 'colour'"},
+        BadCase{"HugeNumberForInt", WithFields(R"({"count": 1e300})"), "A.Everything.count: number 1e+300 out of range"},
+        BadCase{"HugeNumberForLong", WithFields(R"({"money": 9.3e18})"), "A.Everything.money: number 9.3e+18 out of range"},
+        BadCase{"NegativeForUnsignedIndex", WithFields(R"({"target": {"ref": "A", "component": "Target", "index": -1}})"),
+                "reference index must be a whole number"},
+        BadCase{"EnumOutsideMembers", WithFields(R"({"suitByNumber": 3})"), "A.Everything.suitByNumber: enum value 3 is not a member"},
+        BadCase{"IdNotANumber", WithFields(R"({"other": {"id": ["a", 1, 2]}})"), "only for copies of live objects"},
+        BadCase{"LiveIdInAFile", WithFields(R"({"other": {"id": [1, 1, 1]}})"), "only for copies of live objects"},
+        BadCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 4294967296}]})", "A: layer 4294967296 out of range"},
+        BadCase{"NestedTooDeep", R"({"objects": [)" + std::string(300, '[') + std::string(300, ']') + "]}",
+                "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenes, SingleLoadReplacesScenesAndKeepsDontDestroyOnLoad) {
@@ -356,6 +366,71 @@ TEST_F(Scenes, InstantiateLiveCopyRemapsInnerReferencesOnly) {
     EXPECT_EQ(cev->cells[0].get(), copy->GetChild(1));
     EXPECT_EQ(cev->money, 1LL << 40);
     EXPECT_EQ(copy->transform()->localPosition(), (Vector3{3, 4, 0}));
+}
+
+// Whole numbers written as floats are checked as doubles: at the edge of the field's range and past it.
+TEST_F(Scenes, FloatTextForIntegerFieldsIsRangeChecked) {
+    struct Case {
+        const char* fields;
+        bool loads;
+    };
+    const Case cases[] = {
+        {R"({"count": 2147483647.0})", true},    {R"({"count": 2147483648.0})", false},
+        {R"({"count": -2147483648.0})", true},   {R"({"count": -2147483649.0})", false},
+        {R"({"money": 9.2233720368547758e18})", false}, // 2^63: the double nearest the maximum is past it
+        {R"({"money": 9.2233720368547748e18})", true},  // 2^63 - 1024, the largest double below it
+        {R"({"money": -9.2233720368547758e18})", true}, // -2^63
+        {R"({"money": 4.0e18})", true},          {R"({"count": -1e300})", false},
+    };
+    for (const Case& c : cases) {
+        auto made = SceneLoader::InstantiateText(
+            R"({"name": "A", "components": [{"type": "Everything", "fields": )" + std::string(c.fields) + "}]}", "t.json", nullptr);
+        EXPECT_EQ(static_cast<bool>(made), c.loads) << c.fields << (made ? "" : ": " + made.error());
+    }
+}
+
+// The nesting limit is checked on the text before it is parsed and on a description handed in as JSON,
+// so neither the loader, its error texts nor a copy of the description recurse past it.
+TEST_F(Scenes, NestingIsLimitedBeforeTheLoaderRecurses) {
+    Settings::Set("scene_max_depth", "3");
+    const std::string atLimit = R"({"name": "A", "children": [{"name": "B"}]})";         // 3 levels
+    const std::string pastLimit = R"({"name": "A", "children": [{"name": "B", "components": []}]})"; // 4
+    EXPECT_TRUE(SceneLoader::InstantiateText(atLimit, "t.json", nullptr));
+    EXPECT_TRUE(SceneLoader::Instantiate(Json::parse(atLimit), "t.json", nullptr));
+    auto text = SceneLoader::InstantiateText(pastLimit, "deep.json", nullptr);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.error(), "deep.json: nested deeper than 3 levels (setting scene_max_depth)");
+    auto json = SceneLoader::Instantiate(Json::parse(pastLimit), "deep.json", nullptr);
+    ASSERT_FALSE(json);
+    EXPECT_EQ(json.error(), text.error());
+    Settings::Clear("scene_max_depth");
+
+    // Far past the default: an error, not a stack overflow.
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    const std::size_t roots = e.roots().size();
+    auto made = SceneLoader::InstantiateText(deep, "bundle:templates/deep.json", nullptr);
+    ASSERT_FALSE(made);
+    EXPECT_NE(made.error().find("nested deeper than 256 levels"), std::string::npos) << made.error();
+    EXPECT_EQ(e.roots().size(), roots);
+}
+
+// A description from a file or a bundle cannot reach live objects by id; only a live copy writes ids.
+TEST_F(Scenes, LiveIdsResolveOnlyInLiveCopies) {
+    auto* outside = GameObject::Create("Outside");
+    auto* src = GameObject::Create("Cell");
+    src->AddComponent<Everything>()->other = outside;
+    const Json described = SceneLoader::Describe(src);
+    ASSERT_TRUE(described["components"][0]["fields"]["other"].contains("id"));
+    auto fromJson = SceneLoader::Instantiate(described, "bundle:templates/cell.json", nullptr);
+    ASSERT_FALSE(fromJson);
+    EXPECT_NE(fromJson.error().find("bundle:templates/cell.json: Cell.Everything.other: a reference by live id is only"),
+              std::string::npos)
+        << fromJson.error();
+    auto copy = SceneLoader::Instantiate(src, nullptr);
+    ASSERT_TRUE(copy) << copy.error();
+    EXPECT_EQ(copy.value()->GetComponent<Everything>()->other.get(), outside);
 }
 
 TEST_F(Scenes, RegisteredMethodsAnswerSendMessage) {

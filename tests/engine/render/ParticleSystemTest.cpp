@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -126,6 +129,36 @@ TEST(ParticleSystem, SimulateJumpsAheadAndHolds) {
     p->Play();
     e.RunFor(1);
     EXPECT_GE(p->particleCount(), 9);
+}
+
+// A jump of any length ends at once and lands where stepping all the way would: a looping system at
+// rate times lifetime, a finished one empty and stopped. The float step once stopped counting down
+// past 2^24 frames, and every frame was stepped.
+TEST(ParticleSystem, SimulatingAVeryLongTimeEnds) {
+    Engine e;
+    struct Case {
+        float seconds;
+        bool loop;
+        int expectedMin, expectedMax;
+        bool playing;
+    };
+    const Case cases[] = {
+        {60.0f, true, 49, 51, true},       // under the step bound: stepped all the way
+        {1e6f, true, 49, 51, true},        {1e30f, true, 49, 51, true},
+        {std::numeric_limits<float>::infinity(), true, 49, 51, true},
+        {1e9f, false, 0, 0, false},        {std::numeric_limits<float>::quiet_NaN(), true, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* p = MakeSystem(10, 5, c.loop);
+        const auto start = std::chrono::steady_clock::now();
+        p->Simulate(c.seconds);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.seconds;
+        EXPECT_GE(p->particleCount(), c.expectedMin) << c.seconds;
+        EXPECT_LE(p->particleCount(), c.expectedMax) << c.seconds;
+        EXPECT_EQ(p->isPlaying(), c.playing) << c.seconds;
+        EXPECT_GE(p->time(), 0.0f) << c.seconds;
+        EXPECT_LE(p->time(), 5.0f) << c.seconds;
+    }
 }
 
 } // namespace

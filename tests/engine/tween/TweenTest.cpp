@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <vector>
 
@@ -13,9 +14,24 @@ namespace {
 std::atomic<bool> gCountAllocations{false};
 std::atomic<long> gAllocations{0};
 
+std::atomic<bool> gTrackPeak{false};
+std::atomic<long long> gHeld{0};
+std::atomic<long long> gPeak{0};
+
 void* CountedAlloc(std::size_t size) noexcept {
     if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
+    void* p = std::malloc(size ? size : 1);
+    if (p && gTrackPeak.load(std::memory_order_relaxed)) {
+        const long long held = gHeld.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
+                               static_cast<long long>(malloc_usable_size(p));
+        for (long long peak = gPeak.load(); held > peak && !gPeak.compare_exchange_weak(peak, held);) {
+        }
+    }
+    return p;
+}
+void CountedFree(void* p) noexcept {
+    if (p && gTrackPeak.load(std::memory_order_relaxed)) gHeld.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
 }
 void* CountedAllocOrThrow(std::size_t size) {
     if (void* p = CountedAlloc(size)) return p;
@@ -30,12 +46,12 @@ void* operator new(std::size_t size) { return CountedAllocOrThrow(size); }
 void* operator new[](std::size_t size) { return CountedAllocOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedFree(p); }
 
 namespace engine::test {
 
@@ -47,6 +63,17 @@ void StartCountingAllocations() {
 long StopCountingAllocations() {
     gCountAllocations = false;
     return gAllocations.load();
+}
+
+void StartTrackingHeapPeak() {
+    gHeld = 0;
+    gPeak = 0;
+    gTrackPeak = true;
+}
+
+long long StopTrackingHeapPeak() {
+    gTrackPeak = false;
+    return gPeak.load();
 }
 
 } // namespace engine::test
