@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "engine/base/SafePath.h"
 
-// True for a relative path of plain components: no "..", ".", empty components, leading "/",
-// backslashes, drive letters or NUL bytes. A trailing "/" marks a folder entry.
-[[nodiscard]] bool IsSafeEntryName(std::string_view name);
+namespace engine {
 
 enum class ZipMethod : std::uint16_t { Store = 0, Deflate = 8 };
 

@@ -3,6 +3,7 @@
 #include "engine/object/Application.h"
 #include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/base/SafePath.h"
 #include "engine/object/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -26,21 +27,6 @@ std::optional<std::string> ReadFile(const std::string& path) {
 bool SafeName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
-}
-
-// A plain relative path inside the resources folder: no empty, "." or ".." parts, no root or drive.
-bool SafeResourcePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
-    if (path.size() >= 2 && path[1] == ':') return false;
-    std::string_view rest = path;
-    while (true) {
-        const auto slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        rest.remove_prefix(slash + 1);
-    }
 }
 
 SceneManager* ManagerOf(std::uint32_t engine) {
@@ -123,7 +109,7 @@ std::optional<SceneText> SceneManager::FindTemplateText(const std::string& path)
         return std::nullopt;
     }
     // No assets yet, so no bundles: the built-in folder is all there is.
-    if (!SafeResourcePath(path)) return std::nullopt;
+    if (!IsSafeEntryName(path) || path.back() == '/') return std::nullopt;
     for (const char* ending : {"", ".json", ".txt"}) {
         const std::string file = Application::DataPath() + "/resources/" + path + ending;
         std::error_code ec;
