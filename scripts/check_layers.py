@@ -5,7 +5,8 @@ Each tarvo_library(<folder> DEPS ...) line in CMakeLists.txt names the libraries
 src/<folder> may include its own folder and what those libraries may include, nothing else. The floors are
 declared bottom up, so a library may only depend on one declared above it (which also rules out cycles).
 tests/<folder> may include what src/<folder> may, plus tests/support; tests/support may include what
-tarvo_test_support links. src/app (the executable) links every library, and nothing includes it.
+tarvo_test_support links. src/app (the executable) links every library, and nothing includes it; so does
+tests/main, the main compiled into every test binary, which adds the items of the floors its binary links.
 
 Usage: check_layers.py [--root DIR]   (DIR defaults to the repository holding this script)
 """
@@ -21,6 +22,7 @@ LIBRARY_CALL = re.compile(r"^\s*tarvo_library\s*\(([^)]*)\)", re.MULTILINE)
 SUPPORT_LINKS = re.compile(r"target_link_libraries\s*\(\s*tarvo_test_support\b([^)]*)\)")
 APP = "app"
 SUPPORT = "support"
+TEST_MAIN = "main"
 
 
 def strip_comments(text):
@@ -89,13 +91,15 @@ def check(root):
     allowed = {lib: closure(floors, [lib]) for lib in libraries}
     allowed[APP] = libraries | {APP}
     support = closure(floors, read_support_links(root)) | {SUPPORT}
-    known = libraries | {APP, SUPPORT}
+    known = libraries | {APP, SUPPORT, TEST_MAIN}
 
     def rules_for(tree, folder):
         if tree == "src":
             return allowed.get(folder)
         if folder == SUPPORT:
             return support
+        if folder == TEST_MAIN:
+            return allowed[APP] | {SUPPORT}
         if folder in allowed:
             return allowed[folder] | {SUPPORT}
         return None  # tests/data and other folders that hold no library's tests

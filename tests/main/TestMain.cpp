@@ -1,5 +1,5 @@
 // The main of every test binary: the process-wide items of the floors it links are saved before each
-// test and put back after it (ProcessStateGuard.h). Compiled into each binary, with
+// test and put back after it (support/ProcessStateGuard.h). Compiled into each binary, with
 // TARVO_TEST_LINKS_CORE where the binary's floor sits on the core.
 
 #include "support/ProcessStateGuard.h"
