@@ -84,6 +84,10 @@ public:
 
     // The pick bag of a wheel as the copy sees it: the live record's own array while the two share it.
     [[nodiscard]] std::optional<std::vector<int>>& SelCnt(SelBag bag);
+    // The copy takes the live record's bag as its own (a bag the game data made for both), or a bag of its
+    // own from now on.
+    void ShareSelCnt(SelBag bag) { sharedBag_[static_cast<std::size_t>(bag)] = true; }
+    void UnshareSelCnt(SelBag bag) { sharedBag_[static_cast<std::size_t>(bag)] = false; }
     // The purchase days: always the live record's rows.
     [[nodiscard]] std::vector<std::optional<std::vector<std::int64_t>>>& FirBuyDay();
 
