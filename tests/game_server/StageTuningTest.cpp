@@ -129,3 +129,29 @@ TEST_F(StageTuning, BadTuningFailsTheAttach) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+using testing::StageActFixture;
+
+TEST_F(StageActFixture, NormalStepResetsStage500WheelCountsOnly) {
+    Enter();
+    handler->sRef.bonus.rtSelCnt = {7, 8, 9};
+    handler->SetNormalStep(); // stage 100: nothing
+    EXPECT_FALSE(stageCopy().rClass[0]->sAdd.has_value());
+
+    gd().selectSNo = 500;
+    gd().stageInfo[500] = gd().stageInfo.at(100);
+    gd().userStageData[500] = UserStageData::NewRecord(500, 7, 1000, 3, 4);
+    std::get<StageAdd500>(*gd().userStageData[500].rClass[0]->sAdd).rtSelCnt = {1, 1};
+    server().SetNewUStage(500);
+    Enter();
+    hub->classLevel = 0;
+    handler->sRef.bonus.rtSelCnt = {7, 8, 9};
+    handler->SetNormalStep();
+    EXPECT_EQ(std::get<StageAdd500>(*stageCopy().rClass[0]->sAdd).rtSelCnt, (std::vector<int>{7, 8}));
+}
+
+} // namespace
+} // namespace Tarvo::Lib

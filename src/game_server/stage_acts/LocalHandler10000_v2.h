@@ -45,6 +45,11 @@ public:
     void SetExpRate() override;
     void OnMessage() override;
 
+    // Stage 500's wheel retrigger counts back to the tuning's, in the hub's room class; other stages:
+    // nothing. A room-class part without stage 500's add-on throws.
+    void SetNormalStep();
+    void SetNewstep() {}
+
     // The acts, as Send runs them.
     void F_10000(int sNo, int rClass, int bClass);
     void R10000(const F10000& data);

@@ -143,6 +143,16 @@ void LocalHandler10000_v2::ReadTuning() {
     }
 }
 
+void LocalHandler10000_v2::SetNormalStep() {
+    if (LiveStage().sNo != 500) return;
+    const int rc = hub().stageClassLevel();
+    UserStageClass* part = uStage ? uStage->RoomClass(rc) : nullptr;
+    StageAdd500* add = part && part->sAdd ? std::get_if<StageAdd500>(&*part->sAdd) : nullptr;
+    if (!add) throw std::runtime_error("stage 500 copy has no wheel state in room class " + std::to_string(rc));
+    const std::vector<int>& counts = sRef.bonus.rtSelCnt;
+    for (std::size_t i = 0; i < counts.size() && i < add->rtSelCnt.size(); ++i) add->rtSelCnt[i] = counts[i];
+}
+
 void LocalHandler10000_v2::SetExpRate() {
     RoomInfo& r = room();
     GlobalData& gd = gData();
