@@ -16,9 +16,10 @@ User& LocalCommon::usr() const {
 }
 
 GlobalData& LocalCommon::gData() const {
-    GlobalData* gd = GlobalData::Instance();
-    if (!gd) throw std::runtime_error("stage act handler has no global store");
-    return *gd;
+    // Through the server: asking the store's singleton here would make a store where none runs.
+    LocalHandler* h = mainhandler.get();
+    if (!h) throw std::runtime_error("stage act handler has no in-app server");
+    return h->gData();
 }
 
 void LocalCommon::Fail(const std::string& message) {

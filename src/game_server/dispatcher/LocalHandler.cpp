@@ -129,12 +129,12 @@ void LocalHandler::EvNet_Send() {
     GlobalData* gd = gData_.get();
     if (!gd) return;
     const int act = gd->actID;
+    msg.Reset(act);
     auto it = lobbyActs_.find(act);
     if (it == lobbyActs_.end()) {
         if (handler10000) handler10000->Send(act);
         return;
     }
-    msg.Reset(act);
     try {
         // Copied: a chained act may replace the entry's handlers while this one runs.
         const auto request = it->second.request;
