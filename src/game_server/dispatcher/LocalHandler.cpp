@@ -1,0 +1,238 @@
+#include "game_server/dispatcher/LocalHandler.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/util/UtilNet.h"
+#include "game_server/dispatcher/LocalActFailure.h"
+
+namespace Tarvo::Lib {
+
+namespace {
+
+// The four entries the table keeps empty: their reply stays failed.
+constexpr int kEmptyActs[] = {20800, 29000, 30000, 31000};
+
+} // namespace
+
+const std::vector<int>& LocalHandler::LobbyActNumbers() {
+    static const std::vector<int> acts = {11200, 19000, 20000, 20100, 20200, 20210, 20300, 20400, 20500, 20800, 29000,
+                                          30000, 31000, 21100, 21200, 21300, 22000, 22200, 23000, 23100, 23200, 23400,
+                                          23600, 23700, 24000, 25500, 25600, 25700, 95000, 95200, 95400};
+    return acts;
+}
+
+void LocalHandler::Awake() {
+    gData_ = GlobalData::Instance();
+    for (int act : LobbyActNumbers()) lobbyActs_[act] = LobbyAct{};
+    GlobalData& gd = gData();
+    for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
+    BuildServerCopy();
+    EventRegister();
+}
+
+void LocalHandler::OnDestroy() { EventBag::RemoveListening(EnumEvent::EvNet_Send, this, &LocalHandler::EvNet_Send); }
+
+GlobalData& LocalHandler::gData() const {
+    GlobalData* gd = gData_.get();
+    if (!gd) throw std::runtime_error("in-app server has no global store");
+    return *gd;
+}
+
+void LocalHandler::BuildServerCopy() {
+    GlobalData& gd = gData();
+    User& live = gd.usr;
+    User copy;
+    copy.uInfo.uid = live.uInfo.uid;
+    copy.uInfo.coin = live.uInfo.coin;
+    copy.uInfo.lev = live.uInfo.lev;
+    copy.uInfo.exp = live.uInfo.exp;
+    copy.uInfo.nExp = live.uInfo.nExp;
+    copy.uInfo.boPoint = live.uInfo.boPoint;
+
+    const UserExt& le = live.uExt;
+    UserExt& ce = copy.uExt;
+    ce.name = le.name;
+    ce.sPack = le.sPack;
+    ce.dwDay = le.dwDay;
+    ce.vLev = le.vLev;
+    ce.vExp = le.vExp;
+    ce.vNExp = le.vNExp;
+    ce.collectStTi = le.collectStTi;
+    ce.collectCnt = le.collectCnt;
+    ce.portrait = le.portrait;
+    ce.vCoinDay = le.vCoinDay;
+    ce.vChipDay = le.vChipDay;
+    ce.miDay = le.miDay;
+    ce.miComCnt = le.miComCnt;
+    ce.boCnt = le.boCnt;
+    ce.chip = le.chip;
+    ce.chipDay = le.chipDay;
+    ce.chipDayCnt = le.chipDayCnt;
+    ce.miCom = le.miCom;
+    ce.miSet = le.miSet;
+    ce.miGet = le.miGet;
+    ce.ownItem = le.ownItem;
+    ce.sNoBuy = le.sNoBuy;
+    // boLevGap keeps its default.
+
+    const UserRef& lr = live.uRef;
+    UserRef& cr = copy.uRef;
+    cr.giftId = lr.giftId;
+    cr.lbCnt = lr.lbCnt;
+    cr.lbDay = lr.lbDay;
+    cr.connDay = lr.connDay;
+    cr.connCnt = lr.connCnt;
+    for (std::size_t i = 0; i < 3 && i < lr.firBuy.size(); ++i) cr.firBuy[i] = lr.firBuy[i];
+    cr.lbSelCnt = lr.lbSelCnt;
+    // The wheel bags and the purchase days are the live record's own while it has them (SelCnt, FirBuyDay).
+    sharedBag_ = {lr.dwSelCnt.has_value(), lr.bwSelCnt.has_value(), lr.gwSelCnt.has_value()};
+
+    copy.uLoc.gift = live.uLoc.gift;
+    if (live.uLoc.boSpinMax < ce.boCnt) live.uLoc.boSpinMax = ce.boCnt;
+    copy.uLoc.boSpinMax = live.uLoc.boSpinMax;
+    usr = std::move(copy);
+}
+
+std::optional<std::vector<int>>& LocalHandler::SelCnt(SelBag bag) {
+    const auto i = static_cast<std::size_t>(bag);
+    UserRef& live = gData().usr.uRef;
+    UserRef& own = usr.uRef;
+    switch (bag) {
+    case SelBag::dw: return sharedBag_[i] ? live.dwSelCnt : own.dwSelCnt;
+    case SelBag::bw: return sharedBag_[i] ? live.bwSelCnt : own.bwSelCnt;
+    case SelBag::gw: break;
+    }
+    return sharedBag_[i] ? live.gwSelCnt : own.gwSelCnt;
+}
+
+std::vector<std::optional<std::vector<std::int64_t>>>& LocalHandler::FirBuyDay() { return gData().usr.uRef.firBuyDay; }
+
+void LocalHandler::EventRegister() { EventBag::AddListeningEx(EnumEvent::EvNet_Send, this, &LocalHandler::EvNet_Send); }
+
+void LocalHandler::SetLobbyAct(int act, LobbyAct entry) {
+    auto it = lobbyActs_.find(act);
+    if (it == lobbyActs_.end()) {
+        GlobalData::SendError("lobby act " + std::to_string(act) + " is not in the act table");
+        return;
+    }
+    for (int empty : kEmptyActs) {
+        if (empty == act) return; // these stay empty
+    }
+    it->second = std::move(entry);
+}
+
+void LocalHandler::EvNet_Send() {
+    GlobalData* gd = gData_.get();
+    if (!gd) return;
+    const int act = gd->actID;
+    msg.Reset(act);
+    auto it = lobbyActs_.find(act);
+    if (it == lobbyActs_.end()) {
+        if (handler10000) handler10000->Send(act);
+        return;
+    }
+    try {
+        // Copied: a chained act may replace the entry's handlers while this one runs.
+        const auto request = it->second.request;
+        if (request) request(*this);
+    } catch (...) {
+        const std::string text = msg.DataText();
+        if (act != 11200 && !text.empty()) GlobalData::SendError(text);
+    }
+    OnMessage();
+}
+
+void LocalHandler::OnMessage() {
+    GlobalData& gd = gData();
+    if (!msg.result) {
+        GlobalData::SendError(TextFormat::Format("local msg false : {0}, actid {1}", msg.DataText(), msg.act));
+        return;
+    }
+    const int act = msg.act;
+    auto it = lobbyActs_.find(act);
+    if (it != lobbyActs_.end() && it->second.apply) {
+        const auto apply = it->second.apply;
+        try {
+            apply(*this);
+        } catch (const std::exception& e) {
+            // The reply was good but could not be applied in full: reported, and the request fields stay.
+            GlobalData::SendError(TextFormat::Format("local msg apply failed : {0}, actid {1}", e.what(), act));
+            return;
+        } catch (...) {
+            GlobalData::SendError(TextFormat::Format("local msg apply failed : , actid {0}", act));
+            return;
+        }
+    }
+    gd.ty = 0;
+}
+
+void LocalHandler::Fail(const std::string& message) {
+    msg.result = false;
+    msg.data = message;
+    errStr = message;
+    throw LocalActFailure(message);
+}
+
+void LocalHandler::StageIn(std::shared_ptr<ILocalHandler10000> handler, int sno) {
+    (void)sno;
+    handler10000 = std::move(handler);
+    if (handler10000) handler10000->Init(*this);
+}
+
+void LocalHandler::StageOut() {
+    uStage.reset();
+    handler10000.reset();
+}
+
+std::shared_ptr<CSData> LocalHandler::SetUsrStage(int sno) {
+    const UserStageData& record = gData().userStageData.at(sno);
+    auto copy = std::make_shared<CSData>(CSData::FromRecord(record));
+    usrStage[sno] = copy;
+    return copy;
+}
+
+void LocalHandler::SetNewUStage(int sno) { uStage = SetUsrStage(sno); }
+
+void LocalHandler::GetCoin(std::int64_t coin, bool cs) {
+    User& u = cs ? usr : gData().usr;
+    if (u.uInfo.coin != coin) u.uInfo.coin = coin;
+}
+
+void LocalHandler::GetBoost(int cnt, bool cs) {
+    User& u = cs ? usr : gData().usr;
+    if (u.uExt.boCnt != cnt) u.uExt.boCnt = cnt;
+}
+
+void LocalHandler::GetExp(int lev, std::int64_t exp) {
+    UserInfo& info = gData().usr.uInfo;
+    if (info.lev != lev || info.exp != exp) {
+        info.lev = lev;
+        info.exp = exp;
+    }
+}
+
+RoomData LocalHandler::GetRoomData() const {
+    RoomData room;
+    room.usr = {usr.uInfo.uid};
+    UsrVal val;
+    val.uid = usr.uInfo.uid;
+    val.portrait = usr.uExt.portrait;
+    val.name = usr.uExt.name;
+    room.usrVal = {val};
+    return room;
+}
+
+void LocalHandler::AddVExp(int& vLev, int& vExp, int addvexp, int vNext) const {
+    const int top = static_cast<int>(gData().vip.exp.size()) + 1;
+    if (vLev >= top) return;
+    std::int64_t exp = vExp;
+    UtilNet::AddExp(vLev, exp, addvexp, vNext);
+    vExp = static_cast<int>(exp);
+    if (vLev > top) vLev = top;
+}
+
+} // namespace Tarvo::Lib

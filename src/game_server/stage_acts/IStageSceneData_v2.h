@@ -1,0 +1,43 @@
+#pragma once
+// What the engine-v2 stage act handler reads and writes of its stage's data hub. The hub lives in a floor
+// above the in-app server and implements this as a scene component, so the handler holds it by handle: an
+// act sent after the stage scene has closed finds no hub, and an act that needs it fails instead of
+// touching a dead scene.
+
+#include <vector>
+
+#include "core/records/SpinData.h"
+
+namespace Tarvo::Lib {
+
+class IStageSceneData_v2 {
+public:
+    virtual ~IStageSceneData_v2() = default;
+
+    // The open spin batch: the spin cycle adds to it, act 11000 settles and clears it.
+    [[nodiscard]] virtual SpinData& spinData() = 0;
+    // The selected bet class; act 11800's result writes it.
+    [[nodiscard]] virtual int betLevel() const = 0;
+    virtual void SetBetLevel(int level) = 0;
+    [[nodiscard]] virtual int lineExp() const = 0;
+    [[nodiscard]] virtual int lineCount() const = 0;
+    [[nodiscard]] virtual int gameId() const = 0; // the stage number
+    [[nodiscard]] virtual int stageClassLevel() const = 0;
+    // Spins per bet level of the stage.
+    [[nodiscard]] virtual std::vector<int>& spinCounts() = 0;
+    // The stage's average total bet (10^room class x 2^bet level x lines, weighted by spins per level).
+    [[nodiscard]] virtual float AvgTotalBet() const = 0;
+    // The hub's own copy of the bonus pay rates by step.
+    [[nodiscard]] virtual const std::vector<float>& payRate() const = 0;
+    // The tuning's "useBase", handed over as the handler reads it.
+    virtual void SetUseBase(const std::vector<int>& useBase) = 0;
+    // Boost multipliers by room class, then bet level; the current one; the big-win coin threshold.
+    [[nodiscard]] virtual const std::vector<std::vector<float>>& boMultiTbl() const = 0;
+    virtual void SetBoMulti(float multi) = 0;
+    virtual void SetBmuCoin(int coin) = 0;
+    // Ends a boost run: its analytics, then the next generation level (which itself settles the batch).
+    virtual void CheckBoostAnalytics() = 0;
+    virtual void IncreaseBoostLevel() = 0;
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,87 @@
+#pragma once
+// The stage act handler of engine-v2 stages: room in and out, the spin batch with the bet-class change,
+// player and stage level-ups it chains, boost spins, and the stage money pools that bound what a feature
+// may pay. It works on the in-app server's own player copy and stage copy; its result handlers write the
+// live player and stage record.
+//
+// The room class has one source once the room exists: rInfo.rClass. Before that (the tuning's pool seed)
+// it is the room class the room will be made with, the player's last room class.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/records/StageRef.h"
+#include "engine/object/Ref.h"
+#include "game_server/dispatcher/CSData.h"
+#include "game_server/dispatcher/ILocalHandler10000.h"
+#include "game_server/dispatcher/LocalCommon.h"
+#include "game_server/records/RoomRecords.h"
+#include "game_server/records/StageActRecords.h"
+#include "game_server/stage_acts/IStageSceneData_v2.h"
+
+namespace Tarvo::Lib {
+
+class UserStageData;
+
+class LocalHandler10000_v2 : public LocalCommon, public ILocalHandler10000 {
+public:
+    // The boost detail analytics line (its argument the line's kind); the analytics floor installs it.
+    static inline std::function<void(int)> SendBoDetail;
+
+    // `hub` is the stage's data hub, a scene component: held by handle.
+    explicit LocalHandler10000_v2(engine::Ref<IStageSceneData_v2> hub);
+
+    std::shared_ptr<CSData> uStage;
+    StageRef sRef;
+    std::optional<RoomInfo> rInfo;
+
+    void Init(LocalHandler& handler) override;
+    void Send(int actid) override;
+    void F_11200() override;
+    void R11200() override;
+    void SetExpRate() override;
+    void OnMessage() override;
+
+    // Stage 500's wheel retrigger counts back to the tuning's, in the hub's room class; other stages:
+    // nothing. A room-class part without stage 500's add-on throws.
+    void SetNormalStep();
+    void SetNewstep() {}
+
+    // The acts, as Send runs them.
+    void F_10000(int sNo, int rClass, int bClass);
+    void R10000(const F10000& data);
+    void F_10200();
+    void F_11000(int uCoin, std::int64_t gCoin, std::int64_t bEarn, int spinCnt);
+    void R11000(const SpinResult& data);
+    void F_11400();
+    void R11400(const F11400& data);
+    void F_11600();
+    void R11600(const F11600& data);
+    void F_11800(int bClass);
+    void R11800(const F11800& data);
+
+    // The stage money pools, in pool units worth tbm x level / 10 coins (level: the player copy's).
+    [[nodiscard]] int GetBm(int step, float tBetAvg);
+    [[nodiscard]] int GetNBm(int step) const;
+    [[nodiscard]] std::int64_t TbmToBm(std::int64_t tbm) const;
+    [[nodiscard]] std::int64_t BmToTbm(std::int64_t bm) const;
+    [[nodiscard]] std::vector<std::int64_t> GetRedist(int tBetAvg);
+    [[nodiscard]] int GetBigAppear() const;
+
+private:
+    // The tuning of "plot", "plotFervo" and "bonus" of the stage info document, and its common info.
+    void ReadTuning();
+    [[nodiscard]] IStageSceneData_v2& hub() const;
+    [[nodiscard]] RoomInfo& room();
+    [[nodiscard]] UserStageData& LiveStage() const;
+    // The copy's pool of the room's class, refreshed from the live record where the acts say so.
+    [[nodiscard]] StageInfo& CopyPool(int rc);
+    void RefreshPool(int rc);
+
+    engine::Ref<IStageSceneData_v2> sData;
+};
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,166 @@
+// The stage tuning of the stage info document ("plot", "plotFervo", "bonus") and its common info, read
+// when the handler attaches, and the room's experience per spin.
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/json/JsonFields.h"
+#include "core/json/UtilJson.h"
+#include "core/store/GlobalData.h"
+#include "game_server/LocalMath.h"
+#include "game_server/stage_acts/LocalHandler10000_v2.h"
+
+namespace Tarvo::Lib {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// One key of a tuning object. Arrays come wrapped and are read only when the wrapper passes its check;
+// a value of the wrong kind fails the parse.
+class TuningReader {
+public:
+    TuningReader(const Json& obj, std::string path) : obj_(obj), path_(std::move(path)) {}
+
+    template <class T>
+    bool Array(const char* key, T& field) const {
+        const Json* value = Find(key);
+        if (!value || !UtilJson::ValidArray(value, path_ + "." + key)) return false;
+        Take((*value)["a"], key, field);
+        return true;
+    }
+    template <class T>
+    bool Number(const char* key, T& field) const {
+        const Json* value = Find(key);
+        if (!value) return false;
+        Take(*value, key, field);
+        return true;
+    }
+    [[nodiscard]] const Json* Find(const char* key) const {
+        if (!obj_.is_object()) return nullptr;
+        auto it = obj_.find(key);
+        return it == obj_.end() ? nullptr : &*it;
+    }
+
+private:
+    template <class T>
+    void Take(const Json& value, const char* key, T& field) const {
+        std::string error;
+        T read = field;
+        if (!JsonFields::Read(value, read, error)) throw std::runtime_error(JsonFields::Path(path_ + "." + key, error));
+        field = std::move(read);
+    }
+
+    const Json& obj_;
+    std::string path_;
+};
+
+bool HasValues(const Json* j) { return j && (j->is_object() || j->is_array()) && !j->empty(); }
+
+} // namespace
+
+void LocalHandler10000_v2::ReadTuning() {
+    GlobalData& gd = gData();
+    std::string why;
+    const std::optional<Json> doc = JsonFields::ParseText(gd.stageStateString, &why);
+    if (!doc || !doc->is_object()) throw std::runtime_error("stage info: " + (doc ? "not an object" : why));
+    const Json* sDataJson = doc->contains("sData") ? &(*doc)["sData"] : nullptr;
+    if (!sDataJson || !sDataJson->is_object()) throw std::runtime_error("stage info: no sData");
+    const TuningReader sd(*sDataJson, "sData");
+    // The pools are seeded for the room class the room will be made with.
+    const int rc = gd.usr.uLoc.lastRClass;
+
+    const Json* plot = sd.Find("plot");
+    if (plot && !plot->is_null()) {
+        const TuningReader p(*plot, "sData.plot");
+        StageRefPlot& s = sRef.plot;
+        p.Array("lineCoinReward", s.lineCoinReward);
+        p.Array("lineExpReward", s.lineExpReward);
+        p.Number("maxDiaCoin", s.maxDiaCoin);
+        p.Number("drawRate", s.drawRate);
+        p.Number("loseRate", s.loseRate);
+        p.Array("guestReward", s.guestReward);
+
+        const Json* fervo = sd.Find("plotFervo");
+        if (HasValues(fervo)) {
+            const TuningReader f(*fervo, "sData.plotFervo");
+            StageRefPlotFervo& s2 = sRef.plotFervo;
+            f.Array("nTbm", s2.nTbm);
+            f.Array("nWinSelTable", s2.nWinSelTable);
+            f.Number("nRtCnt", s2.nRtCnt);
+            f.Array("nWSelCnt", s2.nWSelCnt);
+            if (const Json* nBonus = f.Find("nBonus")) {
+                if (!s2.nBonus) s2.nBonus = StageRefPlotFervoBonus{};
+                TuningReader(*nBonus, "sData.plotFervo.nBonus").Array("aSelCnt", s2.nBonus->aSelCnt);
+            }
+        }
+    }
+
+    const Json* bonus = sd.Find("bonus");
+    if (HasValues(bonus)) {
+        const TuningReader b(*bonus, "sData.bonus");
+        StageRefBonus& s = sRef.bonus;
+        const Json* stackRate = b.Find("stackRate");
+        if (!stackRate || !stackRate->is_number()) throw std::runtime_error("sData.bonus.stackRate: expected a number");
+        b.Number("stackRate", s.stackRate);
+        b.Array("minReward", s.minReward);
+        b.Array("payRate", s.payRate);
+        b.Array("bigSelCnt", s.bigSelCnt);
+        if (b.Array("useBase", s.useBase)) hub().SetUseBase(s.useBase);
+        if (b.Array("tbmFirst", s.tbmFirst)) {
+            StageInfo& pool = CopyPool(rc);
+            if (pool.tbm == StageInfo::kUnsetPool) pool.tbm = s.tbmFirst.at(static_cast<std::size_t>(rc));
+        }
+        if (b.Array("tbm2First", s.tbm2First)) {
+            StageInfo& pool = CopyPool(rc);
+            if (pool.tbm2 == StageInfo::kUnsetPool) pool.tbm2 = s.tbm2First.at(static_cast<std::size_t>(rc));
+        } else {
+            StageInfo& pool = CopyPool(rc);
+            if (pool.tbm2 == StageInfo::kUnsetPool) pool.tbm2 = 0;
+        }
+        b.Array("winSelTable", s.winSelTable);
+        b.Array("selMultiple", s.selMultiple);
+        b.Number("bigAppear", s.bigAppear);
+        b.Number("appearPer", s.appearPer);
+        b.Array("baseVal", s.minReward);
+        b.Array("rtSelCnt", s.rtSelCnt);
+        b.Array("wSelData", s.wSelData);
+        float failCoin = 0;
+        if (b.Number("rtFailCoin", failCoin)) {
+            // Whole coins in this engine: halves go to the even neighbour.
+            s.rtFailCoin = static_cast<float>(LocalMath::RoundToInt(failCoin));
+        }
+        b.Array("aSelCnt", s.aSelCnt);
+    }
+
+    if (doc->contains("sInfo")) {
+        std::string error;
+        StageInfoComm info;
+        if (!JsonFields::Read((*doc)["sInfo"], info, error)) throw std::runtime_error("sInfo" + error);
+        if (!uStage) throw std::runtime_error("no stage copy for the stage info");
+        uStage->comm.sInfo = info;
+        gd.userStageData.at(hub().gameId()).comm.sInfo = info;
+    }
+}
+
+void LocalHandler10000_v2::SetNormalStep() {
+    if (LiveStage().sNo != 500) return;
+    const int rc = hub().stageClassLevel();
+    UserStageClass* part = uStage ? uStage->RoomClass(rc) : nullptr;
+    StageAdd500* add = part && part->sAdd ? std::get_if<StageAdd500>(&*part->sAdd) : nullptr;
+    if (!add) throw std::runtime_error("stage 500 copy has no wheel state in room class " + std::to_string(rc));
+    const std::vector<int>& counts = sRef.bonus.rtSelCnt;
+    for (std::size_t i = 0; i < counts.size() && i < add->rtSelCnt.size(); ++i) add->rtSelCnt[i] = counts[i];
+}
+
+void LocalHandler10000_v2::SetExpRate() {
+    RoomInfo& r = room();
+    GlobalData& gd = gData();
+    r.lineExp = hub().lineExp();
+    r.spinExp = LocalMath::Mul(
+        gd.exp.rate.at(static_cast<std::size_t>(r.rClass)).at(static_cast<std::size_t>(r.bClass)), r.lineExp,
+        usr().uInfo.lev);
+    gd.currentExpRate = r.spinExp;
+}
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,287 @@
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameDataDocument.h"
+#include "LocalHandlerFixture.h"
+#include "core/events/EventBag.h"
+#include "core/util/UtilTime.h"
+#include "engine/base/Clock.h"
+#include "platform/Preferences.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testing::LocalHandlerFixture;
+using testing::SmallGameData;
+
+class GameData : public LocalHandlerFixture {
+protected:
+    engine::Result<void> Parse(const Json& doc) { return server().SetGameData(doc); }
+};
+
+TEST_F(GameData, SmallDocumentFillsTheRecords) {
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    const std::vector<std::vector<int>> bet = {{1, 2, 4, 8}, {10, 20, 40, 80}, {100, 200, 400, 800}};
+    EXPECT_EQ(gd().bet.rate, bet);
+    EXPECT_EQ(gd().exp.rate, (std::vector<std::vector<int>>{{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}}));
+    EXPECT_EQ(gd().exp.nextRate, 1.0f);
+    EXPECT_EQ(gd().boost.rate[2][3], 400);
+    EXPECT_EQ(gd().boost.useBoCnt[1][3], 3);
+    EXPECT_EQ(gd().boost.stageIn.cnt, 3);
+    EXPECT_EQ(gd().boost.stageIn.dayCnt, 2);
+    EXPECT_EQ(gd().roomClass.openLev, (std::vector<int>{1, 10, 30}));
+    EXPECT_EQ(gd().vip.exp, (std::vector<int>{100, 300, 900}));
+    ASSERT_EQ(gd().vip.reward.size(), 1u);
+    EXPECT_EQ(gd().vip.reward[0].dailyWheel, 1.5f);
+    EXPECT_EQ(gd().common.baseLevel, 20);
+    EXPECT_EQ(gd().common.bottomPlay, (std::vector<std::vector<int>>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(gd().collect.totalCnt, 5);
+    EXPECT_EQ(gd().netSync.syncSpinCnt, 30);
+    ASSERT_TRUE(gd().levelUp.has_value());
+    EXPECT_EQ(gd().levelUp->rewardCoin, 60);
+    EXPECT_EQ(gd().stage.unLockBuyCnt, 150);
+    EXPECT_EQ(gd().sCnt, 15);
+    EXPECT_EQ(GlobalData::gamelogUrl(), "log.example");
+    EXPECT_EQ(GlobalData::gamelogPort(), 9999);
+    // Rule 8: one last bet class per room class.
+    EXPECT_EQ(gd().usr.uLoc.lastBClass, (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(GameData, StageListBundlesAndOrder) {
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    ASSERT_EQ(gd().stageInfo.size(), 3u);
+    const StageListData& s100 = gd().stageInfo.at(100);
+    EXPECT_EQ(s100.line, 25);
+    EXPECT_EQ(s100.unLockLev, 1) << "play 1 opens the stage at level 1, whatever pLev says";
+    EXPECT_EQ(s100.state, 5);
+    EXPECT_EQ(gd().stageInfo.at(200).unLockLev, 12);
+    ASSERT_TRUE(gd().stageInfo.at(200).bundle.has_value());
+    EXPECT_EQ(gd().stageInfo.at(200).bundle->ver, 2);
+    // A bundle of a stage the list lacks adds an entry with only its number and bundle.
+    EXPECT_EQ(gd().stageInfo.at(300).line, 0);
+    EXPECT_EQ(gd().stageInfo.at(300).bundle->ver, 1);
+    // An order entry for an unknown stage stays in the order and adds no stage.
+    ASSERT_EQ(gd().stageOrder.size(), 3u);
+    EXPECT_EQ(gd().stageOrder[2].sNo, 900);
+    EXPECT_EQ(gd().stageInfo.count(900), 0u);
+    ASSERT_TRUE(gd().lobbyBundleInfo.has_value());
+    EXPECT_EQ(gd().lobbyBundleInfo->url, "lobby.bundle");
+}
+
+TEST_F(GameData, EmptyStageListThenBundlesAddBareEntries) {
+    gd().stageInfo[700] = StageListData{};
+    Json doc = SmallGameData();
+    doc["stageInfo"] = Json::array();
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().stageInfo.size(), 2u); // 200 and 300 from the bundles
+    EXPECT_EQ(gd().stageInfo.count(700), 0u);
+}
+
+TEST_F(GameData, PresentGroupStartsItsRecordAfresh) {
+    gd().bigWin.shareTi = 99;
+    gd().collect.coin = 777;
+    Json doc = Json::parse(R"({"opt": {"bigWin": {"autoCloseTi": 8}, "collect": {"ti": 60}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().bigWin.autoCloseTi, 8.0f);
+    EXPECT_EQ(gd().bigWin.shareTi, BigwinSetting{}.shareTi);
+    EXPECT_EQ(gd().collect.ti, 60.0f);
+    EXPECT_EQ(gd().collect.coin, 0);
+}
+
+TEST_F(GameData, DocumentWithoutOptChangesNoSetting) {
+    const BetSetting before = gd().bet;
+    gd().collect.coin = 777;
+    ASSERT_TRUE(Parse(Json::parse(R"({"stageInfo": [{"sNo": 100, "line": 20}]})")).ok());
+    EXPECT_EQ(gd().collect.coin, 777);
+    EXPECT_EQ(gd().bet, before);
+    EXPECT_EQ(gd().stageInfo.at(100).line, 20);
+}
+
+TEST_F(GameData, RefusedCheckedArrayIsSkippedAndTheParseGoesOn) {
+    Json doc = SmallGameData();
+    doc["opt"]["exp"]["rate"]["v"] = Json::array({3, 5}); // rows of four, not five
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_TRUE(gd().exp.rate.empty());
+    EXPECT_EQ(gd().exp.nextRate, 1.0f) << "later keys of the group are read";
+    EXPECT_EQ(gd().stage.unLockBuyCnt, 150) << "later groups are read";
+    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "gData.opt.exp.rate"));
+}
+
+TEST_F(GameData, BadValueStopsTheParseKeepingWhatWasRead) {
+    struct Case {
+        const char* name;
+        const char* group;
+        const char* key;
+        Json value;
+    };
+    const std::vector<Case> cases = {
+        {"wrapper without a", "bet", "rate", Json::parse(R"({"v": [3, 4]})")},
+        {"text for a number", "bet", "rate", Json::parse(R"({"a": [["x"]], "v": [-1]})")},
+        {"checked array of the wrong kind", "exp", "rate", Json::parse(R"({"a": [["x"]], "v": [1, 1]})")},
+    };
+    for (const Case& c : cases) {
+        gd().stage.unLockBuyCnt = 1;
+        gd().roomClass.openLev.clear();
+        Json doc = SmallGameData();
+        doc["opt"][c.group][c.key] = c.value;
+        const engine::Result<void> result = Parse(doc);
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_NE(result.error().find(std::string("gData.opt.") + c.group + "." + c.key), std::string::npos)
+            << c.name << ": " << result.error();
+        EXPECT_EQ(gd().roomClass.openLev.size(), 3u) << c.name << ": groups before it stay read";
+        EXPECT_EQ(gd().stage.unLockBuyCnt, 1) << c.name << ": groups after it are not read";
+    }
+}
+
+TEST_F(GameData, NextVipExperienceByLevel) {
+    for (const auto& [level, need] : std::vector<std::pair<int, int>>{{1, 100}, {2, 300}, {3, INT_MAX}, {4, INT_MAX}}) {
+        server().usr.uExt.vLev = level;
+        ASSERT_TRUE(Parse(SmallGameData()).ok());
+        EXPECT_EQ(server().usr.uExt.vNExp, need) << "level " << level;
+    }
+}
+
+TEST_F(GameData, NewPlayerGrants) {
+    gd().isFirst = true;
+    gd().usr.uInfo.coin = 1000;
+    int chipEvents = 0;
+    EventBag::AddListening(EnumEvent::EvTop_ChipChange, [&chipEvents] { ++chipEvents; });
+    server();
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    EXPECT_EQ(gd().usr.uInfo.coin, 500000);
+    EXPECT_EQ(gd().topCoin, 500000);
+    EXPECT_EQ(server().usr.uInfo.coin, 500000);
+    EXPECT_EQ(gd().usr.uExt.chip, 30);
+    EXPECT_EQ(server().usr.uExt.chip, 30);
+    EXPECT_EQ(gd().evTop_ChipChange, 30);
+    EXPECT_EQ(chipEvents, 1);
+    EXPECT_EQ(gd().usr.uInfo.boPoint, 3000);
+    EXPECT_EQ(server().usr.uInfo.boPoint, 3000);
+    EXPECT_EQ(gd().usr.uLoc.boMaxPoint, 3000);
+    EXPECT_EQ(server().usr.uLoc.boMaxPoint, 3000);
+    EXPECT_EQ(gd().usr.uLoc.boPointFirst, 600); // 3000 x 20 / 100
+    EXPECT_EQ(gd().usr.uExt.boLevGap, 4);
+    EXPECT_EQ(server().usr.uExt.boLevGap, 4);
+}
+
+TEST_F(GameData, ReturningPlayerKeepsCoinsAndChips) {
+    gd().isFirst = true;
+    gd().usr.uInfo.coin = 900000;
+    gd().usr.uLoc.boMaxPoint = 100;
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    EXPECT_EQ(gd().usr.uInfo.coin, 900000) << "more than the new-player coins";
+    EXPECT_EQ(gd().coin.newUserCoin, 500000);
+
+    gd().isFirst = false;
+    gd().usr.uExt.chip = 3;
+    gd().usr.uInfo.boPoint = 800;
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    EXPECT_EQ(gd().usr.uExt.chip, 3);
+    EXPECT_EQ(gd().usr.uLoc.boMaxPoint, 3000) << "the boost run's goal follows the held points";
+}
+
+TEST_F(GameData, WheelBagsAreMadeOnlyWhenMissing) {
+    gd().usr.uRef.gwSelCnt.reset();
+    gd().usr.uRef.lbSelCnt = std::vector<int>{9};
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    LocalHandler& s = server();
+    EXPECT_EQ(gd().usr.uRef.dwSelCnt, (std::vector<int>{5, 3, 1}));
+    (*s.SelCnt(LocalHandler::SelBag::dw))[0] = 0;
+    EXPECT_EQ(gd().usr.uRef.dwSelCnt, (std::vector<int>{0, 3, 1})) << "the daily bag is one bag for both";
+    EXPECT_EQ(gd().usr.uRef.gwSelCnt, (std::vector<int>{2, 2}));
+    (*s.SelCnt(LocalHandler::SelBag::gw))[0] = 0;
+    EXPECT_EQ(gd().usr.uRef.gwSelCnt, (std::vector<int>{2, 2})) << "the gold bag is the copy's own";
+    EXPECT_EQ(gd().usr.uRef.lbSelCnt, (std::vector<int>{9})) << "a bag that exists stays";
+
+    gd().usr.uRef.gwSelCnt = std::vector<int>{7};
+    ASSERT_TRUE(Parse(SmallGameData()).ok());
+    EXPECT_EQ(gd().usr.uRef.gwSelCnt, (std::vector<int>{7}));
+}
+
+TEST_F(GameData, MaintenanceMarksOldEnoughAreCleared) {
+    const std::int64_t today = UtilTime::DayLocal(0);
+    gd().maintenanceStage = {100, 200, 300};
+    gd().maintenanceStageLocal = {{100, today}, {200, UtilTime::DayLocal(-3)}};
+    ASSERT_TRUE(Parse(SmallGameData()).ok()); // maintenanceDay 3
+    EXPECT_EQ(gd().maintenanceStage, (std::vector<int>{100, 300}));
+    EXPECT_EQ(gd().maintenanceStageLocal.count(200), 0u);
+    EXPECT_EQ(prefs().GetString(GlobalData::kMaintenanceKey), "[100,300]");
+
+    Json doc = Json::parse(R"({"opt": {"stage": {"maintenanceDay": 0}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().maintenanceStage, (std::vector<int>{300})) << "a stage without a day stays";
+    EXPECT_EQ(prefs().GetString(GlobalData::kMaintenanceLocalKey), "{}");
+}
+
+TEST_F(GameData, TimedOfferOnlyOnItsDays) {
+    const int today = engine::Clock::LocalNow().weekday;
+    Json doc = Json::parse(R"({"opt": {"timeOffer": {"stHour": 0, "enHour": 24, "keepHour": 6}}})");
+    doc["opt"]["timeOffer"]["stDow"] = {{"a", {(today + 1) % 7}}, {"v", {1}}};
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_FALSE(gd().timeOfferUse);
+    EXPECT_FALSE(gd().timeOfferStart);
+
+    doc["opt"]["timeOffer"]["stDow"] = {{"a", {today}}, {"v", {1}}};
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_TRUE(gd().timeOfferUse);
+    EXPECT_TRUE(gd().timeOfferStart);
+    EXPECT_EQ(gd().usr.uLoc.timeOfferTime, UtilTime::UnixTiLocal());
+
+    // Running, but bought today: not shown again.
+    gd().timeOfferUse = true;
+    gd().timeOfferStart = false;
+    gd().usr.uLoc.timeOfferBuyTime = UtilTime::DayLocal(0);
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_FALSE(gd().timeOfferUse);
+    EXPECT_FALSE(gd().timeOfferStart);
+}
+
+TEST_F(GameData, ServerStageCopiesMergeBothWays) {
+    gd().roomClass.openLev = {1, 10, 30};
+    UserStageData record = UserStageData::NewRecord(100, 7, 1000, 3, 4);
+    record.comm.sInfo.umb = 2;
+    record.comm.sExt = {40, 6};
+    record.rClass[1]->sExt->bm = 55;
+    record.rClass[1]->sExt->bigSelCnt = std::vector<int>{3, 1};
+    gd().userStageData[100] = record;
+    server();
+    Json doc = Json::parse(R"({"usrStage": {
+      "100": {"comm": {"sInfo": {"lev": 6, "exp": 120, "nExp": 5000, "bEarn": 9, "wEarn": 99, "umb": 0},
+                       "sExt": {"spend": 1, "nStep": 1}},
+              "rClass": [{"sInfo": {"tbm": 10}, "sExt": {"bm": 1}},
+                         {"sInfo": {"tbm": 20}, "sExt": {"bm": 2}, "sAdd": {"winSelCnt": [4, 4]}},
+                         {"sInfo": {"tbm": 30}}]},
+      "800": {"comm": {"sInfo": {"lev": 3}}, "rClass": [{}, {}, {}]}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    const StageInfoComm& live = gd().userStageData.at(100).comm.sInfo;
+    EXPECT_EQ(live.lev, 6);
+    EXPECT_EQ(live.wEarn, 99);
+    EXPECT_EQ(live.umb, 2) << "umb stays the device's";
+    const CSData& copy = *server().usrStage.at(100);
+    EXPECT_EQ(copy.comm.sExt, (StageExtComm{40, 6})) << "N-step state goes from the device into the copy";
+    EXPECT_EQ(copy.rClass[1]->sExt->bm, 55);
+    EXPECT_EQ(copy.rClass[1]->sExt->bigSelCnt, (std::vector<int>{3, 1}));
+    EXPECT_EQ(copy.rClass[1]->sInfo.tbm, 20);
+    ASSERT_TRUE(gd().userStageData.at(100).rClass[1]->sAdd.has_value());
+    EXPECT_EQ(std::get<StageAdd200>(*gd().userStageData.at(100).rClass[1]->sAdd).winSelCnt, (std::vector<int>{4, 4}))
+        << "the add-on goes from the copy into the device's record";
+    EXPECT_EQ(server().usrStage.at(800)->comm.sInfo.lev, 3) << "a stage never played keeps its copy";
+    EXPECT_EQ(gd().userStageData.count(800), 0u);
+}
+
+TEST_F(GameData, ServerCopyShortOfRoomClassesStops) {
+    gd().roomClass.openLev = {1, 10, 30};
+    gd().userStageData[100] = UserStageData::NewRecord(100, 7, 1000, 3, 4);
+    server();
+    Json doc = Json::parse(R"({"usrStage": {"100": {"rClass": [{}, {}]}}})");
+    const engine::Result<void> result = Parse(doc);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("usrStage"), std::string::npos) << result.error();
+}
+
+} // namespace
+} // namespace Tarvo::Lib
