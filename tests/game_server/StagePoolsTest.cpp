@@ -6,6 +6,7 @@
 #include "StageActFixture.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "engine/object/Engine.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(StagePools, JackpotGradesByPoolOrBase) {
 TEST_F(StagePools, BigAppearWithinItsSpreadAndTheSharedDrawsUntouched) {
     handler->sRef.bonus.bigAppear = 100;
     handler->sRef.bonus.appearPer = 0.2f;
-    engine::Random& rnd = engine::Random::Shared();
+    engine::Random& rnd = engine::Engine::Get().random();
     rnd.InitState(42);
     const engine::Random::State before = rnd.GetState();
     for (int ms = 0; ms < 50; ++ms) {

@@ -7,6 +7,7 @@
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "engine/object/Engine.h"
 #include "game_server/LocalMath.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 
@@ -71,7 +72,7 @@ std::vector<std::int64_t> LocalHandler10000_v2::GetRedist(int tBetAvg) {
 
 int LocalHandler10000_v2::GetBigAppear() const {
     // Seeded by the clock's millisecond and put back afterwards: the shared draws elsewhere are untouched.
-    engine::Random& rnd = engine::Random::Shared();
+    engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();
     rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
     const float spread = sRef.bonus.appearPer * static_cast<float>(sRef.bonus.bigAppear);
