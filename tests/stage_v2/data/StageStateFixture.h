@@ -15,6 +15,8 @@
 
 namespace Tarvo::StageScene_v2::testing {
 
+inline bool Has(EnumStageSceneState word, EnumStageSceneState bit) { return Lib::HasFlag(word, bit); }
+
 class StageStateFixture : public StageHubFixture {
 protected:
     static constexpr int kReels = 3;

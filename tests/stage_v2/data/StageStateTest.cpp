@@ -18,8 +18,6 @@ using Lib::EventBag;
 using SS = EnumStageSceneState;
 using Json = nlohmann::ordered_json;
 
-bool Has(SS word, SS bit) { return Lib::HasFlag(word, bit); }
-
 class StageState : public StageStateFixture {};
 
 TEST_F(StageState, SaveOutsideFreeSpinsWritesNullPartsAndKeepsTheLockFlagsLength) {
