@@ -189,6 +189,17 @@ TEST_F(StageState, FreeSpinImportFailureDropsTheRunAndOpensInNormalSpins) {
     EXPECT_FLOAT_EQ(progress, 0.2f + 0.4f + 0.4f);
 }
 
+TEST_F(StageState, PlotImportFailureOutsideFeaturesEndsTheRestoreAsAStageError) {
+    SetSavedText(R"({"uid": 7, "cur": 1, "scnt": 5})");
+    FailOn(EnumEvent::Ev_ImportPlot, 1);
+    sd->StateLoad();
+    EXPECT_NO_THROW(sd->ChangeState());
+    EXPECT_TRUE(log_.Contains(engine::LogType::Exception, "stage state restore: listener failed"));
+    EXPECT_EQ(sd->nsSpinCnt, 5);
+    // The loading bar still learns the restore is over.
+    EXPECT_FLOAT_EQ(progress, 0.4f + 0.4f);
+}
+
 TEST_F(StageState, FreeSpinStateWithoutItsPartIsDropped) {
     SetSavedText(R"({"uid": 7, "cur": 257, "fs": null})");
     sd->StateLoad();
