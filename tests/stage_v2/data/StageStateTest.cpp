@@ -234,6 +234,17 @@ TEST_F(StageState, AnotherPlayersRecordIsIgnoredGaugeIncluded) {
     EXPECT_EQ(ParseStageState(SavedText())->uid, 7);
 }
 
+TEST_F(StageState, ASkinWithPartsOfItsOwnLeavesTheirShareOfTheLoadingBar) {
+    engine::GameObject* skin = engine::GameObject::Create("Skin");
+    sd->skinParent = skin;
+    sd->ChangeState();
+    EXPECT_FLOAT_EQ(progress, 0.6f + 0.4f); // a transform alone
+    progress = 0;
+    skin->AddComponent<engine::Button>();
+    sd->ChangeState();
+    EXPECT_FLOAT_EQ(progress, 0.6f);
+}
+
 TEST_F(StageState, TextThatFailsToParseLeavesTheDefaults) {
     for (const char* text : {"{\"uid\": 7, \"cur\": ", "{\"uid\": \"seven\"}", "[1, 2]"}) {
         SCOPED_TRACE(text);
