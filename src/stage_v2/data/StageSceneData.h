@@ -39,6 +39,7 @@
 #include "stage_v2/data/JsonRule_Symbol.h"
 #include "stage_v2/data/StageEnums.h"
 #include "stage_v2/data/StageSeams.h"
+#include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
 
 namespace Tarvo::Lib {
@@ -98,6 +99,7 @@ public:
     engine::Ref<IJackpotAccess> jackpot;
     StageReportSeams reports;
     StageFeatureSeams features;
+    StageStateSeams stateSeams;
     bool isquitting = false;
     bool loadCompleted = false;
 
@@ -322,6 +324,7 @@ public:
     // --- Scene anchors ---
     engine::Ref<engine::GameObject> FSPopup; // the free-spin result popup's object
     engine::Ref<FSResultPopup> fsResultPopup;
+    engine::Ref<engine::GameObject> skinParent; // the stage's skin; its parts report their own loading
 
     // --- Analytics accumulators used here ---
     Lib::SpinData spinData;
@@ -428,6 +431,26 @@ public:
     // The room class's part of the stage record, made when missing.
     [[nodiscard]] Lib::StageInfo& ClassInfo();
 
+    // ===== Stage state save and restore =====
+    // Reads the room class's saved state into the hub's fields; a text of another player is dropped.
+    void StateLoad();
+    // Applies the saved state to the stage's parts; a free-spin run or bonus game that fails to come back
+    // is dropped and the rest applied again.
+    void ChangeState();
+    // Makes the pre-drawn window agree with the saved locks; the failure's text when there is no lock symbol.
+    [[nodiscard]] std::optional<std::string> ImportLock();
+    // Brings currentLevel up to date with the hub.
+    void StateSave();
+    // Has the bonus game restore its gauge when a gauge text was restored.
+    void ImportGauge();
+    void Ev_SaveState();
+    void Ev_SaveStateNow();
+    void Ev_SaveStateLocal();
+    void Ev_LoadState();
+    // The hub hears the four save and load events from here until RemoveStateListeners.
+    void AddStateListeners();
+    void RemoveStateListeners();
+
 protected:
     void Awake() override;
 
@@ -449,6 +472,17 @@ private:
     std::optional<StageParseError> ParseTuning(const nlohmann::ordered_json& sData);
     std::optional<StageParseError> ParseTuningTexts(const nlohmann::ordered_json& sData);
     void ApplyBoostSetupStep(const Lib::BuyItemInfo& entry);
+    [[nodiscard]] bool ApplySavedState();
+    void DropSavedFeature(EnumStageSceneState feature, const std::string& why);
+    void CopySavedFsCounters();
+    void SelectSavedGenTable();
+    void ProgressAdd(float amount) const;
+    [[nodiscard]] bool HasSpin3Respin() const;
+    [[nodiscard]] bool Boosting() const;
+    [[nodiscard]] int RedrawLockCell(int reel, int cell, int current, const std::function<bool(int)>& allowed,
+                                     int position);
+    void WriteStateText();
+    void SaveAndUpload();
 
     int totalPay_ = 0;
 };

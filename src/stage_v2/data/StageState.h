@@ -1,0 +1,33 @@
+#pragma once
+// The stored form of a stage's saved state (the JSON text kept in the room-class part of the stage record)
+// and what its restore asks of the parts built elsewhere.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "stage_v2/data/StageStateLevel.h"
+
+namespace Tarvo::StageScene_v2 {
+
+// Redraws of one cell before the lock restore stops drawing and falls back.
+inline constexpr int kLockRedrawLimit = 99;
+
+// Compact JSON with every key, absent parts written as null, enums as their numbers.
+[[nodiscard]] std::string StageStateText(const StageStateLevel& level);
+// Nothing (and the reason in `error`) for a text that is not JSON or not the record's form.
+[[nodiscard]] std::optional<StageStateLevel> ParseStageState(std::string_view text, std::string* error = nullptr);
+// The save time as stored: "yyyy-MM-ddTHH:mm:ss.fffZ" (UTC).
+[[nodiscard]] std::string StageStateTime(std::int64_t utcMs);
+
+// What the state restore asks of the loading scene and of the stage's respin part; each is used only when set.
+struct StageStateSeams {
+    // The loading scene's progress gauge grows by the amount.
+    std::function<void(float)> progressAdd;
+    // True when the stage has a respin part of type Spin3 (coins fixed on cells).
+    std::function<bool()> hasSpin3Respin;
+};
+
+} // namespace Tarvo::StageScene_v2
