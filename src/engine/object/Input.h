@@ -95,7 +95,8 @@ public:
     [[nodiscard]] const std::string& inputString() const { return inputString_; }
     bool multiTouchEnabled = true;
 
-    // Whether the pointer (touch 0 or the mouse) is over an object that takes pointer events.
+    // Whether the pointer (touch 0 or the mouse) is over a UI element that takes pointer events (scene
+    // colliders do not count: the game asks this to keep world taps from going through its UI).
     [[nodiscard]] bool IsPointerOverGameObject() const;
 
     // The front hit-tester (the UI's).

@@ -12,6 +12,19 @@
 
 namespace engine {
 
+template <>
+struct EnumNames<InputContentType> {
+    static const EnumNameList<InputContentType>& names() {
+        static const EnumNameList<InputContentType> n = {
+            {"Standard", InputContentType::Standard},         {"Autocorrected", InputContentType::Autocorrected},
+            {"IntegerNumber", InputContentType::IntegerNumber}, {"DecimalNumber", InputContentType::DecimalNumber},
+            {"Alphanumeric", InputContentType::Alphanumeric},   {"Name", InputContentType::Name},
+            {"EmailAddress", InputContentType::EmailAddress},   {"Password", InputContentType::Password},
+            {"Pin", InputContentType::Pin},                     {"Custom", InputContentType::Custom}};
+        return n;
+    }
+};
+
 namespace {
 
 // Bytes of the UTF-8 sequence that starts with this byte (1 for a stray continuation byte).
@@ -157,7 +170,11 @@ void InputField::Submit() {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    // The engine's end tells nobody: the listeners may be going too.
+    if (Engine* e = Engine::Current(); e && e->tearingDown()) focused_ = false;
+    DeactivateInputField();
+}
 
 void InputField::OnPointerDown(const PointerEventData&) { pressedThisFrame_ = true; }
 
