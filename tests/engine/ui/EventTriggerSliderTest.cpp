@@ -105,6 +105,39 @@ TEST(Slider, APressSetsTheValueAlongTheSliderAndMovesFillAndHandle) {
     EXPECT_FLOAT_EQ(slider->value(), 10);
 }
 
+TEST(Slider, EachDirectionReadsThePressFromItsOwnStartEdge) {
+    struct Case {
+        SliderDirection direction;
+        Vector2 tap;      // on a 400 x 400 slider centred on the screen (300..700 both ways)
+        float value;      // 0..1
+        float fillMin, fillMax; // the fill's anchors along the slider's axis
+    };
+    const Case cases[] = {
+        {SliderDirection::LeftToRight, {400, 500}, 0.25f, 0, 0.25f},
+        {SliderDirection::RightToLeft, {400, 500}, 0.75f, 0.25f, 1},
+        {SliderDirection::BottomToTop, {500, 400}, 0.25f, 0, 0.25f},
+        {SliderDirection::TopToBottom, {500, 400}, 0.75f, 0.25f, 1},
+    };
+    for (const Case& c : cases) {
+        Engine e{Engine::Options{1.0f / 60.0f, 1000, 1000}};
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* go = GameObject::Create("Slider", canvas);
+        go->AddComponent<Image>();
+        static_cast<RectTransform*>(go->transform())->SetSizeDelta({400, 400});
+        auto* fill = EnsureRectTransform(GameObject::Create("Fill", go));
+        auto* slider = go->AddComponent<Slider>();
+        slider->fillRect = fill;
+        slider->SetDirection(c.direction);
+        e.input().Tap(c.tap);
+        e.Step();
+        EXPECT_FLOAT_EQ(slider->value(), c.value) << static_cast<int>(c.direction);
+        const bool vertical = c.direction == SliderDirection::BottomToTop || c.direction == SliderDirection::TopToBottom;
+        EXPECT_FLOAT_EQ(vertical ? fill->anchorMin().y : fill->anchorMin().x, c.fillMin) << static_cast<int>(c.direction);
+        EXPECT_FLOAT_EQ(vertical ? fill->anchorMax().y : fill->anchorMax().x, c.fillMax) << static_cast<int>(c.direction);
+    }
+}
+
 TEST(TextMesh, MeasuresFromItsAnchorAndShowsInTheDump) {
     Engine e;
     GameObject* go = GameObject::Create("respinCount");
