@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build clang libclang-rt-14-dev clang-format g++ pkg-config python3
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-dev ccache
-  libcpp-httplib-dev libcli11-dev libicu-dev
+  libcpp-httplib-dev libcli11-dev libicu-dev libpng-dev libturbojpeg0-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "platform/HttpRequest.h"
 
+#include "engine/object/Engine.h"
+
 #include "platform/HttpTransfer.h"
 
 namespace platform {
@@ -63,5 +65,16 @@ const std::string& HttpRequest::url() const { return t_->url; }
 void HttpRequest::Cancel() { t_->RequestCancel(); }
 
 bool HttpRequest::Wait(std::chrono::milliseconds timeout) const { return t_->WaitDone(timeout); }
+
+HttpAwaiter::HttpAwaiter(HttpRequestPtr request) : request_(std::move(request)) {
+    // A plain pointer: the awaiter holds the request for as long as the wait lasts.
+    done_ = [r = request_.get()] { return r->isDone(); };
+}
+
+bool HttpAwaiter::await_ready() const { return !request_ || request_->isDone(); }
+
+void HttpAwaiter::await_suspend(std::coroutine_handle<>) const {
+    if (engine::Engine* e = engine::Engine::Current()) e->routines().SetWaitPredicate(&done_, true);
+}
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
 // One HTTP request in flight. The client's worker thread runs the transfer; game code polls the request
-// each frame (a routine waits with WaitUntil([&] { return req->isDone(); })). Everything but isDone and
+// each frame, or a routine waits for it with `auto done = co_await req;`. Everything but isDone and
 // downloadProgress reads as empty until the request is done, and never changes afterwards.
 // Dropping the last handle cancels a transfer that is still running.
 
 #include <chrono>
+#include <coroutine>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,5 +61,22 @@ private:
 };
 
 using HttpRequestPtr = std::shared_ptr<HttpRequest>;
+
+// Waits in a routine, checked once a frame, until the request is done; yields the request. Keeps the
+// request alive while it waits. A null request goes on at once.
+class HttpAwaiter {
+public:
+    explicit HttpAwaiter(HttpRequestPtr request);
+    [[nodiscard]] bool await_ready() const;
+    void await_suspend(std::coroutine_handle<>) const;
+    HttpRequestPtr await_resume() { return std::move(request_); }
+
+private:
+    HttpRequestPtr request_;
+    std::function<bool()> done_;
+};
+
+// `co_await request` in a routine (found through the request pointer's type).
+[[nodiscard]] inline HttpAwaiter operator co_await(HttpRequestPtr request) { return HttpAwaiter(std::move(request)); }
 
 } // namespace platform

@@ -6,9 +6,11 @@
 // the scene manager's scene and template source. One per engine.
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetBundleRequest.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Result.h"
 #include "engine/object/Engine.h"
+#include "engine/object/Ref.h"
 
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -31,9 +34,20 @@ public:
     // Loads a bundle file and puts its assets behind the built-in ones. A bundle of the same name
     // already loaded is replaced only once the new one loaded whole.
     Result<std::shared_ptr<const AssetBundle>> LoadBundle(const std::string& path, std::optional<std::uint32_t> expectedCrc = {});
+    // The same over frames (see AssetBundleRequest); the bundle joins the assets when it is done.
+    AssetBundleRequest LoadBundleAsync(const std::string& path, std::optional<std::uint32_t> expectedCrc = {});
+    // Bytes of a bundle file read per frame by asynchronous loads: setting "bundle_bytes_per_frame",
+    // default 4 MiB; at least 1.
+    std::size_t bundleBytesPerFrame;
     void AddBundle(std::shared_ptr<const AssetBundle> bundle);
-    void UnloadBundle(const std::string& name);
+    // Takes the bundle's assets away. With unloadAllObjects, the objects made from its templates that
+    // still stand are destroyed too (objects of scenes it held stay: they belong to their scenes).
+    void UnloadBundle(const std::string& name, bool unloadAllObjects = false);
+    void UnloadAllBundles(bool unloadAllObjects);
     [[nodiscard]] std::shared_ptr<const AssetBundle> FindBundle(const std::string& name) const;
+    [[nodiscard]] std::vector<std::shared_ptr<const AssetBundle>> AllLoadedBundles() const;
+    // The standing objects made from a bundle's templates (roots of each instance), oldest first.
+    [[nodiscard]] std::vector<GameObject*> InstancesOf(const std::string& bundleName) const;
 
     // A text asset by path ("StageScene/Play/Prefabs/LineControl", with or without ".json").
     [[nodiscard]] std::optional<std::string> Text(const std::string& path) const;
@@ -63,10 +77,18 @@ private:
     static void AddLoader(const std::string& kind, KindLoader loader);
     Result<std::shared_ptr<const void>> LoadAny(const std::string& kind, const std::type_index& type, const std::string& path);
 
+    void StepLoads();
+    void Step(detail::BundleLoadState& load);
+    // The bundle a template path is taken from, or null when the built-in resources have it.
+    [[nodiscard]] std::shared_ptr<const AssetBundle> TemplateBundle(const std::string& path) const;
+
     Engine& engine_;
     Resources resources_;
     int sceneSource_ = 0;
     int templateSource_ = 0;
+    int loadHook_ = 0;
+    std::vector<std::shared_ptr<detail::BundleLoadState>> loads_;
+    std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> instances_; // by bundle name
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> loaded_; // by kind and path
 };
 

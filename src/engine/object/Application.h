@@ -2,6 +2,7 @@
 // Facts about the running app that every floor asks for: folders, version, platform texts.
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -22,6 +23,10 @@ public:
     [[nodiscard]] static std::string Platform() { return "Linux"; }
     // A stable id of this install, kept in the persistent folder.
     [[nodiscard]] static std::string DeviceUniqueIdentifier();
+
+    // Opens a web or mail address outside the game; the current engine's UrlOpener keeps it and says
+    // whether it went to the desktop. False when refused or when no engine runs.
+    static bool OpenURL(std::string_view url);
 };
 
 } // namespace engine

@@ -38,6 +38,7 @@ enum class FramePhase { Idle, Scene, Input, Start, Update, Routines, LateUpdate,
 
 struct TimeState {
     float fixedStep = 1.0f / 60.0f; // the virtual length of one frame
+    float fixedDeltaTime = 0.02f;   // the fixed time step that steady effects count in, whatever the frame
     float timeScale = 1.0f;
     float deltaTime = 0;            // scaled
     float unscaledDeltaTime = 0;
@@ -243,6 +244,11 @@ struct Time {
     static float deltaTime() { return Engine::Get().time().deltaTime; }
     static float unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
     static float smoothDeltaTime() { return Engine::Get().time().smoothDeltaTime; }
+    static float fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
+    // Steps of 0 or less are ignored.
+    static void SetFixedDeltaTime(float step) {
+        if (step > 0) Engine::Get().time().fixedDeltaTime = step;
+    }
     static double time() { return Engine::Get().time().time; }
     static double unscaledTime() { return Engine::Get().time().unscaledTime; }
     static double realtimeSinceStartup() { return Engine::Get().time().unscaledTime; }

@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -31,6 +32,26 @@ GameObject* HandlerTarget(GameObject* o) {
     return nullptr;
 }
 
+bool IsSelfOrAncestorOf(const GameObject* a, const GameObject* o) {
+    for (; o; o = o->parent())
+        if (o == a) return true;
+    return false;
+}
+
+// Exit to what the pointer leaves and enter to what it comes over: each object from the leaf up to,
+// not including, the first one both lie under.
+void SendExitEnter(GameObject* from, GameObject* to, const PointerEventData& data) {
+    for (GameObject* a = from; a && !IsSelfOrAncestorOf(a, to); a = a->parent())
+        Deliver<IPointerExitHandler>(a, [&](auto* h) { h->OnPointerExit(data); });
+    for (GameObject* a = to; a && !IsSelfOrAncestorOf(a, from); a = a->parent())
+        Deliver<IPointerEnterHandler>(a, [&](auto* h) { h->OnPointerEnter(data); });
+}
+
+template <class Fn>
+void SendMouse(GameObject* target, Fn&& fn) {
+    Deliver<IMouseHandler>(target, std::forward<Fn>(fn));
+}
+
 } // namespace
 
 void Input::PressKey(KeyCode key) { queue_.push_back({Kind::KeyDown, 0, {}, key, {}}); }
@@ -42,6 +63,7 @@ void Input::Tap(Vector2 p) {
     TouchEnd(0, p);
 }
 void Input::TapObject(std::string path) { queue_.push_back({Kind::TapPath, 0, {}, KeyCode::Escape, std::move(path)}); }
+void Input::TypeText(std::string text) { queue_.push_back({Kind::Type, 0, {}, KeyCode::Escape, std::move(text)}); }
 
 bool Input::GetKeyDown(KeyCode key) const { return std::find(down_.begin(), down_.end(), key) != down_.end(); }
 bool Input::GetKey(KeyCode key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
@@ -55,11 +77,32 @@ Touch Input::GetTouch(int index) const {
 bool Input::GetMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
 bool Input::GetMouseButton(int button) const { return button == 0 && mouseHeld_; }
 
-GameObject* Input::RaycastAt(Vector2 point) const { return raycaster_ ? raycaster_(point) : nullptr; }
+GameObject* Input::RaycastAt(Vector2 point) const { return HitAt(point).object; }
 
+Input::Hit Input::HitAt(Vector2 point) const {
+    if (raycaster_)
+        if (GameObject* o = raycaster_(point)) return {o, false};
+    if (worldRaycaster_)
+        if (GameObject* o = worldRaycaster_(point)) return {o, true};
+    return {};
+}
+
+void Input::MoveOver(Press& p, Hit now, const PointerEventData& data) {
+    GameObject* old = p.over.get();
+    const bool oldWorld = p.worldOver;
+    p.over = now.object;
+    p.worldOver = now.world;
+    if (old == now.object) return;
+    SendExitEnter(old, now.object, data);
+    if (old && oldWorld) SendMouse(old, [](IMouseHandler* h) { h->OnMouseExit(); });
+    if (now.object && now.world) SendMouse(now.object, [](IMouseHandler* h) { h->OnMouseEnter(); });
+}
+
+// The UI alone: a point over a scene collider is not "over a game object" for the game's UI checks.
 bool Input::IsPointerOverGameObject() const {
-    if (!touches_.empty()) return RaycastAt(touches_.front().position) != nullptr;
-    return RaycastAt(mousePosition_) != nullptr;
+    const auto overUi = [this](Vector2 p) { return raycaster_ && raycaster_(p) != nullptr; };
+    if (!touches_.empty()) return overUi(touches_.front().position);
+    return overUi(mousePosition_);
 }
 
 Input::Press* Input::FindPress(int finger) {
@@ -75,6 +118,7 @@ void Input::BeginFrame() {
     down_.clear();
     mouseDown_ = false;
     missedTaps_.clear();
+    inputString_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -102,11 +146,22 @@ void Input::Dispatch(const Event& e) {
         PointerEventData data;
         data.position = data.pressPosition = {};
         data.pointerPress = o;
-        Deliver<IPointerDownHandler>(HandlerTarget<IPointerDownHandler>(o), [&](auto* h) { h->OnPointerDown(data); });
-        Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(o), [&](auto* h) { h->OnPointerUp(data); });
-        Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(o), [&](auto* h) { h->OnPointerClick(data); });
+        const Ref<GameObject> tapped = o;
+        SendExitEnter(nullptr, o, data);
+        SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseEnter(); });
+        Deliver<IPointerDownHandler>(HandlerTarget<IPointerDownHandler>(tapped.get()), [&](auto* h) { h->OnPointerDown(data); });
+        SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseDown(); });
+        Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(tapped.get()), [&](auto* h) { h->OnPointerUp(data); });
+        SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseUp(); });
+        Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(tapped.get()), [&](auto* h) { h->OnPointerClick(data); });
+        SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseUpAsButton(); });
+        SendExitEnter(tapped.get(), nullptr, data);
+        SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseExit(); });
         break;
     }
+    case Kind::Type:
+        inputString_ += e.path;
+        break;
     case Kind::Begin: {
         touches_.push_back({e.finger, e.point, {}, TouchPhase::Began});
         if (e.finger == 0) {
@@ -116,13 +171,17 @@ void Input::Dispatch(const Event& e) {
         Press p;
         p.finger = e.finger;
         p.start = p.last = e.point;
-        p.target = RaycastAt(e.point);
+        const Hit hit = HitAt(e.point);
+        p.target = hit.object;
+        p.worldTarget = hit.world;
         PointerEventData data;
         data.pointerId = e.finger;
         data.position = data.pressPosition = e.point;
         data.pointerPress = p.target;
+        MoveOver(p, hit, data);
         Deliver<IPointerDownHandler>(HandlerTarget<IPointerDownHandler>(p.target.get()),
                                      [&](auto* h) { h->OnPointerDown(data); });
+        if (p.worldTarget) SendMouse(p.target.get(), [](IMouseHandler* h) { h->OnMouseDown(); });
         presses_.push_back(p);
         break;
     }
@@ -143,6 +202,12 @@ void Input::Dispatch(const Event& e) {
         data.delta = e.point - p->last;
         data.pointerPress = p->target;
         p->last = e.point;
+        MoveOver(*p, HitAt(e.point), data);
+        p = FindPress(e.finger); // the handlers may have fed input
+        if (!p) break;
+        if (p->worldTarget) SendMouse(p->target.get(), [](IMouseHandler* h) { h->OnMouseDrag(); });
+        p = FindPress(e.finger);
+        if (!p) break;
         if (!p->dragging && (e.point - p->start).Magnitude() >= dragThreshold) {
             p->dragging = true;
             data.dragging = true;
@@ -168,7 +233,7 @@ void Input::Dispatch(const Event& e) {
         }
         Press* found = FindPress(e.finger);
         if (!found) break;
-        const Press p = *found;
+        Press p = *found;
         std::erase_if(presses_, [&](const Press& q) { return q.finger == e.finger; });
         PointerEventData data;
         data.pointerId = e.finger;
@@ -178,12 +243,19 @@ void Input::Dispatch(const Event& e) {
         data.pointerPress = p.target;
         data.dragging = p.dragging;
         Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(p.target.get()), [&](auto* h) { h->OnPointerUp(data); });
+        if (p.worldTarget) SendMouse(p.target.get(), [](IMouseHandler* h) { h->OnMouseUp(); });
+        const Hit under = HitAt(e.point);
+        const bool overPressed = under.object && under.object == p.target.get();
         if (p.dragging) {
             Deliver<IEndDragHandler>(HandlerTarget<IEndDragHandler>(p.target.get()), [&](auto* h) { h->OnEndDrag(data); });
-        } else if (GameObject* under = RaycastAt(e.point); under && under == p.target.get()) {
+        } else if (overPressed) {
             // A click: released over the object it was pressed on.
-            Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(under), [&](auto* h) { h->OnPointerClick(data); });
+            Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(under.object), [&](auto* h) { h->OnPointerClick(data); });
         }
+        // A scene object's button press counts however far the pointer wandered in between.
+        if (p.worldTarget && overPressed) SendMouse(p.target.get(), [](IMouseHandler* h) { h->OnMouseUpAsButton(); });
+        // The finger lifts: the pointer is over nothing any more.
+        MoveOver(p, Hit{}, data);
         break;
     }
     }

@@ -379,7 +379,9 @@ Result<GameObject*> SceneLoader::InstantiateResource(const std::string& path, Ga
     // bundles, with their own path checks.
     auto text = Engine::Get().scenes().FindTemplateText(path);
     if (!text) return Error{"template '" + path + "' is not in the resources or any loaded bundle"};
-    return InstantiateText(text->text, text->origin, parent);
+    auto built = InstantiateText(text->text, text->origin, parent);
+    if (built && text->onBuilt) text->onBuilt(built.value());
+    return built;
 }
 
 namespace {

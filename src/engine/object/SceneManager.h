@@ -38,6 +38,8 @@ struct SceneText {
     std::string text;
     std::string origin;
     int buildIndex = -1;
+    // For a template: told of each instance's root once it stands (the assets keep a bundle's instances).
+    std::function<void(GameObject*)> onBuilt = {};
 };
 
 // Names one asynchronous load or unload.

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 
@@ -15,6 +16,7 @@ void RegisterPresentationComponents(ComponentRegistry& registry) {
     RegisterUiComponents(registry); // the transforms first
     RegisterRenderComponents(registry);
     RegisterAudioComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterSpawnPool(registry);
 }
 

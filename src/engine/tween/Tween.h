@@ -3,6 +3,7 @@
 // frame's delta in TweenManager::Update. Handles are generation-checked: once the tween is complete or
 // killed a handle reads as empty, and a handle never dangles, even past its manager.
 
+#include "engine/object/Routine.h"
 #include "engine/tween/Ease.h"
 
 #include <cstdint>
@@ -22,8 +23,7 @@ class TweenHandle {
 public:
     TweenHandle() = default;
 
-    // True while the tween waits out its delay or plays; false once it is complete or killed. Routines
-    // wait on this (WaitWhile(h.IsActive())).
+    // True while the tween waits out its delay or plays; false once it is complete or killed.
     [[nodiscard]] bool IsActive() const;
     // True once the delay is over and the tween has taken its start value.
     [[nodiscard]] bool IsPlaying() const;
@@ -35,6 +35,12 @@ public:
     // (unless its target is gone); without, it stops where it is and no callback runs. Safe from inside
     // the tween's own callbacks and on an empty handle.
     void Kill(bool complete = false);
+
+    // A routine waits for the tween: `co_await handle;` goes on in the first frame after it completed or
+    // was killed (at once for an empty handle).
+    [[nodiscard]] WaitUntil operator co_await() const {
+        return WaitUntil([h = *this] { return !h.IsActive(); });
+    }
 
 private:
     friend class TweenManager;
@@ -75,6 +81,8 @@ public:
 
     [[nodiscard]] TweenHandle Handle() const { return handle_; }
     operator TweenHandle() const { return handle_; }
+    // `co_await Tweens::FadeOut(...);` waits for the tween just made.
+    [[nodiscard]] WaitUntil operator co_await() const { return handle_.operator co_await(); }
 
 private:
     friend class TweenManager;

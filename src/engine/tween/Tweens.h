@@ -4,7 +4,7 @@
 // destroyed, and Kill(target) ends every tween of that target.
 //
 //   Tweens::LocalMoveX(cell->transform(), -61, 0.66f).SetEase(Ease::InQuad).OnComplete([] { ... });
-//   co_await WaitWhile([h] { return h.IsActive(); });   // a routine waiting for a tween
+//   co_await h;                                          // a routine waiting for a tween
 
 #include "engine/object/Engine.h"
 #include "engine/base/Math.h"

@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Transform.h"
+#include "engine/render/RenderComponents.h"
 
 namespace engine {
 
@@ -19,6 +20,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     RegisterSelectable(registry);
     RegisterButton(registry);
     RegisterToggle(registry);
+    RegisterInputField(registry);
+    RegisterSlider(registry);
+    RegisterGridLayoutGroup(registry);
+    RegisterEventTrigger(registry);
+    RegisterRenderer(registry); // the world text's base
+    RegisterTextMesh(registry);
 }
 
 } // namespace engine

@@ -20,5 +20,10 @@ void RegisterText(ComponentRegistry& registry);
 void RegisterSelectable(ComponentRegistry& registry); // before buttons and toggles
 void RegisterButton(ComponentRegistry& registry);
 void RegisterToggle(ComponentRegistry& registry);
+void RegisterInputField(ComponentRegistry& registry);
+void RegisterSlider(ComponentRegistry& registry);
+void RegisterGridLayoutGroup(ComponentRegistry& registry);
+void RegisterEventTrigger(ComponentRegistry& registry);
+void RegisterTextMesh(ComponentRegistry& registry); // after the renderer base
 
 } // namespace engine

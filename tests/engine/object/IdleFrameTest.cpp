@@ -1,6 +1,15 @@
 #include "engine/tween/TweenTestAllocations.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -55,6 +64,34 @@ TEST(IdleFrames, RunningObjectsRoutinesTweensAnimatorsParticlesAndSoundsAllocate
         sound->Play();
     }
     e.RunFrames(5); // first frames settle the lists
+    test::StartCountingAllocations();
+    e.RunFrames(120);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
+}
+
+TEST(IdleFrames, LayoutsFieldsSlidersCollidersAndTheAssetsAllocateNothing) {
+    Engine e;
+    (void)Assets::Get(); // its bundle-load step runs every frame
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* list = GameObject::Create("List", canvas);
+    list->AddComponent<Image>();
+    list->AddComponent<GridLayoutGroup>()->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    for (int i = 0; i < 30; ++i) GameObject::Create("Cell", list)->AddComponent<Image>()->gameObject()->AddComponent<EventTrigger>();
+    GameObject* name = GameObject::Create("Name", canvas);
+    name->AddComponent<Image>();
+    auto* field = name->AddComponent<InputField>();
+    field->SetText("player");
+    field->ActivateInputField();
+    GameObject::Create("Other", canvas)->AddComponent<InputField>();
+    GameObject::Create("Volume", canvas)->AddComponent<Slider>()->SetValue(0.5f);
+    for (int i = 0; i < 20; ++i) {
+        GameObject* go = GameObject::Create("food");
+        go->AddComponent<BoxCollider2D>();
+        go->AddComponent<TextMesh>()->SetText("12");
+    }
+    e.RunFrames(5);
+    ASSERT_TRUE(field->isFocused());
     test::StartCountingAllocations();
     e.RunFrames(120);
     EXPECT_EQ(test::StopCountingAllocations(), 0);

@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -22,7 +23,7 @@ TEST(ComponentLists, EachFloorRegistersItsOwnTypesBasesFirst) {
         std::vector<std::pair<std::string, std::string>> types; // name, base
     };
     // Bases that only lend their fields: a scene cannot hold them alone.
-    const std::vector<std::string> fieldsOnly = {"Renderer", "Graphic", "Selectable"};
+    const std::vector<std::string> fieldsOnly = {"Renderer", "Graphic", "Selectable", "Collider2D"};
     const Case cases[] = {
         {"render",
          RegisterRenderComponents,
@@ -46,7 +47,19 @@ TEST(ComponentLists, EachFloorRegistersItsOwnTypesBasesFirst) {
           {"Text", "Graphic"},
           {"Selectable", ""},
           {"Button", "Selectable"},
-          {"Toggle", "Selectable"}}},
+          {"Toggle", "Selectable"},
+          {"InputField", "Selectable"},
+          {"Slider", "Selectable"},
+          {"GridLayoutGroup", ""},
+          {"EventTrigger", ""},
+          {"Renderer", ""},
+          {"TextMesh", "Renderer"}}},
+        {"physics",
+         RegisterPhysicsComponents,
+         {{"Collider2D", ""},
+          {"BoxCollider2D", "Collider2D"},
+          {"CircleCollider2D", "Collider2D"},
+          {"PolygonCollider2D", "Collider2D"}}},
         {"audio", RegisterAudioComponents, {{"AudioSource", ""}, {"AudioListener", ""}}},
         {"animation", RegisterAnimatorComponent, {{"Animator", ""}}},
     };
@@ -68,7 +81,7 @@ TEST(ComponentLists, TheEngineListHoldsEveryFloorAndIsSafeToRepeat) {
     ComponentRegistry registry;
     RegisterPresentationComponents(registry);
     const std::vector<std::string> names = registry.Names();
-    EXPECT_EQ(names.size(), 23u);
+    EXPECT_EQ(names.size(), 32u);
     for (const char* name : {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "SpawnPool"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
     RegisterPresentationComponents(registry);
