@@ -29,7 +29,8 @@ std::string StringOr(const Json& obj, const char* key, const std::string& fallba
 float NumberOr(const Json& obj, const char* key, float fallback, const std::string& where) {
     const auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(where + ": \"" + key + "\" must be a finite number");
+    if (!it->is_number() || !std::isfinite(it->get<double>()))
+        Fail(where + ": \"" + key + "\" must be a finite number");
     return it->get<float>();
 }
 
@@ -45,22 +46,28 @@ struct TargetName {
     const char* name;
     ClipTarget target;
 };
-constexpr TargetName kTargets[] = {{"Transform", ClipTarget::Transform},         {"GameObject", ClipTarget::GameObject},
-                                   {"SpriteRenderer", ClipTarget::SpriteRenderer}, {"Graphic", ClipTarget::Graphic},
-                                   {"Image", ClipTarget::Image},                 {"Text", ClipTarget::Graphic},
-                                   {"SpriteSkin", ClipTarget::SpriteSkin},       {"CanvasGroup", ClipTarget::CanvasGroup}};
+constexpr TargetName kTargets[] = {{"Transform", ClipTarget::Transform},
+                                   {"GameObject", ClipTarget::GameObject},
+                                   {"SpriteRenderer", ClipTarget::SpriteRenderer},
+                                   {"Graphic", ClipTarget::Graphic},
+                                   {"Image", ClipTarget::Image},
+                                   {"Text", ClipTarget::Graphic},
+                                   {"SpriteSkin", ClipTarget::SpriteSkin},
+                                   {"CanvasGroup", ClipTarget::CanvasGroup}};
 
 struct PropertyName {
     const char* name;
     ClipProperty property;
 };
 constexpr PropertyName kTransformProps[] = {
-    {"localPosition.x", ClipProperty::PositionX}, {"localPosition.y", ClipProperty::PositionY},
-    {"localPosition.z", ClipProperty::PositionZ}, {"localScale.x", ClipProperty::ScaleX},
-    {"localScale.y", ClipProperty::ScaleY},       {"localScale.z", ClipProperty::ScaleZ},
+    {"localPosition.x", ClipProperty::PositionX},   {"localPosition.y", ClipProperty::PositionY},
+    {"localPosition.z", ClipProperty::PositionZ},   {"localScale.x", ClipProperty::ScaleX},
+    {"localScale.y", ClipProperty::ScaleY},         {"localScale.z", ClipProperty::ScaleZ},
     {"localEulerAngles.z", ClipProperty::RotationZ}};
-constexpr PropertyName kColorProps[] = {{"color.r", ClipProperty::ColorR}, {"color.g", ClipProperty::ColorG},
-                                        {"color.b", ClipProperty::ColorB}, {"color.a", ClipProperty::ColorA},
+constexpr PropertyName kColorProps[] = {{"color.r", ClipProperty::ColorR},
+                                        {"color.g", ClipProperty::ColorG},
+                                        {"color.b", ClipProperty::ColorB},
+                                        {"color.a", ClipProperty::ColorA},
                                         {"enabled", ClipProperty::Enabled}};
 constexpr PropertyName kGroupProps[] = {{"alpha", ClipProperty::Alpha}, {"enabled", ClipProperty::Enabled}};
 constexpr PropertyName kObjectProps[] = {{"active", ClipProperty::Active}};
@@ -129,7 +136,8 @@ std::vector<AnimatorEvent> ParseEvents(const Json& list, const std::string& wher
         if (arguments > 1) Fail(whereE + ": an event takes one argument at most");
         out.push_back(std::move(ev));
     }
-    std::stable_sort(out.begin(), out.end(), [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
     return out;
 }
 
@@ -142,7 +150,8 @@ int AnimationClip::SpriteKeyAt(const ClipSpriteCurve& c, float time) {
     return next == c.keys.begin() ? 0 : static_cast<int>(next - c.keys.begin()) - 1;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::Bare(std::string name, float length, std::vector<AnimatorEvent> events) {
+std::shared_ptr<const AnimationClip> AnimationClip::Bare(std::string name, float length,
+                                                         std::vector<AnimatorEvent> events) {
     auto c = std::make_shared<AnimationClip>();
     c->name_ = std::move(name);
     c->source_ = c->name_;

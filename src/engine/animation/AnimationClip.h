@@ -42,8 +42,21 @@ struct AnimatorEvent {
 
 enum class ClipTarget { Transform, GameObject, SpriteRenderer, Graphic, SpriteSkin, CanvasGroup, Image };
 enum class ClipProperty {
-    PositionX, PositionY, PositionZ, ScaleX, ScaleY, ScaleZ, RotationZ,
-    ColorR, ColorG, ColorB, ColorA, Alpha, Active, Enabled, Sprite
+    PositionX,
+    PositionY,
+    PositionZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    RotationZ,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,
+    Alpha,
+    Active,
+    Enabled,
+    Sprite
 };
 
 struct ClipCurve {
@@ -68,7 +81,8 @@ class AnimationClip {
 public:
     // Parses a description; a bad one is an error naming `source` and the offending curve or event,
     // also logged. Never throws.
-    [[nodiscard]] static Result<std::shared_ptr<const AnimationClip>> Parse(std::string_view json, const std::string& source);
+    [[nodiscard]] static Result<std::shared_ptr<const AnimationClip>> Parse(std::string_view json,
+                                                                            const std::string& source);
     // A clip of only a length and events (a controller state without its own clip asset).
     [[nodiscard]] static std::shared_ptr<const AnimationClip> Bare(std::string name, float length,
                                                                    std::vector<AnimatorEvent> events = {});

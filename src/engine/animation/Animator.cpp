@@ -201,7 +201,7 @@ void Animator::SetPlaybackTime(float seconds) {
     std::size_t lo = 0, hi = count_;
     while (hi - lo > 1) {
         const std::size_t mid = (lo + hi) / 2;
-        if (frames_[(head_ + mid) % capacity_].at <= playbackTime_ + 1e-9) lo = mid;
+        if (frames_[(head_ + mid) % capacity_].at <= playbackTime_ + 1e-6) lo = mid;
         else hi = mid;
     }
     playbackView_ = frames_[(head_ + lo) % capacity_].view;

@@ -40,7 +40,9 @@ const char* TargetName(ClipTarget target) {
     return "?";
 }
 
-float Blend(float current, float sampled, float weight) { return weight >= 1 ? sampled : current + (sampled - current) * weight; }
+float Blend(float current, float sampled, float weight) {
+    return weight >= 1 ? sampled : current + (sampled - current) * weight;
+}
 
 float& Channel(Color& c, ClipProperty p) {
     switch (p) {
@@ -62,7 +64,8 @@ float& Axis(Vector3& v, ClipProperty p) {
 }
 
 bool IsColor(ClipProperty p) {
-    return p == ClipProperty::ColorR || p == ClipProperty::ColorG || p == ClipProperty::ColorB || p == ClipProperty::ColorA;
+    return p == ClipProperty::ColorR || p == ClipProperty::ColorG || p == ClipProperty::ColorB ||
+           p == ClipProperty::ColorA;
 }
 
 void WriteColor(Component* c, ClipTarget target, ClipProperty p, float v, float weight) {
@@ -95,8 +98,8 @@ void ClipSampler::Bind(std::shared_ptr<const AnimationClip> clip, GameObject* ro
         GameObject* go = c.path.empty() ? root : root->FindChild(c.path);
         Component* comp = go ? FindTarget(go, c.target) : nullptr;
         if (!go || (c.target != ClipTarget::GameObject && !comp)) {
-            Log::Warning("clip " + clip_->source() + " on '" + root->Path() + "': no " + TargetName(c.target) + " at '" +
-                         c.path + "'");
+            Log::Warning("clip " + clip_->source() + " on '" + root->Path() + "': no " + TargetName(c.target) +
+                         " at '" + c.path + "'");
         } else {
             t.object = go;
             t.component = comp;
@@ -109,8 +112,8 @@ void ClipSampler::Bind(std::shared_ptr<const AnimationClip> clip, GameObject* ro
         GameObject* go = c.path.empty() ? root : root->FindChild(c.path);
         Component* comp = go ? FindTarget(go, c.target) : nullptr;
         if (!comp) {
-            Log::Warning("clip " + clip_->source() + " on '" + root->Path() + "': no " + TargetName(c.target) + " at '" +
-                         c.path + "'");
+            Log::Warning("clip " + clip_->source() + " on '" + root->Path() + "': no " + TargetName(c.target) +
+                         " at '" + c.path + "'");
         } else {
             t.component = comp;
             for (const ClipSpriteKey& k : c.keys) {
