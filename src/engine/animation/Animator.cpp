@@ -56,25 +56,7 @@ void Animator::OnDestroy() {
         if (auto* s = e->FindSystem<AnimatorSystem>()) s->Remove(this);
 }
 
-void Animator::DeliverEvent(const AnimatorEvent& ev) {
-    GameObject* go = gameObject();
-    if (!go) return;
-    nlohmann::json arg;
-    switch (ev.argument) {
-    case AnimatorEventArgument::Int: arg = ev.intArgument; break;
-    case AnimatorEventArgument::Float: arg = ev.floatArgument; break;
-    case AnimatorEventArgument::String: arg = ev.stringArgument; break;
-    default: break;
-    }
-    bool handled = false;
-    std::vector<Ref<Component>> list(go->components().begin(), go->components().end());
-    for (auto& r : list) {
-        Component* c = r.get();
-        if (!c || c == this) continue;
-        handled = (arg.is_null() ? c->InvokeMethod(ev.function) : c->InvokeMethod(ev.function, arg)) || handled;
-    }
-    if (!handled) Log::Warning("animation event '" + ev.function + "' on '" + go->Path() + "' has no receiver");
-}
+void Animator::DeliverEvent(const AnimatorEvent& ev) { SendAnimationEvent(gameObject(), this, ev); }
 
 void Animator::Step(float delta) {
     if (!runner_) return;

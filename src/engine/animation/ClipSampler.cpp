@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -86,6 +88,38 @@ void WriteColor(Component* c, ClipTarget target, ClipProperty p, float v, float 
 }
 
 } // namespace
+
+void SendAnimationEvent(GameObject* go, const Component* sender, const AnimatorEvent& ev) {
+    if (!go) return;
+    nlohmann::json arg;
+    switch (ev.argument) {
+    case AnimatorEventArgument::Int: arg = ev.intArgument; break;
+    case AnimatorEventArgument::Float: arg = ev.floatArgument; break;
+    case AnimatorEventArgument::String: arg = ev.stringArgument; break;
+    default: break;
+    }
+    bool handled = false;
+    // Handles: a receiver may add or destroy components of the object. Most objects have few, so
+    // they go on the stack.
+    const auto& components = go->components();
+    constexpr std::size_t kInline = 16;
+    Ref<Component> inlineList[kInline];
+    std::vector<Ref<Component>> heapList;
+    Ref<Component>* list = inlineList;
+    const std::size_t n = components.size();
+    if (n > kInline) {
+        heapList.assign(components.begin(), components.end());
+        list = heapList.data();
+    } else {
+        for (std::size_t i = 0; i < n; ++i) inlineList[i] = components[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i].get();
+        if (!c || c == sender) continue;
+        handled = (arg.is_null() ? c->InvokeMethod(ev.function) : c->InvokeMethod(ev.function, arg)) || handled;
+    }
+    if (!handled) Log::Warning("animation event '" + ev.function + "' on '" + go->Path() + "' has no receiver");
+}
 
 void ClipSampler::Bind(std::shared_ptr<const AnimationClip> clip, GameObject* root) {
     Unbind();

@@ -16,6 +16,10 @@ namespace engine {
 class Component;
 class GameObject;
 
+// Calls the event's method on every component of the object but the sender, with its argument; a
+// warning when no component has that method.
+void SendAnimationEvent(GameObject* object, const Component* sender, const AnimatorEvent& event);
+
 class ClipSampler {
 public:
     // Resolves the clip's curves under root. A path or component that is not there is warned about

@@ -12,6 +12,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include "../tween/TweenTestAllocations.h"
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -28,13 +30,11 @@ constexpr const char* kDrop = R"({"name": "drop", "length": 1,
               "curve": {"keys": [{"time": 0, "value": 1, "inTangent": -1, "outTangent": -1},
                                  {"time": 1, "value": 0, "inTangent": -1, "outTangent": -1}]}},
              {"path": "glow", "type": "GameObject", "property": "active",
-              "curve": {"keys": [{"time": 0, "value": 1, "outTangent": Infinity}, {"time": 0.9, "value": 0}]}}],
+              "curve": {"keys": [{"time": 0, "value": 1}, {"time": 0.89, "value": 1}, {"time": 0.9, "value": 0}]}}],
   "sprites": [{"path": "", "type": "SpriteRenderer", "keys": [{"time": 0, "sprite": "coin_0"}, {"time": 0.5, "sprite": "coin_1"}]}]})";
 
 TEST(AnimationClip, ParsesLengthEventsAndCurves) {
-    std::string text = kDrop;
-    text.replace(text.find("Infinity"), 8, "0"); // JSON has no infinity; stepped keys come from code
-    auto clip = AnimationClip::Parse(text, "anim/drop.anim");
+    auto clip = AnimationClip::Parse(kDrop, "anim/drop.anim");
     ASSERT_TRUE(clip) << clip.error();
     EXPECT_EQ(clip.value()->name(), "drop");
     EXPECT_EQ(clip.value()->length(), 1);
@@ -97,8 +97,7 @@ struct ClipFixture : ::testing::Test {
             "Coin", [](ComponentBuilder<Coin>& b) { b.Method("CoinLanded", &Coin::CoinLanded); });
         SpriteAtlas::Current().Add(Sprite{"coin_0", "coins", {0, 0, 64, 64}});
         SpriteAtlas::Current().Add(Sprite{"coin_1", "coins", {64, 0, 64, 64}});
-        std::string drop = kDrop;
-        drop.replace(drop.find("Infinity"), 8, "0");
+        const std::string drop = kDrop;
         const char* controller = R"({"name": "Coin", "defaultState": "idle",
           "parameters": [{"name": "drop", "type": "trigger"}],
           "states": [{"name": "idle", "length": 1, "loop": true}, {"name": "drop", "clip": "drop"}],
@@ -160,7 +159,9 @@ TEST_F(ClipFixture, AClipMovesFadesSwapsTheSpriteAndRaisesItsEventAtItsTime) {
     EXPECT_TRUE(view->landed.empty());
     e.RunFrames(1); // 0.75 s
     EXPECT_EQ(view->landed, std::vector<int>{3});
-    e.RunFrames(9); // 0.9 s: the glow goes off
+    e.RunFrames(8); // 0.8833 s
+    EXPECT_TRUE(glow->activeSelf());
+    e.RunFrames(1); // 0.9 s: the glow goes off
     EXPECT_FALSE(glow->activeSelf());
     e.RunFrames(6);
     EXPECT_NEAR(X(), 2, 1e-3f);
@@ -280,6 +281,16 @@ TEST_F(ClipFixture, AMissingTargetIsWarnedOnceAndSkipped) {
     EXPECT_NEAR(X(), 1, 1e-3f);
     EXPECT_EQ(log.Count(LogType::Warning), 2) << "the colour curve and the active curve, once each";
     EXPECT_TRUE(log.Contains(LogType::Warning, "anim/drop.anim on 'Coin': no SpriteRenderer at 'glow'"));
+}
+
+TEST_F(ClipFixture, SamplingAPlayingClipAllocatesNothing) {
+    Animator* ani = AddAnimator();
+    ani->SetTrigger("drop");
+    e.RunFrames(2); // bound on its first frame
+    test::StartCountingAllocations();
+    e.RunFrames(25); // up to 0.45 s: position, colour and on/off curves, before the event
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
+    EXPECT_EQ(SpriteName(), "coin_0");
 }
 
 TEST(ClipSampler, ABlendMovesAShareOfTheWayAndDeadTargetsAreSkipped) {

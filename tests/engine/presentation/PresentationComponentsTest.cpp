@@ -1,4 +1,4 @@
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/PresentationComponents.h"
@@ -48,7 +48,7 @@ TEST(ComponentLists, EachFloorRegistersItsOwnTypesBasesFirst) {
           {"Button", "Selectable"},
           {"Toggle", "Selectable"}}},
         {"audio", RegisterAudioComponents, {{"AudioSource", ""}, {"AudioListener", ""}}},
-        {"animation", RegisterAnimatorComponent, {{"Animator", ""}}},
+        {"animation", RegisterAnimationComponents, {{"Animator", ""}, {"Animation", ""}}},
     };
     for (const Case& c : cases) {
         ComponentRegistry registry;
@@ -68,8 +68,9 @@ TEST(ComponentLists, TheEngineListHoldsEveryFloorAndIsSafeToRepeat) {
     ComponentRegistry registry;
     RegisterPresentationComponents(registry);
     const std::vector<std::string> names = registry.Names();
-    EXPECT_EQ(names.size(), 23u);
-    for (const char* name : {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "SpawnPool"})
+    EXPECT_EQ(names.size(), 24u);
+    for (const char* name : {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "Animation",
+                             "SpawnPool"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
     RegisterPresentationComponents(registry);
     EXPECT_EQ(registry.Names(), names);
