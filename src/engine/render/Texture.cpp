@@ -2,10 +2,15 @@
 
 #include "engine/object/Engine.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+Texture2D TextureOf(const Sprite& sprite) {
+    return sprite.texture.empty() ? Texture2D() : TextureTable::Current().Find(sprite.texture);
+}
 
 TextureTable& TextureTable::Current() { return RenderSystem::Current().textures(); }
 

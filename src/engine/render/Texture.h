@@ -19,6 +19,8 @@
 
 namespace engine {
 
+struct Sprite;
+
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 
@@ -90,5 +92,9 @@ private:
     std::uint32_t slot_ = 0;
     std::uint32_t gen_ = 0;
 };
+
+// The texture a sprite lies in (its "texture" page) in the current engine's table; empty when the
+// table has none of that name.
+[[nodiscard]] Texture2D TextureOf(const Sprite& sprite);
 
 } // namespace engine

@@ -141,6 +141,34 @@ TEST_F(ClipFixture, AStateWithAClipAssetTakesItsLengthAndEvents) {
     EXPECT_EQ(idle.motion->length(), 1);
 }
 
+TEST(AnimatorClips, ABadClipAssetOrADisagreeingLengthFailsTheControllerNamingIt) {
+    struct Case {
+        const char* state;
+        const char* clip;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "pop", "length": 2})", R"({"length": 1})", "differs from its clip's"},
+        {R"({"name": "pop"})", R"({"curves": 3})", "clip 'pop': animation clip anim/pop.anim"},
+        {R"({"name": "pop"})", nullptr, "\"length\" must be a number of seconds"},
+    };
+    RegisterAnimatorComponent();
+    for (const Case& c : cases) {
+        Engine e;
+        std::vector<AssetBundleEntry> assets = {
+            {"anim/Pop.json", AssetType::Controller, std::string(R"({"states": [)") + c.state + "]}"}};
+        if (c.clip) assets.push_back({"anim/pop.anim.json", AssetType::Text, c.clip});
+        auto built = AssetBundle::Build("pop", 1, assets);
+        ASSERT_TRUE(built.error.empty()) << built.error;
+        Assets::Get().AddBundle(AssetBundle::LoadFromMemory(built.bytes, "pop").bundle);
+        LogCapture log;
+        auto loaded = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "anim/Pop");
+        ASSERT_FALSE(loaded) << c.state;
+        EXPECT_NE(loaded.error().find(c.expected), std::string::npos) << loaded.error();
+        EXPECT_NE(loaded.error().find("anim/Pop"), std::string::npos) << loaded.error();
+    }
+}
+
 TEST_F(ClipFixture, AClipMovesFadesSwapsTheSpriteAndRaisesItsEventAtItsTime) {
     Animator* ani = AddAnimator();
     e.Step();

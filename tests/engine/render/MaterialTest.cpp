@@ -136,6 +136,15 @@ TEST(Texture, SizeAndWrapModeAreSharedByEveryHandleAndGoneHandlesReadEmpty) {
     EXPECT_FALSE(textures.Add("negative", -1, 1));
 }
 
+TEST(Texture, ASpriteFindsTheTextureItLiesIn) {
+    Engine e;
+    const Texture2D page = TextureTable::Current().Add("logo_page", 512, 256);
+    EXPECT_EQ(TextureOf(Sprite{"logo", "logo_page", {0, 0, 100, 50}}), page);
+    EXPECT_EQ(TextureOf(Sprite{"logo", "logo_page", {0, 0, 100, 50}}).width(), 512);
+    EXPECT_FALSE(TextureOf(Sprite{"badge", "unknown_page", {}}));
+    EXPECT_FALSE(TextureOf(Sprite{}));
+}
+
 TEST(Texture, AHandleFromAnotherEngineReadsEmpty) {
     Texture2D kept;
     {
