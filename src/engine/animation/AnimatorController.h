@@ -18,6 +18,9 @@
 // float). "exitTime" is the state's normalized time from which the transition may fire (1 = its end);
 // without it only the conditions count. "duration" is a crossfade in seconds (default 0: switch at once).
 // A transition from any state does not re-enter the state it is in unless "toSelf" is true.
+// A state's "clip" (its name unless given) may have an asset "<clip>.anim" beside the controller
+// (AnimationClip.h); the controller loader then gives the state that clip's length, loop flag,
+// curves and events, and "length" may be left out.
 
 #include "engine/animation/AnimationClip.h"
 
