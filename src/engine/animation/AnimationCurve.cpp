@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -96,13 +97,48 @@ struct CurveRecord {
 
 } // namespace
 
+namespace {
+
+constexpr const char* kTangentNames[] = {"inTangent", "outTangent"};
+
+// JSON has no infinity: a stepped tangent is the text "Infinity" (or "-Infinity"). Returns the keys
+// with those texts as 0 and notes which tangents they were.
+Json WithoutInfinities(const Json& j, std::vector<std::pair<std::size_t, int>>& marks, std::vector<float>& values) {
+    Json copy = j;
+    if (!copy.is_object() || !copy.contains("keys") || !copy["keys"].is_array()) return copy;
+    Json& keys = copy["keys"];
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i].is_object()) continue;
+        for (int t = 0; t < 2; ++t) {
+            const auto it = keys[i].find(kTangentNames[t]);
+            if (it == keys[i].end() || !it->is_string()) continue;
+            const std::string& text = it->get_ref<const std::string&>();
+            if (text != "Infinity" && text != "-Infinity") continue;
+            marks.emplace_back(i, t);
+            values.push_back(text == "Infinity" ? std::numeric_limits<float>::infinity()
+                                                : -std::numeric_limits<float>::infinity());
+            *it = 0;
+        }
+    }
+    return copy;
+}
+
+} // namespace
+
 void FieldCodec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
         out = {};
         return;
     }
+    std::vector<std::pair<std::size_t, int>> marks;
+    std::vector<float> infinities;
+    const Json finite = WithoutInfinities(j, marks, infinities);
     CurveRecord r{out.keys(), out.preWrapMode, out.postWrapMode};
-    if (!detail::ReadListed(r, j, ctx, "curve", detail::ListOf<CurveRecord>{})) return;
+    if (!detail::ReadListed(r, finite, ctx, "curve", detail::ListOf<CurveRecord>{})) return;
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        Keyframe& k = r.keys[marks[m].first];
+        (marks[m].second == 0 ? k.inTangent : k.outTangent) = infinities[m];
+    }
     for (const Keyframe& k : r.keys)
         if (!std::isfinite(k.time) || std::isnan(k.value)) {
             ctx.Fail("a curve key needs a finite time and a value");
@@ -121,7 +157,13 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& out, const Json& j, LoadCo
 
 Json FieldCodec<AnimationCurve>::Write(const AnimationCurve& v, WriteContext& w) {
     const CurveRecord r{v.keys(), v.preWrapMode, v.postWrapMode};
-    return detail::WriteListed(r, w, detail::ListOf<CurveRecord>{});
+    Json out = detail::WriteListed(r, w, detail::ListOf<CurveRecord>{});
+    for (std::size_t i = 0; i < v.keys().size(); ++i)
+        for (int t = 0; t < 2; ++t) {
+            const float tangent = t == 0 ? v.keys()[i].inTangent : v.keys()[i].outTangent;
+            if (std::isinf(tangent)) out["keys"][i][kTangentNames[t]] = tangent > 0 ? "Infinity" : "-Infinity";
+        }
+    return out;
 }
 
 } // namespace engine

@@ -6,7 +6,8 @@
 //   {"keys": [{"time": 0, "value": 0.5, "inTangent": 0, "outTangent": 0}, ...],
 //    "preWrapMode": "Loop", "postWrapMode": "Clamp"}
 //
-// A tangent of infinity makes its segment hold the earlier key's value (a step).
+// A tangent of infinity makes its segment hold the earlier key's value (a step); JSON has no
+// infinity, so a description writes it as the text "Infinity".
 
 #include "engine/object/FieldCodec.h"
 

@@ -114,6 +114,27 @@ TEST(AnimationCurve, ReadsAndWritesASceneValue) {
     EXPECT_EQ(back, c);
 }
 
+TEST(AnimationCurve, AStepSurvivesASceneDescription) {
+    LoadContext ctx;
+    AnimationCurve c;
+    FieldCodec<AnimationCurve>::Read(
+        c, Json::parse(R"({"keys": [{"time": 0, "value": 1, "outTangent": "Infinity"}, {"time": 1, "value": 0}]})"),
+        ctx);
+    ASSERT_FALSE(ctx.failed()) << ctx.error();
+    EXPECT_EQ(c.Evaluate(0.99f), 1);
+    EXPECT_EQ(c.Evaluate(1), 0);
+    WriteContext w;
+    const Json written = FieldCodec<AnimationCurve>::Write(c, w);
+    EXPECT_EQ(written["keys"][0]["outTangent"], "Infinity");
+    AnimationCurve back;
+    FieldCodec<AnimationCurve>::Read(back, written, ctx);
+    EXPECT_FALSE(ctx.failed()) << ctx.error();
+    EXPECT_EQ(back, c);
+    LoadContext bad;
+    FieldCodec<AnimationCurve>::Read(back, Json::parse(R"({"keys": [{"time": 0, "outTangent": "steep"}]})"), bad);
+    EXPECT_TRUE(bad.failed());
+}
+
 TEST(AnimationCurve, ABadSceneValueFailsAndKeepsTheCurve) {
     const AnimationCurve before = AnimationCurve::Linear(0, 0, 1, 1);
     for (const char* text : {R"({"keys": [{"time": 1}, {"time": 1}]})", R"({"keys": 3})", R"({"key": []})",
