@@ -1,10 +1,12 @@
 #pragma once
 // The animator component: runs a shared controller for its object, stepped with the frame's tweens
-// (presentation phase) while enabled and active. Animation events call the named method on the
-// components of the same object. An object switched off and on again starts
+// (presentation phase) while enabled and active. The current state's clip drives the fields its
+// curves name (blended toward the next state's during a crossfade). Animation events call the named
+// method on the components of the same object. An object switched off and on again starts
 // from the default state; HasParameter answers false while the object's own active flag is off.
 
 #include "engine/animation/AnimatorControllerRunner.h"
+#include "engine/animation/ClipSampler.h"
 #include "engine/object/Component.h"
 #include "engine/object/Engine.h"
 
@@ -22,9 +24,21 @@ struct AnimatorStateInfo {
     int fullPathHash = 0;
     float length = 0;
     float normalizedTime = 0;
+    float speed = 1;
+    bool loop = false;
     std::string name;
     [[nodiscard]] bool IsName(std::string_view n) const { return n == name || StringToHash(n) == shortNameHash || StringToHash(n) == fullPathHash; }
 };
+
+// The clip a state plays and its share of what is shown (1 outside a crossfade).
+struct AnimatorClipInfo {
+    std::shared_ptr<const AnimationClip> clip;
+    float weight = 0;
+};
+
+// Offline: live. Record: live, and each step is kept. Playback: shows the recorded step at the
+// playback time; the controller does not run and fires no events.
+enum class AnimatorRecorderMode { Offline, Playback, Record };
 
 class Animator : public Component {
 public:
@@ -61,6 +75,29 @@ public:
     [[nodiscard]] AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     [[nodiscard]] AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     [[nodiscard]] bool IsInTransition(int layer) const;
+    // The clips of the current and the next state: one each (none for the next state outside a
+    // crossfade, and none without a controller).
+    [[nodiscard]] std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+    [[nodiscard]] std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layer) const;
+    [[nodiscard]] int GetCurrentAnimatorClipInfoCount(int layer) const;
+    [[nodiscard]] int GetNextAnimatorClipInfoCount(int layer) const;
+
+    // The recorder: keeps the last frameCount steps (0: up to kMaxRecordedFrames) from the state
+    // at this call on, stopping any playback; times run from 0 at the start in scaled seconds.
+    static constexpr int kMaxRecordedFrames = 10000;
+    void StartRecording(int frameCount);
+    void StopRecording();
+    // Shows the recording from its start time; a warning and nothing changes without one.
+    void StartPlayback();
+    // Back to live: the controller goes on from where it was before the playback.
+    void StopPlayback();
+    [[nodiscard]] AnimatorRecorderMode recorderMode() const { return recorderMode_; }
+    // -1 outside playback. Setting it clamps to the recording; outside playback it is a warning.
+    [[nodiscard]] float playbackTime() const;
+    void SetPlaybackTime(float seconds);
+    // The oldest and newest kept steps' times; -1 without a recording.
+    [[nodiscard]] float recorderStartTime() const;
+    [[nodiscard]] float recorderStopTime() const;
 
     [[nodiscard]] static int StringToHash(std::string_view name) { return engine::StringToHash(name); }
 
@@ -78,10 +115,37 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What is shown: the live controller's states, or a recorded step during playback.
+    struct View {
+        int state = -1;
+        float time = 0;
+        int next = -1;
+        float nextTime = 0;
+        float nextWeight = 0;
+    };
+    struct RecordedFrame {
+        double at = 0;
+        View view;
+    };
     void DeliverEvent(const AnimatorEvent& ev);
+    [[nodiscard]] View Shown() const;
+    [[nodiscard]] const AnimatorState* StateAt(int index) const;
+    [[nodiscard]] AnimatorStateInfo InfoOf(int state, float time) const;
+    void SampleCurves(const View& view);
+    void Record();
 
     std::unique_ptr<AnimatorControllerRunner> runner_;
+    std::vector<ClipSampler> samplers_; // by state
     bool rebindOnEnable_ = false;
+
+    AnimatorRecorderMode recorderMode_ = AnimatorRecorderMode::Offline;
+    std::vector<RecordedFrame> frames_; // a ring of `capacity_`, oldest at head_
+    std::size_t capacity_ = 0;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    double recordClock_ = 0;
+    double playbackTime_ = 0;
+    View playbackView_;
 };
 
 // Registers the animator for scene descriptions ("controllerPath", "speed") and the controller

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using DocJson = nlohmann::ordered_json;
 
 // Thrown only inside Parse and caught there; carries the message that names what is wrong.
 struct BadController {
@@ -22,20 +22,20 @@ struct BadController {
 
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-const Json* Member(const Json& obj, const char* key) {
+const DocJson* Member(const DocJson& obj, const char* key) {
     const auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
 }
 
-std::string RequireString(const Json& obj, const char* key, const std::string& where) {
-    const Json* v = Member(obj, key);
+std::string RequireString(const DocJson& obj, const char* key, const std::string& where) {
+    const DocJson* v = Member(obj, key);
     if (!v || !v->is_string() || v->get_ref<const std::string&>().empty())
         Fail(where + ": \"" + key + "\" must be a non-empty text");
     return v->get<std::string>();
 }
 
-float NumberOr(const Json& obj, const char* key, float fallback, const std::string& where) {
-    const Json* v = Member(obj, key);
+float NumberOr(const DocJson& obj, const char* key, float fallback, const std::string& where) {
+    const DocJson* v = Member(obj, key);
     if (!v) return fallback;
     if (!v->is_number()) Fail(where + ": \"" + key + "\" must be a number");
     const double d = v->get<double>();
@@ -43,16 +43,16 @@ float NumberOr(const Json& obj, const char* key, float fallback, const std::stri
     return static_cast<float>(d);
 }
 
-bool BoolOr(const Json& obj, const char* key, bool fallback, const std::string& where) {
-    const Json* v = Member(obj, key);
+bool BoolOr(const DocJson& obj, const char* key, bool fallback, const std::string& where) {
+    const DocJson* v = Member(obj, key);
     if (!v) return fallback;
     if (!v->is_boolean()) Fail(where + ": \"" + key + "\" must be true or false");
     return v->get<bool>();
 }
 
-const Json& RequireArray(const Json& obj, const char* key, const std::string& where, bool optional) {
-    static const Json kEmpty = Json::array();
-    const Json* v = Member(obj, key);
+const DocJson& RequireArray(const DocJson& obj, const char* key, const std::string& where, bool optional) {
+    static const DocJson kEmpty = DocJson::array();
+    const DocJson* v = Member(obj, key);
     if (!v) {
         if (optional) return kEmpty;
         Fail(where + ": \"" + key + "\" is missing");
@@ -61,7 +61,7 @@ const Json& RequireArray(const Json& obj, const char* key, const std::string& wh
     return *v;
 }
 
-int IntValue(const Json& v, const std::string& where) {
+int IntValue(const DocJson& v, const std::string& where) {
     if (!v.is_number_integer()) Fail(where + ": the value must be a whole number");
     const auto n = v.get<long long>();
     if (n < INT32_MIN || n > INT32_MAX) Fail(where + ": the value is out of range");
@@ -95,18 +95,19 @@ float AnimatorController::ClipLength(std::string_view clip) const {
     return -1;
 }
 
-AnimatorControllerParse AnimatorController::Parse(std::string_view text, const std::string& source) {
+AnimatorControllerParse AnimatorController::Parse(std::string_view text, const std::string& source,
+                                                  const ClipResolver& resolveClip) {
     const std::string where0 = "animator controller " + source;
     auto c = std::make_shared<AnimatorController>();
     c->source_ = source;
     try {
-        const Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+        const DocJson doc = DocJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded()) Fail(where0 + ": not valid JSON");
         if (!doc.is_object()) Fail(where0 + ": the description must be a JSON object");
-        if (const Json* n = Member(doc, "name"); n && n->is_string()) c->name_ = n->get<std::string>();
+        if (const DocJson* n = Member(doc, "name"); n && n->is_string()) c->name_ = n->get<std::string>();
         if (c->name_.empty()) c->name_ = source;
 
-        for (const Json& p : RequireArray(doc, "parameters", where0, true)) {
+        for (const DocJson& p : RequireArray(doc, "parameters", where0, true)) {
             const std::string where = where0 + ": parameter " + std::to_string(c->parameters_.size() + 1);
             if (!p.is_object()) Fail(where + " must be an object");
             AnimatorParameter param;
@@ -114,7 +115,7 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             const std::string whereP = where0 + ": parameter " + Quote(param.name);
             param.hash = StringToHash(param.name);
             const std::string type = RequireString(p, "type", whereP);
-            const Json* def = Member(p, "default");
+            const DocJson* def = Member(p, "default");
             if (type == "trigger") {
                 param.type = AnimatorParameterType::Trigger;
                 if (def) Fail(whereP + ": a trigger has no default");
@@ -136,9 +137,9 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             c->parameters_.push_back(std::move(param));
         }
 
-        const Json& states = RequireArray(doc, "states", where0, false);
+        const DocJson& states = RequireArray(doc, "states", where0, false);
         if (states.empty()) Fail(where0 + ": a controller needs at least one state");
-        for (const Json& s : states) {
+        for (const DocJson& s : states) {
             const std::string where = where0 + ": state " + std::to_string(c->states_.size() + 1);
             if (!s.is_object()) Fail(where + " must be an object");
             AnimatorState st;
@@ -147,16 +148,26 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             st.hash = StringToHash(st.name);
             st.fullPathHash = StringToHash("Base Layer." + st.name);
             st.clip = st.name;
-            if (const Json* clip = Member(s, "clip")) {
+            if (const DocJson* clip = Member(s, "clip")) {
                 if (!clip->is_string()) Fail(whereS + ": \"clip\" must be a text");
                 st.clip = clip->get<std::string>();
             }
-            st.length = NumberOr(s, "length", -1, whereS);
+            // A clip asset gives the state its length, loop flag, curves and events.
+            std::shared_ptr<const AnimationClip> asset;
+            if (resolveClip) {
+                auto found = resolveClip(st.clip);
+                if (!found) Fail(whereS + ": clip " + Quote(st.clip) + ": " + found.error());
+                asset = found.value();
+            }
+            st.length = NumberOr(s, "length", asset ? asset->length() : -1, whereS);
             if (st.length < 0) Fail(whereS + ": \"length\" must be a number of seconds, 0 or more");
+            if (asset && std::fabs(st.length - asset->length()) > 1e-4f)
+                Fail(whereS + ": \"length\" " + std::to_string(st.length) + " differs from its clip's " +
+                     std::to_string(asset->length()));
             st.speed = NumberOr(s, "speed", 1, whereS);
             if (st.speed < 0) Fail(whereS + ": \"speed\" must not be negative");
-            st.loop = BoolOr(s, "loop", false, whereS);
-            for (const Json& e : RequireArray(s, "events", whereS, true)) {
+            st.loop = BoolOr(s, "loop", asset && asset->isLooping(), whereS);
+            for (const DocJson& e : RequireArray(s, "events", whereS, true)) {
                 const std::string whereE = whereS + ": event " + std::to_string(st.events.size() + 1);
                 if (!e.is_object()) Fail(whereE + " must be an object");
                 AnimatorEvent ev;
@@ -165,7 +176,7 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                 if (ev.time < 0 || ev.time > st.length)
                     Fail(whereE + " (" + ev.function + "): \"time\" must lie within the state's length");
                 int arguments = 0;
-                if (const Json* v = Member(e, "int")) {
+                if (const DocJson* v = Member(e, "int")) {
                     ev.argument = AnimatorEventArgument::Int;
                     ev.intArgument = IntValue(*v, whereE);
                     ++arguments;
@@ -175,7 +186,7 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                     ev.floatArgument = NumberOr(e, "float", 0, whereE);
                     ++arguments;
                 }
-                if (const Json* v = Member(e, "string")) {
+                if (const DocJson* v = Member(e, "string")) {
                     if (!v->is_string()) Fail(whereE + ": \"string\" must be a text");
                     ev.argument = AnimatorEventArgument::String;
                     ev.stringArgument = v->get<std::string>();
@@ -184,8 +195,10 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                 if (arguments > 1) Fail(whereE + ": an event takes one argument at most");
                 st.events.push_back(std::move(ev));
             }
+            if (asset) st.events.insert(st.events.end(), asset->events().begin(), asset->events().end());
             std::stable_sort(st.events.begin(), st.events.end(),
                              [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
+            st.motion = asset ? asset : AnimationClip::Bare(st.clip, st.length, st.events);
             // A state answers to its name's hash and to its full path's ("Base Layer.<name>").
             const int index = static_cast<int>(c->states_.size());
             for (int hash : {st.hash, st.fullPathHash}) {
@@ -202,12 +215,12 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                 Fail(where + ": unknown state " + Quote(name));
             return i;
         };
-        if (const Json* d = Member(doc, "defaultState")) {
+        if (const DocJson* d = Member(doc, "defaultState")) {
             if (!d->is_string()) Fail(where0 + ": \"defaultState\" must be a state name");
             c->defaultState_ = stateIndex(d->get<std::string>(), where0 + ": defaultState");
         }
 
-        for (const Json& t : RequireArray(doc, "transitions", where0, true)) {
+        for (const DocJson& t : RequireArray(doc, "transitions", where0, true)) {
             std::string where = where0 + ": transition " + std::to_string(c->transitions_.size() + 1);
             if (!t.is_object()) Fail(where + " must be an object");
             AnimatorTransition tr;
@@ -230,7 +243,7 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             tr.duration = NumberOr(t, "duration", 0, where);
             if (tr.duration < 0) Fail(where + ": \"duration\" must not be negative");
             tr.toSelf = BoolOr(t, "toSelf", false, where);
-            for (const Json& k : RequireArray(t, "conditions", where, true)) {
+            for (const DocJson& k : RequireArray(t, "conditions", where, true)) {
                 if (!k.is_object()) Fail(where + ": a condition must be an object");
                 const std::string pname = RequireString(k, "parameter", where);
                 const std::string whereK = where + ": condition on " + Quote(pname);
@@ -241,7 +254,7 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                 const std::string mode = RequireString(k, "mode", whereK);
                 AnimatorCondition cond;
                 cond.parameter = pi;
-                const Json* value = Member(k, "value");
+                const DocJson* value = Member(k, "value");
                 if (mode == "trigger") {
                     if (type != AnimatorParameterType::Trigger) Fail(whereK + ": \"trigger\" needs a trigger");
                     cond.mode = AnimatorConditionMode::Trigger;

@@ -18,7 +18,13 @@
 // float). "exitTime" is the state's normalized time from which the transition may fire (1 = its end);
 // without it only the conditions count. "duration" is a crossfade in seconds (default 0: switch at once).
 // A transition from any state does not re-enter the state it is in unless "toSelf" is true.
+// A state's "clip" (its name unless given) may have an asset "<clip>.anim" beside the controller
+// (AnimationClip.h); the controller loader then gives the state that clip's length, loop flag,
+// curves and events, and "length" may be left out.
 
+#include "engine/animation/AnimationClip.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,18 +58,6 @@ struct AnimatorCondition {
     bool boolValue = false;
 };
 
-enum class AnimatorEventArgument { None, Int, Float, String };
-
-// A call to a named method of a component on the animator's object, at a time in a state.
-struct AnimatorEvent {
-    float time = 0; // seconds into the state
-    std::string function;
-    AnimatorEventArgument argument = AnimatorEventArgument::None;
-    int intArgument = 0;
-    float floatArgument = 0;
-    std::string stringArgument;
-};
-
 struct AnimatorState {
     std::string name;
     int hash = 0;
@@ -72,7 +66,9 @@ struct AnimatorState {
     float length = 0;     // seconds
     float speed = 1;
     bool loop = false;
-    std::vector<AnimatorEvent> events; // by time
+    std::vector<AnimatorEvent> events; // by time, the clip's among them
+    // The clip it plays: its asset, or one of only the state's length and events. Never null.
+    std::shared_ptr<const AnimationClip> motion;
 };
 
 struct AnimatorTransition {
@@ -94,9 +90,16 @@ struct AnimatorControllerParse {
 
 class AnimatorController {
 public:
+    // Finds a state's clip asset by its "clip" name: null when there is none (the state then needs a
+    // "length"), an error when one exists but cannot be read.
+    using ClipResolver = std::function<Result<std::shared_ptr<const AnimationClip>>(const std::string& clip)>;
+
     // Parses a description; a bad one is an error naming `source` (the file or asset path) and the
-    // offending state, transition or parameter, also logged. Never throws.
-    [[nodiscard]] static AnimatorControllerParse Parse(std::string_view json, const std::string& source);
+    // offending state, transition or parameter, also logged. Never throws. With a resolver, a state
+    // whose clip asset exists takes its length (a "length" given too must agree), loop flag (unless
+    // "loop" is given), curves and events.
+    [[nodiscard]] static AnimatorControllerParse Parse(std::string_view json, const std::string& source,
+                                                       const ClipResolver& resolveClip = {});
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     [[nodiscard]] const std::string& Source() const { return source_; }

@@ -198,6 +198,7 @@ bool AnimatorControllerRunner::TryTransition() {
             nextTime_ = 0;
             nextFresh_ = true;
             fadeLeft_ = t.duration;
+            fadeDuration_ = t.duration;
         }
         return true;
     }

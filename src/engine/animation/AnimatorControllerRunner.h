@@ -78,6 +78,15 @@ public:
     [[nodiscard]] int NextStateHash() const { return next_ >= 0 ? State(next_).hash : 0; }
     [[nodiscard]] float NextStateLength() const { return next_ >= 0 ? State(next_).length : 0; }
     [[nodiscard]] int NextClipCount() const { return next_ >= 0 ? 1 : 0; }
+    [[nodiscard]] int NextFullPathHash() const { return next_ >= 0 ? State(next_).fullPathHash : 0; }
+    [[nodiscard]] float NextStateTime() const { return next_ >= 0 ? static_cast<float>(nextTime_) : 0.0f; }
+    // How far the crossfade has come, 0 to 1; 0 when none is in progress.
+    [[nodiscard]] float NextWeight() const {
+        return next_ >= 0 && fadeDuration_ > 0 ? static_cast<float>(1 - fadeLeft_ / fadeDuration_) : 0.0f;
+    }
+    // The states by index into the controller's list (-1 for no next state).
+    [[nodiscard]] int CurrentStateIndex() const { return current_; }
+    [[nodiscard]] int NextStateIndex() const { return next_; }
 
 private:
     // Indices here come from the controller's lookups, so they are in range once checked against -1.
@@ -122,6 +131,7 @@ private:
     double nextTime_ = 0;
     bool nextFresh_ = true;
     double fadeLeft_ = 0;
+    double fadeDuration_ = 0;
     std::uint32_t epoch_ = 0; // changes whenever the state is changed from outside a step
 };
 

@@ -1,6 +1,6 @@
 #include "engine/presentation/PresentationComponents.h"
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -12,7 +12,7 @@ namespace engine {
 void RegisterPresentationComponents() { RegisterPresentationComponents(ComponentRegistry::Global()); }
 
 void RegisterPresentationComponents(ComponentRegistry& registry) {
-    RegisterAnimatorComponent(registry);
+    RegisterAnimationComponents(registry);
     RegisterUiComponents(registry); // the transforms first
     RegisterRenderComponents(registry);
     RegisterAudioComponents(registry);

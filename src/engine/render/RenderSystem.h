@@ -1,11 +1,13 @@
 #pragma once
-// The drawing side of one engine: the sprite atlas and the frame step of particle systems. An engine
-// system: made the first time something asks for it (a sprite looked up by name, a particle system
-// waking) and gone with its engine, after its objects.
+// The drawing side of one engine: the sprite atlas, textures, shaders and the frame step of particle
+// systems. An engine system: made the first time something asks for it (a sprite looked up by name,
+// a particle system waking) and gone with its engine, after its objects.
 
 #include "engine/object/Engine.h"
 #include "engine/object/Ref.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] static RenderSystem& Current();
 
     [[nodiscard]] SpriteAtlas& sprites() { return sprites_; }
+    [[nodiscard]] TextureTable& textures() { return textures_; }
+    [[nodiscard]] ShaderTable& shaders() { return shaders_; }
 
     // Stepped at the presentation phase while its object lives.
     void Track(ParticleSystem* system);
@@ -35,6 +39,8 @@ private:
     Engine& engine_;
     int hook_ = 0;
     SpriteAtlas sprites_;
+    TextureTable textures_;
+    ShaderTable shaders_;
     std::vector<Ref<ParticleSystem>> particles_;
 };
 

@@ -25,7 +25,7 @@ void Renderer::SetSharedMaterials(std::vector<Material> materials) {
 }
 
 const Material& Renderer::sharedMaterial() const {
-    static const Material kDefault{"Default", "Sprites/Default", Color::white()};
+    static const Material kDefault{"Default", kDefaultSpriteShader, Color::white()};
     return materials_.empty() ? kDefault : materials_.front();
 }
 
@@ -43,6 +43,11 @@ Material& Renderer::material() {
         else materials_.front() = std::move(copy);
         ownMaterial_ = true;
     }
+    return materials_.front();
+}
+
+Material& Renderer::EditSharedMaterial() {
+    if (materials_.empty()) materials_.push_back(sharedMaterial());
     return materials_.front();
 }
 

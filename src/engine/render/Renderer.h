@@ -31,6 +31,10 @@ public:
     // until the materials are set again.
     Material& material();
     [[nodiscard]] bool hasOwnMaterial() const { return ownMaterial_; }
+    // The first shared material itself, to change in place without making an instance (a component
+    // that put its own material there writes its properties each frame). Adds the default material
+    // when there is none. The reference stays valid until the materials are set again.
+    Material& EditSharedMaterial();
 
     // Whether it draws: enabled and on an active object.
     [[nodiscard]] bool isVisible() const { return isActiveAndEnabled(); }

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/object/Transform.h"
 
 namespace engine {
 
@@ -28,11 +29,37 @@ std::vector<Renderer*> SpriteMask::renderers() const {
     return out;
 }
 
+Texture2D SpriteMask::maskTexture() const {
+    const Renderer* r = GetComponent<Renderer>();
+    return r ? r->sharedMaterial().mainTexture() : Texture2D();
+}
+
+void SpriteMask::ApplyAxisToMaterial(Material& material) const {
+    material.SetFloat(kMaskAxis, static_cast<float>(mappingAxis));
+    const Transform* t = transform();
+    if (!t) return;
+    const Vector3 p = t->position();
+    const Vector3 scale = t->lossyScale();
+    const Vector2 s = size();
+    Vector4 rect;
+    switch (mappingAxis) {
+    case MaskMappingAxis::XY: rect = {p.x, p.y, s.x * scale.x, s.y * scale.y}; break;
+    case MaskMappingAxis::XZ: rect = {p.x, p.z, s.x * scale.x, s.y * scale.z}; break;
+    case MaskMappingAxis::YZ: rect = {p.y, p.z, s.x * scale.y, s.y * scale.z}; break;
+    }
+    material.SetVector(kMaskWorldRect, rect);
+}
+
+void SpriteMask::SetMaterialFlag(Material& material, std::string_view property, bool value) {
+    material.SetFloat(property, value ? 1.0f : 0.0f);
+}
 
 void RegisterSpriteMask(ComponentRegistry& registry) {
     registry.Register<SpriteMask>("SpriteMask", [](ComponentBuilder<SpriteMask>& b) {
         b.Field("sprite", &SpriteMask::sprite).Field("alphaCutoff", &SpriteMask::alphaCutoff);
         b.Property<Vector2>("size", [](const SpriteMask& t) { return t.size(); }, [](SpriteMask& t, const Vector2& v) { t.Resize(v); });
+        b.Field("mappingAxis", &SpriteMask::mappingAxis).Field("clampHorizontally", &SpriteMask::clampHorizontally);
+        b.Field("clampVertically", &SpriteMask::clampVertically).Field("useAlphaChannel", &SpriteMask::useAlphaChannel);
     });
 }
 

@@ -54,6 +54,7 @@ bool SpriteRenderer::DumpState(nlohmann::ordered_json& part) const {
     part["sprite"] = sprite().name;
     if (color() != Color::white()) part["color"] = dump::ColorPart(color());
     if (sortingOrder != 0) part["order"] = sortingOrder;
+    if (!sharedMaterial().properties().empty()) part["material"] = dump::MaterialPart(sharedMaterial());
     return true;
 }
 
@@ -63,6 +64,7 @@ std::string SpriteRenderer::DumpText(const nlohmann::ordered_json& part) const {
     std::string text = " sprite=" + (name.empty() ? std::string("none") : name);
     if (part.contains("color")) text += " color=" + dump::ColorText(part["color"]);
     if (part.contains("order")) text += " order=" + std::to_string(part["order"].get<int>());
+    if (part.contains("material")) text += dump::MaterialText(part["material"]);
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/render/Material.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     void SetColor(Color c) { color_ = c; }
     void SetAlpha(float a) { color_.a = a; }
     bool raycastTarget = true;
-    std::string material; // by name; empty draws with the default
+    Material material{"Default UI Material", kDefaultUiShader}; // its own copy
 
     [[nodiscard]] RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this object; null outside any canvas.

@@ -1,4 +1,4 @@
-#include "engine/animation/Animator.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -61,7 +61,7 @@ TEST(ComponentLists, EachFloorRegistersItsOwnTypesBasesFirst) {
           {"CircleCollider2D", "Collider2D"},
           {"PolygonCollider2D", "Collider2D"}}},
         {"audio", RegisterAudioComponents, {{"AudioSource", ""}, {"AudioListener", ""}}},
-        {"animation", RegisterAnimatorComponent, {{"Animator", ""}}},
+        {"animation", RegisterAnimationComponents, {{"Animator", ""}, {"Animation", ""}}},
     };
     for (const Case& c : cases) {
         ComponentRegistry registry;
@@ -81,8 +81,9 @@ TEST(ComponentLists, TheEngineListHoldsEveryFloorAndIsSafeToRepeat) {
     ComponentRegistry registry;
     RegisterPresentationComponents(registry);
     const std::vector<std::string> names = registry.Names();
-    EXPECT_EQ(names.size(), 32u);
-    for (const char* name : {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "SpawnPool"})
+    EXPECT_EQ(names.size(), 33u);
+    for (const char* name : {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "Animation",
+                             "SpawnPool"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
     RegisterPresentationComponents(registry);
     EXPECT_EQ(registry.Names(), names);
