@@ -28,6 +28,7 @@
 
 #include "core/json/JsonFloat.h"
 #include "core/json/RecordMap.h"
+#include "engine/base/Result.h"
 #include "engine/object/FieldList.h"
 
 namespace Tarvo::Lib {
@@ -131,8 +132,8 @@ public:
     // Compact text, as stored and uploaded; text that is not valid UTF-8 is written with replacement
     // characters instead of failing the save.
     [[nodiscard]] static std::string Text(const Json& j);
-    // Parses text without throwing; nullopt (and the reason in `error`) for text that is not JSON.
-    [[nodiscard]] static std::optional<Json> ParseText(std::string_view text, std::string* error = nullptr);
+    // Parses text without throwing; the error "not valid JSON" for text that is not JSON.
+    [[nodiscard]] static engine::Result<Json> ParseText(std::string_view text);
 
     // Map keys as text.
     static std::string KeyText(int key) { return std::to_string(key); }

@@ -32,9 +32,8 @@ template <FieldRecord T> [[nodiscard]] nlohmann::ordered_json RecordToJson(const
 
 [[nodiscard]] inline std::string RecordText(const nlohmann::ordered_json& j) { return JsonFields::Text(j); }
 
-[[nodiscard]] inline std::optional<nlohmann::ordered_json> ParseRecordText(std::string_view text,
-                                                                          std::string* error = nullptr) {
-    return JsonFields::ParseText(text, error);
+[[nodiscard]] inline engine::Result<nlohmann::ordered_json> ParseRecordText(std::string_view text) {
+    return JsonFields::ParseText(text);
 }
 
 inline bool RecordKeyRead(const std::string& text, int& out) { return JsonFields::KeyRead(text, out); }

@@ -52,8 +52,11 @@ std::optional<User> UtilJson::ParseUser(const Json& token, std::string* error) {
 }
 
 std::optional<User> UtilJson::ParseUser(std::string_view text, std::string* error) {
-    auto j = ParseRecordText(text, error);
-    if (!j) return std::nullopt;
+    auto j = ParseRecordText(text);
+    if (!j) {
+        if (error) *error = j.error();
+        return std::nullopt;
+    }
     return ParseUser(*j, error);
 }
 

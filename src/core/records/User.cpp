@@ -52,9 +52,10 @@ std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
     const std::string key = PrefsKey(pf);
     if (!prefs.HasKey(key)) return std::nullopt;
     std::string error;
-    auto j = ParseRecordText(prefs.GetString(key), &error);
+    auto j = ParseRecordText(prefs.GetString(key));
     std::optional<UserReadResult> read;
     if (j) read = ReadUserAnyForm(*j, &error);
+    else error = j.error();
     if (!read) {
         ReportError("stored player record " + key + " unreadable: " + error);
         return std::nullopt;

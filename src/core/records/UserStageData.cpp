@@ -89,9 +89,10 @@ std::vector<std::pair<int, UserStageData>> UserStageData::RestoreAll(platform::P
         if (std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.first == sno; })) continue;
         const std::string text = prefs.GetString(PrefsKey(sno));
         if (text.empty()) continue;
-        auto j = ParseRecordText(text, &error);
+        auto j = ParseRecordText(text);
         std::optional<UserStageData> rec;
         if (j) rec = FromJson(*j, &error);
+        else error = j.error();
         if (!rec) {
             ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + error);
             continue;

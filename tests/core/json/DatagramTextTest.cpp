@@ -70,7 +70,7 @@ TEST(DatagramText, OneListWritesJsonSceneAndDatagramAlike) {
 
     // And the datagram reads back as the stored JSON form.
     const auto parsed = JsonFields::ParseText(DatagramText(log));
-    ASSERT_TRUE(parsed.has_value());
+    ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(JsonFields::FromJson<PlayLog>(*parsed, "datagram"), log);
 }
 

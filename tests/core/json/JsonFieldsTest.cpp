@@ -202,9 +202,9 @@ TEST(JsonFields, RecordReadsReportThePathWithoutLogging) {
 TEST(JsonFields, RecordTextIsCompactAndSurvivesBadText) {
     EXPECT_EQ(RecordText(Json::parse(R"({"a": [1, 2], "b": "x"})")), R"({"a":[1,2],"b":"x"})");
     EXPECT_EQ(RecordText(Json(std::string("ok\xff"))), "\"ok\xEF\xBF\xBD\"");
-    std::string error;
-    EXPECT_FALSE(ParseRecordText("{\"a\":", &error));
-    EXPECT_EQ(error, "not valid JSON");
+    const auto bad = ParseRecordText("{\"a\":");
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "not valid JSON");
     EXPECT_EQ(ParseRecordText(R"({"a":1})")->at("a"), 1);
 }
 
