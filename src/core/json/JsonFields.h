@@ -91,27 +91,22 @@ public:
         return Write(value, nulls);
     }
 
-    // A whole record from a document; nullopt with a warning "<document>: <key path>: ..." when a value is
-    // of the wrong kind or the JSON is not an object.
+    // A whole record from a document; the error "<document>: <key path>: ...", also logged as a warning,
+    // when a value is of the wrong kind or the JSON is not an object.
     template <FieldRecord T>
-    [[nodiscard]] static std::optional<T> FromJson(const Json& j, std::string_view document, std::string* error = nullptr,
-                                                   const JsonReadRules& rules = kSettingsJson) {
-        std::string why;
-        auto record = ReadRecord<T>(j, why, rules);
+    [[nodiscard]] static engine::Result<T> FromJson(const Json& j, std::string_view document,
+                                                    const JsonReadRules& rules = kSettingsJson) {
+        auto record = ReadRecord<T>(j, rules);
         if (record) return record;
-        const std::string line = std::string(document) + (why[0] == ':' ? "" : ": ") + why;
+        const std::string& why = record.error();
+        std::string line = std::string(document) + (why[0] == ':' ? "" : ": ") + why;
         Warn(line);
-        if (error) *error = line;
-        return std::nullopt;
+        return engine::Error{std::move(line)};
     }
 
-    // The same without a document name and without a warning: the caller reports `error` (the key path).
-    template <FieldRecord T>
-    [[nodiscard]] static std::optional<T> FromJson(const Json& j, std::string* error, const JsonReadRules& rules) {
-        std::string why;
-        auto record = ReadRecord<T>(j, why, rules);
-        if (!record && error) *error = why;
-        return record;
+    // The same without a document name and without a warning: the caller reports the error (the key path).
+    template <FieldRecord T> [[nodiscard]] static engine::Result<T> FromJson(const Json& j, const JsonReadRules& rules) {
+        return ReadRecord<T>(j, rules);
     }
 
     // Key by key into `record`; returns the number of keys skipped (each with a warning). A document that
@@ -234,12 +229,13 @@ private:
         return true;
     }
 
-    template <FieldRecord T> static std::optional<T> ReadRecord(const Json& j, std::string& why, const JsonReadRules& rules) {
+    template <FieldRecord T> static engine::Result<T> ReadRecord(const Json& j, const JsonReadRules& rules) {
         T record{};
+        std::string why;
         if (!j.is_object()) TypeError("an object", j, why, rules);
         else Read(j, record, why, rules);
         if (why.empty()) return record;
-        return std::nullopt;
+        return engine::Error{std::move(why)};
     }
 
     static Json WriteValue(std::int32_t v, JsonNulls) { return v; }

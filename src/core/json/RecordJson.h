@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/json/JsonFields.h"
+#include "engine/base/Result.h"
 
 namespace Tarvo::Lib {
 
@@ -19,11 +20,10 @@ template <class T> nlohmann::ordered_json RecordWrite(const T& v, JsonNulls null
     return JsonFields::Write(v, nulls);
 }
 
-// A whole record from JSON: nullopt (with the failing field's path in `error`) when a value has the wrong
-// type or the JSON is not an object. Nothing is logged; the caller reports.
-template <FieldRecord T>
-[[nodiscard]] std::optional<T> RecordFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr) {
-    return JsonFields::FromJson<T>(j, error, kRecordJson);
+// A whole record from JSON: the failing field's path as the error when a value has the wrong type or the
+// JSON is not an object. Nothing is logged; the caller reports.
+template <FieldRecord T> [[nodiscard]] engine::Result<T> RecordFromJson(const nlohmann::ordered_json& j) {
+    return JsonFields::FromJson<T>(j, kRecordJson);
 }
 
 template <FieldRecord T> [[nodiscard]] nlohmann::ordered_json RecordToJson(const T& record, JsonNulls nulls) {

@@ -34,9 +34,7 @@ void User::EscapeOldName() {
     if (appver < kEscapedNameAppVer) uExt.name = EscapeDataString(uExt.name);
 }
 
-std::optional<User> User::FromJson(const nlohmann::ordered_json& j, std::string* error) {
-    return RecordFromJson<User>(j, error);
-}
+engine::Result<User> User::FromJson(const nlohmann::ordered_json& j) { return RecordFromJson<User>(j); }
 
 std::string User::PrefsKey(int pf) { return "localuserdata" + std::to_string(pf); }
 
@@ -66,11 +64,11 @@ std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
 std::optional<User> User::Load(int pf) { return Load(pf, platform::Preferences::Current()); }
 
 std::optional<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j, std::string* error) {
-    std::string currentError;
-    if (auto usr = User::FromJson(j, &currentError)) return UserReadResult{std::move(*usr), false};
-    std::string oldError;
-    if (auto old = User20210120::FromJson(j, &oldError)) return UserReadResult{old->ConvertNew(), true};
-    if (error) *error = currentError + "; older form: " + oldError;
+    auto usr = User::FromJson(j);
+    if (usr) return UserReadResult{std::move(*usr), false};
+    auto old = User20210120::FromJson(j);
+    if (old) return UserReadResult{old->ConvertNew(), true};
+    if (error) *error = usr.error() + "; older form: " + old.error();
     return std::nullopt;
 }
 

@@ -90,11 +90,13 @@ std::vector<std::pair<int, UserStageData>> UserStageData::RestoreAll(platform::P
         const std::string text = prefs.GetString(PrefsKey(sno));
         if (text.empty()) continue;
         auto j = ParseRecordText(text);
-        std::optional<UserStageData> rec;
-        if (j) rec = FromJson(*j, &error);
-        else error = j.error();
+        if (!j) {
+            ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + j.error());
+            continue;
+        }
+        auto rec = FromJson(*j);
         if (!rec) {
-            ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + error);
+            ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + rec.error());
             continue;
         }
         records.emplace_back(sno, std::move(*rec));

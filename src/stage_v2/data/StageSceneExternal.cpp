@@ -135,8 +135,12 @@ std::optional<StageParseError> StageSceneData::InitExternal() {
 
     if (!currentLevel && !gData->uDataString.empty()) {
         auto parsed = Lib::JsonFields::ParseText(gData->uDataString);
-        if (parsed) currentLevel = Lib::JsonFields::FromJson<StageStateLevel>(*parsed, "uData");
-        else engine::Log::Warning("uData: " + parsed.error());
+        if (parsed) {
+            auto level = Lib::JsonFields::FromJson<StageStateLevel>(*parsed, "uData");
+            if (level) currentLevel = std::move(*level);
+        } else {
+            engine::Log::Warning("uData: " + parsed.error());
+        }
         if (currentLevel && stageClassLevel > 0) nStep = currentLevel->nstep;
     }
 
@@ -170,7 +174,7 @@ std::optional<StageParseError> StageSceneData::SetExternal(const Json& root) {
         if (auto failed = ParseTuning(*sData)) return failed;
     }
     if (const Json* sInfo = Find(root, "sInfo")) {
-        auto info = Lib::JsonFields::FromJson<Lib::StageInfoComm>(*sInfo, "sInfo", nullptr, Lib::kRecordJson);
+        auto info = Lib::JsonFields::FromJson<Lib::StageInfoComm>(*sInfo, "sInfo", Lib::kRecordJson);
         if (info && userStage) userStage->comm.sInfo = *info;
     }
     return std::nullopt;

@@ -71,7 +71,9 @@ TEST(DatagramText, OneListWritesJsonSceneAndDatagramAlike) {
     // And the datagram reads back as the stored JSON form.
     const auto parsed = JsonFields::ParseText(DatagramText(log));
     ASSERT_TRUE(parsed) << parsed.error();
-    EXPECT_EQ(JsonFields::FromJson<PlayLog>(*parsed, "datagram"), log);
+    const auto back = JsonFields::FromJson<PlayLog>(*parsed, "datagram");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, log);
 }
 
 TEST(DatagramText, BytesThatAreNotUtf8ComeOutAsReplacementCharacters) {

@@ -189,13 +189,14 @@ TEST(JsonFields, ACodecServesItsTypeInsideRecords) {
 
 TEST(JsonFields, RecordReadsReportThePathWithoutLogging) {
     engine::LogCapture capture;
-    std::string error;
-    EXPECT_FALSE(RecordFromJson<User>(Json::parse(R"({"uExt":{"miGet":{"3":"x"}}})"), &error));
-    EXPECT_EQ(error, "uExt.miGet[3]: expected a 64-bit integer, got text");
+    const auto usr = RecordFromJson<User>(Json::parse(R"({"uExt":{"miGet":{"3":"x"}}})"));
+    ASSERT_FALSE(usr);
+    EXPECT_EQ(usr.error(), "uExt.miGet[3]: expected a 64-bit integer, got text");
     EXPECT_EQ(capture.Count(engine::LogType::Warning), 0);
 
-    EXPECT_FALSE(JsonFields::FromJson<Shelf>(Json::parse("[1]"), "shelf", &error));
-    EXPECT_EQ(error, "shelf: expected an object, got an array");
+    const auto shelf = JsonFields::FromJson<Shelf>(Json::parse("[1]"), "shelf");
+    ASSERT_FALSE(shelf);
+    EXPECT_EQ(shelf.error(), "shelf: expected an object, got an array");
     EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "shelf: expected an object, got an array"));
 }
 

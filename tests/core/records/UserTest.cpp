@@ -110,9 +110,9 @@ TEST(User, ValuesOfTheWrongKindFailTheReadAndNameTheField) {
         {R"([1,2])", ""},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(User::FromJson(Parse(c.json), &error)) << c.json;
-        EXPECT_EQ(error.rfind(c.path, 0), 0u) << c.json << " -> " << error;
+        const auto usr = User::FromJson(Parse(c.json));
+        ASSERT_FALSE(usr) << c.json;
+        EXPECT_EQ(usr.error().rfind(c.path, 0), 0u) << c.json << " -> " << usr.error();
     }
 }
 
