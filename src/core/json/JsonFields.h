@@ -74,12 +74,13 @@ class JsonFields {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Any field type; false with the reason (": expected ...", "[3]: ...", "key.inner: ...") in `error`,
-    // `out` unchanged.
+    // Any field type; the reason (": expected ...", "[3]: ...", "key.inner: ...") as the error, `out`
+    // unchanged.
     template <class T>
-    static bool Read(const Json& j, T& out, std::string& error, const JsonReadRules& rules = kSettingsJson) {
-        if constexpr (json_fields_detail::CodecRead<T>) return JsonCodec<T>::Read(j, out, error);
-        else return ReadValue(j, out, error, rules);
+    [[nodiscard]] static engine::Result<void> Read(const Json& j, T& out, const JsonReadRules& rules = kSettingsJson) {
+        std::string error;
+        if (ReadField(j, out, error, rules)) return {};
+        return engine::Error{std::move(error)};
     }
 
     template <class T> static Json Write(const T& v, JsonNulls nulls = JsonNulls::Write) {
@@ -143,6 +144,13 @@ public:
     static void Warn(const std::string& line);
 
 private:
+    // The walk under Read: false with the reason in `error`, which each level prefixes with its key or
+    // index; codecs see the same form.
+    template <class T> static bool ReadField(const Json& j, T& out, std::string& error, const JsonReadRules& rules) {
+        if constexpr (json_fields_detail::CodecRead<T>) return JsonCodec<T>::Read(j, out, error);
+        else return ReadValue(j, out, error, rules);
+    }
+
     static bool ReadValue(const Json& j, std::int32_t& out, std::string& error, const JsonReadRules& rules);
     static bool ReadValue(const Json& j, std::int64_t& out, std::string& error, const JsonReadRules& rules);
     static bool ReadValue(const Json& j, std::uint32_t& out, std::string& error, const JsonReadRules& rules);
@@ -167,7 +175,7 @@ private:
             return true;
         }
         T value = out ? *out : T{};
-        if (!Read(j, value, error, rules)) return false;
+        if (!ReadField(j, value, error, rules)) return false;
         out = std::move(value);
         return true;
     }
@@ -182,7 +190,7 @@ private:
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::string inner;
-            if (!Read(j[i], items[i], inner, rules)) {
+            if (!ReadField(j[i], items[i], inner, rules)) {
                 error = Path("[" + std::to_string(i) + "]", inner);
                 return false;
             }
@@ -204,7 +212,7 @@ private:
             }
             V value{};
             std::string inner;
-            if (!Read(it.value(), value, inner, rules)) {
+            if (!ReadField(it.value(), value, inner, rules)) {
                 error = Path("[" + it.key() + "]", inner);
                 return false;
             }
@@ -233,7 +241,7 @@ private:
         T record{};
         std::string why;
         if (!j.is_object()) TypeError("an object", j, why, rules);
-        else Read(j, record, why, rules);
+        else ReadField(j, record, why, rules);
         if (why.empty()) return record;
         return engine::Error{std::move(why)};
     }
@@ -281,7 +289,7 @@ private:
             auto it = obj.find(key);
             if (it == obj.end()) return;
             std::string inner;
-            if (!Read(*it, field, inner, rules)) error = Path(key, inner);
+            if (!ReadField(*it, field, inner, rules)) error = Path(key, inner);
         }
     };
 
@@ -294,7 +302,7 @@ private:
             auto it = obj.find(key);
             if (it == obj.end()) return;
             std::string inner;
-            if (Read(*it, field, inner, rules)) return;
+            if (ReadField(*it, field, inner, rules)) return;
             ++skipped;
             Warn(std::string(document) + "." + Path(key, inner) + " (key skipped)");
         }

@@ -12,8 +12,8 @@
 
 namespace Tarvo::Lib {
 
-template <class T> bool RecordRead(const nlohmann::ordered_json& j, T& out, std::string& error) {
-    return JsonFields::Read(j, out, error, kRecordJson);
+template <class T> [[nodiscard]] engine::Result<void> RecordRead(const nlohmann::ordered_json& j, T& out) {
+    return JsonFields::Read(j, out, kRecordJson);
 }
 
 template <class T> nlohmann::ordered_json RecordWrite(const T& v, JsonNulls nulls) {

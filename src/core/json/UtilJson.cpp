@@ -14,8 +14,7 @@ std::optional<UtilJson::ArrayToken> UtilJson::ReadArrayToken(const Json& token) 
     auto v = token.find("v");
     if (a == token.end() || !a->is_array() || v == token.end()) return std::nullopt;
     ArrayToken out;
-    std::string error;
-    if (!JsonFields::Read(*v, out.v, error)) return std::nullopt;
+    if (!JsonFields::Read(*v, out.v)) return std::nullopt;
     out.a = *a;
     return out;
 }
@@ -108,8 +107,7 @@ std::optional<std::vector<std::pair<std::int64_t, std::string>>> UtilJson::Parse
     std::vector<std::pair<std::int64_t, std::string>> out;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         std::int64_t key = 0;
-        std::string error;
-        if (!JsonFields::Read(Json(it.key()), key, error)) {
+        if (!JsonFields::Read(Json(it.key()), key)) {
             engine::Log::Warning("pairs: property " + it.key() + " is not a number");
             return std::nullopt;
         }

@@ -95,10 +95,9 @@ private:
     }
     template <class T>
     static JsonKeyRead Take(const Json& value, const char* key, T& field, std::string_view document) {
-        std::string error;
         T read = field;
-        if (!JsonFields::Read(value, read, error)) {
-            JsonFields::Warn(JsonFields::Path(KeyName(document, key), error) + " (key skipped)");
+        if (auto ok = JsonFields::Read(value, read); !ok) {
+            JsonFields::Warn(JsonFields::Path(KeyName(document, key), ok.error()) + " (key skipped)");
             return JsonKeyRead::Skipped;
         }
         field = std::move(read);

@@ -81,9 +81,8 @@ std::vector<std::pair<int, UserStageData>> UserStageData::RestoreAll(platform::P
     }
     for (const auto& item : *list) {
         int sno = 0;
-        std::string error;
-        if (!RecordRead(item, sno, error)) {
-            ReportError("stored stage list \"userstages\" holds " + item.dump() + error);
+        if (auto read = RecordRead(item, sno); !read) {
+            ReportError("stored stage list \"userstages\" holds " + item.dump() + read.error());
             continue;
         }
         if (std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.first == sno; })) continue;

@@ -154,10 +154,10 @@ TEST(SettingRecords, WholeReadRefusesAWrongValueAndNamesIt) {
 TEST(SettingRecords, WholeReadLeavesTheTargetUntouchedOnFailure) {
     NotiSetting noti;
     noti.notiCallTi = 99;
-    std::string error;
-    EXPECT_FALSE(JsonFields::Read(Json::parse(R"({"notiCallTi": 5, "popupStMin": true})"), noti, error));
+    const auto read = JsonFields::Read(Json::parse(R"({"notiCallTi": 5, "popupStMin": true})"), noti);
+    ASSERT_FALSE(read);
     EXPECT_EQ(noti.notiCallTi, 99);
-    EXPECT_EQ(error, "popupStMin: expected a 32-bit integer, got a flag");
+    EXPECT_EQ(read.error(), "popupStMin: expected a 32-bit integer, got a flag");
 }
 
 TEST(SettingRecords, KeyByKeyReadSkipsTheFailingKeyWithAWarning) {
