@@ -43,20 +43,17 @@ bool UtilJson::ValidCheck(const Json& array, const std::vector<std::int32_t>& si
     return true;
 }
 
-std::optional<User> UtilJson::ParseUser(const Json& token, std::string* error) {
-    auto read = ReadUserAnyForm(token, error);
-    if (!read) return std::nullopt;
+engine::Result<User> UtilJson::ParseUser(const Json& token) {
+    auto read = ReadUserAnyForm(token);
+    if (!read) return engine::Error{read.error()};
     read->usr.EscapeOldName();
     return std::move(read->usr);
 }
 
-std::optional<User> UtilJson::ParseUser(std::string_view text, std::string* error) {
+engine::Result<User> UtilJson::ParseUser(std::string_view text) {
     auto j = ParseRecordText(text);
-    if (!j) {
-        if (error) *error = j.error();
-        return std::nullopt;
-    }
-    return ParseUser(*j, error);
+    if (!j) return engine::Error{j.error()};
+    return ParseUser(*j);
 }
 
 Json UtilJson::FindDiff(const Json& current, const Json& model) {

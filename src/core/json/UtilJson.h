@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonFields.h"
+#include "engine/base/Result.h"
 
 namespace Tarvo::Lib {
 
@@ -74,9 +75,9 @@ public:
         return Take(*a, key, field, document);
     }
 
-    // The player record in either stored form; nullopt with the reason in `error`.
-    [[nodiscard]] static std::optional<User> ParseUser(const Json& token, std::string* error = nullptr);
-    [[nodiscard]] static std::optional<User> ParseUser(std::string_view text, std::string* error = nullptr);
+    // The player record in either stored form; the reason as the error otherwise.
+    [[nodiscard]] static engine::Result<User> ParseUser(const Json& token);
+    [[nodiscard]] static engine::Result<User> ParseUser(std::string_view text);
 
     // What `current` has that `model` lacks ("+") and the reverse ("-"), key by key; {} when equal.
     [[nodiscard]] static Json FindDiff(const Json& current, const Json& model);

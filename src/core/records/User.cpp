@@ -49,13 +49,14 @@ bool User::Store() const { return Store(platform::Preferences::Current()); }
 std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
     const std::string key = PrefsKey(pf);
     if (!prefs.HasKey(key)) return std::nullopt;
-    std::string error;
     auto j = ParseRecordText(prefs.GetString(key));
-    std::optional<UserReadResult> read;
-    if (j) read = ReadUserAnyForm(*j, &error);
-    else error = j.error();
+    if (!j) {
+        ReportError("stored player record " + key + " unreadable: " + j.error());
+        return std::nullopt;
+    }
+    auto read = ReadUserAnyForm(*j);
     if (!read) {
-        ReportError("stored player record " + key + " unreadable: " + error);
+        ReportError("stored player record " + key + " unreadable: " + read.error());
         return std::nullopt;
     }
     return std::move(read->usr);
@@ -63,13 +64,12 @@ std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
 
 std::optional<User> User::Load(int pf) { return Load(pf, platform::Preferences::Current()); }
 
-std::optional<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j, std::string* error) {
+engine::Result<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j) {
     auto usr = User::FromJson(j);
     if (usr) return UserReadResult{std::move(*usr), false};
     auto old = User20210120::FromJson(j);
     if (old) return UserReadResult{old->ConvertNew(), true};
-    if (error) *error = usr.error() + "; older form: " + old.error();
-    return std::nullopt;
+    return engine::Error{usr.error() + "; older form: " + old.error()};
 }
 
 } // namespace Tarvo::Lib

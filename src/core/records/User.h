@@ -221,7 +221,6 @@ struct UserReadResult {
     User usr;
     bool fromOldForm = false;
 };
-[[nodiscard]] std::optional<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j,
-                                                            std::string* error = nullptr);
+[[nodiscard]] engine::Result<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j);
 
 } // namespace Tarvo::Lib

@@ -170,10 +170,10 @@ TEST(User, CurrentFormIsNotTakenForTheOldOne) {
 }
 
 TEST(User, NeitherFormReportsBothReasons) {
-    std::string error;
-    EXPECT_FALSE(ReadUserAnyForm(Parse(R"({"uInfo":{"coin":"x"}})"), &error));
-    EXPECT_NE(error.find("uInfo.coin"), std::string::npos);
-    EXPECT_NE(error.find("older form"), std::string::npos);
+    const auto read = ReadUserAnyForm(Parse(R"({"uInfo":{"coin":"x"}})"));
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("uInfo.coin"), std::string::npos);
+    EXPECT_NE(read.error().find("older form"), std::string::npos);
 }
 
 TEST(User, CopyIsIndependent) {
