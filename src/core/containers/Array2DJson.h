@@ -16,9 +16,11 @@ template <class Row> bool Read(const nlohmann::ordered_json& j, Row& out, std::s
     if (j.is_null()) return true;
     if (!j.is_object()) return JsonFields::TypeError("an object", j, error);
     auto col = out.col;
-    if (auto it = j.find("col"); it != j.end() && !JsonFields::Read(*it, col, error)) {
-        error = JsonFields::Path("col", error);
-        return false;
+    if (auto it = j.find("col"); it != j.end()) {
+        if (auto read = JsonFields::Read(*it, col); !read) {
+            error = JsonFields::Path("col", read.error());
+            return false;
+        }
     }
     out.col = std::move(col);
     return true;

@@ -160,12 +160,9 @@ bool JsonFields::KeyRead(const std::string& text, std::string& out) {
 
 std::string JsonFields::Text(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::optional<Json> JsonFields::ParseText(std::string_view text, std::string* error) {
+engine::Result<Json> JsonFields::ParseText(std::string_view text) {
     auto j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return std::nullopt;
-    }
+    if (j.is_discarded()) return engine::Error{"not valid JSON"};
     return j;
 }
 

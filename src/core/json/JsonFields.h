@@ -28,6 +28,7 @@
 
 #include "core/json/JsonFloat.h"
 #include "core/json/RecordMap.h"
+#include "engine/base/Result.h"
 #include "engine/object/FieldList.h"
 
 namespace Tarvo::Lib {
@@ -73,12 +74,13 @@ class JsonFields {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Any field type; false with the reason (": expected ...", "[3]: ...", "key.inner: ...") in `error`,
-    // `out` unchanged.
+    // Any field type; the reason (": expected ...", "[3]: ...", "key.inner: ...") as the error, `out`
+    // unchanged.
     template <class T>
-    static bool Read(const Json& j, T& out, std::string& error, const JsonReadRules& rules = kSettingsJson) {
-        if constexpr (json_fields_detail::CodecRead<T>) return JsonCodec<T>::Read(j, out, error);
-        else return ReadValue(j, out, error, rules);
+    [[nodiscard]] static engine::Result<void> Read(const Json& j, T& out, const JsonReadRules& rules = kSettingsJson) {
+        std::string error;
+        if (ReadField(j, out, error, rules)) return {};
+        return engine::Error{std::move(error)};
     }
 
     template <class T> static Json Write(const T& v, JsonNulls nulls = JsonNulls::Write) {
@@ -90,27 +92,22 @@ public:
         return Write(value, nulls);
     }
 
-    // A whole record from a document; nullopt with a warning "<document>: <key path>: ..." when a value is
-    // of the wrong kind or the JSON is not an object.
+    // A whole record from a document; the error "<document>: <key path>: ...", also logged as a warning,
+    // when a value is of the wrong kind or the JSON is not an object.
     template <FieldRecord T>
-    [[nodiscard]] static std::optional<T> FromJson(const Json& j, std::string_view document, std::string* error = nullptr,
-                                                   const JsonReadRules& rules = kSettingsJson) {
-        std::string why;
-        auto record = ReadRecord<T>(j, why, rules);
+    [[nodiscard]] static engine::Result<T> FromJson(const Json& j, std::string_view document,
+                                                    const JsonReadRules& rules = kSettingsJson) {
+        auto record = ReadRecord<T>(j, rules);
         if (record) return record;
-        const std::string line = std::string(document) + (why[0] == ':' ? "" : ": ") + why;
+        const std::string& why = record.error();
+        std::string line = std::string(document) + (why[0] == ':' ? "" : ": ") + why;
         Warn(line);
-        if (error) *error = line;
-        return std::nullopt;
+        return engine::Error{std::move(line)};
     }
 
-    // The same without a document name and without a warning: the caller reports `error` (the key path).
-    template <FieldRecord T>
-    [[nodiscard]] static std::optional<T> FromJson(const Json& j, std::string* error, const JsonReadRules& rules) {
-        std::string why;
-        auto record = ReadRecord<T>(j, why, rules);
-        if (!record && error) *error = why;
-        return record;
+    // The same without a document name and without a warning: the caller reports the error (the key path).
+    template <FieldRecord T> [[nodiscard]] static engine::Result<T> FromJson(const Json& j, const JsonReadRules& rules) {
+        return ReadRecord<T>(j, rules);
     }
 
     // Key by key into `record`; returns the number of keys skipped (each with a warning). A document that
@@ -131,8 +128,8 @@ public:
     // Compact text, as stored and uploaded; text that is not valid UTF-8 is written with replacement
     // characters instead of failing the save.
     [[nodiscard]] static std::string Text(const Json& j);
-    // Parses text without throwing; nullopt (and the reason in `error`) for text that is not JSON.
-    [[nodiscard]] static std::optional<Json> ParseText(std::string_view text, std::string* error = nullptr);
+    // Parses text without throwing; the error "not valid JSON" for text that is not JSON.
+    [[nodiscard]] static engine::Result<Json> ParseText(std::string_view text);
 
     // Map keys as text.
     static std::string KeyText(int key) { return std::to_string(key); }
@@ -147,6 +144,13 @@ public:
     static void Warn(const std::string& line);
 
 private:
+    // The walk under Read: false with the reason in `error`, which each level prefixes with its key or
+    // index; codecs see the same form.
+    template <class T> static bool ReadField(const Json& j, T& out, std::string& error, const JsonReadRules& rules) {
+        if constexpr (json_fields_detail::CodecRead<T>) return JsonCodec<T>::Read(j, out, error);
+        else return ReadValue(j, out, error, rules);
+    }
+
     static bool ReadValue(const Json& j, std::int32_t& out, std::string& error, const JsonReadRules& rules);
     static bool ReadValue(const Json& j, std::int64_t& out, std::string& error, const JsonReadRules& rules);
     static bool ReadValue(const Json& j, std::uint32_t& out, std::string& error, const JsonReadRules& rules);
@@ -171,7 +175,7 @@ private:
             return true;
         }
         T value = out ? *out : T{};
-        if (!Read(j, value, error, rules)) return false;
+        if (!ReadField(j, value, error, rules)) return false;
         out = std::move(value);
         return true;
     }
@@ -186,7 +190,7 @@ private:
         std::vector<T> items(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::string inner;
-            if (!Read(j[i], items[i], inner, rules)) {
+            if (!ReadField(j[i], items[i], inner, rules)) {
                 error = Path("[" + std::to_string(i) + "]", inner);
                 return false;
             }
@@ -208,7 +212,7 @@ private:
             }
             V value{};
             std::string inner;
-            if (!Read(it.value(), value, inner, rules)) {
+            if (!ReadField(it.value(), value, inner, rules)) {
                 error = Path("[" + it.key() + "]", inner);
                 return false;
             }
@@ -233,12 +237,13 @@ private:
         return true;
     }
 
-    template <FieldRecord T> static std::optional<T> ReadRecord(const Json& j, std::string& why, const JsonReadRules& rules) {
+    template <FieldRecord T> static engine::Result<T> ReadRecord(const Json& j, const JsonReadRules& rules) {
         T record{};
+        std::string why;
         if (!j.is_object()) TypeError("an object", j, why, rules);
-        else Read(j, record, why, rules);
+        else ReadField(j, record, why, rules);
         if (why.empty()) return record;
-        return std::nullopt;
+        return engine::Error{std::move(why)};
     }
 
     static Json WriteValue(std::int32_t v, JsonNulls) { return v; }
@@ -284,7 +289,7 @@ private:
             auto it = obj.find(key);
             if (it == obj.end()) return;
             std::string inner;
-            if (!Read(*it, field, inner, rules)) error = Path(key, inner);
+            if (!ReadField(*it, field, inner, rules)) error = Path(key, inner);
         }
     };
 
@@ -297,7 +302,7 @@ private:
             auto it = obj.find(key);
             if (it == obj.end()) return;
             std::string inner;
-            if (Read(*it, field, inner, rules)) return;
+            if (ReadField(*it, field, inner, rules)) return;
             ++skipped;
             Warn(std::string(document) + "." + Path(key, inner) + " (key skipped)");
         }

@@ -20,7 +20,9 @@ public:
             JsonFields::Warn(std::string(document) + ": not JSON");
             return std::nullopt;
         }
-        return JsonFields::FromJson<T>(j, document);
+        auto record = JsonFields::FromJson<T>(j, document);
+        if (!record) return std::nullopt;
+        return std::move(*record);
     }
 
     // Nothing when there is no bundle or no text asset at `path`; else the asset read as above.

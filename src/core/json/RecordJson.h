@@ -8,22 +8,22 @@
 #include <string_view>
 
 #include "core/json/JsonFields.h"
+#include "engine/base/Result.h"
 
 namespace Tarvo::Lib {
 
-template <class T> bool RecordRead(const nlohmann::ordered_json& j, T& out, std::string& error) {
-    return JsonFields::Read(j, out, error, kRecordJson);
+template <class T> [[nodiscard]] engine::Result<void> RecordRead(const nlohmann::ordered_json& j, T& out) {
+    return JsonFields::Read(j, out, kRecordJson);
 }
 
 template <class T> nlohmann::ordered_json RecordWrite(const T& v, JsonNulls nulls) {
     return JsonFields::Write(v, nulls);
 }
 
-// A whole record from JSON: nullopt (with the failing field's path in `error`) when a value has the wrong
-// type or the JSON is not an object. Nothing is logged; the caller reports.
-template <FieldRecord T>
-[[nodiscard]] std::optional<T> RecordFromJson(const nlohmann::ordered_json& j, std::string* error = nullptr) {
-    return JsonFields::FromJson<T>(j, error, kRecordJson);
+// A whole record from JSON: the failing field's path as the error when a value has the wrong type or the
+// JSON is not an object. Nothing is logged; the caller reports.
+template <FieldRecord T> [[nodiscard]] engine::Result<T> RecordFromJson(const nlohmann::ordered_json& j) {
+    return JsonFields::FromJson<T>(j, kRecordJson);
 }
 
 template <FieldRecord T> [[nodiscard]] nlohmann::ordered_json RecordToJson(const T& record, JsonNulls nulls) {
@@ -32,9 +32,8 @@ template <FieldRecord T> [[nodiscard]] nlohmann::ordered_json RecordToJson(const
 
 [[nodiscard]] inline std::string RecordText(const nlohmann::ordered_json& j) { return JsonFields::Text(j); }
 
-[[nodiscard]] inline std::optional<nlohmann::ordered_json> ParseRecordText(std::string_view text,
-                                                                          std::string* error = nullptr) {
-    return JsonFields::ParseText(text, error);
+[[nodiscard]] inline engine::Result<nlohmann::ordered_json> ParseRecordText(std::string_view text) {
+    return JsonFields::ParseText(text);
 }
 
 inline bool RecordKeyRead(const std::string& text, int& out) { return JsonFields::KeyRead(text, out); }

@@ -14,8 +14,7 @@ std::optional<UtilJson::ArrayToken> UtilJson::ReadArrayToken(const Json& token) 
     auto v = token.find("v");
     if (a == token.end() || !a->is_array() || v == token.end()) return std::nullopt;
     ArrayToken out;
-    std::string error;
-    if (!JsonFields::Read(*v, out.v, error)) return std::nullopt;
+    if (!JsonFields::Read(*v, out.v)) return std::nullopt;
     out.a = *a;
     return out;
 }
@@ -44,17 +43,17 @@ bool UtilJson::ValidCheck(const Json& array, const std::vector<std::int32_t>& si
     return true;
 }
 
-std::optional<User> UtilJson::ParseUser(const Json& token, std::string* error) {
-    auto read = ReadUserAnyForm(token, error);
-    if (!read) return std::nullopt;
+engine::Result<User> UtilJson::ParseUser(const Json& token) {
+    auto read = ReadUserAnyForm(token);
+    if (!read) return engine::Error{read.error()};
     read->usr.EscapeOldName();
     return std::move(read->usr);
 }
 
-std::optional<User> UtilJson::ParseUser(std::string_view text, std::string* error) {
-    auto j = ParseRecordText(text, error);
-    if (!j) return std::nullopt;
-    return ParseUser(*j, error);
+engine::Result<User> UtilJson::ParseUser(std::string_view text) {
+    auto j = ParseRecordText(text);
+    if (!j) return engine::Error{j.error()};
+    return ParseUser(*j);
 }
 
 Json UtilJson::FindDiff(const Json& current, const Json& model) {
@@ -105,8 +104,7 @@ std::optional<std::vector<std::pair<std::int64_t, std::string>>> UtilJson::Parse
     std::vector<std::pair<std::int64_t, std::string>> out;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         std::int64_t key = 0;
-        std::string error;
-        if (!JsonFields::Read(Json(it.key()), key, error)) {
+        if (!JsonFields::Read(Json(it.key()), key)) {
             engine::Log::Warning("pairs: property " + it.key() + " is not a number");
             return std::nullopt;
         }

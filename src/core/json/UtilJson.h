@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonFields.h"
+#include "engine/base/Result.h"
 
 namespace Tarvo::Lib {
 
@@ -74,9 +75,9 @@ public:
         return Take(*a, key, field, document);
     }
 
-    // The player record in either stored form; nullopt with the reason in `error`.
-    [[nodiscard]] static std::optional<User> ParseUser(const Json& token, std::string* error = nullptr);
-    [[nodiscard]] static std::optional<User> ParseUser(std::string_view text, std::string* error = nullptr);
+    // The player record in either stored form; the reason as the error otherwise.
+    [[nodiscard]] static engine::Result<User> ParseUser(const Json& token);
+    [[nodiscard]] static engine::Result<User> ParseUser(std::string_view text);
 
     // What `current` has that `model` lacks ("+") and the reverse ("-"), key by key; {} when equal.
     [[nodiscard]] static Json FindDiff(const Json& current, const Json& model);
@@ -95,10 +96,9 @@ private:
     }
     template <class T>
     static JsonKeyRead Take(const Json& value, const char* key, T& field, std::string_view document) {
-        std::string error;
         T read = field;
-        if (!JsonFields::Read(value, read, error)) {
-            JsonFields::Warn(JsonFields::Path(KeyName(document, key), error) + " (key skipped)");
+        if (auto ok = JsonFields::Read(value, read); !ok) {
+            JsonFields::Warn(JsonFields::Path(KeyName(document, key), ok.error()) + " (key skipped)");
             return JsonKeyRead::Skipped;
         }
         field = std::move(read);

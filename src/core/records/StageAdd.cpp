@@ -11,8 +11,7 @@ bool Has(const ordered_json& j, const char* key) { return j.find(key) != j.end()
 // Fills a kind from the object; an unfit object gives no add-on rather than failing the stage record.
 template <class Kind, class Variant> void Fill(const ordered_json& j, std::optional<Variant>& out) {
     Kind kind{};
-    std::string ignored;
-    if (RecordRead(j, kind, ignored)) {
+    if (RecordRead(j, kind)) {
         out = std::move(kind);
     } else {
         out.reset();

@@ -34,9 +34,7 @@ void User::EscapeOldName() {
     if (appver < kEscapedNameAppVer) uExt.name = EscapeDataString(uExt.name);
 }
 
-std::optional<User> User::FromJson(const nlohmann::ordered_json& j, std::string* error) {
-    return RecordFromJson<User>(j, error);
-}
+engine::Result<User> User::FromJson(const nlohmann::ordered_json& j) { return RecordFromJson<User>(j); }
 
 std::string User::PrefsKey(int pf) { return "localuserdata" + std::to_string(pf); }
 
@@ -51,12 +49,14 @@ bool User::Store() const { return Store(platform::Preferences::Current()); }
 std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
     const std::string key = PrefsKey(pf);
     if (!prefs.HasKey(key)) return std::nullopt;
-    std::string error;
-    auto j = ParseRecordText(prefs.GetString(key), &error);
-    std::optional<UserReadResult> read;
-    if (j) read = ReadUserAnyForm(*j, &error);
+    auto j = ParseRecordText(prefs.GetString(key));
+    if (!j) {
+        ReportError("stored player record " + key + " unreadable: " + j.error());
+        return std::nullopt;
+    }
+    auto read = ReadUserAnyForm(*j);
     if (!read) {
-        ReportError("stored player record " + key + " unreadable: " + error);
+        ReportError("stored player record " + key + " unreadable: " + read.error());
         return std::nullopt;
     }
     return std::move(read->usr);
@@ -64,13 +64,12 @@ std::optional<User> User::Load(int pf, platform::Preferences& prefs) {
 
 std::optional<User> User::Load(int pf) { return Load(pf, platform::Preferences::Current()); }
 
-std::optional<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j, std::string* error) {
-    std::string currentError;
-    if (auto usr = User::FromJson(j, &currentError)) return UserReadResult{std::move(*usr), false};
-    std::string oldError;
-    if (auto old = User20210120::FromJson(j, &oldError)) return UserReadResult{old->ConvertNew(), true};
-    if (error) *error = currentError + "; older form: " + oldError;
-    return std::nullopt;
+engine::Result<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j) {
+    auto usr = User::FromJson(j);
+    if (usr) return UserReadResult{std::move(*usr), false};
+    auto old = User20210120::FromJson(j);
+    if (old) return UserReadResult{old->ConvertNew(), true};
+    return engine::Error{usr.error() + "; older form: " + old.error()};
 }
 
 } // namespace Tarvo::Lib

@@ -195,8 +195,8 @@ public:
     [[nodiscard]] nlohmann::ordered_json ToJson(JsonNulls nulls = JsonNulls::Write) const {
         return RecordToJson(*this, nulls);
     }
-    // The current form only; nullopt (with the failing field in `error`) for anything else.
-    [[nodiscard]] static std::optional<User> FromJson(const nlohmann::ordered_json& j, std::string* error = nullptr);
+    // The current form only; the failing field as the error for anything else.
+    [[nodiscard]] static engine::Result<User> FromJson(const nlohmann::ordered_json& j);
 
     // Percent-escapes `uExt.name` (every byte but letters, digits and "-._~", as a URI data string) when
     // an app below kEscapedNameAppVer wrote the record; a converted old record (appver 0) always is.
@@ -221,7 +221,6 @@ struct UserReadResult {
     User usr;
     bool fromOldForm = false;
 };
-[[nodiscard]] std::optional<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j,
-                                                            std::string* error = nullptr);
+[[nodiscard]] engine::Result<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j);
 
 } // namespace Tarvo::Lib

@@ -66,9 +66,8 @@ struct User20210120 {
         v("uLoc", s.uLoc), v("reward", s.reward), v("nextReward", s.nextReward);
     }
 
-    [[nodiscard]] static std::optional<User20210120> FromJson(const nlohmann::ordered_json& j,
-                                                              std::string* error = nullptr) {
-        return RecordFromJson<User20210120>(j, error);
+    [[nodiscard]] static engine::Result<User20210120> FromJson(const nlohmann::ordered_json& j) {
+        return RecordFromJson<User20210120>(j);
     }
 
     // A current record with this one's core, local and reference parts, version and platform, and the

@@ -81,19 +81,21 @@ std::vector<std::pair<int, UserStageData>> UserStageData::RestoreAll(platform::P
     }
     for (const auto& item : *list) {
         int sno = 0;
-        std::string error;
-        if (!RecordRead(item, sno, error)) {
-            ReportError("stored stage list \"userstages\" holds " + item.dump() + error);
+        if (auto read = RecordRead(item, sno); !read) {
+            ReportError("stored stage list \"userstages\" holds " + item.dump() + read.error());
             continue;
         }
         if (std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.first == sno; })) continue;
         const std::string text = prefs.GetString(PrefsKey(sno));
         if (text.empty()) continue;
-        auto j = ParseRecordText(text, &error);
-        std::optional<UserStageData> rec;
-        if (j) rec = FromJson(*j, &error);
+        auto j = ParseRecordText(text);
+        if (!j) {
+            ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + j.error());
+            continue;
+        }
+        auto rec = FromJson(*j);
         if (!rec) {
-            ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + error);
+            ReportError("stored stage record " + PrefsKey(sno) + " unreadable: " + rec.error());
             continue;
         }
         records.emplace_back(sno, std::move(*rec));

@@ -166,9 +166,8 @@ public:
     [[nodiscard]] const UserStageClass* RoomClass(int rc) const;
 
     [[nodiscard]] nlohmann::ordered_json ToJson(JsonNulls nulls) const { return RecordToJson(*this, nulls); }
-    [[nodiscard]] static std::optional<UserStageData> FromJson(const nlohmann::ordered_json& j,
-                                                               std::string* error = nullptr) {
-        return RecordFromJson<UserStageData>(j, error);
+    [[nodiscard]] static engine::Result<UserStageData> FromJson(const nlohmann::ordered_json& j) {
+        return RecordFromJson<UserStageData>(j);
     }
 
     // The stage number in decimal.

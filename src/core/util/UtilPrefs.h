@@ -39,7 +39,9 @@ public:
             JsonFields::Warn("preference " + key + ": stored text is not JSON");
             return std::nullopt;
         }
-        return JsonFields::FromJson<T>(j, "preference " + key);
+        auto record = JsonFields::FromJson<T>(j, "preference " + key);
+        if (!record) return std::nullopt;
+        return std::move(*record);
     }
 
     [[nodiscard]] static bool HasKey(const std::string& key);

@@ -25,7 +25,9 @@ public:
     [[nodiscard]] const T& value() const { return std::get<0>(v_); }
     [[nodiscard]] const std::string& error() const { return std::get<1>(v_).message; }
     T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
     T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
 
 private:
     std::variant<T, Error> v_;

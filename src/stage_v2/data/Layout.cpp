@@ -34,7 +34,7 @@ void Layout::Start() {
     // The scene's own hub; a layout never makes one.
     sData = engine::Engine::Get().FindObjectOfType<StageSceneData>();
     if (!gData) return;
-    std::optional<nlohmann::ordered_json> root = Lib::JsonFields::ParseText(gData->stageStateString);
+    auto root = Lib::JsonFields::ParseText(gData->stageStateString);
     const nlohmann::ordered_json* layout = nullptr;
     if (root && root->is_object()) {
         auto sd = root->find("sData");

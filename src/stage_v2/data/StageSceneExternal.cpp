@@ -134,18 +134,20 @@ std::optional<StageParseError> StageSceneData::InitExternal() {
     lastBetShowDay = shown == 0 ? 19700101 : shown;
 
     if (!currentLevel && !gData->uDataString.empty()) {
-        std::string error;
-        auto parsed = Lib::JsonFields::ParseText(gData->uDataString, &error);
-        if (parsed) currentLevel = Lib::JsonFields::FromJson<StageStateLevel>(*parsed, "uData");
-        else engine::Log::Warning("uData: " + error);
+        auto parsed = Lib::JsonFields::ParseText(gData->uDataString);
+        if (parsed) {
+            auto level = Lib::JsonFields::FromJson<StageStateLevel>(*parsed, "uData");
+            if (level) currentLevel = std::move(*level);
+        } else {
+            engine::Log::Warning("uData: " + parsed.error());
+        }
         if (currentLevel && stageClassLevel > 0) nStep = currentLevel->nstep;
     }
 
     if (!gData->stageStateString.empty()) {
-        std::string error;
-        auto root = Lib::JsonFields::ParseText(gData->stageStateString, &error);
+        auto root = Lib::JsonFields::ParseText(gData->stageStateString);
         if (!root) {
-            const std::string message = "stage info is not JSON: " + error;
+            const std::string message = "stage info is not JSON: " + root.error();
             Lib::GlobalData::SendError(message);
             Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_ErrorLobby);
             ReportFatal(message);
@@ -172,7 +174,7 @@ std::optional<StageParseError> StageSceneData::SetExternal(const Json& root) {
         if (auto failed = ParseTuning(*sData)) return failed;
     }
     if (const Json* sInfo = Find(root, "sInfo")) {
-        auto info = Lib::JsonFields::FromJson<Lib::StageInfoComm>(*sInfo, "sInfo", nullptr, Lib::kRecordJson);
+        auto info = Lib::JsonFields::FromJson<Lib::StageInfoComm>(*sInfo, "sInfo", Lib::kRecordJson);
         if (info && userStage) userStage->comm.sInfo = *info;
     }
     return std::nullopt;

@@ -171,9 +171,8 @@ void StageSceneData::EvNetSd_1040() {
         received = parsed ? *parsed : nlohmann::ordered_json();
     }
     std::vector<float> values;
-    std::string error;
-    if (!Lib::JsonFields::Read(received, values, error)) {
-        engine::Log::Warning("jackpot redistribution not a list of numbers" + error);
+    if (auto read = Lib::JsonFields::Read(received, values); !read) {
+        engine::Log::Warning("jackpot redistribution not a list of numbers" + read.error());
         return;
     }
     std::vector<float>& saveMoney = jsonRule_Engine.initOption.jackpotOption.saveMoney;

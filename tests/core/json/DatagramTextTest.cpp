@@ -70,8 +70,10 @@ TEST(DatagramText, OneListWritesJsonSceneAndDatagramAlike) {
 
     // And the datagram reads back as the stored JSON form.
     const auto parsed = JsonFields::ParseText(DatagramText(log));
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(JsonFields::FromJson<PlayLog>(*parsed, "datagram"), log);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const auto back = JsonFields::FromJson<PlayLog>(*parsed, "datagram");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, log);
 }
 
 TEST(DatagramText, BytesThatAreNotUtf8ComeOutAsReplacementCharacters) {

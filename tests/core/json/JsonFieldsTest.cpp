@@ -119,10 +119,9 @@ TEST(JsonFields, EachFamilyKeepsItsOwnReadRules) {
     };
     for (const auto& c : cases) {
         Shelf shelf;
-        std::string error;
-        const bool ok = JsonFields::Read(Json::parse(c.json), shelf, error, c.rules);
-        EXPECT_EQ(ok, c.error[0] == '\0') << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
+        const auto read = JsonFields::Read(Json::parse(c.json), shelf, c.rules);
+        EXPECT_EQ(read.ok(), c.error[0] == '\0') << c.name;
+        EXPECT_EQ(read ? std::string() : read.error(), c.error) << c.name;
         EXPECT_EQ(shelf.counts, c.counts) << c.name;
     }
 }
@@ -131,9 +130,10 @@ TEST(JsonFields, NullListInsideANestedRecordFollowsTheRulesToo) {
     const Json j = Json::parse(R"({"slot":{"id":3,"picks":null}})");
     Shelf settings;
     Shelf record;
-    std::string error;
-    ASSERT_TRUE(JsonFields::Read(j, settings, error, kSettingsJson));
-    ASSERT_TRUE(JsonFields::Read(j, record, error, kRecordJson));
+    const auto readSettings = JsonFields::Read(j, settings, kSettingsJson);
+    ASSERT_TRUE(readSettings) << readSettings.error();
+    const auto readRecord = JsonFields::Read(j, record, kRecordJson);
+    ASSERT_TRUE(readRecord) << readRecord.error();
     EXPECT_TRUE(settings.slot.picks.empty());
     EXPECT_EQ(record.slot.picks, std::vector<int>{7});
     EXPECT_EQ(record.slot.id, 3);
@@ -147,9 +147,9 @@ TEST(JsonFields, NullListInsideANestedRecordFollowsTheRulesToo) {
 TEST(JsonFields, AFailedWholeReadLeavesTheRecordAsItWas) {
     Shelf shelf;
     shelf.slot.id = 9;
-    std::string error;
-    EXPECT_FALSE(JsonFields::Read(Json::parse(R"({"slot":{"id":4,"picks":[1,"x"]}})"), shelf, error, kRecordJson));
-    EXPECT_EQ(error, "slot.picks[1]: expected a 32-bit integer, got text");
+    const auto read = JsonFields::Read(Json::parse(R"({"slot":{"id":4,"picks":[1,"x"]}})"), shelf, kRecordJson);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "slot.picks[1]: expected a 32-bit integer, got text");
     EXPECT_EQ(shelf.slot.id, 9);
     EXPECT_EQ(shelf.slot.picks, std::vector<int>{7});
 }
@@ -167,11 +167,12 @@ TEST(JsonFields, NullsAreWrittenOrLeftOut) {
 
 TEST(JsonFields, MapKeysMustReadAsTheirKind) {
     Shelf shelf;
-    std::string error;
-    EXPECT_FALSE(JsonFields::Read(Json::parse(R"({"pots":{"1":2,"x":3}})"), shelf, error, kRecordJson));
-    EXPECT_EQ(error, "pots[x]: not a valid key");
-    EXPECT_FALSE(JsonFields::Read(Json::parse(R"({"pots":{"1":2,"3":"many"}})"), shelf, error, kRecordJson));
-    EXPECT_EQ(error, "pots[3]: expected a 64-bit integer, got text");
+    const auto badKey = JsonFields::Read(Json::parse(R"({"pots":{"1":2,"x":3}})"), shelf, kRecordJson);
+    ASSERT_FALSE(badKey);
+    EXPECT_EQ(badKey.error(), "pots[x]: not a valid key");
+    const auto badValue = JsonFields::Read(Json::parse(R"({"pots":{"1":2,"3":"many"}})"), shelf, kRecordJson);
+    ASSERT_FALSE(badValue);
+    EXPECT_EQ(badValue.error(), "pots[3]: expected a 64-bit integer, got text");
     EXPECT_TRUE(shelf.pots.empty());
 }
 
@@ -179,32 +180,34 @@ TEST(JsonFields, ACodecServesItsTypeInsideRecords) {
     Rack rack;
     rack.tiers = {{3}, {5}};
     EXPECT_EQ(JsonFields::ToJson(rack).dump(), R"({"tiers":[3,5]})");
-    std::string error;
-    ASSERT_TRUE(JsonFields::Read(Json::parse(R"({"tiers":[8]})"), rack, error));
+    const auto good = JsonFields::Read(Json::parse(R"({"tiers":[8]})"), rack);
+    ASSERT_TRUE(good) << good.error();
     ASSERT_EQ(rack.tiers.size(), 1u);
     EXPECT_EQ(rack.tiers[0].level, 8);
-    EXPECT_FALSE(JsonFields::Read(Json::parse(R"({"tiers":[8,"x"]})"), rack, error));
-    EXPECT_EQ(error, "tiers[1]: not a tier");
+    const auto bad = JsonFields::Read(Json::parse(R"({"tiers":[8,"x"]})"), rack);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "tiers[1]: not a tier");
 }
 
 TEST(JsonFields, RecordReadsReportThePathWithoutLogging) {
     engine::LogCapture capture;
-    std::string error;
-    EXPECT_FALSE(RecordFromJson<User>(Json::parse(R"({"uExt":{"miGet":{"3":"x"}}})"), &error));
-    EXPECT_EQ(error, "uExt.miGet[3]: expected a 64-bit integer, got text");
+    const auto usr = RecordFromJson<User>(Json::parse(R"({"uExt":{"miGet":{"3":"x"}}})"));
+    ASSERT_FALSE(usr);
+    EXPECT_EQ(usr.error(), "uExt.miGet[3]: expected a 64-bit integer, got text");
     EXPECT_EQ(capture.Count(engine::LogType::Warning), 0);
 
-    EXPECT_FALSE(JsonFields::FromJson<Shelf>(Json::parse("[1]"), "shelf", &error));
-    EXPECT_EQ(error, "shelf: expected an object, got an array");
+    const auto shelf = JsonFields::FromJson<Shelf>(Json::parse("[1]"), "shelf");
+    ASSERT_FALSE(shelf);
+    EXPECT_EQ(shelf.error(), "shelf: expected an object, got an array");
     EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "shelf: expected an object, got an array"));
 }
 
 TEST(JsonFields, RecordTextIsCompactAndSurvivesBadText) {
     EXPECT_EQ(RecordText(Json::parse(R"({"a": [1, 2], "b": "x"})")), R"({"a":[1,2],"b":"x"})");
     EXPECT_EQ(RecordText(Json(std::string("ok\xff"))), "\"ok\xEF\xBF\xBD\"");
-    std::string error;
-    EXPECT_FALSE(ParseRecordText("{\"a\":", &error));
-    EXPECT_EQ(error, "not valid JSON");
+    const auto bad = ParseRecordText("{\"a\":");
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "not valid JSON");
     EXPECT_EQ(ParseRecordText(R"({"a":1})")->at("a"), 1);
 }
 

@@ -116,12 +116,12 @@ TEST(JsonReader, MalformedTextAnswersNothing) {
 
 TEST(UtilJson, ParseUserRefusesTextThatIsNotARecord) {
     engine::LogCapture capture;
-    std::string error;
-    EXPECT_FALSE(UtilJson::ParseUser(std::string_view("{\"uInfo\": "), &error));
-    EXPECT_FALSE(error.empty());
-    error.clear();
-    EXPECT_FALSE(UtilJson::ParseUser(Json::parse("[1]"), &error));
-    EXPECT_FALSE(error.empty());
+    const auto fromText = UtilJson::ParseUser(std::string_view("{\"uInfo\": "));
+    ASSERT_FALSE(fromText);
+    EXPECT_FALSE(fromText.error().empty());
+    const auto fromJson = UtilJson::ParseUser(Json::parse("[1]"));
+    ASSERT_FALSE(fromJson);
+    EXPECT_FALSE(fromJson.error().empty());
 }
 
 // Names of records written before the app escaped them itself come back percent-escaped (every byte but

@@ -40,10 +40,10 @@ TEST(AnalyticsRecords, BoostRecordTextAndANewRecordsUnsetStage) {
 }
 
 TEST(AnalyticsRecords, AStoredTextOfTheWrongKindIsRefused) {
-    std::string error;
-    EXPECT_FALSE(RecordFromJson<CoinAnalyticsData>(*ParseRecordText(R"({"spin":"many"})"), &error));
-    EXPECT_NE(error.find("spin"), std::string::npos);
-    EXPECT_FALSE(RecordFromJson<BoAnalyticsData>(*ParseRecordText(R"({"bet":{"x":1}})"), &error));
+    const auto coin = RecordFromJson<CoinAnalyticsData>(*ParseRecordText(R"({"spin":"many"})"));
+    ASSERT_FALSE(coin);
+    EXPECT_NE(coin.error().find("spin"), std::string::npos);
+    EXPECT_FALSE(RecordFromJson<BoAnalyticsData>(*ParseRecordText(R"({"bet":{"x":1}})")));
 }
 
 } // namespace

@@ -110,9 +110,9 @@ TEST(User, ValuesOfTheWrongKindFailTheReadAndNameTheField) {
         {R"([1,2])", ""},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(User::FromJson(Parse(c.json), &error)) << c.json;
-        EXPECT_EQ(error.rfind(c.path, 0), 0u) << c.json << " -> " << error;
+        const auto usr = User::FromJson(Parse(c.json));
+        ASSERT_FALSE(usr) << c.json;
+        EXPECT_EQ(usr.error().rfind(c.path, 0), 0u) << c.json << " -> " << usr.error();
     }
 }
 
@@ -170,10 +170,10 @@ TEST(User, CurrentFormIsNotTakenForTheOldOne) {
 }
 
 TEST(User, NeitherFormReportsBothReasons) {
-    std::string error;
-    EXPECT_FALSE(ReadUserAnyForm(Parse(R"({"uInfo":{"coin":"x"}})"), &error));
-    EXPECT_NE(error.find("uInfo.coin"), std::string::npos);
-    EXPECT_NE(error.find("older form"), std::string::npos);
+    const auto read = ReadUserAnyForm(Parse(R"({"uInfo":{"coin":"x"}})"));
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("uInfo.coin"), std::string::npos);
+    EXPECT_NE(read.error().find("older form"), std::string::npos);
 }
 
 TEST(User, CopyIsIndependent) {

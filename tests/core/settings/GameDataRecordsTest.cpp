@@ -52,9 +52,9 @@ TEST(GameDataRecords, StageListReadsWholeWithWideAndUnsignedNumbers) {
               R"({"sNo":100,"line":0,"unLockLev":5,"sNextExp":300,"capacity":0,"maxLev":0,"jpCoin":[5000000000,1],)"
               R"("state":0,"bundle":{"sNo":100,"base":2,"ver":7,"url":"https://cdn/100","crc":4294967295}})");
 
-    std::string error;
-    EXPECT_FALSE(JsonFields::FromJson<StageListData>(Json::parse(R"({"bundle": {"crc": -1}})"), "stageInfo[3]", &error));
-    EXPECT_EQ(error, "stageInfo[3]: bundle.crc: -1 does not fit an unsigned 32-bit integer");
+    const auto bad = JsonFields::FromJson<StageListData>(Json::parse(R"({"bundle": {"crc": -1}})"), "stageInfo[3]");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "stageInfo[3]: bundle.crc: -1 does not fit an unsigned 32-bit integer");
     JackpotTimeData jt;
     jt.jackpotCoin = 18446744073709551615ULL;
     const auto back = JsonFields::FromJson<JackpotTimeData>(Json::parse(JsonFields::ToJson(jt).dump()), "jp");

@@ -139,25 +139,25 @@ TEST(SettingRecords, WholeReadRefusesAWrongValueAndNamesIt) {
     };
     for (const auto& c : cases) {
         engine::LogCapture capture;
-        std::string error;
-        EXPECT_FALSE(JsonFields::FromJson<NetSyncSetting>(Json::parse(c.text), "opt.netSync", &error)) << c.text;
-        EXPECT_EQ(error, c.message);
+        const auto read = JsonFields::FromJson<NetSyncSetting>(Json::parse(c.text), "opt.netSync");
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_EQ(read.error(), c.message);
         EXPECT_TRUE(capture.Contains(engine::LogType::Warning, c.message));
     }
     engine::LogCapture capture;
-    std::string error;
     const auto bad = Json::parse(R"({"pay": {"coin": {"buy": [{"code": "a"}, {"coin": [1]}]}}})");
-    EXPECT_FALSE(JsonFields::FromJson<BuySetting>(bad, "sPackBuy2", &error));
-    EXPECT_EQ(error, "sPackBuy2: pay.coin.buy[1].coin: expected a 32-bit integer, got an array");
+    const auto read = JsonFields::FromJson<BuySetting>(bad, "sPackBuy2");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "sPackBuy2: pay.coin.buy[1].coin: expected a 32-bit integer, got an array");
 }
 
 TEST(SettingRecords, WholeReadLeavesTheTargetUntouchedOnFailure) {
     NotiSetting noti;
     noti.notiCallTi = 99;
-    std::string error;
-    EXPECT_FALSE(JsonFields::Read(Json::parse(R"({"notiCallTi": 5, "popupStMin": true})"), noti, error));
+    const auto read = JsonFields::Read(Json::parse(R"({"notiCallTi": 5, "popupStMin": true})"), noti);
+    ASSERT_FALSE(read);
     EXPECT_EQ(noti.notiCallTi, 99);
-    EXPECT_EQ(error, "popupStMin: expected a 32-bit integer, got a flag");
+    EXPECT_EQ(read.error(), "popupStMin: expected a 32-bit integer, got a flag");
 }
 
 TEST(SettingRecords, KeyByKeyReadSkipsTheFailingKeyWithAWarning) {

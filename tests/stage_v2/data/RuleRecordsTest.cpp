@@ -52,7 +52,7 @@ TEST(RuleRecords, EngineRuleRoundTripsInDeclarationOrderWithRows) {
     EXPECT_EQ(j["rule"]["ns"]["jackpotHit"], 4);
 
     auto back = JsonFields::FromJson<JsonRule_Engine>(j, "rule");
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, rule);
 }
 
@@ -61,7 +61,7 @@ TEST(RuleRecords, PayRuleWithoutFreeSpinPartPaysByNormalSpins) {
         Json::parse(R"({"payNS": {"scatter": {"type": 3, "pay": [0, 0, 10]},
                         "symbol": [{"col": [0, 0, 0, 5, 10, 20]}], "jackpot": [0, 2, 5]}})"),
         "pay");
-    ASSERT_TRUE(pay.has_value());
+    ASSERT_TRUE(pay) << pay.error();
     EXPECT_FALSE(pay->payFS.has_value());
     EXPECT_EQ(&pay->PayFS(), &pay->payNS);
     EXPECT_EQ(pay->payNS.scatter.type, EnumScatterType::Select);
@@ -70,11 +70,10 @@ TEST(RuleRecords, PayRuleWithoutFreeSpinPartPaysByNormalSpins) {
 }
 
 TEST(RuleRecords, WrongKindInANestedRowFailsWithItsPathAndKeepsNothing) {
-    std::string error;
     auto rec = JsonFields::FromJson<JsonRule_Line>(Json::parse(R"({"lineNS": [{"col": [1, 1]}, {"col": ["x"]}]})"),
-                                                   &error, Lib::kSettingsJson);
-    EXPECT_FALSE(rec.has_value());
-    EXPECT_NE(error.find("lineNS[1].col[0]"), std::string::npos) << error;
+                                                   Lib::kSettingsJson);
+    ASSERT_FALSE(rec);
+    EXPECT_NE(rec.error().find("lineNS[1].col[0]"), std::string::npos) << rec.error();
 }
 
 TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
@@ -82,7 +81,7 @@ TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
         Json::parse(R"({"scatterId": 9, "wildId": [1], "symbols": [{"id": 0}, {"id": 1, "type": 1, "extraId": [0]},
                         {"id": 9, "type": 2, "hitType": 2}]})"),
         "symbol");
-    ASSERT_TRUE(sym.has_value());
+    ASSERT_TRUE(sym) << sym.error();
     EXPECT_EQ(sym->bonusId, -1);
     EXPECT_EQ(sym->scatterId, 9);
     ASSERT_EQ(sym->symbols.size(), 3u);
@@ -90,7 +89,7 @@ TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
     EXPECT_EQ(sym->symbols[2].hitType, EnumSymbolHitType::Count);
 
     auto conf = JsonFields::FromJson<BaseHitConf>(Json::parse(R"({"cnt": 3, "op": 2, "tbmFill": 0.5})"), "conf");
-    ASSERT_TRUE(conf.has_value());
+    ASSERT_TRUE(conf) << conf.error();
     EXPECT_EQ(*conf, (BaseHitConf{3, 2, 0.5f}));
 }
 
@@ -118,13 +117,12 @@ TEST(SavedStateRecords, LevelStateRoundTripsWithItsLockFlagsAndFreeSpinPart) {
     EXPECT_EQ(j["cur"], 257);
     EXPECT_TRUE(j["bs"].is_null());
     auto back = JsonFields::FromJson<StageStateLevel>(j, "state");
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, level);
 
-    std::string error;
-    auto bad = JsonFields::FromJson<StageStateLevel>(Json::parse(R"({"lr": [true, 1]})"), &error, Lib::kRecordJson);
-    EXPECT_FALSE(bad.has_value());
-    EXPECT_NE(error.find("lr"), std::string::npos) << error;
+    auto bad = JsonFields::FromJson<StageStateLevel>(Json::parse(R"({"lr": [true, 1]})"), Lib::kRecordJson);
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("lr"), std::string::npos) << bad.error();
 }
 
 } // namespace
