@@ -83,9 +83,8 @@ public:
 private:
     template <class T>
     void Take(const Json& value, const char* key, T& field) const {
-        std::string error;
         T read = field;
-        if (!JsonFields::Read(value, read, error)) Stop(key, error);
+        if (const engine::Result<void> r = JsonFields::Read(value, read); !r) Stop(key, r.error());
         field = std::move(read);
     }
 

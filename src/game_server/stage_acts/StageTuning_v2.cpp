@@ -45,9 +45,9 @@ public:
 private:
     template <class T>
     void Take(const Json& value, const char* key, T& field) const {
-        std::string error;
         T read = field;
-        if (!JsonFields::Read(value, read, error)) throw std::runtime_error(JsonFields::Path(path_ + "." + key, error));
+        if (const engine::Result<void> r = JsonFields::Read(value, read); !r)
+            throw std::runtime_error(JsonFields::Path(path_ + "." + key, r.error()));
         field = std::move(read);
     }
 
@@ -61,9 +61,8 @@ bool HasValues(const Json* j) { return j && (j->is_object() || j->is_array()) &&
 
 void LocalHandler10000_v2::ReadTuning() {
     GlobalData& gd = gData();
-    std::string why;
-    const std::optional<Json> doc = JsonFields::ParseText(gd.stageStateString, &why);
-    if (!doc || !doc->is_object()) throw std::runtime_error("stage info: " + (doc ? "not an object" : why));
+    const engine::Result<Json> doc = JsonFields::ParseText(gd.stageStateString);
+    if (!doc || !doc->is_object()) throw std::runtime_error("stage info: " + (doc ? "not an object" : doc.error()));
     const Json* sDataJson = doc->contains("sData") ? &(*doc)["sData"] : nullptr;
     if (!sDataJson || !sDataJson->is_object()) throw std::runtime_error("stage info: no sData");
     const TuningReader sd(*sDataJson, "sData");
@@ -134,9 +133,9 @@ void LocalHandler10000_v2::ReadTuning() {
     }
 
     if (doc->contains("sInfo")) {
-        std::string error;
         StageInfoComm info;
-        if (!JsonFields::Read((*doc)["sInfo"], info, error)) throw std::runtime_error("sInfo" + error);
+        if (const engine::Result<void> r = JsonFields::Read(doc.value()["sInfo"], info); !r)
+            throw std::runtime_error("sInfo" + r.error());
         if (!uStage) throw std::runtime_error("no stage copy for the stage info");
         uStage->comm.sInfo = info;
         gd.userStageData.at(hub().gameId()).comm.sInfo = info;

@@ -70,15 +70,14 @@ void StageSceneData::StateLoad() {
     const Lib::UserStageClass* part = userStage ? userStage->RoomClass(stageClassLevel) : nullptr;
     if (!part || !part->sState || part->sState->empty()) return;
 
-    std::string error;
-    auto level = ParseStageState(*part->sState, &error);
+    auto level = ParseStageState(*part->sState);
     if (!level) {
         // The stage opens in its defaults; the first save writes a sound text over this one.
         Lib::GlobalData::SendError("stage state of stage " + std::to_string(gameId) + " room class " +
-                                   std::to_string(stageClassLevel) + " is not readable: " + error);
+                                   std::to_string(stageClassLevel) + " is not readable: " + level.error());
         return;
     }
-    currentLevel = std::move(level);
+    currentLevel = std::move(level.value());
 
     if (currentLevel->uid != Usr().uInfo.uid) {
         // Another player's state, the bonus gauge included, stays theirs.

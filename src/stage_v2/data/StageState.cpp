@@ -11,16 +11,10 @@ std::string StageStateText(const StageStateLevel& level) {
     return Lib::JsonFields::Text(Lib::JsonFields::ToJson(level, Lib::JsonNulls::Write));
 }
 
-std::optional<StageStateLevel> ParseStageState(std::string_view text, std::string* error) {
-    std::string why;
-    const auto json = Lib::JsonFields::ParseText(text, &why);
-    if (!json) {
-        if (error) *error = "not JSON: " + why;
-        return std::nullopt;
-    }
-    auto level = Lib::JsonFields::FromJson<StageStateLevel>(*json, &why, Lib::kRecordJson);
-    if (!level && error) *error = why;
-    return level;
+engine::Result<StageStateLevel> ParseStageState(std::string_view text) {
+    const auto json = Lib::JsonFields::ParseText(text);
+    if (!json) return engine::Error{"not JSON: " + json.error()};
+    return Lib::JsonFields::FromJson<StageStateLevel>(*json, Lib::kRecordJson);
 }
 
 std::string StageStateTime(std::int64_t utcMs) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Result.h"
+
 #include "stage_v2/data/StageStateLevel.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -17,8 +19,8 @@ inline constexpr int kLockRedrawLimit = 99;
 
 // Compact JSON with every key, absent parts written as null, enums as their numbers.
 [[nodiscard]] std::string StageStateText(const StageStateLevel& level);
-// Nothing (and the reason in `error`) for a text that is not JSON or not the record's form.
-[[nodiscard]] std::optional<StageStateLevel> ParseStageState(std::string_view text, std::string* error = nullptr);
+// The reason for a text that is not JSON or not the record's form.
+[[nodiscard]] engine::Result<StageStateLevel> ParseStageState(std::string_view text);
 // The save time as stored: "yyyy-MM-ddTHH:mm:ss.fffZ" (UTC).
 [[nodiscard]] std::string StageStateTime(std::int64_t utcMs);
 

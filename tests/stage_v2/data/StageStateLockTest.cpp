@@ -53,7 +53,7 @@ TEST_F(StageStateLock, CellLocksOfFreeSpinsComeBackWithTheirCoins) {
     sd->arrReelFixedCoin[1][2] = 50;
     SaveInFreeSpins();
     const auto saved = ParseStageState(SavedText());
-    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved->lr, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(saved->ls, sd->arrReelFixed);
     EXPECT_EQ(saved->lc, sd->arrReelFixedCoin);

@@ -46,7 +46,7 @@ TEST_F(StageState, SaveOutsideFreeSpinsWritesNullPartsAndKeepsTheLockFlagsLength
 TEST_F(StageState, FirstSaveCreatesTheRecordForThePlayer) {
     sd->Ev_SaveStateLocal();
     const auto back = ParseStageState(SavedText());
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->uid, 7);
     EXPECT_FALSE(back->lr.has_value());
     EXPECT_EQ(back->gaugestr, "");
@@ -260,7 +260,7 @@ TEST_F(StageState, TextThatFailsToParseLeavesTheDefaults) {
     sd->StateLoad();
     EXPECT_TRUE(reports.empty());
     sd->Ev_SaveStateLocal();
-    EXPECT_TRUE(ParseStageState(SavedText()).has_value());
+    EXPECT_TRUE(ParseStageState(SavedText()).ok());
 }
 
 TEST_F(StageState, SaveStateUploadsOnceAndWritesTheAnalyticsPreference) {
