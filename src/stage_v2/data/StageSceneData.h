@@ -58,6 +58,9 @@ public:
     struct FsSelect {
         int fsCnt = 0;
         float var = 0; // the multiplier shown
+
+        template <class S, class V> static void Fields(S& s, V& v) { v("fsCnt", s.fsCnt), v("var", s.var); }
+        friend bool operator==(const FsSelect&, const FsSelect&) = default;
     };
 
     // The free-spin result popup on the popup stack.
