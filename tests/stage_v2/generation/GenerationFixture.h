@@ -73,3 +73,25 @@ protected:
 };
 
 } // namespace Tarvo::StageScene_v2::testing
+
+namespace Tarvo::StageScene_v2::testing {
+
+// The generator's stage: one generation table (per reel, the weight of each symbol) made active.
+class GenStageFixture : public GenerationFixture {
+protected:
+    void SetTable(const Rows& weights) {
+        auto& counts = sd->jsonRule_Engine.rule.ns.gen.firstSymbolCnt;
+        counts.clear();
+        for (const auto& w : weights) {
+            Lib::IntArray2D row;
+            row.col = w;
+            counts.push_back(row);
+        }
+        sd->jsonRule_Engine.rule.fs.gen.firstSymbolCnt = counts;
+        sd->RebuildNsTables({Grid(weights)});
+        sd->enumGen = EnumGenState::Es_NS;
+        sd->ChangeGentable(0);
+    }
+};
+
+} // namespace Tarvo::StageScene_v2::testing
