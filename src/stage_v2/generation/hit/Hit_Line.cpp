@@ -38,6 +38,29 @@ void Hit_Line::Init() {
         lines_.push_back(std::move(rows));
     }
     BuildNormalTree();
+    BuildSteps();
+}
+
+int Hit_Line::StepOf(int running, int cell) const {
+    int x = running;
+    if (IsWild(running)) {
+        if (!HasPayRow(cell)) return kWildStop;
+        x = cell; // a wild lead takes the first symbol after it
+    }
+    if (IsSpecial(cell)) return kSpecialStop;
+    if (!Matches(cell, x) && !IsWild(cell)) return kMismatch;
+    return x;
+}
+
+void Hit_Line::BuildSteps() {
+    stepIds_ = static_cast<unsigned>(std::max(CheckIdList.size(), static_cast<std::size_t>(PayRowCount())));
+    for (int id : WildID) stepIds_ = std::max(stepIds_, static_cast<unsigned>(id + 1));
+    for (int id : JackpotID) stepIds_ = std::max(stepIds_, static_cast<unsigned>(id + 1));
+    stepIds_ = std::max({stepIds_, static_cast<unsigned>(BonusID + 1), static_cast<unsigned>(ScatterID + 1)});
+    steps_.assign(static_cast<std::size_t>(stepIds_) * stepIds_, 0);
+    for (unsigned x = 0; x < stepIds_; ++x)
+        for (unsigned c = 0; c < stepIds_; ++c)
+            steps_[x * stepIds_ + c] = StepOf(static_cast<int>(x), static_cast<int>(c));
 }
 
 void Hit_Line::BuildNormalTree() {
@@ -127,29 +150,28 @@ void Hit_Line::Check(int node, int running, const Grid& slots) {
     const HitNode& n = nodes_[U(node)];
     const int r = n.reelID;
     const int cell = slots[U(r)][U(n.slotID)];
-    int x = running;
-    if (IsWild(running)) {
-        if (!HasPayRow(cell)) {
-            if (wildpay_) Record(n, running, r, r - 1);
-            return;
+    const int step = static_cast<unsigned>(running) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
+                         ? steps_[U(running) * stepIds_ + U(cell)]
+                         : StepOf(running, cell);
+    if (step < 0) {
+        if (step == kWildStop) {
+            if (wildpay_) Record(n, running, r, r - 1); // without wild pay the lines keep 0
+        } else if (step == kSpecialStop) {
+            // The running symbol after a wild lead is the special cell's, as a wild takes what follows.
+            const int x = IsWild(running) ? cell : running;
+            const int m = r == 0 ? 0 : r - 1;
+            Record(n, x, m, m);
+        } else {
+            Record(n, IsWild(running) ? cell : running, r, r - 1);
         }
-        x = cell; // a wild lead takes the first symbol after it
-    }
-    if (IsSpecial(cell)) {
-        const int m = r == 0 ? 0 : r - 1;
-        Record(n, x, m, m);
-        return;
-    }
-    if (!Matches(cell, x) && !IsWild(cell)) {
-        Record(n, x, r, r - 1);
         return;
     }
     if (n.childBegin != n.childEnd) {
-        for (int c = n.childBegin; c < n.childEnd; ++c) Check(c, x, slots);
+        for (int c = n.childBegin; c < n.childEnd; ++c) Check(c, step, slots);
         return;
     }
-    const int pay = Pay(x, reels_);
-    Record(n, x, reels_, reels_ - 1);
+    const int pay = Pay(step, reels_);
+    Record(n, step, reels_, reels_ - 1);
     if (pay > 0) is5ofKind_ = true;
 }
 

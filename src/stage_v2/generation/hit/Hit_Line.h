@@ -47,6 +47,14 @@ private:
     void TraceJackpot(int node, int symbolid, const Grid& slots, Grid& results);
     void Mark(const HitNode& n, int reels, Grid& results) const;
 
+    // What a cell does to a line whose running symbol is known: the running symbol after it (>= 0), or
+    // how the line stops there. Built at Init for every pair of ids the rules know.
+    enum Step : int { kWildStop = -1, kSpecialStop = -2, kMismatch = -3 };
+    void BuildSteps();
+    [[nodiscard]] int StepOf(int running, int cell) const;
+
+    std::vector<int> steps_;
+    unsigned stepIds_ = 0;
     std::vector<std::vector<int>> lines_; // per payline, the row on each reel
     std::vector<HitNode> nodes_;          // nodes_[0] is the root
     std::vector<int> lineIndex_;
