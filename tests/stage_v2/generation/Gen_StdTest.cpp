@@ -218,3 +218,87 @@ TEST_F(GenStd, ModeSwitchParksTheNormalSpinWindowAndBringsItBack) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(GenStd, ATriggerThatCannotBeRedrawnAwayIsReportedAfter99Redraws) {
+    OnlySymbol(S);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->resultScatter = Grid{{0}, {}, {}, {}, {}};
+    gen.Gen_FreeSpin(3);
+    EXPECT_TRUE(Reported("while count 100 in Gen_FreeSpin position 1"));
+    EXPECT_EQ(sd->pReelFirst[0][3], S); // the symbol stays
+}
+
+TEST_F(GenStd, TooFewCandidateReelsLeaveTheWindowAlone) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const Grid before = sd->pReelFirst;
+    gen.Gen_FreeSpin(3); // no reel can show the scatter
+    EXPECT_EQ(sd->pReelFirst, before);
+}
+
+TEST_F(GenStd, ABigWinOnAStageWithOneLineUsesThatLine) {
+    SetLines({{1, 1, 1, 1, 1}});
+    OnlySymbol(C);
+    gd().bigWin.rate = {5, 10, 20};
+    sd->forceHitSymbols = {B};
+    sd->userStage->comm.sInfo.umb = 2; // two lines asked for
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    gen.Gen_BigWin();
+    // The highest symbol whose top pay reaches 1 line x 5 / 5 is the wild (3); it goes on the one line
+    // there is, and the other cells keep the drawn symbol.
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(sd->pReelFirst[r][2], 3) << r;
+        EXPECT_EQ(sd->pReelFirst[r][1], C) << r;
+    }
+    EXPECT_FALSE(Reported("out of range"));
+}
+
+TEST_F(GenStd, AGenerationStateOutsideTheFourModesScoresTheWindowsAsTheyAre) {
+    OnlySymbol(C);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const int left = (*sd->genDivFirst)[0];
+    sd->enumGen = static_cast<EnumGenState>(7);
+    gen.EvGn_Gen();
+    EXPECT_EQ((*sd->genDivFirst)[0], left); // nothing drawn
+}
+
+TEST_F(GenStd, AFreeSpinDrawThatPaysEndsAtOnce) {
+    OnlySymbol(A);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->enumGen = EnumGenState::Es_FS;
+    sd->fsHitPer = {50};
+    sd->fsMaxRegenCnt = {3};
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->regenTryCnt, 0);
+    EXPECT_GT(sd->TotalPay(), 0);
+}
+
+TEST_F(GenStd, AFreeSpinDrawThatLosesIsDrawnAgainUntilTheHitRateCheckStopsIt) {
+    OnlySymbol(C);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->enumGen = EnumGenState::Es_FS;
+    sd->fsHitPer = {50, 10};
+    sd->fsMaxRegenCnt = {3, 3};
+    sd->fsHitCnt = 0;
+    sd->fsSpinCnt = 10;
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->regenTryCnt, 3);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play
