@@ -114,6 +114,7 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
         case R::AllWild:
             if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
             break;
+        case R::Jackpot: set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot); break;
         default: break;
         }
     }
@@ -133,6 +134,13 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
         case R::Locking: set.secondEnd.push_back(&Gen_Std::SOpt_Locking); break;
         case R::AllWild:
             if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
+            break;
+        case R::ReelPerOne2: set.secondEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_SecondEnd); break;
+        case R::ForceHit:
+            if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
+            break;
+        case R::ForceAppear:
+            if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
             break;
         default: break;
         }

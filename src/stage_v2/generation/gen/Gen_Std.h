@@ -46,6 +46,15 @@ enum class EnumSymbolRole : int {
 
 namespace Tarvo::StageScene_v2::Play {
 
+// What the jackpot feature decides for the coming draw when EvJp_CheckNext is raised, kept for every
+// jackpot part; the jackpot option reads it right after raising the event.
+struct JackpotNext {
+    bool isJackpot = false;
+    int jackpotCount = 0;
+    bool cancelJackpot = false;
+    static JackpotNext& Shared();
+};
+
 // The generator kind the stage start-up hands over.
 enum class EnumActorGen : int { None = 0, Gen_Std = 1, Gen_Train = 2, Gen_Ladder = 3 };
 
@@ -159,6 +168,12 @@ private:
     void SOpt_Expanding();
     void SOpt_AllWild_First();
     void SOpt_AllWild_Second();
+    // --- Feature options (Gen_StdFeatures.cpp); none advances the cursor but the per-one option ---
+    void SOpt_Jackpot();
+    void SOpt_ReelPerOne2_SecondEnd();
+    void SOpt_ForceHit_SecondEnd();
+    void SOpt_ForceAppear_SecondEnd();
+    [[nodiscard]] bool ShowsInVisibleRows(int reel, int symbol) const;
     void OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool belowStart, const char* message, bool withReel,
                     bool withCursor);
 
