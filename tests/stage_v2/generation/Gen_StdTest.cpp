@@ -8,6 +8,7 @@
 
 #include "core/events/EventBag.h"
 #include "stage_v2/generation/GenerationFixture.h"
+#include "stage_v2/generation/hit/Hit.h"
 #include "stage_v2/generation/hit/Hit_Line.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -298,6 +299,67 @@ TEST_F(GenStd, AFreeSpinDrawThatLosesIsDrawnAgainUntilTheHitRateCheckStopsIt) {
     sd->fsSpinCnt = 10;
     gen.EvGn_Gen();
     EXPECT_EQ(sd->regenTryCnt, 3);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+// A scatter feature that counts three or more scatters on the grid as a trigger.
+class GenStdScatter : public GenStd {
+protected:
+    GenStdScatter() {
+        sd->opState = EnumStageOption::Eo_Scatter;
+        Lib::EventBag::AddListening(Lib::EnumEvent::EvSc_CheckFSM, [this] {
+            Hit::CheckHitCount(*sd, sd->resultScatter, sd->pResultSymbol, S, 0, 0);
+            int n = 0;
+            for (const auto& reel : sd->resultScatter) n += static_cast<int>(reel.size());
+            if (n >= 3) sd->SetHitState(EnumStageHitState::Es_ScatterHit);
+        });
+    }
+    [[nodiscard]] int Scatters() const {
+        int n = 0;
+        for (const auto& reel : sd->pReelFirst) n += static_cast<int>(std::count(reel.begin() + 1, reel.end() - 1, S));
+        return n;
+    }
+};
+
+TEST_F(GenStdScatter, ATriggerOverTheRateBecomesATwoSymbolTeaseAndIsNotCounted) {
+    SetTable({{0, 0, 5, 0, 5}, {0, 0, 5, 0, 5}, {0, 0, 5, 0, 5}, {0, 0, 5, 0, 0}, {0, 0, 5, 0, 0}});
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->maxFSPer = {0.05f};
+    sd->totalSpinCount = 100;
+    sd->fsGenCount = 5;
+    sd->currentSerialNoFS = 40;
+    // The drawn result: a scatter in the middle row of each of the first three reels.
+    for (std::size_t r = 0; r < 5; ++r) {
+        sd->pReelFirst[r] = {C, C, r < 3 ? S : C, C, C};
+        sd->pReelFirstHit[r] = sd->pReelFirst[r];
+    }
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_Trace);
+    ASSERT_TRUE(HasFlag(sd->hitState, EnumStageHitState::Es_ScatterHit));
+    gen.Steer();
+    EXPECT_EQ(sd->fsGenCount, 5u); // 6 / 100 reached the limit: not counted
+    EXPECT_EQ(sd->currentSerialNoFS, 0);
+    EXPECT_EQ(Scatters(), 2);
+}
+
+TEST_F(GenStdScatter, ATriggerUnderTheRateIsKeptAndCounted) {
+    SetTable({{0, 0, 0, 0, 5}, {0, 0, 0, 0, 5}, {0, 0, 0, 0, 5}, {0, 0, 5, 0, 0}, {0, 0, 5, 0, 0}});
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->maxFSPer = {0.5f};
+    sd->totalSpinCount = 100;
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->fsGenCount, 1u);
+    EXPECT_EQ(Scatters(), 9);
 }
 
 } // namespace
