@@ -110,6 +110,12 @@ void Hit_Line::BuildNormalTree() {
         n.childEnd = static_cast<int>(order.size());
     }
     hitListPool_.assign(count, Grid(U(std::max(reels_, 0))));
+    stackNode_.assign(nodes_.size() + 1, 0);
+    stackRunning_.assign(nodes_.size() + 1, 0);
+    columns_.assign(U(std::max(reels_, 0)), nullptr);
+    unlisted_.clear();
+    for (std::size_t l = 0; l < count; ++l)
+        if (lines_[l].empty()) unlisted_.push_back(static_cast<int>(l));
 }
 
 std::vector<int> Hit_Line::LinesOf(const HitNode& n) const {
@@ -128,11 +134,43 @@ void Hit_Line::OnTrace() {
 }
 
 void Hit_Line::Trace(const Grid& slots) {
-    std::fill(sData.payList.begin(), sData.payList.end(), 0);
-    std::fill(hitAmountList_.begin(), hitAmountList_.end(), 0);
+    // Every line in the tree gets exactly one record from the node where its path stops, so only the
+    // lines kept out of it need clearing.
+    for (int l : unlisted_) {
+        sData.payList[U(l)] = 0;
+        hitAmountList_[U(l)] = 0;
+    }
     if (static_cast<int>(slots.size()) >= reels_ && !nodes_.empty()) {
+        for (int r = 0; r < reels_; ++r) columns_[U(r)] = slots[U(r)].data();
+        // Depth first with a work list: a node is visited only while its prefix matches.
+        int* nodeStack = stackNode_.data();
+        int* runStack = stackRunning_.data();
+        int top = 0;
         const HitNode& root = nodes_[0];
-        for (int c = root.childBegin; c < root.childEnd; ++c) Check(c, slots[0][U(nodes_[U(c)].slotID)], slots);
+        for (int c = root.childBegin; c < root.childEnd; ++c) {
+            nodeStack[top] = c;
+            runStack[top++] = columns_[0][U(nodes_[U(c)].slotID)];
+        }
+        while (top > 0) {
+            --top;
+            const HitNode& n = nodes_[U(nodeStack[top])];
+            const int running = runStack[top];
+            const int cell = columns_[U(n.reelID)][U(n.slotID)];
+            const int step = static_cast<unsigned>(running) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
+                                 ? steps_[U(running) * stepIds_ + U(cell)]
+                                 : StepOf(running, cell);
+            if (step >= 0 && n.childBegin != n.childEnd) {
+                for (int c = n.childBegin; c < n.childEnd; ++c) {
+                    nodeStack[top] = c;
+                    runStack[top++] = step;
+                }
+                continue;
+            }
+            Stop(n, running, cell, step);
+        }
+    } else {
+        std::fill(sData.payList.begin(), sData.payList.end(), 0);
+        std::fill(hitAmountList_.begin(), hitAmountList_.end(), 0);
     }
     sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
 }
@@ -146,33 +184,33 @@ void Hit_Line::Record(const HitNode& n, int symbol, int k, int last) {
     }
 }
 
-void Hit_Line::Check(int node, int running, const Grid& slots) {
-    const HitNode& n = nodes_[U(node)];
+void Hit_Line::Stop(const HitNode& n, int running, int cell, int step) {
     const int r = n.reelID;
-    const int cell = slots[U(r)][U(n.slotID)];
-    const int step = static_cast<unsigned>(running) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
-                         ? steps_[U(running) * stepIds_ + U(cell)]
-                         : StepOf(running, cell);
-    if (step < 0) {
-        if (step == kWildStop) {
-            if (wildpay_) Record(n, running, r, r - 1); // without wild pay the lines keep 0
-        } else if (step == kSpecialStop) {
-            // The running symbol after a wild lead is the special cell's, as a wild takes what follows.
-            const int x = IsWild(running) ? cell : running;
-            const int m = r == 0 ? 0 : r - 1;
-            Record(n, x, m, m);
-        } else {
-            Record(n, IsWild(running) ? cell : running, r, r - 1);
-        }
+    switch (step) {
+    case kWildStop:
+        if (wildpay_) Record(n, running, r, r - 1);
+        else ClearLines(n); // without wild pay the lines keep 0
+        return;
+    case kSpecialStop: {
+        const int m = r == 0 ? 0 : r - 1;
+        Record(n, IsWild(running) ? cell : running, m, m);
         return;
     }
-    if (n.childBegin != n.childEnd) {
-        for (int c = n.childBegin; c < n.childEnd; ++c) Check(c, step, slots);
-        return;
+    case kMismatch: Record(n, IsWild(running) ? cell : running, r, r - 1); return;
+    default: {
+        // A leaf: the line matched on every reel.
+        Record(n, step, reels_, reels_ - 1);
+        if (Pay(step, reels_) > 0) is5ofKind_ = true;
     }
-    const int pay = Pay(step, reels_);
-    Record(n, step, reels_, reels_ - 1);
-    if (pay > 0) is5ofKind_ = true;
+    }
+}
+
+void Hit_Line::ClearLines(const HitNode& n) {
+    for (int i = n.lineBegin; i < n.lineEnd; ++i) {
+        const auto l = U(lineIndex_[U(i)]);
+        sData.payList[l] = 0;
+        hitAmountList_[l] = 0;
+    }
 }
 
 void Hit_Line::OnSaveResult() {

@@ -42,7 +42,8 @@ protected:
 
 private:
     void BuildNormalTree();
-    void Check(int node, int running, const Grid& slots);
+    void Stop(const HitNode& n, int running, int cell, int step);
+    void ClearLines(const HitNode& n);
     void Record(const HitNode& n, int symbol, int k, int last);
     void TraceJackpot(int node, int symbolid, const Grid& slots, Grid& results);
     void Mark(const HitNode& n, int reels, Grid& results) const;
@@ -54,6 +55,9 @@ private:
     [[nodiscard]] int StepOf(int running, int cell) const;
 
     std::vector<int> steps_;
+    std::vector<int> stackNode_, stackRunning_; // the walk's work list, as long as the tree
+    std::vector<int> unlisted_;                 // lines kept out of the tree: they stay at 0
+    std::vector<const int*> columns_;
     unsigned stepIds_ = 0;
     std::vector<std::vector<int>> lines_; // per payline, the row on each reel
     std::vector<HitNode> nodes_;          // nodes_[0] is the root
