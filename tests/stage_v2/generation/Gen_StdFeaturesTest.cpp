@@ -136,3 +136,62 @@ TEST_F(GenFeatures, JackpotShowsExactlyTheDecidedCountOfJackpotSymbols) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(GenFeatures, AllInOneLeavesExactlyOneGroupSymbolOnAReelWhenReady) {
+    auto& g = sd->jsonRule_Engine.rule.ns.gen;
+    g.firstEnd = {R::AllinOne};
+    g.firstEndValue = {Row({-1, -1, 5, 5, 5, -1})}; // the group is symbols 2 to 4
+    sd->genReady = true;
+    Weights({5, 5, 5, 5, 5});
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    for (std::size_t r = 0; r < 3; ++r) {
+        const auto& w = sd->pReelFirst[r];
+        const auto n = std::count_if(w.begin() + 1, w.end() - 1, [](int s) { return s >= 2 && s <= 4; });
+        EXPECT_EQ(n, 1) << r;
+    }
+    sd->genReady = false;
+    gen.Gen_First();
+    for (std::size_t r = 0; r < 3; ++r) {
+        const auto& w = sd->pReelFirst[r];
+        EXPECT_EQ(std::count_if(w.begin() + 1, w.end() - 1, [](int s) { return s >= 2 && s <= 4; }), 0) << r;
+    }
+}
+
+TEST_F(GenFeatures, DistOptionsWithoutTheirTableReportAnEngineError) {
+    sd->jsonRule_Engine.rule.ns.gen.secondEnd = {R::Dist};
+    Weights({0, 10});
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const Grid before = sd->pReelFirst;
+    gen.Gen_Second();
+    EXPECT_TRUE(Reported("Hit dist Table is null."));
+    EXPECT_EQ(sd->pReelFirst, before);
+}
+
+TEST_F(GenFeatures, DistReelWithoutAWinGetsOnePerOneDrawAndNeverASecondTwenty) {
+    SetSymbols(Rows(21, std::vector<int>{}), {});
+    sd->jsonRule_Engine.rule.ns.gen.secondEnd = {R::Dist};
+    Weights({0, 10});
+    sd->distTableNS = sd->distNSRef = std::vector<int>(21, 1);
+    sd->perOneTable = sd->perOneTableRef = [] {
+        std::vector<int> t(21, 0);
+        t[20] = 1; // the per-one draw gives 20
+        return t;
+    }();
+    sd->payList.assign(2, 0);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    gen.Gen_Second();
+    const auto& w = sd->pReelFirst[2];
+    EXPECT_EQ(std::count(w.begin() + 1, w.end() - 1, 20), 1);
+    EXPECT_EQ(std::count(w.begin() + 1, w.end() - 1, 14), 2);
+    EXPECT_FALSE(sd->genReady);
+    EXPECT_EQ(std::vector<int>(sd->pReelSecond[2].end() - 5, sd->pReelSecond[2].end()), w);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play

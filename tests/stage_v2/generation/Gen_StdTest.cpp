@@ -364,3 +364,20 @@ TEST_F(GenStdScatter, ATriggerUnderTheRateIsKeptAndCounted) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(GenStd, AStripListOfNoEntriesGivesSymbolZero) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    (*sd->arrDivSecondNS)[0] = 0;
+    EXPECT_EQ(gen.RNG_Second(0), 0);
+    EXPECT_EQ(gen.RNG_Second(1), C);
+    (*sd->arrDivSecondNS)[1] = 1000; // more entries than the list holds: the list's own length
+    EXPECT_EQ(gen.RNG_Second(1), C);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play

@@ -115,6 +115,10 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
             if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
             break;
         case R::Jackpot: set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot); break;
+        case R::AllinOne:
+            if (!fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllinOne);
+            break;
+        case R::ReelPerOne2: set.firstEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_FirstEnd); break;
         default: break;
         }
     }
@@ -136,6 +140,7 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
             if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
             break;
         case R::ReelPerOne2: set.secondEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_SecondEnd); break;
+        case R::Dist: set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne); break;
         case R::ForceHit:
             if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
             break;

@@ -171,6 +171,12 @@ private:
     // --- Feature options (Gen_StdFeatures.cpp); none advances the cursor but the per-one option ---
     void SOpt_Jackpot();
     void SOpt_ReelPerOne2_SecondEnd();
+    void SOpt_AllinOne();
+    void SOpt_ReelPerOne2_FirstEnd();
+    void SOpt_HitDistPerOne();
+    void SOpt_HitDistFS();
+    [[nodiscard]] int WeightedDraw(std::vector<int>& table, bool take);
+    void CopyWindowToStrip(int reel);
     void SOpt_ForceHit_SecondEnd();
     void SOpt_ForceAppear_SecondEnd();
     [[nodiscard]] bool ShowsInVisibleRows(int reel, int symbol) const;
