@@ -244,6 +244,7 @@ void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
 bool Gen_Std::Pays() const { return std::accumulate(sData.payList.begin(), sData.payList.end(), std::int64_t{0}) > 0; }
 
 void Gen_Std::EvGn_Gen() {
+    const DrawScope draw(*this);
     sData.canceledPay = 0;
     sData.hitcanceled = false;
     sData.regenTryCnt = 0;
@@ -291,6 +292,7 @@ int Gen_Std::WindowLength(int reel) const {
 }
 
 void Gen_Std::Gen_First() {
+    const DrawScope draw(*this);
     SelectDrawMode();
     auto& win = sData.pReelFirst;
     auto& hit = sData.pReelFirstHit;
@@ -332,7 +334,7 @@ int Gen_Std::RNG_First(int rpos) {
     }
     // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
     if (remaining <= 0) return 0;
-    const int x = rnd_.Shared().Next() % remaining;
+    const int x = (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % remaining;
     int sum = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         sum += counts[i];
@@ -355,10 +357,11 @@ int Gen_Std::RNG_Second(int rpos) {
     const auto& list = (*pSymbolListSecond_)[U(rpos)];
     const int div = std::min((*pDivSecond_)[U(rpos)], static_cast<int>(list.size()));
     if (div <= 0) return 0;
-    return list[U(rnd_.Shared().Next() % div)];
+    return list[U((drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % div)];
 }
 
 void Gen_Std::Gen_Second() {
+    const DrawScope draw(*this);
     auto& strips = sData.pReelSecond;
     const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
     for (int r = 0; r < reels; ++r) {

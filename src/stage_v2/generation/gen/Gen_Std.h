@@ -185,6 +185,23 @@ private:
 
     StageSceneData& sData;
     GenRandom rnd_;
+    engine::SysRandom* drawRnd_ = nullptr; // the shared generator, looked up once per draw
+    // Holds the shared generator for the draw in progress; the outermost scope lets it go.
+    class DrawScope {
+    public:
+        explicit DrawScope(Gen_Std& g) : g_(g), own_(!g.drawRnd_) {
+            if (own_) g_.drawRnd_ = &g_.rnd_.Shared();
+        }
+        ~DrawScope() {
+            if (own_) g_.drawRnd_ = nullptr;
+        }
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+
+    private:
+        Gen_Std& g_;
+        bool own_;
+    };
     engine::SysRandom forceRnd_;
     bool listening_ = false;
 
