@@ -1,5 +1,6 @@
 #include "stage_v2/data/StageDataComponents.h"
 
+#include "core/containers/ContainerFields.h"
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/Layout.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -26,6 +27,11 @@ void RegisterStageDataComponents() {
             .Field("optBonusResultTime", &D::optBonusResultTime)
             .Field("optBonusEndWaitTime", &D::optBonusEndWaitTime)
             .Field("optJackpotBase", &D::optJackpotBase)
+            .Field("optFsSelect", &D::optFsSelect)
+            .Field("jsonRule_Engine", &D::jsonRule_Engine)
+            .Field("jsonRule_Line", &D::jsonRule_Line)
+            .Field("jsonRule_Pay", &D::jsonRule_Pay)
+            .Field("jsonRule_Symbol", &D::jsonRule_Symbol)
             .Field("fsSelectMulti", &D::fsSelectMulti)
             .Field("fsSelectCnt", &D::fsSelectCnt)
             .Field("nsVerText", &D::nsVerText)

@@ -12,6 +12,7 @@
 // (StageSceneExternal.cpp).
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,9 @@ public:
     struct FsSelect {
         int fsCnt = 0;
         float var = 0; // the multiplier shown
+
+        template <class S, class V> static void Fields(S& s, V& v) { v("fsCnt", s.fsCnt), v("var", s.var); }
+        friend bool operator==(const FsSelect&, const FsSelect&) = default;
     };
 
     // The free-spin result popup on the popup stack.
@@ -167,6 +171,18 @@ public:
 
     [[nodiscard]] int TotalPay() const { return totalPay_; }
     void SetTotalPay(int pay) { totalPay_ = pay; }
+
+    // --- Win highlights, rebuilt by the evaluator when a spin starts; a record points into the
+    // evaluator's own pools and stays valid while the evaluator lives ---
+    std::deque<const Grid*> effectQueue;
+    std::deque<int> effectLineQueue, effectLineAmountData;
+    Grid allPlayData;
+    const Grid* currentPlayData = nullptr;
+    std::vector<int> allPlayLineData;
+    int currentPlayLine = -1, currentPlayLineAmount = 0;
+    std::vector<const Grid*> hitList, oldHitList; // all-ways win records and their highlight copies
+    // Free-spin triggers drawn and spins played in this stage scene, for the trigger rate.
+    std::uint32_t fsGenCount = 0, totalSpinCount = 0;
 
     // --- Free-spin, bonus and plot counters ---
     int fsCnt = 0, fsMax = 0;

@@ -1,0 +1,30 @@
+#include "stage_v2/generation/gen/GenRandom.h"
+
+#include "core/base/SharedRandom.h"
+#include "engine/base/Clock.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+engine::SysRandom& GenRandom::Shared() const { return shared ? *shared : Lib::SharedRandom(); }
+
+engine::Random& GenRandom::Engine() const { return engineRnd ? *engineRnd : engine::Random::Shared(); }
+
+int GenRandom::Millisecond() const {
+    if (utcMillisecond) return utcMillisecond();
+    return static_cast<int>(engine::Clock::UtcNowMs() % 1000);
+}
+
+EngineRandomScope::EngineRandomScope(const GenRandom& sources)
+    : rnd_(sources.Engine()), saved_(sources.Engine().GetState()) {
+    rnd_.InitState(sources.Millisecond());
+}
+
+EngineRandomScope::~EngineRandomScope() { Restore(); }
+
+void EngineRandomScope::Restore() {
+    if (restored_) return;
+    restored_ = true;
+    rnd_.SetState(saved_);
+}
+
+} // namespace Tarvo::StageScene_v2::Play

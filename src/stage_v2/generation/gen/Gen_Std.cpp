@@ -1,0 +1,454 @@
+#include "stage_v2/generation/gen/Gen_Std.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+#include "core/base/UtilEnum.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumEvent;
+using Lib::EnumStageSceneState;
+using Lib::EventBag;
+using Lib::UtilEnum;
+
+namespace {
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+} // namespace
+
+Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), rnd_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
+    Register();
+}
+
+Gen_Std::~Gen_Std() { Destroy(); }
+
+void Gen_Std::Register() {
+    listening_ = true;
+    EventBag::AddListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
+    EventBag::AddListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
+}
+
+void Gen_Std::Destroy() {
+    if (!listening_) return;
+    listening_ = false;
+    EventBag::RemoveListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
+    EventBag::RemoveListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
+}
+
+void Gen_Std::Init() {
+    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
+    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
+    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
+    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
+    sdDivFirstNS_ = sData.arrDivFirstNS;
+    sdDivFirstFS_ = sData.arrDivFirstFS;
+    sdDivSecondNS_ = sData.arrDivSecondNS;
+    sdDivSecondFS_ = sData.arrDivSecondFS;
+    SizeBuffers();
+    Init_Setting();
+    if (UtilEnum::HasState(sData.enumStageState, EnumStageSceneState::Es_FS)) SetFS();
+    else SetNS();
+    pGenDivFirst_ = sData.genDivFirst;
+    pGenSymbolListFirst_ = sData.genSymbolListFirst;
+    preStageSceneState = EnumStageSceneState::Es_None;
+    Gen_First();
+}
+
+void Gen_Std::SizeBuffers() {
+    // Windows of top + visible + bottom cells, and strips at least that long, in both modes; the
+    // reel group may lengthen the strips later.
+    const auto& nsReel = sData.jsonRule_Engine.rule.ns.reel;
+    auto fit = [&nsReel](const ReelOption& reel, StageSceneData::Grid& first, StageSceneData::Grid& hit,
+                         StageSceneData::Grid& second, std::vector<int>& counts) {
+        const std::size_t reels = reel.stripSlotCnt.size();
+        first.resize(reels);
+        hit.resize(reels);
+        second.resize(reels);
+        counts.resize(reels, 0);
+        for (std::size_t r = 0; r < reels; ++r) {
+            const auto w = U(std::max(nsReel.top + reel.stripSlotCnt[r] + reel.bottom, 1));
+            if (first[r].size() != w) first[r].assign(w, 0);
+            if (hit[r].size() != w) hit[r].assign(w, 0);
+            const int configured = r < reel.slotCnt.size() ? reel.slotCnt[r] : 0;
+            if (counts[r] < static_cast<int>(w)) counts[r] = std::max(configured, static_cast<int>(w));
+            if (second[r].size() < U(counts[r])) second[r].resize(U(counts[r]), 0);
+        }
+    };
+    fit(nsReel, sData.arrReelFirstNS, sData.arrReelFirstHitNS, sData.arrReelSecondNS, sData.arrReelSlotCntNS);
+    fit(sData.jsonRule_Engine.rule.fs.reel, sData.arrReelFirstFS, sData.arrReelFirstHitFS, sData.arrReelSecondFS,
+        sData.arrReelSlotCntFS);
+}
+
+void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
+    const int top = sData.jsonRule_Engine.rule.ns.reel.top; // both modes count from the normal-spin top
+    set.reelCnt = static_cast<int>(item.reel.stripSlotCnt.size());
+    set.stripSt.assign(U(set.reelCnt), top);
+    set.stripEn.resize(U(set.reelCnt));
+    for (int r = 0; r < set.reelCnt; ++r) set.stripEn[U(r)] = top + item.reel.stripSlotCnt[U(r)] - 1;
+    set.first.clear();
+    set.second.clear();
+    set.firstEnd.clear();
+    set.secondEnd.clear();
+    using R = EnumSymbolRole;
+    for (R m : item.gen.first) {
+        switch (m) {
+        case R::ReelPerOne: set.first.push_back(&Gen_Std::SOpt_ReelPerOne_First); break;
+        case R::MultiSeat:
+        case R::Stacked: set.first.push_back(&Gen_Std::SOpt_Stacked_First); break;
+        case R::Nudging:
+            if (!fs) set.first.push_back(&Gen_Std::SOpt_ReelPerOneMulti_First);
+            break;
+        case R::Change: set.first.push_back(static_cast<CellOption>(&Gen_Std::SOpt_Change)); break;
+        default: break;
+        }
+    }
+    for (R m : item.gen.firstEnd) {
+        switch (m) {
+        case R::Locking: set.firstEnd.push_back(&Gen_Std::SOpt_Locking); break;
+        case R::Expanding: set.firstEnd.push_back(&Gen_Std::SOpt_Expanding); break;
+        case R::Change: set.firstEnd.push_back(static_cast<EndOption>(&Gen_Std::SOpt_Change)); break;
+        case R::AllWild:
+            if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
+            break;
+        case R::Jackpot: set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot); break;
+        case R::AllinOne:
+            if (!fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllinOne);
+            break;
+        case R::ReelPerOne2: set.firstEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_FirstEnd); break;
+        default: break;
+        }
+    }
+    for (R m : item.gen.second) {
+        switch (m) {
+        case R::ReelPerOne: set.second.push_back(&Gen_Std::SOpt_ReelPerOne_Second); break;
+        case R::MultiSeat:
+        case R::Stacked: set.second.push_back(&Gen_Std::SOpt_Stacked_Second); break;
+        case R::Nudging:
+            if (!fs) set.second.push_back(&Gen_Std::SOpt_ReelPerOneMulti_Second);
+            break;
+        default: break;
+        }
+    }
+    for (R m : item.gen.secondEnd) {
+        switch (m) {
+        case R::Locking: set.secondEnd.push_back(&Gen_Std::SOpt_Locking); break;
+        case R::AllWild:
+            if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
+            break;
+        case R::ReelPerOne2: set.secondEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_SecondEnd); break;
+        case R::Dist: set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne); break;
+        case R::ForceHit:
+            if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
+            break;
+        case R::ForceAppear:
+            if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
+            break;
+        default: break;
+        }
+    }
+    set.firstValue = &item.gen.firstValue;
+    set.firstEndValue = &item.gen.firstEndValue;
+    set.secondValue = &item.gen.secondValue;
+    set.secondEndValue = &item.gen.secondEndValue;
+}
+
+void Gen_Std::Init_Setting() {
+    BuildMode(ns_, sData.jsonRule_Engine.rule.ns, false);
+    BuildMode(fs_, sData.jsonRule_Engine.rule.fs, true);
+    if (UtilEnum::HasState(sData.enumStageState, EnumStageSceneState::Es_FS) && sData.fsCnt > 0) SetFS();
+    else SetNS();
+}
+
+void Gen_Std::SwitchTo(Mode m) {
+    if (mode_ == m) return;
+    // The outgoing mode's buffers go back to its set, the incoming mode's become the current ones.
+    auto park = [this](Mode which) {
+        const bool fs = which == Mode::FS;
+        if (!shareLockRows_) {
+            std::swap(sData.pReelFirst, fs ? sData.arrReelFirstFS : sData.arrReelFirstNS);
+            std::swap(sData.pReelFirstHit, fs ? sData.arrReelFirstHitFS : sData.arrReelFirstHitNS);
+        }
+        std::swap(sData.pReelSecond, fs ? sData.arrReelSecondFS : sData.arrReelSecondNS);
+        std::swap(sData.pReelSlotCount, fs ? sData.arrReelSlotCntFS : sData.arrReelSlotCntNS);
+    };
+    if (mode_ != Mode::None) park(mode_);
+    park(m);
+    mode_ = m;
+}
+
+void Gen_Std::SetNS() {
+    SwitchTo(Mode::NS);
+    const ModeSet& s = ns_;
+    pReelCnt_ = s.reelCnt;
+    pStripSt_ = &s.stripSt;
+    pStripEn_ = &s.stripEn;
+    pGenFirst_ = &s.first;
+    pGenSecond_ = &s.second;
+    pGenFirstEnd_ = &s.firstEnd;
+    pGenSecondEnd_ = &s.secondEnd;
+    pSymbolRoleFirst_ = s.firstValue;
+    pSymbolRoleFirstEnd_ = s.firstEndValue;
+    pSymbolRoleSecond_ = s.secondValue;
+    pSymbolRoleSecondEnd_ = s.secondEndValue;
+    pFirstSymbolCnt_ = &sData.jsonRule_Engine.rule.ns.gen.firstSymbolCnt;
+    pDivFirst_ = sdDivFirstNS_;
+    pDivSecond_ = sdDivSecondNS_;
+    pSymbolListSecond_ = sdSymbolListSecondNS_;
+    pGenSymbolListRef_ = sData.currentGenTable;
+}
+
+void Gen_Std::SetFS() {
+    SwitchTo(Mode::FS);
+    const ModeSet& s = fs_;
+    pReelCnt_ = s.reelCnt;
+    pStripSt_ = &s.stripSt;
+    pStripEn_ = &s.stripEn;
+    pGenFirst_ = &s.first;
+    pGenSecond_ = &s.second;
+    pGenFirstEnd_ = &s.firstEnd;
+    pGenSecondEnd_ = &s.secondEnd;
+    pSymbolRoleFirst_ = s.firstValue;
+    pSymbolRoleFirstEnd_ = s.firstEndValue;
+    pSymbolRoleSecond_ = s.secondValue;
+    pSymbolRoleSecondEnd_ = s.secondEndValue;
+    pFirstSymbolCnt_ = &sData.jsonRule_Engine.rule.fs.gen.firstSymbolCnt;
+    pDivFirst_ = sdDivFirstFS_;
+    pDivSecond_ = sdDivSecondFS_;
+    pSymbolListSecond_ = sdSymbolListSecondFS_;
+    pGenSymbolListRef_ = sData.currentGenTable;
+}
+
+void Gen_Std::EvGn_ChangeData() {
+    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
+    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
+    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
+    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
+    sdDivFirstNS_ = sData.arrDivFirstNS;
+    sdDivFirstFS_ = sData.arrDivFirstFS;
+    sdDivSecondNS_ = sData.arrDivSecondNS;
+    sdDivSecondFS_ = sData.arrDivSecondFS;
+    pGenDivFirst_ = sData.genDivFirst;
+    pGenSymbolListFirst_ = sData.genSymbolListFirst;
+    if (UtilEnum::HasState(sData.nextState, EnumStageSceneState::Es_FS)) SetFS();
+    else SetNS();
+}
+
+void Gen_Std::Trace() { EventBag::Invoke(EnumEvent::EvHt_Trace); }
+
+void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
+
+bool Gen_Std::Pays() const { return std::accumulate(sData.payList.begin(), sData.payList.end(), std::int64_t{0}) > 0; }
+
+void Gen_Std::EvGn_Gen() {
+    const DrawScope draw(*this);
+    sData.canceledPay = 0;
+    sData.hitcanceled = false;
+    sData.regenTryCnt = 0;
+    if (!sData.arrReelNextResult.empty()) {
+        Gen_First_External();
+        sData.arrReelNextResult.clear();
+    } else {
+        switch (sData.enumGen) {
+        case EnumGenState::Es_NS: Gen_First(); break;
+        case EnumGenState::Es_BoNS: Gen_Boost(); return;
+        case EnumGenState::Es_FS:
+        case EnumGenState::Es_BoFS: Gen_FS(); return;
+        default: break; // the windows are scored and steered as they are
+        }
+    }
+    Trace();
+    if (HasFlag(sData.hitState, EnumStageHitState::Es_RespinHit)) {
+        SetSpinCount();
+        Gen_Second();
+        return;
+    }
+    Steer();
+}
+
+void Gen_Std::SelectDrawMode() {
+    if (UtilEnum::HasState(sData.nextState, EnumStageSceneState::Es_FS)) {
+        if (preStageSceneState == EnumStageSceneState::Es_None) {
+            if (sData.jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock && !shareLockRows_) {
+                // Locked reels carry their symbols into the free spins: from now on both modes draw
+                // into the normal-spin window.
+                SetNS();
+                shareLockRows_ = true;
+            }
+            SetFS();
+        }
+        preStageSceneState = EnumStageSceneState::Es_FS;
+    } else {
+        if (preStageSceneState == EnumStageSceneState::Es_FS) SetNS();
+        preStageSceneState = EnumStageSceneState::Es_None;
+    }
+}
+
+int Gen_Std::WindowLength(int reel) const {
+    return reel >= 0 && U(reel) < sData.pReelFirst.size() ? static_cast<int>(sData.pReelFirst[U(reel)].size()) : 0;
+}
+
+void Gen_Std::Gen_First() {
+    const DrawScope draw(*this);
+    SelectDrawMode();
+    auto& win = sData.pReelFirst;
+    auto& hit = sData.pReelFirstHit;
+    const int reels = std::min({pReelCnt_, static_cast<int>(win.size()), static_cast<int>(hit.size())});
+    for (int r = 0; r < reels; ++r) {
+        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
+        auto& w = win[U(r)];
+        auto& h = hit[U(r)];
+        std::fill(w.begin(), w.end(), -1);
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            if (w[k] != -1) continue; // filled ahead by an option of this pass
+            const int s = RNG_First(r);
+            rngNo = s;
+            w[k] = s;
+            if (k < h.size()) h[k] = s;
+            if (!pGenFirst_->empty()) {
+                symbolRolePos = -1;
+                for (CellOption opt : *pGenFirst_) (this->*opt)(r, static_cast<int>(k));
+            }
+        }
+    }
+    RunFirstEnd();
+}
+
+void Gen_Std::RunFirstEnd() {
+    symbolRolePos = -1;
+    for (EndOption opt : *pGenFirstEnd_) (this->*opt)();
+}
+
+int Gen_Std::RNG_First(int rpos) {
+    if (!pGenDivFirst_ || !pGenSymbolListFirst_ || U(rpos) >= pGenDivFirst_->size() ||
+        U(rpos) >= pGenSymbolListFirst_->size())
+        return 0;
+    int& remaining = (*pGenDivFirst_)[U(rpos)];
+    auto& counts = (*pGenSymbolListFirst_)[U(rpos)];
+    if (remaining == 0) {
+        remaining = pDivFirst_ && U(rpos) < pDivFirst_->size() ? (*pDivFirst_)[U(rpos)] : 0;
+        if (pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()) counts = (*pGenSymbolListRef_)[U(rpos)];
+    }
+    // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
+    if (remaining <= 0) return 0;
+    const int x = (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % remaining;
+    int sum = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        sum += counts[i];
+        if (sum >= x + 1) {
+            --counts[i];
+            --remaining;
+            return static_cast<int>(i);
+        }
+    }
+    const int last = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()
+                         ? static_cast<int>((*pGenSymbolListRef_)[U(rpos)].size()) - 1
+                         : 0;
+    if (sum <= -2) return last;
+    return std::min(sum, last);
+}
+
+int Gen_Std::RNG_Second(int rpos) {
+    if (!pSymbolListSecond_ || !pDivSecond_ || U(rpos) >= pSymbolListSecond_->size() || U(rpos) >= pDivSecond_->size())
+        return 0;
+    const auto& list = (*pSymbolListSecond_)[U(rpos)];
+    const int div = std::min((*pDivSecond_)[U(rpos)], static_cast<int>(list.size()));
+    if (div <= 0) return 0;
+    return list[U((drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % div)];
+}
+
+void Gen_Std::Gen_Second() {
+    const DrawScope draw(*this);
+    auto& strips = sData.pReelSecond;
+    const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
+    for (int r = 0; r < reels; ++r) {
+        const auto& w = sData.pReelFirst[U(r)];
+        const int wl = static_cast<int>(w.size());
+        const int n = std::max(Row(sData.pReelSlotCount, r), wl);
+        auto& strip = strips[U(r)];
+        if (strip.size() != U(n)) strip.resize(U(n));
+        for (int k = n - wl - 1; k >= 0; --k) {
+            const int s = RNG_Second(r);
+            rngNo = s;
+            strip[U(k)] = s;
+            symbolRolePos = -1;
+            for (CellOption opt : *pGenSecond_) (this->*opt)(r, k);
+        }
+        std::copy(w.begin(), w.end(), strip.begin() + (n - wl));
+    }
+    symbolRolePos = -1;
+    for (EndOption opt : *pGenSecondEnd_) (this->*opt)();
+    KindPass();
+}
+
+void Gen_Std::KindPass() {
+    int to = -1;
+    if (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) to = 12;
+    else if (genType == EnumActorGen::Gen_Train) to = Row(wildSymbolId, sData.inStageLevel);
+    else return;
+    for (auto* grid : {&sData.pReelFirst, &sData.pReelFirstHit, &sData.pReelSecond})
+        for (auto& reel : *grid) std::replace(reel.begin(), reel.end(), 1, to);
+}
+
+void Gen_Std::Gen_First_External() {
+    SelectDrawMode();
+    for (int r = 0; r < pReelCnt_ && U(r) < sData.pReelFirst.size(); ++r) {
+        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
+        auto& w = sData.pReelFirst[U(r)];
+        auto& h = sData.pReelFirstHit[U(r)];
+        std::fill(w.begin(), w.end(), -1);
+        const auto& src = U(r) < sData.arrReelNextResult.size() ? sData.arrReelNextResult[U(r)] : std::vector<int>{};
+        for (std::size_t k = 0; k < src.size() && k < w.size(); ++k) {
+            w[k] = src[k];
+            if (k < h.size()) h[k] = src[k];
+        }
+    }
+}
+
+void Gen_Std::Gen_FS() {
+    for (;;) {
+        Gen_First();
+        Trace();
+        const auto h = sData.hitState;
+        if (HasFlag(h, EnumStageHitState::Es_ScatterHit) || Pays() || HasFlag(h, EnumStageHitState::Es_BonusHit) ||
+            HasFlag(h, EnumStageHitState::Es_JumboHit) || HasFlag(h, EnumStageHitState::Es_RespinHit))
+            break;
+        if (sData.CheckHitPer(sData.regenTryCnt)) break;
+        ++sData.regenTryCnt;
+    }
+    SetSpinCount();
+    Gen_Second();
+}
+
+void Gen_Std::Gen_Boost() {
+    const int bl = sData.betLevel;
+    for (;;) {
+        sData.hitcanceled = false;
+        Gen_First();
+        Trace();
+        const auto h = sData.hitState;
+        const bool win = HasFlag(h, EnumStageHitState::Es_ScatterHit) || Pays() ||
+                         HasFlag(h, EnumStageHitState::Es_BonusHit) || HasFlag(h, EnumStageHitState::Es_JumboHit);
+        const bool respin = HasFlag(h, EnumStageHitState::Es_RespinHit);
+        const int boCnt = sData.gData ? sData.gData->usr.uExt.boCnt : 0;
+        if (boCnt <= Row(sData.minBoCnt, bl)) {
+            if (boCnt <= Row(sData.minBoPer, bl)) {
+                Gen_CancelHit();
+            } else if (win || respin) {
+                sData.hitcanceled = true;
+                Gen_BaseHit(false);
+                Trace();
+            }
+            break;
+        }
+        if (win || respin || sData.CheckHitPer(sData.regenTryCnt)) break;
+        ++sData.regenTryCnt;
+    }
+    SetSpinCount();
+    Gen_Second();
+}
+
+} // namespace Tarvo::StageScene_v2::Play

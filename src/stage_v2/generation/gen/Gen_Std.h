@@ -1,0 +1,231 @@
+#pragma once
+// The result generator of every engine-v2 stage. On EvGn_Gen it draws the next spin's windows from the
+// per-reel urns of the active generation table (refilled only when empty), shapes them with the
+// stage's symbol-role options, has the evaluator score them at once (EvHt_Trace), steers the outcome in
+// normal spins where the math model asks (Gen_StdSteer.cpp), and builds the strip each reel scrolls
+// through. It writes the hub's current buffers (pReelFirst, pReelFirstHit, pReelSecond,
+// pReelSlotCount); switching between normal and free spins parks one mode's buffers in the hub's
+// NS or FS set and brings the other's back.
+//
+// Main thread only, inside the raise of EvGn_Gen or EvGn_ChangeData.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/store/EnumStageSceneState.h"
+#include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/JsonRule_Engine.h"
+#include "stage_v2/generation/gen/GenRandom.h"
+#include "stage_v2/generation/gen/IGen.h"
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+}
+
+namespace Tarvo::StageScene_v2 {
+// The members that select the generator's options in the rules' member lists.
+enum class EnumSymbolRole : int {
+    Base = 1,
+    ReelPerOne = 2,
+    MultiSeat = 4,
+    Stacked = 8,
+    Locking = 16,
+    Nudging = 32, // selects the multi-symbol one-per-reel option, not a nudge
+    Expanding = 64,
+    Change = 128,
+    AllWild = 512,
+    AllinOne = 16384,
+    Jackpot = 32768,
+    ReelPerOne2 = 65536,
+    Dist = 131072,
+    ForceHit = 524288,
+    ForceAppear = 2097152,
+};
+} // namespace Tarvo::StageScene_v2
+
+namespace Tarvo::StageScene_v2::Play {
+
+// What the jackpot feature decides for the coming draw when EvJp_CheckNext is raised, kept for every
+// jackpot part; the jackpot option reads it right after raising the event.
+struct JackpotNext {
+    bool isJackpot = false;
+    int jackpotCount = 0;
+    bool cancelJackpot = false;
+    static JackpotNext& Shared();
+};
+
+// The generator kind the stage start-up hands over.
+enum class EnumActorGen : int { None = 0, Gen_Std = 1, Gen_Train = 2, Gen_Ladder = 3 };
+
+class Gen_Std : public Lib::IGen {
+public:
+    using Grid = std::vector<std::vector<int>>;
+    using CheckDelegate = std::function<bool(bool isAppear, int reelid)>;
+    using ForceDelegate = std::function<int()>;
+
+    // Listens to EvGn_Gen and EvGn_ChangeData at once.
+    explicit Gen_Std(StageSceneData& sd, GenRandom rnd = {});
+    ~Gen_Std() override;
+    Gen_Std(const Gen_Std&) = delete;
+    Gen_Std& operator=(const Gen_Std&) = delete;
+
+    void Init() override;
+    void EvGn_Gen() override;
+    void Destroy() override;
+    void EvGn_ChangeData();
+
+    void Init_Setting();
+    void SetNS();
+    void SetFS();
+    // Draws the windows of every reel that is not locked, running the first and firstEnd chains.
+    void Gen_First();
+    // Builds every reel's strip ending with its window, runs the second and secondEnd chains, then
+    // the kind pass.
+    void Gen_Second();
+    void Gen_First_External();
+    void Gen_FS();
+    void Gen_Boost();
+    // One symbol from the reel's urn; an empty urn refills from the table, a table of total 0 gives 0.
+    [[nodiscard]] int RNG_First(int rpos);
+    // One symbol drawn uniformly from the reel's strip list; nothing is taken out.
+    [[nodiscard]] int RNG_Second(int rpos);
+
+    // --- Outcome steering (Gen_StdSteer.cpp) ---
+    void Steer();
+    void Gen_FreeSpin(int n);
+    void Gen_BaseHit(bool nohit);
+    void Gen_CancelHit();
+    void Gen_MinHit();
+    void Gen_BigWin();
+    void ResetBmu();
+    void ResetMaxFSCount();
+    void ResetMaxHitCount();
+    [[nodiscard]] bool ContainsSlot(const std::vector<int>& source, int reelid, int slotid) const;
+
+    EnumActorGen genType = EnumActorGen::Gen_Std;
+    std::vector<int> wildSymbolId; // per in-stage level: what symbol 1 becomes on the train machine
+    CheckDelegate AppearCheck;
+    ForceDelegate ForceCheck;
+    int rngNo = 0;
+    int symbolRolePos = -1;
+    std::vector<int> fsReel, usedsymbol;
+    std::vector<int> slots{0, 1, 2};
+    Lib::EnumStageSceneState preStageSceneState = Lib::EnumStageSceneState::Es_None;
+
+    [[nodiscard]] int ReelCount() const { return pReelCnt_; }
+    [[nodiscard]] int StripSt(int reel) const { return Row(*pStripSt_, reel); }
+    [[nodiscard]] int StripEn(int reel) const { return Row(*pStripEn_, reel); }
+    [[nodiscard]] std::size_t FirstChainSize() const { return pGenFirst_->size(); }
+    [[nodiscard]] std::size_t FirstEndChainSize() const { return pGenFirstEnd_->size(); }
+    [[nodiscard]] std::size_t SecondChainSize() const { return pGenSecond_->size(); }
+    [[nodiscard]] std::size_t SecondEndChainSize() const { return pGenSecondEnd_->size(); }
+
+private:
+    using CellOption = void (Gen_Std::*)(int rpos, int spos);
+    using EndOption = void (Gen_Std::*)();
+    enum class Mode { None, NS, FS };
+    struct ModeSet {
+        int reelCnt = 0;
+        std::vector<int> stripSt, stripEn;
+        std::vector<CellOption> first, second;
+        std::vector<EndOption> firstEnd, secondEnd;
+        const std::vector<IntArray2D>* firstValue = nullptr;
+        const std::vector<IntArray2D>* firstEndValue = nullptr;
+        const std::vector<IntArray2D>* secondValue = nullptr;
+        const std::vector<IntArray2D>* secondEndValue = nullptr;
+    };
+
+    static int Row(const std::vector<int>& v, int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
+    }
+    void Register();
+    void BuildMode(ModeSet& set, const RuleItem& item, bool fs);
+    void SwitchTo(Mode m);
+    void SizeBuffers();
+    void SelectDrawMode();
+    void RunFirstEnd();
+    void Trace();
+    void SetSpinCount();
+    void KindPass();
+    [[nodiscard]] bool Pays() const;
+    // Entry `i` of the value row at the cursor.
+    [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
+    [[nodiscard]] int WindowLength(int reel) const;
+    [[nodiscard]] int WildId() const;
+    void WriteCell(int reel, int cell, int symbol, bool strip);
+
+    // --- Options (Gen_StdOptions.cpp) ---
+    void SOpt_ReelPerOne_First(int rpos, int spos);
+    void SOpt_ReelPerOneMulti_First(int rpos, int spos);
+    void SOpt_ReelPerOne_Second(int rpos, int spos);
+    void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
+    void SOpt_Stacked_First(int rpos, int spos);
+    void SOpt_Stacked_Second(int rpos, int spos);
+    void SOpt_Change(int rpos, int spos);
+    void SOpt_Change();
+    void SOpt_Locking();
+    void SOpt_Expanding();
+    void SOpt_AllWild_First();
+    void SOpt_AllWild_Second();
+    // --- Feature options (Gen_StdFeatures.cpp); none advances the cursor but the per-one option ---
+    void SOpt_Jackpot();
+    void SOpt_ReelPerOne2_SecondEnd();
+    void SOpt_AllinOne();
+    void SOpt_ReelPerOne2_FirstEnd();
+    void SOpt_HitDistPerOne();
+    void SOpt_HitDistFS();
+    [[nodiscard]] int WeightedDraw(std::vector<int>& table, bool take);
+    void CopyWindowToStrip(int reel);
+    void SOpt_ForceHit_SecondEnd();
+    void SOpt_ForceAppear_SecondEnd();
+    [[nodiscard]] bool ShowsInVisibleRows(int reel, int symbol) const;
+    void OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool belowStart, const char* message, bool withReel,
+                    bool withCursor);
+
+    StageSceneData& sData;
+    GenRandom rnd_;
+    engine::SysRandom* drawRnd_ = nullptr; // the shared generator, looked up once per draw
+    // Holds the shared generator for the draw in progress; the outermost scope lets it go.
+    class DrawScope {
+    public:
+        explicit DrawScope(Gen_Std& g) : g_(g), own_(!g.drawRnd_) {
+            if (own_) g_.drawRnd_ = &g_.rnd_.Shared();
+        }
+        ~DrawScope() {
+            if (own_) g_.drawRnd_ = nullptr;
+        }
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+
+    private:
+        Gen_Std& g_;
+        bool own_;
+    };
+    engine::SysRandom forceRnd_;
+    bool listening_ = false;
+
+    ModeSet ns_, fs_;
+    Mode mode_ = Mode::None;
+    bool shareLockRows_ = false; // a locking free-spin run draws into the normal-spin window itself
+    int pReelCnt_ = 0;
+    const std::vector<int>* pStripSt_ = nullptr;
+    const std::vector<int>* pStripEn_ = nullptr;
+    const std::vector<CellOption>* pGenFirst_ = nullptr;
+    const std::vector<CellOption>* pGenSecond_ = nullptr;
+    const std::vector<EndOption>* pGenFirstEnd_ = nullptr;
+    const std::vector<EndOption>* pGenSecondEnd_ = nullptr;
+    const std::vector<IntArray2D>* pSymbolRoleFirst_ = nullptr;
+    const std::vector<IntArray2D>* pSymbolRoleFirstEnd_ = nullptr;
+    const std::vector<IntArray2D>* pSymbolRoleSecond_ = nullptr;
+    const std::vector<IntArray2D>* pSymbolRoleSecondEnd_ = nullptr;
+    const std::vector<IntArray2D>* pFirstSymbolCnt_ = nullptr;
+
+    // The active table's sources, shared with the hub.
+    IntGridRef sdSymbolListFirstNS_, sdSymbolListFirstFS_, sdSymbolListSecondNS_, sdSymbolListSecondFS_;
+    IntRowRef sdDivFirstNS_, sdDivFirstFS_, sdDivSecondNS_, sdDivSecondFS_;
+    IntGridRef pSymbolListSecond_, pGenSymbolListRef_, pGenSymbolListFirst_;
+    IntRowRef pDivFirst_, pDivSecond_, pGenDivFirst_;
+};
+
+} // namespace Tarvo::StageScene_v2::Play

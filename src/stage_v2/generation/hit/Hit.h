@@ -1,0 +1,35 @@
+#pragma once
+// The checks shared by the evaluators, the scatter, bonus and jackpot features and the generator's
+// options: the evaluation grid built from the hit window, where given symbols stand, and the line total.
+
+#include <vector>
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+}
+
+namespace Tarvo::StageScene_v2::Play {
+
+class Hit {
+public:
+    using Grid = std::vector<std::vector<int>>;
+
+    Hit() = delete;
+
+    // pResultSymbol[r][j] = pReelFirstHit[r][L - 1 - bottom - j]: the visible cells read downward, so that
+    // with as many hidden cells above as below row 0 is the top visible row. A reel with no visible cell
+    // is left as it is.
+    static void SetResultHitArray(StageSceneData& sd);
+
+    // Refills `results` (one list per reel of the hub) with the rows k - top of the cells k from `top` to
+    // length - bottom - 1 that hold the symbol (or one of the symbols).
+    static void CheckHitCount(const StageSceneData& sd, Grid& results, const Grid& resultSymbols, int symbolid, int top,
+                              int bottom);
+    static void CheckHitCount(const StageSceneData& sd, Grid& results, const Grid& resultSymbols,
+                              const std::vector<int>& symbolids, int top, int bottom);
+
+    // The coins of a pay list: betPerLine x entry summed in single precision, truncated at the end.
+    [[nodiscard]] static int LineTotal(const std::vector<int>& payList, float betPerLine);
+};
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,94 @@
+#include "stage_v2/generation/hit/HitBase.h"
+
+#include <algorithm>
+
+#include "core/events/EventBag.h"
+#include "core/util/UtilList.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/hit/Hit.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+
+HitBase::HitBase(StageSceneData& sd) : sData(sd) {}
+
+HitBase::~HitBase() { Destroy(); }
+
+void HitBase::Destroy() {
+    if (!listening_) return;
+    listening_ = false;
+    EventBag::RemoveListening(EnumEvent::EvHt_SaveResult, this, &HitBase::EvHt_SaveResult);
+    EventBag::RemoveListening(EnumEvent::EvHt_Trace, this, &HitBase::EvHt_Trace);
+}
+
+void HitBase::Register() {
+    if (listening_) return;
+    listening_ = true;
+    EventBag::AddListening(EnumEvent::EvHt_SaveResult, this, &HitBase::EvHt_SaveResult);
+    EventBag::AddListening(EnumEvent::EvHt_Trace, this, &HitBase::EvHt_Trace);
+}
+
+void HitBase::ReadRules(const PayRule& pay) {
+    const auto& sym = sData.jsonRule_Symbol;
+    WildID = sym.wildId;
+    BonusID = sym.bonusId;
+    ScatterID = sym.scatterId;
+    JackpotID = sym.jackpotId;
+    CheckIdList.clear();
+    for (const auto& s : sym.symbols) CheckIdList.push_back(s.extraId);
+
+    int top = static_cast<int>(sym.symbols.size()) - 1;
+    for (int id : WildID) top = std::max(top, id);
+    for (int id : JackpotID) top = std::max(top, id);
+    top = std::max({top, BonusID, ScatterID});
+    roles_.assign(static_cast<std::size_t>(top + 1), 0);
+    for (int id : WildID)
+        if (id >= 0) roles_[static_cast<std::size_t>(id)] |= kWild;
+    for (int id : JackpotID)
+        if (id >= 0) roles_[static_cast<std::size_t>(id)] |= kSpecial;
+    if (BonusID >= 0) roles_[static_cast<std::size_t>(BonusID)] |= kSpecial;
+    if (ScatterID >= 0) roles_[static_cast<std::size_t>(ScatterID)] |= kSpecial;
+
+    symbolCount_ = static_cast<unsigned>(CheckIdList.size());
+    match_.assign(static_cast<std::size_t>(symbolCount_) * symbolCount_, 0);
+    for (unsigned a = 0; a < symbolCount_; ++a)
+        for (unsigned b = 0; b < symbolCount_; ++b)
+            match_[static_cast<std::size_t>(a) * symbolCount_ + b] = Lib::UtilList::Contains(CheckIdList[a],
+                                                                                             CheckIdList[b])
+                                                                         ? 1
+                                                                         : 0;
+
+    payRows_ = static_cast<unsigned>(pay.symbol.size());
+    payWidth_ = 0;
+    for (const auto& row : pay.symbol) payWidth_ = std::max(payWidth_, static_cast<unsigned>(row.Count()));
+    pays_.assign(static_cast<std::size_t>(payRows_) * payWidth_, 0);
+    for (unsigned i = 0; i < payRows_; ++i)
+        for (unsigned k = 0; k < payWidth_; ++k)
+            pays_[static_cast<std::size_t>(i) * payWidth_ + k] = pay.symbol[i].Item(static_cast<std::int32_t>(k));
+}
+
+void HitBase::CheckFeatures() {
+    sData.RemoveHitState(EnumStageHitState::Es_JumboHit);
+    sData.RemoveHitState(EnumStageHitState::Es_BonusHit);
+    sData.RemoveHitState(EnumStageHitState::Es_ScatterHit);
+    if (HasFlag(sData.opState, EnumStageOption::Eo_Jackpot)) EventBag::Invoke(EnumEvent::EvJp_CheckFSM);
+    if (HasFlag(sData.opState, EnumStageOption::Eo_Bonus)) EventBag::Invoke(EnumEvent::EvBn_CheckFSM);
+    if (HasFlag(sData.opState, EnumStageOption::Eo_Scatter)) EventBag::Invoke(EnumEvent::EvSc_CheckFSM);
+}
+
+void HitBase::CollectCount() {
+    if (!HasFlag(sData.opState, EnumStageOption::Eo_Collect)) return;
+    for (auto& [id, lists] : sData.resultCollect) Hit::CheckHitCount(sData, lists, sData.pResultSymbol, id, 0, 0);
+}
+
+void HitBase::CopyFeatureResults(bool withBonus) {
+    if (HasFlag(sData.opState, EnumStageOption::Eo_Collect))
+        for (const auto& [id, lists] : sData.resultCollect) sData.resultCollectCurrent[id] = lists;
+    if (HasFlag(sData.opState, EnumStageOption::Eo_Jackpot)) sData.resultJackpotCurrent = sData.resultJackpot;
+    if (HasFlag(sData.opState, EnumStageOption::Eo_Scatter)) sData.resultScatterCurrent = sData.resultScatter;
+    if (withBonus && HasFlag(sData.opState, EnumStageOption::Eo_Bonus)) sData.resultBonusCurrent = sData.resultBonus;
+}
+
+} // namespace Tarvo::StageScene_v2::Play

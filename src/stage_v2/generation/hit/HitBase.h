@@ -1,0 +1,86 @@
+#pragma once
+// What every evaluator shares: the hub it scores into, the symbol roles and pay groups copied from the
+// rules at Init, a flat pay table, the bus listeners and the steps of the scoring pass that follow an
+// evaluator's own trace (feature checks, collect count).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "stage_v2/data/JsonRule_Pay.h"
+#include "stage_v2/generation/hit/IHit.h"
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+}
+
+namespace Tarvo::StageScene_v2::Play {
+
+class HitBase : public Lib::IHit {
+public:
+    HitBase(const HitBase&) = delete;
+    HitBase& operator=(const HitBase&) = delete;
+    ~HitBase() override;
+
+    void Destroy() override;
+
+    std::vector<int> WildID;
+    int BonusID = -1;
+    int ScatterID = -1;
+    std::vector<int> JackpotID;
+    std::vector<std::vector<int>> CheckIdList; // per symbol id, its pay groups
+
+protected:
+    explicit HitBase(StageSceneData& sd);
+
+    // Copies the roles and groups and builds the lookups; `payRows` is the pay table that is scored.
+    void ReadRules(const PayRule& pay);
+    // Listens to EvHt_Trace and EvHt_SaveResult.
+    void Register();
+
+    // The evaluator's whole answer to EvHt_Trace and EvHt_SaveResult.
+    virtual void OnTrace() = 0;
+    virtual void OnSaveResult() = 0;
+
+    // Clears the jumbo, bonus and scatter hits and lets the features check the grid, in that order.
+    void CheckFeatures();
+    // Refills the rows of every collect symbol of resultCollect from the grid.
+    void CollectCount();
+    // Copies of the feature results for the spin on screen.
+    void CopyFeatureResults(bool withBonus);
+
+    [[nodiscard]] bool IsWild(int id) const { return Role(id) & kWild; }
+    // Bonus, scatter or jackpot.
+    [[nodiscard]] bool IsSpecial(int id) const { return Role(id) & kSpecial; }
+    // Two symbols match when their pay groups share a member; a symbol without groups matches nothing.
+    [[nodiscard]] bool Matches(int a, int b) const {
+        if (static_cast<unsigned>(a) >= symbolCount_ || static_cast<unsigned>(b) >= symbolCount_) return false;
+        return match_[static_cast<std::size_t>(a) * symbolCount_ + static_cast<std::size_t>(b)] != 0;
+    }
+    // Pay of symbol (or group) `id` for `k` in a row; 0 for a row or entry that is not there.
+    [[nodiscard]] int Pay(int id, int k) const {
+        if (static_cast<unsigned>(id) >= payRows_ || static_cast<unsigned>(k) >= payWidth_) return 0;
+        return pays_[static_cast<std::size_t>(id) * payWidth_ + static_cast<std::size_t>(k)];
+    }
+    [[nodiscard]] bool HasPayRow(int id) const { return id >= 0 && static_cast<unsigned>(id) < payRows_; }
+    [[nodiscard]] unsigned PayRowCount() const { return payRows_; }
+
+    StageSceneData& sData;
+
+private:
+    static constexpr std::uint8_t kWild = 1, kSpecial = 2;
+    [[nodiscard]] std::uint8_t Role(int id) const {
+        return static_cast<unsigned>(id) < roles_.size() ? roles_[static_cast<std::size_t>(id)] : std::uint8_t{0};
+    }
+    void EvHt_Trace() { OnTrace(); }
+    void EvHt_SaveResult() { OnSaveResult(); }
+
+    std::vector<std::uint8_t> roles_;
+    std::vector<std::uint8_t> match_;
+    unsigned symbolCount_ = 0;
+    std::vector<int> pays_;
+    unsigned payRows_ = 0, payWidth_ = 0;
+    bool listening_ = false;
+};
+
+} // namespace Tarvo::StageScene_v2::Play

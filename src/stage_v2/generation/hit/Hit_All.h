@@ -1,0 +1,40 @@
+#pragma once
+// The evaluator of all-ways stages: a symbol wins when it stands anywhere on the first reel and on each
+// following reel in a row; every combination of one matching cell per reel is a way. Pays are kept per
+// symbol, and each win's highlight shows all its matching cells at once.
+
+#include <cstdint>
+#include <vector>
+
+#include "stage_v2/generation/hit/HitBase.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+class Hit_All : public HitBase {
+public:
+    explicit Hit_All(StageSceneData& sd);
+
+    // Also starts listening to the bus.
+    void Init() override;
+    void Trace(const Grid& slots) override;
+
+protected:
+    void OnTrace() override;
+    void OnSaveResult() override;
+
+private:
+    void Walk(int x, int r, Grid& rec, const Grid& slots);
+    void Finish(int x, int n, Grid& rec);
+    [[nodiscard]] bool Walked(int id) const {
+        return static_cast<unsigned>(id) < walked_.size() && walked_[static_cast<std::size_t>(id)] != 0;
+    }
+    void MarkWalked(int id) {
+        if (static_cast<unsigned>(id) < walked_.size()) walked_[static_cast<std::size_t>(id)] = 1;
+    }
+
+    std::vector<Grid> hitListPool_, oldHitListPool_; // per symbol id, per reel, rows
+    std::vector<std::uint8_t> walked_;
+    int reels_ = 0;
+};
+
+} // namespace Tarvo::StageScene_v2::Play

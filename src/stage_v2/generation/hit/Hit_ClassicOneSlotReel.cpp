@@ -1,0 +1,102 @@
+#include "stage_v2/generation/hit/Hit_ClassicOneSlotReel.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "core/store/GlobalData.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/hit/Hit.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+namespace {
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+} // namespace
+
+Hit_ClassicOneSlotReel::Hit_ClassicOneSlotReel(StageSceneData& sd) : HitBase(sd) {}
+
+void Hit_ClassicOneSlotReel::Init() {
+    ReadRules(sData.jsonRule_Pay.payNS);
+    reels_ = std::max(sData.reelCount, 0);
+    lines_.clear();
+    for (const auto& line : sData.jsonRule_Line.lineNS) lines_.push_back(line.col.value_or(std::vector<int>{}));
+    const std::size_t count = lines_.size();
+    sData.payList.assign(count, 0);
+    sData.payListCurrent.assign(count, 0);
+    hitListPool_.assign(count, Grid(U(reels_)));
+    hitLineIndex_.reserve(count);
+    hitLineAmount_.reserve(count);
+    oldHitLineIndex_.reserve(count);
+    Register();
+}
+
+void Hit_ClassicOneSlotReel::OnTrace() {
+    sData.SetTotalPay(0);
+    Hit::SetResultHitArray(sData);
+    Trace(sData.pResultSymbol);
+    CheckFeatures();
+    CollectCount();
+    sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
+}
+
+void Hit_ClassicOneSlotReel::Trace(const Grid& slots) {
+    hitLineIndex_.clear();
+    hitLineAmount_.clear();
+    std::fill(sData.payList.begin(), sData.payList.end(), 0);
+    auto cellOf = [&slots](int reel) {
+        return reel >= 0 && U(reel) < slots.size() && !slots[U(reel)].empty() ? slots[U(reel)][0] : -1;
+    };
+    for (std::size_t l = 0; l < lines_.size(); ++l) {
+        const auto& reels = lines_[l];
+        if (reels.empty()) continue;
+        int s = cellOf(reels[0]);
+        int n = 0;
+        while (U(n) < reels.size() && cellOf(reels[U(n)]) == s) ++n;
+        if (!HasPayRow(s)) {
+            const bool grouped = static_cast<unsigned>(s) < CheckIdList.size() && !CheckIdList[U(s)].empty();
+            s = grouped ? CheckIdList[U(s)].front() : s;
+        }
+        if (!HasPayRow(s)) {
+            Lib::GlobalData::SendError("jumbo checkpay error. hitcount " + std::to_string(n) + ", lineid " +
+                                       std::to_string(l) + ", symbolid " + std::to_string(s));
+            continue;
+        }
+        const int pay = Pay(s, n);
+        if (pay >= 1) {
+            sData.payList[l] = pay;
+            hitLineIndex_.push_back(static_cast<int>(l));
+            hitLineAmount_.push_back(n);
+        }
+    }
+}
+
+void Hit_ClassicOneSlotReel::OnSaveResult() {
+    StageSceneData& sd = sData;
+    oldHitLineIndex_ = hitLineIndex_;
+    sd.effectLineAmountData.clear();
+    for (int n : hitLineAmount_) sd.effectLineAmountData.push_back(n);
+    sd.effectPlayCount = 0;
+    sd.effectLineQueue.clear();
+    sd.effectQueue.clear();
+    if (sd.allPlayData.size() < U(reels_)) sd.allPlayData.resize(U(reels_));
+    for (auto& list : sd.allPlayData) list.clear();
+    sd.allPlayLineData.clear();
+    for (int l : oldHitLineIndex_) {
+        Grid& rec = hitListPool_[U(l)];
+        for (auto& list : rec) list.clear();
+        for (int reel : lines_[U(l)]) {
+            if (reel < 0 || reel >= reels_) continue;
+            rec[U(reel)].push_back(0);
+            if (sd.allPlayData[U(reel)].empty()) sd.allPlayData[U(reel)].push_back(0);
+        }
+        sd.allPlayLineData.push_back(l);
+        sd.effectLineQueue.push_back(l);
+        sd.effectQueue.push_back(&rec);
+    }
+    sd.pLastResultSymbol = sd.pResultSymbol;
+    sd.payListCurrent = sd.payList;
+    CopyFeatureResults(false);
+}
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,34 @@
+#pragma once
+// The evaluator of machines laid out as a grid of reels with one visible cell each: a payline lists
+// reels, and a line wins with a run of identical symbols from its first reel. A failed pay lookup is
+// reported and the line does not win.
+
+#include <vector>
+
+#include "stage_v2/generation/hit/HitBase.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+class Hit_ClassicOneSlotReel : public HitBase {
+public:
+    explicit Hit_ClassicOneSlotReel(StageSceneData& sd);
+
+    // Also starts listening to the bus.
+    void Init() override;
+    void Trace(const Grid& slots) override;
+
+    [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
+    [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }
+
+protected:
+    void OnTrace() override;
+    void OnSaveResult() override;
+
+private:
+    std::vector<std::vector<int>> lines_; // per payline, its reels in order
+    std::vector<int> hitLineIndex_, hitLineAmount_, oldHitLineIndex_;
+    std::vector<Grid> hitListPool_;
+    int reels_ = 0;
+};
+
+} // namespace Tarvo::StageScene_v2::Play

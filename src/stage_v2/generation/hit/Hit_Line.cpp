@@ -1,0 +1,279 @@
+#include "stage_v2/generation/hit/Hit_Line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/hit/Hit.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+namespace {
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+} // namespace
+
+Hit_Line::Hit_Line(StageSceneData& sd) : HitBase(sd) { Register(); }
+
+void Hit_Line::Init() {
+    ReadRules(sData.jsonRule_Pay.payNS);
+    reels_ = sData.reelCount;
+    lines_.clear();
+    const auto& visible = sData.jsonRule_Engine.rule.ns.reel.stripSlotCnt;
+    for (std::size_t l = 0; l < sData.jsonRule_Line.lineNS.size(); ++l) {
+        std::vector<int> rows(U(std::max(reels_, 0)));
+        for (int r = 0; r < reels_; ++r) {
+            const int row = sData.jsonRule_Line.lineNS[l].Item(r);
+            const int height = U(r) < visible.size() ? visible[U(r)] : 0;
+            if (row < 0 || row >= height) {
+                // Such a line would read outside the grid; it is kept out of the tree and never pays.
+                engine::Log::Error("payline " + std::to_string(l) + " row " + std::to_string(row) + " outside reel " +
+                                   std::to_string(r));
+                rows.clear();
+                break;
+            }
+            rows[U(r)] = row;
+        }
+        lines_.push_back(std::move(rows));
+    }
+    BuildNormalTree();
+    BuildSteps();
+}
+
+int Hit_Line::StepOf(int running, int cell) const {
+    int x = running;
+    if (IsWild(running)) {
+        if (!HasPayRow(cell)) return kWildStop;
+        x = cell; // a wild lead takes the first symbol after it
+    }
+    if (IsSpecial(cell)) return kSpecialStop;
+    if (!Matches(cell, x) && !IsWild(cell)) return kMismatch;
+    return x;
+}
+
+void Hit_Line::BuildSteps() {
+    stepIds_ = static_cast<unsigned>(std::max(CheckIdList.size(), static_cast<std::size_t>(PayRowCount())));
+    for (int id : WildID) stepIds_ = std::max(stepIds_, static_cast<unsigned>(id + 1));
+    for (int id : JackpotID) stepIds_ = std::max(stepIds_, static_cast<unsigned>(id + 1));
+    stepIds_ = std::max({stepIds_, static_cast<unsigned>(BonusID + 1), static_cast<unsigned>(ScatterID + 1)});
+    steps_.assign(static_cast<std::size_t>(stepIds_) * stepIds_, 0);
+    for (unsigned x = 0; x < stepIds_; ++x)
+        for (unsigned c = 0; c < stepIds_; ++c)
+            steps_[x * stepIds_ + c] = StepOf(static_cast<int>(x), static_cast<int>(c));
+}
+
+void Hit_Line::BuildNormalTree() {
+    const std::size_t count = lines_.size();
+    sData.payList.assign(count, 0);
+    sData.payListCurrent.assign(count, 0);
+    hitAmountList_.assign(count, 0);
+    lastHitAmountList_.assign(count, 0);
+
+    // Built as a linked tree first (children in creation order), then laid out so that every node's
+    // children and lines are contiguous.
+    struct Temp {
+        int reel, row;
+        std::vector<int> children, lines;
+    };
+    std::vector<Temp> temp{{-1, -1, {}, {}}};
+    for (std::size_t l = 0; l < count; ++l) {
+        if (lines_[l].empty()) continue;
+        int cur = 0;
+        for (int r = 0; r < reels_; ++r) {
+            const int row = lines_[l][U(r)];
+            int next = -1;
+            for (int c : temp[U(cur)].children)
+                if (temp[U(c)].row == row) next = c;
+            if (next < 0) {
+                next = static_cast<int>(temp.size());
+                temp.push_back({r, row, {}, {}});
+                temp[U(cur)].children.push_back(next);
+            }
+            temp[U(next)].lines.push_back(static_cast<int>(l));
+            cur = next;
+        }
+    }
+    nodes_.assign(temp.size(), HitNode{});
+    lineIndex_.clear();
+    std::vector<int> order{0}; // temp index at each flat position, breadth first
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Temp& t = temp[U(order[i])];
+        HitNode& n = nodes_[i];
+        n.reelID = t.reel;
+        n.slotID = t.row;
+        n.lineBegin = static_cast<int>(lineIndex_.size());
+        lineIndex_.insert(lineIndex_.end(), t.lines.begin(), t.lines.end());
+        n.lineEnd = static_cast<int>(lineIndex_.size());
+        n.childBegin = static_cast<int>(order.size());
+        order.insert(order.end(), t.children.begin(), t.children.end());
+        n.childEnd = static_cast<int>(order.size());
+    }
+    hitListPool_.assign(count, Grid(U(std::max(reels_, 0))));
+    stackNode_.assign(nodes_.size() + 1, 0);
+    stackRunning_.assign(nodes_.size() + 1, 0);
+    columns_.assign(U(std::max(reels_, 0)), nullptr);
+    unlisted_.clear();
+    for (std::size_t l = 0; l < count; ++l)
+        if (lines_[l].empty()) unlisted_.push_back(static_cast<int>(l));
+}
+
+std::vector<int> Hit_Line::LinesOf(const HitNode& n) const {
+    return {lineIndex_.begin() + n.lineBegin, lineIndex_.begin() + n.lineEnd};
+}
+
+void Hit_Line::OnTrace() {
+    is5ofKind_ = false;
+    sData.hitFlag &= ~EnumStageHitState::Es_5ofKind;
+    wildpay_ = sData.baseRule && sData.baseRule->symbol.flag.wildPay > 0;
+    Hit::SetResultHitArray(sData);
+    Trace(sData.pResultSymbol);
+    if (is5ofKind_) sData.SetHitState(EnumStageHitState::Es_5ofKind);
+    CheckFeatures();
+    CollectCount();
+}
+
+void Hit_Line::Trace(const Grid& slots) {
+    // Every line in the tree gets exactly one record from the node where its path stops, so only the
+    // lines kept out of it need clearing.
+    for (int l : unlisted_) {
+        sData.payList[U(l)] = 0;
+        hitAmountList_[U(l)] = 0;
+    }
+    if (static_cast<int>(slots.size()) >= reels_ && !nodes_.empty()) {
+        for (int r = 0; r < reels_; ++r) columns_[U(r)] = slots[U(r)].data();
+        // Depth first with a work list: a node is visited only while its prefix matches.
+        int* nodeStack = stackNode_.data();
+        int* runStack = stackRunning_.data();
+        int top = 0;
+        const HitNode& root = nodes_[0];
+        for (int c = root.childBegin; c < root.childEnd; ++c) {
+            nodeStack[top] = c;
+            runStack[top++] = columns_[0][U(nodes_[U(c)].slotID)];
+        }
+        while (top > 0) {
+            --top;
+            const HitNode& n = nodes_[U(nodeStack[top])];
+            const int running = runStack[top];
+            const int cell = columns_[U(n.reelID)][U(n.slotID)];
+            const int step = static_cast<unsigned>(running) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
+                                 ? steps_[U(running) * stepIds_ + U(cell)]
+                                 : StepOf(running, cell);
+            if (step >= 0 && n.childBegin != n.childEnd) {
+                for (int c = n.childBegin; c < n.childEnd; ++c) {
+                    nodeStack[top] = c;
+                    runStack[top++] = step;
+                }
+                continue;
+            }
+            Stop(n, running, cell, step);
+        }
+    } else {
+        std::fill(sData.payList.begin(), sData.payList.end(), 0);
+        std::fill(hitAmountList_.begin(), hitAmountList_.end(), 0);
+    }
+    sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
+}
+
+void Hit_Line::Record(const HitNode& n, int symbol, int k, int last) {
+    const int pay = Pay(symbol, k);
+    for (int i = n.lineBegin; i < n.lineEnd; ++i) {
+        const auto l = U(lineIndex_[U(i)]);
+        sData.payList[l] = pay;
+        hitAmountList_[l] = last;
+    }
+}
+
+void Hit_Line::Stop(const HitNode& n, int running, int cell, int step) {
+    const int r = n.reelID;
+    switch (step) {
+    case kWildStop:
+        if (wildpay_) Record(n, running, r, r - 1);
+        else ClearLines(n); // without wild pay the lines keep 0
+        return;
+    case kSpecialStop: {
+        const int m = r == 0 ? 0 : r - 1;
+        Record(n, IsWild(running) ? cell : running, m, m);
+        return;
+    }
+    case kMismatch: Record(n, IsWild(running) ? cell : running, r, r - 1); return;
+    default: {
+        // A leaf: the line matched on every reel.
+        Record(n, step, reels_, reels_ - 1);
+        if (Pay(step, reels_) > 0) is5ofKind_ = true;
+    }
+    }
+}
+
+void Hit_Line::ClearLines(const HitNode& n) {
+    for (int i = n.lineBegin; i < n.lineEnd; ++i) {
+        const auto l = U(lineIndex_[U(i)]);
+        sData.payList[l] = 0;
+        hitAmountList_[l] = 0;
+    }
+}
+
+void Hit_Line::OnSaveResult() {
+    StageSceneData& sd = sData;
+    sd.effectLineQueue.clear();
+    sd.effectQueue.clear();
+    sd.effectLineAmountData.clear();
+    for (auto& list : sd.allPlayData) list.clear();
+    if (sd.allPlayData.size() < U(std::max(reels_, 0))) sd.allPlayData.resize(U(reels_));
+    std::fill(lastHitAmountList_.begin(), lastHitAmountList_.end(), 0);
+    sd.allPlayLineData.clear();
+    hitCount_ = 0;
+    for (std::size_t l = 0; l < sd.payList.size(); ++l) {
+        if (sd.payList[l] <= 0) continue;
+        Grid& rec = hitListPool_[l];
+        for (auto& list : rec) list.clear();
+        lastHitAmountList_[l] = hitAmountList_[l];
+        const int n = std::min(hitAmountList_[l] + 1, reels_);
+        for (int k = 0; k < n; ++k) {
+            const int row = lines_[l][U(k)];
+            rec[U(k)].push_back(row);
+            auto& all = sd.allPlayData[U(k)];
+            if (std::find(all.begin(), all.end(), row) == all.end()) all.push_back(row);
+        }
+        sd.effectQueue.push_back(&rec);
+        sd.effectLineQueue.push_back(static_cast<int>(l));
+        sd.effectLineAmountData.push_back(n);
+        sd.allPlayLineData.push_back(static_cast<int>(l));
+        ++hitCount_;
+    }
+    sd.pLastResultSymbol = sd.pResultSymbol;
+    sd.payListCurrent = sd.payList;
+    CopyFeatureResults(true);
+}
+
+void Hit_Line::Trace(const Grid& slots, int symbolid, Grid& results) {
+    if (results.size() < U(std::max(reels_, 0))) results.resize(U(reels_));
+    if (static_cast<int>(slots.size()) < reels_ || nodes_.empty()) return;
+    const HitNode& root = nodes_[0];
+    for (int c = root.childBegin; c < root.childEnd; ++c) TraceJackpot(c, symbolid, slots, results);
+}
+
+void Hit_Line::TraceJackpot(int node, int symbolid, const Grid& slots, Grid& results) {
+    const HitNode& n = nodes_[U(node)];
+    if (!Matches(slots[U(n.reelID)][U(n.slotID)], symbolid)) {
+        Mark(n, n.reelID, results);
+        return;
+    }
+    if (n.childBegin == n.childEnd) {
+        Mark(n, reels_, results);
+        return;
+    }
+    for (int c = n.childBegin; c < n.childEnd; ++c) TraceJackpot(c, symbolid, slots, results);
+}
+
+void Hit_Line::Mark(const HitNode& n, int reels, Grid& results) const {
+    if (n.lineBegin == n.lineEnd) return;
+    // The node's lines share their rows up to it, so its first line stands for all.
+    const auto& rows = lines_[U(lineIndex_[U(n.lineBegin)])];
+    for (int k = 0; k < reels; ++k) {
+        auto& list = results[U(k)];
+        if (std::find(list.begin(), list.end(), rows[U(k)]) == list.end()) list.push_back(rows[U(k)]);
+    }
+}
+
+} // namespace Tarvo::StageScene_v2::Play

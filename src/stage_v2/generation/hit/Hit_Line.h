@@ -1,0 +1,73 @@
+#pragma once
+// The evaluator of payline stages: every payline is scored from the first reel towards the last, with
+// wild substitution. The paylines are held in a prefix tree built once at Init: lines that run through
+// the same cells on their first reels share those nodes, so a shared prefix is examined once per
+// scoring. It is also the only evaluator that answers the jackpot's line trace.
+
+#include <vector>
+
+#include "stage_v2/generation/hit/HitBase.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+// One node of the payline tree: a cell (reel, row) reached by the lines listed. The root has no cell;
+// every leaf is on the last reel. Children and lines are ranges of the evaluator's flat arrays.
+struct HitNode {
+    int reelID = -1;
+    int slotID = -1;
+    int childBegin = 0, childEnd = 0;
+    int lineBegin = 0, lineEnd = 0;
+};
+
+class Hit_Line : public HitBase {
+public:
+    // Listens to the bus at once.
+    explicit Hit_Line(StageSceneData& sd);
+
+    void Init() override;
+    void Trace(const Grid& slots) override;
+    void Trace(const Grid& slots, int symbolid, Grid& results) override;
+
+    [[nodiscard]] bool Is5ofKind() const { return is5ofKind_; }
+    [[nodiscard]] const std::vector<int>& hitAmountList() const { return hitAmountList_; }
+    [[nodiscard]] const std::vector<int>& lastHitAmountList() const { return lastHitAmountList_; }
+    [[nodiscard]] const std::vector<HitNode>& nodes() const { return nodes_; }
+    // The paylines through a node, in line order.
+    [[nodiscard]] std::vector<int> LinesOf(const HitNode& n) const;
+    [[nodiscard]] int HitCount() const { return static_cast<int>(hitCount_); }
+
+protected:
+    void OnTrace() override;
+    void OnSaveResult() override;
+
+private:
+    void BuildNormalTree();
+    void Stop(const HitNode& n, int running, int cell, int step);
+    void ClearLines(const HitNode& n);
+    void Record(const HitNode& n, int symbol, int k, int last);
+    void TraceJackpot(int node, int symbolid, const Grid& slots, Grid& results);
+    void Mark(const HitNode& n, int reels, Grid& results) const;
+
+    // What a cell does to a line whose running symbol is known: the running symbol after it (>= 0), or
+    // how the line stops there. Built at Init for every pair of ids the rules know.
+    enum Step : int { kWildStop = -1, kSpecialStop = -2, kMismatch = -3 };
+    void BuildSteps();
+    [[nodiscard]] int StepOf(int running, int cell) const;
+
+    std::vector<int> steps_;
+    std::vector<int> stackNode_, stackRunning_; // the walk's work list, as long as the tree
+    std::vector<int> unlisted_;                 // lines kept out of the tree: they stay at 0
+    std::vector<const int*> columns_;
+    unsigned stepIds_ = 0;
+    std::vector<std::vector<int>> lines_; // per payline, the row on each reel
+    std::vector<HitNode> nodes_;          // nodes_[0] is the root
+    std::vector<int> lineIndex_;
+    std::vector<int> hitAmountList_, lastHitAmountList_;
+    std::vector<Grid> hitListPool_;
+    bool wildpay_ = false;
+    bool is5ofKind_ = false;
+    int reels_ = 0;
+    std::size_t hitCount_ = 0;
+};
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,26 @@
+#pragma once
+// A win evaluator of an engine-v2 stage: it scores each drawn result into the stage data hub as soon as
+// the generator asks (EvHt_Trace) and copies the scored result into the highlight queues when the spin
+// that shows it starts (EvHt_SaveResult). One per stage, chosen by the stage's hit type.
+
+#include <vector>
+
+namespace Tarvo::Lib {
+
+class IHit {
+public:
+    using Grid = std::vector<std::vector<int>>;
+
+    virtual ~IHit() = default;
+    // Reads the rules and sizes the pay array and pools, once, right after construction.
+    virtual void Init() = 0;
+    // Scores a grid of visible cells (slots[reel][row]).
+    virtual void Trace(const Grid& slots) = 0;
+    // Marks in `results` (one row list per reel) the cells of paylines that start with a run of
+    // `symbolid`: the jackpot's line trace. Only the line evaluator answers it.
+    virtual void Trace(const Grid& slots, int symbolid, Grid& results) { (void)slots, (void)symbolid, (void)results; }
+    // Stops listening to the bus.
+    virtual void Destroy() = 0;
+};
+
+} // namespace Tarvo::Lib

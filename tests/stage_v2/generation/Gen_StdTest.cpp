@@ -1,0 +1,383 @@
+#include "stage_v2/generation/gen/Gen_Std.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/events/EventBag.h"
+#include "stage_v2/generation/GenerationFixture.h"
+#include "stage_v2/generation/hit/Hit.h"
+#include "stage_v2/generation/hit/Hit_Line.h"
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+using Grid = std::vector<std::vector<int>>;
+
+// A 0, B 1, C 2, W 3 (wild), S 4 (scatter).
+constexpr int A = 0, B = 1, C = 2, S = 4;
+
+class GenStd : public testing::GenStageFixture {
+protected:
+    GenStd() {
+        SetSymbols({{0}, {1}, {2}, {3}, {4}},
+                   {{0, 0, 0, 5, 10, 50}, {0, 0, 0, 2, 4, 8}, {0}, {0, 0, 0, 10, 20, 40}, {0}});
+        sd->jsonRule_Symbol.wildId = {3};
+        sd->jsonRule_Symbol.scatterId = S;
+        SetReels(5, 3, 1, 1);
+        SetLines({{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}});
+        sd->betPerLine = 1;
+        sd->maxSerialNoFS = 1000;
+        sd->maxSerialNoHit = 1000;
+        sd->maxFSPer = {0.5f};
+        sd->genLookUp = {0};
+        rnd.utcMillisecond = [] { return 321; };
+        Hear(Lib::EnumEvent::EvRg_SetSpinCount, "spin count");
+    }
+    // Every reel draws only `symbol`.
+    void OnlySymbol(int symbol) {
+        Rows w(5, std::vector<int>(5, 0));
+        for (auto& r : w) r[static_cast<std::size_t>(symbol)] = 10;
+        SetTable(w);
+    }
+    [[nodiscard]] int Count(int symbol) const {
+        int n = 0;
+        for (const auto& reel : sd->pReelFirst) n += static_cast<int>(std::count(reel.begin(), reel.end(), symbol));
+        return n;
+    }
+
+    GenRandom rnd;
+};
+
+TEST_F(GenStd, AnUrnGivesEachSymbolAsOftenAsItsCountThenRefills) {
+    SetTable({{3, 1}, {3, 1}, {3, 1}, {3, 1}, {3, 1}});
+    Gen_Std gen(*sd, rnd);
+    gen.Init(); // draws 5 cells on every reel: a whole urn and one more
+    EXPECT_EQ((*sd->genDivFirst)[0], 3);
+    sd->genDivFirst->at(1) = 0; // reel 1 empty: the next draw refills it
+    const int s = gen.RNG_First(1);
+    EXPECT_TRUE(s == 0 || s == 1);
+    EXPECT_EQ((*sd->genDivFirst)[1], 3);
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) seen.push_back(gen.RNG_First(1));
+    seen.push_back(s);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 3);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 1);
+    EXPECT_EQ((*sd->genDivFirst)[1], 0);
+}
+
+TEST_F(GenStd, AReelWhoseTableWeighsNothingTakesNothingAndGivesSymbolZero) {
+    SetTable({{0, 0}, {3, 1}, {3, 1}, {3, 1}, {3, 1}});
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(gen.RNG_First(0), 0);
+    EXPECT_EQ((*sd->genDivFirst)[0], 0);
+    EXPECT_EQ(sd->pReelFirst[0], (std::vector<int>(5, 0)));
+}
+
+TEST_F(GenStd, ALockedReelKeepsItsWindowAndStillGetsAStripEndingWithIt) {
+    OnlySymbol(C);
+    sd->lockedReel = {false, true, false, false, false};
+    sd->arrReelFirstNS = Grid(5, std::vector<int>(5, B));
+    sd->arrReelFirstHitNS = sd->arrReelFirstNS;
+    sd->arrReelSlotCntNS = {5, 9, 9, 9, 9};
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    gen.Gen_Second();
+    EXPECT_EQ(sd->pReelFirst[1], (std::vector<int>(5, B)));
+    EXPECT_EQ(sd->pReelFirst[0], (std::vector<int>(5, C)));
+    EXPECT_EQ(sd->pReelSecond[0], (std::vector<int>(5, C))); // as long as its window: nothing drawn
+    ASSERT_EQ(sd->pReelSecond[1].size(), 9u);
+    EXPECT_EQ(std::vector<int>(sd->pReelSecond[1].begin() + 4, sd->pReelSecond[1].end()), std::vector<int>(5, B));
+    EXPECT_EQ(std::vector<int>(sd->pReelSecond[1].begin(), sd->pReelSecond[1].begin() + 4), std::vector<int>(4, C));
+}
+
+TEST_F(GenStd, ADrawIsScoredAtOnceAndALosingSpinEndsWithItsStrip) {
+    OnlySymbol(C);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->totalSpinCount = 1;
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->TotalPay(), 0);
+    EXPECT_EQ(sd->regenTryCnt, 0); // no re-draw asked for at the lowest boost level
+    EXPECT_EQ(sd->currentSerialNoHit, 1);
+    EXPECT_EQ(sd->currentSerialNoFS, 1);
+    // A losing spin builds its strip, and builds it once more when the steering finishes.
+    EXPECT_EQ(events, (std::vector<std::string>{"spin count", "spin count"}));
+    EXPECT_EQ(sd->pReelSecond[0], (std::vector<int>(5, C)));
+}
+
+TEST_F(GenStd, AWinThatReachesThePoolCapIsCancelledAndMeasured) {
+    OnlySymbol(A);
+    sd->jsonRule_Engine.rule.ns.gen.firstSymbolCnt.clear();
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->htbm = 1;
+    sd->tbmLookup = {0.5f};
+    gd().usr.uInfo.lev = 10;
+    gd().currentBetRate = 2;
+    sd->forceHitSymbols = {B};
+    // The pay rule answers 1000 for the drawn win and nothing for its replacement.
+    int asks = 0;
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvNgPa_GetPay,
+                                [this, &asks] { sd->SetTotalPay(asks++ == 0 ? 1000 : 0); });
+    gen.EvGn_Gen();
+    EXPECT_TRUE(sd->hitcanceled);
+    EXPECT_EQ(sd->htbmCnt, 0);
+    EXPECT_EQ(sd->canceledPay, 250); // 1000 / level 10 / bet rate 2 x 10 x 0.5
+    EXPECT_EQ(sd->currentSerialNoHit, 0);
+}
+
+TEST_F(GenStd, ACancelledPayBeyond32BitsIsAnEngineErrorAndBanksNothing) {
+    OnlySymbol(A);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->htbm = 1;
+    sd->tbmLookup = {1e9f};
+    gd().usr.uInfo.lev = 1;
+    gd().currentBetRate = 1;
+    int asks = 0;
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvNgPa_GetPay,
+                                [this, &asks] { sd->SetTotalPay(asks++ == 0 ? 1000 : 0); });
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->canceledPay, 0);
+    EXPECT_TRUE(Reported("canceledPay out of range"));
+}
+
+TEST_F(GenStd, FreeSpinsOverdueAreForcedWithThreeTriggersOnDistinctReels) {
+    SetTable({{5, 5, 5, 0, 1}, {5, 5, 5, 0, 1}, {5, 5, 5, 0, 1}, {5, 5, 5, 0, 1}, {5, 5, 5, 0, 1}});
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->totalSpinCount = 100;
+    sd->maxSerialNoFS = 3;
+    sd->currentSerialNoFS = 3;
+    sd->forceFs = {200};
+    sd->forceFsRange = {20};
+    sd->resultScatter = Grid(5);
+    // Keep the draw itself free of scatters so only the forced ones count.
+    for (auto& reel : *sd->currentGenTable) reel[S] = 0;
+    sd->genDivFirst->assign(5, 0);
+    for (auto& d : *sd->arrDivFirstNS) d = 15;
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->fsGenCount, 1u);
+    EXPECT_EQ(sd->currentSerialNoFS, 0);
+    EXPECT_GE(sd->maxSerialNoFS, 180);
+    EXPECT_LE(sd->maxSerialNoFS, 220);
+    int reelsWith = 0;
+    for (const auto& reel : sd->pReelFirst) {
+        const auto n = std::count(reel.begin() + 1, reel.end() - 1, S);
+        EXPECT_LE(n, 1);
+        reelsWith += static_cast<int>(n);
+    }
+    EXPECT_EQ(reelsWith, 3);
+}
+
+TEST_F(GenStd, AMinimumHitOnAThreeReelOneLineStageStaysInsideItsReels) {
+    SetReels(3, 3, 1, 1);
+    SetLines({{0, 0, 0}});
+    SetTable({{0, 5, 5}, {0, 5, 5}, {0, 5, 5}});
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->forceHitSymbols = {A};
+    sd->maxSerialNoHit = 0;
+    sd->currentSerialNoHit = 5;
+    sd->forceHit = {4};
+    sd->forceHitRange = {0};
+    gen.EvGn_Gen();
+    // Row 0 of the line is window cell top + 0: the lowest visible cell.
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(sd->pReelFirst[static_cast<std::size_t>(r)][1], A) << r;
+    EXPECT_EQ(sd->maxSerialNoHit, 4);
+    EXPECT_EQ(sd->currentSerialNoHit, 0);
+}
+
+TEST_F(GenStd, ModeSwitchParksTheNormalSpinWindowAndBringsItBack) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const Grid ns = sd->pReelFirst;
+    sd->nextState = Lib::EnumStageSceneState::Es_FS;
+    sd->arrReelFirstFS = Grid(5, std::vector<int>(5, 9));
+    gen.Gen_First();
+    EXPECT_EQ(sd->arrReelFirstNS, ns);
+    EXPECT_EQ(sd->pReelFirst, (Grid(5, std::vector<int>(5, C))));
+    sd->nextState = Lib::EnumStageSceneState::Es_None;
+    gen.Gen_First();
+    EXPECT_EQ(sd->pReelFirst, (Grid(5, std::vector<int>(5, C))));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(GenStd, ATriggerThatCannotBeRedrawnAwayIsReportedAfter99Redraws) {
+    OnlySymbol(S);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->resultScatter = Grid{{0}, {}, {}, {}, {}};
+    gen.Gen_FreeSpin(3);
+    EXPECT_TRUE(Reported("while count 100 in Gen_FreeSpin position 1"));
+    EXPECT_EQ(sd->pReelFirst[0][3], S); // the symbol stays
+}
+
+TEST_F(GenStd, TooFewCandidateReelsLeaveTheWindowAlone) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const Grid before = sd->pReelFirst;
+    gen.Gen_FreeSpin(3); // no reel can show the scatter
+    EXPECT_EQ(sd->pReelFirst, before);
+}
+
+TEST_F(GenStd, ABigWinOnAStageWithOneLineUsesThatLine) {
+    SetLines({{1, 1, 1, 1, 1}});
+    OnlySymbol(C);
+    gd().bigWin.rate = {5, 10, 20};
+    sd->forceHitSymbols = {B};
+    sd->userStage->comm.sInfo.umb = 2; // two lines asked for
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    gen.Gen_BigWin();
+    // The highest symbol whose top pay reaches 1 line x 5 / 5 is the wild (3); it goes on the one line
+    // there is, and the other cells keep the drawn symbol.
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(sd->pReelFirst[r][2], 3) << r;
+        EXPECT_EQ(sd->pReelFirst[r][1], C) << r;
+    }
+    EXPECT_FALSE(Reported("out of range"));
+}
+
+TEST_F(GenStd, AGenerationStateOutsideTheFourModesScoresTheWindowsAsTheyAre) {
+    OnlySymbol(C);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const int left = (*sd->genDivFirst)[0];
+    sd->enumGen = static_cast<EnumGenState>(7);
+    gen.EvGn_Gen();
+    EXPECT_EQ((*sd->genDivFirst)[0], left); // nothing drawn
+}
+
+TEST_F(GenStd, AFreeSpinDrawThatPaysEndsAtOnce) {
+    OnlySymbol(A);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->enumGen = EnumGenState::Es_FS;
+    sd->fsHitPer = {50};
+    sd->fsMaxRegenCnt = {3};
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->regenTryCnt, 0);
+    EXPECT_GT(sd->TotalPay(), 0);
+}
+
+TEST_F(GenStd, AFreeSpinDrawThatLosesIsDrawnAgainUntilTheHitRateCheckStopsIt) {
+    OnlySymbol(C);
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->enumGen = EnumGenState::Es_FS;
+    sd->fsHitPer = {50, 10};
+    sd->fsMaxRegenCnt = {3, 3};
+    sd->fsHitCnt = 0;
+    sd->fsSpinCnt = 10;
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->regenTryCnt, 3);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+// A scatter feature that counts three or more scatters on the grid as a trigger.
+class GenStdScatter : public GenStd {
+protected:
+    GenStdScatter() {
+        sd->opState = EnumStageOption::Eo_Scatter;
+        Lib::EventBag::AddListening(Lib::EnumEvent::EvSc_CheckFSM, [this] {
+            Hit::CheckHitCount(*sd, sd->resultScatter, sd->pResultSymbol, S, 0, 0);
+            int n = 0;
+            for (const auto& reel : sd->resultScatter) n += static_cast<int>(reel.size());
+            if (n >= 3) sd->SetHitState(EnumStageHitState::Es_ScatterHit);
+        });
+    }
+    [[nodiscard]] int Scatters() const {
+        int n = 0;
+        for (const auto& reel : sd->pReelFirst) n += static_cast<int>(std::count(reel.begin() + 1, reel.end() - 1, S));
+        return n;
+    }
+};
+
+TEST_F(GenStdScatter, ATriggerOverTheRateBecomesATwoSymbolTeaseAndIsNotCounted) {
+    SetTable({{0, 0, 5, 0, 5}, {0, 0, 5, 0, 5}, {0, 0, 5, 0, 5}, {0, 0, 5, 0, 0}, {0, 0, 5, 0, 0}});
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->maxFSPer = {0.05f};
+    sd->totalSpinCount = 100;
+    sd->fsGenCount = 5;
+    sd->currentSerialNoFS = 40;
+    // The drawn result: a scatter in the middle row of each of the first three reels.
+    for (std::size_t r = 0; r < 5; ++r) {
+        sd->pReelFirst[r] = {C, C, r < 3 ? S : C, C, C};
+        sd->pReelFirstHit[r] = sd->pReelFirst[r];
+    }
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_Trace);
+    ASSERT_TRUE(HasFlag(sd->hitState, EnumStageHitState::Es_ScatterHit));
+    gen.Steer();
+    EXPECT_EQ(sd->fsGenCount, 5u); // 6 / 100 reached the limit: not counted
+    EXPECT_EQ(sd->currentSerialNoFS, 0);
+    EXPECT_EQ(Scatters(), 2);
+}
+
+TEST_F(GenStdScatter, ATriggerUnderTheRateIsKeptAndCounted) {
+    SetTable({{0, 0, 0, 0, 5}, {0, 0, 0, 0, 5}, {0, 0, 0, 0, 5}, {0, 0, 5, 0, 0}, {0, 0, 5, 0, 0}});
+    Hit_Line hit(*sd);
+    hit.Init();
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->maxFSPer = {0.5f};
+    sd->totalSpinCount = 100;
+    gen.EvGn_Gen();
+    EXPECT_EQ(sd->fsGenCount, 1u);
+    EXPECT_EQ(Scatters(), 9);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(GenStd, AStripListOfNoEntriesGivesSymbolZero) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    (*sd->arrDivSecondNS)[0] = 0;
+    EXPECT_EQ(gen.RNG_Second(0), 0);
+    EXPECT_EQ(gen.RNG_Second(1), C);
+    (*sd->arrDivSecondNS)[1] = 1000; // more entries than the list holds: the list's own length
+    EXPECT_EQ(gen.RNG_Second(1), C);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play
