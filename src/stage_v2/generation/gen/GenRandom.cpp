@@ -2,12 +2,13 @@
 
 #include "core/base/SharedRandom.h"
 #include "engine/base/Clock.h"
+#include "engine/object/Engine.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
 engine::SysRandom& GenRandom::Shared() const { return shared ? *shared : Lib::SharedRandom(); }
 
-engine::Random& GenRandom::Engine() const { return engineRnd ? *engineRnd : engine::Random::Shared(); }
+engine::Random& GenRandom::Engine() const { return engineRnd ? *engineRnd : engine::Engine::Get().random(); }
 
 int GenRandom::Millisecond() const {
     if (utcMillisecond) return utcMillisecond();
