@@ -1,9 +1,9 @@
 // Frame loop figures: time per frame and heap allocations per frame for a busy scene.
 #include "engine/animation/Animator.h"
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>

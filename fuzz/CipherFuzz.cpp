@@ -22,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto plain = Tarvo::Lib::UtilFile::Decrypt(text)) {
         if (const auto doc = Tarvo::Lib::JsonFields::ParseText(*plain)) (void)Tarvo::Lib::ReadUserAnyForm(*doc);
         const auto again = Tarvo::Lib::UtilFile::Encrypt(*plain);
-        if (!again || Tarvo::Lib::UtilFile::Decrypt(*again) != plain) fuzzsupport::Broken("a deciphered text does not survive its own cipher");
+        if (!again || Tarvo::Lib::UtilFile::Decrypt(*again) != plain)
+            fuzzsupport::Broken("a deciphered text does not survive its own cipher");
     }
     // The input as a plain text: its cipher must come back to it.
-    if (const auto sealed = Tarvo::Lib::UtilFile::Encrypt(text); !sealed || Tarvo::Lib::UtilFile::Decrypt(*sealed) != text)
+    if (const auto sealed = Tarvo::Lib::UtilFile::Encrypt(text);
+        !sealed || Tarvo::Lib::UtilFile::Decrypt(*sealed) != text)
         fuzzsupport::Broken("a text does not survive its own cipher");
     return 0;
 }

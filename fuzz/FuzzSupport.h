@@ -22,7 +22,9 @@ namespace fuzzsupport {
 inline const std::string& Setup() {
     static const std::string dir = [] {
         engine::Log::SetEcho(false);
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
         const std::filesystem::path d = base / ("tarvo-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         engine::Application::SetPersistentDataPath(d.string());

@@ -21,7 +21,8 @@ void RoundTrip(const T& record, const char* name) {
     std::string error;
     const auto again = JsonFields::FromJson<T>(written, &error, Tarvo::Lib::kSettingsJson);
     if (!again) fuzzsupport::Broken(std::string(name) + " does not read back its own form: " + error);
-    if (JsonFields::ToJson(*again) != written) fuzzsupport::Broken(std::string(name) + " writes another form the second time");
+    if (JsonFields::ToJson(*again) != written)
+        fuzzsupport::Broken(std::string(name) + " writes another form the second time");
 }
 
 template <class T>

@@ -32,7 +32,10 @@ void Register() {
         engine::RegisterPresentationComponents();
         Tarvo::Lib::RegisterCoreComponents();
         engine::ComponentRegistry::Global().Register<PayTable>("PayTable", [](engine::ComponentBuilder<PayTable>& b) {
-            b.Field("line", &PayTable::line).Field("pays", &PayTable::pays).Field("jackpots", &PayTable::jackpots).Field("marks", &PayTable::marks);
+            b.Field("line", &PayTable::line)
+                .Field("pays", &PayTable::pays)
+                .Field("jackpots", &PayTable::jackpots)
+                .Field("marks", &PayTable::marks);
         });
         return true;
     }();

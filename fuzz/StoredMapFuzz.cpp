@@ -17,7 +17,8 @@ void Exercise(const engine::Json& j, MakeKey key) {
     engine::LoadContext ctx;
     engine::FieldCodec<Map>::Read(map, j, ctx);
     if (ctx.failed()) return;
-    if (!map.StoredFormError().empty()) fuzzsupport::Broken("an accepted form fails its check: " + map.StoredFormError());
+    if (!map.StoredFormError().empty())
+        fuzzsupport::Broken("an accepted form fails its check: " + map.StoredFormError());
     std::int32_t seen = 0;
     for (const auto& pair : map) {
         ++seen;
@@ -31,7 +32,8 @@ void Exercise(const engine::Json& j, MakeKey key) {
         if (!map.StoredFormError().empty()) fuzzsupport::Broken("a change broke the form: " + map.StoredFormError());
     }
     for (const auto& k : map.Keys()) map.Remove(k);
-    if (map.Count() != 0 || !map.StoredFormError().empty()) fuzzsupport::Broken("removing every key left the map broken");
+    if (map.Count() != 0 || !map.StoredFormError().empty())
+        fuzzsupport::Broken("removing every key left the map broken");
     map.Clear();
 }
 

@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Tarvo::Lib::Culture& c : {*Tarvo::Lib::Culture::Find("en-US"), dot}) {
         const std::string out = Tarvo::Lib::TextFormat::FormatIn(c, composite, whole, fraction, single, text);
         // Every item writes at most its alignment's width beyond its own text.
-        if (out.size() > 4 * (composite.size() + 1) * (1000 + text.size() + 400)) fuzzsupport::Broken("a text far past its bound");
-        for (const Tarvo::Lib::FormatArg& a : {Tarvo::Lib::FormatArg(whole), Tarvo::Lib::FormatArg(fraction), Tarvo::Lib::FormatArg(single)})
+        if (out.size() > 4 * (composite.size() + 1) * (1000 + text.size() + 400))
+            fuzzsupport::Broken("a text far past its bound");
+        for (const Tarvo::Lib::FormatArg& a :
+             {Tarvo::Lib::FormatArg(whole), Tarvo::Lib::FormatArg(fraction), Tarvo::Lib::FormatArg(single)})
             (void)Tarvo::Lib::TextFormat::ToString(a, composite, c);
     }
     return 0;

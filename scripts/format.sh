@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Formats the C++ sources (src, tests, bench) in place with .clang-format.
+# Formats the C++ sources (src, tests, bench, fuzz) in place with .clang-format.
 # --check changes nothing and fails listing the files that differ from the format.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +16,7 @@ case "${1:-}" in
   *) echo "usage: scripts/format.sh [--check]" >&2; exit 2 ;;
 esac
 
-mapfile -d '' FILES < <(find src tests bench -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 \
+mapfile -d '' FILES < <(find src tests bench fuzz -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) -print0 \
                           2>/dev/null | sort -z)
 ((${#FILES[@]})) || exit 0
 JOBS="$(nproc)"

@@ -3,10 +3,10 @@
 #include "platform/LocalIdentity.h"
 #include "platform/ServiceSlot.h"
 
-#include "engine/object/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,8 @@ std::unique_ptr<AnalyticsAuthService> AnalyticsAuthService::SetCurrent(std::uniq
 }
 
 LocalAnalyticsAuthService::LocalAnalyticsAuthService(MainThreadQueue& queue, std::string eventFile)
-    : guard_(queue), file_(std::move(eventFile)),
+    : guard_(queue),
+      file_(std::move(eventFile)),
       status_(static_cast<int>(engine::Settings::GetInt("analytics_status", 0))) {
     if (file_.empty()) file_ = engine::Settings::Get("analytics_file", "");
     if (file_.empty()) file_ = engine::Application::PersistentDataPath() + "/analytics-events.jsonl";
@@ -57,8 +58,7 @@ void LocalAnalyticsAuthService::LogEvent(const std::string& name, std::vector<An
 
 std::string LocalAnalyticsAuthService::EventLine(const AnalyticsEvent& event) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& p : event.parameters)
-        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    for (const auto& p : event.parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     return nlohmann::ordered_json{{"name", event.name}, {"params", params}, {"utcMs", event.utcMs}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -8,9 +8,9 @@
 
 namespace platform::crypto {
 
-[[nodiscard]] std::string Md5Hex(std::string_view data);          // lowercase hex, 32 characters
-[[nodiscard]] std::string Sha256Base64(std::string_view data);    // 44 characters
-[[nodiscard]] std::string Base64Encode(std::string_view bytes);   // standard padded alphabet, no line breaks
+[[nodiscard]] std::string Md5Hex(std::string_view data);        // lowercase hex, 32 characters
+[[nodiscard]] std::string Sha256Base64(std::string_view data);  // 44 characters
+[[nodiscard]] std::string Base64Encode(std::string_view bytes); // standard padded alphabet, no line breaks
 [[nodiscard]] std::optional<std::string> Base64Decode(std::string_view text); // nullopt on bad text
 
 // AES-CBC with PKCS7; key of 16 (AES-128) or 32 bytes (AES-256), iv of 16 bytes. Encrypt returns Base64 text.

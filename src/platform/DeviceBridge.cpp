@@ -22,7 +22,8 @@ std::unique_ptr<DeviceBridge> DeviceBridge::SetCurrent(std::unique_ptr<DeviceBri
 }
 
 LocalDeviceBridge::LocalDeviceBridge(MainThreadQueue& queue)
-    : guard_(queue), telecom_(engine::Settings::Get("device_telecom", "")),
+    : guard_(queue),
+      telecom_(engine::Settings::Get("device_telecom", "")),
       locale_(ParseLocale(engine::Settings::Get("device_locale", SystemLocale()))) {}
 
 std::string LocalDeviceBridge::SystemLocale() {

@@ -156,8 +156,8 @@ void LocalFacebookService::RefreshCurrentAccessToken(Callback done) {
     const auto now = engine::Clock::UtcNowMs();
     current_->expirationUnixMs = now + kTokenLifetimeMs;
     current_->lastRefreshUnixMs = now;
-    FacebookResult r = FromJson(Json{{"access_token", current_->tokenString},
-                                     {"expiration_timestamp", current_->expirationUnixMs / 1000}});
+    FacebookResult r = FromJson(
+        Json{{"access_token", current_->tokenString}, {"expiration_timestamp", current_->expirationUnixMs / 1000}});
     r.accessToken = current_;
     Deliver(std::move(done), std::move(r));
 }

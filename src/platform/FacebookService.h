@@ -31,8 +31,8 @@ struct FacebookAccessToken {
 struct FacebookResult {
     std::string error; // empty on success
     bool cancelled = false;
-    std::string rawResult;              // the reply's JSON text
-    nlohmann::ordered_json dictionary;  // the same, parsed
+    std::string rawResult;                          // the reply's JSON text
+    nlohmann::ordered_json dictionary;              // the same, parsed
     std::optional<FacebookAccessToken> accessToken; // login and refresh
 };
 

@@ -24,8 +24,8 @@ enum class SignInStatus { Ok, Cancelled, Faulted };
 
 struct GoogleSignInResult {
     SignInStatus status = SignInStatus::Faulted;
-    std::string error;  // the message of a fault
-    int errorCode = 0;  // the inner error's status of a fault
+    std::string error; // the message of a fault
+    int errorCode = 0; // the inner error's status of a fault
     std::string idToken;
     std::string userId;
     std::string displayName;
@@ -52,9 +52,9 @@ public:
 class LocalGoogleSignInService : public GoogleSignInService {
 public:
     static constexpr const char* kNotAvailable = "Google sign-in is not available";
-    static constexpr int kNotAvailableCode = 17;   // the service's "API not connected"
-    static constexpr int kSignInRequiredCode = 4;  // silent sign-in with nobody signed in
-    static constexpr int kNotConfiguredCode = 10;  // the service's "developer error"
+    static constexpr int kNotAvailableCode = 17;  // the service's "API not connected"
+    static constexpr int kSignInRequiredCode = 4; // silent sign-in with nobody signed in
+    static constexpr int kNotConfiguredCode = 10; // the service's "developer error"
 
     explicit LocalGoogleSignInService(MainThreadQueue& queue = MainThreadQueue::Shared());
 

@@ -3,9 +3,9 @@
 #include "platform/HttpTransfer.h"
 #include "platform/Url.h"
 
-#include "engine/object/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -35,8 +35,8 @@ std::atomic<unsigned> gTempCounter{0};
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 10;
-constexpr long long kDefaultTimeoutMs = 300000;          // the whole request, redirects included
-constexpr long long kDefaultMaxReplyBytes = 32ll << 20;  // a reply held in memory
+constexpr long long kDefaultTimeoutMs = 300000;           // the whole request, redirects included
+constexpr long long kDefaultMaxReplyBytes = 32ll << 20;   // a reply held in memory
 constexpr long long kDefaultMaxDownloadBytes = 1ll << 30; // a download to a file
 constexpr long long kDefaultLowSpeedBytes = 100;          // slower than this ...
 constexpr long long kDefaultLowSpeedSeconds = 30;         // ... for this long ends the request
@@ -45,12 +45,12 @@ constexpr long long kDefaultLowSpeedSeconds = 30;         // ... for this long e
 // new one for the same request.
 struct Active {
     std::shared_ptr<HttpTransfer> t;
-    std::string url;          // this hop's address
+    std::string url;               // this hop's address
     HttpKind kind = HttpKind::Get; // this hop's method: a redirect may turn a post into a get
     int redirects = 0;
-    bool sendHeaders = true;  // the request's own headers go only to its first address's origin
+    bool sendHeaders = true; // the request's own headers go only to its first address's origin
     Clock::time_point deadline;
-    std::size_t limit = 0;    // the most body bytes this request may take
+    std::size_t limit = 0; // the most body bytes this request may take
     std::size_t taken = 0;
     bool tooLarge = false;
     CURL* easy = nullptr;
@@ -175,8 +175,10 @@ std::string Prepare(Active& a) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(a.deadline - Clock::now()).count();
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp<long long>(left, 1, LONG_MAX)));
     // A server that accepts and then stays silent or drips ends the request long before the time-out.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(PositiveSetting("http_low_speed_bytes", kDefaultLowSpeedBytes)));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(PositiveSetting("http_low_speed_seconds", kDefaultLowSpeedSeconds)));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT,
+                     static_cast<long>(PositiveSetting("http_low_speed_bytes", kDefaultLowSpeedBytes)));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(PositiveSetting("http_low_speed_seconds", kDefaultLowSpeedSeconds)));
     // An announced length past the cap ends the request before the body; OnWrite counts the rest.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(a.limit));
     const std::string agent = "Tarvo/" + engine::Application::Version();
@@ -191,9 +193,7 @@ std::string Prepare(Active& a) {
     }
 
     switch (a.kind) {
-    case HttpKind::Get:
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        break;
+    case HttpKind::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
     case HttpKind::PostRaw:
         if (HasLineBreak(t.contentType)) return "bad content type";
         a.headers = curl_slist_append(a.headers, ("Content-Type: " + t.contentType).c_str());
@@ -297,8 +297,10 @@ bool Parts(std::string_view url, std::string& scheme, std::string& host, std::st
         curl_free(text);
     }
     curl_url_cleanup(u);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ok;
 }
 
@@ -399,12 +401,13 @@ void HttpClient::Core::Run() {
             a->t = t;
             a->url = t->url;
             a->kind = t->kind;
-            a->deadline = Clock::now() + std::chrono::milliseconds(t->options.timeoutMs > 0
-                                                                       ? t->options.timeoutMs
-                                                                       : PositiveSetting("http_timeout_ms", kDefaultTimeoutMs));
-            a->limit = static_cast<std::size_t>(t->kind == HttpKind::Download
-                                                    ? PositiveSetting("http_max_download_bytes", kDefaultMaxDownloadBytes)
-                                                    : PositiveSetting("http_max_reply_bytes", kDefaultMaxReplyBytes));
+            a->deadline = Clock::now() +
+                          std::chrono::milliseconds(t->options.timeoutMs > 0
+                                                        ? t->options.timeoutMs
+                                                        : PositiveSetting("http_timeout_ms", kDefaultTimeoutMs));
+            a->limit = static_cast<std::size_t>(
+                t->kind == HttpKind::Download ? PositiveSetting("http_max_download_bytes", kDefaultMaxDownloadBytes)
+                                              : PositiveSetting("http_max_reply_bytes", kDefaultMaxReplyBytes));
             Start(std::move(a), active);
         }
         // Cancelled requests already completed on the caller's side; just drop the transfer.

@@ -46,9 +46,9 @@ public:
     [[nodiscard]] bool isHttpError() const;      // a reply whose status is 400 or above
     [[nodiscard]] bool timedOut() const;
     [[nodiscard]] bool isCancelled() const;
-    [[nodiscard]] long responseCode() const;     // 0 without a reply
+    [[nodiscard]] long responseCode() const;       // 0 without a reply
     [[nodiscard]] const std::string& text() const; // the body's bytes; empty for a download to a file
-    [[nodiscard]] float downloadProgress() const; // 0..1 while it runs (0 when the size is unknown), 1 when done
+    [[nodiscard]] float downloadProgress() const;  // 0..1 while it runs (0 when the size is unknown), 1 when done
     [[nodiscard]] const std::string& url() const;
 
     // Ends the request at once with the error "cancelled"; no-op once done.

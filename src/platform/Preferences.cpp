@@ -1,8 +1,8 @@
 #include "platform/Preferences.h"
 
-#include "engine/object/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/object/Application.h"
 
 #include <sqlite3.h>
 
@@ -171,8 +171,8 @@ void Preferences::SetAside(const std::string& reason) {
         aside = path_ + ".corrupt-" + std::to_string(engine::Clock::UnixSeconds()) + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     if (ec) {
-        engine::Log::Error("preferences: " + path_ + " is unreadable (" + reason + ") and cannot be set aside: " +
-                           ec.message());
+        engine::Log::Error("preferences: " + path_ + " is unreadable (" + reason +
+                           ") and cannot be set aside: " + ec.message());
         return;
     }
     // A journal left beside the bad file belongs to it; a new file must not replay it.
@@ -207,7 +207,8 @@ void Preferences::Set(const std::string& key, Value v) {
     dirty_.insert(key);
 }
 
-template <class T> T Preferences::Get(const std::string& key, T def) const {
+template <class T>
+T Preferences::Get(const std::string& key, T def) const {
     std::lock_guard lock(mutex_);
     const auto it = values_.find(key);
     if (it == values_.end()) return def;

@@ -63,7 +63,8 @@ private:
     void SetAside(const std::string& reason);
     void Close();
     void Set(const std::string& key, Value v);
-    template <class T> T Get(const std::string& key, T def) const;
+    template <class T>
+    T Get(const std::string& key, T def) const;
 
     std::string path_;
     sqlite3* db_ = nullptr;

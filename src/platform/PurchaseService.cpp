@@ -108,8 +108,10 @@ void LocalPurchaseService::Purchase(const std::string& productId) {
     if (!found || !found->availableToPurchase)
         return DeliverFailed(std::move(product), PurchaseFailureReason::ProductUnavailable);
 
-    product.transactionId = "local-" + std::to_string(engine::Clock::UtcNowMs()) + "-" + std::to_string(nextTransaction_++);
-    nlohmann::ordered_json receipt{{"Store", "Local"}, {"TransactionID", product.transactionId}, {"Payload", product.id}};
+    product.transactionId = "local-" + std::to_string(engine::Clock::UtcNowMs()) + "-" +
+                            std::to_string(nextTransaction_++);
+    nlohmann::ordered_json receipt{
+        {"Store", "Local"}, {"TransactionID", product.transactionId}, {"Payload", product.id}};
     product.receipt = receipt.dump();
     switch (NextOutcome()) {
     case PurchaseOutcome::Succeed: return DeliverCompleted(std::move(product));

@@ -9,12 +9,16 @@
 
 namespace platform {
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 // One interface as the system reports it.
 struct NetworkInterface {
     std::string name;
-    bool up = false;        // up and running
+    bool up = false; // up and running
     bool loopback = false;
     bool hasAddress = false; // an IPv4 or IPv6 address
     bool wireless = false;
@@ -22,7 +26,7 @@ struct NetworkInterface {
 
 class Reachability {
 public:
-    [[nodiscard]] static NetworkReachability Current(); // from the system's interfaces unless forced
+    [[nodiscard]] static NetworkReachability Current();          // from the system's interfaces unless forced
     static void Force(std::optional<NetworkReachability> value); // nullopt goes back to the system
     [[nodiscard]] static std::optional<NetworkReachability> Forced();
 

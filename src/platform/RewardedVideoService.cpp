@@ -21,7 +21,8 @@ std::unique_ptr<RewardedVideoService> RewardedVideoService::SetCurrent(std::uniq
 LocalRewardedVideoService::LocalRewardedVideoService(MainThreadQueue& queue)
     : guard_(queue), ready_(engine::Settings::GetBool("ads_ready", true)) {}
 
-void LocalRewardedVideoService::Initialize(const std::string& gameId, bool testMode, std::function<void(bool ok)> done) {
+void LocalRewardedVideoService::Initialize(const std::string& gameId, bool testMode,
+                                           std::function<void(bool ok)> done) {
     gameId_ = gameId;
     engine::Log::Info("ads: initialise " + gameId + (testMode ? " (test mode)" : ""));
     guard_.Post([this, done = std::move(done)] {

@@ -80,7 +80,8 @@ std::shared_ptr<UdpSender::State> OpenSocket(int localPort) {
     return state;
 }
 
-void Launch(const std::shared_ptr<UdpSender::State>& state, const std::string& host, int port, const std::string& text) {
+void Launch(const std::shared_ptr<UdpSender::State>& state, const std::string& host, int port,
+            const std::string& text) {
     {
         std::lock_guard lock(state->mutex);
         if (!state->open) {
@@ -116,9 +117,7 @@ UdpSender::~UdpSender() {
     Close();
 }
 
-void UdpSender::SendTo(const std::string& host, int port, const std::string& text) {
-    Launch(state_, host, port, text);
-}
+void UdpSender::SendTo(const std::string& host, int port, const std::string& text) { Launch(state_, host, port, text); }
 
 void UdpSender::SendOnce(const std::string& host, int port, const std::string& text) {
     // The datagram's thread keeps the one-shot socket alive until it is sent.

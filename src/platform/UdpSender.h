@@ -12,7 +12,7 @@ namespace platform {
 class UdpSender {
 public:
     explicit UdpSender(int localPort = 0); // 0 = any port
-    ~UdpSender();                           // waits a short, bounded time for datagrams on their way
+    ~UdpSender();                          // waits a short, bounded time for datagrams on their way
     UdpSender(const UdpSender&) = delete;
     UdpSender& operator=(const UdpSender&) = delete;
 

@@ -35,8 +35,8 @@ class ErrorChannel;
 class ErrorHandlerCor : public engine::Component, public IErrorChannel {
 public:
     struct CheckActionData {
-        std::int64_t tick = 0;  // UTC 100-ns ticks at which the watch was taken
-        float waittime = 0;     // seconds of extension still owed
+        std::int64_t tick = 0; // UTC 100-ns ticks at which the watch was taken
+        float waittime = 0;    // seconds of extension still owed
         engine::RoutineHandle cor;
         void AddWait(float seconds) { waittime += seconds; }
     };

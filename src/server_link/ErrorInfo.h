@@ -14,7 +14,8 @@ struct ErrorInfo {
     std::string errorMsg;
     std::string stackTrace;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("time", s.time), v("errorMsg", s.errorMsg), v("stackTrace", s.stackTrace);
     }
 

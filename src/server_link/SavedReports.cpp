@@ -28,8 +28,8 @@ std::optional<ErrorInfo> ReadEntry(const nlohmann::ordered_json& j) {
     auto time = j.find("time");
     auto msg = j.find("errorMsg");
     auto stack = j.find("stackTrace");
-    if (time == j.end() || !time->is_number_integer() || msg == j.end() || !msg->is_string() ||
-        stack == j.end() || !stack->is_string())
+    if (time == j.end() || !time->is_number_integer() || msg == j.end() || !msg->is_string() || stack == j.end() ||
+        !stack->is_string())
         return std::nullopt;
     ErrorInfo info;
     info.time = time->get<std::int64_t>();

@@ -22,7 +22,8 @@ struct UDPPacketVar {
     UDPPacketVar() = default;
     UDPPacketVar(EnumActionState state, const ReportContext& context);
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("uid", s.uid), v("fbid", s.fbid), v("actionState", s.actionState), v("sNo", s.sNo), v("ver", s.ver);
     }
 };
@@ -48,7 +49,8 @@ struct UDPPacket {
     // A complete report of `text` for the step.
     [[nodiscard]] static UDPPacket Make(EnumActionState state, const ReportContext& context, std::string text);
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("game", s.game), v("sPack", s.sPack), v("compile", s.compile), v("ver", s.ver), v("os", s.os);
         v("device", s.device), v("country", s.country), v("actId", s.actId), v("sNo", s.sNo), v("var", s.var);
         v("log", s.log), v("actionState", s.actionState);

@@ -67,7 +67,8 @@ TEST_F(AnalyticsAuthTest, EventsKeepParameterOrderAndFlushToTheFile) {
     }
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(lines[0].starts_with(R"({"name":"spin","params":{"stage":300,"bet":2.5,"category":"lobby \"a\""},"utcMs":)"))
+    EXPECT_TRUE(
+        lines[0].starts_with(R"({"name":"spin","params":{"stage":300,"bet":2.5,"category":"lobby \"a\""},"utcMs":)"))
         << lines[0];
     EXPECT_TRUE(lines[1].starts_with(R"({"name":"buy","params":{},"utcMs":)")) << lines[1];
     EXPECT_NE(lines[2].find("at exit"), std::string::npos);
@@ -87,11 +88,16 @@ TEST_F(AnalyticsAuthTest, ManyEventsFlushOnTheirOwnAndAFailedWriteKeepsThem) {
 }
 
 TEST_F(AnalyticsAuthTest, SignInAcceptsOnlyKnownIdTokens) {
-    engine::Settings::Set("google_identity", R"({"id":"g-9","name":"Hana","token":"tok-9","picture":"https://p.test/9"})");
+    engine::Settings::Set("google_identity",
+                          R"({"id":"g-9","name":"Hana","token":"tok-9","picture":"https://p.test/9"})");
     LocalAnalyticsAuthService svc(q_, file_);
     engine::Settings::Clear("google_identity");
     svc.AcceptIdToken("extra", AuthUser{"Extra", "auth-x", ""});
-    struct Case { std::string token; bool ok; std::string name; };
+    struct Case {
+        std::string token;
+        bool ok;
+        std::string name;
+    };
     const Case cases[] = {{"tok-9", true, "Hana"}, {"extra", true, "Extra"}, {"forged", false, ""}, {"", false, ""}};
     for (const auto& c : cases) {
         svc.SignOut();

@@ -13,7 +13,8 @@ using namespace platform::crypto;
 
 std::string FromHex(std::string_view hex) {
     std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -22,7 +23,9 @@ const std::string kKey256 = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6
 const std::string kIv = FromHex("000102030405060708090a0b0c0d0e0f");
 
 TEST(Crypto, Md5Vectors) {
-    struct Case { std::string in, hex; };
+    struct Case {
+        std::string in, hex;
+    };
     const std::vector<Case> cases = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -40,10 +43,18 @@ TEST(Crypto, Sha256Base64Vectors) {
 }
 
 TEST(Crypto, Base64BothWays) {
-    struct Case { std::string bytes, text; };
+    struct Case {
+        std::string bytes, text;
+    };
     const std::vector<Case> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00\x01", 4), "//4AAQ=="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\xfe\x00\x01", 4), "//4AAQ=="},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Base64Encode(c.bytes), c.text);
@@ -60,7 +71,9 @@ TEST(Crypto, Base64RejectsBadText) {
 }
 
 TEST(Crypto, AesKnownVectors) {
-    struct Case { std::string plain, key, base64; };
+    struct Case {
+        std::string plain, key, base64;
+    };
     const std::vector<Case> cases = {
         {"", kKey128, "yErwthNDXV2RgoAam9kyCw=="},
         {"0123456789abcdef", kKey128, "ZHaFSAB67589JY5cNM3CG94KEmhDbhWUNPwh3jaW2Sg="},
@@ -97,15 +110,17 @@ TEST(Crypto, AesDecryptFailuresAreErrorsNotGarbage) {
     // the last block's padding byte broken: valid Base64, whole blocks, bad PKCS7
     auto raw = *Base64Decode(good);
     raw.back() = static_cast<char>(raw.back() ^ 0x5a);
-    struct Case { std::string text, key, iv; };
+    struct Case {
+        std::string text, key, iv;
+    };
     const std::vector<Case> cases = {
-        {good, otherKey, kIv},                    // wrong key
-        {Base64Encode(raw), kKey128, kIv},        // bad padding
-        {"not base64!", kKey128, kIv},            // bad Base64
-        {Base64Encode("short"), kKey128, kIv},    // not whole blocks
-        {"", kKey128, kIv},                       // nothing at all
-        {good, "short key", kIv},                 // key size
-        {good, kKey128, "short iv"},              // iv size
+        {good, otherKey, kIv},                 // wrong key
+        {Base64Encode(raw), kKey128, kIv},     // bad padding
+        {"not base64!", kKey128, kIv},         // bad Base64
+        {Base64Encode("short"), kKey128, kIv}, // not whole blocks
+        {"", kKey128, kIv},                    // nothing at all
+        {good, "short key", kIv},              // key size
+        {good, kKey128, "short iv"},           // iv size
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(AesCbcDecrypt(c.text, c.key, c.iv).has_value()) << c.text;

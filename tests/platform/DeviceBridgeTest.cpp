@@ -10,7 +10,9 @@ namespace {
 using namespace platform;
 
 TEST(DeviceBridge, LocaleTable) {
-    struct Case { std::string locale, language, country; };
+    struct Case {
+        std::string locale, language, country;
+    };
     const Case cases[] = {
         {"ko_KR.UTF-8", "ko", "KR"}, {"en_US", "en", "US"}, {"th_TH.UTF-8@calendar", "th", "TH"},
         {"pt-br", "pt", "BR"},       {"ar", "ar", ""},      {"C", "en", "US"},

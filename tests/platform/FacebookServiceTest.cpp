@@ -94,7 +94,8 @@ TEST_F(FacebookServiceTest, ScriptedLoginOutcomesAndTokenLife) {
     EXPECT_FALSE(fb_.IsLoggedIn());
 
     // a restored token that has expired answers no graph query; a refresh renews it
-    FacebookAccessToken old{"tok-1", engine::Clock::UtcNowMs() - 1000, {"public_profile"}, "1001", std::nullopt, "facebook"};
+    FacebookAccessToken old{"tok-1",   engine::Clock::UtcNowMs() - 1000, {"public_profile"}, "1001", std::nullopt,
+                            "facebook"};
     fb_.SetCurrentAccessToken(old);
     EXPECT_NE(Graph("/me?fields=id").error, "");
     const auto refreshed = Call([&](auto cb) { fb_.RefreshCurrentAccessToken(cb); });

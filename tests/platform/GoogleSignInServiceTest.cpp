@@ -32,7 +32,8 @@ TEST_F(GoogleSignInTest, NotAvailableWithoutIdentityAndNeedsConfiguration) {
 }
 
 TEST_F(GoogleSignInTest, SilentAndInteractiveSignInWithAnIdentity) {
-    google_.SetIdentity(LocalIdentity{"g-42", "Hana", "id-token-42", "https://pics.test/g42.png", "hana@mail.test", {}});
+    google_.SetIdentity(
+        LocalIdentity{"g-42", "Hana", "id-token-42", "https://pics.test/g42.png", "hana@mail.test", {}});
     Configure();
     ASSERT_TRUE(google_.Configuration().has_value());
     EXPECT_EQ(google_.Configuration()->webClientId, "client-1.apps.test");

@@ -1,8 +1,8 @@
 #include "platform/HttpClient.h"
 
+#include "engine/base/Settings.h"
 #include "platform/Crypto.h"
 #include "platform/HttpTransfer.h"
-#include "engine/base/Settings.h"
 #include "support/GameWebServer.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +82,13 @@ protected:
 };
 
 TEST_F(HttpClientTest, FormPostArrivesWithFieldsInOrder) {
-    const HttpFields fields = {{"code", "4821"}, {"uid", "77"}, {"uniq", "1700000000"}, {"sno", "3"},
-                               {"json", "{\"name\":\"caf\xc3\xa9 & co=1+2\"}"}, {"md5", "abc"}, {"rc", ""}};
+    const HttpFields fields = {{"code", "4821"},
+                               {"uid", "77"},
+                               {"uniq", "1700000000"},
+                               {"sno", "3"},
+                               {"json", "{\"name\":\"caf\xc3\xa9 & co=1+2\"}"},
+                               {"md5", "abc"},
+                               {"rc", ""}};
     auto req = client_.PostForm(server_.Url("/release/usr.php"), fields, Quick());
     ASSERT_TRUE(RunFramesUntilDone(req, 3s));
     EXPECT_EQ(req->error(), "");
@@ -171,7 +176,8 @@ TEST_F(HttpClientTest, PollingDoesNotBlockAndSeveralRunAtOnce) {
     server_.SetFault("/release/usr.php", WebFault::Delay, -1, 300ms);
     const auto start = Clock::now();
     std::vector<HttpRequestPtr> reqs;
-    for (int i = 0; i < 6; ++i) reqs.push_back(client_.PostForm(server_.Url("/release/usr.php"), {{"n", std::to_string(i)}}, Quick()));
+    for (int i = 0; i < 6; ++i)
+        reqs.push_back(client_.PostForm(server_.Url("/release/usr.php"), {{"n", std::to_string(i)}}, Quick()));
     auto slowestPoll = Clock::duration::zero();
     int frames = 0;
     for (bool all = false; !all && Clock::now() - start < 3s; ++frames) {
@@ -187,9 +193,9 @@ TEST_F(HttpClientTest, PollingDoesNotBlockAndSeveralRunAtOnce) {
         ASSERT_TRUE(r->isDone());
         EXPECT_EQ(r->responseCode(), 200);
     }
-    EXPECT_GT(frames, 10);                         // the frames went on while they ran
+    EXPECT_GT(frames, 10); // the frames went on while they ran
     EXPECT_LT(slowestPoll, 5ms);
-    EXPECT_LT(Clock::now() - start, 1200ms);      // six delayed replies at once, not one after another
+    EXPECT_LT(Clock::now() - start, 1200ms); // six delayed replies at once, not one after another
 }
 
 TEST_F(HttpClientTest, DownloadReportsProgressAndRenamesWhenComplete) {
@@ -232,7 +238,10 @@ TEST_F(HttpClientTest, FailedDownloadLeavesNoHalfFileAndKeepsTheOldOne) {
     });
     const fs::path target = dir_ / "icons.bundle";
     std::ofstream(target) << "old version";
-    struct Case { const char* path; WebFault fault; };
+    struct Case {
+        const char* path;
+        WebFault fault;
+    };
     const Case cases[] = {
         {"/bundle/icons", WebFault::TruncatedBody},
         {"/bundle/icons", WebFault::Http500},
@@ -289,14 +298,18 @@ TEST_F(HttpClientTest, ShutdownWithTransfersRunningEndsThemAndRefusesNewOnes) {
 TEST_F(HttpClientTest, RejectsOtherSchemesAndBrokenHeaders) {
     HttpOptions injected = Quick();
     injected.headers = {{"X-Test", "a\r\nX-Evil: 1"}};
-    struct Case { HttpRequestPtr req; const char* errorPart; };
+    struct Case {
+        HttpRequestPtr req;
+        const char* errorPart;
+    };
     std::vector<Case> cases;
     cases.push_back({client_.Get("file:///etc/passwd", Quick()), "Unsupported protocol"});
     cases.push_back({client_.Get(server_.Url("/echo"), injected), "bad request header"});
     HttpOptions colon = Quick();
     colon.headers = {{"X-Evil: 1", "v"}};
     cases.push_back({client_.Get(server_.Url("/echo"), colon), "bad request header \"X-Evil: 1\""});
-    cases.push_back({client_.PostRaw(server_.Url("/echo"), "x", "text/plain\r\nX-Evil: 1", Quick()), "bad content type"});
+    cases.push_back(
+        {client_.PostRaw(server_.Url("/echo"), "x", "text/plain\r\nX-Evil: 1", Quick()), "bad content type"});
     for (auto& c : cases) {
         ASSERT_TRUE(c.req->Wait(3s));
         EXPECT_NE(c.req->error().find(c.errorPart), std::string::npos) << c.req->error();
@@ -421,8 +434,10 @@ TEST_F(HttpClientTest, RedirectsKeepHeadersOnlyOnTheSameOrigin) {
 TEST(HttpRedirects, NeverFromHttpsToHttpAndOriginsByPort) {
     using platform::detail::RedirectRefusal;
     using platform::detail::SameOrigin;
-    EXPECT_EQ(RedirectRefusal("https://game.example/a", "http://game.example/b"), "redirect from https to http refused");
-    EXPECT_EQ(RedirectRefusal("HTTPS://game.example/a", "HTTP://other.example/"), "redirect from https to http refused");
+    EXPECT_EQ(RedirectRefusal("https://game.example/a", "http://game.example/b"),
+              "redirect from https to http refused");
+    EXPECT_EQ(RedirectRefusal("HTTPS://game.example/a", "HTTP://other.example/"),
+              "redirect from https to http refused");
     EXPECT_EQ(RedirectRefusal("http://game.example/a", "https://game.example/b"), "");
     EXPECT_EQ(RedirectRefusal("https://game.example/a", "https://cdn.example/b"), "");
     EXPECT_EQ(RedirectRefusal("http://game.example/a", "file:///etc/passwd"), "redirect to file refused");

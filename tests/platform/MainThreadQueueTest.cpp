@@ -17,7 +17,11 @@ TEST(MainThreadQueue, RunsOnThePumpingThreadInOrderAndDefersWhatCallbacksPost) {
     std::vector<std::string> order;
     std::thread::id ranOn;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) queue.Post([&, i] { order.push_back("w" + std::to_string(i)); ranOn = std::this_thread::get_id(); });
+        for (int i = 0; i < 3; ++i)
+            queue.Post([&, i] {
+                order.push_back("w" + std::to_string(i));
+                ranOn = std::this_thread::get_id();
+            });
     });
     worker.join();
     queue.Post([&] {

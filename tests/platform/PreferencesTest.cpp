@@ -79,7 +79,14 @@ TEST_F(PreferencesTest, GetOfAnotherTypeOrMissingKeyGivesTheDefault) {
     Preferences p(path_);
     p.SetInt("i", 5);
     p.SetString("s", "5");
-    struct Case { const char* key; int asInt; long long asLong; float asFloat; bool asBool; std::string asString; };
+    struct Case {
+        const char* key;
+        int asInt;
+        long long asLong;
+        float asFloat;
+        bool asBool;
+        std::string asString;
+    };
     const Case cases[] = {
         {"i", 5, -1, -1.f, true, "d"},
         {"s", -1, -1, -1.f, true, "5"},
@@ -310,7 +317,8 @@ TEST_F(PreferencesTest, KillInsideASaveLeavesTheLastSavedStateReadable) {
                 p.SetInt("counter", i);
                 p.SetString("shadow", std::to_string(i));
                 p.SetLong("shadowLong", i * 1000LL);
-                if (i % 2) p.DeleteKey("odd"); else p.SetBool("odd", false);
+                if (i % 2) p.DeleteKey("odd");
+                else p.SetBool("odd", false);
                 for (int k = 0; k < 40; ++k) p.SetString("filler" + std::to_string(k), std::to_string(i) + filler);
                 if (!p.Save()) _exit(2);
                 if (write(tickPipe[1], &i, sizeof i) != sizeof i) _exit(3);
@@ -339,7 +347,9 @@ TEST_F(PreferencesTest, KillInsideASaveLeavesTheLastSavedStateReadable) {
         EXPECT_EQ(capture.Count(engine::LogType::Error), 0);
         const int counter = p.GetInt("counter");
         if (round % 2 == 0) EXPECT_EQ(counter, last) << "round " << round; // killed before its commit
-        else EXPECT_TRUE(counter == last || counter == last + 1) << "round " << round << ": " << counter << " after " << last;
+        else
+            EXPECT_TRUE(counter == last || counter == last + 1)
+                << "round " << round << ": " << counter << " after " << last;
         EXPECT_EQ(p.GetString("shadow"), std::to_string(counter));
         EXPECT_EQ(p.GetLong("shadowLong"), counter * 1000LL);
         EXPECT_EQ(p.HasKey("odd"), counter % 2 == 0);

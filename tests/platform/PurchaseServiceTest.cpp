@@ -76,7 +76,12 @@ TEST_F(PurchaseServiceTest, HeldAndFailedInitialisation) {
 TEST_F(PurchaseServiceTest, PurchaseOutcomesTable) {
     Init();
     queue_.Pump();
-    struct Case { PurchaseOutcome outcome; std::string id; bool completes; PurchaseFailureReason reason; };
+    struct Case {
+        PurchaseOutcome outcome;
+        std::string id;
+        bool completes;
+        PurchaseFailureReason reason;
+    };
     const Case cases[] = {
         {PurchaseOutcome::Succeed, "100co", true, {}},
         {PurchaseOutcome::Fail, "100co", false, PurchaseFailureReason::PaymentDeclined},

@@ -14,7 +14,10 @@ TEST(Reachability, ClassifiesInterfaces) {
     const NetworkInterface wifiUp{"wlan0", true, false, true, true};
     const NetworkInterface wifiDown{"wlan0", false, false, true, true};
     const NetworkInterface noAddress{"eth1", true, false, false, false};
-    struct Case { std::vector<NetworkInterface> interfaces; NetworkReachability expected; };
+    struct Case {
+        std::vector<NetworkInterface> interfaces;
+        NetworkReachability expected;
+    };
     const Case cases[] = {
         {{}, NetworkReachability::NotReachable},
         {{lo}, NetworkReachability::NotReachable},

@@ -54,7 +54,11 @@ TEST(UdpSender, BoundLocalPortIsTheSourceAndATakenPortFallsBack) {
 TEST(UdpSender, FailuresAreLoggedNotThrown) {
     engine::LogCapture capture;
     UdpSender sender;
-    struct Case { std::string host; int port; const char* logPart; };
+    struct Case {
+        std::string host;
+        int port;
+        const char* logPart;
+    };
     const Case cases[] = {
         {"bad..name", 9, "cannot resolve"},
         {"127.0.0.1", 0, "bad port"},

@@ -7,7 +7,9 @@ namespace {
 using platform::Url;
 
 TEST(Url, EscapeAndUnescapeTable) {
-    struct Case { std::string text, escaped; };
+    struct Case {
+        std::string text, escaped;
+    };
     const Case cases[] = {
         {"", ""},
         {"abcXYZ019-._~", "abcXYZ019-._~"},

@@ -32,9 +32,8 @@ struct Vector {
 const Vector kVectors[] = {
     {"", "7Uf+4FRcP6fdBw1EuG6Y2Q==", "B65JadISOmfhRTti1zuNZg==", "d41d8cd98f00b204e9800998ecf8427e",
      "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU="},
-    {"0123456789abcdef", "C5sV2ktEoPUVHc/EwB811b8xuRnjiS3cO1khLWp7EeY=",
-     "gKhGr1W9XxjFLeAu874g4YT5fx3j+hlYeqZ+LSiptXo=", "4032af8d61035123906e58e067140cc5",
-     "n59REfeyengfHx3d5evC3St5a/xzZcnCi1SOVkF2kp8="},
+    {"0123456789abcdef", "C5sV2ktEoPUVHc/EwB811b8xuRnjiS3cO1khLWp7EeY=", "gKhGr1W9XxjFLeAu874g4YT5fx3j+hlYeqZ+LSiptXo=",
+     "4032af8d61035123906e58e067140cc5", "n59REfeyengfHx3d5evC3St5a/xzZcnCi1SOVkF2kp8="},
     {"암호화되지 않은 문자", "tupfe8Ja4vWLPQBz61W2i24wpK5gDhwSnf+iHjKmaM8=",
      "vvTNlr/H9VFAT+pEiVkJ9ubx74Lg3LBUcO7abjXlD8M=", "21e7b0b9d46501d2e94654bd61105f89",
      "BnvIgDfAoDmo4n5Tv6rfzS9LWZ/xaCMyW0bV91EyPn4="},
@@ -114,8 +113,12 @@ TEST_F(CryptTest, LocalFilesAndMessagesTakeTheKeyByOneRule) {
         {"", false},
         {"0123456789abcdefghij", false},              // 20 characters
         {"0123456789abcdefghijklmnopqrstuvw", false}, // 33 characters
-        {"\xC3\xA9" "0123456789abcdefghijklmnopqrst", false}, // 32 bytes, one of them a two-byte character
-        {"0123456789abcdef\x01" "hijklmnopqrstuv", false},  // a control character
+        {"\xC3\xA9"
+         "0123456789abcdefghijklmnopqrst",
+         false}, // 32 bytes, one of them a two-byte character
+        {"0123456789abcdef\x01"
+         "hijklmnopqrstuv",
+         false}, // a control character
     };
     for (const Row& r : rows) {
         if (r.key) engine::Settings::Set(Crypt::kKeySetting, r.key);

@@ -20,13 +20,13 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/base/Settings.h"
 #include "engine/object/Application.h"
 #include "engine/object/GameObject.h"
-#include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "server_link/ServerLinkComponents.h"
 #include "platform/UdpSender.h"
+#include "server_link/ServerLinkComponents.h"
 #include "support/AllocationCounter.h"
 #include "support/UdpCollector.h"
 
@@ -228,16 +228,41 @@ TEST_P(OverrunByScene, IsReportedWithTheRingThenHandledByScene) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, OverrunByScene,
     ::testing::Values(
-        SceneCase{"Title", EnumSceneState::Es_Title, EnumSceneState::Es_LoadingScene, false, {}, {"EvPop_ErrorQuitMsg"},
+        SceneCase{"Title",
+                  EnumSceneState::Es_Title,
+                  EnumSceneState::Es_LoadingScene,
+                  false,
+                  {},
+                  {"EvPop_ErrorQuitMsg"},
                   false},
-        SceneCase{"Stage", EnumSceneState::Es_StageScene, EnumSceneState::Es_LoadingScene, false,
-                  {"EvPlay_Pause", "EvPlay_PlayOff"}, {"EvPop_ErrorLobby"}, true},
+        SceneCase{"Stage",
+                  EnumSceneState::Es_StageScene,
+                  EnumSceneState::Es_LoadingScene,
+                  false,
+                  {"EvPlay_Pause", "EvPlay_PlayOff"},
+                  {"EvPop_ErrorLobby"},
+                  true},
         SceneCase{"Lobby", EnumSceneState::Es_LobbyScene, EnumSceneState::Es_LoadingScene, false, {}, {}, false},
-        SceneCase{"LoadingFromLobby", EnumSceneState::Es_LoadingScene, EnumSceneState::Es_LobbyScene, false, {},
-                  {"EvPop_ErrorLobby"}, true},
-        SceneCase{"LoadingInTutorial", EnumSceneState::Es_LoadingScene, EnumSceneState::Es_LobbyScene, true, {}, {},
+        SceneCase{"LoadingFromLobby",
+                  EnumSceneState::Es_LoadingScene,
+                  EnumSceneState::Es_LobbyScene,
+                  false,
+                  {},
+                  {"EvPop_ErrorLobby"},
+                  true},
+        SceneCase{"LoadingInTutorial",
+                  EnumSceneState::Es_LoadingScene,
+                  EnumSceneState::Es_LobbyScene,
+                  true,
+                  {},
+                  {},
                   false},
-        SceneCase{"LoadingFromStage", EnumSceneState::Es_LoadingScene, EnumSceneState::Es_StageScene, false, {}, {},
+        SceneCase{"LoadingFromStage",
+                  EnumSceneState::Es_LoadingScene,
+                  EnumSceneState::Es_StageScene,
+                  false,
+                  {},
+                  {},
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -376,7 +401,9 @@ TEST_F(ErrorChannelTest, SavedReportsAreSentOnceAndTheFileDeleted) {
     const UDPPacket first = UDPPacket::Make(EnumActionState::None, gd().MakeReportContext(), "first");
     const UDPPacket second = UDPPacket::Make(EnumActionState::StageLoad, gd().MakeReportContext(), "second");
     h.WriteUDPErrorLog(first);
-    std::ofstream(file, std::ios::app) << "{\"a\"}\n" << "not a report at all\n" << "[1, 2, 3]\n";
+    std::ofstream(file, std::ios::app) << "{\"a\"}\n"
+                                       << "not a report at all\n"
+                                       << "[1, 2, 3]\n";
     h.WriteUDPErrorLog(second);
     h.SendSavedUdpErrorLog();
     EXPECT_TRUE(collector.WaitFor(2, 3000ms));

@@ -73,8 +73,9 @@ TEST(ErrorRing, TakeAllEmptiesTheRingAndReturnsEntriesToThePool) {
 // whether the line comes whole or in two parts, and the parts compare with the newest entry as one text.
 TEST(ErrorRing, MessageWritesAllocateNothingOnceWarm) {
     ErrorRing ring;
-    const std::vector<std::string_view> names = {"Ev_Spin", "EvNet_Send", "EvNgRg_SpinSt", "EvRgNg_SpinEn",
-                                                  "EvNgEp_PlayTotalHighlightSt", "EvCa_PlaySt", "EvGn_Gen"};
+    const std::vector<std::string_view> names = {
+        "Ev_Spin",     "EvNet_Send", "EvNgRg_SpinSt", "EvRgNg_SpinEn", "EvNgEp_PlayTotalHighlightSt",
+        "EvCa_PlaySt", "EvGn_Gen"};
     const std::string whole = "event call EvHt_Trace";
     for (std::string_view n : names) ring.WriteMsg("event call ", n);
     tarvo::test::StartCountingAllocations();
@@ -160,9 +161,12 @@ TEST(UDPPacket, TheDatagramKeepsItsTwelveKeysInOrderAndSurvivesBadBytes) {
     p.actionState = "Engine_SpinStart";
     EXPECT_EQ(p.ToJsonText(),
               R"({"game":"slot","sPack":null,"compile":"release","ver":20231,"os":"Linux 6.1","device":"x86_64",)"
-              R"("country":"kr","actId":110003,"sNo":800,"var":"{\"uid\":\"4242\",\"fbid\":\"fb-)" "\xEF\xBF\xBD" R"(\",)"
+              R"("country":"kr","actId":110003,"sNo":800,"var":"{\"uid\":\"4242\",\"fbid\":\"fb-)"
+              "\xEF\xBF\xBD"
+              R"(\",)"
               R"(\"actionState\":\"Engine_SpinStart\",\"sNo\":\"800\",\"ver\":7}",)"
-              R"("log":"action Engine_SpinStart time over!{\"time\":1}\n)" "\xEF\xBF\xBD"
+              R"("log":"action Engine_SpinStart time over!{\"time\":1}\n)"
+              "\xEF\xBF\xBD"
               R"(","actionState":"Engine_SpinStart"})");
     p.sPack = "us1";
     EXPECT_NE(p.ToJsonText().find(R"("game":"slot","sPack":"us1","compile")"), std::string::npos);

@@ -30,27 +30,28 @@ inline void* CountedAllocOrThrow(std::size_t size) {
 } // namespace tarvo::test
 
 // GCC flags the free as if it met a plain new; here it never does.
-#define TARVO_INSTALL_ALLOCATION_COUNTER()                                                                       \
-    _Pragma("GCC diagnostic ignored \"-Wmismatched-new-delete\"")                                                \
-    void* operator new(std::size_t size) { return ::tarvo::test::detail::CountedAllocOrThrow(size); }            \
-    void* operator new[](std::size_t size) { return ::tarvo::test::detail::CountedAllocOrThrow(size); }          \
-    void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                                       \
-        return ::tarvo::test::detail::CountedAlloc(size);                                                        \
-    }                                                                                                            \
-    void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {                                     \
-        return ::tarvo::test::detail::CountedAlloc(size);                                                        \
-    }                                                                                                            \
-    void operator delete(void* p) noexcept { std::free(p); }                                                     \
-    void operator delete[](void* p) noexcept { std::free(p); }                                                   \
-    void operator delete(void* p, std::size_t) noexcept { std::free(p); }                                        \
-    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }                                      \
-    void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }                              \
-    void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }                            \
-    void tarvo::test::StartCountingAllocations() {                                                               \
-        ::tarvo::test::detail::gAllocations = 0;                                                                 \
-        ::tarvo::test::detail::gCountAllocations = true;                                                         \
-    }                                                                                                            \
-    long tarvo::test::StopCountingAllocations() {                                                                \
-        ::tarvo::test::detail::gCountAllocations = false;                                                        \
-        return ::tarvo::test::detail::gAllocations.load();                                                       \
+#define TARVO_INSTALL_ALLOCATION_COUNTER()                                                                             \
+    _Pragma("GCC diagnostic ignored \"-Wmismatched-new-delete\"") void* operator new(std::size_t size) {               \
+        return ::tarvo::test::detail::CountedAllocOrThrow(size);                                                       \
+    }                                                                                                                  \
+    void* operator new[](std::size_t size) { return ::tarvo::test::detail::CountedAllocOrThrow(size); }                \
+    void* operator new(std::size_t size, const std::nothrow_t&) noexcept {                                             \
+        return ::tarvo::test::detail::CountedAlloc(size);                                                              \
+    }                                                                                                                  \
+    void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {                                           \
+        return ::tarvo::test::detail::CountedAlloc(size);                                                              \
+    }                                                                                                                  \
+    void operator delete(void* p) noexcept { std::free(p); }                                                           \
+    void operator delete[](void* p) noexcept { std::free(p); }                                                         \
+    void operator delete(void* p, std::size_t) noexcept { std::free(p); }                                              \
+    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }                                            \
+    void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }                                    \
+    void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }                                  \
+    void tarvo::test::StartCountingAllocations() {                                                                     \
+        ::tarvo::test::detail::gAllocations = 0;                                                                       \
+        ::tarvo::test::detail::gCountAllocations = true;                                                               \
+    }                                                                                                                  \
+    long tarvo::test::StopCountingAllocations() {                                                                      \
+        ::tarvo::test::detail::gCountAllocations = false;                                                              \
+        return ::tarvo::test::detail::gAllocations.load();                                                             \
     }

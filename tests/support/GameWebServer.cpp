@@ -27,9 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kReadLimit = std::chrono::seconds(5);  // a client that stalls gives up its connection
 constexpr auto kWriteLimit = std::chrono::seconds(5); // so does one that stops reading
-constexpr int kSliceMs = 50;                           // how soon a blocked connection sees the server stop
+constexpr int kSliceMs = 50;                          // how soon a blocked connection sees the server stop
 constexpr char kSeparator[] = "@KQ@";
-constexpr size_t kEndlessLimit = size_t{1} << 30;       // an endless body still ends somewhere
+constexpr size_t kEndlessLimit = size_t{1} << 30; // an endless body still ends somewhere
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -297,10 +297,8 @@ void GameWebServer::Http::Answer(const httplib::Request& req, httplib::Response&
     }
     if (Lower(request.Header("content-type").value_or("")).starts_with("application/x-www-form-urlencoded"))
         request.fields = ParseUrlEncoded(request.body);
-    else if (reader && req.is_multipart_form_data())
-        request.fields = std::move(parts);
-    else if (!request.query.empty())
-        request.fields = ParseUrlEncoded(request.query);
+    else if (reader && req.is_multipart_form_data()) request.fields = std::move(parts);
+    else if (!request.query.empty()) request.fields = ParseUrlEncoded(request.query);
     {
         std::lock_guard lock(owner_.mutex_);
         owner_.requests_.push_back(request);

@@ -23,8 +23,8 @@ namespace testsupport {
 
 struct WebRequest {
     std::string method;
-    std::string path;  // without the query
-    std::string query; // after '?', as sent
+    std::string path;                                         // without the query
+    std::string query;                                        // after '?', as sent
     std::vector<std::pair<std::string, std::string>> headers; // names in lower case
     std::string body;
     // Decoded fields in the order they arrived: urlencoded or multipart bodies, else the query.

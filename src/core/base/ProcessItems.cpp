@@ -12,9 +12,8 @@ namespace Tarvo::Lib {
 
 void AddProcessItems() {
     using engine::ProcessState;
-    ProcessState::Add("culture", [] {
-        return ProcessState::Restore([saved = Culture::Current()] { Culture::SetCurrent(saved); });
-    });
+    ProcessState::Add(
+        "culture", [] { return ProcessState::Restore([saved = Culture::Current()] { Culture::SetCurrent(saved); }); });
     ProcessState::Add("error channel", [] {
         return ProcessState::Restore([saved = CurrentErrorChannel()] { InstallErrorChannel(saved); });
     });

@@ -25,7 +25,9 @@ engine::SysRandom& SharedRandom() {
     return noEngine;
 }
 
-void SetSharedRandom(engine::Engine& engine, engine::SysRandom* rnd) { engine.System<SharedRandomSlot>().installed = rnd; }
+void SetSharedRandom(engine::Engine& engine, engine::SysRandom* rnd) {
+    engine.System<SharedRandomSlot>().installed = rnd;
+}
 
 void SetSharedRandom(engine::SysRandom* rnd) {
     if (engine::Engine* e = engine::Engine::Current()) {

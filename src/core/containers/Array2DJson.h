@@ -12,7 +12,8 @@
 namespace Tarvo::Lib {
 
 namespace array2d_json_detail {
-template <class Row> bool Read(const nlohmann::ordered_json& j, Row& out, std::string& error) {
+template <class Row>
+bool Read(const nlohmann::ordered_json& j, Row& out, std::string& error) {
     if (j.is_null()) return true;
     if (!j.is_object()) return JsonFields::TypeError("an object", j, error);
     auto col = out.col;
@@ -25,14 +26,16 @@ template <class Row> bool Read(const nlohmann::ordered_json& j, Row& out, std::s
     out.col = std::move(col);
     return true;
 }
-template <class Row> nlohmann::ordered_json Write(const Row& row, JsonNulls nulls) {
+template <class Row>
+nlohmann::ordered_json Write(const Row& row, JsonNulls nulls) {
     nlohmann::ordered_json obj = nlohmann::ordered_json::object();
     obj["col"] = JsonFields::Write(row.col, nulls);
     return obj;
 }
 } // namespace array2d_json_detail
 
-template <> struct JsonCodec<IntArray2D> {
+template <>
+struct JsonCodec<IntArray2D> {
     static bool Read(const nlohmann::ordered_json& j, IntArray2D& out, std::string& error) {
         return array2d_json_detail::Read(j, out, error);
     }
@@ -41,7 +44,8 @@ template <> struct JsonCodec<IntArray2D> {
     }
 };
 
-template <> struct JsonCodec<FloatArray2D> {
+template <>
+struct JsonCodec<FloatArray2D> {
     static bool Read(const nlohmann::ordered_json& j, FloatArray2D& out, std::string& error) {
         return array2d_json_detail::Read(j, out, error);
     }

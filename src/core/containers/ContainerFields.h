@@ -72,8 +72,8 @@ namespace engine {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<Tarvo::Lib::container_fields::IsArray2D<T>::value ||
                                       Tarvo::Lib::container_fields::IsArray3D<T>::value>> {
-    static constexpr const char* kKind =
-        Tarvo::Lib::container_fields::IsArray2D<T>::value ? "table row" : "table plane";
+    static constexpr const char* kKind = Tarvo::Lib::container_fields::IsArray2D<T>::value ? "table row"
+                                                                                           : "table plane";
     static void Read(T& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) {
             out.col.reset();

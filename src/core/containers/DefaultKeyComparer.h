@@ -43,7 +43,9 @@ struct DefaultKeyComparer<K, std::enable_if_t<std::is_integral_v<K> || std::is_e
     [[nodiscard]] bool IsNull(K) const { return false; }
     [[nodiscard]] std::string Text(K key) const {
         if constexpr (std::is_enum_v<K>) {
-            if constexpr (requires { { EnumMemberName(key) } -> std::convertible_to<std::string_view>; }) {
+            if constexpr (requires {
+                              { EnumMemberName(key) } -> std::convertible_to<std::string_view>;
+                          }) {
                 const std::string_view name = EnumMemberName(key);
                 if (!name.empty()) return std::string(name);
             }
@@ -86,10 +88,14 @@ struct DefaultKeyComparer<K, std::enable_if_t<std::is_pointer_v<K>>> {
 template <class T>
 struct DefaultKeyComparer<std::shared_ptr<T>> {
     static constexpr bool CanBeNull = true;
-    [[nodiscard]] std::int32_t Hash(const std::shared_ptr<T>& key) const { return DefaultKeyComparer<T*>{}.Hash(key.get()); }
+    [[nodiscard]] std::int32_t Hash(const std::shared_ptr<T>& key) const {
+        return DefaultKeyComparer<T*>{}.Hash(key.get());
+    }
     [[nodiscard]] bool Equals(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) const { return a == b; }
     [[nodiscard]] bool IsNull(const std::shared_ptr<T>& key) const { return key == nullptr; }
-    [[nodiscard]] std::string Text(const std::shared_ptr<T>& key) const { return DefaultKeyComparer<T*>{}.Text(key.get()); }
+    [[nodiscard]] std::string Text(const std::shared_ptr<T>& key) const {
+        return DefaultKeyComparer<T*>{}.Text(key.get());
+    }
 };
 
 } // namespace Tarvo::Lib

@@ -48,7 +48,7 @@ private:
     }
 
     engine::Ref<engine::Component> cachedComponent_; // not stored
-    T* cachedPlain_ = nullptr;                        // not stored; borrowed
+    T* cachedPlain_ = nullptr;                       // not stored; borrowed
 };
 
 } // namespace Tarvo::Lib

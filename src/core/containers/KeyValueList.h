@@ -189,7 +189,8 @@ public:
     }
 
 protected:
-    template <class T> static std::string Text(const T& v) {
+    template <class T>
+    static std::string Text(const T& v) {
         if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
         else if constexpr (std::is_convertible_v<const T&, std::string>) return std::string(v);
         else {

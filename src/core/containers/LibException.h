@@ -12,7 +12,8 @@ class LibException : public std::runtime_error {
 public:
     explicit LibException(const std::string& message, std::string paramName = {})
         : std::runtime_error(paramName.empty() ? message : message + " (parameter: " + paramName + ")"),
-          message_(message), paramName_(std::move(paramName)) {}
+          message_(message),
+          paramName_(std::move(paramName)) {}
 
     [[nodiscard]] const std::string& Message() const { return message_; }
     [[nodiscard]] const std::string& ParamName() const { return paramName_; }
@@ -36,8 +37,8 @@ public:
 
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
-    explicit ArgumentOutOfRangeException(std::string paramName,
-                                         const std::string& message = "Specified argument was out of the range of valid values.")
+    explicit ArgumentOutOfRangeException(
+        std::string paramName, const std::string& message = "Specified argument was out of the range of valid values.")
         : ArgumentException(message, std::move(paramName)) {}
 };
 
@@ -71,7 +72,8 @@ public:
 
 class InvalidCastException : public LibException {
 public:
-    explicit InvalidCastException(const std::string& message = "Specified cast is not valid.") : LibException(message) {}
+    explicit InvalidCastException(const std::string& message = "Specified cast is not valid.")
+        : LibException(message) {}
 };
 
 } // namespace Tarvo::Lib

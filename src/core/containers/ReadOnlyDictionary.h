@@ -24,7 +24,9 @@ public:
     bool TryGetValue(const TKey& key, TValue& value) const { return _dictionary->TryGetValue(key, value); }
     [[nodiscard]] std::int32_t Count() const { return _dictionary->Count(); }
     [[nodiscard]] bool Contains(const KeyValuePair& pair) const { return _dictionary->Contains(pair); }
-    void CopyTo(std::vector<KeyValuePair>* array, std::int32_t arrayIndex) const { _dictionary->CopyTo(array, arrayIndex); }
+    void CopyTo(std::vector<KeyValuePair>* array, std::int32_t arrayIndex) const {
+        _dictionary->CopyTo(array, arrayIndex);
+    }
     [[nodiscard]] auto Keys() const { return _dictionary->Keys(); }
     [[nodiscard]] auto Values() const { return _dictionary->Values(); }
     [[nodiscard]] auto GetEnumerator() const { return _dictionary->GetEnumerator(); }

@@ -2,8 +2,8 @@
 // A row of rect transforms (layout position and scale sets).
 
 #include "core/containers/Array2D.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tarvo::Lib {
 

@@ -214,7 +214,8 @@ public:
         if (length - index < Count())
             throw ArgumentException("The number of elements in the dictionary (" + std::to_string(Count()) +
                                     ") is greater than the available space from index to the end of the "
-                                    "destination array " + std::to_string(length) + ".");
+                                    "destination array " +
+                                    std::to_string(length) + ".");
         auto at = static_cast<std::size_t>(index);
         for (std::int32_t i = 0; i < _count; ++i)
             if (Live(i))
@@ -248,7 +249,9 @@ public:
         const std::size_t n = _buckets.size();
         if (n == 0) {
             for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"_hashCodes", _hashCodes.size()},
-                                             {"_next", _next.size()}, {"_keys", _keys.size()}, {"_values", _values.size()}})
+                                             {"_next", _next.size()},
+                                             {"_keys", _keys.size()},
+                                             {"_values", _values.size()}})
                 if (size != 0) return std::string(name) + ": " + text(size) + " entries without _buckets";
             if (_count != 0) return "_count: " + text(_count) + " without _buckets";
             if (_freeCount != 0) return "_freeCount: " + text(_freeCount) + " without _buckets";
@@ -256,7 +259,9 @@ public:
             return {};
         }
         for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"_hashCodes", _hashCodes.size()},
-                                         {"_next", _next.size()}, {"_keys", _keys.size()}, {"_values", _values.size()}})
+                                         {"_next", _next.size()},
+                                         {"_keys", _keys.size()},
+                                         {"_values", _values.size()}})
             if (size != n) return std::string(name) + ": " + text(size) + " entries where _buckets has " + text(n);
         if (_count < 0 || static_cast<std::size_t>(_count) > n)
             return "_count: " + text(_count) + " is outside 0 to the capacity " + text(n);
@@ -264,14 +269,17 @@ public:
             return "_freeCount: " + text(_freeCount) + " is outside 0 to _count " + text(_count);
         const auto inRange = [&](std::int32_t i) { return i >= -1 && i < _count; };
         for (std::size_t b = 0; b < n; ++b)
-            if (!inRange(_buckets[b])) return "_buckets: bucket " + text(b) + " names slot " + text(_buckets[b]) + " of " + text(_count);
+            if (!inRange(_buckets[b]))
+                return "_buckets: bucket " + text(b) + " names slot " + text(_buckets[b]) + " of " + text(_count);
         for (std::int32_t i = 0; i < _count; ++i) {
             const auto s = static_cast<std::size_t>(i);
-            if (!inRange(_next[s])) return "_next: slot " + text(i) + " names slot " + text(_next[s]) + " of " + text(_count);
+            if (!inRange(_next[s]))
+                return "_next: slot " + text(i) + " names slot " + text(_next[s]) + " of " + text(_count);
             const std::int32_t h = _hashCodes[s];
             if (h < -1) return "_hashCodes: slot " + text(i) + " holds " + text(h);
             if (h >= 0 && h != Hash(_keys[s]))
-                return "_hashCodes: slot " + text(i) + " holds " + text(h) + " but its key hashes to " + text(Hash(_keys[s]));
+                return "_hashCodes: slot " + text(i) + " holds " + text(h) + " but its key hashes to " +
+                       text(Hash(_keys[s]));
         }
         if (!inRange(_freeList)) return "_freeList: names slot " + text(_freeList) + " of " + text(_count);
 
@@ -282,8 +290,7 @@ public:
             const auto s = static_cast<std::size_t>(i);
             if (seen[s]) return "_freeList: the free list comes back to slot " + text(i);
             if (_hashCodes[s] != -1) return "_freeList: slot " + text(i) + " on the free list is live";
-            if (++listed > _freeCount)
-                return "_freeCount: " + text(_freeCount) + " but the free list holds more slots";
+            if (++listed > _freeCount) return "_freeCount: " + text(_freeCount) + " but the free list holds more slots";
             seen[s] = 1;
         }
         if (listed != _freeCount)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/containers/LibException.h"
-#include "engine/ui/Button.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/Button.h"
 
 namespace Tarvo::Lib {
 

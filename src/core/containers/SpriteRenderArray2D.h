@@ -2,8 +2,8 @@
 // A row of sprite renderers (the tiles of a plot).
 
 #include "core/containers/Array2D.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/object/Ref.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Tarvo::Lib {
 

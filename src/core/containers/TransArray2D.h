@@ -2,8 +2,8 @@
 // A row of transforms.
 
 #include "core/containers/Array2D.h"
-#include "engine/object/Transform.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
 
 namespace Tarvo::Lib {
 

@@ -2,8 +2,8 @@
 // A plane of transform rows.
 
 #include "core/containers/Array3D.h"
-#include "engine/object/Transform.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
 
 namespace Tarvo::Lib {
 

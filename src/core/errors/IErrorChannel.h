@@ -18,11 +18,11 @@ namespace Tarvo::Lib {
 struct ReportContext {
     std::optional<std::string> sPack; // the player's package code; none before a record is loaded
     std::string country;
-    int actId = 0;        // ty + actID * 10 of the last act request
-    int sNo = 0;          // the running stage; 0 outside a stage
+    int actId = 0; // ty + actID * 10 of the last act request
+    int sNo = 0;   // the running stage; 0 outside a stage
     int uid = 0;
     std::string fbid;
-    int version = 0;      // the store object's own version number
+    int version = 0; // the store object's own version number
 
     friend bool operator==(const ReportContext&, const ReportContext&) = default;
 };

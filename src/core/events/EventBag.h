@@ -44,9 +44,7 @@ public:
     // Any other callable; remove it with the id returned (0 when the bus is gone).
     template <class F>
         requires(!std::is_convertible_v<F, void (*)()> && std::is_invocable_v<F&>)
-    static ListenerId AddListening(EnumEvent e, F&& fn) {
-        return AddCallable(e, Callback(std::forward<F>(fn)), false);
-    }
+    static ListenerId AddListening(EnumEvent e, F&& fn) { return AddCallable(e, Callback(std::forward<F>(fn)), false); }
     template <class F>
         requires(!std::is_convertible_v<F, void (*)()> && std::is_invocable_v<F&>)
     static ListenerId AddListeningEx(EnumEvent e, F&& fn) {

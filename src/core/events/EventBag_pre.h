@@ -30,9 +30,7 @@ public:
     // Any other callable; remove it with the id returned (0 when there is no bus).
     template <class F>
         requires(!std::is_convertible_v<F, void (*)()> && std::is_invocable_v<F&>)
-    static ListenerId AddListening(EnumEvent e, F&& fn) {
-        return AddCallable(e, Callback(std::forward<F>(fn)));
-    }
+    static ListenerId AddListening(EnumEvent e, F&& fn) { return AddCallable(e, Callback(std::forward<F>(fn))); }
     static void RemoveListening(EnumEvent e, ListenerId id);
 
     // Runs the event's listeners at once, in order; nothing for an event without listeners.

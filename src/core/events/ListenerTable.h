@@ -30,10 +30,10 @@ public:
     using ListenerId = std::uint64_t;
 
     struct Listener {
-        const void* target = nullptr;   // the object of a member listener
-        unsigned char key[16] = {};     // the member or plain function's bits
-        ListenerId id = 0;              // for callables added without a key
-        engine::ObjectId owner{};       // a component target: skipped once it is destroyed
+        const void* target = nullptr; // the object of a member listener
+        unsigned char key[16] = {};   // the member or plain function's bits
+        ListenerId id = 0;            // for callables added without a key
+        engine::ObjectId owner{};     // a component target: skipped once it is destroyed
         Callback fn;
         [[nodiscard]] bool SameAs(const Listener& o) const {
             return target == o.target && std::memcmp(key, o.key, sizeof key) == 0 && id == o.id;

@@ -9,7 +9,8 @@
 
 namespace Tarvo::Lib {
 
-template <FieldRecord T> [[nodiscard]] std::string DatagramText(const T& record) {
+template <FieldRecord T>
+[[nodiscard]] std::string DatagramText(const T& record) {
     return JsonFields::Text(JsonFields::Write(record, JsonNulls::Write));
 }
 

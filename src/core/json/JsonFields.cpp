@@ -109,7 +109,8 @@ bool JsonFields::ReadValue(const Json& j, float& out, std::string& error, const 
     } else if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return TypeError("a fraction", j, error, rules);
+        if (s.empty() || ec != std::errc{} || end != s.data() + s.size())
+            return TypeError("a fraction", j, error, rules);
     } else {
         return TypeError("a fraction", j, error, rules);
     }

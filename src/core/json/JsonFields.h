@@ -53,7 +53,8 @@ inline constexpr JsonReadRules kRecordJson{JsonReadRules::NullList::Keep, "a boo
 // A type whose JSON is not a field list (an add-on whose kind is picked by the keys it holds) specialises
 // JsonCodec with `static bool Read(const Json&, T&, std::string& error)` and/or
 // `static Json Write(const T&, JsonNulls)`; every record that holds the type then reads or writes it so.
-template <class T> struct JsonCodec {};
+template <class T>
+struct JsonCodec {};
 
 namespace json_fields_detail {
 template <class T>
@@ -83,12 +84,14 @@ public:
         return engine::Error{std::move(error)};
     }
 
-    template <class T> static Json Write(const T& v, JsonNulls nulls = JsonNulls::Write) {
+    template <class T>
+    static Json Write(const T& v, JsonNulls nulls = JsonNulls::Write) {
         if constexpr (json_fields_detail::CodecWrite<T>) return JsonCodec<T>::Write(v, nulls);
         else return WriteValue(v, nulls);
     }
 
-    template <class T> [[nodiscard]] static Json ToJson(const T& value, JsonNulls nulls = JsonNulls::Write) {
+    template <class T>
+    [[nodiscard]] static Json ToJson(const T& value, JsonNulls nulls = JsonNulls::Write) {
         return Write(value, nulls);
     }
 
@@ -106,14 +109,16 @@ public:
     }
 
     // The same without a document name and without a warning: the caller reports the error (the key path).
-    template <FieldRecord T> [[nodiscard]] static engine::Result<T> FromJson(const Json& j, const JsonReadRules& rules) {
+    template <FieldRecord T>
+    [[nodiscard]] static engine::Result<T> FromJson(const Json& j, const JsonReadRules& rules) {
         return ReadRecord<T>(j, rules);
     }
 
     // Key by key into `record`; returns the number of keys skipped (each with a warning). A document that
     // is not an object skips everything with one warning.
     template <FieldRecord T>
-    static int ReadKeys(const Json& j, T& record, std::string_view document, const JsonReadRules& rules = kSettingsJson) {
+    static int ReadKeys(const Json& j, T& record, std::string_view document,
+                        const JsonReadRules& rules = kSettingsJson) {
         if (!j.is_object()) {
             std::string why;
             TypeError("an object", j, why, rules);
@@ -146,7 +151,8 @@ public:
 private:
     // The walk under Read: false with the reason in `error`, which each level prefixes with its key or
     // index; codecs see the same form.
-    template <class T> static bool ReadField(const Json& j, T& out, std::string& error, const JsonReadRules& rules) {
+    template <class T>
+    static bool ReadField(const Json& j, T& out, std::string& error, const JsonReadRules& rules) {
         if constexpr (json_fields_detail::CodecRead<T>) return JsonCodec<T>::Read(j, out, error);
         else return ReadValue(j, out, error, rules);
     }
@@ -237,7 +243,8 @@ private:
         return true;
     }
 
-    template <FieldRecord T> static engine::Result<T> ReadRecord(const Json& j, const JsonReadRules& rules) {
+    template <FieldRecord T>
+    static engine::Result<T> ReadRecord(const Json& j, const JsonReadRules& rules) {
         T record{};
         std::string why;
         if (!j.is_object()) TypeError("an object", j, why, rules);
@@ -255,36 +262,45 @@ private:
     static Json WriteValue(const std::string& v, JsonNulls) { return v; }
     template <class E>
         requires std::is_enum_v<E>
-    static Json WriteValue(E v, JsonNulls) {
-        return static_cast<std::int32_t>(v);
-    }
-    template <class T> static Json WriteValue(const std::optional<T>& v, JsonNulls nulls) {
+    static Json WriteValue(E v, JsonNulls) { return static_cast<std::int32_t>(v); }
+    template <class T>
+    static Json WriteValue(const std::optional<T>& v, JsonNulls nulls) {
         return v ? Write(*v, nulls) : Json(nullptr);
     }
-    template <class T> static Json WriteValue(const std::vector<T>& v, JsonNulls nulls) {
+    template <class T>
+    static Json WriteValue(const std::vector<T>& v, JsonNulls nulls) {
         Json arr = Json::array();
         for (const auto& item : v) arr.push_back(Write(item, nulls));
         return arr;
     }
-    template <class K, class V> static Json WriteValue(const RecordMap<K, V>& v, JsonNulls nulls) {
+    template <class K, class V>
+    static Json WriteValue(const RecordMap<K, V>& v, JsonNulls nulls) {
         Json obj = Json::object();
         for (const auto& [key, value] : v) obj[KeyText(key)] = Write(value, nulls);
         return obj;
     }
-    template <FieldRecord T> static Json WriteValue(const T& v, JsonNulls nulls) {
+    template <FieldRecord T>
+    static Json WriteValue(const T& v, JsonNulls nulls) {
         Writer writer{nulls};
         T::Fields(v, writer);
         return std::move(writer.obj);
     }
 
-    template <class T> static bool IsNull(const T&) { return false; }
-    template <class T> static bool IsNull(const std::optional<T>& v) { return !v.has_value(); }
+    template <class T>
+    static bool IsNull(const T&) {
+        return false;
+    }
+    template <class T>
+    static bool IsNull(const std::optional<T>& v) {
+        return !v.has_value();
+    }
 
     struct StrictReader {
         const Json& obj;
         const JsonReadRules& rules;
         std::string error;
-        template <class F> void operator()(const char* key, F& field) {
+        template <class F>
+        void operator()(const char* key, F& field) {
             if (!error.empty()) return;
             auto it = obj.find(key);
             if (it == obj.end()) return;
@@ -298,7 +314,8 @@ private:
         std::string_view document;
         const JsonReadRules& rules;
         int skipped;
-        template <class F> void operator()(const char* key, F& field) {
+        template <class F>
+        void operator()(const char* key, F& field) {
             auto it = obj.find(key);
             if (it == obj.end()) return;
             std::string inner;
@@ -311,7 +328,8 @@ private:
     struct Writer {
         JsonNulls nulls;
         Json obj = Json::object();
-        template <class F> void operator()(const char* key, const F& field) {
+        template <class F>
+        void operator()(const char* key, const F& field) {
             if (nulls == JsonNulls::Omit && IsNull(field)) return;
             obj[key] = Write(field, nulls);
         }

@@ -1,6 +1,6 @@
 #pragma once
-// Reads a JSON text (or a text asset of a bundle) into a record without failing on a malformed text: nothing comes back instead, with a
-// warning naming the document.
+// Reads a JSON text (or a text asset of a bundle) into a record without failing on a malformed text: nothing comes back
+// instead, with a warning naming the document.
 
 #include <optional>
 #include <string>

@@ -12,21 +12,25 @@
 
 namespace Tarvo::Lib {
 
-template <class T> [[nodiscard]] engine::Result<void> RecordRead(const nlohmann::ordered_json& j, T& out) {
+template <class T>
+[[nodiscard]] engine::Result<void> RecordRead(const nlohmann::ordered_json& j, T& out) {
     return JsonFields::Read(j, out, kRecordJson);
 }
 
-template <class T> nlohmann::ordered_json RecordWrite(const T& v, JsonNulls nulls) {
+template <class T>
+nlohmann::ordered_json RecordWrite(const T& v, JsonNulls nulls) {
     return JsonFields::Write(v, nulls);
 }
 
 // A whole record from JSON: the failing field's path as the error when a value has the wrong type or the
 // JSON is not an object. Nothing is logged; the caller reports.
-template <FieldRecord T> [[nodiscard]] engine::Result<T> RecordFromJson(const nlohmann::ordered_json& j) {
+template <FieldRecord T>
+[[nodiscard]] engine::Result<T> RecordFromJson(const nlohmann::ordered_json& j) {
     return JsonFields::FromJson<T>(j, kRecordJson);
 }
 
-template <FieldRecord T> [[nodiscard]] nlohmann::ordered_json RecordToJson(const T& record, JsonNulls nulls) {
+template <FieldRecord T>
+[[nodiscard]] nlohmann::ordered_json RecordToJson(const T& record, JsonNulls nulls) {
     return JsonFields::ToJson(record, nulls);
 }
 

@@ -64,7 +64,8 @@ public:
     }
     // A wrapped array read without the size check; a wrapper without "a" is skipped with a warning.
     template <class T>
-    static JsonKeyRead ReadUnchecked(const Json& obj, const char* key, std::vector<T>& field, std::string_view document) {
+    static JsonKeyRead ReadUnchecked(const Json& obj, const char* key, std::vector<T>& field,
+                                     std::string_view document) {
         const Json* value = Find(obj, key);
         if (!value) return JsonKeyRead::Missing;
         const Json* a = value->is_object() ? Find(*value, "a") : nullptr;

@@ -13,7 +13,8 @@ struct AdData {
     int viewCnt = 0;
     std::string name;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("type", s.type), v("viewCnt", s.viewCnt), v("name", s.name);
     }
     friend bool operator==(const AdData&, const AdData&) = default;

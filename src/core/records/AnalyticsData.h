@@ -30,7 +30,8 @@ struct AnalyticsData {
     std::optional<std::vector<int>> gPay;
     std::optional<std::vector<int>> gCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("nsBigwinCount", s.nsBigwinCount), v("nsHitCount", s.nsHitCount), v("nsSpinCount", s.nsSpinCount);
         v("nsHitSpinCount", s.nsHitSpinCount), v("nsPayAmount", s.nsPayAmount), v("nsUsedCoin", s.nsUsedCoin);
         v("fsSpinCount", s.fsSpinCount), v("fsHitSpinCount", s.fsHitSpinCount), v("scHitCnt", s.scHitCnt);

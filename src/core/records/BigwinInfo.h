@@ -15,7 +15,8 @@ struct BigwinInfo {
     std::string name;
     int gCoin = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ti", s.ti), v("sno", s.sno), v("uid", s.uid), v("name", s.name), v("gCoin", s.gCoin);
     }
     friend bool operator==(const BigwinInfo&, const BigwinInfo&) = default;

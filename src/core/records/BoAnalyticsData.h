@@ -31,7 +31,8 @@ struct BoAnalyticsData {
     // The linked store; nullptr before Init or once the store is gone.
     [[nodiscard]] GlobalData* store() const;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("item", s.item), v("stBoCnt", s.stBoCnt), v("tco", s.tco), v("step", s.step), v("oldSno", s.oldSno);
         v("oldrc", s.oldrc), v("bet", s.bet), v("bocnttco", s.bocnttco), v("totalBoCnt", s.totalBoCnt);
         v("gtco", s.gtco);

@@ -15,7 +15,8 @@ struct DailyMissionReward {
     std::vector<float> stepReward;
     std::vector<int> completeCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("dow", s.dow), v("coinReward", s.coinReward), v("expReward", s.expReward), v("stepReward", s.stepReward);
         v("completeCnt", s.completeCnt);
     }

@@ -13,7 +13,8 @@ struct DownGiftData {
     std::vector<DownGiftItem> daily;
     std::vector<DownGiftItem> conn;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("daily", s.daily), v("conn", s.conn);
     }
     friend bool operator==(const DownGiftData&, const DownGiftData&) = default;

@@ -21,9 +21,10 @@ struct GraphicJson {
     float height = 0;
     int layer = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
-        v("name", s.name), v("type", s.type), v("x", s.x), v("y", s.y), v("width", s.width),
-            v("height", s.height), v("layer", s.layer);
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("name", s.name), v("type", s.type), v("x", s.x), v("y", s.y), v("width", s.width), v("height", s.height),
+            v("layer", s.layer);
     }
     friend bool operator==(const GraphicJson&, const GraphicJson&) = default;
 };

@@ -14,7 +14,8 @@ struct JackpotTimeData {
     std::uint64_t jackpotCoin = 0;
     std::int64_t endTime = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("sNo", s.sNo), v("rClass", s.rClass), v("baseChip", s.baseChip), v("jackpotCoin", s.jackpotCoin);
         v("endTime", s.endTime);
     }

@@ -15,7 +15,8 @@ struct LottoGameInfo {
     int gem = 0;
     std::optional<RewardData> bonus;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("cnt", s.cnt), v("seven", s.seven), v("gem", s.gem), v("bonus", s.bonus);
     }
     friend bool operator==(const LottoGameInfo&, const LottoGameInfo&) = default;

@@ -15,7 +15,8 @@ struct MainMissionData {
     int cnt = 0;
     std::vector<StepData> stepData;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("mId", s.mId), v("step", s.step), v("cnt", s.cnt), v("stepData", s.stepData);
     }
     friend bool operator==(const MainMissionData&, const MainMissionData&) = default;

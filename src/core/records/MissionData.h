@@ -17,7 +17,8 @@ struct MissionData {
     std::optional<RewardData> reward;
     int exp = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("mId", s.mId), v("step", s.step), v("cnt", s.cnt), v("max", s.max), v("reward", s.reward), v("exp", s.exp);
     }
     friend bool operator==(const MissionData&, const MissionData&) = default;

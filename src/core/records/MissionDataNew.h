@@ -13,7 +13,8 @@ struct MissionDataNew {
     int sNo = 0;
     std::vector<MissionItemData> mData;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("sNo", s.sNo), v("mData", s.mData);
     }
     friend bool operator==(const MissionDataNew&, const MissionDataNew&) = default;

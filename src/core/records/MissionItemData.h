@@ -11,7 +11,8 @@ struct MissionItemData {
     int mid = 0; // mission id
     int max = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("mid", s.mid), v("max", s.max);
     }
     friend bool operator==(const MissionItemData&, const MissionItemData&) = default;

@@ -14,7 +14,8 @@ struct NotiPopupData {
     std::string ment;
     std::int64_t enDayHM = 0; // end
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("stDayHM", s.stDayHM), v("ty", s.ty), v("ment", s.ment), v("enDayHM", s.enDayHM);
     }
     friend bool operator==(const NotiPopupData&, const NotiPopupData&) = default;

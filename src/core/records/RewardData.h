@@ -11,7 +11,8 @@ struct RewardData {
     int ty = 0;
     int amount = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ty", s.ty), v("amount", s.amount);
     }
     friend bool operator==(const RewardData&, const RewardData&) = default;

@@ -12,7 +12,8 @@ struct SocialSend {
     std::int64_t tick = 0;
     std::string str;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("tick", s.tick), v("str", s.str);
     }
     friend bool operator==(const SocialSend&, const SocialSend&) = default;

@@ -9,7 +9,8 @@ using nlohmann::ordered_json;
 bool Has(const ordered_json& j, const char* key) { return j.find(key) != j.end(); }
 
 // Fills a kind from the object; an unfit object gives no add-on rather than failing the stage record.
-template <class Kind, class Variant> void Fill(const ordered_json& j, std::optional<Variant>& out) {
+template <class Kind, class Variant>
+void Fill(const ordered_json& j, std::optional<Variant>& out) {
     Kind kind{};
     if (RecordRead(j, kind)) {
         out = std::move(kind);

@@ -19,14 +19,20 @@ struct DonStepResult {
     int gty = 0;
     std::int64_t bm = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("gty", s.gty), v("bm", s.bm); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("gty", s.gty), v("bm", s.bm);
+    }
     friend bool operator==(const DonStepResult&, const DonStepResult&) = default;
 };
 
 struct StageAdd200 {
     std::vector<int> winSelCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("winSelCnt", s.winSelCnt); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("winSelCnt", s.winSelCnt);
+    }
     friend bool operator==(const StageAdd200&, const StageAdd200&) = default;
 };
 
@@ -37,7 +43,8 @@ struct StageAdd500 {
     int wStIdx = -1;
     int wBigPos = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("rtSelCnt", s.rtSelCnt), v("wResult", s.wResult), v("wIdx", s.wIdx), v("wStIdx", s.wStIdx);
         v("wBigPos", s.wBigPos);
     }
@@ -49,7 +56,8 @@ struct StageAdd800 {
     std::vector<int> kSelCnt;
     int aSelNum = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("aSelCnt", s.aSelCnt), v("kSelCnt", s.kSelCnt), v("aSelNum", s.aSelNum);
     }
     friend bool operator==(const StageAdd800&, const StageAdd800&) = default;
@@ -62,7 +70,10 @@ using StageAdd = std::variant<StageAdd200, StageAdd500, StageAdd800>;
 struct EtcStr500 {
     int totalBonusCoin = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("totalBonusCoin", s.totalBonusCoin); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("totalBonusCoin", s.totalBonusCoin);
+    }
     friend bool operator==(const EtcStr500&, const EtcStr500&) = default;
 };
 
@@ -71,7 +82,8 @@ struct EtcStr800 {
     int kSesame = 0;
     std::int64_t kGCoin = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("aBanditCnt", s.aBanditCnt), v("kSesame", s.kSesame), v("kGCoin", s.kGCoin);
     }
     friend bool operator==(const EtcStr800&, const EtcStr800&) = default;
@@ -80,7 +92,10 @@ struct EtcStr800 {
 struct EtcStr1100 {
     int collectedPet = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("collectedPet", s.collectedPet); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("collectedPet", s.collectedPet);
+    }
     friend bool operator==(const EtcStr1100&, const EtcStr1100&) = default;
 };
 
@@ -92,16 +107,20 @@ using IEtcStr = std::variant<EtcStr500, EtcStr800, EtcStr1100>;
 [[nodiscard]] std::optional<IEtcStr> NewEtcStr(int sNo);
 
 // JSON of the two kinds. These never fail a record: an unfit object leaves the field empty.
-template <> struct JsonCodec<std::optional<StageAdd>> {
+template <>
+struct JsonCodec<std::optional<StageAdd>> {
     static bool Read(const nlohmann::ordered_json& j, std::optional<StageAdd>& out, std::string& error);
 };
-template <> struct JsonCodec<std::optional<IEtcStr>> {
+template <>
+struct JsonCodec<std::optional<IEtcStr>> {
     static bool Read(const nlohmann::ordered_json& j, std::optional<IEtcStr>& out, std::string& error);
 };
-template <> struct JsonCodec<StageAdd> {
+template <>
+struct JsonCodec<StageAdd> {
     static nlohmann::ordered_json Write(const StageAdd& v, JsonNulls nulls);
 };
-template <> struct JsonCodec<IEtcStr> {
+template <>
+struct JsonCodec<IEtcStr> {
     static nlohmann::ordered_json Write(const IEtcStr& v, JsonNulls nulls);
 };
 

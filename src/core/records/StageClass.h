@@ -12,7 +12,8 @@ struct StageClass {
     std::vector<std::uint32_t> jackpotMoney = std::vector<std::uint32_t>(4);
     std::vector<int> betTable = std::vector<int>(4);
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("jackpotMoney", s.jackpotMoney), v("betTable", s.betTable);
     }
     friend bool operator==(const StageClass&, const StageClass&) = default;

@@ -12,7 +12,8 @@ namespace Tarvo::Lib {
 struct StageGroupData {
     std::vector<StageListData> stages;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("stages", s.stages);
     }
     friend bool operator==(const StageGroupData&, const StageGroupData&) = default;

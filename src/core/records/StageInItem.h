@@ -12,7 +12,8 @@ struct StageInItem {
     int dayCnt = 0;
     int cnt = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("first", s.first), v("dayCnt", s.dayCnt), v("cnt", s.cnt);
     }
     friend bool operator==(const StageInItem&, const StageInItem&) = default;

@@ -13,7 +13,8 @@ struct StageListDataLocal {
     std::string name;
     bool download = false;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("id", s.id), v("name", s.name), v("download", s.download);
     }
     friend bool operator==(const StageListDataLocal&, const StageListDataLocal&) = default;

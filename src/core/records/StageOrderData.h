@@ -15,7 +15,8 @@ struct StageOrderData {
     int play = 0;
     int state = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("sNo", s.sNo), v("sName", s.sName), v("pLev", s.pLev), v("play", s.play), v("state", s.state);
     }
     friend bool operator==(const StageOrderData&, const StageOrderData&) = default;

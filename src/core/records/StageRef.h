@@ -15,7 +15,8 @@ struct StageRef {
     StageRefPlotFervo plotFervo;
     StageRefBonus bonus;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("plot", s.plot), v("plotFervo", s.plotFervo), v("bonus", s.bonus);
     }
     friend bool operator==(const StageRef&, const StageRef&) = default;

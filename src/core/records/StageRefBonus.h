@@ -26,7 +26,8 @@ struct StageRefBonus {
     std::vector<int> wBigSt;
     std::vector<int> aSelCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("stackRate", s.stackRate), v("minReward", s.minReward), v("bigSelCnt", s.bigSelCnt);
         v("payRate", s.payRate), v("useBase", s.useBase), v("tbmFirst", s.tbmFirst), v("tbm2First", s.tbm2First);
         v("winSelTable", s.winSelTable), v("selMultiple", s.selMultiple), v("bigAppear", s.bigAppear);

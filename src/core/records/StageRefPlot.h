@@ -16,7 +16,8 @@ struct StageRefPlot {
     float loseRate = 0;
     float drawRate = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("lineCoinReward", s.lineCoinReward), v("lineExpReward", s.lineExpReward), v("maxDiaCoin", s.maxDiaCoin);
         v("guestReward", s.guestReward), v("loseRate", s.loseRate), v("drawRate", s.drawRate);
     }

@@ -18,7 +18,8 @@ struct StageRefPlotFervo {
     std::vector<int> nWSelCnt;
     std::optional<StageRefPlotFervoBonus> nBonus;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("nTbm", s.nTbm), v("nWinSelTable", s.nWinSelTable), v("nWinResult", s.nWinResult), v("nRtCnt", s.nRtCnt);
         v("nWSelCnt", s.nWSelCnt), v("nBonus", s.nBonus);
     }

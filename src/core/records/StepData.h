@@ -12,7 +12,8 @@ struct StepData {
     int type = 0;
     int amount = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("cnt", s.cnt), v("type", s.type), v("amount", s.amount);
     }
     friend bool operator==(const StepData&, const StepData&) = default;

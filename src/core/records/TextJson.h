@@ -16,9 +16,10 @@ struct TextJson {
     std::string font;
     int fontSize = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
-        v("name", s.name), v("x", s.x), v("y", s.y), v("width", s.width), v("height", s.height),
-            v("font", s.font), v("fontSize", s.fontSize);
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("name", s.name), v("x", s.x), v("y", s.y), v("width", s.width), v("height", s.height), v("font", s.font),
+            v("fontSize", s.fontSize);
     }
     friend bool operator==(const TextJson&, const TextJson&) = default;
 };

@@ -18,7 +18,8 @@ struct UltraNoti {
     // Only the amount: the names stay for the next announcement.
     void Clear() { tbm = 0; }
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("uid", s.uid), v("rname", s.rname), v("uname", s.uname), v("lev", s.lev), v("tbm", s.tbm);
     }
     friend bool operator==(const UltraNoti&, const UltraNoti&) = default;

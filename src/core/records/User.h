@@ -30,7 +30,8 @@ struct UserInfo {
     std::int64_t nExp = 0; // experience needed for the next level
     int boPoint = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("uid", s.uid), v("coin", s.coin), v("lev", s.lev), v("exp", s.exp), v("spinCnt", s.spinCnt);
         v("nExp", s.nExp), v("boPoint", s.boPoint);
     }
@@ -63,7 +64,8 @@ struct UserExt {
     int chipDayCnt = -1;
     int boLevGap = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("name", s.name), v("sPack", s.sPack), v("dwDay", s.dwDay), v("ownItem", s.ownItem);
         v("vLev", s.vLev), v("vExp", s.vExp), v("vNExp", s.vNExp), v("sNoBuy", s.sNoBuy);
         v("collectStTi", s.collectStTi), v("collectCnt", s.collectCnt), v("portrait", s.portrait);
@@ -91,7 +93,8 @@ struct UserRef {
     std::vector<std::optional<std::vector<std::int64_t>>> firBuyDay =
         std::vector<std::optional<std::vector<std::int64_t>>>(2);
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("giftId", s.giftId), v("dwSelCnt", s.dwSelCnt), v("bwSelCnt", s.bwSelCnt), v("gwSelCnt", s.gwSelCnt);
         v("lbCnt", s.lbCnt), v("lbDay", s.lbDay), v("lbSelCnt", s.lbSelCnt), v("connDay", s.connDay);
         v("connCnt", s.connCnt), v("firBuy", s.firBuy), v("firBuyDay", s.firBuyDay);
@@ -104,7 +107,8 @@ struct GiftInfo {
     int type = 0;
     int amount = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("fbId", s.fbId), v("type", s.type), v("amount", s.amount);
     }
     friend bool operator==(const GiftInfo&, const GiftInfo&) = default;
@@ -114,7 +118,10 @@ struct Gift {
     std::int64_t gid = 0;
     GiftInfo json;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("gid", s.gid), v("json", s.json); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("gid", s.gid), v("json", s.json);
+    }
     friend bool operator==(const Gift&, const Gift&) = default;
 };
 
@@ -147,7 +154,8 @@ struct UserLocal {
     int tutorial = 1;
     std::optional<std::string> udpCoData, udpBoData;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("bhc", s.bhc), v("bsc", s.bsc), v("bgc", s.bgc), v("boc", s.boc), v("brc", s.brc);
         v("boMaxCoin", s.boMaxCoin), v("boMaxPoint", s.boMaxPoint), v("boStep", s.boStep), v("boIdx", s.boIdx);
         v("boIsFirst", s.boIsFirst), v("boSpinMax", s.boSpinMax), v("boStepSpinPoint", s.boStepSpinPoint);
@@ -186,7 +194,8 @@ public:
     int reward = 0;
     int nextReward = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ver", s.ver), v("appver", s.appver), v("pf", s.pf), v("uInfo", s.uInfo), v("uExt", s.uExt);
         v("uRef", s.uRef), v("uLoc", s.uLoc), v("reward", s.reward), v("nextReward", s.nextReward);
     }

@@ -37,7 +37,8 @@ struct UserExt20210120 {
     int chipDayCnt = -1;
     int boLevGap = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("name", s.name), v("sPack", s.sPack), v("dwDay", s.dwDay), v("ownItem", s.ownItem);
         v("vLev", s.vLev), v("vExp", s.vExp), v("vNExp", s.vNExp), v("sNoBuy", s.sNoBuy);
         v("collectStTi", s.collectStTi), v("collectCnt", s.collectCnt), v("portrait", s.portrait);
@@ -61,7 +62,8 @@ struct User20210120 {
     int reward = 0;
     int nextReward = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ver", s.ver), v("pf", s.pf), v("uInfo", s.uInfo), v("uExt", s.uExt), v("uRef", s.uRef);
         v("uLoc", s.uLoc), v("reward", s.reward), v("nextReward", s.nextReward);
     }

@@ -12,7 +12,8 @@ struct UserMissionData {
     int step = 0;
     int cnt = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("mId", s.mId), v("step", s.step), v("cnt", s.cnt);
     }
     friend bool operator==(const UserMissionData&, const UserMissionData&) = default;

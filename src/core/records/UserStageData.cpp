@@ -24,8 +24,7 @@ void StageInfo::CopyTo(StageInfo& target) const {
     if (selCntDown) target.selCntDown = *selCntDown;
 }
 
-UserStageData UserStageData::NewRecord(int sno, int uid, std::int64_t sNextExp, int roomClassCount,
-                                       int betRateCount) {
+UserStageData UserStageData::NewRecord(int sno, int uid, std::int64_t sNextExp, int roomClassCount, int betRateCount) {
     UserStageData rec;
     rec.sNo = sno;
     rec.uid = uid;
@@ -53,9 +52,7 @@ UserStageClass* UserStageData::RoomClass(int rc) {
     return part ? &*part : nullptr;
 }
 
-const UserStageClass* UserStageData::RoomClass(int rc) const {
-    return const_cast<UserStageData*>(this)->RoomClass(rc);
-}
+const UserStageClass* UserStageData::RoomClass(int rc) const { return const_cast<UserStageData*>(this)->RoomClass(rc); }
 
 void UserStageData::Store(int sno, platform::Preferences& prefs) const {
     prefs.SetString(PrefsKey(sno), RecordText(ToJson(JsonNulls::Omit)));

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/records/AnalyticsData.h"
 #include "core/json/RecordJson.h"
+#include "core/records/AnalyticsData.h"
 #include "core/records/StageAdd.h"
 
 namespace platform {
@@ -32,7 +32,8 @@ struct StageInfoComm {
     int umb = -1;
     std::vector<int> forceUmb = std::vector<int>(3, 0); // big-win step bag
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("lev", s.lev), v("exp", s.exp), v("nExp", s.nExp), v("bEarn", s.bEarn), v("wEarn", s.wEarn);
         v("umb", s.umb), v("forceUmb", s.forceUmb);
     }
@@ -46,7 +47,10 @@ struct StageExtComm {
     int spend = 0;
     int nStep = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("spend", s.spend), v("nStep", s.nStep); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("spend", s.spend), v("nStep", s.nStep);
+    }
     friend bool operator==(const StageExtComm&, const StageExtComm&) = default;
 };
 
@@ -55,7 +59,8 @@ struct UserStageComm {
     StageInfoComm sInfo;
     StageExtComm sExt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ver", s.ver), v("sInfo", s.sInfo), v("sExt", s.sExt);
     }
     friend bool operator==(const UserStageComm&, const UserStageComm&) = default;
@@ -73,7 +78,8 @@ struct StageInfo {
     int useBagFirst = 0, useBagUp = 0, useBagDown = 0, tUseBagFirst = 0, tUseBagUp = 0, tUseBagDown = 0;
     std::optional<std::vector<int>> selCntFirst, selCntUp, selCntDown; // pick bags of the generation tables
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("tbm", s.tbm), v("tbm2", s.tbm2), v("jptbm", s.jptbm), v("boStamp", s.boStamp), v("boItem", s.boItem);
         v("useBagFirst", s.useBagFirst), v("useBagUp", s.useBagUp), v("useBagDown", s.useBagDown);
         v("tUseBagFirst", s.tUseBagFirst), v("tUseBagUp", s.tUseBagUp), v("tUseBagDown", s.tUseBagDown);
@@ -93,7 +99,8 @@ struct StageExt {
     int bigNowNo = 0;
     std::optional<IEtcStr> etcStr;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("bm", s.bm), v("step", s.step), v("bigSelCnt", s.bigSelCnt), v("bigPickNo", s.bigPickNo);
         v("bigNowNo", s.bigNowNo), v("etcStr", s.etcStr);
     }
@@ -107,7 +114,8 @@ struct UserStageClass {
     std::optional<StageAdd> sAdd;
     std::optional<std::string> sState; // saved stage scene state, a JSON text of the stage data hub
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ver", s.ver), v("sInfo", s.sInfo), v("sExt", s.sExt), v("sAdd", s.sAdd), v("sState", s.sState);
     }
     friend bool operator==(const UserStageClass&, const UserStageClass&) = default;
@@ -117,7 +125,8 @@ struct StageLoc {
     std::int64_t lastBetShowDay = 0;
     int betNoShowDay = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("lastBetShowDay", s.lastBetShowDay), v("betNoShowDay", s.betNoShowDay);
     }
     friend bool operator==(const StageLoc&, const StageLoc&) = default;
@@ -128,7 +137,8 @@ struct StageLocClass {
     std::optional<std::string> currentState;
     AnalyticsData analyticsData;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("spinCnt", s.spinCnt), v("currentState", s.currentState), v("analyticsData", s.analyticsData);
     }
     friend bool operator==(const StageLocClass&, const StageLocClass&) = default;
@@ -144,12 +154,13 @@ public:
     int sNo = 0;
     int uid = 0;
     UserStageComm comm;
-    std::vector<std::optional<UserStageClass>> rClass =
-        std::vector<std::optional<UserStageClass>>(kDefaultRoomClasses); // index = room class
+    std::vector<std::optional<UserStageClass>> rClass = std::vector<std::optional<UserStageClass>>(
+        kDefaultRoomClasses); // index = room class
     std::optional<StageLoc> sLoc;
     std::optional<std::vector<std::optional<StageLocClass>>> sLocClass; // per room class, made when played
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("sNo", s.sNo), v("uid", s.uid), v("comm", s.comm), v("rClass", s.rClass), v("sLoc", s.sLoc);
         v("sLocClass", s.sLocClass);
     }

@@ -17,7 +17,8 @@ struct UsrVal {
     int avatar = 0;
     std::int64_t time = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("uid", s.uid), v("ch", s.ch), v("portrait", s.portrait), v("name", s.name), v("uname", s.uname);
         v("avatar", s.avatar), v("time", s.time);
     }

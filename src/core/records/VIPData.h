@@ -12,7 +12,8 @@ struct VIPData {
     int dailyChip = 0;
     float dailyWheel = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("dailyCoin", s.dailyCoin), v("dailyChip", s.dailyChip), v("dailyWheel", s.dailyWheel);
     }
     friend bool operator==(const VIPData&, const VIPData&) = default;

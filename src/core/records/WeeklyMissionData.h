@@ -15,7 +15,8 @@ struct WeeklyMissionData {
     std::optional<DailyMissionReward> info;
     std::vector<MissionDataNew> val;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("info", s.info), v("val", s.val);
     }
     friend bool operator==(const WeeklyMissionData&, const WeeklyMissionData&) = default;

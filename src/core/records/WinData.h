@@ -17,7 +17,8 @@ struct WinData {
     std::int64_t tCoin = 0;
     std::string name;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ti", s.ti), v("uid", s.uid), v("type", s.type), v("sNo", s.sNo), v("tCoin", s.tCoin), v("name", s.name);
     }
     friend bool operator==(const WinData&, const WinData&) = default;

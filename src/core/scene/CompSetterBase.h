@@ -3,11 +3,11 @@
 // language-dependent images, texts, buttons and objects for the scene tools, and remove themselves as
 // soon as their object comes up, so they do nothing while the game runs.
 
-#include "engine/ui/Button.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
-#include "engine/ui/Image.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "core/scene/CoreComponents.h"
 
-#include "core/scene/BonusTest.h"
-#include "core/scene/CompSetterBase.h"
 #include "core/events/EventBag.h"
 #include "core/events/EventBag_pre.h"
+#include "core/scene/BonusTest.h"
+#include "core/scene/CompSetterBase.h"
 #include "core/scene/External_Serialize.h"
 #include "core/text/TextModule.h"
 #include "core/tools/LineExport.h"
@@ -19,7 +19,8 @@ void RegisterCoreComponents() {
     r.Register<EventBag>("EventBag");
     r.Register<EventBag_pre>("EventBag_pre");
     RegisterCompSetters();
-    r.Register<BonusTest>("BonusTest", [](engine::ComponentBuilder<BonusTest>& b) { b.Method("PlayBonus", &BonusTest::PlayBonus); });
+    r.Register<BonusTest>("BonusTest",
+                          [](engine::ComponentBuilder<BonusTest>& b) { b.Method("PlayBonus", &BonusTest::PlayBonus); });
     r.Register<External_Serialize>("External_Serialize", [](engine::ComponentBuilder<External_Serialize>& b) {
         b.Field("target", &External_Serialize::target)
             .Field("resource", &External_Serialize::resource)

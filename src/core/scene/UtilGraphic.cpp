@@ -2,10 +2,10 @@
 
 #include "core/scene/UtilSprite.h"
 
-#include "engine/object/SceneLoader.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -105,8 +105,8 @@ engine::GameObject* UtilGraphic::InitText(engine::GameObject* parent, const Stag
 }
 
 engine::GameObject* UtilGraphic::InitGraphic(engine::GameObject* parent, const GraphicJson& graphic,
-                                             const std::string& path, const std::string& sortingLayer,
-                                             int sortingOrder, float ratioinv) {
+                                             const std::string& path, const std::string& sortingLayer, int sortingOrder,
+                                             float ratioinv) {
     engine::GameObject* go = engine::GameObject::Create(graphic.name, parent);
     go->SetLayer(graphic.layer);
     go->transform()->SetLocalPosition({graphic.x * ratioinv, graphic.y * ratioinv, 0});

@@ -38,8 +38,8 @@ public:
     // The same graphic on sprite renderers, drawn on the sorting layer and order given; `ratioinv` turns
     // the element's pixels into world units.
     static engine::GameObject* InitGraphic(engine::GameObject* parent, const StageScene::GraphicJson& graphic,
-                                           const std::string& path, const std::string& sortingLayer,
-                                           int sortingOrder, float ratioinv);
+                                           const std::string& path, const std::string& sortingLayer, int sortingOrder,
+                                           float ratioinv);
 };
 
 } // namespace Tarvo::Lib

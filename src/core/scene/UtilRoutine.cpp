@@ -1,7 +1,7 @@
 #include "core/scene/UtilRoutine.h"
 
-#include "core/store/GlobalData.h"
 #include "core/base/UtilEnum.h"
+#include "core/store/GlobalData.h"
 
 #include "engine/object/GameObject.h"
 

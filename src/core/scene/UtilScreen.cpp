@@ -2,10 +2,10 @@
 
 #include "core/text/TextFormat.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tarvo::Lib {
 

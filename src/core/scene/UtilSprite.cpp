@@ -1,9 +1,9 @@
 #include "core/scene/UtilSprite.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/object/Transform.h"
 
 namespace Tarvo::Lib {
 

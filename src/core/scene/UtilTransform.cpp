@@ -11,7 +11,7 @@ engine::Transform* UtilTransform::FindChildByName(engine::Transform* parent, std
 }
 
 engine::Transform* UtilTransform::FirstChildOrDefault(engine::Transform* parent,
-                                                     const std::function<bool(engine::Transform*)>& query) {
+                                                      const std::function<bool(engine::Transform*)>& query) {
     if (!parent) return nullptr;
     engine::GameObject* top = parent->gameObject();
     engine::Transform* hit = nullptr;

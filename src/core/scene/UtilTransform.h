@@ -14,7 +14,7 @@ class UtilTransform {
 public:
     [[nodiscard]] static engine::Transform* FindChildByName(engine::Transform* parent, std::string_view name);
     [[nodiscard]] static engine::Transform* FirstChildOrDefault(engine::Transform* parent,
-                                                              const std::function<bool(engine::Transform*)>& query);
+                                                                const std::function<bool(engine::Transform*)>& query);
 };
 
 } // namespace Tarvo::Lib

@@ -11,7 +11,8 @@ namespace Tarvo::Lib {
 struct BetSetting {
     std::vector<std::vector<int>> rate;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("rate", s.rate);
     }
     friend bool operator==(const BetSetting&, const BetSetting&) = default;

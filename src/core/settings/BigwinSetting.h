@@ -9,9 +9,9 @@
 namespace Tarvo::Lib {
 
 struct BigwinSetting {
-    std::vector<int> rate; // win-to-bet thresholds of the big, mega and ultra levels
+    std::vector<int> rate;     // win-to-bet thresholds of the big, mega and ultra levels
     std::vector<int> coinRate; // coin shower rate per win level
-    std::vector<int> coinCnt; // coin shower count per win level
+    std::vector<int> coinCnt;  // coin shower count per win level
     float coinStartPosition = 0;
     float coinEndPosition = 0;
     float bigParticleRate = 0;
@@ -23,14 +23,15 @@ struct BigwinSetting {
     float ultraParticleRate = 0;
     float ultraParticleSpeed = 0;
     float ultraParticleAngle = 0;
-    bool autoClose = true; // the win screen closes by itself
-    float autoCloseTi = 5; // seconds before it closes
-    float shareTi = 5; // seconds the share option waits
-    int coinAniWait = 0; // milliseconds after a count-up before its fast play
+    bool autoClose = true;         // the win screen closes by itself
+    float autoCloseTi = 5;         // seconds before it closes
+    float shareTi = 5;             // seconds the share option waits
+    int coinAniWait = 0;           // milliseconds after a count-up before its fast play
     std::vector<float> changeTime; // change times of the big, mega and ultra levels
-    std::vector<float> skipTime; // where a skipped win sound jumps to, per win level
+    std::vector<float> skipTime;   // where a skipped win sound jumps to, per win level
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("rate", s.rate), v("coinRate", s.coinRate), v("coinCnt", s.coinCnt);
         v("coinStartPosition", s.coinStartPosition), v("coinEndPosition", s.coinEndPosition);
         v("bigParticleRate", s.bigParticleRate), v("bigParticleSpeed", s.bigParticleSpeed);

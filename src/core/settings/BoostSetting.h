@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
-#include "core/settings/BuyItemUIInfo.h"
 #include "core/records/StageInItem.h"
+#include "core/settings/BuyItemUIInfo.h"
 
 namespace Tarvo::Lib {
 
@@ -29,7 +29,8 @@ struct BoostSetting {
     int minBoPopCnt = 0;
     int boFirstSize = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ui", s.ui), v("rate", s.rate), v("useBoCnt", s.useBoCnt), v("totalLev", s.totalLev);
         v("totalLevExt", s.totalLevExt), v("lowBoPoint", s.lowBoPoint), v("lowBoPointTbm", s.lowBoPointTbm);
         v("newBoPoint", s.newBoPoint), v("newBoMulti", s.newBoMulti), v("newBolevGap", s.newBolevGap);

@@ -13,7 +13,8 @@ struct BoostStageInPopupSetting {
     int inCnt = 0;
     std::vector<BoostBoLevItem> boLev;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("inCnt", s.inCnt), v("boLev", s.boLev);
     }
     friend bool operator==(const BoostStageInPopupSetting&, const BoostStageInPopupSetting&) = default;

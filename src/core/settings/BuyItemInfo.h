@@ -10,7 +10,7 @@
 namespace Tarvo::Lib {
 
 struct BuyItemInfo {
-    std::string code; // store product id
+    std::string code;  // store product id
     std::string price; // price text
     int coin = 0;
     int gCoin = 0;
@@ -25,7 +25,8 @@ struct BuyItemInfo {
     int chip = 0;
     int vExp = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("code", s.code), v("price", s.price), v("coin", s.coin), v("gCoin", s.gCoin), v("boCnt", s.boCnt);
         v("boCntOrg", s.boCntOrg), v("boPoint", s.boPoint), v("boMulti", s.boMulti), v("boStep", s.boStep);
         v("boSubStep", s.boSubStep), v("bonusRatio", s.bonusRatio), v("getPerUnit", s.getPerUnit), v("chip", s.chip);

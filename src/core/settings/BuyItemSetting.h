@@ -13,7 +13,8 @@ struct BuyItemSetting {
     std::vector<BuyItemInfo> buy;
     std::vector<BuyItemInfo> first;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("buy", s.buy), v("first", s.first);
     }
     friend bool operator==(const BuyItemSetting&, const BuyItemSetting&) = default;

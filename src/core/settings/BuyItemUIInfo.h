@@ -11,7 +11,8 @@ struct BuyItemUIInfo {
     int backColor = 0;
     int mark = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("backColor", s.backColor), v("mark", s.mark);
     }
     friend bool operator==(const BuyItemUIInfo&, const BuyItemUIInfo&) = default;

@@ -11,7 +11,8 @@ struct BuyNowSetting {
     int day = 0;
     int buyCashCnt = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("day", s.day), v("buyCashCnt", s.buyCashCnt);
     }
     friend bool operator==(const BuyNowSetting&, const BuyNowSetting&) = default;

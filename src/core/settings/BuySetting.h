@@ -14,7 +14,8 @@ struct BuySetting {
     std::optional<PaySetting> pay;
     std::optional<UrlSetting> url;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("pay", s.pay), v("url", s.url);
     }
     friend bool operator==(const BuySetting&, const BuySetting&) = default;

@@ -11,7 +11,8 @@ struct ChipExchangeItem {
     int chip = 0;
     int coin = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("chip", s.chip), v("coin", s.coin);
     }
     friend bool operator==(const ChipExchangeItem&, const ChipExchangeItem&) = default;

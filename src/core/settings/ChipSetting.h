@@ -13,7 +13,8 @@ struct ChipSetting {
     int dailyMax = 0;
     std::vector<int> gaugeCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("newUserChip", s.newUserChip), v("dailyMax", s.dailyMax), v("gaugeCnt", s.gaugeCnt);
     }
     friend bool operator==(const ChipSetting&, const ChipSetting&) = default;

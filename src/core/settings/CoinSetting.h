@@ -13,7 +13,8 @@ struct CoinSetting {
     std::vector<BuyItemUIInfo> ui;
     int newUserCoin = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ui", s.ui), v("newUserCoin", s.newUserCoin);
     }
     friend bool operator==(const CoinSetting&, const CoinSetting&) = default;

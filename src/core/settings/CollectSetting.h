@@ -13,7 +13,8 @@ struct CollectSetting {
     float changeTi = 0;
     int totalCnt = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("ti", s.ti), v("coin", s.coin), v("changeTi", s.changeTi), v("totalCnt", s.totalCnt);
     }
     friend bool operator==(const CollectSetting&, const CollectSetting&) = default;

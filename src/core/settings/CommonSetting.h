@@ -19,7 +19,8 @@ struct CommonSetting {
     std::vector<float> bottomTime;
     float fadeout = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("baseLevel", s.baseLevel), v("lineSpacing", s.lineSpacing), v("topPlay", s.topPlay);
         v("topTime", s.topTime), v("iconPlay", s.iconPlay), v("iconTime", s.iconTime), v("bottomPlay", s.bottomPlay);
         v("bottomTime", s.bottomTime), v("fadeout", s.fadeout);

@@ -12,7 +12,8 @@ struct ExpSetting {
     std::vector<std::vector<int>> rate;
     float nextRate = 0; // factor of the player and stage level curves
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("rate", s.rate), v("nextRate", s.nextRate);
     }
     friend bool operator==(const ExpSetting&, const ExpSetting&) = default;

@@ -12,7 +12,8 @@ struct JPSetting {
     float stackRate = 0;
     std::vector<int> baseCoin;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("stackRate", s.stackRate), v("baseCoin", s.baseCoin);
     }
     friend bool operator==(const JPSetting&, const JPSetting&) = default;

@@ -12,7 +12,8 @@ struct LuckyBoxSetting {
     int todayMaxCnt = 0;
     std::vector<int> selCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("todayMaxCnt", s.todayMaxCnt), v("selCnt", s.selCnt);
     }
     friend bool operator==(const LuckyBoxSetting&, const LuckyBoxSetting&) = default;

@@ -12,7 +12,8 @@ struct NetSyncSetting {
     int syncTotalBet = 4; // batch win, in bets, that forces a settlement
     int noInputTi = 600;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("syncSpinCnt", s.syncSpinCnt), v("syncTotalBet", s.syncTotalBet), v("noInputTi", s.noInputTi);
     }
     friend bool operator==(const NetSyncSetting&, const NetSyncSetting&) = default;

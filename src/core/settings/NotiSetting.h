@@ -14,7 +14,8 @@ struct NotiSetting {
     int popupStMin = 30; // a game lock starting within this many minutes opens the shutdown popup
     int gameLockHour = 3;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("notiCallTi", s.notiCallTi), v("ultraRemoveTi", s.ultraRemoveTi);
         v("ultraOtherRemoveTi", s.ultraOtherRemoveTi), v("popupStMin", s.popupStMin);
         v("gameLockHour", s.gameLockHour);

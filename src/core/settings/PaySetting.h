@@ -18,7 +18,8 @@ struct PaySetting {
     std::optional<BuyItemSetting> buyNow;
     std::optional<BuyItemSetting> luckyBox;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("coin", s.coin), v("boCnt", s.boCnt), v("goldWheel", s.goldWheel), v("goldLotto", s.goldLotto);
         v("timeOffer", s.timeOffer), v("buyNow", s.buyNow), v("luckyBox", s.luckyBox);
     }

@@ -12,7 +12,8 @@ struct RateSetting {
     int minSpin = 0;
     int minDay = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("reward", s.reward), v("minSpin", s.minSpin), v("minDay", s.minDay);
     }
     friend bool operator==(const RateSetting&, const RateSetting&) = default;

@@ -16,7 +16,8 @@ struct ReelSetting {
     float gatherSymbolTi = 0;
     float gatherTextTi = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("autoSpinTi", s.autoSpinTi), v("autoSpinNoHitTi", s.autoSpinNoHitTi), v("hitLineBlinkTi", s.hitLineBlinkTi);
         v("slotOrderUnit", s.slotOrderUnit), v("nudgingTi", s.nudgingTi), v("gatherSymbolTi", s.gatherSymbolTi);
         v("gatherTextTi", s.gatherTextTi);

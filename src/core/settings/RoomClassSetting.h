@@ -11,7 +11,8 @@ namespace Tarvo::Lib {
 struct RoomClassSetting {
     std::vector<int> openLev;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("openLev", s.openLev);
     }
     friend bool operator==(const RoomClassSetting&, const RoomClassSetting&) = default;

@@ -16,7 +16,8 @@ struct ShopSetting {
     std::vector<BuyFirstInfo> coinFirst;
     std::vector<BuyFirstInfo> boFirst;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("adViewCnt", s.adViewCnt), v("chipChange", s.chipChange), v("coinFirst", s.coinFirst);
         v("boFirst", s.boFirst);
     }

@@ -16,7 +16,8 @@ struct SocialSetting {
     int socialCnt = 0;
     float marqueeTi = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("updateTi", s.updateTi), v("removeTi", s.removeTi), v("mateRemoveTi", s.mateRemoveTi);
         v("mateOutTi", s.mateOutTi), v("lastSpTi", s.lastSpTi), v("socialCnt", s.socialCnt);
         v("marqueeTi", s.marqueeTi);

@@ -11,7 +11,8 @@ namespace Tarvo::Lib {
 struct SpinSetting {
     std::vector<int> autoSpinNum;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("autoSpinNum", s.autoSpinNum);
     }
     friend bool operator==(const SpinSetting&, const SpinSetting&) = default;

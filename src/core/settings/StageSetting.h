@@ -8,12 +8,13 @@
 namespace Tarvo::Lib {
 
 struct StageSetting {
-    float iconAniTi = 3; // seconds between lobby icon animations
+    float iconAniTi = 3;    // seconds between lobby icon animations
     int unLockBuyCnt = 200; // chips that unlocking a stage below its unlock level costs
     int rClassCnt = 3;
     float toolTipTi = 0.2f; // seconds before a lobby tooltip shows
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("iconAniTi", s.iconAniTi), v("unLockBuyCnt", s.unLockBuyCnt), v("rClassCnt", s.rClassCnt);
         v("toolTipTi", s.toolTipTi);
     }

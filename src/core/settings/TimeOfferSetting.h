@@ -14,7 +14,8 @@ struct TimeOfferSetting {
     int enHour = 0;
     int keepHour = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("stDow", s.stDow), v("stHour", s.stHour), v("enHour", s.enHour), v("keepHour", s.keepHour);
     }
     friend bool operator==(const TimeOfferSetting&, const TimeOfferSetting&) = default;

@@ -14,7 +14,8 @@ struct VipSetting {
     int dailyPoint = 0;
     std::vector<VIPData> reward;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("exp", s.exp), v("dailyPoint", s.dailyPoint), v("reward", s.reward);
     }
     friend bool operator==(const VipSetting&, const VipSetting&) = default;

@@ -14,7 +14,8 @@ struct WheelSetting {
     std::vector<int> selCnt;
     std::vector<int> initSelCnt;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("coinSlotPos", s.coinSlotPos), v("coinSlot", s.coinSlot), v("selCnt", s.selCnt);
         v("initSelCnt", s.initSelCnt);
     }

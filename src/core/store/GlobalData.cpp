@@ -4,15 +4,15 @@
 #include <mutex>
 #include <set>
 
-#include "core/events/EventBag.h"
-#include "core/errors/GlobalDataErrorState.h"
 #include "core/base/SharedRandom.h"
+#include "core/errors/GlobalDataErrorState.h"
+#include "core/events/EventBag.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/base/Log.h"
-#include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DeviceBridge.h"
@@ -46,14 +46,16 @@ Collectors& TheCollectors() {
     return c;
 }
 
-template <class T, class F> T ReadCollector(F get) {
+template <class T, class F>
+T ReadCollector(F get) {
     Collectors& c = TheCollectors();
     std::lock_guard lock(c.mutex);
     c.LoadLocked();
     return get(c);
 }
 
-template <class F> void WriteCollector(F set) {
+template <class F>
+void WriteCollector(F set) {
     Collectors& c = TheCollectors();
     std::lock_guard lock(c.mutex);
     c.LoadLocked();
@@ -68,15 +70,17 @@ std::set<std::type_index>& FeaturePopups() {
 } // namespace
 
 std::string GlobalData::urlbase() { return engine::Settings::Get("url_base", "http://127.0.0.1:8080/"); }
-std::string GlobalData::market() {
-    return engine::Settings::Get("market_url", "market://details?id={0}");
-}
+std::string GlobalData::market() { return engine::Settings::Get("market_url", "market://details?id={0}"); }
 
-std::string GlobalData::errorUrl() { return ReadCollector<std::string>([](Collectors& c) { return c.errorUrl; }); }
+std::string GlobalData::errorUrl() {
+    return ReadCollector<std::string>([](Collectors& c) { return c.errorUrl; });
+}
 void GlobalData::SetErrorUrl(std::string value) {
     WriteCollector([&](Collectors& c) { c.errorUrl = std::move(value); });
 }
-int GlobalData::errorPort() { return ReadCollector<int>([](Collectors& c) { return c.errorPort; }); }
+int GlobalData::errorPort() {
+    return ReadCollector<int>([](Collectors& c) { return c.errorPort; });
+}
 void GlobalData::SetErrorPort(int value) {
     WriteCollector([&](Collectors& c) { c.errorPort = value; });
 }
@@ -86,7 +90,9 @@ std::string GlobalData::gamelogUrl() {
 void GlobalData::SetGamelogUrl(std::string value) {
     WriteCollector([&](Collectors& c) { c.gamelogUrl = std::move(value); });
 }
-int GlobalData::gamelogPort() { return ReadCollector<int>([](Collectors& c) { return c.gamelogPort; }); }
+int GlobalData::gamelogPort() {
+    return ReadCollector<int>([](Collectors& c) { return c.gamelogPort; });
+}
 void GlobalData::SetGamelogPort(int value) {
     WriteCollector([&](Collectors& c) { c.gamelogPort = value; });
 }
@@ -152,9 +158,10 @@ void GlobalData::Awake() {
 
     // Engine error lines of every thread are handled from here on.
     std::weak_ptr<ErrorState> weak = errorState_;
-    logHook_ = engine::Log::AddHook([weak](const std::string& condition, const std::string& stack, engine::LogType type) {
-        if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);
-    });
+    logHook_ = engine::Log::AddHook(
+        [weak](const std::string& condition, const std::string& stack, engine::LogType type) {
+            if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);
+        });
 
     RestoreFromPreferences(prefs);
 
@@ -216,9 +223,8 @@ void GlobalData::RegisterFeaturePopup(std::type_index type) { FeaturePopups().in
 void GlobalData::PrunePopups() {
     // A popup whose object died without taking itself off can never be closed; keeping it would leave a
     // dangling entry on top.
-    std::erase_if(popupStack_, [](const PopupEntry& en) {
-        return !en.owner.IsNull() && !engine::detail::ResolveLive(en.owner);
-    });
+    std::erase_if(popupStack_,
+                  [](const PopupEntry& en) { return !en.owner.IsNull() && !engine::detail::ResolveLive(en.owner); });
 }
 
 void GlobalData::PushPopup(IPopup* popup) {

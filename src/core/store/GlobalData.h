@@ -21,10 +21,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/FlagWord.h"
+#include "core/base/SingleTon.h"
+#include "core/containers/ImageArrayDictionary.h"
+#include "core/containers/ImageDictionary.h"
+#include "core/errors/EnumActionState.h"
+#include "core/errors/IErrorChannel.h"
+#include "core/events/EnumEvent.h"
+#include "core/json/RecordMap.h"
 #include "core/records/AdData.h"
 #include "core/records/AssetBundleInfo.h"
 #include "core/records/BoAnalyticsData.h"
 #include "core/records/CoinAnalyticsData.h"
+#include "core/records/DailyMissionReward.h"
+#include "core/records/DownGiftData.h"
+#include "core/records/FriendData.h"
+#include "core/records/JackpotTimeData.h"
+#include "core/records/LottoGameInfo.h"
+#include "core/records/MainMissionData.h"
+#include "core/records/MissionData.h"
+#include "core/records/MissionDataNew.h"
+#include "core/records/NotiPopupData.h"
+#include "core/records/SocialPacket.h"
+#include "core/records/StageListData.h"
+#include "core/records/StageOrderData.h"
+#include "core/records/UltraNoti.h"
+#include "core/records/User.h"
+#include "core/records/UserMissionData.h"
+#include "core/records/UserStageData.h"
+#include "core/records/UsrVal.h"
+#include "core/records/WeeklyMissionData.h"
+#include "core/records/WinData.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/BetSetting.h"
 #include "core/settings/BigwinSetting.h"
@@ -36,58 +63,31 @@
 #include "core/settings/CollectSetting.h"
 #include "core/settings/CommonSetting.h"
 #include "core/settings/CustomLayout.h"
-#include "core/records/DailyMissionReward.h"
-#include "core/records/DownGiftData.h"
-#include "core/records/FriendData.h"
-#include "core/errors/EnumActionState.h"
-#include "core/events/EnumEvent.h"
-#include "core/store/EnumStageSceneState.h"
-#include "core/base/FlagWord.h"
 #include "core/settings/ExpSetting.h"
-#include "core/errors/IErrorChannel.h"
-#include "core/store/INetworkHandler.h"
-#include "core/store/IPopup.h"
-#include "core/store/IWebHandler.h"
 #include "core/settings/JPSetting.h"
-#include "core/records/JackpotTimeData.h"
 #include "core/settings/LevelUpSetting.h"
-#include "core/records/LottoGameInfo.h"
 #include "core/settings/LuckyBoxSetting.h"
-#include "core/records/MainMissionData.h"
-#include "core/records/MissionData.h"
-#include "core/records/MissionDataNew.h"
 #include "core/settings/NetSyncSetting.h"
 #include "core/settings/NetworkSetting.h"
-#include "core/records/NotiPopupData.h"
 #include "core/settings/NotiSetting.h"
 #include "core/settings/RateSetting.h"
 #include "core/settings/ReelSetting.h"
 #include "core/settings/RoomClassSetting.h"
 #include "core/settings/ShopSetting.h"
-#include "core/base/SingleTon.h"
-#include "core/containers/ImageArrayDictionary.h"
-#include "core/containers/ImageDictionary.h"
-#include "core/json/RecordMap.h"
-#include "core/records/SocialPacket.h"
 #include "core/settings/SocialSetting.h"
 #include "core/settings/SpinSetting.h"
-#include "core/records/StageListData.h"
-#include "core/records/StageOrderData.h"
 #include "core/settings/StageSetting.h"
-#include "core/text/TextModule.h"
 #include "core/settings/TimeOfferSetting.h"
 #include "core/settings/TutorialSetting.h"
-#include "core/records/UltraNoti.h"
-#include "core/records/User.h"
-#include "core/records/UserMissionData.h"
-#include "core/records/UserStageData.h"
-#include "core/records/UsrVal.h"
 #include "core/settings/VipSetting.h"
-#include "core/records/WeeklyMissionData.h"
 #include "core/settings/WheelSetting.h"
-#include "core/records/WinData.h"
-#include "engine/base/Math.h"
+#include "core/store/EnumStageSceneState.h"
+#include "core/store/INetworkHandler.h"
+#include "core/store/IPopup.h"
+#include "core/store/IWebHandler.h"
+#include "core/text/TextModule.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
@@ -127,7 +127,13 @@ template <>
 struct IsFlagWord<EnumTopState> : std::true_type {};
 
 enum class EnumPayoutUp : int {
-    Ef_More0 = 0, Ef_More5 = 5, Ef_More10 = 10, Ef_More15 = 15, Ef_More20 = 20, Ef_More25 = 25, Ef_More30 = 30,
+    Ef_More0 = 0,
+    Ef_More5 = 5,
+    Ef_More10 = 10,
+    Ef_More15 = 15,
+    Ef_More20 = 20,
+    Ef_More25 = 25,
+    Ef_More30 = 30,
 };
 
 class GlobalData : public SingleTon<GlobalData> {
@@ -454,7 +460,10 @@ public:
     // --- Popup stack ---
     // A popup of this exact type keeps the stage's sound playing (bonus start and result, free-spin result).
     static void RegisterFeaturePopup(std::type_index type);
-    template <class T> static void RegisterFeaturePopup() { RegisterFeaturePopup(std::type_index(typeid(T))); }
+    template <class T>
+    static void RegisterFeaturePopup() {
+        RegisterFeaturePopup(std::type_index(typeid(T)));
+    }
 
     void PushPopup(IPopup* popup);
     // Takes the top popup off (nullptr when none). The last one clears Es_Popup and, in a stage with

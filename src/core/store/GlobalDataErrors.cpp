@@ -1,14 +1,14 @@
 // The store's side of the error channel: ring writers, reports, the watchdog's front door, the engine
 // log hook and the handling of an error by scene.
 
-#include "core/store/GlobalData.h"
 #include "core/errors/GlobalDataErrorState.h"
+#include "core/store/GlobalData.h"
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
 #include "core/util/UtilTime.h"
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "platform/Preferences.h"
 
 namespace Tarvo::Lib {
@@ -152,8 +152,7 @@ void GlobalData::UDPError(EnumActionState action) {
     if (action != EnumActionState::None) ActionOnError();
 }
 
-void GlobalData::EngineLogCallback(const std::string& condition, const std::string& stacktrace,
-                                   engine::LogType type) {
+void GlobalData::EngineLogCallback(const std::string& condition, const std::string& stacktrace, engine::LogType type) {
     if (isQuitting) return;
     ErrorState::HandleEngineLog(errorState_, condition, stacktrace, type);
 }
@@ -178,8 +177,7 @@ void GlobalData::ActionOnError() {
             EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
         }
         break;
-    case EnumSceneState::Es_LobbyScene:
-        break;
+    case EnumSceneState::Es_LobbyScene: break;
     }
 }
 

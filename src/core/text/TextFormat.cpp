@@ -81,9 +81,7 @@ struct Decimal {
     }
 
     // Decimals present after the point.
-    [[nodiscard]] int FractionLength() const {
-        return std::max(0, static_cast<int>(digits.size()) - point);
-    }
+    [[nodiscard]] int FractionLength() const { return std::max(0, static_cast<int>(digits.size()) - point); }
 };
 
 Decimal FromUnsigned(unsigned long long v, bool negative) {
@@ -122,8 +120,8 @@ std::optional<Decimal> ToDecimal(const FormatArg& a) {
     switch (a.kind()) {
     case FormatArg::Kind::Int: {
         const long long v = a.Int();
-        const unsigned long long mag =
-            v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        const unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
+                                             : static_cast<unsigned long long>(v);
         return FromUnsigned(mag, v < 0);
     }
     case FormatArg::Kind::UInt: return FromUnsigned(a.UInt(), false);
@@ -138,9 +136,7 @@ std::optional<Decimal> ToDecimal(const FormatArg& a) {
     return std::nullopt;
 }
 
-bool IsIntegral(const FormatArg& a) {
-    return a.kind() == FormatArg::Kind::Int || a.kind() == FormatArg::Kind::UInt;
-}
+bool IsIntegral(const FormatArg& a) { return a.kind() == FormatArg::Kind::Int || a.kind() == FormatArg::Kind::UInt; }
 
 std::string NonFinite(const FormatArg& a, const Culture& c) {
     const double v = a.kind() == FormatArg::Kind::Float ? static_cast<double>(a.Float()) : a.Double();
@@ -242,9 +238,19 @@ std::string Custom(const Decimal& value, std::string_view format, const Culture&
                 if (ch == quote) quote = 0;
                 continue;
             }
-            if (ch == '\\') { ++i; continue; }
-            if (ch == '\'' || ch == '"') { quote = ch; continue; }
-            if (f.substr(i, 3) == "\u2030") { ++permilles; i += 2; continue; }
+            if (ch == '\\') {
+                ++i;
+                continue;
+            }
+            if (ch == '\'' || ch == '"') {
+                quote = ch;
+                continue;
+            }
+            if (f.substr(i, 3) == "\u2030") {
+                ++permilles;
+                i += 2;
+                continue;
+            }
             if (ch == '0' || ch == '#') {
                 if (!seenPoint) {
                     // A comma between two placeholders groups; commas left before the point scale.
@@ -304,7 +310,10 @@ std::string Custom(const Decimal& value, std::string_view format, const Culture&
             if (i + 1 < f.size()) out.push_back(f[++i]);
             continue;
         }
-        if (ch == '\'' || ch == '"') { quote = ch; continue; }
+        if (ch == '\'' || ch == '"') {
+            quote = ch;
+            continue;
+        }
         if ((ch == '0' || ch == '#') && !inFraction) {
             // Integer digits sit right-aligned on the placeholders; any surplus goes at the first one.
             const int pos = n - intPlaceholders + placeholder;
@@ -386,9 +395,7 @@ std::string TextFormat::ToString(const FormatArg& value, std::string_view format
         }
         case 'G':
         case 'R': return General(*dec, precision, IsIntegral(value) ? 1000 : (precision > 0 ? precision : expLimit), c);
-        default:
-            Warn("unsupported format", format);
-            return General(*dec, 0, IsIntegral(value) ? 1000 : expLimit, c);
+        default: Warn("unsupported format", format); return General(*dec, 0, IsIntegral(value) ? 1000 : expLimit, c);
         }
     }
     return Custom(*dec, format, c);
@@ -426,7 +433,8 @@ std::string TextFormat::Format(std::string_view composite, std::span<const Forma
 
         const size_t colon = item.find(':');
         std::string_view head = item.substr(0, colon);
-        const std::string_view itemFormat = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        const std::string_view itemFormat = colon == std::string_view::npos ? std::string_view{}
+                                                                            : item.substr(colon + 1);
         const size_t comma = head.find(',');
         std::string_view indexText = head.substr(0, comma);
         while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);

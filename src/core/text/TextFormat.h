@@ -76,15 +76,13 @@ public:
         return Format(composite, std::span<const FormatArg>(list), Culture::Current());
     }
     template <class... A>
-    [[nodiscard]] static std::string FormatIn(const Culture& culture, std::string_view composite,
-                                              const A&... args) {
+    [[nodiscard]] static std::string FormatIn(const Culture& culture, std::string_view composite, const A&... args) {
         const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
         return Format(composite, std::span<const FormatArg>(list), culture);
     }
 
     // One value with one format ("N0", "0.##"): what the value's own ToString(format) gives.
-    [[nodiscard]] static std::string ToString(const FormatArg& value, std::string_view format,
-                                              const Culture& culture);
+    [[nodiscard]] static std::string ToString(const FormatArg& value, std::string_view format, const Culture& culture);
     [[nodiscard]] static std::string ToString(const FormatArg& value, std::string_view format) {
         return ToString(value, format, Culture::Current());
     }

@@ -2,8 +2,8 @@
 
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
-#include "engine/object/Application.h"
 #include "engine/base/Log.h"
+#include "engine/object/Application.h"
 
 #include <algorithm>
 #include <array>
@@ -19,12 +19,43 @@ namespace Tarvo::Lib {
 namespace {
 
 constexpr std::array<std::string_view, TextModule::KeyStringCount> kKeyNames = {
-    "webconnfail", "webserverfail", "downloadfail_s1", "downloadfail_s2", "downloadfail_net",
-    "downloadfail_diskfull", "socketconnfail_title", "socketconnfail", "socketserverfail", "timeout",
-    "loginfail", "alreadyuse", "otherlogin", "maintenance", "receiptfail", "crash_lobby", "crash_stage",
-    "socketserverfail_title", "timeout_title", "upgrade_title", "upgrade_lobby", "coin_lack", "notournament",
-    "leavegame", "extra", "shutdown", "regular_maintenance", "emergency_maintenance", "notsupported",
-    "removewarn", "downloadnowifi", "stageexit", "boostUse", "buyend", "titlefail", "reconnect", "waitconnect",
+    "webconnfail",
+    "webserverfail",
+    "downloadfail_s1",
+    "downloadfail_s2",
+    "downloadfail_net",
+    "downloadfail_diskfull",
+    "socketconnfail_title",
+    "socketconnfail",
+    "socketserverfail",
+    "timeout",
+    "loginfail",
+    "alreadyuse",
+    "otherlogin",
+    "maintenance",
+    "receiptfail",
+    "crash_lobby",
+    "crash_stage",
+    "socketserverfail_title",
+    "timeout_title",
+    "upgrade_title",
+    "upgrade_lobby",
+    "coin_lack",
+    "notournament",
+    "leavegame",
+    "extra",
+    "shutdown",
+    "regular_maintenance",
+    "emergency_maintenance",
+    "notsupported",
+    "removewarn",
+    "downloadnowifi",
+    "stageexit",
+    "boostUse",
+    "buyend",
+    "titlefail",
+    "reconnect",
+    "waitconnect",
 };
 
 struct Tables {

@@ -1,9 +1,9 @@
 #include "core/tools/LineExport.h"
 
-#include "core/tools/IPaylineStage.h"
 #include "core/text/TextFormat.h"
-#include "engine/object/Application.h"
+#include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
+#include "engine/object/Application.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +23,7 @@ bool LineExport::Init() {
 }
 
 std::string LineExport::ExportPath(int gameId, int lineCount) {
-    return TextFormat::Format("{0}/_ExportData/{1}_{2}line.json", engine::Application::DataPath(), gameId,
-                              lineCount);
+    return TextFormat::Format("{0}/_ExportData/{1}_{2}line.json", engine::Application::DataPath(), gameId, lineCount);
 }
 
 std::string LineExport::TableJson(const std::vector<std::vector<int>>& table) {
@@ -66,7 +65,8 @@ bool LineExport::Export() {
             return false;
         }
     }
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, ec);
+    fs::permissions(
+        temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, ec);
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ec);

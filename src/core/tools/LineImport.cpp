@@ -1,7 +1,7 @@
 #include "core/tools/LineImport.h"
 
-#include "core/tools/IPaylineStage.h"
 #include "core/text/TextFormat.h"
+#include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
 
 #include <nlohmann/json.hpp>

@@ -20,8 +20,11 @@ void to_json(Json& j, const LineData& d) {
     Json points = Json::array();
     for (const auto& p : d.positions) points.push_back({{"x", JsonFloat(p.x)}, {"y", JsonFloat(p.y)}});
     j = {{"positions", points},
-         {"color", {{"x", JsonFloat(d.color.r)}, {"y", JsonFloat(d.color.g)}, {"z", JsonFloat(d.color.b)},
-                    {"w", JsonFloat(d.color.a)}}}};
+         {"color",
+          {{"x", JsonFloat(d.color.r)},
+           {"y", JsonFloat(d.color.g)},
+           {"z", JsonFloat(d.color.b)},
+           {"w", JsonFloat(d.color.a)}}}};
 }
 
 void from_json(const Json& j, LineData& d) {
@@ -34,8 +37,10 @@ void from_json(const Json& j, LineData& d) {
 }
 
 void to_json(Json& j, const LinesData& d) {
-    j = {{"slotWidth", JsonFloat(d.slotWidth)}, {"slotHeight", JsonFloat(d.slotHeight)},
-         {"lineWidth", JsonFloat(d.lineWidth)}, {"lines", d.lines}};
+    j = {{"slotWidth", JsonFloat(d.slotWidth)},
+         {"slotHeight", JsonFloat(d.slotHeight)},
+         {"lineWidth", JsonFloat(d.lineWidth)},
+         {"lines", d.lines}};
 }
 
 void from_json(const Json& j, LinesData& d) {

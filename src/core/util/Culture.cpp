@@ -23,12 +23,11 @@ namespace {
 // The cultures of the countries whose currencies the shop's price texts name: the language a store
 // shows each in, with its region.
 constexpr const char* kShopCultures[] = {
-    "en-US", "en-AU", "pt-BR", "en-CA", "fr-CA", "es-CL", "es-CO", "zh-HK", "zh-MO", "es-MX", "en-NZ", "en-SG",
-    "zh-TW", "da-DK", "nb-NO", "sv-SE", "zh-CN", "ja-JP", "de-DE", "fr-FR", "es-ES", "it-IT", "nl-NL", "pt-PT",
-    "fi-FI", "el-GR", "en-IE", "de-AT", "en-GB", "ko-KR", "hi-IN", "en-IN", "ru-RU", "uk-UA", "en-NG", "en-PH",
-    "es-PY", "en-GH", "kk-KZ", "vi-VN", "es-CR", "he-IL", "th-TH", "id-ID", "ms-MY", "ur-PK", "en-ZA", "hu-HU",
-    "ar-MA", "fr-MA", "de-CH", "fr-CH", "es-BO", "my-MM", "ro-RO", "ar-EG", "sw-KE", "en-KE", "es-PE", "pl-PL",
-    "cs-CZ", "hr-HR", "bg-BG", "sr-RS",
+    "en-US", "en-AU", "pt-BR", "en-CA", "fr-CA", "es-CL", "es-CO", "zh-HK", "zh-MO", "es-MX", "en-NZ", "en-SG", "zh-TW",
+    "da-DK", "nb-NO", "sv-SE", "zh-CN", "ja-JP", "de-DE", "fr-FR", "es-ES", "it-IT", "nl-NL", "pt-PT", "fi-FI", "el-GR",
+    "en-IE", "de-AT", "en-GB", "ko-KR", "hi-IN", "en-IN", "ru-RU", "uk-UA", "en-NG", "en-PH", "es-PY", "en-GH", "kk-KZ",
+    "vi-VN", "es-CR", "he-IL", "th-TH", "id-ID", "ms-MY", "ur-PK", "en-ZA", "hu-HU", "ar-MA", "fr-MA", "de-CH", "fr-CH",
+    "es-BO", "my-MM", "ro-RO", "ar-EG", "sw-KE", "en-KE", "es-PE", "pl-PL", "cs-CZ", "hr-HR", "bg-BG", "sr-RS",
 };
 
 std::string Normalize(std::string_view tag) {

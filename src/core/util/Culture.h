@@ -13,16 +13,16 @@
 namespace Tarvo::Lib {
 
 struct Culture {
-    std::string name;                  // "" for the invariant culture, else a tag such as "en-US"
-    std::string language = "iv";       // two-letter language ("iv" for the invariant culture)
+    std::string name;            // "" for the invariant culture, else a tag such as "en-US"
+    std::string language = "iv"; // two-letter language ("iv" for the invariant culture)
     std::string decimalSeparator = ".";
     std::string groupSeparator = ",";
     int groupSize = 3;
-    int secondaryGroupSize = 0;        // groups left of the first one (2 in India: 1,00,000); 0: as groupSize
+    int secondaryGroupSize = 0; // groups left of the first one (2 in India: 1,00,000); 0: as groupSize
     std::string negativeSign = "-";
-    int numberDecimalDigits = 2;       // decimals of "N" without a precision
+    int numberDecimalDigits = 2; // decimals of "N" without a precision
     std::string percentSymbol = "%";
-    bool percentSpaced = true;         // "50 %" rather than "50%"
+    bool percentSpaced = true; // "50 %" rather than "50%"
 
     [[nodiscard]] static const Culture& Invariant();
     // A culture by tag or language: "en", "en-US", "en_US.UTF-8", "de_CH", ...; nullopt when the locale

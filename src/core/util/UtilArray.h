@@ -19,25 +19,35 @@ class UtilArray {
 public:
     UtilArray() = delete;
 
-    template <class T> static void ArrInit(std::vector<T>& arr, const T& value) { std::fill(arr.begin(), arr.end(), value); }
-    template <class T> static void Clear(std::vector<T>& list) { std::fill(list.begin(), list.end(), T{}); }
+    template <class T>
+    static void ArrInit(std::vector<T>& arr, const T& value) {
+        std::fill(arr.begin(), arr.end(), value);
+    }
+    template <class T>
+    static void Clear(std::vector<T>& list) {
+        std::fill(list.begin(), list.end(), T{});
+    }
     // Every row keeps its length with default elements.
-    template <class T> static void ClearSubArray(std::vector<std::vector<T>>& list) {
+    template <class T>
+    static void ClearSubArray(std::vector<std::vector<T>>& list) {
         for (auto& row : list) Clear(row);
     }
     // Every list is emptied.
-    template <class T> static void ClearSubList(std::vector<std::vector<T>>& list) {
+    template <class T>
+    static void ClearSubList(std::vector<std::vector<T>>& list) {
         for (auto& row : list) row.clear();
     }
 
-    template <class T> [[nodiscard]] static bool Contains(const std::vector<T>& source, const T& objective) {
+    template <class T>
+    [[nodiscard]] static bool Contains(const std::vector<T>& source, const T& objective) {
         return std::find(source.begin(), source.end(), objective) != source.end();
     }
     [[nodiscard]] static bool Contains(const std::vector<std::vector<int>>& source, int objective) {
         return std::any_of(source.begin(), source.end(), [&](const auto& row) { return Contains(row, objective); });
     }
     // Some element of `source` equals some element of `objective`.
-    template <class T> [[nodiscard]] static bool Contains(const std::vector<T>& source, const std::vector<T>& objective) {
+    template <class T>
+    [[nodiscard]] static bool Contains(const std::vector<T>& source, const std::vector<T>& objective) {
         for (const auto& v : source)
             if (Contains(objective, v)) return true;
         return false;
@@ -52,22 +62,26 @@ public:
     }
     // Whether, for some entry, its list at `index` holds `item` (entries too short are passed over).
     template <class T>
-    [[nodiscard]] static bool ContainsSub(const std::vector<std::vector<std::vector<T>>>& source, const T& item, int index) {
+    [[nodiscard]] static bool ContainsSub(const std::vector<std::vector<std::vector<T>>>& source, const T& item,
+                                          int index) {
         if (index < 0) return false;
         for (const auto& entry : source)
-            if (static_cast<std::size_t>(index) < entry.size() && Contains(entry[static_cast<std::size_t>(index)], item))
+            if (static_cast<std::size_t>(index) < entry.size() &&
+                Contains(entry[static_cast<std::size_t>(index)], item))
                 return true;
         return false;
     }
 
     // Elements 0 to the shorter length - 1 of `source` go into `target`; for tables the rows are copied whole.
-    template <class T> static void Copy(const std::vector<T>& source, std::vector<T>& target) {
+    template <class T>
+    static void Copy(const std::vector<T>& source, std::vector<T>& target) {
         if (&source == &target) return;
         std::copy_n(source.begin(), std::min(source.size(), target.size()), target.begin());
     }
     // For each row below the shorter length: an empty target row is made at the source row's length, a
     // shorter one grows to it, then the source row is copied over its start.
-    template <class T> static void CopySubArray(const std::vector<std::vector<T>>& source, std::vector<std::vector<T>>& target) {
+    template <class T>
+    static void CopySubArray(const std::vector<std::vector<T>>& source, std::vector<std::vector<T>>& target) {
         if (&source == &target) return;
         const std::size_t n = std::min(source.size(), target.size());
         for (std::size_t i = 0; i < n; ++i) {
@@ -91,7 +105,8 @@ public:
         for (float v : source) sum += v;
         return sum;
     }
-    template <class T> [[nodiscard]] static int SubCount(const std::vector<std::vector<T>>& source) {
+    template <class T>
+    [[nodiscard]] static int SubCount(const std::vector<std::vector<T>>& source) {
         std::size_t n = 0;
         for (const auto& row : source) n += row.size();
         return static_cast<int>(n);
@@ -101,16 +116,19 @@ public:
         auto it = std::find_if(array.begin(), array.end(), [&](int v) { return v >= val; });
         return static_cast<int>(it - array.begin());
     }
-    template <class T> [[nodiscard]] static int FindIndex(const std::vector<T>& array, const T& target) {
+    template <class T>
+    [[nodiscard]] static int FindIndex(const std::vector<T>& array, const T& target) {
         auto it = std::find(array.begin(), array.end(), target);
         return it == array.end() ? -1 : static_cast<int>(it - array.begin());
     }
 
     // Shuffles [startpos, endpos) (endpos -1: to the end), seeded from the UTC millisecond like UtilList.
-    template <class T> static void Shuffle(std::vector<T>& source, int startpos, int endpos) {
+    template <class T>
+    static void Shuffle(std::vector<T>& source, int startpos, int endpos) {
         UtilList::Shuffle(source, startpos, endpos);
     }
-    template <class T> static void Swap(std::vector<T>& source, int pos1, int pos2) {
+    template <class T>
+    static void Swap(std::vector<T>& source, int pos1, int pos2) {
         std::swap(source.at(static_cast<std::size_t>(pos1)), source.at(static_cast<std::size_t>(pos2)));
     }
 
@@ -128,25 +146,32 @@ public:
         return std::none_of(source.begin(), source.end(), [](int v) { return v > 0; });
     }
     // The largest element; empty gives the lowest value (the most negative finite float).
-    template <class T> [[nodiscard]] static T MaxValue(const std::vector<T>& source) {
+    template <class T>
+    [[nodiscard]] static T MaxValue(const std::vector<T>& source) {
         T best = std::numeric_limits<T>::lowest();
         for (const auto& v : source) best = std::max(best, v);
         return best;
     }
     // `target` becomes a copy of `source`, row by row for tables.
-    template <class T> static void Convert(std::vector<T>& target, const std::vector<T>& source) { target = source; }
+    template <class T>
+    static void Convert(std::vector<T>& target, const std::vector<T>& source) {
+        target = source;
+    }
 
     // Index stepping. IncreaseIndex stays at the last index; IncreaseIndexCircle wraps to 0; ChangeIndex
     // takes `changeindex` only when it lies inside the array. Each stores the index and returns it.
-    template <class T> static int IncreaseIndex(const std::vector<T>& array, int& currentindex) {
+    template <class T>
+    static int IncreaseIndex(const std::vector<T>& array, int& currentindex) {
         if (currentindex + 1 < static_cast<int>(array.size())) currentindex += 1;
         return currentindex;
     }
-    template <class T> static int IncreaseIndexCircle(const std::vector<T>& array, int& currentindex) {
+    template <class T>
+    static int IncreaseIndexCircle(const std::vector<T>& array, int& currentindex) {
         currentindex = currentindex + 1 >= static_cast<int>(array.size()) ? 0 : currentindex + 1;
         return currentindex;
     }
-    template <class T> static int ChangeIndex(const std::vector<T>& array, int& currentindex, int changeindex) {
+    template <class T>
+    static int ChangeIndex(const std::vector<T>& array, int& currentindex, int changeindex) {
         if (changeindex >= 0 && changeindex < static_cast<int>(array.size())) currentindex = changeindex;
         return currentindex;
     }

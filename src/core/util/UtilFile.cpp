@@ -4,20 +4,20 @@
 
 #include "engine/assets/Zip.h"
 
-#include "engine/object/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Result.h"
 #include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 #include "platform/Crypto.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarvo::Lib {

@@ -18,12 +18,14 @@ public:
     UtilList() = delete;
 
     // `target` ends up holding exactly the elements of `source`, in order.
-    template <class T> static void Copy(const std::vector<T>& source, std::vector<T>& target) {
+    template <class T>
+    static void Copy(const std::vector<T>& source, std::vector<T>& target) {
         if (&source != &target) target.assign(source.begin(), source.end());
     }
 
     // Appends every element of the array to `target`, keeping what it holds.
-    template <class T> static void Copy(std::span<const T> source, std::vector<T>& target) {
+    template <class T>
+    static void Copy(std::span<const T> source, std::vector<T>& target) {
         const T* first = target.data();
         const bool own = !target.empty() && std::less_equal<const T*>{}(first, source.data()) &&
                          std::less<const T*>{}(source.data(), first + target.size());
@@ -34,7 +36,8 @@ public:
             target.insert(target.end(), source.begin(), source.end());
         }
     }
-    template <class T, std::size_t N> static void Copy(const T (&source)[N], std::vector<T>& target) {
+    template <class T, std::size_t N>
+    static void Copy(const T (&source)[N], std::vector<T>& target) {
         Copy(std::span<const T>(source), target);
     }
 
@@ -45,12 +48,14 @@ public:
         return false;
     }
 
-    template <class T> [[nodiscard]] static int CountElement(const std::vector<T>& source, const T& item) {
+    template <class T>
+    [[nodiscard]] static int CountElement(const std::vector<T>& source, const T& item) {
         return static_cast<int>(std::count(source.begin(), source.end(), item));
     }
 
     // The positions, ascending, of the elements equal to `val`.
-    template <class T> [[nodiscard]] static std::vector<int> FindAllIndexof(const std::vector<T>& values, const T& val) {
+    template <class T>
+    [[nodiscard]] static std::vector<int> FindAllIndexof(const std::vector<T>& values, const T& val) {
         std::vector<int> found;
         for (std::size_t i = 0; i < values.size(); ++i)
             if (values[i] == val) found.push_back(static_cast<int>(i));
@@ -60,13 +65,15 @@ public:
     // Shuffles [startpos, endpos) in place (endpos -1: to the end) with a fresh generator seeded from the
     // millisecond of the UTC clock, as the game always has: two shuffles of equal ranges within the same
     // millisecond come out the same. A range reaching outside the list is cut to the list.
-    template <class T> static void Shuffle(std::vector<T>& source, int startpos, int endpos) {
+    template <class T>
+    static void Shuffle(std::vector<T>& source, int startpos, int endpos) {
         engine::SysRandom rnd(ShuffleSeed());
         ShuffleWith(rnd, source, startpos, endpos);
     }
 
     // The same walk with a given generator.
-    template <class T> static void ShuffleWith(engine::SysRandom& rnd, std::vector<T>& source, int startpos, int endpos) {
+    template <class T>
+    static void ShuffleWith(engine::SysRandom& rnd, std::vector<T>& source, int startpos, int endpos) {
         const int size = static_cast<int>(source.size());
         if (endpos == -1 || endpos > size) endpos = size;
         startpos = std::max(startpos, 0);
@@ -86,9 +93,13 @@ public:
 
     // Whether the list holds a win notice with the same time (`ti`) and the same player name.
     template <class Win>
-        requires requires(const Win& w) { w.ti; w.name; }
+        requires requires(const Win& w) {
+            w.ti;
+            w.name;
+        }
     [[nodiscard]] static bool NotiContains(const std::vector<Win>& lst, const Win& data) {
-        return std::any_of(lst.begin(), lst.end(), [&](const Win& w) { return w.ti == data.ti && w.name == data.name; });
+        return std::any_of(lst.begin(), lst.end(),
+                           [&](const Win& w) { return w.ti == data.ti && w.name == data.name; });
     }
 
     // The millisecond (0 to 999) of the current UTC time.

@@ -12,7 +12,8 @@ namespace {
 
 void Report(const char* what) { ReportError(std::string(what) + engine::Log::StackTrace(2)); }
 
-template <class T> T DivideWhole(T baseval, int div, T defaultval) {
+template <class T>
+T DivideWhole(T baseval, int div, T defaultval) {
     if (div == 0) {
         Report("divide by zero, ");
         return defaultval;

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "core/base/SharedRandom.h"
 #include "core/errors/ErrorReport.h"
 #include "core/util/UtilMath.h"
-#include "core/base/SharedRandom.h"
 #include "engine/base/Log.h"
 
 namespace Tarvo::Lib {
@@ -18,7 +18,8 @@ namespace {
 // The single-precision tenth the digit steps multiply by.
 constexpr float kTenth = 0.1f;
 
-template <class T> int FloatDigitCount(T v) {
+template <class T>
+int FloatDigitCount(T v) {
     int n = 0;
     do {
         const float scaled = static_cast<float>(v) * kTenth;
@@ -42,9 +43,7 @@ float Pow10f(int p) { return static_cast<float>(std::pow(10.0, p)); }
 float PowTenthf(int p) { return static_cast<float>(std::pow(static_cast<double>(kTenth), p)); }
 
 // Whole-number products that wrap like the game's 32- and 64-bit arithmetic, without undefined behaviour.
-int Mul32(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+int Mul32(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 std::int64_t Mul64(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
@@ -52,7 +51,8 @@ std::int64_t Mul64(std::int64_t a, std::int64_t b) {
 std::int64_t CutNumberHead64(std::int64_t source, int digit) {
     const int p = FloatMagnitudeCount(static_cast<float>(source)) - digit;
     if (p < 0) return source;
-    return Mul64(UtilNumber::TruncToLong(Pow10f(p)), UtilNumber::TruncToLong(PowTenthf(p) * static_cast<float>(source)));
+    return Mul64(UtilNumber::TruncToLong(Pow10f(p)),
+                 UtilNumber::TruncToLong(PowTenthf(p) * static_cast<float>(source)));
 }
 
 int Grade(int len) {
@@ -175,12 +175,12 @@ std::int64_t UtilNumber::GetSum(const std::vector<int>& array) {
 
 std::int64_t UtilNumber::GetSelSum(const std::vector<int>& array) {
     std::int64_t sum = 0;
-    for (std::size_t i = 0; i < array.size(); ++i) sum += static_cast<std::int64_t>(array[i]) * static_cast<std::int64_t>(i + 1);
+    for (std::size_t i = 0; i < array.size(); ++i)
+        sum += static_cast<std::int64_t>(array[i]) * static_cast<std::int64_t>(i + 1);
     return sum;
 }
 
-int UtilNumber::SelCntPick(std::vector<int>& sel, const std::vector<int>& org, engine::SysRandom* rnd,
-                           Refill refill) {
+int UtilNumber::SelCntPick(std::vector<int>& sel, const std::vector<int>& org, engine::SysRandom* rnd, Refill refill) {
     std::int64_t sum = GetSum(sel);
     if (sum <= 0) {
         if (refill == Refill::ReplaceWhenLengthDiffers && org.size() != sel.size()) {
@@ -204,10 +204,10 @@ int UtilNumber::Pick(std::vector<int>& sel, std::int64_t sum, engine::SysRandom*
     sum = std::min(sum, total);
     engine::SysRandom& gen = rnd ? *rnd : SharedRandom();
     // Bags of more than 2^31 - 1 units draw through a fraction, as an int draw cannot reach them.
-    const std::int64_t r =
-        sum <= std::numeric_limits<int>::max()
-            ? gen.Next(static_cast<int>(sum))
-            : std::min<std::int64_t>(static_cast<std::int64_t>(gen.NextDouble() * static_cast<double>(sum)), sum - 1);
+    const std::int64_t r = sum <= std::numeric_limits<int>::max()
+                               ? gen.Next(static_cast<int>(sum))
+                               : std::min<std::int64_t>(
+                                     static_cast<std::int64_t>(gen.NextDouble() * static_cast<double>(sum)), sum - 1);
     std::int64_t running = 0;
     for (std::size_t i = 0; i < sel.size(); ++i) {
         running += sel[i];

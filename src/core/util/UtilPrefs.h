@@ -26,12 +26,14 @@ public:
     [[nodiscard]] static std::string GetString(const std::string& key, const std::string& defaultval);
 
     // Stores the record's JSON text.
-    template <FieldRecord T> static void SetString(const std::string& key, const T& value) {
+    template <FieldRecord T>
+    static void SetString(const std::string& key, const T& value) {
         SetString(key, JsonFields::ToJson(value).dump());
     }
     // The record stored under `key`; nothing when absent, and nothing (with a warning naming the key) when
     // the stored text is not JSON or not the record's form.
-    template <FieldRecord T> [[nodiscard]] static std::optional<T> GetObject(const std::string& key) {
+    template <FieldRecord T>
+    [[nodiscard]] static std::optional<T> GetObject(const std::string& key) {
         const auto text = GetString(key);
         if (!text) return std::nullopt;
         const auto j = nlohmann::ordered_json::parse(*text, nullptr, false);

@@ -155,7 +155,8 @@ int UtilTime::DayDiff(std::int64_t current, std::int64_t old) {
     if (old >= current) return 0;
     const DateTime a = DayToDateTime(current);
     const DateTime b = DayToDateTime(old);
-    return static_cast<int>(Clock::DaysFromCivil(a.year, a.month, a.day) - Clock::DaysFromCivil(b.year, b.month, b.day));
+    return static_cast<int>(Clock::DaysFromCivil(a.year, a.month, a.day) -
+                            Clock::DaysFromCivil(b.year, b.month, b.day));
 }
 
 std::int64_t UtilTime::TimeVer() {

@@ -1,10 +1,10 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/object/ComponentRegistry.h"
-#include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/DumpFormat.h"
+#include "engine/object/GameObject.h"
 
 #include <nlohmann/json.hpp>
 
@@ -125,7 +125,8 @@ void Animator::StartRecording(int frameCount) {
         Log::Warning("animator on '" + name() + "': nothing to record without a controller");
         return;
     }
-    capacity_ = static_cast<std::size_t>(frameCount <= 0 || frameCount > kMaxRecordedFrames ? kMaxRecordedFrames : frameCount);
+    capacity_ = static_cast<std::size_t>(frameCount <= 0 || frameCount > kMaxRecordedFrames ? kMaxRecordedFrames
+                                                                                            : frameCount);
     frames_.assign(capacity_, RecordedFrame{});
     head_ = count_ = 0;
     recordClock_ = 0;
@@ -190,25 +191,48 @@ void Animator::SetPlaybackTime(float seconds) {
 }
 
 void Animator::Play(std::string_view state, int, std::optional<float> t) {
-    if (runner_ && !runner_->Play(state, t)) Log::Warning("animator on '" + name() + "' has no state " + std::string(state));
+    if (runner_ && !runner_->Play(state, t))
+        Log::Warning("animator on '" + name() + "' has no state " + std::string(state));
 }
 void Animator::Play(int hash, int, std::optional<float> t) {
     if (runner_) runner_->Play(hash, t);
 }
-void Animator::SetTrigger(std::string_view n) { if (runner_) runner_->SetTrigger(n); }
-void Animator::SetTrigger(int h) { if (runner_) runner_->SetTrigger(h); }
-void Animator::ResetTrigger(std::string_view n) { if (runner_) runner_->ResetTrigger(n); }
-void Animator::ResetTrigger(int h) { if (runner_) runner_->ResetTrigger(h); }
-void Animator::SetBool(std::string_view n, bool v) { if (runner_) runner_->SetBool(n, v); }
-void Animator::SetBool(int h, bool v) { if (runner_) runner_->SetBool(h, v); }
-void Animator::SetInteger(std::string_view n, int v) { if (runner_) runner_->SetInteger(n, v); }
-void Animator::SetInteger(int h, int v) { if (runner_) runner_->SetInteger(h, v); }
-void Animator::SetFloat(std::string_view n, float v) { if (runner_) runner_->SetFloat(n, v); }
-void Animator::SetFloat(int h, float v) { if (runner_) runner_->SetFloat(h, v); }
+void Animator::SetTrigger(std::string_view n) {
+    if (runner_) runner_->SetTrigger(n);
+}
+void Animator::SetTrigger(int h) {
+    if (runner_) runner_->SetTrigger(h);
+}
+void Animator::ResetTrigger(std::string_view n) {
+    if (runner_) runner_->ResetTrigger(n);
+}
+void Animator::ResetTrigger(int h) {
+    if (runner_) runner_->ResetTrigger(h);
+}
+void Animator::SetBool(std::string_view n, bool v) {
+    if (runner_) runner_->SetBool(n, v);
+}
+void Animator::SetBool(int h, bool v) {
+    if (runner_) runner_->SetBool(h, v);
+}
+void Animator::SetInteger(std::string_view n, int v) {
+    if (runner_) runner_->SetInteger(n, v);
+}
+void Animator::SetInteger(int h, int v) {
+    if (runner_) runner_->SetInteger(h, v);
+}
+void Animator::SetFloat(std::string_view n, float v) {
+    if (runner_) runner_->SetFloat(n, v);
+}
+void Animator::SetFloat(int h, float v) {
+    if (runner_) runner_->SetFloat(h, v);
+}
 bool Animator::GetBool(std::string_view n) const { return runner_ && runner_->GetBool(n); }
 int Animator::GetInteger(std::string_view n) const { return runner_ ? runner_->GetInteger(n) : 0; }
 float Animator::GetFloat(std::string_view n) const { return runner_ ? runner_->GetFloat(n) : 0.0f; }
-void Animator::Rebind() { if (runner_) runner_->Rebind(); }
+void Animator::Rebind() {
+    if (runner_) runner_->Rebind();
+}
 
 bool Animator::HasParameter(int hash) const {
     if (!gameObject() || !gameObject()->activeSelf()) return false;
@@ -279,14 +303,16 @@ void RegisterAnimatorControllerLoader() {
     if (Assets::HasLoader(kAnimatorControllerKind)) return;
     RegisterAnimationClipLoader();
     Assets::RegisterLoader<AnimatorController>(
-        kAnimatorControllerKind, [](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const AnimatorController>> {
+        kAnimatorControllerKind,
+        [](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const AnimatorController>> {
             // A state's clip asset is "<clip>.anim" beside the controller, else from the top.
             const auto slash = path.rfind('/');
             const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
             const auto resolve = [&dir](const std::string& clip) -> Result<std::shared_ptr<const AnimationClip>> {
                 Assets& assets = Assets::Get();
                 for (const std::string& candidate : {dir + clip + kAnimationClipEnding, clip + kAnimationClipEnding})
-                    if (assets.resources().Exists(candidate)) return assets.Load<AnimationClip>(kAnimationClipKind, candidate);
+                    if (assets.resources().Exists(candidate))
+                        return assets.Load<AnimationClip>(kAnimationClipKind, candidate);
                 return std::shared_ptr<const AnimationClip>();
             };
             AnimatorControllerParse parsed = AnimatorController::Parse(text, path, resolve);

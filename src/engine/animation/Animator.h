@@ -27,7 +27,9 @@ struct AnimatorStateInfo {
     float speed = 1;
     bool loop = false;
     std::string name;
-    [[nodiscard]] bool IsName(std::string_view n) const { return n == name || StringToHash(n) == shortNameHash || StringToHash(n) == fullPathHash; }
+    [[nodiscard]] bool IsName(std::string_view n) const {
+        return n == name || StringToHash(n) == shortNameHash || StringToHash(n) == fullPathHash;
+    }
 };
 
 // The clip a state plays and its share of what is shown (1 outside a crossfade).

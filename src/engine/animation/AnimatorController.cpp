@@ -132,8 +132,9 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
                 Fail(whereP + ": unknown type " + Quote(type) + " (trigger, bool, int or float)");
             }
             const auto [it, fresh] = c->parameterByHash_.emplace(param.hash, static_cast<int>(c->parameters_.size()));
-            if (!fresh) Fail(whereP + ": the name is used twice (or shares its hash with " +
-                             Quote(c->parameters_[static_cast<std::size_t>(it->second)].name) + ")");
+            if (!fresh)
+                Fail(whereP + ": the name is used twice (or shares its hash with " +
+                     Quote(c->parameters_[static_cast<std::size_t>(it->second)].name) + ")");
             c->parameters_.push_back(std::move(param));
         }
 
@@ -203,8 +204,9 @@ AnimatorControllerParse AnimatorController::Parse(std::string_view text, const s
             const int index = static_cast<int>(c->states_.size());
             for (int hash : {st.hash, st.fullPathHash}) {
                 const auto [it, fresh] = c->stateByHash_.emplace(hash, index);
-                if (!fresh) Fail(whereS + ": the name is used twice (or shares its hash with " +
-                                 Quote(c->states_[static_cast<std::size_t>(it->second)].name) + ")");
+                if (!fresh)
+                    Fail(whereS + ": the name is used twice (or shares its hash with " +
+                         Quote(c->states_[static_cast<std::size_t>(it->second)].name) + ")");
             }
             c->states_.push_back(std::move(st));
         }

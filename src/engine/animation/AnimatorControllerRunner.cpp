@@ -81,7 +81,9 @@ int AnimatorControllerRunner::Param(int hash, AnimatorParameterType type, std::s
                                     const char* call) const {
     const int i = controller_->FindParameter(hash);
     // Built only for a warning, so setting parameters allocates nothing.
-    const auto label = [&] { return name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'"; };
+    const auto label = [&] {
+        return name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'";
+    };
     if (i < 0 || (!name.empty() && Parameter(i).name != name)) {
         Log::Warning("animator " + controller_->Name() + ": " + call + ": no parameter " + label());
         return -1;
@@ -169,9 +171,15 @@ bool AnimatorControllerRunner::ConditionsHold(const AnimatorTransition& t) const
         bool ok = false;
         switch (c.mode) {
         case AnimatorConditionMode::Trigger: ok = v.b; break;
-        case AnimatorConditionMode::Equals: ok = type == AnimatorParameterType::Bool ? v.b == c.boolValue : v.i == c.intValue; break;
-        case AnimatorConditionMode::Greater: ok = type == AnimatorParameterType::Int ? v.i > c.intValue : v.f > c.floatValue; break;
-        case AnimatorConditionMode::Less: ok = type == AnimatorParameterType::Int ? v.i < c.intValue : v.f < c.floatValue; break;
+        case AnimatorConditionMode::Equals:
+            ok = type == AnimatorParameterType::Bool ? v.b == c.boolValue : v.i == c.intValue;
+            break;
+        case AnimatorConditionMode::Greater:
+            ok = type == AnimatorParameterType::Int ? v.i > c.intValue : v.f > c.floatValue;
+            break;
+        case AnimatorConditionMode::Less:
+            ok = type == AnimatorParameterType::Int ? v.i < c.intValue : v.f < c.floatValue;
+            break;
         }
         if (!ok) return false;
     }

@@ -1,8 +1,8 @@
 #include "engine/assets/AssetBundle.h"
 
+#include "engine/assets/Zip.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
-#include "engine/assets/Zip.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>

@@ -1,7 +1,7 @@
 #include "engine/assets/AssetBundleStore.h"
 
-#include "engine/object/Application.h"
 #include "engine/base/Log.h"
+#include "engine/object/Application.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -83,7 +83,9 @@ void SyncFolder(const fs::path& folder) {
 
 AssetBundleStore::AssetBundleStore(std::string root) : root_(std::move(root)) {}
 
-AssetBundleStore AssetBundleStore::Default() { return AssetBundleStore(Application::PersistentDataPath() + "/bundles"); }
+AssetBundleStore AssetBundleStore::Default() {
+    return AssetBundleStore(Application::PersistentDataPath() + "/bundles");
+}
 
 std::string AssetBundleStore::PathFor(std::string_view name, int version) const {
     return root_ + "/" + std::string(name) + "/" + std::to_string(version) + "/" + kFileName;
@@ -104,7 +106,8 @@ AssetBundleSave AssetBundleStore::Save(std::string_view name, int version, std::
     const auto check = [&](AssetBundleLoad loaded) -> std::string {
         if (!loaded.bundle) return loaded.error;
         if (loaded.bundle->Name() != name || loaded.bundle->Version() != version)
-            return "the file is bundle " + loaded.bundle->Name() + " version " + std::to_string(loaded.bundle->Version());
+            return "the file is bundle " + loaded.bundle->Name() + " version " +
+                   std::to_string(loaded.bundle->Version());
         return {};
     };
     if (const std::string bad = check(AssetBundle::LoadFromBytes(bytes, "download", expectedCrc)); !bad.empty())
@@ -179,9 +182,11 @@ AssetBundleLoad AssetBundleStore::LoadLatest(std::string_view name) const {
     for (auto it = versions.rbegin(); it != versions.rend(); ++it) {
         AssetBundleLoad loaded = Load(name, *it);
         if (loaded.bundle && loaded.bundle->Name() == name && loaded.bundle->Version() == *it) return loaded;
-        errors += (errors.empty() ? "" : "; ") + (loaded.bundle ? "version " + std::to_string(*it) + " names another bundle" : loaded.error);
+        errors += (errors.empty() ? "" : "; ") +
+                  (loaded.bundle ? "version " + std::to_string(*it) + " names another bundle" : loaded.error);
     }
-    const std::string text = "bundle " + std::string(name) + ": no good stored copy" + (errors.empty() ? "" : " (" + errors + ")");
+    const std::string text = "bundle " + std::string(name) + ": no good stored copy" +
+                             (errors.empty() ? "" : " (" + errors + ")");
     Log::Warning(text);
     return {nullptr, text};
 }

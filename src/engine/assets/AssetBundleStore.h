@@ -2,8 +2,8 @@
 // Downloaded bundles on disk: <root>/<name>/<version>/bundle.zip, the root being
 // Application::PersistentDataPath() + "/bundles" unless a test gives another. A download becomes a
 // version only after it has been fully checked (name, version, CRC), written to a temporary file and
-// read back byte for byte; only then is it renamed into place. The bytes are never held twice. A bad download changes nothing on disk, so an
-// older good copy, or the same version's earlier good copy, stays where it was.
+// read back byte for byte; only then is it renamed into place. The bytes are never held twice. A bad download changes
+// nothing on disk, so an older good copy, or the same version's earlier good copy, stays where it was.
 
 #include "engine/assets/AssetBundle.h"
 

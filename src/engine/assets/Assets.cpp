@@ -12,7 +12,8 @@
 namespace engine {
 
 Assets::Assets(Engine& engine)
-    : bundleBytesPerFrame(static_cast<std::size_t>(std::max(1LL, Settings::GetInt("bundle_bytes_per_frame", 4LL << 20)))),
+    : bundleBytesPerFrame(
+          static_cast<std::size_t>(std::max(1LL, Settings::GetInt("bundle_bytes_per_frame", 4LL << 20)))),
       engine_(engine) {
     // Scenes of loaded bundles load by name, before the built-in ones.
     sceneSource_ = engine_.scenes().AddSceneSource([this](const std::string& name) -> std::optional<SceneText> {
@@ -136,7 +137,8 @@ void Assets::UnloadAllBundles(bool unloadAllObjects) {
     for (const auto& n : names) UnloadBundle(n, unloadAllObjects);
 }
 
-Result<std::shared_ptr<const AssetBundle>> Assets::LoadBundle(const std::string& path, std::optional<std::uint32_t> expectedCrc) {
+Result<std::shared_ptr<const AssetBundle>> Assets::LoadBundle(const std::string& path,
+                                                              std::optional<std::uint32_t> expectedCrc) {
     AssetBundleLoad load = AssetBundle::LoadFromFile(path, expectedCrc);
     if (!load.bundle) {
         Log::Error("asset bundle " + path + " failed to load: " + load.error);
@@ -184,7 +186,8 @@ void Assets::AddLoader(const std::string& kind, KindLoader loader) { Loaders().e
 
 bool Assets::HasLoader(std::string_view kind) { return Loaders().find(kind) != Loaders().end(); }
 
-Result<std::shared_ptr<const void>> Assets::LoadAny(const std::string& kind, const std::type_index& type, const std::string& path) {
+Result<std::shared_ptr<const void>> Assets::LoadAny(const std::string& kind, const std::type_index& type,
+                                                    const std::string& path) {
     const auto loader = Loaders().find(kind);
     if (loader == Loaders().end()) return Error{"no loader for " + kind + " assets ('" + path + "')"};
     assert(loader->second.type == type && "an asset kind is loaded as the type it was registered with");

@@ -33,7 +33,8 @@ public:
 
     // Loads a bundle file and puts its assets behind the built-in ones. A bundle of the same name
     // already loaded is replaced only once the new one loaded whole.
-    Result<std::shared_ptr<const AssetBundle>> LoadBundle(const std::string& path, std::optional<std::uint32_t> expectedCrc = {});
+    Result<std::shared_ptr<const AssetBundle>> LoadBundle(const std::string& path,
+                                                          std::optional<std::uint32_t> expectedCrc = {});
     // The same over frames (see AssetBundleRequest); the bundle joins the assets when it is done.
     AssetBundleRequest LoadBundleAsync(const std::string& path, std::optional<std::uint32_t> expectedCrc = {});
     // Bytes of a bundle file read per frame by asynchronous loads: setting "bundle_bytes_per_frame",
@@ -68,14 +69,16 @@ public:
     [[nodiscard]] Resources& resources() { return resources_; }
 
 private:
-    using AnyLoader = std::function<Result<std::shared_ptr<const void>>(const std::string& text, const std::string& path)>;
+    using AnyLoader =
+        std::function<Result<std::shared_ptr<const void>>(const std::string& text, const std::string& path)>;
     struct KindLoader {
         std::type_index type;
         AnyLoader load;
     };
     static std::map<std::string, KindLoader, std::less<>>& Loaders();
     static void AddLoader(const std::string& kind, KindLoader loader);
-    Result<std::shared_ptr<const void>> LoadAny(const std::string& kind, const std::type_index& type, const std::string& path);
+    Result<std::shared_ptr<const void>> LoadAny(const std::string& kind, const std::type_index& type,
+                                                const std::string& path);
 
     void StepLoads();
     void Step(detail::BundleLoadState& load);
@@ -88,14 +91,15 @@ private:
     int templateSource_ = 0;
     int loadHook_ = 0;
     std::vector<std::shared_ptr<detail::BundleLoadState>> loads_;
-    std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> instances_; // by bundle name
+    std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> instances_;        // by bundle name
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> loaded_; // by kind and path
 };
 
 template <class T>
 void Assets::RegisterLoader(const std::string& kind, Loader<T> loader) {
     AddLoader(kind, {std::type_index(typeid(T)),
-                     [loader = std::move(loader)](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const void>> {
+                     [loader = std::move(loader)](const std::string& text,
+                                                  const std::string& path) -> Result<std::shared_ptr<const void>> {
                          auto made = loader(text, path);
                          if (!made) return Error{made.error()};
                          return std::shared_ptr<const void>(made.value());

@@ -1,8 +1,8 @@
 #include "engine/assets/Resources.h"
 
-#include "engine/object/Application.h"
-#include "engine/base/Log.h"
 #include "engine/assets/Zip.h"
+#include "engine/base/Log.h"
+#include "engine/object/Application.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -43,8 +43,7 @@ void Put32(std::string& out, std::uint32_t v) {
 }
 
 std::uint16_t Get16(std::string_view b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                      (static_cast<unsigned char>(b[at + 1]) << 8));
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
 std::uint32_t Get32(std::string_view b, std::size_t at) {
@@ -95,7 +94,11 @@ bool ZipWriter::Add(std::string_view name, std::string_view data, ZipMethod meth
         error_ = "zip entry '" + std::string(name) + "' does not fit a plain zip (4 GB, 65535 entries)";
         return false;
     }
-    Entry e{std::string(name), Crc32(data), static_cast<std::uint32_t>(data.size()), 0, ZipMethod::Store,
+    Entry e{std::string(name),
+            Crc32(data),
+            static_cast<std::uint32_t>(data.size()),
+            0,
+            ZipMethod::Store,
             static_cast<std::uint32_t>(body_.size())};
     std::optional<std::string> packed;
     if (method == ZipMethod::Deflate) packed = Deflate(data);
@@ -186,7 +189,8 @@ ZipOpen ZipArchive::OpenView(std::string_view bytes, std::string source) {
     if (disk != 0 || directoryDisk != 0 || countHere != count) return fail("multi-part zip files are not supported");
     if (count == 0xffff || directorySize == 0xffffffffu || directoryAt == 0xffffffffu)
         return fail("zip64 files are not supported");
-    if (static_cast<std::uint64_t>(directoryAt) + directorySize > e) return fail("the zip directory lies outside the file");
+    if (static_cast<std::uint64_t>(directoryAt) + directorySize > e)
+        return fail("the zip directory lies outside the file");
 
     ZipArchive archive;
     std::set<std::string, std::less<>> names;
@@ -259,7 +263,8 @@ ZipData ZipArchive::Read(const Entry& entry, std::size_t limit) const {
         return ZipData{std::nullopt, source_ + ": zip entry '" + entry.name + "': " + what};
     };
     if (entry.size > limit)
-        return fail("its size " + std::to_string(entry.size) + " is past the " + std::to_string(limit) + " bytes allowed");
+        return fail("its size " + std::to_string(entry.size) + " is past the " + std::to_string(limit) +
+                    " bytes allowed");
     const std::string_view packed = Bytes().substr(entry.dataOffset, entry.compressedSize);
     std::string out;
     if (entry.method == ZipMethod::Store) {
@@ -363,7 +368,8 @@ std::string ZipArchive::ExtractAll(const std::string& folder) const {
         if (fd < 0) return named + ": cannot write " + folder + "/" + e.name + ": " + std::strerror(errno);
         std::string failed = WriteAll(fd, *data.data);
         if (::close(fd) != 0 && failed.empty()) failed = std::strerror(errno);
-        if (failed.empty() && ::renameat(dir->fd, temp.c_str(), dir->fd, leaf.c_str()) != 0) failed = std::strerror(errno);
+        if (failed.empty() && ::renameat(dir->fd, temp.c_str(), dir->fd, leaf.c_str()) != 0)
+            failed = std::strerror(errno);
         if (!failed.empty()) {
             ::unlinkat(dir->fd, temp.c_str(), 0);
             return named + ": cannot write " + folder + "/" + e.name + ": " + failed;

@@ -83,7 +83,7 @@ public:
 private:
     ZipArchive() = default;
     [[nodiscard]] std::string_view Bytes() const { return borrowed_ ? *borrowed_ : std::string_view(bytes_); }
-    std::string bytes_;                         // owned bytes, or
+    std::string bytes_;                        // owned bytes, or
     std::optional<std::string_view> borrowed_; // the caller's
     std::string source_;
     std::vector<Entry> entries_;

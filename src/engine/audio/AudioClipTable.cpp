@@ -30,7 +30,8 @@ Result<AudioClip> ParseClip(const nlohmann::json& j) {
         return Error{"clip '" + c.name + "' needs a \"length\" of zero or more seconds"};
     c.length = j["length"].get<float>();
     if (j.contains("frequency")) {
-        if (!j["frequency"].is_number_integer()) return Error{"clip '" + c.name + "': frequency must be a whole number"};
+        if (!j["frequency"].is_number_integer())
+            return Error{"clip '" + c.name + "': frequency must be a whole number"};
         c.frequency = j["frequency"].get<int>();
     }
     if (j.contains("channels")) {
@@ -66,7 +67,6 @@ const AudioClip* AudioClipTable::Find(std::string_view name) const {
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : &it->second;
 }
-
 
 // ---- scene descriptions -----------------------------------------------------------------------------
 

@@ -19,7 +19,6 @@ bool AudioListener::pause() { return AudioSystem::Current().listenerPaused; }
 
 void AudioListener::SetPause(bool paused) { AudioSystem::Current().listenerPaused = paused; }
 
-
 void RegisterAudioListener(ComponentRegistry& registry) { registry.Register<AudioListener>("AudioListener"); }
 
 } // namespace engine

@@ -13,11 +13,11 @@ enum class AudioEvent { Play, Stop, Pause, UnPause, End, OneShot };
 
 struct AudioLogEntry {
     std::int64_t frame = 0;
-    double time = 0;          // unscaled seconds
+    double time = 0; // unscaled seconds
     AudioEvent event = AudioEvent::Play;
-    std::string source;       // object path
+    std::string source; // object path
     std::string clip;
-    float volume = 1;         // the source's volume (times the one-shot's scale)
+    float volume = 1;          // the source's volume (times the one-shot's scale)
     float effectiveVolume = 1; // times the listener volume
     bool loop = false;
 };

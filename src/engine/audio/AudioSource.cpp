@@ -1,10 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
 #include "engine/object/Engine.h"
 
 #include <algorithm>
@@ -115,17 +115,19 @@ void AudioSource::Advance(float unscaledDelta) {
     Record(AudioEvent::End, clip_, volume_);
 }
 
-
 void RegisterAudioSource(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource", [](ComponentBuilder<AudioSource>& b) {
-        b.Property<AudioClip>("clip", [](const AudioSource& a) { return a.clip(); }, [](AudioSource& a, const AudioClip& v) { a.SetClip(v); });
+        b.Property<AudioClip>(
+            "clip", [](const AudioSource& a) { return a.clip(); },
+            [](AudioSource& a, const AudioClip& v) { a.SetClip(v); });
         b.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
-        b.Field("loop", &AudioSource::loop).Field("mute", &AudioSource::mute).Field("playOnAwake", &AudioSource::playOnAwake);
+        b.Field("loop", &AudioSource::loop)
+            .Field("mute", &AudioSource::mute)
+            .Field("playOnAwake", &AudioSource::playOnAwake);
         b.Field("pitch", &AudioSource::pitch);
         b.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
     });
 }
-
 
 bool AudioSource::DumpState(nlohmann::ordered_json& part) const {
     if (isPlaying()) part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};

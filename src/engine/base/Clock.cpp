@@ -12,7 +12,7 @@ namespace {
 struct State {
     std::mutex mutex;
     bool fixed = false;
-    double fixedMs = 0; // fractional so that 1/60 s frames do not drift
+    double fixedMs = 0;       // fractional so that 1/60 s frames do not drift
     std::uint64_t fixing = 0; // counts each fixing, so runs' older advances no longer count
     const ClockAdvance* run = nullptr;
     bool fixedZone = false;

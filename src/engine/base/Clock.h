@@ -10,14 +10,14 @@ namespace engine {
 
 struct DateTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
     int millisecond = 0;
-    int weekday = 4;   // 0 = Sunday
-    int dayOfYear = 1; // 1..366
+    int weekday = 4;       // 0 = Sunday
+    int dayOfYear = 1;     // 1..366
     int offsetMinutes = 0; // the offset from UTC this value is expressed in
 
     [[nodiscard]] int SecondsSinceMidnight() const { return hour * 3600 + minute * 60 + second; }
@@ -34,7 +34,7 @@ struct ClockAdvance {
 
 class Clock {
 public:
-    [[nodiscard]] static std::int64_t UtcNowMs();   // unix milliseconds
+    [[nodiscard]] static std::int64_t UtcNowMs();    // unix milliseconds
     [[nodiscard]] static std::int64_t UnixSeconds(); // whole unix seconds
     [[nodiscard]] static DateTime UtcNow();
     [[nodiscard]] static DateTime LocalNow();

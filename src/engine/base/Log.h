@@ -2,8 +2,8 @@
 // The engine log: info, warning and error lines with hooks that receive every thread's lines.
 
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -46,9 +46,8 @@ struct Registry {
     std::vector<std::pair<std::string, ProcessState::Save>> items;
 
     Registry() {
-        Put("settings overrides", [] {
-            return [saved = Settings::GetOverrides()]() mutable { Settings::SetOverrides(std::move(saved)); };
-        });
+        Put("settings overrides",
+            [] { return [saved = Settings::GetOverrides()]() mutable { Settings::SetOverrides(std::move(saved)); }; });
         Put("log hooks", [] { return [saved = Log::GetHooks()]() mutable { Log::SetHooks(std::move(saved)); }; });
         Put("current engine", [] {
             return [saved = Engine::Current()] {

@@ -52,7 +52,8 @@ float Random::Value() { return static_cast<float>(NextU32() & 0x7FFFFF) / static
 
 float Random::Range(float min, float max) { return min + (max - min) * Value(); }
 
-SysRandom::SysRandom(std::int32_t seed) : state_(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) * 0x2545F4914F6CDD1Dull + 1) {}
+SysRandom::SysRandom(std::int32_t seed)
+    : state_(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) * 0x2545F4914F6CDD1Dull + 1) {}
 
 SysRandom::SysRandom() : SysRandom(static_cast<std::int32_t>(Clock::UtcNowMs() & 0x7FFFFFFF)) {}
 

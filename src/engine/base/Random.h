@@ -42,7 +42,7 @@ public:
     [[nodiscard]] int Next();             // [0, 2^31 - 1)
     [[nodiscard]] int Next(int maxValue); // [0, maxValue); 0 when maxValue <= 0
     [[nodiscard]] int Next(int minValue, int maxValue);
-    [[nodiscard]] double NextDouble();    // [0, 1)
+    [[nodiscard]] double NextDouble(); // [0, 1)
 
 private:
     std::uint64_t NextU64();

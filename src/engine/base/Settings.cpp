@@ -32,7 +32,8 @@ Store& S() {
 
 std::string EnvName(std::string_view key) {
     std::string name = "TARVO_";
-    for (char c : key) name.push_back(c == '.' || c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    for (char c : key)
+        name.push_back(c == '.' || c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     return name;
 }
 

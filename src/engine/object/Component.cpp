@@ -1,9 +1,9 @@
 #include "engine/object/Component.h"
 
+#include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/DumpFormat.h"
 #include "engine/object/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/object/Transform.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/object/ComponentRegistry.h"
 
-#include "engine/object/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 namespace engine {
 

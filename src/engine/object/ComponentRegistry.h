@@ -41,7 +41,8 @@ public:
         return *this;
     }
     template <class M>
-    ComponentBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set) {
+    ComponentBuilder& Property(std::string name, std::function<M(const T&)> get,
+                               std::function<void(T&, const M&)> set) {
         fields_.template Property<M>(std::move(name), std::move(get), std::move(set));
         return *this;
     }
@@ -49,7 +50,8 @@ public:
     template <class M, class C>
     ComponentBuilder& Property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
         static_assert(std::is_base_of_v<C, T>, "the getter and setter belong to the registered type or a base");
-        return Property<M>(std::move(name), [get](const T& t) { return (t.*get)(); }, [set](T& t, const M& v) { (t.*set)(v); });
+        return Property<M>(
+            std::move(name), [get](const T& t) { return (t.*get)(); }, [set](T& t, const M& v) { (t.*set)(v); });
     }
     // A method that animation events and SendMessage can call by name.
     template <class C>
@@ -109,7 +111,8 @@ public:
             }
             // Keys the base knows go to the base's table; the rest must be ours.
             Json mine = Json::object(), theirs = Json::object();
-            for (auto it = j.begin(); it != j.end(); ++it) (fields->Find(it.key()) ? mine : theirs)[it.key()] = it.value();
+            for (auto it = j.begin(); it != j.end(); ++it)
+                (fields->Find(it.key()) ? mine : theirs)[it.key()] = it.value();
             base->read(c, theirs, ctx);
             if (!ctx.failed()) fields->ReadAll(static_cast<T&>(c), mine, ctx, name);
         };

@@ -6,11 +6,11 @@
 // Frame order (Step): scene loads -> input -> Start of new components -> Update -> routines ->
 // LateUpdate -> presentation hooks (tweens, animators) -> end-of-frame routines -> deferred destroys.
 
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/Object.h"
-#include "engine/base/Clock.h"
-#include "engine/base/Random.h"
 #include "engine/object/RoutineScheduler.h"
 
 #include <cstdint>
@@ -40,10 +40,10 @@ struct TimeState {
     float fixedStep = 1.0f / 60.0f; // the virtual length of one frame
     float fixedDeltaTime = 0.02f;   // the fixed time step that steady effects count in, whatever the frame
     float timeScale = 1.0f;
-    float deltaTime = 0;            // scaled
+    float deltaTime = 0; // scaled
     float unscaledDeltaTime = 0;
     float smoothDeltaTime = 1.0f / 60.0f;
-    double time = 0;                // scaled seconds at the start of this frame
+    double time = 0; // scaled seconds at the start of this frame
     double unscaledTime = 0;
     std::int64_t frameCount = 0;
 };
@@ -90,7 +90,10 @@ public:
     // Screen.
     [[nodiscard]] int screenWidth() const { return screenWidth_; }
     [[nodiscard]] int screenHeight() const { return screenHeight_; }
-    void SetResolution(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    void SetResolution(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     int sleepTimeout = -2; // -1 never sleep, -2 the system setting
 
     // Objects.
@@ -100,8 +103,8 @@ public:
     void Destroy(Object* object, float delaySeconds);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject* object);
-    [[nodiscard]] Object* Resolve(ObjectId id) const;     // live and not marked
-    [[nodiscard]] Object* ResolveAny(ObjectId id) const;  // also marked, until freed
+    [[nodiscard]] Object* Resolve(ObjectId id) const;    // live and not marked
+    [[nodiscard]] Object* ResolveAny(ObjectId id) const; // also marked, until freed
     [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
 
     // Roots of every loaded scene and of the kept objects, in creation order.

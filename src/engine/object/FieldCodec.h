@@ -146,7 +146,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             }
             const auto v = j.get<long long>();
             if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
+                (v > 0 &&
+                 static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
                 ctx.Fail("number " + j.dump() + " out of range");
                 return;
             }
@@ -324,7 +325,8 @@ struct FieldCodec<std::map<std::string, V>> {
             return;
         }
         out.clear();
-        for (auto it = j.begin(); it != j.end() && !ctx.failed(); ++it) FieldCodec<V>::Read(out[it.key()], it.value(), ctx);
+        for (auto it = j.begin(); it != j.end() && !ctx.failed(); ++it)
+            FieldCodec<V>::Read(out[it.key()], it.value(), ctx);
     }
     static Json Write(const std::map<std::string, V>& v, WriteContext& w) {
         Json o = Json::object();
@@ -347,8 +349,9 @@ struct FieldCodec<Ref<T>> {
         Json copy = j;
         ctx.Defer([slot, copy](LoadContext& c) {
             constexpr bool wantComponent = !std::is_same_v<T, GameObject>;
-            Object* o = detail::ResolveReference(copy, c, wantComponent, "",
-                                                 [](Object* cand) -> Object* { return dynamic_cast<T*>(cand) ? cand : nullptr; });
+            Object* o = detail::ResolveReference(copy, c, wantComponent, "", [](Object* cand) -> Object* {
+                return dynamic_cast<T*>(cand) ? cand : nullptr;
+            });
             if (!o) return;
             *slot = Ref<T>(dynamic_cast<T*>(o));
         });
@@ -373,9 +376,10 @@ public:
     template <class M, class C>
     FieldTable& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base");
-        entries_.push_back({std::move(name),
-                            [member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<M>::Read(obj.*member, j, ctx); },
-                            [member](const T& obj, WriteContext& w) { return FieldCodec<M>::Write(obj.*member, w); }});
+        entries_.push_back(
+            {std::move(name),
+             [member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<M>::Read(obj.*member, j, ctx); },
+             [member](const T& obj, WriteContext& w) { return FieldCodec<M>::Write(obj.*member, w); }});
         return *this;
     }
 

@@ -17,6 +17,8 @@ struct FieldListProbe {
 } // namespace detail
 
 template <class T>
-concept FieldList = requires(T& t, detail::FieldListProbe& p) { T::Fields(t, p); };
+concept FieldList = requires(T& t, detail::FieldListProbe& p) {
+    T::Fields(t, p);
+};
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/object/GameObject.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/object/TreeWalk.h"

@@ -119,7 +119,8 @@ void Input::BeginFrame() {
     mouseDown_ = false;
     missedTaps_.clear();
     inputString_.clear();
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -149,19 +150,20 @@ void Input::Dispatch(const Event& e) {
         const Ref<GameObject> tapped = o;
         SendExitEnter(nullptr, o, data);
         SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseEnter(); });
-        Deliver<IPointerDownHandler>(HandlerTarget<IPointerDownHandler>(tapped.get()), [&](auto* h) { h->OnPointerDown(data); });
+        Deliver<IPointerDownHandler>(HandlerTarget<IPointerDownHandler>(tapped.get()),
+                                     [&](auto* h) { h->OnPointerDown(data); });
         SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseDown(); });
-        Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(tapped.get()), [&](auto* h) { h->OnPointerUp(data); });
+        Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(tapped.get()),
+                                   [&](auto* h) { h->OnPointerUp(data); });
         SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseUp(); });
-        Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(tapped.get()), [&](auto* h) { h->OnPointerClick(data); });
+        Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(tapped.get()),
+                                      [&](auto* h) { h->OnPointerClick(data); });
         SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseUpAsButton(); });
         SendExitEnter(tapped.get(), nullptr, data);
         SendMouse(tapped.get(), [](IMouseHandler* h) { h->OnMouseExit(); });
         break;
     }
-    case Kind::Type:
-        inputString_ += e.path;
-        break;
+    case Kind::Type: inputString_ += e.path; break;
     case Kind::Begin: {
         touches_.push_back({e.finger, e.point, {}, TouchPhase::Began});
         if (e.finger == 0) {
@@ -242,15 +244,18 @@ void Input::Dispatch(const Event& e) {
         data.delta = e.point - p.last;
         data.pointerPress = p.target;
         data.dragging = p.dragging;
-        Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(p.target.get()), [&](auto* h) { h->OnPointerUp(data); });
+        Deliver<IPointerUpHandler>(HandlerTarget<IPointerUpHandler>(p.target.get()),
+                                   [&](auto* h) { h->OnPointerUp(data); });
         if (p.worldTarget) SendMouse(p.target.get(), [](IMouseHandler* h) { h->OnMouseUp(); });
         const Hit under = HitAt(e.point);
         const bool overPressed = under.object && under.object == p.target.get();
         if (p.dragging) {
-            Deliver<IEndDragHandler>(HandlerTarget<IEndDragHandler>(p.target.get()), [&](auto* h) { h->OnEndDrag(data); });
+            Deliver<IEndDragHandler>(HandlerTarget<IEndDragHandler>(p.target.get()),
+                                     [&](auto* h) { h->OnEndDrag(data); });
         } else if (overPressed) {
             // A click: released over the object it was pressed on.
-            Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(under.object), [&](auto* h) { h->OnPointerClick(data); });
+            Deliver<IPointerClickHandler>(HandlerTarget<IPointerClickHandler>(under.object),
+                                          [&](auto* h) { h->OnPointerClick(data); });
         }
         // A scene object's button press counts however far the pointer wandered in between.
         if (p.worldTarget && overPressed) SendMouse(p.target.get(), [](IMouseHandler* h) { h->OnMouseUpAsButton(); });

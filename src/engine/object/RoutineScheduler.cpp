@@ -1,9 +1,9 @@
 #include "engine/object/RoutineScheduler.h"
 
-#include "engine/object/Component.h"
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/SlotAlloc.h"
+#include "engine/object/Component.h"
+#include "engine/object/Engine.h"
 
 #include <cassert>
 #include <exception>
@@ -203,8 +203,7 @@ void RoutineScheduler::Fail(std::uint32_t index) {
 void RoutineScheduler::StopChain(std::uint32_t index) {
     if (!slots_[index].alive) return;
     const std::uint32_t child = slots_[index].wait == Wait::Child ? slots_[index].child : 0;
-    if (child && slots_[child].alive && slots_[child].parent == index &&
-        slots_[child].parentGen == slots_[index].gen)
+    if (child && slots_[child].alive && slots_[child].parent == index && slots_[child].parentGen == slots_[index].gen)
         StopChain(child);
     if (index == current_) {
         // Stopping itself from inside its own step: end when the step returns.

@@ -50,7 +50,7 @@ private:
         bool syncStart = false; // inside its first step, started nested
         bool failed = false;
         Wait wait = Wait::None;
-        std::int64_t frame = 0;   // the frame it was suspended in, or the frame it waits for
+        std::int64_t frame = 0; // the frame it was suspended in, or the frame it waits for
         double until = 0;
         const std::function<bool()>* pred = nullptr;
         RoutineHandle target{};

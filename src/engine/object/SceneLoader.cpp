@@ -1,11 +1,11 @@
 #include "engine/object/SceneLoader.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
-#include "engine/base/Settings.h"
 #include "engine/object/TreeWalk.h"
 
 #include <algorithm>
@@ -321,8 +321,8 @@ std::optional<Json> Parse(const std::string& text, const std::string& origin, st
 
 } // namespace
 
-Result<std::vector<GameObject*>> SceneLoader::BuildScene(const std::string& text, const std::string& origin, int sceneHandle,
-                                                         const std::function<void()>& beforeWake) {
+Result<std::vector<GameObject*>> SceneLoader::BuildScene(const std::string& text, const std::string& origin,
+                                                         int sceneHandle, const std::function<void()>& beforeWake) {
     std::string error;
     auto doc = Parse(text, origin, error);
     if (!doc) return Error{error};
@@ -367,7 +367,8 @@ Result<GameObject*> SceneLoader::Instantiate(const Json& description, const std:
     return BuildInstance(description, origin, parent, nullptr, false);
 }
 
-Result<GameObject*> SceneLoader::InstantiateText(const std::string& text, const std::string& origin, GameObject* parent) {
+Result<GameObject*> SceneLoader::InstantiateText(const std::string& text, const std::string& origin,
+                                                 GameObject* parent) {
     std::string error;
     auto doc = Parse(text, origin, error);
     if (!doc) return Error{error};

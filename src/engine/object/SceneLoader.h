@@ -12,8 +12,8 @@
 // does not resolve fails the whole build with a message naming the file and the path; nothing of it
 // stays and no callback runs. Awake and OnEnable run only once the whole tree stands.
 
-#include "engine/object/FieldCodec.h"
 #include "engine/base/Result.h"
+#include "engine/object/FieldCodec.h"
 
 #include <functional>
 #include <string>
@@ -43,8 +43,8 @@ private:
     // The roots of a scene, placed in the given scene and woken; scenes load through the scene manager.
     // beforeWake runs once the description stands and before anything wakes (a single load unloads the
     // old scenes there).
-    static Result<std::vector<GameObject*>> BuildScene(const std::string& text, const std::string& origin, int sceneHandle,
-                                                       const std::function<void()>& beforeWake = {});
+    static Result<std::vector<GameObject*>> BuildScene(const std::string& text, const std::string& origin,
+                                                       int sceneHandle, const std::function<void()>& beforeWake = {});
 };
 
 } // namespace engine

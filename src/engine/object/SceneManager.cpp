@@ -1,9 +1,9 @@
 #include "engine/object/SceneManager.h"
 
-#include "engine/object/Application.h"
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/SafePath.h"
+#include "engine/object/Application.h"
+#include "engine/object/Engine.h"
 #include "engine/object/SceneLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -162,7 +162,9 @@ AsyncOperation SceneManager::Queue(bool unload, const std::string& name, LoadSce
     return AsyncOperation(engine_.serial(), ops_.back().id);
 }
 
-AsyncOperation SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { return Queue(false, name, mode, true); }
+AsyncOperation SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    return Queue(false, name, mode, true);
+}
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     return Queue(false, name, mode, true);

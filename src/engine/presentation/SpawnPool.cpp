@@ -1,12 +1,12 @@
 #include "engine/presentation/SpawnPool.h"
 
+#include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/base/Log.h"
-#include "engine/presentation/PoolManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/PresentationComponents.h"
 
 #include <algorithm>
 
@@ -144,7 +144,8 @@ GameObject* SpawnPool::Spawn(const std::string& name, GameObject* parent) {
 bool SpawnPool::Despawn(GameObject* instance, GameObject* parent) {
     if (!instance) return false;
     for (Entry& e : entries_) {
-        auto it = std::find_if(e.spawned.begin(), e.spawned.end(), [instance](const Ref<GameObject>& r) { return r == instance; });
+        auto it = std::find_if(e.spawned.begin(), e.spawned.end(),
+                               [instance](const Ref<GameObject>& r) { return r == instance; });
         if (it == e.spawned.end()) continue;
         e.spawned.erase(it);
         if (instance->IsDestroyed()) return false;
@@ -188,7 +189,6 @@ int SpawnPool::RestingCount(const std::string& name) const {
             for (const auto& r : e.resting) n += r ? 1 : 0;
     return n;
 }
-
 
 void RegisterSpawnPool(ComponentRegistry& registry) {
     registry.Register<SpawnPool>("SpawnPool", [](ComponentBuilder<SpawnPool>& b) {

@@ -1,10 +1,10 @@
 #include "engine/render/Camera.h"
 
 #include "engine/object/ComponentRegistry.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/render/RenderFields.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderFields.h"
 
 namespace engine {
 
@@ -46,11 +46,12 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return {cx + (world.x - eye.x) / k, cy + (world.y - eye.y) / k, world.z - eye.z};
 }
 
-
 void RegisterCamera(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera", [](ComponentBuilder<Camera>& b) {
         b.Field("orthographic", &Camera::orthographic).Field("orthographicSize", &Camera::orthographicSize);
-        b.Field("depth", &Camera::depth).Field("clearFlags", &Camera::clearFlags).Field("backgroundColor", &Camera::backgroundColor);
+        b.Field("depth", &Camera::depth)
+            .Field("clearFlags", &Camera::clearFlags)
+            .Field("backgroundColor", &Camera::backgroundColor);
         b.Field("cullingMask", &Camera::cullingMask).Field("nearClipPlane", &Camera::nearClipPlane);
         b.Field("farClipPlane", &Camera::farClipPlane).Field("useOcclusionCulling", &Camera::useOcclusionCulling);
         b.Field("allowHDR", &Camera::allowHDR).Field("allowMSAA", &Camera::allowMSAA).Field("rect", &Camera::rect);

@@ -2,8 +2,8 @@
 // An orthographic 2D camera: what part of the world the screen shows. The main camera is the first
 // enabled camera on an active object tagged "MainCamera".
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

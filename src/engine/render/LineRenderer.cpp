@@ -1,10 +1,10 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
+#include "engine/object/Transform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
-#include "engine/object/Transform.h"
 
 #include <algorithm>
 
@@ -38,13 +38,13 @@ Bounds LineRenderer::bounds() const {
     return b;
 }
 
-
 void RegisterLineRenderer(ComponentRegistry& registry) {
     registry.Register<LineRenderer>(
         "LineRenderer",
         [](ComponentBuilder<LineRenderer>& b) {
-            b.Property<std::vector<Vector3>>("positions", [](const LineRenderer& t) { return t.positions(); },
-                                             [](LineRenderer& t, const std::vector<Vector3>& v) { t.SetPositions(v); });
+            b.Property<std::vector<Vector3>>(
+                "positions", [](const LineRenderer& t) { return t.positions(); },
+                [](LineRenderer& t, const std::vector<Vector3>& v) { t.SetPositions(v); });
             b.Field("startColor", &LineRenderer::startColor).Field("endColor", &LineRenderer::endColor);
             b.Field("startWidth", &LineRenderer::startWidth).Field("endWidth", &LineRenderer::endWidth);
             b.Field("widthMultiplier", &LineRenderer::widthMultiplier);
@@ -52,7 +52,6 @@ void RegisterLineRenderer(ComponentRegistry& registry) {
         },
         "Renderer");
 }
-
 
 bool LineRenderer::DumpState(nlohmann::ordered_json& part) const {
     if (!enabled()) return true;

@@ -1,10 +1,10 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
+#include "engine/object/Engine.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
-#include "engine/object/Engine.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -174,7 +174,6 @@ void ParticleSystem::StepOwn(float dt) {
     if (!emitting_ && alive_ < 1) playing_ = false;
 }
 
-
 // ---- scene descriptions -----------------------------------------------------------------------------
 
 template <>
@@ -204,20 +203,25 @@ template <>
 struct RecordFields<ParticleSystem::ShapeModule> {
     using M = ParticleSystem::ShapeModule;
     static void Fields(FieldTable<M>& f) {
-        f.Field("enabled", &M::enabled).Field("shapeType", &M::shapeType).Field("angle", &M::angle).Field("radius", &M::radius);
+        f.Field("enabled", &M::enabled)
+            .Field("shapeType", &M::shapeType)
+            .Field("angle", &M::angle)
+            .Field("radius", &M::radius);
     }
 };
 
 void RegisterParticleSystem(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem", [](ComponentBuilder<ParticleSystem>& b) {
         using P = ParticleSystem;
-        b.Property<P::MainModule>("main", [](const P& p) { return p.main(); }, [](P& p, const P::MainModule& v) { p.main() = v; });
-        b.Property<P::EmissionModule>("emission", [](const P& p) { return p.emission(); },
-                                      [](P& p, const P::EmissionModule& v) { p.emission() = v; });
-        b.Property<P::ShapeModule>("shape", [](const P& p) { return p.shape(); }, [](P& p, const P::ShapeModule& v) { p.shape() = v; });
+        b.Property<P::MainModule>(
+            "main", [](const P& p) { return p.main(); }, [](P& p, const P::MainModule& v) { p.main() = v; });
+        b.Property<P::EmissionModule>(
+            "emission", [](const P& p) { return p.emission(); },
+            [](P& p, const P::EmissionModule& v) { p.emission() = v; });
+        b.Property<P::ShapeModule>(
+            "shape", [](const P& p) { return p.shape(); }, [](P& p, const P::ShapeModule& v) { p.shape() = v; });
     });
 }
-
 
 bool ParticleSystem::DumpState(nlohmann::ordered_json& part) const {
     if (isPlaying()) part["particles"] = particleCount();

@@ -91,9 +91,9 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    float time_ = 0;       // in the cycle
+    float time_ = 0; // in the cycle
     float delayLeft_ = 0;
-    float carry_ = 0;      // part of a particle owed to the next step
+    float carry_ = 0; // part of a particle owed to the next step
     // Births over the last lifetime, in buckets of lifetime / kBuckets seconds.
     std::array<float, kBuckets> births_{};
     int head_ = 0;

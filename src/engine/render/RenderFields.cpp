@@ -1,7 +1,7 @@
 #include "engine/render/RenderFields.h"
 
-#include "engine/render/SpriteAtlas.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 

@@ -74,9 +74,7 @@ template <>
 struct EnumNames<SpriteDrawMode> {
     static const EnumNameList<SpriteDrawMode>& names() {
         static const EnumNameList<SpriteDrawMode> n = {
-            {"Simple", SpriteDrawMode::Simple},
-            {"Sliced", SpriteDrawMode::Sliced},
-            {"Tiled", SpriteDrawMode::Tiled}};
+            {"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced}, {"Tiled", SpriteDrawMode::Tiled}};
         return n;
     }
 };
@@ -95,11 +93,10 @@ struct EnumNames<SpriteMaskInteraction> {
 template <>
 struct EnumNames<CameraClearFlags> {
     static const EnumNameList<CameraClearFlags>& names() {
-        static const EnumNameList<CameraClearFlags> n = {
-            {"Skybox", CameraClearFlags::Skybox},
-            {"SolidColor", CameraClearFlags::SolidColor},
-            {"Depth", CameraClearFlags::Depth},
-            {"Nothing", CameraClearFlags::Nothing}};
+        static const EnumNameList<CameraClearFlags> n = {{"Skybox", CameraClearFlags::Skybox},
+                                                         {"SolidColor", CameraClearFlags::SolidColor},
+                                                         {"Depth", CameraClearFlags::Depth},
+                                                         {"Nothing", CameraClearFlags::Nothing}};
         return n;
     }
 };
@@ -107,12 +104,11 @@ struct EnumNames<CameraClearFlags> {
 template <>
 struct EnumNames<ParticleShape> {
     static const EnumNameList<ParticleShape>& names() {
-        static const EnumNameList<ParticleShape> n = {
-            {"Cone", ParticleShape::Cone},
-            {"Sphere", ParticleShape::Sphere},
-            {"Circle", ParticleShape::Circle},
-            {"Box", ParticleShape::Box},
-            {"Edge", ParticleShape::Edge}};
+        static const EnumNameList<ParticleShape> n = {{"Cone", ParticleShape::Cone},
+                                                      {"Sphere", ParticleShape::Sphere},
+                                                      {"Circle", ParticleShape::Circle},
+                                                      {"Box", ParticleShape::Box},
+                                                      {"Edge", ParticleShape::Edge}};
         return n;
     }
 };

@@ -7,7 +7,8 @@ namespace engine {
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), textures_(engine.serial()) {
     particles_.reserve(32);
     // Captures one pointer, so the engine's per-frame copy of the hook stays off the heap.
-    hook_ = engine_.AddFrameHook(FramePhase::Presentation, [this](float scaled, float unscaled) { Step(scaled, unscaled); });
+    hook_ = engine_.AddFrameHook(FramePhase::Presentation,
+                                 [this](float scaled, float unscaled) { Step(scaled, unscaled); });
 }
 
 RenderSystem::~RenderSystem() { engine_.RemoveFrameHook(hook_); }

@@ -1,10 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/Transform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/SortingLayer.h"
-#include "engine/object/Transform.h"
 
 #include <algorithm>
 
@@ -60,14 +60,15 @@ Bounds WorldBoundsOfRect(const Transform& t, Rect r) {
     return b;
 }
 
-
 void RegisterRenderer(ComponentRegistry& registry) {
     registry.Register<Renderer>("Renderer", [](ComponentBuilder<Renderer>& b) {
-        b.Property<std::string>("sortingLayerName", [](const Renderer& t) { return t.sortingLayerName(); },
-                                [](Renderer& t, const std::string& v) { t.SetSortingLayerName(v); });
+        b.Property<std::string>(
+            "sortingLayerName", [](const Renderer& t) { return t.sortingLayerName(); },
+            [](Renderer& t, const std::string& v) { t.SetSortingLayerName(v); });
         b.Field("sortingOrder", &Renderer::sortingOrder);
-        b.Property<std::vector<Material>>("materials", [](const Renderer& t) { return t.sharedMaterials(); },
-                                          [](Renderer& t, const std::vector<Material>& v) { t.SetSharedMaterials(v); });
+        b.Property<std::vector<Material>>(
+            "materials", [](const Renderer& t) { return t.sharedMaterials(); },
+            [](Renderer& t, const std::vector<Material>& v) { t.SetSharedMaterials(v); });
     });
 }
 

@@ -18,7 +18,6 @@ bool SortingGroup::SetSortingLayerIndex(int index) {
     return true;
 }
 
-
 void RegisterSortingGroup(ComponentRegistry& registry) {
     registry.Register<SortingGroup>("SortingGroup", [](ComponentBuilder<SortingGroup>& b) {
         b.Field("sortingLayerName", &SortingGroup::sortingLayerName).Field("sortingOrder", &SortingGroup::sortingOrder);

@@ -1,12 +1,12 @@
 #include "engine/render/SpriteMask.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
-#include "engine/object/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/object/Transform.h"
 
 namespace engine {
 
@@ -57,7 +57,8 @@ void SpriteMask::SetMaterialFlag(Material& material, std::string_view property, 
 void RegisterSpriteMask(ComponentRegistry& registry) {
     registry.Register<SpriteMask>("SpriteMask", [](ComponentBuilder<SpriteMask>& b) {
         b.Field("sprite", &SpriteMask::sprite).Field("alphaCutoff", &SpriteMask::alphaCutoff);
-        b.Property<Vector2>("size", [](const SpriteMask& t) { return t.size(); }, [](SpriteMask& t, const Vector2& v) { t.Resize(v); });
+        b.Property<Vector2>(
+            "size", [](const SpriteMask& t) { return t.size(); }, [](SpriteMask& t, const Vector2& v) { t.Resize(v); });
         b.Field("mappingAxis", &SpriteMask::mappingAxis).Field("clampHorizontally", &SpriteMask::clampHorizontally);
         b.Field("clampVertically", &SpriteMask::clampVertically).Field("useAlphaChannel", &SpriteMask::useAlphaChannel);
     });

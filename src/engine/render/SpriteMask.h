@@ -27,7 +27,7 @@ inline constexpr const char* kMaskTexture = "_AlphaTex";
 inline constexpr const char* kMaskClampHorizontal = "_ClampHoriz";
 inline constexpr const char* kMaskClampVertical = "_ClampVert";
 inline constexpr const char* kMaskUseAlphaChannel = "_UseAlphaChannel";
-inline constexpr const char* kMaskAxis = "_MaskAxis";        // MaskMappingAxis as a float
+inline constexpr const char* kMaskAxis = "_MaskAxis";           // MaskMappingAxis as a float
 inline constexpr const char* kMaskWorldRect = "_MaskWorldRect"; // (centre x, centre y, width, height) on the plane
 
 class SpriteMask : public Component {

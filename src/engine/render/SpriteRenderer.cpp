@@ -1,10 +1,10 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
+#include "engine/object/Transform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderFields.h"
-#include "engine/object/Transform.h"
 
 namespace engine {
 
@@ -31,15 +31,16 @@ Bounds SpriteRenderer::bounds() const {
     return WorldBoundsOfRect(*t, localRect());
 }
 
-
 void RegisterSpriteRenderer(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>(
         "SpriteRenderer",
         [](ComponentBuilder<SpriteRenderer>& b) {
-            b.Property<SpriteDrawMode>("drawMode", [](const SpriteRenderer& t) { return t.drawMode(); },
-                                       [](SpriteRenderer& t, const SpriteDrawMode& v) { t.SetDrawMode(v); });
-            b.Property<Sprite>("sprite", [](const SpriteRenderer& t) { return t.sprite(); },
-                               [](SpriteRenderer& t, const Sprite& v) { t.SetSprite(v); });
+            b.Property<SpriteDrawMode>(
+                "drawMode", [](const SpriteRenderer& t) { return t.drawMode(); },
+                [](SpriteRenderer& t, const SpriteDrawMode& v) { t.SetDrawMode(v); });
+            b.Property<Sprite>(
+                "sprite", [](const SpriteRenderer& t) { return t.sprite(); },
+                [](SpriteRenderer& t, const Sprite& v) { t.SetSprite(v); });
             b.Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor);
             b.Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize);
             b.Field("flipX", &SpriteRenderer::flipX).Field("flipY", &SpriteRenderer::flipY);
@@ -47,7 +48,6 @@ void RegisterSpriteRenderer(ComponentRegistry& registry) {
         },
         "Renderer");
 }
-
 
 bool SpriteRenderer::DumpState(nlohmann::ordered_json& part) const {
     if (!enabled()) return true;

@@ -48,26 +48,28 @@ TweenBuilder TweenManager::ToFloat(std::function<float()> getter, std::function<
                [s = std::move(setter)](const Value& v) { s(v.v[0]); });
 }
 
-TweenBuilder TweenManager::ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
-                                     Vector2 end, float duration) {
+TweenBuilder TweenManager::ToVector2(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                                     float duration) {
     assert(setter && "a tween needs a setter");
     std::function<Value()> get;
-    if (getter) get = [g = std::move(getter)] {
-        const Vector2 v = g();
-        return Value{{v.x, v.y, 0, 0}};
-    };
+    if (getter)
+        get = [g = std::move(getter)] {
+            const Vector2 v = g();
+            return Value{{v.x, v.y, 0, 0}};
+        };
     return Add(Kind::Value, 2, Value{{end.x, end.y, 0, 0}}, duration, std::move(get),
                [s = std::move(setter)](const Value& v) { s(Vector2(v.v[0], v.v[1])); });
 }
 
-TweenBuilder TweenManager::ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                                     Vector3 end, float duration) {
+TweenBuilder TweenManager::ToVector3(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                                     float duration) {
     assert(setter && "a tween needs a setter");
     std::function<Value()> get;
-    if (getter) get = [g = std::move(getter)] {
-        const Vector3 v = g();
-        return Value{{v.x, v.y, v.z, 0}};
-    };
+    if (getter)
+        get = [g = std::move(getter)] {
+            const Vector3 v = g();
+            return Value{{v.x, v.y, v.z, 0}};
+        };
     return Add(Kind::Value, 3, Value{{end.x, end.y, end.z, 0}}, duration, std::move(get),
                [s = std::move(setter)](const Value& v) { s(Vector3(v.v[0], v.v[1], v.v[2])); });
 }
@@ -76,22 +78,24 @@ TweenBuilder TweenManager::ToColor(std::function<Color()> getter, std::function<
                                    float duration) {
     assert(setter && "a tween needs a setter");
     std::function<Value()> get;
-    if (getter) get = [g = std::move(getter)] {
-        const Color c = g();
-        return Value{{c.r, c.g, c.b, c.a}};
-    };
+    if (getter)
+        get = [g = std::move(getter)] {
+            const Color c = g();
+            return Value{{c.r, c.g, c.b, c.a}};
+        };
     return Add(Kind::Value, 4, Value{{end.r, end.g, end.b, end.a}}, duration, std::move(get),
                [s = std::move(setter)](const Value& v) { s(Color(v.v[0], v.v[1], v.v[2], v.v[3])); });
 }
 
-TweenBuilder TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                                 float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+TweenBuilder TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                                 Vector3 strength, int vibrato, float randomness, bool fadeOut) {
     assert(setter && "a tween needs a setter");
     std::function<Value()> get;
-    if (getter) get = [g = std::move(getter)] {
-        const Vector3 v = g();
-        return Value{{v.x, v.y, v.z, 0}};
-    };
+    if (getter)
+        get = [g = std::move(getter)] {
+            const Vector3 v = g();
+            return Value{{v.x, v.y, v.z, 0}};
+        };
     TweenBuilder b = Add(Kind::Shake, 3, Value{}, duration, std::move(get),
                          [s = std::move(setter)](const Value& v) { s(Vector3(v.v[0], v.v[1], v.v[2])); });
     Slot& s = slots_[b.handle_.index_];
@@ -144,7 +148,8 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t index = running_[i];
         const Slot& s = slots_[index];
-        if (s.phase == Phase::Waiting || s.phase == Phase::Running) Step(index, s.unscaled ? unscaledDelta : scaledDelta);
+        if (s.phase == Phase::Waiting || s.phase == Phase::Running)
+            Step(index, s.unscaled ? unscaledDelta : scaledDelta);
     }
     --busy_;
     if (busy_ == 0 && ended_) Compact();

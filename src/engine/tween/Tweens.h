@@ -6,8 +6,8 @@
 //   Tweens::LocalMoveX(cell->transform(), -61, 0.66f).SetEase(Ease::InQuad).OnComplete([] { ... });
 //   co_await h;                                          // a routine waiting for a tween
 
-#include "engine/object/Engine.h"
 #include "engine/base/Math.h"
+#include "engine/object/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -12,11 +12,10 @@ void Button::OnPointerClick(const PointerEventData&) {
     onClick.Invoke();
 }
 
-
 void RegisterButton(ComponentRegistry& registry) {
-    registry.Register<Button>("Button", [](ComponentBuilder<Button>& b) { b.Field("onClick", &Button::onClick); }, "Selectable");
+    registry.Register<Button>(
+        "Button", [](ComponentBuilder<Button>& b) { b.Field("onClick", &Button::onClick); }, "Selectable");
 }
-
 
 bool Button::DumpState(nlohmann::ordered_json& part) const {
     part["button"] = IsInteractable();

@@ -4,8 +4,8 @@
 // as the game's back key and auto-close do.
 
 #include "engine/object/Input.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/PersistentEvent.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

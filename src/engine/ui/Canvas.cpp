@@ -1,13 +1,13 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/object/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiFields.h"
+#include "engine/object/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/object/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycaster.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFields.h"
 
 namespace engine {
 
@@ -94,7 +94,6 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
     if (!cam) return Vector3(screen); // a camera canvas without a camera draws as an overlay
     return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
 }
-
 
 // A friend of Canvas, for its camera reference (read in place so it resolves after the build).
 void RegisterCanvas(ComponentRegistry& registry) {

@@ -4,10 +4,10 @@
 // a world-space canvas keeps the rect it was given. The hit-tester reads canvases front to back by
 // sorting order, then hierarchy order.
 
-#include "engine/render/Camera.h"
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/render/Camera.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/object/DumpFormat.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -43,14 +43,13 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject* object) {
     return ok;
 }
 
-
 void RegisterCanvasGroup(ComponentRegistry& registry) {
     registry.Register<CanvasGroup>("CanvasGroup", [](ComponentBuilder<CanvasGroup>& b) {
         b.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
-        b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts).Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+        b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     });
 }
-
 
 bool CanvasGroup::DumpState(nlohmann::ordered_json& part) const {
     if (enabled() && alpha != 1) part["alpha"] = alpha;

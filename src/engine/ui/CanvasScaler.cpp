@@ -1,10 +1,10 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiFields.h"
-#include "engine/ui/Canvas.h"
-#include "engine/object/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,6 @@ float CanvasScaler::ScaleFactor() const {
 void CanvasScaler::Apply() {
     if (Canvas* c = GetComponent<Canvas>()) c->RefreshRoot();
 }
-
 
 void RegisterCanvasScaler(ComponentRegistry& registry) {
     registry.Register<CanvasScaler>("CanvasScaler", [](ComponentBuilder<CanvasScaler>& b) {

@@ -2,8 +2,8 @@
 // How a root canvas scales with the screen: a constant factor, or matched between the width and the
 // height of a reference resolution (0 follows the width, 1 the height).
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

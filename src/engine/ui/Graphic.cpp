@@ -1,12 +1,12 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/object/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/RenderFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -19,7 +19,6 @@ RectTransform* Graphic::rectTransform() const {
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
 float Graphic::visibleAlpha() const { return color_.a * CanvasGroup::AlphaAt(gameObject()); }
-
 
 void RegisterGraphic(ComponentRegistry& registry) {
     registry.Register<Graphic>("Graphic", [](ComponentBuilder<Graphic>& b) {

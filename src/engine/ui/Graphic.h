@@ -2,8 +2,8 @@
 // What UI elements that draw share: a colour, whether taps stop at them (raycastTarget), their rect
 // transform and the canvas they draw on. Adding one to an object gives it a rect transform.
 
-#include "engine/object/Component.h"
 #include "engine/base/Math.h"
+#include "engine/object/Component.h"
 #include "engine/render/Material.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 #include "engine/ui/Image.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/object/DumpFormat.h"
 #include "engine/render/RenderFields.h"
-#include "engine/ui/UiFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFields.h"
 
 #include <cmath>
 
@@ -32,19 +32,20 @@ bool Image::hasBorder() const {
     return b.left > 0 || b.bottom > 0 || b.right > 0 || b.top > 0;
 }
 
-
 void RegisterImage(ComponentRegistry& registry) {
     registry.Register<Image>(
         "Image",
         [](ComponentBuilder<Image>& b) {
-            b.Property<Sprite>("sprite", [](const Image& t) { return t.sprite(); }, [](Image& t, const Sprite& v) { t.SetSprite(v); });
-            b.Field("type", &Image::type).Field("fillMethod", &Image::fillMethod).Field("fillOrigin", &Image::fillOrigin);
+            b.Property<Sprite>(
+                "sprite", [](const Image& t) { return t.sprite(); }, [](Image& t, const Sprite& v) { t.SetSprite(v); });
+            b.Field("type", &Image::type)
+                .Field("fillMethod", &Image::fillMethod)
+                .Field("fillOrigin", &Image::fillOrigin);
             b.Field("fillClockwise", &Image::fillClockwise).Field("preserveAspect", &Image::preserveAspect);
             b.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
         },
         "Graphic");
 }
-
 
 bool Image::DumpState(nlohmann::ordered_json& part) const {
     if (!enabled()) return true;

@@ -2,8 +2,8 @@
 // A UI picture: a sprite drawn in its rect, simple, sliced (borders kept), tiled or filled (gauges:
 // only fillAmount of it shows, from the fill origin).
 
-#include "engine/ui/Graphic.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

@@ -15,12 +15,16 @@ namespace engine {
 template <>
 struct EnumNames<InputContentType> {
     static const EnumNameList<InputContentType>& names() {
-        static const EnumNameList<InputContentType> n = {
-            {"Standard", InputContentType::Standard},         {"Autocorrected", InputContentType::Autocorrected},
-            {"IntegerNumber", InputContentType::IntegerNumber}, {"DecimalNumber", InputContentType::DecimalNumber},
-            {"Alphanumeric", InputContentType::Alphanumeric},   {"Name", InputContentType::Name},
-            {"EmailAddress", InputContentType::EmailAddress},   {"Password", InputContentType::Password},
-            {"Pin", InputContentType::Pin},                     {"Custom", InputContentType::Custom}};
+        static const EnumNameList<InputContentType> n = {{"Standard", InputContentType::Standard},
+                                                         {"Autocorrected", InputContentType::Autocorrected},
+                                                         {"IntegerNumber", InputContentType::IntegerNumber},
+                                                         {"DecimalNumber", InputContentType::DecimalNumber},
+                                                         {"Alphanumeric", InputContentType::Alphanumeric},
+                                                         {"Name", InputContentType::Name},
+                                                         {"EmailAddress", InputContentType::EmailAddress},
+                                                         {"Password", InputContentType::Password},
+                                                         {"Pin", InputContentType::Pin},
+                                                         {"Custom", InputContentType::Custom}};
         return n;
     }
 };

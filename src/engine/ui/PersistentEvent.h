@@ -29,7 +29,9 @@ struct PersistentCall {
 template <>
 struct RecordFields<PersistentCall> {
     static void Fields(FieldTable<PersistentCall>& f) {
-        f.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method).Field("arg", &PersistentCall::arg);
+        f.Field("target", &PersistentCall::target)
+            .Field("method", &PersistentCall::method)
+            .Field("arg", &PersistentCall::arg);
     }
 };
 

@@ -1,16 +1,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/object/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/UiComponents.h"
 
 #include <memory>
 
 namespace engine {
 
-RectTransform* RectTransform::parentRectTransform() const {
-    return dynamic_cast<RectTransform*>(parent());
-}
+RectTransform* RectTransform::parentRectTransform() const { return dynamic_cast<RectTransform*>(parent()); }
 
 Rect RectTransform::parentRect() const {
     if (RectTransform* p = parentRectTransform()) return p->rect();
@@ -149,7 +147,6 @@ RectTransform* EnsureRectTransform(GameObject* go) {
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
     return static_cast<RectTransform*>(go->UseTransform(std::make_unique<RectTransform>()));
 }
-
 
 void RegisterRectTransform(ComponentRegistry& registry) {
     registry.Register<RectTransform>(

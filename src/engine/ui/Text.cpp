@@ -1,10 +1,10 @@
 #include "engine/ui/Text.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DumpFormat.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiFields.h"
-#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -24,10 +24,12 @@ Tag TagAt(std::string_view rest, std::size_t& length) {
     length = close + 1;
     if (StartsWith(body, "sprite")) return Tag::Sprite;
     if (!body.empty() && body.front() == '/') body.remove_prefix(1);
-    static constexpr std::string_view kHidden[] = {"b", "i", "u", "s", "color", "size", "material", "alpha", "mark", "font"};
+    static constexpr std::string_view kHidden[] = {"b",    "i",        "u",     "s",    "color",
+                                                   "size", "material", "alpha", "mark", "font"};
     for (std::string_view k : kHidden) {
         if (body == k) return Tag::Hidden;
-        if (StartsWith(body, k) && body.size() > k.size() && (body[k.size()] == '=' || body[k.size()] == ' ')) return Tag::Hidden;
+        if (StartsWith(body, k) && body.size() > k.size() && (body[k.size()] == '=' || body[k.size()] == ' '))
+            return Tag::Hidden;
     }
     return Tag::None;
 }
@@ -71,9 +73,13 @@ int Text::lineCount() const {
     return 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
 }
 
-float Text::preferredWidth() const { return static_cast<float>(GlyphCount()) * kAdvance * static_cast<float>(fontSize); }
+float Text::preferredWidth() const {
+    return static_cast<float>(GlyphCount()) * kAdvance * static_cast<float>(fontSize);
+}
 
-float Text::preferredHeight() const { return static_cast<float>(lineCount()) * lineSpacing * static_cast<float>(fontSize); }
+float Text::preferredHeight() const {
+    return static_cast<float>(lineCount()) * lineSpacing * static_cast<float>(fontSize);
+}
 
 Rect Text::textBounds() const {
     const float w = preferredWidth(), h = preferredHeight();
@@ -91,18 +97,17 @@ float Text::renderedWidth() const {
     return preferredWidth() * (rt ? rt->lossyScale().x : 1.0f);
 }
 
-
 void RegisterText(ComponentRegistry& registry) {
     registry.Register<Text>(
         "Text",
         [](ComponentBuilder<Text>& b) {
-            b.Property<std::string>("text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.SetText(v); });
+            b.Property<std::string>(
+                "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.SetText(v); });
             b.Field("fontSize", &Text::fontSize).Field("font", &Text::font).Field("alignment", &Text::alignment);
             b.Field("lineSpacing", &Text::lineSpacing).Field("richText", &Text::richText);
         },
         "Graphic");
 }
-
 
 bool Text::DumpState(nlohmann::ordered_json& part) const {
     if (!enabled()) return true;

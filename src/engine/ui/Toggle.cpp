@@ -1,9 +1,9 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/object/DumpFormat.h"
 #include "engine/object/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/object/DumpFormat.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -27,17 +27,17 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);
 }
 
-
 void RegisterToggle(ComponentRegistry& registry) {
     registry.Register<Toggle>(
         "Toggle",
         [](ComponentBuilder<Toggle>& b) {
-            b.Property<bool>("isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, const bool& v) { t.SetIsOnWithoutNotify(v); });
+            b.Property<bool>(
+                "isOn", [](const Toggle& t) { return t.isOn(); },
+                [](Toggle& t, const bool& v) { t.SetIsOnWithoutNotify(v); });
             b.Field("onValueChanged", &Toggle::onValueChanged).Field("graphic", &Toggle::graphic);
         },
         "Selectable");
 }
-
 
 bool Toggle::DumpState(nlohmann::ordered_json& part) const {
     part["toggle"] = isOn();

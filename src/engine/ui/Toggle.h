@@ -3,8 +3,8 @@
 // the new value. Its check graphic is shown only while on.
 
 #include "engine/object/Input.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/PersistentEvent.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

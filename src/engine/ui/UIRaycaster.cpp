@@ -1,11 +1,11 @@
 #include "engine/ui/UIRaycaster.h"
 
+#include "engine/object/Engine.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/object/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/SortingLayer.h"
 
 #include <algorithm>
 
@@ -47,8 +47,9 @@ struct Walker {
                 if (!g->enabled() || !g->raycastTarget) continue;
                 const Canvas* sorting = current->sortingCanvas();
                 const Canvas* root = current->rootCanvas();
-                out.push_back({g, current, root->renderMode() == RenderMode::ScreenSpaceOverlay ||
-                                               (root->renderMode() == RenderMode::ScreenSpaceCamera && !root->worldCamera()),
+                out.push_back({g, current,
+                               root->renderMode() == RenderMode::ScreenSpaceOverlay ||
+                                   (root->renderMode() == RenderMode::ScreenSpaceCamera && !root->worldCamera()),
                                std::max(0, SortingLayer::IndexOf(sorting->sortingLayerName)), sorting->sortingOrder,
                                IndexOf(sorting), here});
             }

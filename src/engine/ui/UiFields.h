@@ -23,9 +23,8 @@ struct EnumNames<RenderMode> {
 template <>
 struct EnumNames<ScaleMode> {
     static const EnumNameList<ScaleMode>& names() {
-        static const EnumNameList<ScaleMode> n = {
-            {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
-            {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
+        static const EnumNameList<ScaleMode> n = {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                                                  {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
         return n;
     }
 };
@@ -33,11 +32,10 @@ struct EnumNames<ScaleMode> {
 template <>
 struct EnumNames<ImageType> {
     static const EnumNameList<ImageType>& names() {
-        static const EnumNameList<ImageType> n = {
-            {"Simple", ImageType::Simple},
-            {"Sliced", ImageType::Sliced},
-            {"Tiled", ImageType::Tiled},
-            {"Filled", ImageType::Filled}};
+        static const EnumNameList<ImageType> n = {{"Simple", ImageType::Simple},
+                                                  {"Sliced", ImageType::Sliced},
+                                                  {"Tiled", ImageType::Tiled},
+                                                  {"Filled", ImageType::Filled}};
         return n;
     }
 };
@@ -45,12 +43,11 @@ struct EnumNames<ImageType> {
 template <>
 struct EnumNames<FillMethod> {
     static const EnumNameList<FillMethod>& names() {
-        static const EnumNameList<FillMethod> n = {
-            {"Horizontal", FillMethod::Horizontal},
-            {"Vertical", FillMethod::Vertical},
-            {"Radial90", FillMethod::Radial90},
-            {"Radial180", FillMethod::Radial180},
-            {"Radial360", FillMethod::Radial360}};
+        static const EnumNameList<FillMethod> n = {{"Horizontal", FillMethod::Horizontal},
+                                                   {"Vertical", FillMethod::Vertical},
+                                                   {"Radial90", FillMethod::Radial90},
+                                                   {"Radial180", FillMethod::Radial180},
+                                                   {"Radial360", FillMethod::Radial360}};
         return n;
     }
 };
@@ -59,14 +56,10 @@ template <>
 struct EnumNames<TextAnchor> {
     static const EnumNameList<TextAnchor>& names() {
         static const EnumNameList<TextAnchor> n = {
-            {"UpperLeft", TextAnchor::UpperLeft},
-            {"UpperCenter", TextAnchor::UpperCenter},
-            {"UpperRight", TextAnchor::UpperRight},
-            {"MiddleLeft", TextAnchor::MiddleLeft},
-            {"MiddleCenter", TextAnchor::MiddleCenter},
-            {"MiddleRight", TextAnchor::MiddleRight},
-            {"LowerLeft", TextAnchor::LowerLeft},
-            {"LowerCenter", TextAnchor::LowerCenter},
+            {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+            {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+            {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
             {"LowerRight", TextAnchor::LowerRight}};
         return n;
     }

@@ -13,7 +13,10 @@ struct BaseHitConf {
     int op = 0;  // 0 none, 1 fixed cnt, 2 and above: counts by player level from the banded steps
     float tbmFill = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("cnt", s.cnt), v("op", s.op), v("tbmFill", s.tbmFill); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("cnt", s.cnt), v("op", s.op), v("tbmFill", s.tbmFill);
+    }
     friend bool operator==(const BaseHitConf&, const BaseHitConf&) = default;
 };
 
@@ -21,7 +24,8 @@ struct BaseHitEx {
     int forceBaseCnt = 0;
     int nextCnt = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("forceBaseCnt", s.forceBaseCnt), v("nextCnt", s.nextCnt);
     }
     friend bool operator==(const BaseHitEx&, const BaseHitEx&) = default;
@@ -33,7 +37,8 @@ struct StageUserState {
     int state = 0;
     std::vector<int> spinCnt = std::vector<int>(4, 0);
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("fsForceCnt", s.fsForceCnt), v("state", s.state), v("spinCnt", s.spinCnt);
     }
     friend bool operator==(const StageUserState&, const StageUserState&) = default;

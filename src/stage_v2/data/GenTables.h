@@ -11,8 +11,8 @@
 namespace Tarvo::StageScene_v2 {
 
 using IntRow = std::vector<int>;
-using IntRowRef = std::shared_ptr<IntRow>;                // one entry per reel
-using IntGridRef = std::shared_ptr<std::vector<IntRow>>;  // per reel, a row of symbols
+using IntRowRef = std::shared_ptr<IntRow>;               // one entry per reel
+using IntGridRef = std::shared_ptr<std::vector<IntRow>>; // per reel, a row of symbols
 
 class GenTables {
 public:

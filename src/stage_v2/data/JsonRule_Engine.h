@@ -18,7 +18,8 @@ struct JackpotOption {
     int progressive = 0;
     std::vector<float> saveMoney; // one entry per jackpot grade from Mini
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("progressive", s.progressive), v("saveMoney", s.saveMoney);
     }
     friend bool operator==(const JackpotOption&, const JackpotOption&) = default;
@@ -28,7 +29,8 @@ struct InitOption {
     EnumInitFlag flagOption = EnumInitFlag::None;
     JackpotOption jackpotOption;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("flagOption", s.flagOption), v("jackpotOption", s.jackpotOption);
     }
     friend bool operator==(const InitOption&, const InitOption&) = default;
@@ -43,7 +45,8 @@ struct ReelOption {
     std::vector<int> slotCnt;      // per reel, the strip length of a spin, window included
     std::vector<EnumReelSpinType> spinType;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("top", s.top), v("bottom", s.bottom), v("normalSpeed", s.normalSpeed), v("fastSpeed", s.fastSpeed);
         v("stripSlotCnt", s.stripSlotCnt), v("slotCnt", s.slotCnt), v("spinType", s.spinType);
     }
@@ -55,7 +58,8 @@ struct SymbolFlag {
     int bonus = 0, wildPay = 0, scatterPay = 0, nudging = 0, locking = 0, respin = 0, wildMultiplier = 0,
         moneySymbol = 0, fastSymbol = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("bonus", s.bonus), v("wildPay", s.wildPay), v("scatterPay", s.scatterPay), v("nudging", s.nudging);
         v("locking", s.locking), v("respin", s.respin), v("wildMultiplier", s.wildMultiplier);
         v("moneySymbol", s.moneySymbol), v("fastSymbol", s.fastSymbol);
@@ -67,7 +71,10 @@ struct SymbolOption {
     SymbolFlag flag;
     int cnt = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("flag", s.flag), v("cnt", s.cnt); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("flag", s.flag), v("cnt", s.cnt);
+    }
     friend bool operator==(const SymbolOption&, const SymbolOption&) = default;
 };
 
@@ -77,7 +84,8 @@ struct GenOption {
     std::vector<IntArray2D> firstSymbolCnt;  // per reel, the count of each symbol id in the first-draw urn
     std::vector<IntArray2D> secondSymbolCnt; // per reel, counts for the second draw
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("first", s.first), v("firstEnd", s.firstEnd), v("second", s.second), v("secondEnd", s.secondEnd);
         v("firstValue", s.firstValue), v("firstEndValue", s.firstEndValue), v("secondValue", s.secondValue);
         v("secondEndValue", s.secondEndValue), v("firstSymbolCnt", s.firstSymbolCnt);
@@ -92,7 +100,8 @@ struct RuleItem {
     GenOption gen;
     EnumJackpotHitType jackpotHit = EnumJackpotHitType::None;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("reel", s.reel), v("symbol", s.symbol), v("gen", s.gen), v("jackpotHit", s.jackpotHit);
     }
     friend bool operator==(const RuleItem&, const RuleItem&) = default;
@@ -107,7 +116,8 @@ struct BonusFS {
     std::string bonus;
     std::vector<int> lockSymbol; // symbols that lock in a locking free-spin run
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("type", s.type), v("totalMoney", s.totalMoney), v("allWild", s.allWild), v("wildGauge", s.wildGauge);
         v("wildAdd", s.wildAdd), v("addSymbol", s.addSymbol), v("wildMulti", s.wildMulti), v("bonus", s.bonus);
         v("lockSymbol", s.lockSymbol);
@@ -120,7 +130,10 @@ struct Rule {
     RuleItem fs; // its missing parts are taken from ns at start-up
     BonusFS bonusFS;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("ns", s.ns), v("fs", s.fs), v("bonusFS", s.bonusFS); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("ns", s.ns), v("fs", s.fs), v("bonusFS", s.bonusFS);
+    }
     friend bool operator==(const Rule&, const Rule&) = default;
 };
 
@@ -129,7 +142,8 @@ struct JsonRule_Engine {
     InitOption initOption;
     Rule rule;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("title", s.title), v("initOption", s.initOption), v("rule", s.rule);
     }
     friend bool operator==(const JsonRule_Engine&, const JsonRule_Engine&) = default;
@@ -139,7 +153,10 @@ struct JsonRule_Engine {
 struct JsonRule_Line {
     std::vector<IntArray2D> lineNS;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("lineNS", s.lineNS); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("lineNS", s.lineNS);
+    }
     friend bool operator==(const JsonRule_Line&, const JsonRule_Line&) = default;
 };
 

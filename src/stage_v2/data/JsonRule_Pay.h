@@ -19,7 +19,8 @@ struct ScatterPayRule {
     std::vector<int> TB; // added to the total pay by scatter count, the last entry for higher counts
     int fsCount = 0;     // free spins of the FSMulti type
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("type", s.type), v("pay", s.pay), v("TB", s.TB), v("fsCount", s.fsCount);
     }
     friend bool operator==(const ScatterPayRule&, const ScatterPayRule&) = default;
@@ -29,7 +30,10 @@ struct WildPayRule {
     float multi = 0;
     std::vector<int> pay;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("multi", s.multi), v("pay", s.pay); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("multi", s.multi), v("pay", s.pay);
+    }
     friend bool operator==(const WildPayRule&, const WildPayRule&) = default;
 };
 
@@ -41,7 +45,8 @@ struct PayRule {
     std::vector<IntArray2D> symbol; // per symbol id, the pay (in bets per line) by count in a line
     std::vector<EnumJackpotGrade> jackpot;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("bonusType", s.bonusType), v("bonus", s.bonus), v("scatter", s.scatter), v("wild", s.wild);
         v("symbol", s.symbol), v("jackpot", s.jackpot);
     }
@@ -52,7 +57,10 @@ struct JsonRule_Pay {
     PayRule payNS;
     std::optional<PayRule> payFS; // missing: free spins pay by payNS
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("payNS", s.payNS), v("payFS", s.payFS); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("payNS", s.payNS), v("payFS", s.payFS);
+    }
     friend bool operator==(const JsonRule_Pay&, const JsonRule_Pay&) = default;
 
     [[nodiscard]] PayRule& PayFS() { return payFS ? *payFS : payNS; }

@@ -14,7 +14,10 @@ struct ChangeSymbolRule {
     int id = 0;
     std::vector<int> result;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("id", s.id), v("result", s.result); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("id", s.id), v("result", s.result);
+    }
     friend bool operator==(const ChangeSymbolRule&, const ChangeSymbolRule&) = default;
 };
 
@@ -26,7 +29,8 @@ struct SymbolRule {
     EnumSymbolHitType hitType = EnumSymbolHitType::Normal;
     int panelBox = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("id", s.id), v("extraId", s.extraId), v("type", s.type), v("poolCount", s.poolCount);
         v("hitType", s.hitType), v("panelBox", s.panelBox);
     }
@@ -42,7 +46,8 @@ struct JsonRule_Symbol {
     std::optional<ChangeSymbolRule> changeId;
     std::vector<SymbolRule> symbols; // indexed by id
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("bonusId", s.bonusId), v("scatterId", s.scatterId), v("wildId", s.wildId), v("jackpotId", s.jackpotId);
         v("collectId", s.collectId), v("changeId", s.changeId), v("symbols", s.symbols);
     }
@@ -56,7 +61,8 @@ struct SymbolDicItem {
     int order = 0;     // drawing order
     std::string sprite, fast;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("width", s.width), v("height", s.height), v("slotCount", s.slotCount), v("order", s.order);
         v("sprite", s.sprite), v("fast", s.fast);
     }
@@ -67,7 +73,8 @@ struct SymbolDicItem {
 struct HighlightView {
     std::string shadow, backPanel, backPanelFS;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("shadow", s.shadow), v("backPanel", s.backPanel), v("backPanelFS", s.backPanelFS);
     }
     friend bool operator==(const HighlightView&, const HighlightView&) = default;

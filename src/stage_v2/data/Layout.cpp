@@ -53,7 +53,8 @@ void Layout::Start() {
 bool Layout::IsReelFrame(const engine::Transform& trans) {
     std::string name = trans.gameObject()->name();
     if (name == "reelParent") return true;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name == "reelframe";
 }
 

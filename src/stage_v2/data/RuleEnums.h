@@ -67,6 +67,8 @@ enum class EnumSymbolRole : int;
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Lib {
-template <> struct IsFlagWord<StageScene_v2::EnumInitFlag> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumSymbolType> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumInitFlag> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumSymbolType> : std::true_type {};
 } // namespace Tarvo::Lib

@@ -42,14 +42,18 @@ void RegisterStageDataComponents() {
             .Field("symbolTransparency", &D::symbolTransparency)
             .Field("nonTransparentSymbols", &D::nonTransparentSymbols);
     });
-    r.Register<StageSceneData::FSResultPopup>("FSResultPopup", [](engine::ComponentBuilder<StageSceneData::FSResultPopup>& b) {
-        b.Field("popupani", &StageSceneData::FSResultPopup::popupani)
-            .Field("closeButton", &StageSceneData::FSResultPopup::closeButton);
-    });
+    r.Register<StageSceneData::FSResultPopup>(
+        "FSResultPopup", [](engine::ComponentBuilder<StageSceneData::FSResultPopup>& b) {
+            b.Field("popupani", &StageSceneData::FSResultPopup::popupani)
+                .Field("closeButton", &StageSceneData::FSResultPopup::closeButton);
+        });
     r.Register<Layout>("Layout", [](engine::ComponentBuilder<Layout>& b) {
-        b.Field("backgrounds", &Layout::backgrounds).Field("layoutObj", &Layout::layoutObj).Field("reelObj", &Layout::reelObj);
+        b.Field("backgrounds", &Layout::backgrounds)
+            .Field("layoutObj", &Layout::layoutObj)
+            .Field("reelObj", &Layout::reelObj);
     });
-    r.Register<Cheat>("Cheat", [](engine::ComponentBuilder<Cheat>& b) { b.Field("cheatObjects", &Cheat::cheatObjects); });
+    r.Register<Cheat>("Cheat",
+                      [](engine::ComponentBuilder<Cheat>& b) { b.Field("cheatObjects", &Cheat::cheatObjects); });
 }
 
 } // namespace Tarvo::StageScene_v2

@@ -91,11 +91,18 @@ enum class EnumStageOption : int {
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Lib {
-template <> struct IsFlagWord<StageScene_v2::EnumStageHitState> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumSpinbarState> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumSpinbarAction> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumBonusState> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumBonusAction> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumReelState> : std::true_type {};
-template <> struct IsFlagWord<StageScene_v2::EnumStageOption> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumStageHitState> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumSpinbarState> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumSpinbarAction> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumBonusState> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumBonusAction> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumReelState> : std::true_type {};
+template <>
+struct IsFlagWord<StageScene_v2::EnumStageOption> : std::true_type {};
 } // namespace Tarvo::Lib

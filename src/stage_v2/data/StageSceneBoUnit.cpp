@@ -35,7 +35,8 @@ struct ModeSlots {
 
 ModeSlots SlotsFor(int mode, Lib::UserLocal& loc, Lib::StageInfo& s) {
     switch (mode) {
-    case 0: return {&loc.tUseBagFirst, &loc.useBagFirst, &loc.selLevFirst, &s.tUseBagFirst, &s.useBagFirst, &s.selCntFirst};
+    case 0:
+        return {&loc.tUseBagFirst, &loc.useBagFirst, &loc.selLevFirst, &s.tUseBagFirst, &s.useBagFirst, &s.selCntFirst};
     case 1: return {&loc.tUseBagUp, &loc.useBagUp, &loc.selLevUp, &s.tUseBagUp, &s.useBagUp, &s.selCntUp};
     default: return {&loc.tUseBagDown, &loc.useBagDown, &loc.selLevDown, &s.tUseBagDown, &s.useBagDown, &s.selCntDown};
     }
@@ -188,7 +189,8 @@ void StageSceneData::SetBoUnit() {
     if (!userStage) return;
     Lib::StageInfoComm& comm = userStage->comm.sInfo;
     if (comm.umb == -1 && !forceUmbRef.empty())
-        comm.umb = UtilNumber::SelCntPick(comm.forceUmb, forceUmbRef, nullptr, UtilNumber::Refill::ReplaceWhenLengthDiffers);
+        comm.umb = UtilNumber::SelCntPick(comm.forceUmb, forceUmbRef, nullptr,
+                                          UtilNumber::Refill::ReplaceWhenLengthDiffers);
     const std::vector<int>& rate = gData->bigWin.rate;
     if (comm.umb >= 0 && static_cast<std::size_t>(comm.umb) < rate.size())
         bmuCoin = lineCount * gData->currentBetRate * rate[rate.size() - 1 - static_cast<std::size_t>(comm.umb)];
@@ -224,8 +226,9 @@ void StageSceneData::SetBoostLevNew() {
     ModeSlots slot = SlotsFor(m, loc, s);
     const std::vector<int>& inUse = m == 0 ? selFirstRef : m == 1 ? selUpRef : selDownRef;
     const std::vector<int> empty;
-    const std::vector<int>& levels = m == 0 ? (levFirst ? *levFirst : empty) : m == 1 ? (levUp ? *levUp : empty)
-                                                                                       : (levDown ? *levDown : empty);
+    const std::vector<int>& levels = m == 0   ? (levFirst ? *levFirst : empty)
+                                     : m == 1 ? (levUp ? *levUp : empty)
+                                              : (levDown ? *levDown : empty);
     const std::vector<int>& same = m == 0 ? sameLevFirst : m == 1 ? sameLevUp : sameLevDown;
     const int points = m == 0 ? loc.boPointFirst : usr.uInfo.boPoint;
 

@@ -113,8 +113,8 @@ void StageSceneData::SetBoostCnt() {
             const auto refDiv = arrDivFirstbyBLev_boRef.find(ti);
             const auto refBag = arrSymbolListFirstbyBLev_boRef.find(ti);
             if (refTable == genTable_boRef.end() || refDiv == arrDivFirstbyBLev_boRef.end() ||
-                refBag == arrSymbolListFirstbyBLev_boRef.end() || t >= genTable.size() || t >= arrDivFirstbyBLev.size() ||
-                t >= arrSymbolListFirstbyBLev.size())
+                refBag == arrSymbolListFirstbyBLev_boRef.end() || t >= genTable.size() ||
+                t >= arrDivFirstbyBLev.size() || t >= arrSymbolListFirstbyBLev.size())
                 continue;
             for (std::size_t r = 0; r < boWild.size(); ++r) {
                 if (boWild[r] <= 0) continue;
@@ -124,7 +124,8 @@ void StageSceneData::SetBoostCnt() {
                     continue;
                 edit(t, r, (*refTable->second)[r], (*refDiv->second)[r], (*refBag->second)[r]);
                 // A started urn takes the new weights at once.
-                if (t < genDivFirstByBLev.size() && r < genDivFirstByBLev[t]->size() && (*genDivFirstByBLev[t])[r] > 0) {
+                if (t < genDivFirstByBLev.size() && r < genDivFirstByBLev[t]->size() &&
+                    (*genDivFirstByBLev[t])[r] > 0) {
                     (*genDivFirstByBLev[t])[r] = (*arrDivFirstbyBLev[t])[r];
                     (*genSymbolListFirstByBLev[t])[r] = (*genTable[t])[r];
                 }
@@ -138,8 +139,8 @@ void StageSceneData::SetBoostCnt() {
         const int points = UtilMath::Divide(usr.uLoc.boStepSpinPoint, Entry(boSpPoint, betLevel), 0);
         forWildTables([&](std::size_t t, std::size_t r, const IntRow& refWeights, int refTotal, const IntRow& refBag) {
             const int ri = static_cast<int>(r);
-            const int extra =
-                std::min(boWild[r] * UtilMath::Divide(points, Entry(boWildDiv, ri), 0), Entry(boWildMax, ri));
+            const int extra = std::min(boWild[r] * UtilMath::Divide(points, Entry(boWildDiv, ri), 0),
+                                       Entry(boWildMax, ri));
             IntRow& weights = (*genTable[t])[r];
             if (weights.size() < 2) weights.resize(2, 0);
             weights[1] = (refWeights.size() > 1 ? refWeights[1] : 0) + extra;

@@ -24,15 +24,15 @@
 #include "core/base/SingleTon.h"
 #include "core/records/SpinData.h"
 #include "core/records/User.h"
-#include "core/settings/BuyItemInfo.h"
 #include "core/records/UserStageData.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/store/IPopup.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
-#include "engine/animation/Animator.h"
 #include "engine/object/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "core/store/IPopup.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/JsonRule_Engine.h"
@@ -61,7 +61,10 @@ public:
         int fsCnt = 0;
         float var = 0; // the multiplier shown
 
-        template <class S, class V> static void Fields(S& s, V& v) { v("fsCnt", s.fsCnt), v("var", s.var); }
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("fsCnt", s.fsCnt), v("var", s.var);
+        }
         friend bool operator==(const FsSelect&, const FsSelect&) = default;
     };
 

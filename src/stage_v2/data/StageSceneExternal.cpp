@@ -36,7 +36,8 @@ const Json* Find(const Json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-template <class T> bool Inside(const std::vector<T>& list, int i) {
+template <class T>
+bool Inside(const std::vector<T>& list, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size();
 }
 
@@ -47,15 +48,18 @@ public:
 
     [[nodiscard]] bool Has(const char* key) const { return Find(obj_, key) != nullptr; }
 
-    template <class T> bool Value(const char* key, T& out) const {
+    template <class T>
+    bool Value(const char* key, T& out) const {
         return UtilJson::ReadKey(obj_, key, out, name_) == JsonKeyRead::Read;
     }
     // A wrapped array that passes the size check.
-    template <class T> bool Checked(const char* key, std::vector<T>& out) const {
+    template <class T>
+    bool Checked(const char* key, std::vector<T>& out) const {
         return UtilJson::ReadChecked(obj_, key, out, name_) == JsonKeyRead::Read;
     }
     // The same, and an absent key is also reported as an empty token.
-    template <class T> bool CheckedWarnAbsent(const char* key, std::vector<T>& out) const {
+    template <class T>
+    bool CheckedWarnAbsent(const char* key, std::vector<T>& out) const {
         if (!Has(key)) {
             (void)UtilJson::ValidArray(nullptr, name_ + "." + key);
             return false;
@@ -63,21 +67,25 @@ public:
         return Checked(key, out);
     }
     // A wrapped array read without the size check.
-    template <class T> bool Present(const char* key, std::vector<T>& out) const {
+    template <class T>
+    bool Present(const char* key, std::vector<T>& out) const {
         return UtilJson::ReadUnchecked(obj_, key, out, name_) == JsonKeyRead::Read;
     }
     // The row of the stage's room class of a checked array.
-    template <class T> bool ByClass(const char* key, T& out) const {
+    template <class T>
+    bool ByClass(const char* key, T& out) const {
         std::vector<T> rows;
         if (!Checked(key, rows)) return false;
         if (!Inside(rows, rc_)) {
-            engine::Log::Warning(name_ + "." + key + ": no row for room class " + std::to_string(rc_) + " (key skipped)");
+            engine::Log::Warning(name_ + "." + key + ": no row for room class " + std::to_string(rc_) +
+                                 " (key skipped)");
             return false;
         }
         out = std::move(rows[static_cast<std::size_t>(rc_)]);
         return true;
     }
-    template <class T> bool ByClassWarnAbsent(const char* key, T& out) const {
+    template <class T>
+    bool ByClassWarnAbsent(const char* key, T& out) const {
         if (!Has(key)) {
             (void)UtilJson::ValidArray(nullptr, name_ + "." + key);
             return false;
@@ -252,10 +260,12 @@ std::optional<StageParseError> StageSceneData::ParseTuning(const Json& sDataJson
 
     // 7. the first gaps of the forced wins and free spins
     const int L = LevelRow();
-    if (!Inside(forceHit, L)) return fatal("stage info: forceHit has no entry for level row " + std::to_string(L), false);
+    if (!Inside(forceHit, L))
+        return fatal("stage info: forceHit has no entry for level row " + std::to_string(L), false);
     maxSerialNoHit = forceHit[static_cast<std::size_t>(L)];
     if (sData.Has("fs") || !forceFs.empty()) {
-        if (!Inside(forceFs, L)) return fatal("stage info: forceFs has no entry for level row " + std::to_string(L), false);
+        if (!Inside(forceFs, L))
+            return fatal("stage info: forceFs has no entry for level row " + std::to_string(L), false);
         if (!Inside(forceFsRange, L))
             return fatal("stage info: forceFsRange has no entry for level row " + std::to_string(L), false);
         maxSerialNoFS = forceFs[static_cast<std::size_t>(L)];
@@ -279,7 +289,8 @@ std::optional<StageParseError> StageSceneData::ParseTuning(const Json& sDataJson
         uLocClass = &*(*classes)[rc];
     }
     const std::size_t tableCount = gen_lev[0].size();
-    for (auto* counts : {&uLocClass->analyticsData.gCnt, &uLocClass->analyticsData.gOut, &uLocClass->analyticsData.gPay})
+    for (auto* counts :
+         {&uLocClass->analyticsData.gCnt, &uLocClass->analyticsData.gOut, &uLocClass->analyticsData.gPay})
         if (!*counts || (*counts)->size() < tableCount) *counts = std::vector<int>(tableCount, 0);
 
     // 10. the first tables
@@ -368,8 +379,8 @@ std::optional<StageParseError> StageSceneData::ParseNs(const Json& nsJson, bool 
                 const int largest = baseLookup.empty() ? 0 : *std::max_element(baseLookup.begin(), baseLookup.end());
                 const int rows = static_cast<int>(nsHitBaseNor.size());
                 if (largest >= rows || !Inside(baseLookup, lookupIdx))
-                    return fatal(Lib::TextFormat::Format("gen_base table length not match, base {0}, gen {1}", rows,
-                                                         largest));
+                    return fatal(
+                        Lib::TextFormat::Format("gen_base table length not match, base {0}, gen {1}", rows, largest));
                 const int baseRow = baseLookup[static_cast<std::size_t>(lookupIdx)];
                 gen_base = nsHitBaseNor[static_cast<std::size_t>(std::max(baseRow, 0))];
                 nsHitBaseCnt = nsHitBaseCntNor[static_cast<std::size_t>(std::max(baseRow, 0))];
@@ -437,7 +448,8 @@ std::optional<StageParseError> StageSceneData::ParseNs(const Json& nsJson, bool 
 
     if (readBase()) {
         gen_base = Inside(nsHitBaseNor, boostIdx) ? nsHitBaseNor[static_cast<std::size_t>(boostIdx)] : nullptr;
-        nsHitBaseCnt = Inside(nsHitBaseCntNor, boostIdx) ? nsHitBaseCntNor[static_cast<std::size_t>(boostIdx)] : nullptr;
+        nsHitBaseCnt = Inside(nsHitBaseCntNor, boostIdx) ? nsHitBaseCntNor[static_cast<std::size_t>(boostIdx)]
+                                                         : nullptr;
     }
     (void)either("tbmLookup", "stackRate_rg", [&](const char* k) { return ns.ByClass(k, tbmLookup); });
     if (ns.Value("hitBase", flag)) isBaseHit = flag == 1;

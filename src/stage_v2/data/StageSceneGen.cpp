@@ -16,12 +16,14 @@ namespace Tarvo::StageScene_v2 {
 
 namespace {
 
-template <class T> T At(const std::vector<T>& list, int i) {
+template <class T>
+T At(const std::vector<T>& list, int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return T{};
     return list[static_cast<std::size_t>(i)];
 }
 
-template <class T> bool Inside(const std::vector<T>& list, int i) {
+template <class T>
+bool Inside(const std::vector<T>& list, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size();
 }
 
@@ -34,10 +36,12 @@ const std::vector<int>& RowOf(const std::vector<std::vector<int>>& rows, int i) 
 
 // Entry `i` of a table's structures; an index past the list takes the last table, as the active weights
 // do, so the generator never reads a table that is not there.
-template <class T> T TableEntry(const std::vector<T>& list, int i) {
+template <class T>
+T TableEntry(const std::vector<T>& list, int i) {
     if (list.empty()) return T{};
     if (!Inside(list, i)) {
-        engine::Log::Warning("generation table " + std::to_string(i) + " not in a list of " + std::to_string(list.size()));
+        engine::Log::Warning("generation table " + std::to_string(i) + " not in a list of " +
+                             std::to_string(list.size()));
         return list[i < 0 ? 0 : list.size() - 1];
     }
     return list[static_cast<std::size_t>(i)];
@@ -134,13 +138,17 @@ void StageSceneData::ChangeGentable(int blev) {
         arrDivFirstFS = TableEntry(arrDivFirstFSbyBLev, blev);
         genDivFirst = TableEntry(genDivFirstFSByBLev, blev);
         genSymbolListFirst = TableEntry(genSymbolListFirstFSByBLev, blev);
-        if (!genTableFS.empty()) currentGenTable = genTableFS[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTableFS.size() - 1)];
+        if (!genTableFS.empty())
+            currentGenTable =
+                genTableFS[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTableFS.size() - 1)];
     } else {
         arrSymbolListFirstNS = TableEntry(arrSymbolListFirstbyBLev, blev);
         arrDivFirstNS = TableEntry(arrDivFirstbyBLev, blev);
         genDivFirst = TableEntry(genDivFirstByBLev, blev);
         genSymbolListFirst = TableEntry(genSymbolListFirstByBLev, blev);
-        if (!genTable.empty()) currentGenTable = genTable[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTable.size() - 1)];
+        if (!genTable.empty())
+            currentGenTable =
+                genTable[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTable.size() - 1)];
     }
     arrSymbolListSecondNS = arrSymbolListFirstNS;
     arrDivSecondNS = TableEntry(arrDivSecondByBLev, enumGen == EnumGenState::Es_BoNS ? blev : genLevIdx);
@@ -208,9 +216,7 @@ void StageSceneData::AdvanceGenLevel(const std::vector<int>& nsRow, bool changed
         }
         ChangeLevGen(nsRow, genLevIdx);
         break;
-    case EnumGenState::Es_BoNS:
-        SelectBoostGenTable();
-        break;
+    case EnumGenState::Es_BoNS: SelectBoostGenTable(); break;
     case EnumGenState::Es_FS:
     case EnumGenState::Es_BoFS:
         // A free-spin table stays until its count is passed, not reached.

@@ -39,7 +39,8 @@ void AddToPool(std::int64_t& pool, std::int64_t add) {
     pool += add;
 }
 
-template <class T> bool Inside(const std::vector<T>& list, int i) {
+template <class T>
+bool Inside(const std::vector<T>& list, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size();
 }
 
@@ -48,7 +49,8 @@ template <class T> bool Inside(const std::vector<T>& list, int i) {
 void StageSceneData::SaveMoney() {
     const Lib::User& usr = Usr();
     if (usr.uExt.boCnt > 0) return;
-    const int g = levFirst ? boostIdx : (Inside(genLookUp, lookupIdx) ? genLookUp[static_cast<std::size_t>(lookupIdx)] : -1);
+    const int g = levFirst ? boostIdx
+                           : (Inside(genLookUp, lookupIdx) ? genLookUp[static_cast<std::size_t>(lookupIdx)] : -1);
     float factor = 0;
     if (Inside(tbmLookup, g)) factor = tbmLookup[static_cast<std::size_t>(g)];
     else engine::Log::Warning("no pool factor for level row " + std::to_string(g));
@@ -83,7 +85,8 @@ int StageSceneData::SavedMoney() {
     const StageInfo& info = ClassInfo();
     if (info.tbm == StageInfo::kUnsetPool) return 0;
     const std::int64_t coins = info.tbm * Usr().uInfo.lev / 10;
-    return static_cast<int>(std::clamp<std::int64_t>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float StageSceneData::AvgTotalBet() const {
@@ -114,9 +117,7 @@ float StageSceneData::MinReward() {
     return r * AvgTotalBet() * static_cast<float>(Usr().uInfo.lev);
 }
 
-float StageSceneData::ABM() const {
-    return stackRate * static_cast<float>(gData->currentBetRate * lineCount);
-}
+float StageSceneData::ABM() const { return stackRate * static_cast<float>(gData->currentBetRate * lineCount); }
 
 int StageSceneData::MaxBoostLevel() const { return gData ? static_cast<int>(gData->boostPoint.size()) : 0; }
 
@@ -127,7 +128,8 @@ void StageSceneData::EvSd_SetLevelUp() {
     // The big-win step is drawn only on stages with level bags; elsewhere it stays -1 and there is no bank
     // to wait for.
     if (u < 0 || static_cast<std::size_t>(u) >= rate.size()) return;
-    bmuCoin = UtilNumber::TruncToInt(static_cast<float>(rate[rate.size() - 1 - static_cast<std::size_t>(u)]) * betMoney);
+    bmuCoin = UtilNumber::TruncToInt(static_cast<float>(rate[rate.size() - 1 - static_cast<std::size_t>(u)]) *
+                                     betMoney);
 }
 
 void StageSceneData::SetBaseHitEx() {
@@ -186,16 +188,12 @@ bool StageSceneData::CheckHitPer(int& /*hitCnt*/) {
     const std::vector<int>* limits = nullptr;
     int hits = 0, spins = 0;
     switch (enumGen) {
-    case EnumGenState::Es_NS:
-        bands = &hitPer, limits = &maxRegenCnt, hits = nsHitCnt, spins = nsSpinCnt;
-        break;
+    case EnumGenState::Es_NS: bands = &hitPer, limits = &maxRegenCnt, hits = nsHitCnt, spins = nsSpinCnt; break;
     case EnumGenState::Es_BoNS:
         bands = &boHitPer, limits = &boMaxRegenCnt, hits = Usr().uLoc.bhc, spins = Usr().uLoc.bsc;
         break;
     case EnumGenState::Es_FS:
-    case EnumGenState::Es_BoFS:
-        bands = &fsHitPer, limits = &fsMaxRegenCnt, hits = fsHitCnt, spins = fsSpinCnt;
-        break;
+    case EnumGenState::Es_BoFS: bands = &fsHitPer, limits = &fsMaxRegenCnt, hits = fsHitCnt, spins = fsSpinCnt; break;
     }
     if (!bands || bands->empty()) {
         engine::Log::Warning("no hit-rate bands for mode " + std::to_string(static_cast<int>(enumGen)));

@@ -12,7 +12,8 @@
 
 namespace Tarvo::Lib {
 // Per-reel flags as a JSON array of true/false.
-template <> struct JsonCodec<std::vector<bool>> {
+template <>
+struct JsonCodec<std::vector<bool>> {
     static bool Read(const nlohmann::ordered_json& j, std::vector<bool>& out, std::string& error) {
         if (!j.is_array()) return JsonFields::TypeError("an array", j, error);
         std::vector<bool> items;
@@ -36,7 +37,8 @@ namespace Tarvo::StageScene_v2 {
 struct FreeSpinState {
     int cnt = 0, max = 0, co = 0, hcnt = 0, scnt = 0, select = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("cnt", s.cnt), v("max", s.max), v("co", s.co), v("hcnt", s.hcnt), v("scnt", s.scnt), v("select", s.select);
     }
     friend bool operator==(const FreeSpinState&, const FreeSpinState&) = default;
@@ -54,7 +56,8 @@ struct BonusState {
     bool bb = false;
     std::vector<int> lco;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("id", s.id), v("lv", s.lv), v("pay", s.pay), v("max", s.max), v("end", s.end), v("sel", s.sel);
         v("lp", s.lp), v("cp", s.cp), v("co", s.co), v("oco", s.oco), v("mu", s.mu), v("bb", s.bb), v("lco", s.lco);
     }
@@ -81,7 +84,8 @@ struct StageStateLevel {
     std::optional<BonusState> bs;
     std::string gaugestr;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("tm", s.tm), v("uid", s.uid), v("nstep", s.nstep), v("tbm", s.tbm), v("mul", s.mul), v("gtlv", s.gtlv);
         v("hcnt", s.hcnt), v("scnt", s.scnt), v("spcnt", s.spcnt), v("ls", s.ls), v("lc", s.lc), v("lr", s.lr);
         v("bonusPay", s.bonusPay), v("ga", s.ga), v("fc", s.fc), v("zcw", s.zcw), v("zcu", s.zcu), v("ps", s.ps);

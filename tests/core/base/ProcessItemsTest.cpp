@@ -33,8 +33,8 @@ void InsideTheFixture(const std::function<void()>& change) {
 
 TEST(CoreProcessItems, FollowTheEngineAndPlatformItems) {
     const std::vector<std::string> names = engine::ProcessState::Names();
-    const std::vector<std::string> core = {"culture",          "error channel",  "error state",   "error collectors",
-                                           "store tunables",   "payline finder", "text tables"};
+    const std::vector<std::string> core = {"culture",        "error channel",  "error state", "error collectors",
+                                           "store tunables", "payline finder", "text tables"};
     ASSERT_EQ(names.size(), 11 + core.size());
     EXPECT_EQ(names[0], "settings overrides");
     EXPECT_EQ(names[10], "main-thread queue");

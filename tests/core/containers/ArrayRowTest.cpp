@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/base/UtilEnum.h"
 #include "core/containers/FloatArray2D.h"
 #include "core/containers/IntArray2D.h"
 #include "core/containers/IntArray3D.h"
@@ -8,7 +9,6 @@
 #include "core/containers/SpriteArray2D.h"
 #include "core/containers/SpriteArray3D.h"
 #include "core/containers/StringArray2D.h"
-#include "core/base/UtilEnum.h"
 
 using namespace Tarvo::Lib;
 

@@ -28,7 +28,10 @@ struct PayTable : engine::Component {
 
 void Register() {
     engine::ComponentRegistry::Global().Register<PayTable>("PayTable", [](engine::ComponentBuilder<PayTable>& b) {
-        b.Field("line", &PayTable::line).Field("pays", &PayTable::pays).Field("jackpots", &PayTable::jackpots).Field("marks", &PayTable::marks);
+        b.Field("line", &PayTable::line)
+            .Field("pays", &PayTable::pays)
+            .Field("jackpots", &PayTable::jackpots)
+            .Field("marks", &PayTable::marks);
     });
 }
 
@@ -112,9 +115,10 @@ struct PlayerPanel : engine::Component {
 };
 
 void RegisterPanel() {
-    engine::ComponentRegistry::Global().Register<PlayerPanel>("PlayerPanel", [](engine::ComponentBuilder<PlayerPanel>& b) {
-        b.Field("ext", &PlayerPanel::ext).Field("adds", &PlayerPanel::adds).Field("reward", &PlayerPanel::reward);
-    });
+    engine::ComponentRegistry::Global().Register<PlayerPanel>(
+        "PlayerPanel", [](engine::ComponentBuilder<PlayerPanel>& b) {
+            b.Field("ext", &PlayerPanel::ext).Field("adds", &PlayerPanel::adds).Field("reward", &PlayerPanel::reward);
+        });
 }
 
 engine::Json Panel(const engine::Json& fields) {
@@ -141,7 +145,8 @@ TEST(ContainerFields, GameRecordsSitInScenesInTheirStoredForm) {
     reward.completeCnt = {1, 3};
     // The scene form of each record is its stored JSON form.
     auto stored = [](const auto& record) { return engine::Json::parse(JsonFields::Text(JsonFields::ToJson(record))); };
-    const engine::Json fields = {{"ext", stored(ext)}, {"adds", {stored(StageAdd500{}), stored(add)}}, {"reward", stored(reward)}};
+    const engine::Json fields = {
+        {"ext", stored(ext)}, {"adds", {stored(StageAdd500{}), stored(add)}}, {"reward", stored(reward)}};
 
     auto made = engine::SceneLoader::Instantiate(Panel(fields), "panel.json", nullptr);
     ASSERT_TRUE(made) << made.error();
@@ -166,11 +171,15 @@ TEST(ContainerFields, ABadValueInsideARecordFailsNamingItsPath) {
         const char* message;
     } cases[] = {
         {R"({"ext": {"miSet": {"0": 1, "x": 2}}})", "Panel.PlayerPanel.ext.miSet[x]: not a valid key"},
-        {R"({"ext": {"ownItem": {"dw": 3000000000}}})", "Panel.PlayerPanel.ext.ownItem[dw]: number 3000000000 out of range"},
+        {R"({"ext": {"ownItem": {"dw": 3000000000}}})",
+         "Panel.PlayerPanel.ext.ownItem[dw]: number 3000000000 out of range"},
         {R"({"ext": {"miGet": [1]}})", "Panel.PlayerPanel.ext.miGet: a record map must be an object, found an array"},
-        {R"({"adds": [{}, {"wResult": [{"bm": "x"}]}]})", "Panel.PlayerPanel.adds[1].wResult[0].bm: expected a number, found a string"},
-        {R"({"reward": {"dow": 1, "stepReward": [0.5, true]}})", "Panel.PlayerPanel.reward.stepReward[1]: expected a number, found a bool"},
-        {R"({"reward": {"dayOfWeek": 1}})", "Panel.PlayerPanel.reward.dayOfWeek: unknown member 'dayOfWeek' of a record"},
+        {R"({"adds": [{}, {"wResult": [{"bm": "x"}]}]})",
+         "Panel.PlayerPanel.adds[1].wResult[0].bm: expected a number, found a string"},
+        {R"({"reward": {"dow": 1, "stepReward": [0.5, true]}})",
+         "Panel.PlayerPanel.reward.stepReward[1]: expected a number, found a bool"},
+        {R"({"reward": {"dayOfWeek": 1}})",
+         "Panel.PlayerPanel.reward.dayOfWeek: unknown member 'dayOfWeek' of a record"},
     };
     for (const auto& c : cases) {
         auto made = engine::SceneLoader::Instantiate(Panel(engine::Json::parse(c.fields)), "panel.json", nullptr);

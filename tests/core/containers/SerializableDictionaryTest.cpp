@@ -17,7 +17,8 @@ namespace {
 // Every int key hashes to itself, so keys that differ by the capacity share a bucket.
 using IntMap = SerializableDictionary<int, int>;
 
-template <class E, class F> E Catch(F&& f) {
+template <class E, class F>
+E Catch(F&& f) {
     try {
         f();
     } catch (const E& e) {

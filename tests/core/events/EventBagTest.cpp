@@ -1,5 +1,5 @@
-#include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/errors/ErrorCapture.h"
 
 #include "engine/object/Engine.h"
 
@@ -144,7 +144,8 @@ TEST_F(Bus, InvokeAllocatesNothingOnceTheEventHasAList) {
     int lambdaCalls = 0;
     const std::string big(64, 'x'); // a capture too large for any small-buffer storage
     EventBag::AddListening(EnumEvent::Ev_Spin, c, &Counter::OnSpin);
-    EventBag::AddListening(EnumEvent::Ev_Spin, +[] { ++plainCalls; });
+    EventBag::AddListening(
+        EnumEvent::Ev_Spin, +[] { ++plainCalls; });
     EventBag::AddListening(EnumEvent::EvNet_Send, [&lambdaCalls, big] { lambdaCalls += big.size() == 64 ? 1 : 0; });
     EventBag::AddListening(EnumEvent::EvNet_Send, c, &Counter::OnSpin);
     EventBag::Invoke(EnumEvent::Ev_Spin);

@@ -18,7 +18,10 @@ struct PayLine {
     int pos = 0;
     float mul = 0;
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("pos", s.pos), v("mul", s.mul); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("pos", s.pos), v("mul", s.mul);
+    }
     friend bool operator==(const PayLine&, const PayLine&) = default;
 };
 
@@ -32,7 +35,8 @@ struct PlayLog {
     std::vector<PayLine> lines;
     bool ok = false;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("game", s.game), v("pack", s.pack), v("money", s.money), v("rate", s.rate), v("kind", s.kind);
         v("lines", s.lines), v("ok", s.ok);
     }

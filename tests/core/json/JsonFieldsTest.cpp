@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/json/RecordJson.h"
+#include "core/records/User.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/BuySetting.h"
 #include "core/settings/CommonSetting.h"
-#include "core/json/RecordJson.h"
-#include "core/records/User.h"
 #include "engine/base/Log.h"
 
 using namespace Tarvo::Lib;
@@ -54,7 +54,10 @@ struct Slot {
     int id = 0;
     std::vector<int> picks{7};
 
-    template <class S, class V> static void Fields(S& s, V& v) { v("id", s.id), v("picks", s.picks); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("id", s.id), v("picks", s.picks);
+    }
 };
 
 struct Shelf {
@@ -64,7 +67,8 @@ struct Shelf {
     Slot slot;
     RecordMap<int, std::int64_t> pots;
 
-    template <class S, class V> static void Fields(S& s, V& v) {
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
         v("counts", s.counts), v("label", s.label), v("open", s.open), v("slot", s.slot), v("pots", s.pots);
     }
 };
@@ -75,13 +79,17 @@ struct Tier {
 };
 struct Rack {
     std::vector<Tier> tiers;
-    template <class S, class V> static void Fields(S& s, V& v) { v("tiers", s.tiers); }
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("tiers", s.tiers);
+    }
 };
 
 } // namespace
 
 namespace Tarvo::Lib {
-template <> struct JsonCodec<Tier> {
+template <>
+struct JsonCodec<Tier> {
     static bool Read(const Json& j, Tier& out, std::string& error) {
         if (!j.is_number_integer()) {
             error = ": not a tier";
@@ -106,15 +114,27 @@ TEST(JsonFields, EachFamilyKeepsItsOwnReadRules) {
     const Case cases[] = {
         {"settings: a null list empties it", kSettingsJson, R"({"counts":null})", {}, ""},
         {"records: a null list keeps its value", kRecordJson, R"({"counts":null})", {1, 2}, ""},
-        {"settings: a list of the wrong kind fails", kSettingsJson, R"({"counts":5})", {1, 2},
+        {"settings: a list of the wrong kind fails",
+         kSettingsJson,
+         R"({"counts":5})",
+         {1, 2},
          "counts: expected an array, got an integer"},
-        {"records: a list of the wrong kind fails", kRecordJson, R"({"counts":5})", {1, 2},
+        {"records: a list of the wrong kind fails",
+         kRecordJson,
+         R"({"counts":5})",
+         {1, 2},
          "counts: expected an array, got an integer"},
         {"settings name a flag", kSettingsJson, R"({"open":"yes"})", {1, 2}, "open: expected a flag, got text"},
         {"records name a bool", kRecordJson, R"({"open":"yes"})", {1, 2}, "open: expected a bool, got text"},
-        {"settings: a flag where a count goes", kSettingsJson, R"({"slot":{"id":true}})", {1, 2},
+        {"settings: a flag where a count goes",
+         kSettingsJson,
+         R"({"slot":{"id":true}})",
+         {1, 2},
          "slot.id: expected a 32-bit integer, got a flag"},
-        {"records: a bool where a count goes", kRecordJson, R"({"slot":{"id":true}})", {1, 2},
+        {"records: a bool where a count goes",
+         kRecordJson,
+         R"({"slot":{"id":true}})",
+         {1, 2},
          "slot.id: expected a 32-bit integer, got a bool"},
     };
     for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonReader.h"
-#include "core/settings/NetSyncSetting.h"
 #include "core/records/User.h"
+#include "core/settings/NetSyncSetting.h"
 #include "engine/base/Log.h"
 
 using namespace Tarvo::Lib;
@@ -23,9 +23,9 @@ TEST(UtilJson, ValidArrayCases) {
         {R"({"a": [1, 2, 3], "v": [3]})", true},
         {R"({"a": [1, 2, 3], "v": [2]})", false},
         {R"({"a": [], "v": [0]})", true},
-        {R"({"a": [[1, 2], [3, 4]], "v": [2]})", true},       // deeper than "v": not checked
+        {R"({"a": [[1, 2], [3, 4]], "v": [2]})", true}, // deeper than "v": not checked
         {R"({"a": [[[1], [2]], [[3], [4, 5]]], "v": [2, 2, 1]})", false},
-        {R"({"a": [[1, 2], 3], "v": [2, 2]})", false},         // an element that is not an array
+        {R"({"a": [[1, 2], 3], "v": [2, 2]})", false}, // an element that is not an array
         {R"({"a": [1], "v": []})", true},
         {R"({"a": [1]})", false},
         {R"({"a": 5, "v": [1]})", false},
@@ -87,7 +87,8 @@ TEST(UtilJson, FindDiff) {
               Json::parse(R"({"y": {"+": 2}, "z": {"-": 3}})"));
     EXPECT_EQ(UtilJson::FindDiff(Json::parse(R"({"a": {"b": 1, "c": 2}})"), Json::parse(R"({"a": {"b": 1, "c": 5}})")),
               Json::parse(R"({"a": {"c": {"+": 2, "-": 5}}})"));
-    EXPECT_EQ(UtilJson::FindDiff(Json::parse("[1, 2, 2]"), Json::parse("[2, 3]")), Json::parse(R"({"+": [1, 2], "-": [3]})"));
+    EXPECT_EQ(UtilJson::FindDiff(Json::parse("[1, 2, 2]"), Json::parse("[2, 3]")),
+              Json::parse(R"({"+": [1, 2], "-": [3]})"));
     EXPECT_EQ(UtilJson::FindDiff(Json::parse("[1]"), Json::parse("[1]")), Json::object());
     EXPECT_EQ(UtilJson::FindDiff(Json(1), Json("1")), Json::parse(R"({"+": 1, "-": "1"})"));
 }
@@ -161,8 +162,9 @@ TEST(UtilJson, ParseUserEscapesNamesOfOldRecords) {
 
 TEST(JsonReader, FromABundleTextAsset) {
     const auto built = engine::AssetBundle::Build(
-        "stage400", 1, {{"data/mission.json", engine::AssetType::Text, R"({"syncSpinCnt": 8})"},
-                        {"data/broken.txt", engine::AssetType::Text, "{"}});
+        "stage400", 1,
+        {{"data/mission.json", engine::AssetType::Text, R"({"syncSpinCnt": 8})"},
+         {"data/broken.txt", engine::AssetType::Text, "{"}});
     ASSERT_TRUE(built.error.empty()) << built.error;
     const auto loaded = engine::AssetBundle::LoadFromMemory(built.bytes, "stage400.bundle");
     ASSERT_TRUE(loaded.bundle) << loaded.error;

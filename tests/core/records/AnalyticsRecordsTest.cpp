@@ -9,7 +9,10 @@
 namespace Tarvo::Lib {
 namespace {
 
-template <class T> std::string Text(const T& record) { return RecordText(RecordToJson(record, JsonNulls::Write)); }
+template <class T>
+std::string Text(const T& record) {
+    return RecordText(RecordToJson(record, JsonNulls::Write));
+}
 
 TEST(AnalyticsRecords, CoinRecordTextKeepsItsOrderAndMapsKeyedInDecimal) {
     CoinAnalyticsData c;

@@ -205,13 +205,12 @@ class UserStagePrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tarvo-stage-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tarvo-stage-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string DbPath() const { return (dir_ / "prefs.db").string(); }
 
     std::filesystem::path dir_;
@@ -242,8 +241,8 @@ TEST_F(UserStagePrefsTest, DamagedOrMissingRecordsArePassedOverAndTheRestLoad) {
     platform::Preferences prefs(DbPath());
     prefs.SetString("userstages", R"([100,200,300,"x",100,800])");
     UserStageData::NewRecord(100, 1, 0, 3, 4).Store(100, prefs);
-    prefs.SetString("200", R"({"sNo":200,"comm":)");     // cut off
-    prefs.SetString("300", "");                            // no text
+    prefs.SetString("200", R"({"sNo":200,"comm":)");      // cut off
+    prefs.SetString("300", "");                           // no text
     prefs.SetString("800", R"({"sNo":800,"uid":"who"})"); // wrong kind
     std::vector<std::string> reports;
     Tarvo::Lib::testing::ErrorCapture capture([&](const std::string& text) { reports.push_back(text); });

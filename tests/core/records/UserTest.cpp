@@ -123,7 +123,7 @@ TEST(User, LenientValuesThatStillMeanTheSame) {
     };
     const Case cases[] = {
         {R"({"uInfo":{"coin":"4000000000"}})", 4000000000LL}, // numbers sent as text
-        {R"({"uInfo":{"coin":300.0}})", 300},                  // a whole fraction
+        {R"({"uInfo":{"coin":300.0}})", 300},                 // a whole fraction
         {R"({"uInfo":{"coin":-9223372036854775808}})", INT64_MIN},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,12 @@
+#include "core/base/Log.h"
+#include "core/events/EventBag.h"
+#include "core/events/ParamEvents.h"
 #include "core/scene/BonusTest.h"
 #include "core/scene/CoreComponents.h"
-#include "core/events/EventBag.h"
 #include "core/scene/External_Serialize.h"
-#include "core/base/Log.h"
-#include "core/events/ParamEvents.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "engine/object/SceneLoader.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,10 @@ TEST(SmallComponents, ParamEventsCarryTheirValues) {
     int2ParamEvent two;
     int got = 0, a = 0, b = 0;
     one.AddListener([&](int v) { got = v; });
-    two.AddListener([&](int x, int y) { a = x; b = y; });
+    two.AddListener([&](int x, int y) {
+        a = x;
+        b = y;
+    });
     one.Invoke(7);
     two.Invoke(3, 4);
     EXPECT_EQ(got, 7);

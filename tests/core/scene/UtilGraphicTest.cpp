@@ -64,14 +64,16 @@ protected:
 
 TEST(GraphicRecords, ReadFromTheViewDocument) {
     const auto g = JsonFields::FromJson<GraphicJson>(
-        nlohmann::ordered_json::parse(R"({"name": "bg", "type": 2, "x": 1.5, "y": -2, "width": 640, "height": 360, "layer": 3})"),
+        nlohmann::ordered_json::parse(
+            R"({"name": "bg", "type": 2, "x": 1.5, "y": -2, "width": 640, "height": 360, "layer": 3})"),
         "view");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->type, EnumGraphicType::Prefab);
     EXPECT_FLOAT_EQ(g->x, 1.5f);
     EXPECT_EQ(g->layer, 3);
     const auto t = JsonFields::FromJson<TextJson>(
-        nlohmann::ordered_json::parse(R"({"name": "win", "x": 0, "y": 40, "width": 300, "height": 60, "font": "Bold", "fontSize": 32})"),
+        nlohmann::ordered_json::parse(
+            R"({"name": "win", "x": 0, "y": 40, "width": 300, "height": 60, "font": "Bold", "fontSize": 32})"),
         "view");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->font, "Bold");
@@ -149,7 +151,8 @@ TEST_F(UtilGraphicTest, TextIsCentredWithItsFontAndAPlaceholder) {
 TEST_F(UtilGraphicTest, SpriteFormDrawsOnTheGivenLayerAndOrder) {
     const float ratioinv = 0.01f; // 100 pixels a unit
     auto* world = engine::GameObject::Create("Reels");
-    engine::GameObject* go = UtilGraphic::InitGraphic(world, Graphic("bg", EnumGraphicType::Image), "view", "Reel", 4, ratioinv);
+    engine::GameObject* go = UtilGraphic::InitGraphic(world, Graphic("bg", EnumGraphicType::Image), "view", "Reel", 4,
+                                                      ratioinv);
     auto* spr = go->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(spr, nullptr);
     EXPECT_EQ(spr->sprite().name, "view/bg.png");
@@ -161,7 +164,8 @@ TEST_F(UtilGraphicTest, SpriteFormDrawsOnTheGivenLayerAndOrder) {
     EXPECT_NEAR(go->transform()->localPosition().x, 0.1f, 1e-6);
     EXPECT_NEAR(go->transform()->localPosition().y, -0.2f, 1e-6);
 
-    engine::GameObject* coin = UtilGraphic::InitGraphic(world, Graphic("coin", EnumGraphicType::Prefab), "view", "Reel", 9, ratioinv);
+    engine::GameObject* coin = UtilGraphic::InitGraphic(world, Graphic("coin", EnumGraphicType::Prefab), "view", "Reel",
+                                                        9, ratioinv);
     auto* inner = coin->GetComponentInChildren<engine::SpriteRenderer>();
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->sortingOrder, 9);
@@ -169,7 +173,8 @@ TEST_F(UtilGraphicTest, SpriteFormDrawsOnTheGivenLayerAndOrder) {
     EXPECT_NEAR(size.x, 4.0f, 1e-4);
     EXPECT_NEAR(size.y, 3.0f, 1e-4);
 
-    engine::GameObject* empty = UtilGraphic::InitGraphic(world, Graphic("shade", EnumGraphicType::Panel), "view", "Reel", 1, ratioinv);
+    engine::GameObject* empty = UtilGraphic::InitGraphic(world, Graphic("shade", EnumGraphicType::Panel), "view",
+                                                         "Reel", 1, ratioinv);
     EXPECT_TRUE(empty->components().size() == 1); // its transform alone
 }
 
@@ -184,7 +189,7 @@ TEST(UtilEffect, BeamRunsFromTheStartToTheEndPoint) {
     auto h = host->StartCoroutine(UtilEffect::Beam(engine::Ref<engine::LineRenderer>(line), start, end, 2.0f));
     ASSERT_EQ(line->positionCount(), 2);
     EXPECT_EQ(line->GetPosition(1), start); // drawn from nothing
-    e.RunFor(0.25);                          // half way at twice a second
+    e.RunFor(0.25);                         // half way at twice a second
     EXPECT_EQ(line->GetPosition(0), start);
     EXPECT_NEAR(line->GetPosition(1).x, 0.0f, 0.1f);
     EXPECT_NEAR(line->GetPosition(1).y, 0.5f, 0.05f);

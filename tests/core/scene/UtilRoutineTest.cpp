@@ -1,8 +1,8 @@
 #include "core/store/GlobalDataFixture.h"
 
 #include "core/errors/ErrorReport.h"
-#include "core/store/IPopup.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/store/IPopup.h"
 
 #include "engine/animation/Animator.h"
 

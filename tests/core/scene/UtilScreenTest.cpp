@@ -1,13 +1,13 @@
-#include "core/scene/UtilAnimator.h"
 #include "core/scene/UtilScreen.h"
+#include "core/scene/UtilAnimator.h"
 #include "core/scene/UtilSprite.h"
 #include "core/scene/UtilTransform.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 

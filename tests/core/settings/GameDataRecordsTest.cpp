@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/settings/BoostSetting.h"
 #include "core/json/JsonFields.h"
+#include "core/records/JackpotTimeData.h"
 #include "core/records/SpinData.h"
 #include "core/records/StageClass.h"
 #include "core/records/StageListData.h"
 #include "core/records/StageRef.h"
 #include "core/records/UltraNoti.h"
-#include "core/records/JackpotTimeData.h"
 #include "core/records/WinData.h"
+#include "core/settings/BoostSetting.h"
 #include "engine/base/Log.h"
 
 using namespace Tarvo::Lib;

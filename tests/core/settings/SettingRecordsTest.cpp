@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonFields.h"
+#include "core/records/LottoGameInfo.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/BoostSetting.h"
 #include "core/settings/BuySetting.h"
 #include "core/settings/CommonSetting.h"
-#include "core/json/JsonFields.h"
 #include "core/settings/LevelUpSetting.h"
-#include "core/records/LottoGameInfo.h"
 #include "core/settings/NetSyncSetting.h"
 #include "core/settings/NetworkSetting.h"
 #include "core/settings/NotiSetting.h"
@@ -36,7 +36,8 @@ TEST(SettingRecords, ConstructorDefaults) {
     EXPECT_EQ(netSync.syncTotalBet, 4);
     EXPECT_EQ(netSync.noInputTi, 600);
     const NotiSetting noti;
-    EXPECT_EQ(std::vector<int>({noti.notiCallTi, noti.ultraRemoveTi, noti.ultraOtherRemoveTi, noti.popupStMin, noti.gameLockHour}),
+    EXPECT_EQ(std::vector<int>(
+                  {noti.notiCallTi, noti.ultraRemoveTi, noti.ultraOtherRemoveTi, noti.popupStMin, noti.gameLockHour}),
               std::vector<int>({60, 70, 70, 30, 3}));
     const NetworkSetting network;
     EXPECT_EQ(network.heartbitTi, 0.2f);
@@ -66,7 +67,7 @@ TEST(SettingRecords, ConstructorDefaults) {
     EXPECT_EQ(stage.unLockBuyCnt, 200);
     EXPECT_EQ(stage.rClassCnt, 3);
     EXPECT_EQ(stage.toolTipTi, 0.2f);
-    EXPECT_FALSE(LottoGameInfo{}.bonus.has_value()); // nested records start absent...
+    EXPECT_FALSE(LottoGameInfo{}.bonus.has_value());  // nested records start absent...
     EXPECT_EQ(BoostSetting{}.stageIn, StageInItem{}); // ...except those created with the record
 }
 
@@ -81,11 +82,26 @@ TEST(SettingRecords, JsonKeepsDeclarationOrderAndShortestFloatText) {
     b.ultraParticleAngle = -33.3f;
     b.changeTime = {1.1f, 2.7f, 1e-7f};
     const Json j = JsonFields::ToJson(b);
-    EXPECT_EQ(KeysOf(j), (std::vector<std::string>{
-                             "rate", "coinRate", "coinCnt", "coinStartPosition", "coinEndPosition", "bigParticleRate",
-                             "bigParticleSpeed", "bigParticleAngle", "megaParticleRate", "megaParticleSpeed",
-                             "megaParticleAngle", "ultraParticleRate", "ultraParticleSpeed", "ultraParticleAngle",
-                             "autoClose", "autoCloseTi", "shareTi", "coinAniWait", "changeTime", "skipTime"}));
+    EXPECT_EQ(KeysOf(j), (std::vector<std::string>{"rate",
+                                                   "coinRate",
+                                                   "coinCnt",
+                                                   "coinStartPosition",
+                                                   "coinEndPosition",
+                                                   "bigParticleRate",
+                                                   "bigParticleSpeed",
+                                                   "bigParticleAngle",
+                                                   "megaParticleRate",
+                                                   "megaParticleSpeed",
+                                                   "megaParticleAngle",
+                                                   "ultraParticleRate",
+                                                   "ultraParticleSpeed",
+                                                   "ultraParticleAngle",
+                                                   "autoClose",
+                                                   "autoCloseTi",
+                                                   "shareTi",
+                                                   "coinAniWait",
+                                                   "changeTime",
+                                                   "skipTime"}));
     const std::string text = j.dump();
     EXPECT_NE(text.find(R"("coinStartPosition":0.1,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("ultraParticleAngle":-33.3,)"), std::string::npos) << text;
@@ -163,7 +179,8 @@ TEST(SettingRecords, WholeReadLeavesTheTargetUntouchedOnFailure) {
 TEST(SettingRecords, KeyByKeyReadSkipsTheFailingKeyWithAWarning) {
     engine::LogCapture capture;
     NetSyncSetting s;
-    const int skipped = JsonFields::ReadKeys(Json::parse(R"({"syncSpinCnt": "x", "syncTotalBet": 9})"), s, "opt.netSync");
+    const int skipped = JsonFields::ReadKeys(Json::parse(R"({"syncSpinCnt": "x", "syncTotalBet": 9})"), s,
+                                             "opt.netSync");
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(s.syncSpinCnt, 20);
     EXPECT_EQ(s.syncTotalBet, 9);

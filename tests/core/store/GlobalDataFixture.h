@@ -14,8 +14,8 @@
 #include "core/errors/ErrorReport.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "platform/Preferences.h"
 
 namespace Tarvo::Lib::testing {
@@ -25,8 +25,8 @@ protected:
     GlobalDataFixture() {
         // The process id keeps two runs of the same test (two checkouts, two test runs) apart.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / ("tarvo-gd-" + std::to_string(::getpid()) + "-" +
-                                                         info->test_suite_name() + "-" + info->name());
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tarvo-gd-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         OpenPrefs();

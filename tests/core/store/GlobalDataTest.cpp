@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/SharedRandom.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
-#include "core/base/SharedRandom.h"
+#include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
 #include "engine/assets/Assets.h"
@@ -15,7 +16,6 @@
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "core/store/GlobalDataFixture.h"
 #include "platform/DeviceBridge.h"
 #include "platform/MainThreadQueue.h"
 
@@ -41,7 +41,8 @@ protected:
         EventBag::AddListening(EnumEvent::EvSn_Pause, [this] { heard.push_back("pause"); });
         EventBag::AddListening(EnumEvent::EvSn_Resume, [this] { heard.push_back("resume"); });
     }
-    template <class T = TestPopup> T* Make(const std::string& tag) {
+    template <class T = TestPopup>
+    T* Make(const std::string& tag) {
         auto* p = engine::GameObject::Create(tag)->AddComponent<T>();
         p->calls = &calls;
         p->tag = tag;
@@ -102,8 +103,8 @@ TEST_F(PopupStack, LastRemovalInAStageClearsFlagAndResumesNextFrame) {
 }
 
 TEST_F(PopupStack, RemovalWithoutResumeOrOutsideAStageRaisesNothing) {
-    for (auto [scene, resume] : {std::pair{EnumSceneState::Es_StageScene, false},
-                                 std::pair{EnumSceneState::Es_LobbyScene, true}}) {
+    for (auto [scene, resume] :
+         {std::pair{EnumSceneState::Es_StageScene, false}, std::pair{EnumSceneState::Es_LobbyScene, true}}) {
         gd().enumSceneState = scene;
         gd().PushPopup(Make("a"));
         heard.clear();
@@ -343,7 +344,7 @@ TEST_F(GlobalDataFixture, LevelFormulasNeverWrap) {
     }
     EXPECT_LT(gd().GetNextSExp(76), gd().GetNextSExp(77));
 
-    const std::int64_t below = gd().GetNextExp(600'000); // 6.5e18
+    const std::int64_t below = gd().GetNextExp(600'000);  // 6.5e18
     const std::int64_t beyond = gd().GetNextExp(700'000); // 1.03e19 in float: past the 64-bit range
     EXPECT_GT(below, 6'000'000'000'000'000'000);
     EXPECT_GE(beyond, below);

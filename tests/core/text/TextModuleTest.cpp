@@ -1,7 +1,7 @@
 #include "core/text/TextModule.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@ namespace {
 class TextModuleTest : public ::testing::Test {
 protected:
     // A module outside any scene, holding these assets.
-    static std::unique_ptr<TextModule> Module(std::string texts, std::string codes, std::string names, std::string missions) {
+    static std::unique_ptr<TextModule> Module(std::string texts, std::string codes, std::string names,
+                                              std::string missions) {
         auto m = std::make_unique<TextModule>();
         m->jsonText = std::move(texts);
         m->stageCodes = std::move(codes);
@@ -149,9 +150,8 @@ TEST_F(TextModuleTest, JsonHelpers) {
     EXPECT_FALSE(TextModule::Deserialize<Token>(R"({"token":1})").has_value());
     EXPECT_EQ(log.Count(engine::LogType::Warning), 2);
 
-    auto upper = TextModule::Deserialize<std::string>(R"({"token":"abc"})", [](const nlohmann::ordered_json& j) {
-        return j.at("token").get<std::string>() + "!";
-    });
+    auto upper = TextModule::Deserialize<std::string>(
+        R"({"token":"abc"})", [](const nlohmann::ordered_json& j) { return j.at("token").get<std::string>() + "!"; });
     EXPECT_EQ(upper.value_or(""), "abc!");
 }
 

@@ -61,11 +61,21 @@ TEST_F(UtilStringTest, ShortenedByTrailingZerosAndWithPoint) {
         const char* expected;
     };
     const std::vector<Row> rows = {
-        {0, true, "0"},         {999, true, "999"},          {1000, true, "1K"},
-        {1500, true, "1.5K"},   {1234567, true, "1.23M"},    {999999, true, "1000K"},
-        {-5000, true, "-5,000"}, {2000000000, true, "2B"},   {2100000000, true, "2.1B"},
-        {2500000, false, "2500K"}, {3000000, false, "3M"},   {1500, false, "1500"},
-        {1234567, false, "1234567"}, {999, false, "999"},    {0, false, "0"},
+        {0, true, "0"},
+        {999, true, "999"},
+        {1000, true, "1K"},
+        {1500, true, "1.5K"},
+        {1234567, true, "1.23M"},
+        {999999, true, "1000K"},
+        {-5000, true, "-5,000"},
+        {2000000000, true, "2B"},
+        {2100000000, true, "2.1B"},
+        {2500000, false, "2500K"},
+        {3000000, false, "3M"},
+        {1500, false, "1500"},
+        {1234567, false, "1234567"},
+        {999, false, "999"},
+        {0, false, "0"},
     };
     for (const Row& r : rows)
         EXPECT_EQ(UtilString::BigMoneyFormat(r.money, r.haspoint), r.expected) << r.money << " " << r.haspoint;
@@ -144,7 +154,12 @@ TEST_F(UtilStringTest, ShortenedFromOneThousand) {
         const char* expected;
     };
     const std::vector<Row> rows = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1001, "1K"}, {1234567, "1.23M"}, {-1234567, "-1,234,567"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1001, "1K"},
+        {1234567, "1.23M"},
+        {-1234567, "-1,234,567"},
         {5'000'000'000LL, "5B"},
     };
     for (const Row& r : rows) EXPECT_EQ(UtilString::BigMoneyFormat(r.money), r.expected) << r.money;
@@ -201,8 +216,8 @@ TEST_F(UtilStringTest, AmountTableThroughEveryForm) {
         {999, "$999", "999", "999", "999", "999", "0.9K", "0", "0", "0.9K"},
         {1000, "$1,000", "1,000", "1K", "1,000", "1,000", "1K", "0", "0", "1K"},
         {1234567, "$1,234,567", "1.23M", "1.23M", "1,234.57K", "1,230,000", "1,230K", "1M", "0", "1230K"},
-        {kTera, "$1,000,000,000,000", "1000B", "1,000B", "1,000B", "1,000,000,000,000", "1,000,000,000K",
-         "1,000,000M", "1,000B", "1000000000K"},
+        {kTera, "$1,000,000,000,000", "1000B", "1,000B", "1,000B", "1,000,000,000,000", "1,000,000,000K", "1,000,000M",
+         "1,000B", "1000000000K"},
         {-1234567, "$-1,234,567", "-1,234,567", "-1,234,567", "-1,234,567", "0", "0", "0", "0", "0"},
     };
     for (const Row& r : rows) {
@@ -217,8 +232,8 @@ TEST_F(UtilStringTest, AmountTableThroughEveryForm) {
 }
 
 TEST_F(UtilStringTest, DigitCountsAndFirstDigit) {
-    const std::vector<std::pair<int, int>> zeros = {{0, 1}, {5, 0}, {-50, 0}, {10, 1}, {1000, 3},
-                                                    {2500000, 5}, {1234, 0}, {1000000000, 9}};
+    const std::vector<std::pair<int, int>> zeros = {{0, 1},    {5, 0},       {-50, 0},  {10, 1},
+                                                    {1000, 3}, {2500000, 5}, {1234, 0}, {1000000000, 9}};
     for (auto [n, expected] : zeros) EXPECT_EQ(UtilString::ZeroDigitCount(n), expected) << n;
     EXPECT_EQ(UtilString::DigitCount(0), 1);
     EXPECT_EQ(UtilString::DigitCount(7), 1);

@@ -151,7 +151,10 @@ TEST_F(LineImportTest, LoadsThePaylineTableIntoTheStage) {
         int count;
     };
     const std::vector<Bad> bad = {
-        {R"({"lines":[[1,1,1]]})", 2}, {R"({"rows":[[1]]})", 1}, {R"({"lines":[[1,"x"]]})", 1}, {"nope", 1},
+        {R"({"lines":[[1,1,1]]})", 2},
+        {R"({"rows":[[1]]})", 1},
+        {R"({"lines":[[1,"x"]]})", 1},
+        {"nope", 1},
     };
     for (const Bad& b : bad) {
         engine::LogCapture log;

@@ -1,5 +1,5 @@
-#include "core/util/LibEasing.h"
 #include "core/util/UtilEasing.h"
+#include "core/util/LibEasing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "core/util/UtilFile.h"
 
-#include "engine/object/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 #include "platform/Crypto.h"
 
 #include <gtest/gtest.h>
@@ -147,10 +147,10 @@ TEST_F(UtilFileTest, NamesStayInsideTheDataFolder) {
         EXPECT_EQ(UtilFile::LoadFile(name), "doc") << name;
     }
     WriteRaw(dir_.parent_path() / (dir_.filename().string() + "-outside"), "x");
-    for (const std::string& name : {std::string(""), std::string("../escape"), std::string("..\\escape"),
-                                    std::string("Games/../../escape"), std::string("/etc/passwd"),
-                                    std::string("Games/"), std::string("."), std::string("Games/."),
-                                    "../" + dir_.filename().string() + "-outside"}) {
+    for (const std::string& name :
+         {std::string(""), std::string("../escape"), std::string("..\\escape"), std::string("Games/../../escape"),
+          std::string("/etc/passwd"), std::string("Games/"), std::string("."), std::string("Games/."),
+          "../" + dir_.filename().string() + "-outside"}) {
         engine::LogCapture log;
         EXPECT_EQ(UtilFile::SaveFile("doc", name, true), UtilFile::SaveResult::Failed) << name;
         EXPECT_EQ(UtilFile::LoadFile(name), "") << name;
@@ -166,11 +166,11 @@ TEST_F(UtilFileTest, SymlinksCannotLeadOutsideTheDataFolder) {
     const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-elsewhere");
     fs::create_directories(outside);
     WriteRaw(outside / "victim", "keep me");
-    fs::create_directory_symlink(outside, dir_ / "Games");          // a folder leading out
-    fs::create_symlink(outside / "victim", dir_ / "victim");         // a file leading out
-    fs::create_symlink(outside / "fresh", dir_ / "dangling");        // a file not there yet, outside
-    for (const std::string& name : {std::string("Games/gdata"), std::string("Games\\victim"),
-                                    std::string("victim"), std::string("dangling")}) {
+    fs::create_directory_symlink(outside, dir_ / "Games");    // a folder leading out
+    fs::create_symlink(outside / "victim", dir_ / "victim");  // a file leading out
+    fs::create_symlink(outside / "fresh", dir_ / "dangling"); // a file not there yet, outside
+    for (const std::string& name :
+         {std::string("Games/gdata"), std::string("Games\\victim"), std::string("victim"), std::string("dangling")}) {
         engine::LogCapture log;
         EXPECT_EQ(UtilFile::SaveFile("doc", name, true), UtilFile::SaveResult::Failed) << name;
         EXPECT_EQ(UtilFile::LoadFile(name), "") << name;

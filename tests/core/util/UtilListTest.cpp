@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cstdint>
 #include <numeric>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,8 +88,8 @@ TEST(UtilList, WinNoticeNeedsTheSameTimeAndName) {
         const char* name;
         bool found;
     };
-    for (const Row& r : {Row{1798367400, "lucky", true}, Row{1798367400, "other", false},
-                         Row{1798367401, "lucky", false}}) {
+    for (const Row& r :
+         {Row{1798367400, "lucky", true}, Row{1798367400, "other", false}, Row{1798367401, "lucky", false}}) {
         WinData w;
         w.ti = r.ti;
         w.name = r.name;

@@ -104,8 +104,9 @@ TEST(LibMath, UnsignedPowerWrapsModulo2To64) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {10, 3, 1000},        {2, 64, 0},       {3, 4, 81},   {0, 0, 1},  {7, 0, 1}, {7, 1, 7},
-        {2, 63, 1ULL << 63},  {3, 40, 12157665459056928801ULL}, {10, -1, 0}, {1, -5, 1},
+        {10, 3, 1000}, {2, 64, 0}, {3, 4, 81},          {0, 0, 1},
+        {7, 0, 1},     {7, 1, 7},  {2, 63, 1ULL << 63}, {3, 40, 12157665459056928801ULL},
+        {10, -1, 0},   {1, -5, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(LibMath::Pow(c.base, c.exp), c.expected) << c.base << "^" << c.exp;
 }

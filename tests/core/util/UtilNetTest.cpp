@@ -22,8 +22,8 @@ TEST(UtilNet, AddExpRaisesAtMostOneLevel) {
         std::int64_t expAfter;
     };
     const std::vector<Row> rows = {
-        {3, 90, 30, 100, 4, 20}, {3, 90, 250, 100, 4, 240}, {3, 10, 30, 100, 3, 40}, {3, 70, 30, 100, 4, 0},
-        {1, 0, 0, 0, 2, 0},
+        {3, 90, 30, 100, 4, 20}, {3, 90, 250, 100, 4, 240}, {3, 10, 30, 100, 3, 40},
+        {3, 70, 30, 100, 4, 0},  {1, 0, 0, 0, 2, 0},
     };
     for (const Row& r : rows) {
         int level = r.level;
@@ -46,9 +46,14 @@ TEST(UtilNet, MissionCountersPackedInPairs) {
         std::int64_t expected;
     };
     const std::vector<Row> rows = {
-        {50712, 3, 0, 5}, {50712, 3, 1, 7}, {50712, 3, 2, 12}, {50712, 3, 5, 12}, {0, 3, 1, 0},
+        {50712, 3, 0, 5},
+        {50712, 3, 1, 7},
+        {50712, 3, 2, 12},
+        {50712, 3, 5, 12},
+        {0, 3, 1, 0},
         {99'0000'0000'0000'0000LL, 9, 0, 99}, // nine pairs fill 64 bits
-        {1'02'03'04'05'06'07'08'09LL, 9, 8, 9}, {1'02'03'04'05'06'07'08'09LL, 9, 3, 4},
+        {1'02'03'04'05'06'07'08'09LL, 9, 8, 9},
+        {1'02'03'04'05'06'07'08'09LL, 9, 3, 4},
     };
     for (const Row& r : rows) EXPECT_EQ(UtilNet::GetMission(r.set, r.maxlen, r.index), r.expected);
     EXPECT_EQ(UtilNet::StepWeight(3, 0), 10000);

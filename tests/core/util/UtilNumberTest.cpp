@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors/ErrorCapture.h"
 #include "core/base/SharedRandom.h"
+#include "core/errors/ErrorCapture.h"
 #include "engine/object/Engine.h"
 
 using namespace Tarvo::Lib;
@@ -72,8 +72,8 @@ TEST(UtilNumber, CutGradesByDigitCount) {
         int len, expected;
     };
     const Case cases[] = {
-        {0, 6, 0}, {0, 7, 1}, {0, 9, 1}, {0, 10, 2}, {0, 12, 2}, {0, 13, 3}, {0, 15, 3},
-        {123456.0f, -1, 0}, {1234567.0f, -1, 1}, {5e9f, -1, 2},
+        {0, 6, 0},  {0, 7, 1},  {0, 9, 1},          {0, 10, 2},          {0, 12, 2},
+        {0, 13, 3}, {0, 15, 3}, {123456.0f, -1, 0}, {1234567.0f, -1, 1}, {5e9f, -1, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UtilNumber::FindCutGrade(c.source, c.len), c.expected) << c.source << " len " << c.len;
@@ -206,7 +206,7 @@ TEST(UtilNumber, BagWithNothingToGiveReportsInsteadOfSpinning) {
     };
     const Case cases[] = {
         {{0, 0}, {0, 0}},
-        {{}, {3}},        // nothing to copy into
+        {{}, {3}},         // nothing to copy into
         {{-1, 1}, {0, 0}}, // counts that cancel out
         {{-2}, {-5}},
     };
@@ -252,8 +252,8 @@ TEST(UtilNumber, NearestMultiples) {
         int expected;
     };
     const std::vector<Row> rows = {
-        {12.0f, 5, 10}, {13.0f, 5, 15}, {12.5f, 5, 10}, {17.5f, 5, 20}, // halves to the even quotient
-        {-13.0f, 5, -15}, {0.4f, 1, 0}, {2.5f, 1, 2}, {3.5f, 1, 4}, {1234.0f, 100, 1200},
+        {12.0f, 5, 10},   {13.0f, 5, 15}, {12.5f, 5, 10}, {17.5f, 5, 20}, // halves to the even quotient
+        {-13.0f, 5, -15}, {0.4f, 1, 0},   {2.5f, 1, 2},   {3.5f, 1, 4},   {1234.0f, 100, 1200},
     };
     for (const Row& r : rows) EXPECT_EQ(UtilNumber::NearMultiple(r.source, r.multiplier), r.expected) << r.source;
     EXPECT_FLOAT_EQ(UtilNumber::NearMultiple10(1234.0f, 2), 1200.0f);

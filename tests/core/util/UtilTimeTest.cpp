@@ -90,7 +90,7 @@ TEST_F(UtilTimeTest, DateTimeConversions) {
     EXPECT_EQ(UtilTime::UnixTickToDateTimeTick(0), 621355968000000000);
     const auto first = UtilTime::DayToDateTime(0);
     EXPECT_EQ(first.year, 1);
-    EXPECT_EQ(first.weekday, 1); // 0001-01-01 was a Monday
+    EXPECT_EQ(first.weekday, 1);                          // 0001-01-01 was a Monday
     EXPECT_EQ(UtilTime::DayToDateTime(20210229).year, 1); // not a date
     EXPECT_EQ(UtilTime::DayToDateTime(20240229).YyyyMmDd(), 20240229);
 }
@@ -125,8 +125,8 @@ TEST_F(UtilTimeTest, DayDiff) {
         int days;
     };
     const Case cases[] = {
-        {20210301, 20210228, 1}, {20200301, 20200228, 2}, {20210228, 20210301, 0}, {20210301, 20210301, 0},
-        {20220101, 20211231, 1}, {20220101, 20210101, 365},
+        {20210301, 20210228, 1}, {20200301, 20200228, 2}, {20210228, 20210301, 0},
+        {20210301, 20210301, 0}, {20220101, 20211231, 1}, {20220101, 20210101, 365},
     };
     for (const auto& c : cases) EXPECT_EQ(UtilTime::DayDiff(c.current, c.old), c.days) << c.current << " " << c.old;
     EXPECT_GT(UtilTime::DayDiff(20210916, 0), 700000); // never played: long ago
@@ -142,7 +142,7 @@ TEST_F(UtilTimeTest, OptIsFourDigitsAndFollowsTheMinute) {
     }
     Clock::SetUtcMs(60'000); // unix minute 1: the only digit is kept with its leading zeros
     EXPECT_EQ(UtilTime::Opt("abc"), "1111");
-    Clock::SetUtcMs(600'000); // minute 10: digits "1" and "0"
+    Clock::SetUtcMs(600'000);                 // minute 10: digits "1" and "0"
     EXPECT_EQ(UtilTime::Opt("aaaa"), "0000"); // 'a' = 97 chooses position 1
     EXPECT_EQ(UtilTime::Opt("bbbb"), "1111");
     EXPECT_EQ(UtilTime::Opt("abab"), "0101");

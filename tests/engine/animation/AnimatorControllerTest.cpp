@@ -240,8 +240,10 @@ TEST(AnimatorController, ParametersByNameAndHash) {
         AnimatorParameterType type;
         int number; // as the game reads kinds
     };
-    const Row rows[] = {{"appear", AnimatorParameterType::Trigger, 9}, {"ns", AnimatorParameterType::Bool, 4},
-                        {"level", AnimatorParameterType::Int, 3},      {"rate", AnimatorParameterType::Float, 1},
+    const Row rows[] = {{"appear", AnimatorParameterType::Trigger, 9},
+                        {"ns", AnimatorParameterType::Bool, 4},
+                        {"level", AnimatorParameterType::Int, 3},
+                        {"rate", AnimatorParameterType::Float, 1},
                         {"missing", AnimatorParameterType::None, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -316,7 +318,8 @@ TEST(AnimatorController, BadDescriptionsAreErrorsNamingTheFileAndState) {
         {R"({"states": [{"name": "a"}]})", "state 'a': \"length\""},
         {R"({"states": [{"name": "a", "length": 1, "events": [{"time": 2, "function": "F"}]}]})",
          "state 'a': event 1 (F)"},
-        {R"({"states": [{"name": "a", "length": 1}, {"name": "a", "length": 2}]})", "state 'a': the name is used twice"},
+        {R"({"states": [{"name": "a", "length": 1}, {"name": "a", "length": 2}]})",
+         "state 'a': the name is used twice"},
         {R"({"parameters": [{"name": "n", "type": "int"}], "states": [{"name": "a", "length": 1}],
              "transitions": [{"from": "a", "to": "a", "conditions": [{"parameter": "n", "mode": "trigger"}]}]})",
          "condition on 'n': \"trigger\" needs a trigger"},

@@ -1,9 +1,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 
@@ -93,11 +93,12 @@ TEST(AssetsTest, BundleScenesTemplatesAndControllersLoadByName) {
     LogCapture quiet;
     const auto dir = std::filesystem::temp_directory_path() / ("tarvo-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    auto built = AssetBundle::Build("100", 3,
-                                    {{"scenes/100.json", AssetType::Scene,
-                                      R"({"objects": [{"name": "Stage100", "components": [{"type": "Animator", "fields": {"controllerPath": "controllers/SpinBar"}}]}]})"},
-                                     {"controllers/SpinBar.json", AssetType::Controller, kSpinBar},
-                                     {"prefabs/Highlight.json", AssetType::Template, R"({"name": "Highlight"})"}});
+    auto built = AssetBundle::Build(
+        "100", 3,
+        {{"scenes/100.json", AssetType::Scene,
+          R"({"objects": [{"name": "Stage100", "components": [{"type": "Animator", "fields": {"controllerPath": "controllers/SpinBar"}}]}]})"},
+         {"controllers/SpinBar.json", AssetType::Controller, kSpinBar},
+         {"prefabs/Highlight.json", AssetType::Template, R"({"name": "Highlight"})"}});
     ASSERT_TRUE(built.error.empty()) << built.error;
     const auto file = (dir / "100.bundle").string();
     {
@@ -137,7 +138,8 @@ TEST(AssetsTest, TheAnimatorFloorRegistersItsControllerLoader) {
     Assets::Get().AddBundle(AssetBundle::LoadFromMemory(built.bytes, "101").bundle);
     auto first = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar");
     ASSERT_TRUE(first) << first.error();
-    EXPECT_EQ(Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar").value(), first.value());
+    EXPECT_EQ(Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/SpinBar").value(),
+              first.value());
     auto missing = Assets::Get().Load<AnimatorController>(kAnimatorControllerKind, "controllers/Nope");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "animator controller 'controllers/Nope' is not in the resources or any loaded bundle");

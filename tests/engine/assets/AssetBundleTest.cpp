@@ -1,9 +1,9 @@
-#include "engine/object/Application.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleStore.h"
-#include "engine/base/Log.h"
 #include "engine/assets/Zip.h"
+#include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 #include "engine/tween/TweenTestAllocations.h"
 
 #include "support/ScratchDir.h"
@@ -75,12 +75,11 @@ TEST(AssetBundle, RoundTripThroughAFile) {
 }
 
 TEST(AssetBundle, AssetsByPathOrName) {
-    const auto built = AssetBundle::Build(
-        "Lobby", 1,
-        {{"templates/stage1.json", AssetType::Template, R"({"n": 1})"},
-         {"assets/game/lobby/icon/en/7.png", AssetType::Sprite, R"({"width": 64})"},
-         {"a/notice.txt", AssetType::Text, "a"},
-         {"b/notice.txt", AssetType::Text, "b"}});
+    const auto built = AssetBundle::Build("Lobby", 1,
+                                          {{"templates/stage1.json", AssetType::Template, R"({"n": 1})"},
+                                           {"assets/game/lobby/icon/en/7.png", AssetType::Sprite, R"({"width": 64})"},
+                                           {"a/notice.txt", AssetType::Text, "a"},
+                                           {"b/notice.txt", AssetType::Text, "b"}});
     ASSERT_EQ(built.error, "");
     const auto loaded = AssetBundle::LoadFromMemory(built.bytes, "lobby.bundle");
     ASSERT_TRUE(loaded.bundle) << loaded.error;
@@ -144,8 +143,8 @@ TEST(AssetBundle, InflatedSizeIsCappedAcrossEntries) {
         const auto loaded = AssetBundle::LoadFromMemory(built.bytes, "big.bundle");
         EXPECT_EQ(static_cast<bool>(loaded.bundle), loads) << cap << ": " << loaded.error;
         if (!loads)
-            EXPECT_NE(loaded.error.find("big.bundle: its entries inflate to " + std::to_string(total) + " bytes, past the " +
-                                        std::to_string(cap) + " allowed"),
+            EXPECT_NE(loaded.error.find("big.bundle: its entries inflate to " + std::to_string(total) +
+                                        " bytes, past the " + std::to_string(cap) + " allowed"),
                       std::string::npos)
                 << loaded.error;
     }
@@ -159,7 +158,8 @@ TEST(AssetBundle, ExpectedCrcRefusesBeforeAssetsInflate) {
     damaged[damaged.find("Welcome back!")] = 'w';
     LogCapture log;
     const std::uint32_t crc = AssetBundle::ContentCrc(LobbyAssets());
-    EXPECT_NE(AssetBundle::LoadFromMemory(damaged, "lobby.bundle", crc).error.find("CRC-32 does not match"), std::string::npos);
+    EXPECT_NE(AssetBundle::LoadFromMemory(damaged, "lobby.bundle", crc).error.find("CRC-32 does not match"),
+              std::string::npos);
     const auto refused = AssetBundle::LoadFromMemory(damaged, "lobby.bundle", crc ^ 1u);
     EXPECT_NE(refused.error.find("does not match the expected"), std::string::npos) << refused.error;
 }
@@ -173,7 +173,8 @@ std::string HandMade(const std::string& manifest, const std::vector<std::pair<st
 }
 
 std::string Manifest(std::uint32_t crc, const std::string& assets, const std::string& name = "Lobby") {
-    return R"({"name": ")" + name + R"(", "version": 1, "crc": )" + std::to_string(crc) + R"(, "assets": )" + assets + "}";
+    return R"({"name": ")" + name + R"(", "version": 1, "crc": )" + std::to_string(crc) + R"(, "assets": )" + assets +
+           "}";
 }
 
 struct BadBundle {
@@ -191,33 +192,55 @@ TEST(AssetBundle, BadBundlesAreClearErrors) {
         {"not a zip", [] { return std::string("definitely not a zip file, just some text"); }, "not a zip"},
         {"truncated to half", [&] { return good.substr(0, good.size() / 2); }, "truncated"},
         {"truncated by one byte", [&] { return good.substr(0, good.size() - 1); }, "truncated"},
-        {"no manifest", [] {
+        {"no manifest",
+         [] {
              ZipWriter w;
              w.Add("t.txt", "hello");
              return w.Finish();
-         }, "no readable manifest.json"},
-        {"manifest not JSON", [&] { return HandMade("{oops", {{"t.txt", text}}); }, "manifest.json is not a JSON object"},
-        {"wrong manifest CRC", [&] { return HandMade(Manifest(textCrc + 1, oneText), {{"t.txt", text}}); }, "(damaged)"},
+         },
+         "no readable manifest.json"},
+        {"manifest not JSON",
+         [&] {
+             return HandMade("{oops", {{"t.txt", text}});
+         },
+         "manifest.json is not a JSON object"},
+        {"wrong manifest CRC",
+         [&] {
+             return HandMade(Manifest(textCrc + 1, oneText), {{"t.txt", text}});
+         },
+         "(damaged)"},
         {"listed asset missing", [&] { return HandMade(Manifest(textCrc, oneText), {}); }, "no entry 't.txt'"},
-        {"unlisted entry", [&] { return HandMade(Manifest(textCrc, oneText), {{"t.txt", text}, {"x.txt", "x"}}); },
+        {"unlisted entry",
+         [&] {
+             return HandMade(Manifest(textCrc, oneText), {{"t.txt", text}, {"x.txt", "x"}});
+         },
          "entry 'x.txt' is not listed"},
-        {"unknown type", [&] {
+        {"unknown type",
+         [&] {
              return HandMade(Manifest(textCrc, R"([{"path": "t.txt", "type": "movie"}])"), {{"t.txt", text}});
-         }, "unknown type"},
-        {"scene not JSON", [] {
+         },
+         "unknown type"},
+        {"scene not JSON",
+         [] {
              const std::string bad = "{not json";
              const auto crc = AssetBundle::ContentCrc({{"s.json", AssetType::Scene, bad}});
              return HandMade(Manifest(crc, R"([{"path": "s.json", "type": "scene"}])"), {{"s.json", bad}});
-         }, "is not a JSON object"},
-        {"clip without length", [] {
+         },
+         "is not a JSON object"},
+        {"clip without length",
+         [] {
              const std::string clip = R"({"name": "coin"})";
              const auto crc = AssetBundle::ContentCrc({{"c.json", AssetType::Clip, clip}});
              return HandMade(Manifest(crc, R"([{"path": "c.json", "type": "clip"}])"), {{"c.json", clip}});
-         }, "has no \"length\""},
-        {"name that is a path", [&] {
+         },
+         "has no \"length\""},
+        {"name that is a path",
+         [&] {
              return HandMade(Manifest(textCrc, oneText, "../Lobby"), {{"t.txt", text}});
-         }, "no valid \"name\""},
-        {"traversal entry", [&] {
+         },
+         "no valid \"name\""},
+        {"traversal entry",
+         [&] {
              ZipWriter w;
              w.Add("manifest.json", Manifest(textCrc, R"([{"path": "xx/evil.txt", "type": "text"}])"));
              w.Add("xx/evil.txt", text);
@@ -225,14 +248,17 @@ TEST(AssetBundle, BadBundlesAreClearErrors) {
              for (auto at = bytes.find("xx/evil"); at != std::string::npos; at = bytes.find("xx/evil", at + 1))
                  bytes.replace(at, 3, "../");
              return bytes;
-         }, "would escape its folder; refused"},
-        {"flipped byte in an asset", [&] {
+         },
+         "would escape its folder; refused"},
+        {"flipped byte in an asset",
+         [&] {
              std::string bytes = good;
              const auto at = bytes.find("Welcome back!");
              EXPECT_NE(at, std::string::npos);
              bytes[at] = 'w';
              return bytes;
-         }, "CRC-32 does not match"},
+         },
+         "CRC-32 does not match"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

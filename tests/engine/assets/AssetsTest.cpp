@@ -19,15 +19,17 @@ int gMade = 0;
 
 void RegisterTallies() {
     if (Assets::HasLoader("tally")) return;
-    Assets::RegisterLoader<Tally>("tally", [](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const Tally>> {
-        if (text.find("bad") != std::string::npos) return Error{path + ": a bad tally"};
-        ++gMade;
-        return std::make_shared<const Tally>(Tally{text.size()});
-    });
+    Assets::RegisterLoader<Tally>(
+        "tally", [](const std::string& text, const std::string& path) -> Result<std::shared_ptr<const Tally>> {
+            if (text.find("bad") != std::string::npos) return Error{path + ": a bad tally"};
+            ++gMade;
+            return std::make_shared<const Tally>(Tally{text.size()});
+        });
 }
 
 std::shared_ptr<const AssetBundle> Bundle(const std::string& name, const std::string& tally) {
-    auto built = AssetBundle::Build(name, 1, {{"tallies/a.txt", AssetType::Text, tally}, {"tallies/bad.txt", AssetType::Text, "bad"}});
+    auto built = AssetBundle::Build(
+        name, 1, {{"tallies/a.txt", AssetType::Text, tally}, {"tallies/bad.txt", AssetType::Text, "bad"}});
     EXPECT_TRUE(built.error.empty()) << built.error;
     auto load = AssetBundle::LoadFromMemory(built.bytes, name);
     EXPECT_NE(load.bundle, nullptr) << load.error;
@@ -71,9 +73,10 @@ TEST(Assets, LoadErrorsNameTheKindAndPathAndAreNotKept) {
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error(), "no loader for score table assets ('tallies/a')");
     // A second loader for a kind is ignored: the first one stays.
-    Assets::RegisterLoader<Tally>("tally", [](const std::string&, const std::string&) -> Result<std::shared_ptr<const Tally>> {
-        return std::make_shared<const Tally>(Tally{99});
-    });
+    Assets::RegisterLoader<Tally>("tally",
+                                  [](const std::string&, const std::string&) -> Result<std::shared_ptr<const Tally>> {
+                                      return std::make_shared<const Tally>(Tally{99});
+                                  });
     EXPECT_EQ(assets.Load<Tally>("tally", "tallies/a").value()->length, 5u);
 }
 

@@ -1,7 +1,7 @@
-#include "engine/object/Application.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/base/Log.h"
-#include "engine/assets/Resources.h"
+#include "engine/object/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 struct DataDir {
     fs::path path;
     DataDir() {
-        path = fs::temp_directory_path() /
-               ("tarvo-resources-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() / ("tarvo-resources-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         Write("resources/Common/portraits/3.json", R"({"sprite": "portrait3"})");
         Write("resources/texts/hello.txt", "hello from the game");
@@ -59,8 +58,8 @@ TEST(Resources, PathsThatLeaveTheFolderAreRefused) {
     DataDir data;
     const Resources res(data.Root());
     const std::string outside = (data.path / "secret.txt").string();
-    const std::string cases[] = {"../secret.txt", "../secret", "texts/../../secret.txt", outside, "..\\secret.txt",
-                                 "", "./texts/hello.txt"};
+    const std::string cases[] = {"../secret.txt",  "../secret", "texts/../../secret.txt", outside,
+                                 "..\\secret.txt", "",          "./texts/hello.txt"};
     LogCapture log;
     for (const auto& path : cases) {
         SCOPED_TRACE(path);

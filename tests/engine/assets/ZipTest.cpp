@@ -73,11 +73,25 @@ TEST(Zip, SameContentGivesTheSameBytes) { EXPECT_EQ(Archive(Items()), Archive(It
 
 TEST(Zip, SafeEntryNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"scenes/Lobby.json", true}, {"a", true},           {"folder/", true},     {"a/b/c.txt", true},
-        {"..", false},               {"../evil", false},    {"a/../../b", false},  {"a/..", false},
-        {"/etc/passwd", false},      {"a\\b", false},       {"..\\evil", false},   {"C:/evil", false},
-        {"c:evil", false},           {"a//b", false},       {"./a", false},        {"a/./b", false},
-        {"", false},                 {"/", false},          {"a/b//", false},
+        {"scenes/Lobby.json", true},
+        {"a", true},
+        {"folder/", true},
+        {"a/b/c.txt", true},
+        {"..", false},
+        {"../evil", false},
+        {"a/../../b", false},
+        {"a/..", false},
+        {"/etc/passwd", false},
+        {"a\\b", false},
+        {"..\\evil", false},
+        {"C:/evil", false},
+        {"c:evil", false},
+        {"a//b", false},
+        {"./a", false},
+        {"a/./b", false},
+        {"", false},
+        {"/", false},
+        {"a/b//", false},
     };
     for (auto [name, safe] : cases) EXPECT_EQ(IsSafeEntryName(name), safe) << name;
     EXPECT_FALSE(IsSafeEntryName(std::string("a\0b", 3)));
@@ -95,13 +109,16 @@ TEST(Zip, WriterRefusesUnsafeAndRepeatedNames) {
 // Replaces every occurrence of `from` (same length) in the archive's bytes: names sit in both headers.
 std::string Patched(std::string bytes, const std::string& from, const std::string& to) {
     EXPECT_EQ(from.size(), to.size());
-    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1)) bytes.replace(at, from.size(), to);
+    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+        bytes.replace(at, from.size(), to);
     return bytes;
 }
 
 TEST(Zip, HostileEntryNamesRefuseTheArchive) {
     const std::pair<const char*, const char*> cases[] = {
-        {"xx/evil.txt", "../evil.txt"}, {"xxxxxxxxxxx", "/etc/passwd"}, {"xx_evil.txt", "..\\evil.txt"},
+        {"xx/evil.txt", "../evil.txt"},
+        {"xxxxxxxxxxx", "/etc/passwd"},
+        {"xx_evil.txt", "..\\evil.txt"},
         {"xx/yy/zz.tx", "ok/../../zz"},
     };
     for (auto [safe, hostile] : cases) {
@@ -216,7 +233,8 @@ TEST(Zip, ExtractAllNeverWritesThroughALink) {
     const auto linked = ZipArchive::Open(nested.Finish(), "linked.zip");
     ASSERT_TRUE(linked.archive) << linked.error;
     const std::string error = linked.archive->ExtractAll(target.string());
-    EXPECT_NE(error.find("linked.zip: zip entry 'scenes/Lobby.json': scenes is a symbolic link"), std::string::npos) << error;
+    EXPECT_NE(error.find("linked.zip: zip entry 'scenes/Lobby.json': scenes is a symbolic link"), std::string::npos)
+        << error;
 
     EXPECT_EQ(*ReadWholeFile((outside / "prefs.db").string()).data, "keep");
     EXPECT_FALSE(fs::exists(outside / "Lobby.json"));
@@ -232,7 +250,8 @@ TEST(Zip, ReadRefusesAnEntryPastItsLimit) {
     EXPECT_TRUE(opened.archive->Read("scenes/Lobby.json", size).data);
     const ZipData refused = opened.archive->Read("scenes/Lobby.json", size - 1);
     EXPECT_FALSE(refused.data);
-    EXPECT_NE(refused.error.find("past the " + std::to_string(size - 1) + " bytes allowed"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("past the " + std::to_string(size - 1) + " bytes allowed"), std::string::npos)
+        << refused.error;
 }
 
 // Data that inflates past its recorded size stops at that size: an error, never a longer buffer.

@@ -1,6 +1,6 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioClipTable.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -25,7 +25,8 @@ TEST(AudioSource, PlaysForTheClipLengthOrLoops) {
         bool playing;
         float time;
     };
-    const Case cases[] = {{false, 0.5, true, 0.5f}, {false, 1.05, false, 0}, {true, 1.25, true, 0.25f}, {true, 3.5, true, 0.5f}};
+    const Case cases[] = {
+        {false, 0.5, true, 0.5f}, {false, 1.05, false, 0}, {true, 1.25, true, 0.25f}, {true, 3.5, true, 0.5f}};
     for (const Case& c : cases) {
         Engine e;
         AudioSource* s = MakeSource("bgm_main", 1, c.loop);
@@ -56,7 +57,8 @@ TEST(AudioSource, TheLogRecordsEveryChangeInOrder) {
     s->Stop();
     const auto& entries = AudioSystem::Current().audioLog().entries();
     ASSERT_EQ(entries.size(), 5u);
-    const AudioEvent expected[] = {AudioEvent::Play, AudioEvent::Pause, AudioEvent::UnPause, AudioEvent::OneShot, AudioEvent::Stop};
+    const AudioEvent expected[] = {AudioEvent::Play, AudioEvent::Pause, AudioEvent::UnPause, AudioEvent::OneShot,
+                                   AudioEvent::Stop};
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(entries[i].event, expected[i]) << i;
     EXPECT_EQ(entries[0].clip, "coin_get");
     EXPECT_EQ(entries[0].source, "Sound");

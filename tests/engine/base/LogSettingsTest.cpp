@@ -1,6 +1,6 @@
-#include "engine/object/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 
 #include <gtest/gtest.h>
 

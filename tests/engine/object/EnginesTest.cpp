@@ -2,12 +2,12 @@
 
 #include "engine/object/Recorder.h"
 
-#include "engine/base/Clock.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>

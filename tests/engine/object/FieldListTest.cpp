@@ -73,7 +73,8 @@ struct FieldLists : ::testing::Test {
 
     static Json Holder(const std::string& fields) {
         return Json::parse(R"({"name": "H", "children": [{"name": "Mark0"}, {"name": "Mark1"}],
-            "components": [{"type": "RuleHolder", "fields": )" + fields + "}]}");
+            "components": [{"type": "RuleHolder", "fields": )" +
+                           fields + "}]}");
     }
 };
 
@@ -118,7 +119,8 @@ TEST_F(FieldLists, ARecordFieldLoadsAndWritesBackIdentically) {
 
 TEST_F(FieldLists, EnumsInRecordsReadByNameOrNumberAndAMissingKeyKeepsItsValue) {
     auto made = SceneLoader::Instantiate(
-        Holder(R"({"rule": {"steps": [{"reel": "Right"}, {"reel": 1}, {}]}, "rules": [{"bonus": {"reel": "Middle"}}]})"),
+        Holder(
+            R"({"rule": {"steps": [{"reel": "Right"}, {"reel": 1}, {}]}, "rules": [{"bonus": {"reel": "Middle"}}]})"),
         "rules.json", nullptr);
     ASSERT_TRUE(made) << made.error();
     auto* holder = made.value()->GetComponent<RuleHolder>();

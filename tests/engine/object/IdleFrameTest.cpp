@@ -2,7 +2,13 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -10,12 +16,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextMesh.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/object/Engine.h"
-#include "engine/object/Transform.h"
-#include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(IdleFrames, LayoutsFieldsSlidersCollidersAndTheAssetsAllocateNothing) {
     GameObject* list = GameObject::Create("List", canvas);
     list->AddComponent<Image>();
     list->AddComponent<GridLayoutGroup>()->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    for (int i = 0; i < 30; ++i) GameObject::Create("Cell", list)->AddComponent<Image>()->gameObject()->AddComponent<EventTrigger>();
+    for (int i = 0; i < 30; ++i)
+        GameObject::Create("Cell", list)->AddComponent<Image>()->gameObject()->AddComponent<EventTrigger>();
     GameObject* name = GameObject::Create("Name", canvas);
     name->AddComponent<Image>();
     auto* field = name->AddComponent<InputField>();

@@ -7,11 +7,18 @@ namespace {
 
 using namespace engine;
 
-struct ClickTarget : Component, IPointerClickHandler, IPointerDownHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct ClickTarget : Component,
+                     IPointerClickHandler,
+                     IPointerDownHandler,
+                     IBeginDragHandler,
+                     IDragHandler,
+                     IEndDragHandler {
     std::vector<std::string> got;
     void OnPointerClick(const PointerEventData&) override { got.push_back("click"); }
     void OnPointerDown(const PointerEventData&) override { got.push_back("down"); }
-    void OnBeginDrag(const PointerEventData& d) override { got.push_back("begin " + std::to_string(int(d.position.x))); }
+    void OnBeginDrag(const PointerEventData& d) override {
+        got.push_back("begin " + std::to_string(int(d.position.x)));
+    }
     void OnDrag(const PointerEventData&) override { got.push_back("drag"); }
     void OnEndDrag(const PointerEventData&) override { got.push_back("end"); }
 };

@@ -1,7 +1,7 @@
 #include "engine/object/Recorder.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +253,7 @@ TEST(Hierarchy, FindByNamePathTagAndType) {
     EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), button);
     EXPECT_EQ(GameObject::Find("/Canvas/Panel"), panel);
     EXPECT_EQ(GameObject::Find("Panel/Button"), button);
-    EXPECT_EQ(GameObject::Find("Hidden"), nullptr); // inactive objects are not found by name
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);       // inactive objects are not found by name
     EXPECT_EQ(canvas->FindChild("Panel/Hidden"), hidden); // but are as children
     EXPECT_EQ(canvas->FindDeep("Hidden"), hidden);
     EXPECT_EQ(GameObject::FindWithTag("MainCanvas"), canvas);
@@ -312,13 +312,16 @@ TEST(FrameLoop, PhasesRunInOrder) {
     auto* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>(&j, "r");
     (void)r;
-    for (auto phase : {engine::FramePhase::Scene, engine::FramePhase::Input, engine::FramePhase::Update,
-                       engine::FramePhase::LateUpdate, engine::FramePhase::Presentation, engine::FramePhase::EndOfFrame}) {
-        e.AddFrameHook(phase, [&j, phase](float, float) { j.push_back("hook" + std::to_string(static_cast<int>(phase))); });
+    for (auto phase :
+         {engine::FramePhase::Scene, engine::FramePhase::Input, engine::FramePhase::Update,
+          engine::FramePhase::LateUpdate, engine::FramePhase::Presentation, engine::FramePhase::EndOfFrame}) {
+        e.AddFrameHook(phase,
+                       [&j, phase](float, float) { j.push_back("hook" + std::to_string(static_cast<int>(phase))); });
     }
     j.clear();
     e.Step();
-    EXPECT_EQ(j, (Journal{"hook1", "hook2", "r.Start", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook7", "hook8"}));
+    EXPECT_EQ(j,
+              (Journal{"hook1", "hook2", "r.Start", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook7", "hook8"}));
 }
 
 TEST(FrameLoop, TimeAdvancesByTheFixedStepAndScale) {

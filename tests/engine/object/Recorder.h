@@ -32,13 +32,32 @@ protected:
     void Note(const char* what) {
         if (journal_) journal_->push_back(tag_ + "." + what);
     }
-    void Awake() override { Note("Awake"); Call(onAwake); }
-    void OnEnable() override { Note("OnEnable"); Call(onEnable); }
-    void Start() override { Note("Start"); Call(onStart); }
-    void Update() override { ++updates; Note("Update"); Call(onUpdate); }
+    void Awake() override {
+        Note("Awake");
+        Call(onAwake);
+    }
+    void OnEnable() override {
+        Note("OnEnable");
+        Call(onEnable);
+    }
+    void Start() override {
+        Note("Start");
+        Call(onStart);
+    }
+    void Update() override {
+        ++updates;
+        Note("Update");
+        Call(onUpdate);
+    }
     void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); Call(onDisable); }
-    void OnDestroy() override { Note("OnDestroy"); Call(onDestroy); }
+    void OnDisable() override {
+        Note("OnDisable");
+        Call(onDisable);
+    }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        Call(onDestroy);
+    }
     void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
     void OnApplicationQuit() override { Note("Quit"); }
 };

@@ -1,7 +1,7 @@
 #include "engine/object/Recorder.h"
 
-#include "engine/object/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -78,41 +78,83 @@ TEST_P(WaitTiming, ResumesOnTheRightFrame) {
 
 std::int64_t Now() { return Engine::Get().time().frameCount; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitTiming,
-    ::testing::Values(
-        WaitCase{"NextFrame", [](std::int64_t& out) -> Routine { co_await NextFrame{}; out = Now(); }, 1},
-        WaitCase{"TwoFrames", [](std::int64_t& out) -> Routine { co_await NextFrame{}; co_await NextFrame{}; out = Now(); }, 2},
-        WaitCase{"ZeroSecondsWaitsAFrame", [](std::int64_t& out) -> Routine { co_await WaitForSeconds(0); out = Now(); }, 1},
-        WaitCase{"ReusableWait",
-                 [](std::int64_t& out) -> Routine {
-                     WaitForSeconds half(0.5f);
-                     co_await half;
-                     co_await half;
-                     out = Now();
-                 },
-                 60},
-        WaitCase{"Realtime", [](std::int64_t& out) -> Routine { co_await WaitForSecondsRealtime(0.25f); out = Now(); }, 15},
-        WaitCase{"UntilAlreadyTrueGoesOn", [](std::int64_t& out) -> Routine { co_await WaitUntil([] { return true; }); out = Now(); }, 0},
-        WaitCase{"UntilFrame10", [](std::int64_t& out) -> Routine { co_await WaitUntil([] { return Now() >= 10; }); out = Now(); }, 10},
-        WaitCase{"WhileBelowFrame7", [](std::int64_t& out) -> Routine { co_await WaitWhile([] { return Now() < 7; }); out = Now(); }, 7},
-        WaitCase{"EndOfFrameBeforeTheFirstFrame", [](std::int64_t& out) -> Routine { co_await WaitForEndOfFrame{}; out = Now(); }, 1},
-        WaitCase{"NestedWaits",
-                 [](std::int64_t& out) -> Routine {
-                     auto inner = []() -> Routine { co_await WaitForSeconds(0.5f); co_await NextFrame{}; };
-                     co_await inner();
-                     co_await inner();
-                     out = Now();
-                 },
-                 62},
-        WaitCase{"NestedThatEndsAtOnce",
-                 [](std::int64_t& out) -> Routine {
-                     auto inner = []() -> Routine { co_return; };
-                     co_await inner();
-                     out = Now();
-                 },
-                 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitTiming,
+                         ::testing::Values(WaitCase{"NextFrame",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await NextFrame{};
+                                                        out = Now();
+                                                    },
+                                                    1},
+                                           WaitCase{"TwoFrames",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await NextFrame{};
+                                                        co_await NextFrame{};
+                                                        out = Now();
+                                                    },
+                                                    2},
+                                           WaitCase{"ZeroSecondsWaitsAFrame",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await WaitForSeconds(0);
+                                                        out = Now();
+                                                    },
+                                                    1},
+                                           WaitCase{"ReusableWait",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        WaitForSeconds half(0.5f);
+                                                        co_await half;
+                                                        co_await half;
+                                                        out = Now();
+                                                    },
+                                                    60},
+                                           WaitCase{"Realtime",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await WaitForSecondsRealtime(0.25f);
+                                                        out = Now();
+                                                    },
+                                                    15},
+                                           WaitCase{"UntilAlreadyTrueGoesOn",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await WaitUntil([] { return true; });
+                                                        out = Now();
+                                                    },
+                                                    0},
+                                           WaitCase{"UntilFrame10",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await WaitUntil([] { return Now() >= 10; });
+                                                        out = Now();
+                                                    },
+                                                    10},
+                                           WaitCase{"WhileBelowFrame7",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await WaitWhile([] { return Now() < 7; });
+                                                        out = Now();
+                                                    },
+                                                    7},
+                                           WaitCase{"EndOfFrameBeforeTheFirstFrame",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        co_await WaitForEndOfFrame{};
+                                                        out = Now();
+                                                    },
+                                                    1},
+                                           WaitCase{"NestedWaits",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        auto inner = []() -> Routine {
+                                                            co_await WaitForSeconds(0.5f);
+                                                            co_await NextFrame{};
+                                                        };
+                                                        co_await inner();
+                                                        co_await inner();
+                                                        out = Now();
+                                                    },
+                                                    62},
+                                           WaitCase{"NestedThatEndsAtOnce",
+                                                    [](std::int64_t& out) -> Routine {
+                                                        auto inner = []() -> Routine { co_return; };
+                                                        co_await inner();
+                                                        out = Now();
+                                                    },
+                                                    0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, ScaledWaitHoldsWhileTimeScaleIsZero) {
     bool done = false;

@@ -74,7 +74,8 @@ struct Everything : Component {
 
 void RegisterTestTypes() {
     auto& r = ComponentRegistry::Global();
-    r.Register<Target>("Target", [](ComponentBuilder<Target>& b) { b.Field("hits", &Target::hits).Method("Hit", &Target::Hit); });
+    r.Register<Target>("Target",
+                       [](ComponentBuilder<Target>& b) { b.Field("hits", &Target::hits).Method("Hit", &Target::Hit); });
     r.Register<Everything>("Everything", [](ComponentBuilder<Everything>& b) {
         b.Field("count", &Everything::count)
             .Field("money", &Everything::money)
@@ -174,7 +175,8 @@ TEST_P(BadDescriptions, FailWithFileAndPathAndLeaveNothing) {
 }
 
 std::string WithFields(const std::string& fields) {
-    return R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "Everything", "fields": )" + fields + "}]}]}";
+    return R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "Everything", "fields": )" +
+           fields + "}]}]}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,24 +184,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"NotJson", "{objects: [", "not a JSON document"},
         BadCase{"NoObjects", R"({"things": []})", "\"objects\" array"},
-        BadCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type 'Nope'"},
+        BadCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                "unknown component type 'Nope'"},
         BadCase{"UnknownField", WithFields(R"({"cnt": 1})"), "A.Everything.cnt: unknown field 'cnt' of Everything"},
         BadCase{"WrongKind", WithFields(R"({"count": "three"})"), "A.Everything.count: expected a number"},
         BadCase{"FractionForInt", WithFields(R"({"count": 1.5})"), "expected a whole number"},
         BadCase{"IntOutOfRange", WithFields(R"({"count": 5000000000})"), "out of range"},
         BadCase{"UnknownEnumName", WithFields(R"({"suit": "Plum"})"), "unknown enum member 'Plum'"},
         BadCase{"DanglingReference", WithFields(R"({"other": {"ref": "A/C"}})"), "reference 'A/C' does not resolve"},
-        BadCase{"ReferenceWithoutComponent", WithFields(R"({"target": {"ref": "A/B"}})"), "has no component of the field's type"},
+        BadCase{"ReferenceWithoutComponent", WithFields(R"({"target": {"ref": "A/B"}})"),
+                "has no component of the field's type"},
         BadCase{"BadElementInArray", WithFields(R"({"strip": [1, "x"]})"), "strip[1]: expected a number"},
         BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key 'colour'"},
-        BadCase{"HugeNumberForInt", WithFields(R"({"count": 1e300})"), "A.Everything.count: number 1e+300 out of range"},
-        BadCase{"HugeNumberForLong", WithFields(R"({"money": 9.3e18})"), "A.Everything.money: number 9.3e+18 out of range"},
-        BadCase{"NegativeForUnsignedIndex", WithFields(R"({"target": {"ref": "A", "component": "Target", "index": -1}})"),
+        BadCase{"HugeNumberForInt", WithFields(R"({"count": 1e300})"),
+                "A.Everything.count: number 1e+300 out of range"},
+        BadCase{"HugeNumberForLong", WithFields(R"({"money": 9.3e18})"),
+                "A.Everything.money: number 9.3e+18 out of range"},
+        BadCase{"NegativeForUnsignedIndex",
+                WithFields(R"({"target": {"ref": "A", "component": "Target", "index": -1}})"),
                 "reference index must be a whole number"},
-        BadCase{"EnumOutsideMembers", WithFields(R"({"suitByNumber": 3})"), "A.Everything.suitByNumber: enum value 3 is not a member"},
+        BadCase{"EnumOutsideMembers", WithFields(R"({"suitByNumber": 3})"),
+                "A.Everything.suitByNumber: enum value 3 is not a member"},
         BadCase{"IdNotANumber", WithFields(R"({"other": {"id": ["a", 1, 2]}})"), "only for copies of live objects"},
         BadCase{"LiveIdInAFile", WithFields(R"({"other": {"id": [1, 1, 1]}})"), "only for copies of live objects"},
-        BadCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 4294967296}]})", "A: layer 4294967296 out of range"},
+        BadCase{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+                "A: layer 4294967296 out of range"},
         BadCase{"NestedTooDeep", R"({"objects": [)" + std::string(300, '[') + std::string(300, ']') + "]}",
                 "nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -241,7 +250,8 @@ TEST_F(Scenes, SingleLoadReplacesScenesAndKeepsDontDestroyOnLoad) {
     e.scenes().UnloadSceneAsync("100");
     e.Step();
     EXPECT_FALSE(GameObject::Find("Stage100"));
-    EXPECT_EQ(events, (std::vector<std::string>{"unloaded ", "loaded Lobby single", "loaded 100 additive", "unloaded 100"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"unloaded ", "loaded Lobby single", "loaded 100 additive", "unloaded 100"}));
     EXPECT_NE(std::find(j.begin(), j.end(), "old.OnDestroy"), j.end());
     EXPECT_EQ(std::find(j.begin(), j.end(), "global.OnDestroy"), j.end());
 }
@@ -256,8 +266,9 @@ TEST_F(Scenes, OldSceneIsGoneBeforeTheNewOneWakes) {
     ComponentRegistry::Global().Register<HubProbe>("HubProbe");
     GameObject::Create("OldHub");
     HubProbe::sawOld = -1;
-    auto r = e.scenes().LoadSceneFromText({R"({"objects": [{"name": "New", "components": [{"type": "HubProbe"}]}]})", "mem", -1},
-                                          "New", LoadSceneMode::Single);
+    auto r = e.scenes().LoadSceneFromText(
+        {R"({"objects": [{"name": "New", "components": [{"type": "HubProbe"}]}]})", "mem", -1}, "New",
+        LoadSceneMode::Single);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(HubProbe::sawOld, 0);
 }
@@ -375,16 +386,20 @@ TEST_F(Scenes, FloatTextForIntegerFieldsIsRangeChecked) {
         bool loads;
     };
     const Case cases[] = {
-        {R"({"count": 2147483647.0})", true},    {R"({"count": 2147483648.0})", false},
-        {R"({"count": -2147483648.0})", true},   {R"({"count": -2147483649.0})", false},
+        {R"({"count": 2147483647.0})", true},
+        {R"({"count": 2147483648.0})", false},
+        {R"({"count": -2147483648.0})", true},
+        {R"({"count": -2147483649.0})", false},
         {R"({"money": 9.2233720368547758e18})", false}, // 2^63: the double nearest the maximum is past it
         {R"({"money": 9.2233720368547748e18})", true},  // 2^63 - 1024, the largest double below it
         {R"({"money": -9.2233720368547758e18})", true}, // -2^63
-        {R"({"money": 4.0e18})", true},          {R"({"count": -1e300})", false},
+        {R"({"money": 4.0e18})", true},
+        {R"({"count": -1e300})", false},
     };
     for (const Case& c : cases) {
-        auto made = SceneLoader::InstantiateText(
-            R"({"name": "A", "components": [{"type": "Everything", "fields": )" + std::string(c.fields) + "}]}", "t.json", nullptr);
+        auto made = SceneLoader::InstantiateText(R"({"name": "A", "components": [{"type": "Everything", "fields": )" +
+                                                     std::string(c.fields) + "}]}",
+                                                 "t.json", nullptr);
         EXPECT_EQ(static_cast<bool>(made), c.loads) << c.fields << (made ? "" : ": " + made.error());
     }
 }
@@ -393,7 +408,7 @@ TEST_F(Scenes, FloatTextForIntegerFieldsIsRangeChecked) {
 // so neither the loader, its error texts nor a copy of the description recurse past it.
 TEST_F(Scenes, NestingIsLimitedBeforeTheLoaderRecurses) {
     Settings::Set("scene_max_depth", "3");
-    const std::string atLimit = R"({"name": "A", "children": [{"name": "B"}]})";         // 3 levels
+    const std::string atLimit = R"({"name": "A", "children": [{"name": "B"}]})";                     // 3 levels
     const std::string pastLimit = R"({"name": "A", "children": [{"name": "B", "components": []}]})"; // 4
     EXPECT_TRUE(SceneLoader::InstantiateText(atLimit, "t.json", nullptr));
     EXPECT_TRUE(SceneLoader::Instantiate(Json::parse(atLimit), "t.json", nullptr));
@@ -425,8 +440,9 @@ TEST_F(Scenes, LiveIdsResolveOnlyInLiveCopies) {
     ASSERT_TRUE(described["components"][0]["fields"]["other"].contains("id"));
     auto fromJson = SceneLoader::Instantiate(described, "bundle:templates/cell.json", nullptr);
     ASSERT_FALSE(fromJson);
-    EXPECT_NE(fromJson.error().find("bundle:templates/cell.json: Cell.Everything.other: a reference by live id is only"),
-              std::string::npos)
+    EXPECT_NE(
+        fromJson.error().find("bundle:templates/cell.json: Cell.Everything.other: a reference by live id is only"),
+        std::string::npos)
         << fromJson.error();
     auto copy = SceneLoader::Instantiate(src, nullptr);
     ASSERT_TRUE(copy) << copy.error();

@@ -16,9 +16,15 @@ TEST(OpenUrl, AddressesAreKeptHeadlessAndBadOnesRefused) {
         bool taken;
     };
     const Case cases[] = {
-        {"https://example.com/terms", true}, {"HTTP://example.com", true}, {"mailto:help@example.com", true},
-        {"file:///etc/passwd", false},      {"https://", false},          {"https://a b", false},
-        {"javascript:alert(1)", false},     {"", false},                  {"https://x\n--arg", false},
+        {"https://example.com/terms", true},
+        {"HTTP://example.com", true},
+        {"mailto:help@example.com", true},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+        {"https://x\n--arg", false},
     };
     std::size_t kept = 0;
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
+#include "engine/presentation/PresentationComponents.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 
@@ -82,8 +82,8 @@ TEST(ComponentLists, TheEngineListHoldsEveryFloorAndIsSafeToRepeat) {
     RegisterPresentationComponents(registry);
     const std::vector<std::string> names = registry.Names();
     EXPECT_EQ(names.size(), 33u);
-    for (const char* name : {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "Animation",
-                             "SpawnPool"})
+    for (const char* name :
+         {"Transform", "RectTransform", "SpriteRenderer", "Image", "AudioSource", "Animator", "Animation", "SpawnPool"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
     RegisterPresentationComponents(registry);
     EXPECT_EQ(registry.Names(), names);

@@ -1,24 +1,24 @@
 #include "engine/audio/AudioClipTable.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/Button.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
+#include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/base/Log.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/presentation/PoolManager.h"
-#include "engine/presentation/PresentationComponents.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/presentation/SceneDump.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/PresentationComponents.h"
+#include "engine/presentation/SceneDump.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIRaycaster.h"
@@ -38,9 +38,8 @@ struct SceneFixture {
     Engine e{Engine::Options{1.0f / 60.0f, 1000, 800}};
     SceneFixture() {
         RegisterPresentationComponents();
-        ComponentRegistry::Global().Register<Popup>("TestPopup", [](ComponentBuilder<Popup>& b) {
-            b.Method("ClosePopup", &Popup::ClosePopup);
-        });
+        ComponentRegistry::Global().Register<Popup>(
+            "TestPopup", [](ComponentBuilder<Popup>& b) { b.Method("ClosePopup", &Popup::ClosePopup); });
         SpriteAtlas::Current().Add(Sprite{"coin", "common", {0, 0, 64, 32}, {0.5f, 0.5f}, 100});
         SpriteAtlas::Current().Add(Sprite{"btn_close", "ui", {0, 0, 80, 40}});
         AudioClipTable::Current().Add(AudioClip{"bgm_main", 30});
@@ -117,7 +116,7 @@ TEST(PresentationScene, ADescriptionHoldsEveryKindByItsRegisteredName) {
 
     auto* title = GameObject::Find("Canvas/Popup/Title")->GetComponent<Text>();
     EXPECT_FLOAT_EQ(title->rectTransform()->width(), 400);
-    EXPECT_FLOAT_EQ(title->preferredWidth(), 70); // seven glyphs of 10
+    EXPECT_FLOAT_EQ(title->preferredWidth(), 70);               // seven glyphs of 10
     EXPECT_EQ(GameObject::Find("Canvas/Popup/Gauge"), nullptr); // inactive
 
     EXPECT_TRUE(PoolManager::HasPool("slotAction"));

@@ -1,8 +1,8 @@
+#include "engine/presentation/SceneDump.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/presentation/SceneDump.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -39,9 +39,10 @@ TEST(SceneDump, EachComponentGivesItsOwnPart) {
              s->sortingOrder = -2;
          },
          0, " sprite=coin color=(1,0.5,0.12,0) order=-2", R"({"sprite":"coin","color":[1.0,0.5,0.13,0.0],"order":-2})"},
-        {"sprite renderer without a sprite", [](GameObject* o) { o->AddComponent<SpriteRenderer>(); }, 0, " sprite=none",
-         R"({"sprite":""})"},
-        {"switched-off sprite renderer", [](GameObject* o) { o->AddComponent<SpriteRenderer>()->SetEnabled(false); }, 0, "", "null"},
+        {"sprite renderer without a sprite", [](GameObject* o) { o->AddComponent<SpriteRenderer>(); }, 0,
+         " sprite=none", R"({"sprite":""})"},
+        {"switched-off sprite renderer", [](GameObject* o) { o->AddComponent<SpriteRenderer>()->SetEnabled(false); }, 0,
+         "", "null"},
         {"mesh variant",
          [](GameObject* o) {
              auto* k = o->AddComponent<SpriteSkin>();
@@ -76,7 +77,8 @@ TEST(SceneDump, EachComponentGivesItsOwnPart) {
          " button(off)", R"({"button":false})"},
         {"toggle off", [](GameObject* o) { o->AddComponent<Toggle>()->SetIsOnWithoutNotify(false); }, 0, " toggle=off",
          R"({"toggle":false})"},
-        {"faded group", [](GameObject* o) { o->AddComponent<CanvasGroup>()->alpha = 0.256f; }, 0, " alpha=0.26", R"({"alpha":0.26})"},
+        {"faded group", [](GameObject* o) { o->AddComponent<CanvasGroup>()->alpha = 0.256f; }, 0, " alpha=0.26",
+         R"({"alpha":0.26})"},
         {"opaque group", [](GameObject* o) { o->AddComponent<CanvasGroup>(); }, 0, "", "null"},
         {"particles playing",
          [](GameObject* o) {

@@ -1,13 +1,13 @@
+#include "engine/presentation/SpawnPool.h"
+#include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/base/Log.h"
+#include "engine/object/Transform.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/PresentationComponents.h"
-#include "engine/presentation/SpawnPool.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/object/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "engine/render/ParticleSystem.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -143,10 +143,12 @@ TEST(ParticleSystem, SimulatingAVeryLongTimeEnds) {
         bool playing;
     };
     const Case cases[] = {
-        {60.0f, true, 49, 51, true},       // under the step bound: stepped all the way
-        {1e6f, true, 49, 51, true},        {1e30f, true, 49, 51, true},
+        {60.0f, true, 49, 51, true}, // under the step bound: stepped all the way
+        {1e6f, true, 49, 51, true},
+        {1e30f, true, 49, 51, true},
         {std::numeric_limits<float>::infinity(), true, 49, 51, true},
-        {1e9f, false, 0, 0, false},        {std::numeric_limits<float>::quiet_NaN(), true, 0, 0, true},
+        {1e9f, false, 0, 0, false},
+        {std::numeric_limits<float>::quiet_NaN(), true, 0, 0, true},
     };
     for (const Case& c : cases) {
         ParticleSystem* p = MakeSystem(10, 5, c.loop);

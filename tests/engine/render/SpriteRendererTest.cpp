@@ -1,17 +1,17 @@
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/ui/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteMask.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSkin.h"
-#include "engine/base/Log.h"
-#include "engine/assets/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST(SpriteAtlas, MetadataLoadsWholeOrNotAtAll) {
     struct Case {
         const char* what;
         const char* text;
-        int count;            // -1: refused
-        const char* message;  // part of the error
+        int count;           // -1: refused
+        const char* message; // part of the error
     };
     const Case cases[] = {
         {"list", R"({"sprites": [{"name": "a", "rect": [0, 0, 10, 10]}, {"name": "b", "pixelsPerUnit": 50}]})", 2, ""},

@@ -8,17 +8,12 @@ namespace engine {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,
-    Ease::InSine, Ease::OutSine, Ease::InOutSine,
-    Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
-    Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
-    Ease::InQuart, Ease::OutQuart, Ease::InOutQuart,
-    Ease::InQuint, Ease::OutQuint, Ease::InOutQuint,
-    Ease::InExpo, Ease::OutExpo, Ease::InOutExpo,
-    Ease::InCirc, Ease::OutCirc, Ease::InOutCirc,
-    Ease::InBack, Ease::OutBack, Ease::InOutBack,
-    Ease::InElastic, Ease::OutElastic, Ease::InOutElastic,
-    Ease::InBounce, Ease::OutBounce, Ease::InOutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+    Ease::InOutBounce,
 };
 
 struct EaseCase {
@@ -100,9 +95,9 @@ TEST(Ease, EveryEaseHasAMidpointRowInTheTable) {
 
 TEST(Ease, InAndOutFormsMirrorEachOther) {
     const std::pair<Ease, Ease> pairs[] = {
-        {Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},   {Ease::InCubic, Ease::OutCubic},
-        {Ease::InQuart, Ease::OutQuart}, {Ease::InQuint, Ease::OutQuint}, {Ease::InExpo, Ease::OutExpo},
-        {Ease::InCirc, Ease::OutCirc},   {Ease::InBack, Ease::OutBack},   {Ease::InElastic, Ease::OutElastic},
+        {Ease::InSine, Ease::OutSine},     {Ease::InQuad, Ease::OutQuad},   {Ease::InCubic, Ease::OutCubic},
+        {Ease::InQuart, Ease::OutQuart},   {Ease::InQuint, Ease::OutQuint}, {Ease::InExpo, Ease::OutExpo},
+        {Ease::InCirc, Ease::OutCirc},     {Ease::InBack, Ease::OutBack},   {Ease::InElastic, Ease::OutElastic},
         {Ease::InBounce, Ease::OutBounce},
     };
     for (auto [in, out] : pairs) {

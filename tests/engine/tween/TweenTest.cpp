@@ -24,8 +24,7 @@ void* CountedAlloc(std::size_t size) noexcept {
     if (p && gTrackPeak.load(std::memory_order_relaxed)) {
         const long long held = gHeld.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
                                static_cast<long long>(malloc_usable_size(p));
-        for (long long peak = gPeak.load(); held > peak && !gPeak.compare_exchange_weak(peak, held);) {
-        }
+        for (long long peak = gPeak.load(); held > peak && !gPeak.compare_exchange_weak(peak, held);) {}
     }
     return p;
 }
@@ -97,12 +96,13 @@ struct Probe {
 };
 
 TweenBuilder FloatTween(TweenManager& m, Probe& p, float end, float duration) {
-    return m.ToFloat([&p] { return p.value; },
-                     [&p](float v) {
-                         p.value = v;
-                         ++p.sets;
-                     },
-                     end, duration)
+    return m
+        .ToFloat([&p] { return p.value; },
+                 [&p](float v) {
+                     p.value = v;
+                     ++p.sets;
+                 },
+                 end, duration)
         .OnUpdate([&p] { ++p.updates; })
         .OnStepComplete([&p] { ++p.steps; })
         .OnComplete([&p] { ++p.completes; });
@@ -137,8 +137,8 @@ struct EaseAtFrame {
 
 TEST(Tween, EasedValuesAtFixedFrames) {
     const EaseAtFrame cases[] = {
-        {Ease::OutQuad, 30, 0.75f},  {Ease::OutQuad, 15, 0.4375f}, {Ease::Linear, 15, 0.25f},
-        {Ease::InQuad, 30, 0.25f},   {Ease::InExpo, 30, 0.03125f}, {Ease::InBack, 30, -0.0876975f},
+        {Ease::OutQuad, 30, 0.75f},      {Ease::OutQuad, 15, 0.4375f}, {Ease::Linear, 15, 0.25f},
+        {Ease::InQuad, 30, 0.25f},       {Ease::InExpo, 30, 0.03125f}, {Ease::InBack, 30, -0.0876975f},
         {Ease::InOutCubic, 45, 0.9375f},
     };
     for (const auto& c : cases) {
@@ -163,7 +163,16 @@ TEST(Tween, StartValueIsTakenWhenTheDelayEnds) {
     TweenManager m;
     Probe p;
     int gets = 0;
-    TweenHandle h = m.ToFloat([&] { ++gets; return p.value; }, [&](float v) { p.value = v; ++p.sets; }, 10, 1)
+    TweenHandle h = m.ToFloat(
+                         [&] {
+                             ++gets;
+                             return p.value;
+                         },
+                         [&](float v) {
+                             p.value = v;
+                             ++p.sets;
+                         },
+                         10, 1)
                         .SetDelay(0.5f)
                         .SetEase(Ease::Linear);
     Frames(m, 20);
@@ -193,11 +202,11 @@ struct LoopCase {
 
 TEST(Tween, LoopsRestartOrGoBackAndForth) {
     const LoopCase cases[] = {
-        {LoopType::Yoyo, 2, 15, 0.5f, 0, true},     {LoopType::Yoyo, 2, 30, 1.0f, 1, true},
-        {LoopType::Yoyo, 2, 45, 0.5f, 1, true},     {LoopType::Yoyo, 2, 60, 0.0f, 2, false},
-        {LoopType::Yoyo, 4, 90, 1.0f, 3, true},     {LoopType::Yoyo, 4, 120, 0.0f, 4, false},
-        {LoopType::Restart, 3, 45, 0.5f, 1, true},  {LoopType::Restart, 3, 90, 1.0f, 3, false},
-        {LoopType::Yoyo, -1, 75, 0.5f, 2, true},    {LoopType::Restart, -1, 615, 0.5f, 20, true},
+        {LoopType::Yoyo, 2, 15, 0.5f, 0, true},    {LoopType::Yoyo, 2, 30, 1.0f, 1, true},
+        {LoopType::Yoyo, 2, 45, 0.5f, 1, true},    {LoopType::Yoyo, 2, 60, 0.0f, 2, false},
+        {LoopType::Yoyo, 4, 90, 1.0f, 3, true},    {LoopType::Yoyo, 4, 120, 0.0f, 4, false},
+        {LoopType::Restart, 3, 45, 0.5f, 1, true}, {LoopType::Restart, 3, 90, 1.0f, 3, false},
+        {LoopType::Yoyo, -1, 75, 0.5f, 2, true},   {LoopType::Restart, -1, 615, 0.5f, 20, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.loops) + (c.type == LoopType::Yoyo ? " yoyo" : " restart") + " frames " +
@@ -461,7 +470,7 @@ std::vector<Vector3> ShakeSamples(float step, int frames, int every) {
 }
 
 TEST(Tween, ShakeIsRepeatableStaysWithinStrengthAndReturnsHome) {
-    const auto fine = ShakeSamples(kStep, 40, 2);   // sampled every 1/30 s
+    const auto fine = ShakeSamples(kStep, 40, 2); // sampled every 1/30 s
     const auto coarse = ShakeSamples(2 * kStep, 20, 1);
     ASSERT_EQ(fine.size(), coarse.size());
     bool moved = false;

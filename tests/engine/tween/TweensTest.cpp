@@ -1,6 +1,6 @@
+#include "engine/tween/Tweens.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
-#include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 

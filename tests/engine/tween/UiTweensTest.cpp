@@ -1,13 +1,13 @@
+#include "engine/tween/UiTweens.h"
 #include "engine/animation/Animator.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/object/Engine.h"
-#include "engine/ui/Image.h"
 #include "engine/presentation/PresentationComponents.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/presentation/SceneDump.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/UiTweens.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST(UiTweensTest, ATweenOfADestroyedImageStopsWithoutTouchingIt) {
 TEST(UiTweensTest, SceneDumpShowsTheAnimatorState) {
     Engine e;
     RegisterPresentationComponents();
-    auto parsed = AnimatorController::Parse(R"({"name": "W", "defaultState": "bigwin", "states": [{"name": "bigwin", "length": 1}]})", "w");
+    auto parsed = AnimatorController::Parse(
+        R"({"name": "W", "defaultState": "bigwin", "states": [{"name": "bigwin", "length": 1}]})", "w");
     auto* go = GameObject::Create("Banner");
     go->AddComponent<Animator>()->SetController(parsed.controller);
     EXPECT_NE(SceneDump::Text().find("ani=bigwin"), std::string::npos) << SceneDump::Text();

@@ -108,8 +108,8 @@ TEST(Slider, APressSetsTheValueAlongTheSliderAndMovesFillAndHandle) {
 TEST(Slider, EachDirectionReadsThePressFromItsOwnStartEdge) {
     struct Case {
         SliderDirection direction;
-        Vector2 tap;      // on a 400 x 400 slider centred on the screen (300..700 both ways)
-        float value;      // 0..1
+        Vector2 tap;            // on a 400 x 400 slider centred on the screen (300..700 both ways)
+        float value;            // 0..1
         float fillMin, fillMax; // the fill's anchors along the slider's axis
     };
     const Case cases[] = {
@@ -132,9 +132,12 @@ TEST(Slider, EachDirectionReadsThePressFromItsOwnStartEdge) {
         e.input().Tap(c.tap);
         e.Step();
         EXPECT_FLOAT_EQ(slider->value(), c.value) << static_cast<int>(c.direction);
-        const bool vertical = c.direction == SliderDirection::BottomToTop || c.direction == SliderDirection::TopToBottom;
-        EXPECT_FLOAT_EQ(vertical ? fill->anchorMin().y : fill->anchorMin().x, c.fillMin) << static_cast<int>(c.direction);
-        EXPECT_FLOAT_EQ(vertical ? fill->anchorMax().y : fill->anchorMax().x, c.fillMax) << static_cast<int>(c.direction);
+        const bool vertical = c.direction == SliderDirection::BottomToTop ||
+                              c.direction == SliderDirection::TopToBottom;
+        EXPECT_FLOAT_EQ(vertical ? fill->anchorMin().y : fill->anchorMin().x, c.fillMin)
+            << static_cast<int>(c.direction);
+        EXPECT_FLOAT_EQ(vertical ? fill->anchorMax().y : fill->anchorMax().x, c.fillMax)
+            << static_cast<int>(c.direction);
     }
 }
 

@@ -1,6 +1,6 @@
+#include "engine/ui/PersistentEvent.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/ui/PersistentEvent.h"
 #include "engine/object/SceneLoader.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,11 @@ struct Pager : Component {
 
 void Register() {
     auto& r = ComponentRegistry::Global();
-    r.Register<Page>("Page", [](ComponentBuilder<Page>& b) { b.Method("Show", &Page::Show).Method("Close", &Page::Close); });
-    r.Register<Pager>("Pager", [](ComponentBuilder<Pager>& b) { b.Field("onPage", &Pager::onPage).Field("onClose", &Pager::onClose); });
+    r.Register<Page>("Page",
+                     [](ComponentBuilder<Page>& b) { b.Method("Show", &Page::Show).Method("Close", &Page::Close); });
+    r.Register<Pager>("Pager", [](ComponentBuilder<Pager>& b) {
+        b.Field("onPage", &Pager::onPage).Field("onClose", &Pager::onClose);
+    });
 }
 
 TEST(PersistentEventTest, SceneCallsThenRuntimeListenersInOrder) {

@@ -1,8 +1,8 @@
-#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ TEST(RectTransform, WorldCornersFollowScaleAndRotation) {
     EXPECT_TRUE(f.child->ContainsWorldPoint({1099, 549, 0}));
     EXPECT_FALSE(f.child->ContainsWorldPoint({1101, 500, 0}));
     f.child->SetLocalRotation(90);
-    EXPECT_TRUE(f.child->ContainsWorldPoint({1000, 590, 0}));   // the long side now stands upright
+    EXPECT_TRUE(f.child->ContainsWorldPoint({1000, 590, 0})); // the long side now stands upright
     EXPECT_FALSE(f.child->ContainsWorldPoint({1090, 500, 0}));
 }
 

@@ -1,8 +1,8 @@
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,18 @@ TEST(Text, MeasuredWidthCountsGlyphsNotTags) {
     const Case cases[] = {
         {"", true, 0},
         {"12,345", true, 6},
-        {"<sprite=0> 1,000", true, 7},          // the coin sign is one glyph
+        {"<sprite=0> 1,000", true, 7}, // the coin sign is one glyph
         {"<sprite index=\"0\">x5", true, 3},
         {"<sprite index=0>", true, 1},
         {"<color=yellow>BIG</color> WIN", true, 7},
         {"<color=#FFF100>9</color>", true, 1},
         {"<b>a</b><i>b</i><size=40>c</size>", true, 3},
-        {"<color=white>x</color>", false, 22},  // plain text shows its tags
-        {"a < b > c", true, 9},                 // not a tag
+        {"<color=white>x</color>", false, 22}, // plain text shows its tags
+        {"a < b > c", true, 9},                // not a tag
         {"<unknown>", true, 9},
         {"no close <color=red", true, 19},
-        {"\xEC\xBD\x94\xEC\x9D\xB8", true, 2},  // two Hangul syllables
-        {"wide line\nab", true, 9},             // the longest line
+        {"\xEC\xBD\x94\xEC\x9D\xB8", true, 2}, // two Hangul syllables
+        {"wide line\nab", true, 9},            // the longest line
     };
     for (const Case& c : cases) {
         Engine e;
@@ -50,9 +50,8 @@ TEST(Text, BoundsFollowTheAlignmentInsideTheRect) {
     };
     // A 200 x 100 rect around its centre; the text "abcd" at size 20 is 40 x 20.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, -100, 30},    {TextAnchor::MiddleCenter, -20, -10},
-        {TextAnchor::MiddleRight, 60, -10},   {TextAnchor::LowerRight, 60, -50},
-        {TextAnchor::LowerCenter, -20, -50},
+        {TextAnchor::UpperLeft, -100, 30}, {TextAnchor::MiddleCenter, -20, -10}, {TextAnchor::MiddleRight, 60, -10},
+        {TextAnchor::LowerRight, 60, -50}, {TextAnchor::LowerCenter, -20, -50},
     };
     for (const Case& c : cases) {
         Engine e;

@@ -1,14 +1,14 @@
+#include "engine/ui/UIRaycaster.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/object/Engine.h"
-#include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UIRaycaster.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +85,15 @@ TEST(UIRaycaster, SkippedElementsLetTheTapThroughToWhatIsBeneath) {
         {"front inactive", [](GameObject* f) { f->SetActive(false); }, "back"},
         {"front not a raycast target", [](GameObject* f) { f->GetComponent<Image>()->raycastTarget = false; }, "back"},
         {"front image disabled", [](GameObject* f) { f->GetComponent<Image>()->SetEnabled(false); }, "back"},
-        {"group lets taps through", [](GameObject* f) { f->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, "back"},
-        {"disabled group blocks nothing", [](GameObject* f) {
+        {"group lets taps through", [](GameObject* f) { f->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         "back"},
+        {"disabled group blocks nothing",
+         [](GameObject* f) {
              auto* g = f->AddComponent<CanvasGroup>();
              g->blocksRaycasts = false;
              g->SetEnabled(false);
-         }, "front"},
+         },
+         "front"},
     };
     for (const Case& c : cases) {
         Ui ui;
@@ -111,8 +114,10 @@ TEST(UIRaycaster, ANonInteractableControlTakesTheTapButDoesNotFire) {
     };
     const Case cases[] = {
         {"button not interactable", [](Button* b) { b->SetInteractable(false); }},
-        {"group not interactable", [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
-        {"parent group not interactable", [](Button* b) { b->gameObject()->parent()->AddComponent<CanvasGroup>()->interactable = false; }},
+        {"group not interactable",
+         [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
+        {"parent group not interactable",
+         [](Button* b) { b->gameObject()->parent()->AddComponent<CanvasGroup>()->interactable = false; }},
     };
     for (const Case& c : cases) {
         Ui ui;

@@ -53,8 +53,8 @@ TEST_F(Boost, StepsOfARunAndTheirCoinTargets) {
         std::int64_t target;
     };
     // 100 spins in 4 steps: 25 a step; 10 in 3: 4 a step (one more when the steps do not divide).
-    const std::vector<Case> cases = {{100, 4, 60, 1, 2 * 2500}, {100, 4, 100, 0, 2500}, {10, 3, 10, 0, 3333},
-                                     {10, 3, 2, 2, 3 * 3333}};
+    const std::vector<Case> cases = {
+        {100, 4, 60, 1, 2 * 2500}, {100, 4, 100, 0, 2500}, {10, 3, 10, 0, 3333}, {10, 3, 2, 2, 3 * 3333}};
     for (const Case& c : cases) {
         gd().sPackBuy.pay->boCnt->buy[0].boStep = {c.steps};
         gd().usr.uLoc.boSpinMax = c.spins;

@@ -191,8 +191,10 @@ TEST_F(LevelCycling, BoostFlagsFollowSpinsLeftAndFreeSpins) {
         int fsCnt;
         EnumGenState gen;
     };
-    const std::vector<Case> cases = {{0, false, 0, EnumGenState::Es_NS},   {0, true, 1, EnumGenState::Es_FS},
-                                     {0, true, 0, EnumGenState::Es_NS},    {3, false, 0, EnumGenState::Es_BoNS},
+    const std::vector<Case> cases = {{0, false, 0, EnumGenState::Es_NS},
+                                     {0, true, 1, EnumGenState::Es_FS},
+                                     {0, true, 0, EnumGenState::Es_NS},
+                                     {3, false, 0, EnumGenState::Es_BoNS},
                                      {3, true, 2, EnumGenState::Es_BoFS}};
     for (const Case& c : cases) {
         gd().usr.uExt.boCnt = c.boCnt;

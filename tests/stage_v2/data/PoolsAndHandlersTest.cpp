@@ -219,20 +219,13 @@ TEST_F(HitRate, BandsAtTheirEdges) {
         bool accept;
     };
     const std::vector<Case> cases = {
-        {3, 5, 0, true},   // 60 % above the target: accepted at once
-        {1, 2, 0, false},  // exactly the target: band 1, two redraws
-        {1, 2, 1, false},
-        {1, 2, 2, true},
-        {3, 10, 1, false}, // 30 %: band 1
-        {3, 10, 2, true},
-        {1, 4, 2, false},  // exactly 25 %: band 2, five redraws
-        {1, 4, 4, false},
-        {1, 4, 5, true},
-        {1, 8, 4, false},  // exactly the last band
-        {1, 8, 5, true},
-        {1, 10, 5, true},  // below the last band: the last band
-        {1, 10, 4, false},
-        {0, 0, 4, false},  // no spins yet: rate 0 uses the last band
+        {3, 5, 0, true},                                        // 60 % above the target: accepted at once
+        {1, 2, 0, false},                                       // exactly the target: band 1, two redraws
+        {1, 2, 1, false},  {1, 2, 2, true},  {3, 10, 1, false}, // 30 %: band 1
+        {3, 10, 2, true},  {1, 4, 2, false},                    // exactly 25 %: band 2, five redraws
+        {1, 4, 4, false},  {1, 4, 5, true},  {1, 8, 4, false},  // exactly the last band
+        {1, 8, 5, true},   {1, 10, 5, true},                    // below the last band: the last band
+        {1, 10, 4, false}, {0, 0, 4, false},                    // no spins yet: rate 0 uses the last band
         {0, 0, 5, true},
     };
     for (const Case& c : cases)

@@ -57,10 +57,9 @@ TEST(RuleRecords, EngineRuleRoundTripsInDeclarationOrderWithRows) {
 }
 
 TEST(RuleRecords, PayRuleWithoutFreeSpinPartPaysByNormalSpins) {
-    auto pay = JsonFields::FromJson<JsonRule_Pay>(
-        Json::parse(R"({"payNS": {"scatter": {"type": 3, "pay": [0, 0, 10]},
+    auto pay = JsonFields::FromJson<JsonRule_Pay>(Json::parse(R"({"payNS": {"scatter": {"type": 3, "pay": [0, 0, 10]},
                         "symbol": [{"col": [0, 0, 0, 5, 10, 20]}], "jackpot": [0, 2, 5]}})"),
-        "pay");
+                                                  "pay");
     ASSERT_TRUE(pay) << pay.error();
     EXPECT_FALSE(pay->payFS.has_value());
     EXPECT_EQ(&pay->PayFS(), &pay->payNS);

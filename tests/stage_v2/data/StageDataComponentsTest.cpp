@@ -161,7 +161,8 @@ TEST(StageDataCodec, BoolListsAndSymbolRolesGoThroughTheSceneCodec) {
     engine::FieldCodec<std::vector<bool>>::Read(flags, engine::Json::parse("[true, false, 1, 0]"), ctx);
     ASSERT_FALSE(ctx.failed()) << ctx.error();
     EXPECT_EQ(flags, (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(engine::FieldCodec<std::vector<bool>>::Write(flags, w), engine::Json::parse("[true, false, true, false]"));
+    EXPECT_EQ(engine::FieldCodec<std::vector<bool>>::Write(flags, w),
+              engine::Json::parse("[true, false, true, false]"));
     std::vector<EnumSymbolRole> roles;
     engine::FieldCodec<std::vector<EnumSymbolRole>>::Read(roles, engine::Json::parse("[2, 131072]"), ctx);
     ASSERT_FALSE(ctx.failed()) << ctx.error();

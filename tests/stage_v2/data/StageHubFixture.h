@@ -48,6 +48,8 @@ protected:
 };
 
 // Tables built from plain nested lists.
-inline IntGridRef Grid(std::vector<std::vector<int>> rows) { return std::make_shared<std::vector<IntRow>>(std::move(rows)); }
+inline IntGridRef Grid(std::vector<std::vector<int>> rows) {
+    return std::make_shared<std::vector<IntRow>>(std::move(rows));
+}
 
 } // namespace Tarvo::StageScene_v2::testing

@@ -45,7 +45,8 @@ protected:
         return Load(text);
     }
     // A document edited in place: `edit` changes the parsed JSON of `name`.
-    template <class F> std::optional<StageParseError> LoadEdited(const std::string& name, F&& edit) {
+    template <class F>
+    std::optional<StageParseError> LoadEdited(const std::string& name, F&& edit) {
         Json doc = Json::parse(ReadDoc(name));
         edit(doc);
         return Load(doc.dump());
@@ -243,9 +244,8 @@ TEST_F(StageInfoParse, BaseRowMismatchStopsWithItsMessage) {
 
 TEST_F(StageInfoParse, SelectCountMismatchIsReportedAndTheParseGoesOn) {
     sd->optFsSelect = {{8, 1}, {12, 2}};
-    auto failed = LoadEdited("full.json", [](Json& d) {
-        d["sData"]["fs"]["select"] = Json::parse(R"({"a": [[2, 10]], "v": [-1]})");
-    });
+    auto failed = LoadEdited(
+        "full.json", [](Json& d) { d["sData"]["fs"]["select"] = Json::parse(R"({"a": [[2, 10]], "v": [-1]})"); });
     ASSERT_FALSE(failed.has_value());
     EXPECT_TRUE(SentError("select count not match, local 2, server 1"));
     EXPECT_EQ(sd->optFsSelect[0].fsCnt, 8); // the scene's values stay

@@ -83,7 +83,8 @@ TEST_F(HubFlags, HooksAnswerTheHubAndTheDefaultsOnceItIsGone) {
 }
 
 struct FakeJackpot : engine::Component, IJackpotAccess {
-    std::map<EnumJackpotGrade, float> data{{EnumJackpotGrade::Mini, 1}, {EnumJackpotGrade::Minor, 2},
+    std::map<EnumJackpotGrade, float> data{{EnumJackpotGrade::Mini, 1},
+                                           {EnumJackpotGrade::Minor, 2},
                                            {EnumJackpotGrade::Major, 3}};
     int count = 0;
     bool big = false;
