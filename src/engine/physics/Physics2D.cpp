@@ -2,6 +2,7 @@
 
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -43,8 +44,7 @@ struct Walker {
     std::vector<Candidate> out;
     int counter = 0;
 
-    void Walk(GameObject* o) {
-        if (o->IsDestroyed() || !o->activeInHierarchy()) return;
+    void Visit(GameObject* o) {
         const int here = counter++;
         const int layer = o->layer();
         if (layer != Physics2D::kIgnoreRaycastLayer && layer >= 0 && layer < 32 &&
@@ -56,7 +56,6 @@ struct Walker {
                 out.push_back(k);
             }
         }
-        for (GameObject* child : o->children()) Walk(child);
     }
 };
 
@@ -65,7 +64,11 @@ std::vector<Candidate> Collect(Vector2 world, int layerMask) {
     Engine* e = Engine::Current();
     if (!e) return {};
     const std::vector<GameObject*> roots = e->roots();
-    for (GameObject* r : roots) w.Walk(r);
+    ForEachInTree(roots, [&w](GameObject& o) {
+        if (o.IsDestroyed() || !o.activeInHierarchy()) return TreeStep::SkipChildren;
+        w.Visit(&o);
+        return TreeStep::Continue;
+    });
     std::stable_sort(w.out.begin(), w.out.end(), [](const Candidate& a, const Candidate& b) {
         if (a.layer != b.layer) return a.layer > b.layer;
         if (a.order != b.order) return a.order > b.order;

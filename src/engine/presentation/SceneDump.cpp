@@ -3,7 +3,9 @@
 #include "engine/object/DumpFormat.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
+#include "engine/object/TreeWalk.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,18 +42,34 @@ void Describe(const GameObject& o, std::string& text, OJson& parts) {
     }
 }
 
-void TextOf(const GameObject& o, int depth, std::string& out) {
-    if (o.IsDestroyed() || !o.activeInHierarchy()) return;
-    const Vector3 p = o.transform()->position();
-    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-    line += o.name() + " (" + dump::Number(p.x) + "," + dump::Number(p.y) + ")";
-    OJson ignored = OJson::object();
-    Describe(o, line, ignored);
-    out += line + "\n";
-    for (const GameObject* c : o.children()) TextOf(*c, depth + 1, out);
+bool Shown(const GameObject& o) { return !o.IsDestroyed() && o.activeInHierarchy(); }
+
+// The shown objects below and with `root`, depth first; a hidden object hides its subtree. The dump only
+// reads what the walk hands out.
+template <class F>
+void ForEachShown(const GameObject& root, F&& visit) {
+    ForEachInTree(const_cast<GameObject*>(&root), [&](GameObject& o) {
+        if (!Shown(o)) return TreeStep::SkipChildren;
+        visit(static_cast<const GameObject&>(o));
+        return TreeStep::Continue;
+    });
 }
 
-OJson JsonOf(const GameObject& o) {
+// One line an object, indented two spaces a level below `root`.
+void TextOf(const GameObject& root, std::string& out) {
+    ForEachShown(root, [&](const GameObject& o) {
+        std::size_t depth = 0;
+        for (const GameObject* a = &o; a != &root; a = a->parent()) ++depth;
+        const Vector3 p = o.transform()->position();
+        std::string line(depth * 2, ' ');
+        line += o.name() + " (" + dump::Number(p.x) + "," + dump::Number(p.y) + ")";
+        OJson ignored = OJson::object();
+        Describe(o, line, ignored);
+        out += line + "\n";
+    });
+}
+
+OJson NodeOf(const GameObject& o) {
     const Vector3 p = o.transform()->position();
     OJson j = OJson::object();
     j["name"] = o.name();
@@ -62,11 +80,28 @@ OJson JsonOf(const GameObject& o) {
     std::string ignored;
     Describe(o, ignored, parts);
     if (!parts.empty()) j["parts"] = parts;
-    OJson kids = OJson::array();
-    for (const GameObject* c : o.children())
-        if (!c->IsDestroyed() && c->activeInHierarchy()) kids.push_back(JsonOf(*c));
-    if (!kids.empty()) j["children"] = kids;
     return j;
+}
+
+// The tree as nested nodes, each after its parts; children only where some are shown. Depth first, so a
+// node's place in its parent's list is final once the walk has left its subtree.
+OJson JsonOf(const GameObject& root) {
+    OJson top;
+    std::vector<std::pair<const GameObject*, OJson*>> open;
+    ForEachShown(root, [&](const GameObject& o) {
+        while (!open.empty() && open.back().first != o.parent()) open.pop_back();
+        OJson* node = nullptr;
+        if (open.empty()) {
+            top = NodeOf(o);
+            node = &top;
+        } else {
+            OJson& kids = (*open.back().second)["children"];
+            kids.push_back(NodeOf(o));
+            node = &kids.back();
+        }
+        open.emplace_back(&o, node);
+    });
+    return top;
 }
 
 } // namespace
@@ -85,13 +120,13 @@ std::string SceneDump::Text() {
     std::string out;
     Engine* e = Engine::Current();
     if (!e) return out;
-    for (const GameObject* r : e->roots()) TextOf(*r, 0, out);
+    for (GameObject* r : e->roots()) TextOf(*r, out);
     return out;
 }
 
 std::string SceneDump::Text(const GameObject* root) {
     std::string out;
-    if (root) TextOf(*root, 0, out);
+    if (root) TextOf(*root, out);
     return out;
 }
 
@@ -99,13 +134,13 @@ nlohmann::ordered_json SceneDump::Json() {
     OJson list = OJson::array();
     Engine* e = Engine::Current();
     if (!e) return list;
-    for (const GameObject* r : e->roots())
-        if (!r->IsDestroyed() && r->activeInHierarchy()) list.push_back(JsonOf(*r));
+    for (GameObject* r : e->roots())
+        if (Shown(*r)) list.push_back(JsonOf(*r));
     return list;
 }
 
 nlohmann::ordered_json SceneDump::Json(const GameObject* root) {
-    if (!root || root->IsDestroyed() || !root->activeInHierarchy()) return OJson();
+    if (!root || !Shown(*root)) return OJson();
     return JsonOf(*root);
 }
 

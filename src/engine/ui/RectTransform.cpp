@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/TreeWalk.h"
 #include "engine/ui/UiComponents.h"
 
 #include <memory>
@@ -47,13 +48,18 @@ void RectTransform::Changed() {
     anchoredPosition_ = {local.x - ref.x, local.y - ref.y};
 }
 
+// Places every rect below, parents before their children; a plain transform or a destroyed object keeps
+// its subtree as it is.
 void RectTransform::RefreshChildren() {
     GameObject* go = gameObject();
     if (!go) return;
-    for (GameObject* child : go->children()) {
-        if (child->IsDestroyed()) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->RefreshLayout();
-    }
+    ForEachInTree(go, [go](GameObject& o) {
+        if (&o == go) return TreeStep::Continue;
+        auto* rt = o.IsDestroyed() ? nullptr : dynamic_cast<RectTransform*>(o.transform());
+        if (!rt) return TreeStep::SkipChildren;
+        rt->Place();
+        return TreeStep::Continue;
+    });
 }
 
 void RectTransform::RefreshLayout() {

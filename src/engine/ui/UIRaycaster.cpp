@@ -1,6 +1,7 @@
 #include "engine/ui/UIRaycaster.h"
 
 #include "engine/object/Engine.h"
+#include "engine/object/TreeWalk.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,27 +35,32 @@ struct Walker {
         return -1;
     }
 
-    void Walk(GameObject* o, const Canvas* current) {
-        if (o->IsDestroyed() || !o->activeInHierarchy()) return;
+    // The nearest enabled canvas on the object or above it: the walk visits parents first, so each
+    // one found here was already seen (and its root refreshed).
+    static const Canvas* CanvasOf(const GameObject& o) {
+        for (const GameObject* a = &o; a; a = a->parent())
+            if (const Canvas* c = a->GetComponent<Canvas>(); c && c->enabled()) return c;
+        return nullptr;
+    }
+
+    void Visit(GameObject& o) {
         const int here = counter++;
-        if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) {
-            current = c;
+        if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
             canvasOrder.emplace_back(c, here);
             if (c->isRootCanvas()) c->RefreshRoot(); // the screen may have changed size
         }
-        if (current) {
-            for (Graphic* g : o->GetComponents<Graphic>()) {
-                if (!g->enabled() || !g->raycastTarget) continue;
-                const Canvas* sorting = current->sortingCanvas();
-                const Canvas* root = current->rootCanvas();
-                out.push_back({g, current,
-                               root->renderMode() == RenderMode::ScreenSpaceOverlay ||
-                                   (root->renderMode() == RenderMode::ScreenSpaceCamera && !root->worldCamera()),
-                               std::max(0, SortingLayer::IndexOf(sorting->sortingLayerName)), sorting->sortingOrder,
-                               IndexOf(sorting), here});
-            }
+        const Canvas* current = CanvasOf(o);
+        if (!current) return;
+        for (Graphic* g : o.GetComponents<Graphic>()) {
+            if (!g->enabled() || !g->raycastTarget) continue;
+            const Canvas* sorting = current->sortingCanvas();
+            const Canvas* root = current->rootCanvas();
+            out.push_back({g, current,
+                           root->renderMode() == RenderMode::ScreenSpaceOverlay ||
+                               (root->renderMode() == RenderMode::ScreenSpaceCamera && !root->worldCamera()),
+                           std::max(0, SortingLayer::IndexOf(sorting->sortingLayerName)), sorting->sortingOrder,
+                           IndexOf(sorting), here});
         }
-        for (GameObject* child : o->children()) Walk(child, current);
     }
 };
 
@@ -66,7 +72,11 @@ std::vector<UIRaycaster::Hit> UIRaycaster::RaycastAll(Vector2 screenPoint) {
     if (!e) return hits;
     Walker w;
     const std::vector<GameObject*> roots = e->roots(); // a refresh may not change them, but be safe
-    for (GameObject* r : roots) w.Walk(r, nullptr);
+    ForEachInTree(roots, [&w](GameObject& o) {
+        if (o.IsDestroyed() || !o.activeInHierarchy()) return TreeStep::SkipChildren;
+        w.Visit(o);
+        return TreeStep::Continue;
+    });
     std::stable_sort(w.out.begin(), w.out.end(), [](const Candidate& a, const Candidate& b) {
         if (a.overlay != b.overlay) return a.overlay;
         if (a.layer != b.layer) return a.layer > b.layer;
