@@ -91,4 +91,15 @@ void HitBase::CopyFeatureResults(bool withBonus) {
     if (withBonus && HasFlag(sData.opState, EnumStageOption::Eo_Bonus)) sData.resultBonusCurrent = sData.resultBonus;
 }
 
+void HitBase::ClearHighlights(int reels) {
+    StageSceneData& sd = sData;
+    sd.effectLineQueue.clear();
+    sd.effectQueue.clear();
+    sd.effectLineAmountData.clear();
+    const auto count = static_cast<std::size_t>(std::max(reels, 0));
+    if (sd.allPlayData.size() < count) sd.allPlayData.resize(count);
+    for (auto& list : sd.allPlayData) list.clear();
+    sd.allPlayLineData.clear();
+}
+
 } // namespace Tarvo::StageScene_v2::Play

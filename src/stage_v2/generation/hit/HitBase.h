@@ -48,6 +48,9 @@ protected:
     void CollectCount();
     // Copies of the feature results for the spin on screen.
     void CopyFeatureResults(bool withBonus);
+    // The spin-start copies begin empty: both highlight queues, the line amounts, the line list and the
+    // play list of each of `reels` reels.
+    void ClearHighlights(int reels);
 
     [[nodiscard]] bool IsWild(int id) const { return Role(id) & kWild; }
     // Bonus, scatter or jackpot.

@@ -89,14 +89,9 @@ void Hit_Classic::Trace(const Grid& slots) {
 void Hit_Classic::OnSaveResult() {
     StageSceneData& sd = sData;
     oldHitLineIndex_ = hitLineIndex_;
-    sd.effectLineAmountData.clear();
+    ClearHighlights(reels_);
     for (int n : hitLineAmount_) sd.effectLineAmountData.push_back(n);
     sd.effectPlayCount = 0;
-    sd.effectLineQueue.clear();
-    sd.effectQueue.clear();
-    if (sd.allPlayData.size() < U(reels_)) sd.allPlayData.resize(U(reels_));
-    for (auto& list : sd.allPlayData) list.clear();
-    sd.allPlayLineData.clear();
     for (int l : oldHitLineIndex_) {
         Grid& rec = hitListPool_[U(l)];
         for (int k = 0; k < reels_; ++k) {

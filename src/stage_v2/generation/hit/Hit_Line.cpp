@@ -215,13 +215,8 @@ void Hit_Line::ClearLines(const HitNode& n) {
 
 void Hit_Line::OnSaveResult() {
     StageSceneData& sd = sData;
-    sd.effectLineQueue.clear();
-    sd.effectQueue.clear();
-    sd.effectLineAmountData.clear();
-    for (auto& list : sd.allPlayData) list.clear();
-    if (sd.allPlayData.size() < U(std::max(reels_, 0))) sd.allPlayData.resize(U(reels_));
+    ClearHighlights(reels_);
     std::fill(lastHitAmountList_.begin(), lastHitAmountList_.end(), 0);
-    sd.allPlayLineData.clear();
     hitCount_ = 0;
     for (std::size_t l = 0; l < sd.payList.size(); ++l) {
         if (sd.payList[l] <= 0) continue;
