@@ -52,6 +52,7 @@ bool Image::DumpState(nlohmann::ordered_json& part) const {
     part["image"] = sprite().name;
     if (type == ImageType::Filled) part["fill"] = fillAmount();
     if (color() != Color::white()) part["color"] = dump::ColorPart(color());
+    if (!material.properties().empty()) part["material"] = dump::MaterialPart(material);
     return true;
 }
 
@@ -61,6 +62,7 @@ std::string Image::DumpText(const nlohmann::ordered_json& part) const {
     std::string text = " image=" + (name.empty() ? std::string("none") : name);
     if (part.contains("fill")) text += " fill=" + dump::Number(part["fill"].get<float>());
     if (part.contains("color")) text += " color=" + dump::ColorText(part["color"]);
+    if (part.contains("material")) text += dump::MaterialText(part["material"]);
     return text;
 }
 

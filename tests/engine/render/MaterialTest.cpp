@@ -290,5 +290,16 @@ TEST(MaterialScene, TheDumpShowsAMaterialsProperties) {
               R"({"name":"Shine","_Alpha":0.25,"_MainTex2":"reel_mask"})");
 }
 
+TEST(MaterialScene, TheDumpShowsAnImagesMaterialOnlyWithProperties) {
+    SceneFixture f;
+    GameObject* go = GameObject::Create("Gauge");
+    auto* image = go->AddComponent<Image>();
+    image->SetSprite(Sprite{"bar", "ui", {0, 0, 10, 10}});
+    EXPECT_EQ(SceneDump::Text(go), "Gauge (0,0) image=bar\n");
+    image->material.SetFloat("_Alpha", 0.5f);
+    EXPECT_EQ(SceneDump::Text(go), "Gauge (0,0) image=bar material=Default UI Material{_Alpha=0.5}\n");
+    EXPECT_EQ(SceneDump::Json(go)["parts"]["material"].dump(), R"({"name":"Default UI Material","_Alpha":0.5})");
+}
+
 } // namespace
 } // namespace engine
