@@ -8,22 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,9 +40,9 @@ void BM_FrameUpdaters(benchmark::State& state) {
     Engine e;
     Populate(static_cast<int>(state.range(0)), 0);
     e.RunFrames(2);
-    const long before = gAllocations.load();
+    const long before = BenchAllocations();
     for (auto _ : state) e.Step();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameUpdaters)->Arg(1000);
@@ -63,9 +52,9 @@ void BM_FrameRoutinesWaitingOnSeconds(benchmark::State& state) {
     Engine e;
     Populate(0, static_cast<int>(state.range(0)));
     e.RunFrames(2);
-    const long before = gAllocations.load();
+    const long before = BenchAllocations();
     for (auto _ : state) e.Step();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameRoutinesWaitingOnSeconds)->Arg(1000);
@@ -75,9 +64,9 @@ void BM_FrameBoth(benchmark::State& state) {
     Engine e;
     Populate(1000, 1000);
     e.RunFrames(2);
-    const long before = gAllocations.load();
+    const long before = BenchAllocations();
     for (auto _ : state) e.Step();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameBoth);
@@ -106,9 +95,9 @@ void BM_FrameStagePresentation(benchmark::State& state) {
         }
     }
     e.RunFrames(2);
-    const long before = gAllocations.load();
+    const long before = BenchAllocations();
     for (auto _ : state) e.Step();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameStagePresentation);

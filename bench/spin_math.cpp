@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchAllocations.h"
+
 #include "core/base/SharedRandom.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
@@ -22,19 +24,6 @@
 #include "stage_v2/generation/hit/Hit.h"
 #include "stage_v2/generation/hit/Hit_All.h"
 #include "stage_v2/generation/hit/Hit_Line.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -178,14 +167,14 @@ std::map<std::string, double> gNsPerSpin;
 template <class Body>
 void Run(benchmark::State& state, const std::string& key, Body body) {
     for (int i = 0; i < 1000; ++i) body(); // fill urns and buffers to their working size
-    const long before = gAllocations.load();
+    const long before = BenchAllocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) body();
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const auto n = static_cast<double>(state.iterations());
     gNsPerSpin[key] = ns / n;
     state.counters["spins/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-    state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) / n);
+    state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) / n);
 }
 
 void BM_Lines_WholeStep(benchmark::State& state) {
