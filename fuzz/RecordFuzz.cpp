@@ -18,16 +18,15 @@ using Tarvo::Lib::JsonFields;
 template <class T>
 void RoundTrip(const T& record, const char* name) {
     const auto written = JsonFields::ToJson(record);
-    std::string error;
-    const auto again = JsonFields::FromJson<T>(written, &error, Tarvo::Lib::kSettingsJson);
-    if (!again) fuzzsupport::Broken(std::string(name) + " does not read back its own form: " + error);
+    const auto again = JsonFields::FromJson<T>(written, Tarvo::Lib::kSettingsJson);
+    if (!again) fuzzsupport::Broken(std::string(name) + " does not read back its own form: " + again.error());
     if (JsonFields::ToJson(*again) != written)
         fuzzsupport::Broken(std::string(name) + " writes another form the second time");
 }
 
 template <class T>
 void Setting(const nlohmann::ordered_json& j, const char* name) {
-    if (auto whole = JsonFields::FromJson<T>(j, nullptr, Tarvo::Lib::kSettingsJson)) RoundTrip(*whole, name);
+    if (auto whole = JsonFields::FromJson<T>(j, Tarvo::Lib::kSettingsJson)) RoundTrip(*whole, name);
     T keyed;
     JsonFields::ReadKeys(j, keyed, "fuzz", Tarvo::Lib::kSettingsJson);
     RoundTrip(keyed, name);
