@@ -389,6 +389,10 @@ void Gen_Std::KindPass() {
     if (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) to = 12;
     else if (genType == EnumActorGen::Gen_Train) to = Row(wildSymbolId, sData.inStageLevel);
     else return;
+    ReplaceKindSymbol(to);
+}
+
+void Gen_Std::ReplaceKindSymbol(int to) {
     for (auto* grid : {&sData.pReelFirst, &sData.pReelFirstHit, &sData.pReelSecond})
         for (auto& reel : *grid) std::replace(reel.begin(), reel.end(), 1, to);
 }
