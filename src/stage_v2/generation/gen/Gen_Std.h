@@ -125,6 +125,10 @@ public:
     [[nodiscard]] std::size_t SecondEndChainSize() const { return pGenSecondEnd_->size(); }
 
 protected:
+    // Refills every reel's urn from the active table, each to its full total.
+    void RefillUrns();
+    // Whether the jackpot, distribution, forced-hit and forced-appearance members bind their options.
+    bool bindFeatureOptions_ = true;
     // Gen_FsMinHit, with or without sparing the expanding symbol's cells.
     void FsMinHit(bool spareExpanding);
     // Symbol 1 becomes `to` in every window, hit window and strip: the train and ladder machines.
