@@ -269,6 +269,10 @@ struct FieldCodec<std::vector<T>> {
 template <>
 struct FieldCodec<std::vector<bool>> {
     static void Read(std::vector<bool>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.clear();
+            return;
+        }
         if (!j.is_array()) {
             ctx.Fail("expected an array, found " + detail::JsonKind(j));
             return;

@@ -137,6 +137,34 @@ TEST_F(FieldLists, EnumsInRecordsReadByNameOrNumberAndAMissingKeyKeepsItsValue) 
     EXPECT_EQ(nulled.value()->GetComponent<RuleHolder>()->rule.level, 7);
 }
 
+struct FlagHolder : Component {
+    std::vector<bool> flags{true, false};
+    std::vector<int> counts{1, 2};
+};
+
+// A null list reads as an empty one, for lists of flags as for any other list.
+TEST_F(FieldLists, ANullListOfFlagsReadsAsEmpty) {
+    ComponentRegistry::Global().Register<FlagHolder>("FlagHolder", [](ComponentBuilder<FlagHolder>& b) {
+        b.Field("flags", &FlagHolder::flags).Field("counts", &FlagHolder::counts);
+    });
+    const auto holder = [](const std::string& fields) {
+        return Json::parse(R"({"name": "F", "components": [{"type": "FlagHolder", "fields": )" + fields + "}]}");
+    };
+    auto nulled = SceneLoader::Instantiate(holder(R"({"flags": null, "counts": null})"), "flags.json", nullptr);
+    ASSERT_TRUE(nulled) << nulled.error();
+    EXPECT_TRUE(nulled.value()->GetComponent<FlagHolder>()->flags.empty());
+    EXPECT_TRUE(nulled.value()->GetComponent<FlagHolder>()->counts.empty());
+
+    auto listed = SceneLoader::Instantiate(holder(R"({"flags": [false, true, true]})"), "flags.json", nullptr);
+    ASSERT_TRUE(listed) << listed.error();
+    EXPECT_EQ(listed.value()->GetComponent<FlagHolder>()->flags, (std::vector<bool>{false, true, true}));
+
+    auto bad = SceneLoader::Instantiate(holder(R"({"flags": 3})"), "flags.json", nullptr);
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("F.FlagHolder.flags: expected an array, found a number"), std::string::npos)
+        << bad.error();
+}
+
 struct BadRecord {
     const char* name;
     const char* fields;

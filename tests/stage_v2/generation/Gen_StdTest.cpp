@@ -381,3 +381,48 @@ TEST_F(GenStd, AStripListOfNoEntriesGivesSymbolZero) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(GenStd, AFreeSpinMinimumHitPutsOneSymbolOnDistinctLinesOfTheFirstThreeReels) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    gen.Gen_Second();
+    sd->fsForceHitSymbol = {B};
+    sd->fsForceHitLine = 5; // more than the stage's three lines
+    gen.Gen_FsMinHit();
+    // Every line's cell (top + row) on reels 0 to 2, window, hit window and strip alike; reels 3 and 4
+    // keep their draw.
+    for (std::size_t r = 0; r < 5; ++r) {
+        for (std::size_t c = 1; c <= 3; ++c) {
+            const int want = r < 3 ? B : C;
+            EXPECT_EQ(sd->pReelFirst[r][c], want) << r << "," << c;
+            EXPECT_EQ(sd->pReelFirstHit[r][c], want) << r << "," << c;
+            EXPECT_EQ(sd->pReelSecond[r][sd->pReelSecond[r].size() - 5 + c], want) << r << "," << c;
+        }
+    }
+}
+
+TEST_F(GenStd, AFreeSpinMinimumHitSparesTheExpandingSymbol) {
+    OnlySymbol(C);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    sd->expandSymbolId = 2; // C
+    sd->fsForceHitSymbol = {B};
+    sd->fsForceHitLine = 3;
+    sd->pReelFirst[1][2] = A;
+    gen.Gen_FsMinHit();
+    EXPECT_EQ(sd->pReelFirst[0][1], C);
+    EXPECT_EQ(sd->pReelFirst[1][2], B); // not the expanding symbol: replaced
+    EXPECT_EQ(sd->pReelFirst[1][1], C);
+    // Without forced-hit symbols nothing changes.
+    sd->fsForceHitSymbol.clear();
+    const Grid before = sd->pReelFirst;
+    gen.Gen_FsMinHit();
+    EXPECT_EQ(sd->pReelFirst, before);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play

@@ -98,3 +98,28 @@ TEST_F(HitAll, SpinStartQueuesEachWinAndGathersTheirCells) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(HitAll, APerSymbolTraceWalksTheSymbolsGroupOncePerRowOfTheFirstReel) {
+    Hit_All hit(*sd);
+    hit.Init();
+    Grid result{{7}, {7}};
+    const Grid grid = Columns({{A, A, A, D, D}, {D, A, W, D, D}, {D, D, D, D, D}});
+    Lib::IHit& any = hit;
+    any.Trace(result, grid, A);
+    EXPECT_EQ(result, (Grid{{}, {}}));
+    EXPECT_EQ(sd->payList[A], 8);
+    ASSERT_EQ(sd->hitList.size(), 3u); // the same record, once per row of reel 0
+    EXPECT_EQ(*sd->hitList[0], (Grid{{0}, {0, 1}, {0, 1}, {}, {}}));
+    // A symbol without groups walks nothing.
+    sd->jsonRule_Symbol.symbols[static_cast<std::size_t>(D)].extraId.clear();
+    Hit_All plain(*sd);
+    plain.Init();
+    plain.Trace(result, grid, D);
+    EXPECT_TRUE(sd->hitList.empty());
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play

@@ -148,3 +148,33 @@ TEST_F(HitOneSlot, SpinStartMarksRowZeroOfEveryReelOfAWinningLine) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(HitOneSlot, APerSymbolTraceScoresAgainOnTopOfTheLastWinsAndLeavesTheResultEmpty) {
+    Hit_ClassicOneSlotReel hit(*sd);
+    hit.Init();
+    Score({1, 0, 0, 6, 6, 6, 0, 0, 0});
+    Grid result{{5}, {5}};
+    Lib::IHit& any = hit;
+    any.Trace(result, Columns({{1, 0, 0, 6, 6, 6, 0, 0, 0}}), 6);
+    EXPECT_EQ(sd->payList, (std::vector<int>{9, 0, 0}));
+    EXPECT_EQ(hit.hitLineIndex(), (std::vector<int>{0, 0})); // the winning line, listed twice
+    EXPECT_EQ(result, (Grid{{}, {}}));
+}
+
+TEST_F(HitClassic, APerSymbolTraceLeavesTheResultCleared) {
+    Hit_Classic hit(*sd);
+    hit.Init();
+    Score({SEVEN, SEVEN, SEVEN});
+    const std::vector<int> pays = sd->payList;
+    Grid result{{0}, {0}, {0}};
+    Lib::IHit& any = hit;
+    any.Trace(result, Columns({{SEVEN, SEVEN, SEVEN}}), SEVEN);
+    EXPECT_EQ(result, (Grid{{}, {}, {}}));
+    EXPECT_EQ(sd->payList, pays);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play

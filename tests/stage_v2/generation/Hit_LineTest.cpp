@@ -189,3 +189,31 @@ TEST(HitChecks, LineTotalAddsInSinglePrecisionAndTruncates) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
+
+namespace Tarvo::StageScene_v2::Play {
+namespace {
+
+TEST_F(HitLine, APerSymbolTraceListsRowsByPositionOfTheHighlightedLines) {
+    Hit_Line hit(*sd);
+    hit.Init();
+    Grid g(5, std::vector<int>(3, C));
+    for (std::size_t r = 0; r < 3; ++r) g[r][1] = A; // line 1 wins three in a row
+    Score(g);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_SaveResult);
+    ASSERT_EQ(sd->allPlayLineData, (std::vector<int>{1}));
+    Grid result{{9}, {9}, {9}, {9}, {9}};
+    Lib::IHit& any = hit;
+    any.Trace(result, g, A);
+    EXPECT_EQ(hit.checkIds(), (std::vector<int>{0}));
+    EXPECT_EQ(sd->payList[1], 5);
+    // Position 0 of the highlighted lines reads the rows of payline 0 (row 0), for as many reels as the
+    // highlighted line's run length entry.
+    EXPECT_EQ(hit.hitAmountList()[1], 2);
+    EXPECT_EQ(result, (Grid{{0}, {0}, {}, {}, {}}));
+    // The list form does nothing.
+    any.Trace(result, g, std::vector<int>{A});
+    EXPECT_EQ(result, (Grid{{0}, {0}, {}, {}, {}}));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play

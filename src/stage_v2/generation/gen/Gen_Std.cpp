@@ -114,7 +114,9 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
         case R::AllWild:
             if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
             break;
-        case R::Jackpot: set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot); break;
+        case R::Jackpot:
+            if (bindFeatureOptions_) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
+            break;
         case R::AllinOne:
             if (!fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllinOne);
             break;
@@ -140,12 +142,15 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
             if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
             break;
         case R::ReelPerOne2: set.secondEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_SecondEnd); break;
-        case R::Dist: set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne); break;
+        case R::Dist:
+            if (bindFeatureOptions_)
+                set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne);
+            break;
         case R::ForceHit:
-            if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
+            if (!fs && bindFeatureOptions_) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
             break;
         case R::ForceAppear:
-            if (!fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
+            if (!fs && bindFeatureOptions_) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
             break;
         default: break;
         }
@@ -322,6 +327,14 @@ void Gen_Std::RunFirstEnd() {
     for (EndOption opt : *pGenFirstEnd_) (this->*opt)();
 }
 
+void Gen_Std::RefillUrns() {
+    if (!pGenDivFirst_ || !pGenSymbolListFirst_ || !pGenSymbolListRef_) return;
+    for (std::size_t r = 0; r < pGenDivFirst_->size() && r < pGenSymbolListFirst_->size(); ++r) {
+        (*pGenDivFirst_)[r] = pDivFirst_ && r < pDivFirst_->size() ? (*pDivFirst_)[r] : 0;
+        if (r < pGenSymbolListRef_->size()) (*pGenSymbolListFirst_)[r] = (*pGenSymbolListRef_)[r];
+    }
+}
+
 int Gen_Std::RNG_First(int rpos) {
     if (!pGenDivFirst_ || !pGenSymbolListFirst_ || U(rpos) >= pGenDivFirst_->size() ||
         U(rpos) >= pGenSymbolListFirst_->size())
@@ -389,6 +402,10 @@ void Gen_Std::KindPass() {
     if (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) to = 12;
     else if (genType == EnumActorGen::Gen_Train) to = Row(wildSymbolId, sData.inStageLevel);
     else return;
+    ReplaceKindSymbol(to);
+}
+
+void Gen_Std::ReplaceKindSymbol(int to) {
     for (auto* grid : {&sData.pReelFirst, &sData.pReelFirstHit, &sData.pReelSecond})
         for (auto& reel : *grid) std::replace(reel.begin(), reel.end(), 1, to);
 }

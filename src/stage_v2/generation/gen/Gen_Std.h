@@ -98,6 +98,9 @@ public:
     void Gen_CancelHit();
     void Gen_MinHit();
     void Gen_BigWin();
+    // In free spins: a random fsForceHitSymbol along fsForceHitLine distinct random paylines on reels 0 to
+    // 2, sparing cells that hold the expanding symbol.
+    void Gen_FsMinHit();
     void ResetBmu();
     void ResetMaxFSCount();
     void ResetMaxHitCount();
@@ -120,6 +123,24 @@ public:
     [[nodiscard]] std::size_t FirstEndChainSize() const { return pGenFirstEnd_->size(); }
     [[nodiscard]] std::size_t SecondChainSize() const { return pGenSecond_->size(); }
     [[nodiscard]] std::size_t SecondEndChainSize() const { return pGenSecondEnd_->size(); }
+
+protected:
+    // Refills every reel's urn from the active table, each to its full total.
+    void RefillUrns();
+    // Whether the jackpot, distribution, forced-hit and forced-appearance members bind their options.
+    bool bindFeatureOptions_ = true;
+    // Gen_FsMinHit, with or without sparing the expanding symbol's cells.
+    void FsMinHit(bool spareExpanding);
+    // Symbol 1 becomes `to` in every window, hit window and strip: the train and ladder machines.
+    void ReplaceKindSymbol(int to);
+    void Trace();
+    void SetSpinCount();
+    [[nodiscard]] bool Pays() const;
+    void WriteCell(int reel, int cell, int symbol, bool strip);
+    [[nodiscard]] int WindowLength(int reel) const;
+
+    StageSceneData& sData;
+    GenRandom rnd_;
 
 private:
     using CellOption = void (Gen_Std::*)(int rpos, int spos);
@@ -145,15 +166,10 @@ private:
     void SizeBuffers();
     void SelectDrawMode();
     void RunFirstEnd();
-    void Trace();
-    void SetSpinCount();
     void KindPass();
-    [[nodiscard]] bool Pays() const;
     // Entry `i` of the value row at the cursor.
     [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
-    [[nodiscard]] int WindowLength(int reel) const;
     [[nodiscard]] int WildId() const;
-    void WriteCell(int reel, int cell, int symbol, bool strip);
 
     // --- Options (Gen_StdOptions.cpp) ---
     void SOpt_ReelPerOne_First(int rpos, int spos);
@@ -183,8 +199,6 @@ private:
     void OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool belowStart, const char* message, bool withReel,
                     bool withCursor);
 
-    StageSceneData& sData;
-    GenRandom rnd_;
     engine::SysRandom* drawRnd_ = nullptr; // the shared generator, looked up once per draw
     // Holds the shared generator for the draw in progress; the outermost scope lets it go.
     class DrawScope {

@@ -316,6 +316,41 @@ void Gen_Std::Gen_MinHit() {
     }
 }
 
+void Gen_Std::Gen_FsMinHit() { FsMinHit(true); }
+
+void Gen_Std::FsMinHit(bool spareExpanding) {
+    StageSceneData& sd = sData;
+    const auto& lines = sd.jsonRule_Line.lineNS;
+    if (sd.fsForceHitSymbol.empty() || lines.empty() || sd.fsForceHitLine < 1) {
+        engine::Log::Warning("no free-spin minimum hit: the stage has no forced-hit symbols or no paylines");
+        return;
+    }
+    const int top = sd.jsonRule_Engine.rule.ns.reel.top;
+    // A stage with fewer paylines gets as many distinct lines as it has.
+    const int count = std::min(sd.fsForceHitLine, static_cast<int>(lines.size()));
+    std::vector<int>& chosen = fsReel; // reused as the chosen line list
+    chosen.clear();
+    int s = 0;
+    {
+        EngineRandomScope engineRnd(rnd_);
+        s = sd.fsForceHitSymbol[U(engineRnd.Range(0, static_cast<int>(sd.fsForceHitSymbol.size())))];
+        while (static_cast<int>(chosen.size()) < count) {
+            const int l = engineRnd.Range(0, static_cast<int>(lines.size()));
+            if (std::find(chosen.begin(), chosen.end(), l) == chosen.end()) chosen.push_back(l);
+        }
+    }
+    const int expand = spareExpanding ? sd.expandSymbolId : 0;
+    const int reels = std::min({3, pReelCnt_, static_cast<int>(sd.pReelFirst.size())});
+    for (int l : chosen) {
+        for (int r = 0; r < reels; ++r) {
+            const int cell = top + lines[U(l)].Item(r);
+            const auto& w = sd.pReelFirst[U(r)];
+            if (expand >= 1 && cell >= 0 && U(cell) < w.size() && w[U(cell)] == expand) continue;
+            WriteCell(r, cell, s, true);
+        }
+    }
+}
+
 bool Gen_Std::ContainsSlot(const std::vector<int>& source, int reelid, int slotid) const {
     const auto& lines = sData.jsonRule_Line.lineNS;
     const int top = sData.jsonRule_Engine.rule.ns.reel.top;

@@ -54,6 +54,20 @@ void Hit_All::Trace(const Grid& slots) {
     sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
 }
 
+void Hit_All::Trace(Grid& result, const Grid& slots, int symbolId) {
+    sData.hitList.clear();
+    for (auto& list : result) list.clear();
+    if (static_cast<unsigned>(symbolId) >= CheckIdList.size() || CheckIdList[U(symbolId)].empty()) return;
+    const int g = CheckIdList[U(symbolId)].front();
+    if (static_cast<unsigned>(g) >= hitListPool_.size() || reels_ <= 0 || static_cast<int>(slots.size()) < reels_)
+        return;
+    Grid& rec = hitListPool_[U(g)];
+    for (std::size_t row = 0; row < slots[0].size(); ++row) {
+        for (auto& list : rec) list.clear();
+        Walk(g, 0, rec, slots);
+    }
+}
+
 void Hit_All::Walk(int x, int r, Grid& rec, const Grid& slots) {
     if (r == reels_) {
         Finish(x, reels_, rec);

@@ -17,6 +17,10 @@ public:
     // Also starts listening to the bus.
     void Init() override;
     void Trace(const Grid& slots) override;
+    // Clears the win records and `result`, then walks the first pay group of `symbolId` from the first
+    // reel once per row of that reel.
+    void Trace(Grid& result, const Grid& slots, int symbolId) override;
+    using HitBase::Trace;
 
 protected:
     void OnTrace() override;

@@ -45,6 +45,11 @@ void Hit_Classic::OnTrace() {
     CheckFeatures();
 }
 
+void Hit_Classic::Trace(Grid& result, const Grid& slots, int symbolid) {
+    (void)slots, (void)symbolid;
+    for (auto& list : result) list.clear();
+}
+
 void Hit_Classic::Trace(const Grid& slots) {
     static const std::vector<int> none;
     auto groups = [this](int id) -> const std::vector<int>& {

@@ -17,6 +17,9 @@ public:
     // Also starts listening to the bus.
     void Init() override;
     void Trace(const Grid& slots) override;
+    // Finds nothing it keeps: `result` is left cleared.
+    void Trace(Grid& result, const Grid& slots, int symbolid) override;
+    using HitBase::Trace;
 
     [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
     [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }

@@ -44,6 +44,17 @@ void Hit_ClassicOneSlotReel::Trace(const Grid& slots) {
     hitLineIndex_.clear();
     hitLineAmount_.clear();
     std::fill(sData.payList.begin(), sData.payList.end(), 0);
+    ScoreLines(slots);
+}
+
+void Hit_ClassicOneSlotReel::Trace(Grid& result, const Grid& slots, int symbolid) {
+    (void)symbolid;
+    std::fill(sData.payList.begin(), sData.payList.end(), 0);
+    for (auto& list : result) list.clear();
+    ScoreLines(slots);
+}
+
+void Hit_ClassicOneSlotReel::ScoreLines(const Grid& slots) {
     auto cellOf = [&slots](int reel) {
         return reel >= 0 && U(reel) < slots.size() && !slots[U(reel)].empty() ? slots[U(reel)][0] : -1;
     };

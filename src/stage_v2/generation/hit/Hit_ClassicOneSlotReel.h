@@ -16,6 +16,10 @@ public:
     // Also starts listening to the bus.
     void Init() override;
     void Trace(const Grid& slots) override;
+    // Scores every line again on top of the last scoring's winning lines (each is listed twice) and
+    // leaves `result` empty.
+    void Trace(Grid& result, const Grid& slots, int symbolid) override;
+    using HitBase::Trace;
 
     [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
     [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }
@@ -25,6 +29,8 @@ protected:
     void OnSaveResult() override;
 
 private:
+    void ScoreLines(const Grid& slots);
+
     std::vector<std::vector<int>> lines_; // per payline, its reels in order
     std::vector<int> hitLineIndex_, hitLineAmount_, oldHitLineIndex_;
     std::vector<Grid> hitListPool_;

@@ -241,6 +241,23 @@ void Hit_Line::OnSaveResult() {
     CopyFeatureResults(true);
 }
 
+void Hit_Line::Trace(Grid& result, const Grid& slots, int symbolId) {
+    StageSceneData& sd = sData;
+    std::fill(sd.payList.begin(), sd.payList.end(), 0);
+    if (static_cast<unsigned>(symbolId) < CheckIdList.size()) checkIds_ = CheckIdList[U(symbolId)];
+    else checkIds_.clear();
+    Trace(slots);
+    if (result.size() < U(reels_)) result.resize(U(reels_));
+    for (auto& list : result) list.clear();
+    for (std::size_t p = 0; p < sd.allPlayLineData.size() && p < lines_.size(); ++p) {
+        const int line = sd.allPlayLineData[p];
+        const int amount = line >= 0 && U(line) < hitAmountList_.size() ? hitAmountList_[U(line)] : 0;
+        const auto& rows = lines_[p];
+        for (int k = 0; k < amount && U(k) < rows.size() && U(k) < result.size(); ++k)
+            result[U(k)].push_back(rows[U(k)]);
+    }
+}
+
 void Hit_Line::Trace(const Grid& slots, int symbolid, Grid& results) {
     if (results.size() < U(std::max(reels_, 0))) results.resize(U(reels_));
     if (static_cast<int>(slots.size()) < reels_ || nodes_.empty()) return;

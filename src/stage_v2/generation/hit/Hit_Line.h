@@ -27,6 +27,11 @@ public:
     void Init() override;
     void Trace(const Grid& slots) override;
     void Trace(const Grid& slots, int symbolid, Grid& results) override;
+    // Scores the grid again and lists in `result`, for each position p of the highlighted lines, the
+    // rows of payline p below the run length of the highlighted line at p.
+    void Trace(Grid& result, const Grid& slots, int symbolId) override;
+    using HitBase::Trace;
+    [[nodiscard]] const std::vector<int>& checkIds() const { return checkIds_; }
 
     [[nodiscard]] bool Is5ofKind() const { return is5ofKind_; }
     [[nodiscard]] const std::vector<int>& hitAmountList() const { return hitAmountList_; }
@@ -54,6 +59,7 @@ private:
     void BuildSteps();
     [[nodiscard]] int StepOf(int running, int cell) const;
 
+    std::vector<int> checkIds_;
     std::vector<int> steps_;
     std::vector<int> stackNode_, stackRunning_; // the walk's work list, as long as the tree
     std::vector<int> unlisted_;                 // lines kept out of the tree: they stay at 0

@@ -16,6 +16,12 @@ public:
     virtual void Init() = 0;
     // Scores a grid of visible cells (slots[reel][row]).
     virtual void Trace(const Grid& slots) = 0;
+    // A per-symbol scoring into a per-reel `result` list; nothing in the game calls it.
+    virtual void Trace(Grid& result, const Grid& slots, int symbolId) { (void)result, (void)slots, (void)symbolId; }
+    // The same with a list of ids; no evaluator does anything with it.
+    virtual void Trace(Grid& result, const Grid& slots, const std::vector<int>& symbolIds) {
+        (void)result, (void)slots, (void)symbolIds;
+    }
     // Marks in `results` (one row list per reel) the cells of paylines that start with a run of
     // `symbolid`: the jackpot's line trace. Only the line evaluator answers it.
     virtual void Trace(const Grid& slots, int symbolid, Grid& results) { (void)slots, (void)symbolid, (void)results; }
