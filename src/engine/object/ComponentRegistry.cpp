@@ -151,7 +151,7 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, bool wantComponent, co
         }
         ObjectId oid{id[0].get<std::uint32_t>(), id[1].get<std::uint32_t>(), id[2].get<std::uint32_t>()};
         Object* o = detail::ResolveLive(oid);
-        if (!o) return nullptr; // it died meanwhile: the copy reads empty, as the original does
+        if (!o) return nullptr; // it died meanwhile: the copy reads empty, like the source it copies
         if (Object* hit = pick(o)) return hit;
         ctx.Fail("live reference is of another type");
         return nullptr;

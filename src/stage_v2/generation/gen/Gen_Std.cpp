@@ -187,28 +187,19 @@ void Gen_Std::SwitchTo(Mode m) {
 
 void Gen_Std::SetNS() {
     SwitchTo(Mode::NS);
-    const ModeSet& s = ns_;
-    pReelCnt_ = s.reelCnt;
-    pStripSt_ = &s.stripSt;
-    pStripEn_ = &s.stripEn;
-    pGenFirst_ = &s.first;
-    pGenSecond_ = &s.second;
-    pGenFirstEnd_ = &s.firstEnd;
-    pGenSecondEnd_ = &s.secondEnd;
-    pSymbolRoleFirst_ = s.firstValue;
-    pSymbolRoleFirstEnd_ = s.firstEndValue;
-    pSymbolRoleSecond_ = s.secondValue;
-    pSymbolRoleSecondEnd_ = s.secondEndValue;
-    pFirstSymbolCnt_ = &sData.jsonRule_Engine.rule.ns.gen.firstSymbolCnt;
-    pDivFirst_ = sdDivFirstNS_;
-    pDivSecond_ = sdDivSecondNS_;
-    pSymbolListSecond_ = sdSymbolListSecondNS_;
-    pGenSymbolListRef_ = sData.currentGenTable;
+    BindMode(ns_, sData.jsonRule_Engine.rule.ns.gen.firstSymbolCnt, sdDivFirstNS_, sdDivSecondNS_,
+             sdSymbolListSecondNS_);
 }
 
 void Gen_Std::SetFS() {
     SwitchTo(Mode::FS);
-    const ModeSet& s = fs_;
+    BindMode(fs_, sData.jsonRule_Engine.rule.fs.gen.firstSymbolCnt, sdDivFirstFS_, sdDivSecondFS_,
+             sdSymbolListSecondFS_);
+}
+
+// The draw works through these pointers, so switching modes switches every table at once.
+void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
+                       const IntRowRef& divSecond, const IntGridRef& symbolListSecond) {
     pReelCnt_ = s.reelCnt;
     pStripSt_ = &s.stripSt;
     pStripEn_ = &s.stripEn;
@@ -220,10 +211,10 @@ void Gen_Std::SetFS() {
     pSymbolRoleFirstEnd_ = s.firstEndValue;
     pSymbolRoleSecond_ = s.secondValue;
     pSymbolRoleSecondEnd_ = s.secondEndValue;
-    pFirstSymbolCnt_ = &sData.jsonRule_Engine.rule.fs.gen.firstSymbolCnt;
-    pDivFirst_ = sdDivFirstFS_;
-    pDivSecond_ = sdDivSecondFS_;
-    pSymbolListSecond_ = sdSymbolListSecondFS_;
+    pFirstSymbolCnt_ = &firstSymbolCnt;
+    pDivFirst_ = divFirst;
+    pDivSecond_ = divSecond;
+    pSymbolListSecond_ = symbolListSecond;
     pGenSymbolListRef_ = sData.currentGenTable;
 }
 

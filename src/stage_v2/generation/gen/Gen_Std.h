@@ -163,6 +163,8 @@ private:
     void Register();
     void BuildMode(ModeSet& set, const RuleItem& item, bool fs);
     void SwitchTo(Mode m);
+    void BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
+                  const IntRowRef& divSecond, const IntGridRef& symbolListSecond);
     void SizeBuffers();
     void SelectDrawMode();
     void RunFirstEnd();
