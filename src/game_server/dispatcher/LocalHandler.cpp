@@ -8,6 +8,7 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"
 #include "game_server/dispatcher/LocalActFailure.h"
+#include "game_server/lobby_acts/LevelActs.h"
 
 namespace Tarvo::Lib {
 
@@ -28,6 +29,7 @@ const std::vector<int>& LocalHandler::LobbyActNumbers() {
 void LocalHandler::Awake() {
     gData_ = GlobalData::Instance();
     for (int act : LobbyActNumbers()) lobbyActs_[act] = LobbyAct{};
+    SetLevelActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
