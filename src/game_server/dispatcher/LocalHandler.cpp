@@ -9,6 +9,7 @@
 #include "core/util/UtilNet.h"
 #include "game_server/dispatcher/LocalActFailure.h"
 #include "game_server/lobby_acts/LevelActs.h"
+#include "game_server/lobby_acts/RewardActs.h"
 
 namespace Tarvo::Lib {
 
@@ -30,6 +31,7 @@ void LocalHandler::Awake() {
     gData_ = GlobalData::Instance();
     for (int act : LobbyActNumbers()) lobbyActs_[act] = LobbyAct{};
     SetLevelActs(*this);
+    SetRewardActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
