@@ -1,5 +1,6 @@
 #include "game_server/lobby_acts/RewardActs.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
+#include "core/util/UtilTime.h"
+#include "engine/base/Clock.h"
 #include "game_server/dispatcher/LocalHandler.h"
 
 namespace Tarvo::Lib {
@@ -44,8 +47,66 @@ void R20210(LocalHandler& h) {
     EventBag::Trigger(EnumEvent::EvNet_Usr);
 }
 
+// The timed collect (ty 0), the daily VIP coin (ty 2) and the daily VIP chips (ty 3); any other ty
+// changes nothing.
+void F_20200(LocalHandler& h) {
+    GlobalData& gd = h.gData();
+    UserExt& ext = h.usr.uExt;
+    const std::int64_t today = UtilTime::DayLocal(0);
+    switch (gd.ty) {
+    case 0: {
+        // The timer start is kept in units of 1000 s, so the due time counts from the truncated start.
+        const std::int64_t now = engine::Clock::UnixSeconds();
+        const double due = static_cast<double>(ext.collectStTi * 1000) + static_cast<double>(gd.collect.ti);
+        if (static_cast<double>(now) < due) {
+            h.Fail(TextFormat::Format("collect not due. collectStTi {0}, ti {1}, now {2}", ext.collectStTi,
+                                      gd.collect.ti, now));
+        }
+        ext.collectStTi = now / 1000;
+        if (gd.stepA >= gd.collect.totalCnt) {
+            h.Fail(TextFormat::Format("collect step overflow. stepA {0}, totalCnt {1}", gd.stepA, gd.collect.totalCnt));
+        }
+        ++ext.collectCnt;
+        h.usr.uInfo.coin += static_cast<std::int64_t>(gd.collect.coin) * LevelFactor(gd);
+        break;
+    }
+    case 2:
+        if (ext.vCoinDay >= today) {
+            h.Fail(TextFormat::Format("vCoinDay mismatch. vCoinDay {0}, today {1}", ext.vCoinDay, today));
+        }
+        // A VIP level outside the table fails on the missing entry, with no message of its own.
+        h.usr.uInfo.coin += static_cast<std::int64_t>(
+                                gd.vip.reward.at(static_cast<std::size_t>(ext.vLev - 1)).dailyCoin) *
+                            LevelFactor(gd);
+        ext.vCoinDay = today;
+        break;
+    case 3:
+        if (ext.vChipDay >= today) {
+            h.Fail(TextFormat::Format("vChipDay mismatch. vChipDay {0}, today {1}", ext.vChipDay, today));
+        }
+        ext.chip += gd.vip.reward.at(static_cast<std::size_t>(ext.vLev - 1)).dailyChip;
+        ext.vChipDay = today;
+        break;
+    default: break;
+    }
+    h.msg.data = NetReward{h.usr.uInfo.coin, ext.chip};
+    h.msg.result = true;
+}
+
+// Only the chips reach the record: the requester has credited the coins itself.
+void R20200(LocalHandler& h) {
+    const NetReward* reply = h.msg.Get<NetReward>();
+    if (!reply) return;
+    UserExt& ext = h.gData().usr.uExt;
+    if (ext.chip != reply->chip) ext.chip = reply->chip;
+    EventBag::Trigger(EnumEvent::EvNet_Usr);
+}
+
 } // namespace
 
-void SetRewardActs(LocalHandler& handler) { handler.SetLobbyAct(20210, {&F_20210, &R20210}); }
+void SetRewardActs(LocalHandler& handler) {
+    handler.SetLobbyAct(20200, {&F_20200, &R20200});
+    handler.SetLobbyAct(20210, {&F_20210, &R20210});
+}
 
 } // namespace Tarvo::Lib
