@@ -22,30 +22,13 @@ constexpr int A = 0, B = 1, C = 2, S = 4;
 class GenStd : public testing::GenStageFixture {
 protected:
     GenStd() {
-        SetSymbols({{0}, {1}, {2}, {3}, {4}},
-                   {{0, 0, 0, 5, 10, 50}, {0, 0, 0, 2, 4, 8}, {0}, {0, 0, 0, 10, 20, 40}, {0}});
-        sd->jsonRule_Symbol.wildId = {3};
-        sd->jsonRule_Symbol.scatterId = S;
-        SetReels(5, 3, 1, 1);
-        SetLines({{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}});
-        sd->betPerLine = 1;
+        UseSampleLineStage();
         sd->maxSerialNoFS = 1000;
         sd->maxSerialNoHit = 1000;
         sd->maxFSPer = {0.5f};
         sd->genLookUp = {0};
         rnd.utcMillisecond = [] { return 321; };
         Hear(Lib::EnumEvent::EvRg_SetSpinCount, "spin count");
-    }
-    // Every reel draws only `symbol`.
-    void OnlySymbol(int symbol) {
-        Rows w(5, std::vector<int>(5, 0));
-        for (auto& r : w) r[static_cast<std::size_t>(symbol)] = 10;
-        SetTable(w);
-    }
-    [[nodiscard]] int Count(int symbol) const {
-        int n = 0;
-        for (const auto& reel : sd->pReelFirst) n += static_cast<int>(std::count(reel.begin(), reel.end(), symbol));
-        return n;
     }
 
     GenRandom rnd;

@@ -2,6 +2,7 @@
 // A stage data hub set up with the rules of a small stage, for the evaluators and the generator: symbol
 // ids, pay groups, pay rows, paylines and reel geometry written as plain lists.
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,30 @@ protected:
         sd->RebuildNsTables({Grid(weights)});
         sd->enumGen = EnumGenState::Es_NS;
         sd->ChangeGentable(0);
+    }
+
+    // The sample line stage: symbols A 0, B 1, C 2, W 3 (wild), S 4 (scatter) with their pays, five reels
+    // of three rows and one hidden cell above and below, three straight lines, one coin a line.
+    void UseSampleLineStage() {
+        SetSymbols({{0}, {1}, {2}, {3}, {4}},
+                   {{0, 0, 0, 5, 10, 50}, {0, 0, 0, 2, 4, 8}, {0}, {0, 0, 0, 10, 20, 40}, {0}});
+        sd->jsonRule_Symbol.wildId = {3};
+        sd->jsonRule_Symbol.scatterId = 4;
+        SetReels(5, 3, 1, 1);
+        SetLines({{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}});
+        sd->betPerLine = 1;
+    }
+    // Every reel draws only `symbol`.
+    void OnlySymbol(int symbol) {
+        Rows w(5, std::vector<int>(5, 0));
+        for (auto& r : w) r[static_cast<std::size_t>(symbol)] = 10;
+        SetTable(w);
+    }
+    // How often `symbol` stands in the drawn window.
+    [[nodiscard]] int Count(int symbol) const {
+        int n = 0;
+        for (const auto& reel : sd->pReelFirst) n += static_cast<int>(std::count(reel.begin(), reel.end(), symbol));
+        return n;
     }
 };
 
