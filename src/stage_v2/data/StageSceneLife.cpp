@@ -306,22 +306,37 @@ void StageSceneData::Init() {
     ImportGauge();
 }
 
+StageSceneData::BufferSetRef StageSceneData::BufferSet(bool fs) {
+    if (workingSet_ == (fs ? 1 : 0)) return {pReelFirst, pReelFirstHit, pReelSecond, pResultSymbol, pReelSlotCount};
+    if (fs) return {arrReelFirstFS, arrReelFirstHitFS, arrReelSecondFS, arrResultSymbolFS, arrReelSlotCntFS};
+    return {arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS, arrReelSlotCntNS};
+}
+
 void StageSceneData::UseBufferSet(bool fs) {
-    // The working buffers are one of the two sets; the set left keeps what it held for the next switch.
-    if (fs == workingSetFS_) return;
-    const auto swapSet = [this](Grid& first, Grid& firstHit, Grid& second, Grid& result, std::vector<int>& cnt) {
-        std::swap(pReelFirst, first);
-        std::swap(pReelFirstHit, firstHit);
-        std::swap(pReelSecond, second);
-        std::swap(pResultSymbol, result);
-        std::swap(pReelSlotCount, cnt);
+    // The set in use lives in the working buffers and its own arrays stand empty; the set left keeps
+    // what it held for the next switch.
+    const int want = fs ? 1 : 0;
+    if (want == workingSet_) return;
+    const auto swapWith = [this](bool ofFs) {
+        BufferSetRef set = BufferSet(ofFs);
+        std::swap(pReelFirst, set.first);
+        std::swap(pReelFirstHit, set.firstHit);
+        std::swap(pReelSecond, set.second);
+        std::swap(pResultSymbol, set.result);
+        std::swap(pReelSlotCount, set.slotCount);
     };
-    // Put the set in use back, then take the other one.
-    if (workingSetFS_) swapSet(arrReelFirstFS, arrReelFirstHitFS, arrReelSecondFS, arrResultSymbolFS, arrReelSlotCntFS);
-    else swapSet(arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS, arrReelSlotCntNS);
-    workingSetFS_ = fs;
-    if (fs) swapSet(arrReelFirstFS, arrReelFirstHitFS, arrReelSecondFS, arrResultSymbolFS, arrReelSlotCntFS);
-    else swapSet(arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS, arrReelSlotCntNS);
+    const int was = workingSet_;
+    workingSet_ = -1; // both sets in their own arrays while they change places
+    if (was >= 0) swapWith(was == 1);
+    swapWith(fs);
+    // What the working buffers held before any set was bound belongs to no set.
+    BufferSetRef left = BufferSet(fs);
+    left.first.clear();
+    left.firstHit.clear();
+    left.second.clear();
+    left.result.clear();
+    left.slotCount.clear();
+    workingSet_ = want;
 }
 
 // ----- Listeners -----
