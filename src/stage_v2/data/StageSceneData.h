@@ -415,15 +415,6 @@ public:
     void EvSd_CopyBetMoney();
     void OnSceneLoaded(const engine::Scene& scene);
     void OnSceneUnloaded(const engine::Scene& scene);
-    // Makes the free-spin buffers (or the normal-spin ones) the working buffers p*; the set left keeps
-    // its contents for the next switch.
-    void UseBufferSet(bool fs);
-    // One set's buffers wherever they are now: the working buffers for the set in use.
-    struct BufferSetRef {
-        std::vector<std::vector<int>>&first, &firstHit, &second, &result;
-        std::vector<int>& slotCount;
-    };
-    [[nodiscard]] BufferSetRef BufferSet(bool fs);
     // Asks the shop to set up the app store when the boost offer needs prices and it has not; the shop
     // installs it.
     static inline std::function<void()> StoreInit;
@@ -566,7 +557,6 @@ private:
     void BoostChance();
     int sceneLoadedId_ = 0, sceneUnloadedId_ = 0;
     bool listening_ = false;
-    int workingSet_ = -1; // 0 normal spins, 1 free spins, -1 none bound yet
 
     int totalPay_ = 0;
 };

@@ -248,7 +248,9 @@ void StageSceneData::Init() {
     BuildBuffers(rule.fs, arrReelFirstFS, arrReelFirstHitFS, arrResultSymbolFS, arrReelSecondFS, arrReelSlotCntFS,
                  false);
 
-    UseBufferSet(inFs);
+    // The generator makes one set the working buffers when it takes its mode; the evaluation grid
+    // takes the geometry of the set in force now.
+    pResultSymbol = inFs ? arrResultSymbolFS : arrResultSymbolNS;
 
     lockedReel.assign(U(reelCount), false);
     if (rule.bonusFS.type == EnumBonusFSType::Expand) {
@@ -304,39 +306,6 @@ void StageSceneData::Init() {
 
     if (optChangeSymbol) resultScatterNoChange = perReel();
     ImportGauge();
-}
-
-StageSceneData::BufferSetRef StageSceneData::BufferSet(bool fs) {
-    if (workingSet_ == (fs ? 1 : 0)) return {pReelFirst, pReelFirstHit, pReelSecond, pResultSymbol, pReelSlotCount};
-    if (fs) return {arrReelFirstFS, arrReelFirstHitFS, arrReelSecondFS, arrResultSymbolFS, arrReelSlotCntFS};
-    return {arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS, arrReelSlotCntNS};
-}
-
-void StageSceneData::UseBufferSet(bool fs) {
-    // The set in use lives in the working buffers and its own arrays stand empty; the set left keeps
-    // what it held for the next switch.
-    const int want = fs ? 1 : 0;
-    if (want == workingSet_) return;
-    const auto swapWith = [this](bool ofFs) {
-        BufferSetRef set = BufferSet(ofFs);
-        std::swap(pReelFirst, set.first);
-        std::swap(pReelFirstHit, set.firstHit);
-        std::swap(pReelSecond, set.second);
-        std::swap(pResultSymbol, set.result);
-        std::swap(pReelSlotCount, set.slotCount);
-    };
-    const int was = workingSet_;
-    workingSet_ = -1; // both sets in their own arrays while they change places
-    if (was >= 0) swapWith(was == 1);
-    swapWith(fs);
-    // What the working buffers held before any set was bound belongs to no set.
-    BufferSetRef left = BufferSet(fs);
-    left.first.clear();
-    left.firstHit.clear();
-    left.second.clear();
-    left.result.clear();
-    left.slotCount.clear();
-    workingSet_ = want;
 }
 
 // ----- Listeners -----

@@ -231,11 +231,6 @@ TEST_F(StageStartUp, AStageRestoredInFreeSpinsStartsWithTheFreeSpinSet) {
     ASSERT_EQ(sd->pReelFirst.size(), 5u);
     EXPECT_EQ(sd->pReelFirst[0].size(), 6u);
     EXPECT_EQ(sd->pResultSymbol[0].size(), 4u);
-    // Back to normal spins, the working buffers are the normal-spin set again.
-    sd->UseBufferSet(false);
-    EXPECT_EQ(sd->pReelFirst[0].size(), 5u);
-    sd->UseBufferSet(true);
-    EXPECT_EQ(sd->pReelFirst[0].size(), 6u);
 }
 
 TEST_F(StageStartUp, SymbolRolesFromTheirTypes) {
