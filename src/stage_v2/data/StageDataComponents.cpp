@@ -3,7 +3,9 @@
 #include "core/containers/ContainerFields.h"
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/Layout.h"
+#include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/data/StageSceneInit.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -40,7 +42,28 @@ void RegisterStageDataComponents() {
             .Field("symbolCoin", &D::symbolCoin)
             .Field("symbolCoins", &D::symbolCoins)
             .Field("symbolTransparency", &D::symbolTransparency)
-            .Field("nonTransparentSymbols", &D::nonTransparentSymbols);
+            .Field("nonTransparentSymbols", &D::nonTransparentSymbols)
+            .Field("spinBar", &D::spinBar)
+            .Field("bonus", &D::bonus)
+            .Field("jackpot", &D::jackpot)
+            .Field("scatter", &D::scatter)
+            .Field("respin", &D::respin)
+            .Field("collect", &D::collect)
+            .Field("coinAni", &D::coinAni)
+            .Field("effectPlay", &D::effectPlay)
+            .Field("payModule", &D::payModule)
+            .Field("engine", &D::engine)
+            .Field("topParent", &D::topParent)
+            .Field("mainCamera", &D::mainCamera)
+            .Field("skinParent", &D::skinParent);
+    });
+    r.Register<StageHubActs>("StageHubActs", [](engine::ComponentBuilder<StageHubActs>&) {});
+    r.Register<StageSceneInit>("StageSceneInit", [](engine::ComponentBuilder<StageSceneInit>& b) {
+        b.Field("bErr", &StageSceneInit::bErr)
+            .Field("canvas", &StageSceneInit::canvas)
+            .Field("plot", &StageSceneInit::plot)
+            .Field("genType", &StageSceneInit::genType)
+            .Field("hitType", &StageSceneInit::hitType);
     });
     r.Register<StageSceneData::FSResultPopup>(
         "FSResultPopup", [](engine::ComponentBuilder<StageSceneData::FSResultPopup>& b) {

@@ -47,14 +47,6 @@ void StageSceneData::FSResultClose() {
     if (gData && gData->PeekPopup()) (void)gData->PopupRemove(true);
 }
 
-void StageSceneData::Awake() {
-    // The free-spin result keeps the stage's sound playing.
-    Lib::GlobalData::RegisterFeaturePopup<FSResultPopup>();
-    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) BindStage(*gd);
-    bonusState |= EnumBonusState::Es_SelectEnable;
-    boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
-}
-
 void StageSceneData::BindStage(Lib::GlobalData& gd) {
     gData = &gd;
     stageClassLevel = gd.selectRClass;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "engine/object/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
@@ -39,13 +42,17 @@
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/JsonRule_Symbol.h"
 #include "stage_v2/data/StageEnums.h"
+#include "stage_v2/data/StageParts.h"
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
+#include "stage_v2/generation/gen/IGen.h"
+#include "stage_v2/generation/hit/IHit.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
-}
+class ILocalHandler10000;
+} // namespace Tarvo::Lib
 
 namespace Tarvo::StageScene_v2 {
 
@@ -79,6 +86,7 @@ public:
     };
 
     StageSceneData();
+    ~StageSceneData() override;
 
     // --- State flag words ---
     EnumStageSceneState enumStageState = EnumStageSceneState::Es_None;
@@ -102,13 +110,27 @@ public:
     int stageClassLevel = 0; // the room class the player entered with
     Lib::UserStageData* userStage = nullptr;
     Lib::StageLocClass* uLocClass = nullptr;
-    std::shared_ptr<ILocalHandler10000> localHandler10000;
+    std::shared_ptr<Lib::ILocalHandler10000> localHandler10000;
     engine::Ref<IJackpotAccess> jackpot;
     StageReportSeams reports;
     StageFeatureSeams features;
     StageStateSeams stateSeams;
     bool isquitting = false;
     bool loadCompleted = false;
+
+    // --- The stage's parts, named by the scene; a part the stage lacks stays empty ---
+    engine::Ref<ICommon> spinBar, bonus, scatter, respin, collect, coinAni, payModule, engine;
+    engine::Ref<IEffectPlay> effectPlay;
+    // Made by the stage start-up; the hub owns them and lets them go when the stage closes.
+    std::unique_ptr<Lib::IGen> gen;
+    std::unique_ptr<Lib::IHit> hit;
+    // Scene anchors of the come-up: where the top bar goes, the stage's camera, the room-players panel.
+    engine::Ref<engine::GameObject> topParent, socialModule;
+    engine::Ref<engine::Camera> mainCamera;
+    // Coins at the come-up: in level units for the analytics, and as they were.
+    std::int64_t baStartCoin = 0, firstMoney = 0;
+    int baUsed = 0;
+    std::int64_t lastSpinTime = 0; // unix seconds (UTC) of the last spin's end
 
     // --- Rule records set with the scene, and the rule items in force ---
     JsonRule_Engine jsonRule_Engine;
@@ -277,7 +299,8 @@ public:
     std::vector<float> tbmLookup;
     int lookupIdx = 0;
     bool useBase = false;
-    int sdataVer = 0; // bit 1: the document gave win limits per mode
+    std::vector<int> bonusUseBase; // per bonus step, 1 = the step pays its base reward only (the act tuning's)
+    int sdataVer = 0;              // bit 1: the document gave win limits per mode
     std::map<std::string, int> gcoinDic;
 
     // --- Steering ---
@@ -377,6 +400,25 @@ public:
     // Takes the global store, the room class and the stage's records; done when the hub comes up.
     void BindStage(Lib::GlobalData& gd);
 
+    // ===== Lifecycle =====
+    // Called by the stage start-up only: registers the listeners, builds the result buffers, parses the
+    // stage info document and derives the options from the rules.
+    void Init();
+    // The listeners of the hub's whole life (the save and load ones included).
+    void AddListeners();
+    void RemoveListeners();
+    void EvPlay_Play();
+    void EvPlay_Pause();
+    void EvPlay_PlayOff();
+    void EvPlay_UnPause();
+    void EvSd_ShutdownWait();
+    void EvSd_CopyBetMoney();
+    void OnSceneLoaded(const engine::Scene& scene);
+    void OnSceneUnloaded(const engine::Scene& scene);
+    // Asks the shop to set up the app store when the boost offer needs prices and it has not; the shop
+    // installs it.
+    static inline std::function<void()> StoreInit;
+
     // ===== Jackpot access =====
     void SetJackpotCount(int cnt);
     [[nodiscard]] bool GetBigAppear() const;
@@ -472,6 +514,10 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 
 private:
     void AdvanceGenLevel(const std::vector<int>& nsRow, bool changed);
@@ -502,6 +548,15 @@ private:
                                      int position);
     void WriteStateText();
     void SaveAndUpload();
+    void ComeUp();
+    engine::Routine StartCor();
+    engine::Routine BoostChanceCor();
+    void BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
+                      std::vector<int>& slotCnt, bool fixed);
+    void BoostNotice();
+    void BoostChance();
+    int sceneLoadedId_ = 0, sceneUnloadedId_ = 0;
+    bool listening_ = false;
 
     int totalPay_ = 0;
 };

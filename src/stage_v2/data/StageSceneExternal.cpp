@@ -19,6 +19,7 @@
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"
+#include "game_server/dispatcher/ILocalHandler10000.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -572,16 +573,16 @@ std::optional<StageParseError> StageSceneData::ParseTuningTexts(const Json& sDat
     const Json* bonusJson = Find(sData, "bonus");
     if (!bonusJson || !bonusJson->is_object() || bonusJson->empty()) return std::nullopt;
     bonusExternalString = Lib::JsonFields::Text(*bonusJson);
-    const Section bonus(*bonusJson, "sData.bonus", stageClassLevel);
-    if (!bonus.Value("stackRate", stackRate)) {
+    const Section bonusPart(*bonusJson, "sData.bonus", stageClassLevel);
+    if (!bonusPart.Value("stackRate", stackRate)) {
         const std::string message = "stage info: sData.bonus.stackRate is missing";
         ReportFatal(message);
         return StageParseError{message};
     }
-    (void)bonus.Checked("minReward", _minReward);
-    (void)bonus.Checked("payRate", payRate);
+    (void)bonusPart.Checked("minReward", _minReward);
+    (void)bonusPart.Checked("payRate", payRate);
     std::vector<std::int64_t> first;
-    if (bonus.Checked("tbmFirst", first)) {
+    if (bonusPart.Checked("tbmFirst", first)) {
         (void)ClassInfo(); // the entered room class always has its part
         for (std::size_t i = 0; i < first.size() && i < userStage->rClass.size(); ++i) {
             auto& part = userStage->rClass[i];
@@ -591,21 +592,21 @@ std::optional<StageParseError> StageSceneData::ParseTuningTexts(const Json& sDat
     }
     Lib::StageInfo& info = ClassInfo();
     std::vector<std::int64_t> first2;
-    if (bonus.Checked("tbm2First", first2)) {
+    if (bonusPart.Checked("tbm2First", first2)) {
         if (info.tbm2 == Lib::StageInfo::kUnsetPool && Inside(first2, stageClassLevel))
             info.tbm2 = first2[static_cast<std::size_t>(stageClassLevel)];
     } else if (info.tbm2 == Lib::StageInfo::kUnsetPool) {
         info.tbm2 = 0;
     }
-    if (sdataVer == 0) (void)bonus.ByClass("htbm", htbm);
+    if (sdataVer == 0) (void)bonusPart.ByClass("htbm", htbm);
     std::vector<float> per;
-    if (bonus.Checked("tbmPer", per) && !per.empty()) {
+    if (bonusPart.Checked("tbmPer", per) && !per.empty()) {
         float sum = 0;
         for (float p : per) sum += p;
         tbmPer = UtilMath::Divide(per[0], sum, 0.0f);
     }
     float initPer = 0;
-    if (bonus.ByClass("tbmInitPer", initPer)) tbmInitPer = initPer / 100.0f;
+    if (bonusPart.ByClass("tbmInitPer", initPer)) tbmInitPer = initPer / 100.0f;
     return std::nullopt;
 }
 

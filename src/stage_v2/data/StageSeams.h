@@ -1,7 +1,7 @@
 #pragma once
 // What the data hub asks of the stage parts built elsewhere: the jackpot feature (its grade values and
-// the jackpot count it keeps for all its instances) and the in-app server's stage act handler. The parts
-// implement these and are set on the hub; with none set the hub's calls do nothing.
+// the jackpot count it keeps for all its instances). The parts implement these and are set on the hub;
+// with none set the hub's calls do nothing.
 
 #include "stage_v2/data/RuleEnums.h"
 
@@ -10,6 +10,8 @@ namespace Tarvo::StageScene_v2 {
 class IJackpotAccess {
 public:
     virtual ~IJackpotAccess() = default;
+    // Set-up at stage start, after the hub's own.
+    virtual void Init() {}
     // The count of jackpot symbols to show, kept for every jackpot part.
     virtual void SetJackpotCount(int cnt) = 0;
     [[nodiscard]] virtual bool GetBigAppear() const = 0;
@@ -18,13 +20,6 @@ public:
     [[nodiscard]] virtual int GradeCount() const = 0;
     [[nodiscard]] virtual float GradeValue(EnumJackpotGrade grade) const = 0;
     virtual void SetGradeValue(EnumJackpotGrade grade, float value) = 0;
-};
-
-class ILocalHandler10000 {
-public:
-    virtual ~ILocalHandler10000() = default;
-    // Takes the hub's experience per payline into the room info and sets the experience per spin.
-    virtual void SetExpRate() = 0;
 };
 
 } // namespace Tarvo::StageScene_v2
@@ -43,6 +38,10 @@ struct StageReportSeams {
     std::function<void(bool)> sendBoDetail;
     // The room class's analytics record written to preferences.
     std::function<void()> sendBoostStageAnalytics;
+    // The closing datagrams of the stage and the flush of the analytics queue, when the hub goes away.
+    std::function<void()> sendDestroyAnalytics;
+    // The end of a boost run's analytics.
+    std::function<void()> checkBoostAnalytics;
 };
 
 // What the free-spin result asks of the sound player and the spin cycle engine.

@@ -23,8 +23,12 @@ protected:
         Lib::SetSharedRandom(&rnd_);
         gd().selectRClass = 0;
         gd().usr.uInfo.lev = 10;
-        sd = engine::GameObject::Create("StageSceneData")->AddComponent<StageSceneData>();
+        // The scene sets the stage number before the hub comes up.
+        engine::GameObject* go = engine::GameObject::Create("StageSceneData");
+        go->SetActive(false);
+        sd = go->AddComponent<StageSceneData>();
         sd->gameId = 100;
+        go->SetActive(true);
         sd->userStage = &gd().userStageData[100];
         sd->boRnd = engine::SysRandom(77);
     }

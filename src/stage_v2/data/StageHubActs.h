@@ -1,0 +1,38 @@
+#pragma once
+// The stage act handler's view of the data hub: a component beside the hub that answers what the in-app
+// server reads and writes of the stage. The handler holds it by handle, so an act that arrives after the
+// stage scene has closed finds nothing instead of a dead hub.
+
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "game_server/stage_acts/IStageSceneData_v2.h"
+
+namespace Tarvo::StageScene_v2 {
+
+class StageSceneData;
+
+class StageHubActs : public engine::Component, public Lib::IStageSceneData_v2 {
+public:
+    [[nodiscard]] Lib::SpinData& spinData() override;
+    [[nodiscard]] int betLevel() const override;
+    void SetBetLevel(int level) override;
+    [[nodiscard]] int lineExp() const override;
+    [[nodiscard]] int lineCount() const override;
+    [[nodiscard]] int gameId() const override;
+    [[nodiscard]] int stageClassLevel() const override;
+    [[nodiscard]] std::vector<int>& spinCounts() override;
+    [[nodiscard]] float AvgTotalBet() const override;
+    [[nodiscard]] const std::vector<float>& payRate() const override;
+    void SetUseBase(const std::vector<int>& useBase) override;
+    [[nodiscard]] const std::vector<std::vector<float>>& boMultiTbl() const override;
+    void SetBoMulti(float multi) override;
+    void SetBmuCoin(int coin) override;
+    void CheckBoostAnalytics() override;
+    void IncreaseBoostLevel() override;
+
+private:
+    [[nodiscard]] StageSceneData& hub() const;
+};
+
+} // namespace Tarvo::StageScene_v2

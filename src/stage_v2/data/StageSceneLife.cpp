@@ -1,0 +1,457 @@
+// The data hub over the life of a stage scene: coming up (room in, hooks, the saved state into the
+// fields), the start routine that re-applies that state a frame later, the set-up the stage start-up asks
+// for, the listeners, the scene notices, and pause, quit and destruction.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <string>
+
+#include "core/base/UtilEnum.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilMath.h"
+#include "core/util/UtilTime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/stage_acts/LocalHandler10000_v2.h"
+#include "platform/PurchaseService.h"
+#include "stage_v2/data/StageHubActs.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/gen/IGen.h"
+#include "stage_v2/generation/hit/IHit.h"
+
+namespace Tarvo::StageScene_v2 {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = EnumStageSceneState;
+
+namespace {
+
+// The scene the loading screen lives in; its unloading means the stage is on screen.
+constexpr int kLoadingSceneBuildIndex = 1;
+
+std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
+
+int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
+
+bool Has(SS word, SS bit) { return Lib::UtilEnum::HasState(word, bit); }
+
+} // namespace
+
+StageSceneData::~StageSceneData() = default;
+
+// ----- Coming up -----
+
+void StageSceneData::Awake() {
+    // The free-spin result keeps the stage's sound playing.
+    Lib::GlobalData::RegisterFeaturePopup<FSResultPopup>();
+    ComeUp();
+}
+
+void StageSceneData::ComeUp() {
+    engine::Log::Warning("sdata v2");
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd) {
+        // A hub without the global store (a tool reading a stage scene) keeps its defaults.
+        bonusState |= EnumBonusState::Es_SelectEnable;
+        boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+        return;
+    }
+    gData = gd;
+    levFirst.reset();
+    userStage = &gd->userStageData[gameId];
+    BindStage(*gd);
+    {
+        // The room class's local part is made the first time the player enters it.
+        auto& classes = userStage->sLocClass;
+        if (!classes) classes.emplace();
+        const std::size_t rc = U(stageClassLevel);
+        if (rc >= classes->size()) classes->resize(rc + 1);
+        auto& loc = (*classes)[rc];
+        if (!loc) loc.emplace();
+        uLocClass = &*loc;
+    }
+
+    // Room in: the in-app server settles act 10000 before the raise returns. Without the server (a tool
+    // or test opening the scene alone) there is no room, so no stage act handler either.
+    if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get())) {
+        if (!localHandler10000) {
+            auto* acts = gameObject()->GetComponent<StageHubActs>();
+            if (!acts) acts = gameObject()->AddComponent<StageHubActs>();
+            localHandler10000 = std::make_shared<Lib::LocalHandler10000_v2>(engine::Ref<Lib::IStageSceneData_v2>(acts));
+        }
+        server->StageIn(localHandler10000, gameId);
+    }
+    gd->actID = 10000;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+
+    gd->enumSceneState = Lib::EnumSceneState::Es_StageScene;
+    gd->jackpotWinMoney = 0;
+    const auto& usr = gd->usr;
+    baStartCoin = Lib::UtilMath::Divide(usr.uInfo.coin, usr.uInfo.lev, std::int64_t{0});
+    gd->ga_MoneyInStart = baStartCoin;
+    gd->stageIn = true;
+    baUsed = 0;
+
+    if (engine::GameObject* panel = engine::GameObject::Find("Social")) socialModule = panel;
+    betMoney = gd->betMoney;
+    betLevel = gd->betLevel;
+    if (gd->selectedStage) lineCount = gd->selectedStage->line;
+
+    if (gameId == 0) engine::Log::Error("game id 0!!");
+    reelCount = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
+    bonusState |= EnumBonusState::Es_SelectEnable;
+    boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+
+    Lib::BoAnalyticsData& bo = gd->udpBoData;
+    if ((bo.oldSno != -1 && bo.oldSno != gameId) || (bo.oldrc != -1 && bo.oldrc != stageClassLevel)) {
+        if (reports.sendBoDetail) reports.sendBoDetail(false);
+        gd->bostepcoins.assign(U(usr.uLoc.boStep), 0);
+    }
+    bo.oldSno = gameId;
+    bo.oldrc = stageClassLevel;
+
+    firstMoney = usr.uInfo.coin;
+    if (!usr.uLoc.rateGet) {
+        const int days = Lib::UtilTime::DayDiff(Lib::UtilTime::DayLocal(0), usr.uLoc.rateDay);
+        if (days >= gd->evaluation.minDay) gd->isRateCheck = true;
+    }
+
+    StateLoad();
+
+    auto& scenes = engine::Engine::Get().scenes();
+    const engine::Ref<StageSceneData> self(this);
+    sceneLoadedId_ = scenes.AddSceneLoaded([self](const engine::Scene& s, engine::LoadSceneMode) {
+        if (StageSceneData* hub = self.get()) hub->OnSceneLoaded(s);
+    });
+    sceneUnloadedId_ = scenes.AddSceneUnloaded([self](const engine::Scene& s) {
+        if (StageSceneData* hub = self.get()) hub->OnSceneUnloaded(s);
+    });
+}
+
+void StageSceneData::Start() { StartCoroutine(StartCor()); }
+
+engine::Routine StageSceneData::StartCor() {
+    engine::Engine::Get().sleepTimeout = -1;
+    co_await engine::NextFrame{};
+    engine::Log::Info("stage top set parent");
+    if (gData) {
+        if (engine::GameObject* top = gData->topCanvas.get()) top->SetActive(true);
+        if (engine::GameObject* bar = gData->topObject.get()) {
+            if (engine::GameObject* parent = topParent.get()) bar->transform()->SetParent(parent->transform(), false);
+            bar->transform()->SetLocalScale(engine::Vector3::one());
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(bar->transform())) {
+                rt->SetAnchoredPosition({0, 0});
+                rt->SetSizeDelta({0, 77});
+            }
+            bar->SetActive(true);
+        }
+    }
+    ChangeState();
+    if (userStage) {
+        const Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel);
+        if (part && part->sInfo.jptbm > 0) EventBag::Invoke(EnumEvent::EvNet_SendJPCoin);
+    }
+    co_await engine::WaitForSeconds{6};
+    engine::Log::Info("period start");
+    EventBag::Trigger(EnumEvent::EvNet_Period);
+    lastSpinTime = Lib::UtilTime::UnixTick();
+}
+
+// ----- Set-up by the stage start-up -----
+
+void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
+                                  std::vector<int>& slotCnt, bool fixed) {
+    const ReelOption& reel = item.reel;
+    const std::size_t reels = reel.slotCnt.size();
+    first.assign(reels, {});
+    firstHit.assign(reels, {});
+    result.assign(reels, {});
+    second.assign(reels, {});
+    slotCnt.assign(reels, 0);
+    if (fixed) {
+        pLastResultSymbol.assign(reels, {});
+        arrReelFixed.assign(U(reelCount), {});
+        arrReelFixedCoin.assign(U(reelCount), {});
+    }
+    for (std::size_t i = 0; i < reels; ++i) {
+        const int visible = At(reel.stripSlotCnt, i);
+        const std::size_t window = U(reel.top + reel.bottom + visible);
+        first[i].assign(window, 0);
+        firstHit[i].assign(window, 0);
+        result[i].assign(U(visible), 0);
+        if (!fixed) continue;
+        pLastResultSymbol[i].assign(U(visible), 0);
+        if (i < arrReelFixed.size()) {
+            arrReelFixed[i].assign(window, -1);
+            arrReelFixedCoin[i].assign(window, -1);
+        }
+    }
+}
+
+void StageSceneData::Init() {
+    AddListeners();
+
+    if (engine::GameObject* popupObject = FSPopup.get()) {
+        FSResultPopup* popup = fsResultPopup.get();
+        if (!popup) {
+            popup = gameObject()->AddComponent<FSResultPopup>();
+            fsResultPopup = popup;
+        }
+        popup->closeButton = popupObject->GetComponentInChildren<engine::Button>(true);
+        popup->popupani = popupObject->GetComponent<engine::Animator>();
+    }
+
+    Rule& rule = jsonRule_Engine.rule;
+    const bool inFs = Has(enumStageState, SS::Es_FS);
+    baseRule = inFs ? &rule.fs : &rule.ns;
+    payRule = inFs ? &jsonRule_Pay.PayFS() : &jsonRule_Pay.payNS;
+
+    const auto perReel = [this] { return Grid(U(reelCount)); };
+    resultBonus = perReel();
+    resultScatter = perReel();
+    resultJackpot = perReel();
+    resultBonusCurrent = perReel();
+    resultScatterCurrent = perReel();
+    resultJackpotCurrent = perReel();
+    allPlayData = perReel();
+
+    BuildBuffers(rule.ns, arrReelFirstNS, arrReelFirstHitNS, arrResultSymbolNS, arrReelSecondNS, arrReelSlotCntNS,
+                 true);
+
+    // Free-spin urns: every symbol id, in ascending order, as often as the reel's count says.
+    const std::size_t fsReels = rule.fs.reel.slotCnt.size();
+    fsGenTable = std::make_shared<std::vector<IntRow>>(fsReels);
+    arrDivFirstFS = std::make_shared<IntRow>(fsReels, 0);
+    arrSymbolListFirstFS = std::make_shared<std::vector<IntRow>>(fsReels);
+    for (std::size_t i = 0; i < fsReels; ++i) {
+        const IntRow counts = i < rule.fs.gen.firstSymbolCnt.size()
+                                  ? rule.fs.gen.firstSymbolCnt[i].col.value_or(IntRow{})
+                                  : IntRow{};
+        (*fsGenTable)[i] = counts;
+        (*arrDivFirstFS)[i] = std::accumulate(counts.begin(), counts.end(), 0);
+        auto& urn = (*arrSymbolListFirstFS)[i];
+        for (std::size_t k = 0; k < counts.size(); ++k) urn.insert(urn.end(), U(counts[k]), static_cast<int>(k));
+    }
+    arrSymbolListSecondFS = arrSymbolListFirstFS;
+    arrDivSecondFS = arrDivFirstFS;
+    BuildBuffers(rule.fs, arrReelFirstFS, arrReelFirstHitFS, arrResultSymbolFS, arrReelSecondFS, arrReelSlotCntFS,
+                 false);
+
+    // The generator makes one set the working buffers when it takes its mode; the evaluation grid
+    // takes the geometry of the set in force now.
+    pResultSymbol = inFs ? arrResultSymbolFS : arrResultSymbolNS;
+
+    lockedReel.assign(U(reelCount), false);
+    if (rule.bonusFS.type == EnumBonusFSType::Expand) {
+        expandReel.assign(U(reelCount), false);
+        expandReelCurrent.assign(U(reelCount), false);
+    }
+
+    if (auto err = InitExternal()) engine::Log::Warning("stage info not used: " + err->message);
+
+    auto& sym = jsonRule_Symbol;
+    for (const SymbolRule& s : sym.symbols) {
+        const int k = s.id;
+        if (Lib::HasFlag(s.type, EnumSymbolType::Collect)) {
+            sym.collectId.push_back(k);
+            if (!resultCollect.count(k)) {
+                resultCollect[k] = perReel();
+                resultCollectCurrent[k] = perReel();
+            }
+        }
+        if (Lib::HasFlag(s.type, EnumSymbolType::Change)) {
+            optChangeSymbol = true;
+            changeSymbolList.push_back(k);
+        }
+        if (Lib::HasFlag(s.type, EnumSymbolType::Expand)) expandSymbolId = k;
+    }
+
+    if (sym.bonusId >= 0) {
+        optBonus = true;
+        if (ICommon* part = bonus.get()) part->Init();
+    }
+    if (!sym.jackpotId.empty()) {
+        optJackpot = true;
+        if (IJackpotAccess* part = jackpot.get()) part->Init();
+    }
+    if (sym.scatterId >= 0) {
+        optScatter = true;
+        if (ICommon* part = scatter.get()) part->Init();
+    }
+    if (ICommon* part = respin.get()) part->Init();
+    if (!sym.collectId.empty()) optCollect = true;
+
+    using O = EnumStageOption;
+    opState = O::Eo_None;
+    const std::pair<bool, O> options[] = {
+        {optFastSpin, O::Eo_FastSpin},         {optChangeSymbol, O::Eo_ChangeSymbol},
+        {optJackpot, O::Eo_Jackpot},           {optBonus, O::Eo_Bonus},
+        {optScatter, O::Eo_Scatter},           {optCollect, O::Eo_Collect},
+        {optFastNextSpin, O::Eo_FastNextSpin}, {optPlotBonus, O::Eo_PlotBonus},
+        {optNoBonusFs, O::Eo_NoBonusFs},
+    };
+    for (const auto& [on, bit] : options)
+        if (on) opState |= bit;
+
+    if (optChangeSymbol) resultScatterNoChange = perReel();
+    ImportGauge();
+}
+
+// ----- Listeners -----
+
+void StageSceneData::AddListeners() {
+    AddStateListeners();
+    EventBag::AddListening(EnumEvent::EvPlay_Play, this, &StageSceneData::EvPlay_Play);
+    EventBag::AddListening(EnumEvent::EvPlay_Pause, this, &StageSceneData::EvPlay_Pause);
+    EventBag::AddListening(EnumEvent::EvPlay_PlayOff, this, &StageSceneData::EvPlay_PlayOff);
+    EventBag::AddListening(EnumEvent::EvPlay_PauseOff, this, &StageSceneData::EvPlay_UnPause);
+    EventBag::AddListening(EnumEvent::EvSd_SendLast, this, &StageSceneData::EvSd_SendLast);
+    EventBag::AddListening(EnumEvent::EvSd_SetLevelUp, this, &StageSceneData::EvSd_SetLevelUp);
+    EventBag::AddListening(EnumEvent::EvSd_SetGenData, this, &StageSceneData::SetGenData);
+    EventBag::AddListening(EnumEvent::EvSd_SetExpChangeTime, this, &StageSceneData::EvSd_SetExpChangeTime);
+    EventBag::AddListening(EnumEvent::EvSd_ShutdownWait, this, &StageSceneData::EvSd_ShutdownWait);
+    EventBag::AddListening(EnumEvent::EvSd_CopyBetMoney, this, &StageSceneData::EvSd_CopyBetMoney);
+    EventBag::AddListening(EnumEvent::EvNetSd_1040, this, &StageSceneData::EvNetSd_1040);
+    listening_ = true;
+}
+
+void StageSceneData::RemoveListeners() {
+    if (!listening_) return;
+    listening_ = false;
+    RemoveStateListeners();
+    EventBag::RemoveListening(EnumEvent::EvPlay_Play, this, &StageSceneData::EvPlay_Play);
+    EventBag::RemoveListening(EnumEvent::EvPlay_Pause, this, &StageSceneData::EvPlay_Pause);
+    EventBag::RemoveListening(EnumEvent::EvPlay_PlayOff, this, &StageSceneData::EvPlay_PlayOff);
+    EventBag::RemoveListening(EnumEvent::EvPlay_PauseOff, this, &StageSceneData::EvPlay_UnPause);
+    EventBag::RemoveListening(EnumEvent::EvSd_SendLast, this, &StageSceneData::EvSd_SendLast);
+    EventBag::RemoveListening(EnumEvent::EvSd_SetLevelUp, this, &StageSceneData::EvSd_SetLevelUp);
+    EventBag::RemoveListening(EnumEvent::EvSd_SetGenData, this, &StageSceneData::SetGenData);
+    EventBag::RemoveListening(EnumEvent::EvSd_SetExpChangeTime, this, &StageSceneData::EvSd_SetExpChangeTime);
+    EventBag::RemoveListening(EnumEvent::EvSd_ShutdownWait, this, &StageSceneData::EvSd_ShutdownWait);
+    EventBag::RemoveListening(EnumEvent::EvSd_CopyBetMoney, this, &StageSceneData::EvSd_CopyBetMoney);
+    EventBag::RemoveListening(EnumEvent::EvNetSd_1040, this, &StageSceneData::EvNetSd_1040);
+}
+
+void StageSceneData::EvPlay_Play() { enumStageState |= SS::Es_Play; }
+void StageSceneData::EvPlay_Pause() { enumStageState |= SS::Es_Pause; }
+void StageSceneData::EvPlay_PlayOff() { enumStageState &= ~SS::Es_Play; }
+void StageSceneData::EvPlay_UnPause() { enumStageState &= ~SS::Es_Pause; }
+
+void StageSceneData::EvSd_ShutdownWait() {
+    enumStageState |= SS::Es_ShutDownWait;
+    nextState |= SS::Es_ShutDownWait;
+}
+
+void StageSceneData::EvSd_CopyBetMoney() {
+    if (gData) betMoney = gData->betMoney;
+}
+
+// ----- Scene notices -----
+
+void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
+    // Only the stage's own scene: it comes from a bundle, so it has no build index.
+    if (scene.buildIndex != -1 || scene.name == "Lobby") return;
+    if (gData) {
+        engine::Camera* camera = mainCamera.get();
+        for (engine::GameObject* go : {gData->topCanvas.get(), gData->popupCanvas.get()})
+            if (go)
+                if (auto* canvas = go->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(camera);
+    }
+    engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
+    sceneLoadedId_ = 0;
+}
+
+void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
+    if (scene.buildIndex != kLoadingSceneBuildIndex) return;
+    loadCompleted = true;
+    if (gData)
+        if (engine::GameObject* go = gData->commonCanvas.get())
+            if (auto* canvas = go->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(mainCamera.get());
+    engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
+    sceneUnloadedId_ = 0;
+    if (!gData) return;
+    BoostNotice();
+    BoostChance();
+}
+
+void StageSceneData::BoostNotice() {
+    if (Usr().uExt.boCnt <= 0 || Has(enumStageState, SS::Es_BonusGame)) return;
+    if (jsonRule_Pay.payNS.scatter.type != EnumScatterType::Select || !Has(enumStageState, SS::Es_FS) || fsMax != 0)
+        EventBag::Trigger(EnumEvent::EvPop_BoostNoti);
+}
+
+void StageSceneData::BoostChance() {
+    const Lib::User& usr = Usr();
+    const Lib::StageInItem& offer = gData->boost.stageIn;
+    if (gData->isTutorial || usr.uInfo.lev < offer.first || usr.uExt.boCnt > 0 ||
+        Has(enumStageState, SS::Es_BonusGame) || Has(enumStageState, SS::Es_FS))
+        return;
+    auto& loc = gData->usr.uLoc;
+    const std::int64_t today = Lib::UtilTime::DayLocal(0);
+    // Within the offer's days the offer comes back every cnt-th entry.
+    if (today < loc.boChanceDay + offer.dayCnt) {
+        ++loc.boChanceCnt;
+        if (loc.boChanceCnt < offer.cnt) return;
+        loc.boChanceCnt = 0;
+        loc.boChanceDay = today;
+    } else {
+        loc.boChanceDay = today;
+        loc.boChanceCnt = 0;
+    }
+    StartCoroutine(BoostChanceCor());
+}
+
+engine::Routine StageSceneData::BoostChanceCor() {
+    platform::PurchaseService& store = platform::PurchaseService::Current();
+    if (!store.IsInitialized()) {
+        if (StoreInit) StoreInit();
+        while (!store.IsInitialized()) co_await engine::NextFrame{};
+        if (gData)
+            if (auto* server = dynamic_cast<Lib::LocalHandler*>(gData->networkHandler.get())) server->SetPriceStr();
+    }
+    EventBag::Trigger(EnumEvent::EvPop_BoostChance);
+}
+
+// ----- Pause, quit, destruction -----
+
+void StageSceneData::OnApplicationPause(bool paused) {
+    if (paused) Ev_SaveStateNow();
+}
+
+void StageSceneData::OnApplicationQuit() {
+    isquitting = true;
+    if (gData) {
+        gData->actID = 11000;
+        EventBag::Invoke(EnumEvent::EvNet_Send);
+    }
+    Ev_SaveState();
+}
+
+void StageSceneData::OnDestroy() {
+    engine::Log::Info("destroy sdata");
+    if (reports.sendDestroyAnalytics) reports.sendDestroyAnalytics();
+    engine::Engine::Get().sleepTimeout = -2;
+    auto& scenes = engine::Engine::Get().scenes();
+    if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
+    if (sceneUnloadedId_) scenes.RemoveSceneUnloaded(sceneUnloadedId_);
+    sceneLoadedId_ = sceneUnloadedId_ = 0;
+    if (isquitting) return;
+    RemoveListeners();
+    if (gen) gen->Destroy();
+    if (hit) hit->Destroy();
+    gen.reset();
+    hit.reset();
+}
+
+} // namespace Tarvo::StageScene_v2
