@@ -143,11 +143,12 @@ void StageActHandler::F_15300(int gCoin) {
         }
         msg.result = true;
     } catch (const std::exception& e) {
-        if (engine() == StageEngine::v2) {
-            Fail(TextFormat::Format("bonus getcoin fail. gcoin {0}, sno {1}, rClass {2}, msg {3}", gCoin, MsgSno(),
-                                    MsgRClass(), e.what()));
+        if (engine() == StageEngine::v1) {
+            Fail(
+                TextFormat::Format("bonus getcoin fail. gcoin {0}, sno {1}, rClass {2}", gCoin, MsgSno(), MsgRClass()));
         }
-        Fail(TextFormat::Format("bonus getcoin fail. gcoin {0}, sno {1}, rClass {2}", gCoin, MsgSno(), MsgRClass()));
+        Fail(TextFormat::Format("bonus getcoin fail. gcoin {0}, sno {1}, rClass {2}, msg {3}", gCoin, MsgSno(),
+                                MsgRClass(), e.what()));
     }
 }
 

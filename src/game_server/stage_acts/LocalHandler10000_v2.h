@@ -1,8 +1,8 @@
 #pragma once
 // The stage act handler of engine-v2 stages: room in and out, the spin batch with the bet-class change,
-// player and stage level-ups it chains, boost spins, and the stage money pools that bound what a feature
-// may pay. It works on the in-app server's own player copy and stage copy; its result handlers write the
-// live player and stage record.
+// player and stage level-ups it chains, boost spins, the stage money pools that bound what a feature may
+// pay, and the feature acts of this engine's stages. It works on the in-app server's own player copy and
+// stage copy; its result handlers write the live player, the stage record and the hub.
 //
 // The room class has one source once the room exists: rInfo.rClass. Before that (the tuning's pool seed)
 // it is the room class the room will be made with, the player's last room class.
