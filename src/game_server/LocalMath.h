@@ -39,6 +39,14 @@ public:
         return static_cast<int>(p);
     }
     [[nodiscard]] static int Mul(std::int64_t a, std::int64_t b, std::int64_t c) { return Mul(Mul(a, b), c); }
+    // A 64-bit sum that must not wrap (a coin credit, a pool).
+    [[nodiscard]] static std::int64_t AddLong(std::int64_t a, std::int64_t b) {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) {
+            throw std::range_error("sum " + std::to_string(a) + " + " + std::to_string(b) + " does not fit a long");
+        }
+        return sum;
+    }
     // A 64-bit product that must not wrap (an unset pool at the lowest long times a level, say).
     [[nodiscard]] static std::int64_t MulLong(std::int64_t a, std::int64_t b) {
         std::int64_t p = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A stage data hub of engine v2 as the stage act handler sees it: plain fields and a record of the calls.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct FakeStageHub : engine::Component, IStageSceneData_v2 {
     float boMulti = 0;
     int bmuCoin = 0;
     std::vector<std::string>* calls = nullptr;
+    // Feature settlement.
+    int fsTotal = 0, bonusLevel = 0, coin11500Value = 0;
+    bool manipulate = false, bigbonusWin = false;
+    std::vector<int> winTable;
+    std::vector<int> jackpots;
+    int bigAppear = 0, jackpotCount = 0;
+    std::vector<std::int64_t> redist;
+    bool hasPlot800 = true;
+    int aSelPick = -9;
 
     SpinData& spinData() override { return batch; }
     int betLevel() const override { return bet; }
@@ -37,6 +47,32 @@ struct FakeStageHub : engine::Component, IStageSceneData_v2 {
     void SetBmuCoin(int coin) override { bmuCoin = coin; }
     void CheckBoostAnalytics() override { Note("CheckBoostAnalytics"); }
     void IncreaseBoostLevel() override { Note("IncreaseBoostLevel"); }
+    int fsTotalMoney() const override { return fsTotal; }
+    int bonusGameLevel() const override { return bonusLevel; }
+    int coin11500() const override { return coin11500Value; }
+    void SetCoin11500(int coin) override { coin11500Value = coin; }
+    void MarkBigBonus(bool win) override {
+        manipulate = true;
+        bigbonusWin = win;
+    }
+    void SetWinTable(const std::vector<int>& table) override { winTable = table; }
+    const std::vector<int>& jackpotPay() const override { return jackpots; }
+    void SetBigAppear(int count) override {
+        bigAppear = count;
+        Note("SetBigAppear");
+    }
+    void SetJackpotCount(int pickNo) override {
+        jackpotCount = pickNo;
+        Note("SetJackpotCount");
+    }
+    void SetRedist(const std::vector<std::int64_t>& values) override {
+        redist = values;
+        Note("SetRedist");
+    }
+    bool SetPlot800ASelPick(int pickNo) override {
+        if (hasPlot800) aSelPick = pickNo;
+        return hasPlot800;
+    }
     void Note(const std::string& call) {
         if (calls) calls->push_back(call);
     }

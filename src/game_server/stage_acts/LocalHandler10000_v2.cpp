@@ -13,7 +13,8 @@
 
 namespace Tarvo::Lib {
 
-LocalHandler10000_v2::LocalHandler10000_v2(engine::Ref<IStageSceneData_v2> hub) : sData(hub) {}
+LocalHandler10000_v2::LocalHandler10000_v2(engine::Ref<IStageSceneData_v2> hub)
+    : StageActHandler(StageEngine::v2), sData(hub) {}
 
 void LocalHandler10000_v2::Init(LocalHandler& handler) {
     mainhandler = &handler;
@@ -27,27 +28,20 @@ IStageSceneData_v2& LocalHandler10000_v2::hub() const {
     return *h;
 }
 
-RoomInfo& LocalHandler10000_v2::room() {
-    if (!rInfo) throw std::runtime_error("no room before room in");
-    return *rInfo;
-}
-
-UserStageData& LocalHandler10000_v2::LiveStage() const { return gData().userStageData.at(rInfo ? rInfo->sNo : 0); }
-
-StageInfo& LocalHandler10000_v2::CopyPool(int rc) {
-    UserStageClass* part = uStage ? uStage->RoomClass(rc) : nullptr;
-    if (!part) throw std::out_of_range("the stage copy has no room class " + std::to_string(rc));
-    return part->sInfo;
-}
-
-void LocalHandler10000_v2::RefreshPool(int rc) {
-    const UserStageClass* live = LiveStage().RoomClass(rc);
-    if (!live) throw std::out_of_range("the stage record has no room class " + std::to_string(rc));
-    CopyPool(rc).tbm = live->sInfo.tbm;
-}
-
 void LocalHandler10000_v2::Send(int actid) {
+    StageActArgs args;
+    if (mainhandler) {
+        const GlobalData& gd = gData();
+        args = StageActArgs{gd.ty, gd.stepA, gd.stepB};
+    }
+    Dispatch(actid, args, false);
+}
+
+void LocalHandler10000_v2::SendWith(int actid, const StageActArgs& args) { Dispatch(actid, args, true); }
+
+void LocalHandler10000_v2::Dispatch(int actid, const StageActArgs& args, bool asked) {
     msg.Reset(actid);
+    actTy = args.ty;
     try {
         GlobalData& gd = gData();
         switch (actid) {
@@ -70,14 +64,52 @@ void LocalHandler10000_v2::Send(int actid) {
             batch.Reset();
             break;
         }
+        case 11100: {
+            SpinData& batch = hub().spinData();
+            F_11100(hub().fsTotalMoney(), batch.bEarn);
+            batch.Reset();
+            break;
+        }
         case 11400: F_11400(); break;
+        case 11500: F_11500(args.ty, hub().coin11500(), hub().AvgTotalBet()); break;
         case 11600: F_11600(); break;
         case 11800: F_11800(hub().betLevel()); break;
+        case 14000:
+            // Only a value set asked with its own kind and value; the mission list request that raises
+            // the same number through the store's fields is not one.
+            if (!asked) return;
+            F_14000(args.ty, args.stepA);
+            break;
+        case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+        case 15100: F_15100(LocalMath::RoundToInt(gd.lastWin)); break;
+        case 15200: {
+            const UserStageClass& live = LiveRoomPart();
+            if (!live.sExt) throw std::out_of_range("the stage record's room class has no feature state");
+            F_15200(live.sExt->step, LocalMath::RoundToInt(hub().AvgTotalBet()));
+            break;
+        }
+        case 15300: F_15300(LocalMath::RoundToInt(gd.lastWin)); break;
+        case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+        case 16004: {
+            const std::vector<int>& pending = hub().jackpotPay();
+            if (pending.empty()) throw std::out_of_range("no pending jackpot grade");
+            F_16004(args.ty, pending.front(), LocalMath::RoundToInt(hub().AvgTotalBet()));
+            break;
+        }
+        case 16005:
+            // This engine's one sender is the retrigger game's coin collect: kind 2 unless asked otherwise.
+            actTy = asked ? args.ty : 2;
+            F_16005(actTy, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::RoundToInt(gd.lastWin));
+            break;
+        case 16007: F_16007(args.ty, hub().AvgTotalBet(), args.stepA); break;
+        case 16008: F_16008(args.ty, args.stepA, args.stepB); break;
+        case 16011: F_16011(args.stepA); break;
         default: return;
         }
     } catch (...) {
         const std::string text = msg.DataText();
         if (!text.empty()) GlobalData::SendError(text);
+        msg.result = false;
     }
     OnMessage();
 }
@@ -107,6 +139,25 @@ void LocalHandler10000_v2::OnMessage() {
         case 11400: R11400(Result<F11400>(msg)); break;
         case 11600: R11600(Result<F11600>(msg)); break;
         case 11800: R11800(Result<F11800>(msg)); break;
+        case 11100: EventBag::Invoke(EnumEvent::EvNet_UsrAll); break;
+        case 11500: hub().SetCoin11500(0); break;
+        case 14000: R14000(Result<F14000>(msg)); break;
+        case 15000: R15000(Result<F15000>(msg)); break;
+        case 15100:
+            // The mean total bet starts again from the next spin.
+            for (int& c : hub().spinCounts()) c = 0;
+            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+            break;
+        case 15200: R15200(Result<F15200>(msg)); break;
+        case 15300: EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); break;
+        case 16002: R16002(Result<F16002>(msg)); break;
+        case 16004:
+            if (const F16004* d = msg.Get<F16004>()) R16004(*d);
+            break;
+        case 16005:
+            if (const F16005* d = msg.Get<F16005>()) R16005(*d);
+            break;
+        case 16008: R16008(Result<F16008>(msg)); break;
         default: break;
         }
     } catch (const std::exception& e) {
@@ -220,5 +271,32 @@ void LocalHandler10000_v2::R11000(const SpinResult& data) {
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
 }
+
+void LocalHandler10000_v2::R16004(const F16004& data) {
+    IStageSceneData_v2& h = hub();
+    switch (actTy) {
+    case 0:
+        h.SetBigAppear(data.bigAppear);
+        h.SetJackpotCount(data.pickNo);
+        break;
+    case 1:
+        GetCoin(data.coin);
+        h.SetRedist(data.reDist);
+        break;
+    case 2: h.SetRedist(data.reDist); break;
+    default: break; // kind 3's draw is not shown
+    }
+}
+
+void LocalHandler10000_v2::R16008(const F16008& data) {
+    if (actTy == 0 && !hub().SetPlot800ASelPick(data.pickNo))
+        throw std::runtime_error("the stage has no stage-800 plot");
+}
+
+std::size_t LocalHandler10000_v2::HubPayRateCount() const { return hub().payRate().size(); }
+void LocalHandler10000_v2::HubMarkBigBonus(bool bigbonusWin) { hub().MarkBigBonus(bigbonusWin); }
+void LocalHandler10000_v2::HubSetWinTable(const std::vector<int>& result) { hub().SetWinTable(result); }
+// This engine's multi-bonus controller keeps its own results; the wheel steps stay in the stage record.
+void LocalHandler10000_v2::HubSetMultiBonus(const std::vector<DonStepResult>&, int) {}
 
 } // namespace Tarvo::Lib

@@ -1,8 +1,8 @@
 #pragma once
 // The stage act handler of engine-v2 stages: room in and out, the spin batch with the bet-class change,
-// player and stage level-ups it chains, boost spins, and the stage money pools that bound what a feature
-// may pay. It works on the in-app server's own player copy and stage copy; its result handlers write the
-// live player and stage record.
+// player and stage level-ups it chains, boost spins, the stage money pools that bound what a feature may
+// pay, and the feature acts of this engine's stages. It works on the in-app server's own player copy and
+// stage copy; its result handlers write the live player, the stage record and the hub.
 //
 // The room class has one source once the room exists: rInfo.rClass. Before that (the tuning's pool seed)
 // it is the room class the room will be made with, the player's last room class.
@@ -13,20 +13,14 @@
 #include <optional>
 #include <vector>
 
-#include "core/records/StageRef.h"
 #include "engine/object/Ref.h"
-#include "game_server/dispatcher/CSData.h"
-#include "game_server/dispatcher/ILocalHandler10000.h"
-#include "game_server/dispatcher/LocalCommon.h"
-#include "game_server/records/RoomRecords.h"
 #include "game_server/records/StageActRecords.h"
 #include "game_server/stage_acts/IStageSceneData_v2.h"
+#include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {
 
-class UserStageData;
-
-class LocalHandler10000_v2 : public LocalCommon, public ILocalHandler10000 {
+class LocalHandler10000_v2 : public StageActHandler {
 public:
     // The boost detail analytics line (its argument the line's kind); the analytics floor installs it.
     static inline std::function<void(int)> SendBoDetail;
@@ -34,12 +28,9 @@ public:
     // `hub` is the stage's data hub, a scene component: held by handle.
     explicit LocalHandler10000_v2(engine::Ref<IStageSceneData_v2> hub);
 
-    std::shared_ptr<CSData> uStage;
-    StageRef sRef;
-    std::optional<RoomInfo> rInfo;
-
     void Init(LocalHandler& handler) override;
     void Send(int actid) override;
+    void SendWith(int actid, const StageActArgs& args) override;
     void F_11200() override;
     void R11200() override;
     void SetExpRate() override;
@@ -63,23 +54,30 @@ public:
     void F_11800(int bClass);
     void R11800(const F11800& data);
 
-    // The stage money pools, in pool units worth tbm x level / 10 coins (level: the player copy's).
-    [[nodiscard]] int GetBm(int step, float tBetAvg);
-    [[nodiscard]] int GetNBm(int step) const;
-    [[nodiscard]] std::int64_t TbmToBm(std::int64_t tbm) const;
-    [[nodiscard]] std::int64_t BmToTbm(std::int64_t bm) const;
-    [[nodiscard]] std::vector<std::int64_t> GetRedist(int tBetAvg);
-    [[nodiscard]] int GetBigAppear() const;
+    // This engine's own feature acts: the plot coin award, the multiplied bonus select (no dispatch
+    // entry reaches it) and the stage-700 collects.
+    void F_11500(int ty, std::int64_t gCoin, float tBetAvg);
+    void F_16003(int step, float tBetAvg);
+    void F_16007(int ty, float tBetAvg, int val);
+    void R16004(const F16004& data);
+    void R16008(const F16008& data);
+
+    [[nodiscard]] int GetBm(int step, float tBetAvg) override;
+    [[nodiscard]] std::vector<std::int64_t> GetRedist(int tBetAvg) override;
+    [[nodiscard]] int GetBigAppear() const override;
+
+protected:
+    [[nodiscard]] std::size_t HubPayRateCount() const override;
+    void HubMarkBigBonus(bool bigbonusWin) override;
+    void HubSetWinTable(const std::vector<int>& result) override;
+    void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) override;
 
 private:
+    // Settles one act with its request fields; `asked` says they came with the act (SendWith).
+    void Dispatch(int actid, const StageActArgs& args, bool asked);
     // The tuning of "plot", "plotFervo" and "bonus" of the stage info document, and its common info.
     void ReadTuning();
     [[nodiscard]] IStageSceneData_v2& hub() const;
-    [[nodiscard]] RoomInfo& room();
-    [[nodiscard]] UserStageData& LiveStage() const;
-    // The copy's pool of the room's class, refreshed from the live record where the acts say so.
-    [[nodiscard]] StageInfo& CopyPool(int rc);
-    void RefreshPool(int rc);
 
     engine::Ref<IStageSceneData_v2> sData;
 };

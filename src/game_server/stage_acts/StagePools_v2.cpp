@@ -5,9 +5,6 @@
 #include <stdexcept>
 
 #include "core/store/GlobalData.h"
-#include "engine/base/Clock.h"
-#include "engine/base/Random.h"
-#include "engine/object/Engine.h"
 #include "game_server/LocalMath.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 
@@ -36,20 +33,6 @@ int LocalHandler10000_v2::GetBm(int step, float tBetAvg) {
     return a > b ? a : b;
 }
 
-int LocalHandler10000_v2::GetNBm(int step) const {
-    return LocalMath::Mul(At(sRef.plotFervo.nTbm, step), usr().uInfo.lev);
-}
-
-std::int64_t LocalHandler10000_v2::TbmToBm(std::int64_t tbm) const {
-    return LocalMath::MulLong(tbm, usr().uInfo.lev) / 10;
-}
-
-std::int64_t LocalHandler10000_v2::BmToTbm(std::int64_t bm) const {
-    const int level = usr().uInfo.lev;
-    if (level == 0) return 0;
-    return bm / level * 10;
-}
-
 std::vector<std::int64_t> LocalHandler10000_v2::GetRedist(int tBetAvg) {
     const int rc = room().rClass;
     const std::int64_t t = CopyPool(rc).tbm;
@@ -71,14 +54,7 @@ std::vector<std::int64_t> LocalHandler10000_v2::GetRedist(int tBetAvg) {
 }
 
 int LocalHandler10000_v2::GetBigAppear() const {
-    // Seeded by the clock's millisecond and put back afterwards: the shared draws elsewhere are untouched.
-    engine::Random& rnd = engine::Engine::Get().random();
-    const engine::Random::State saved = rnd.GetState();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
-    const float spread = sRef.bonus.appearPer * static_cast<float>(sRef.bonus.bigAppear);
-    const float r = rnd.Range(-spread, spread);
-    rnd.SetState(saved);
-    const int n = LocalMath::RoundToInt(r) + sRef.bonus.bigAppear;
+    const int n = BigAppearDraw();
     return n < 0 ? -n : n;
 }
 

@@ -1,0 +1,126 @@
+#pragma once
+// What the stage act handlers of both engines share: the handler copy of the stage, the tuning, the room,
+// the pool units, and the feature acts (free-spin total, bonus pool, plots, value set, jackpot and wheel
+// steps) whose rules the two engines hold in common or tell apart by a few lines. Each engine's handler
+// reads the acts' arguments from its own data hub and applies the replies to it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/StageRef.h"
+#include "game_server/dispatcher/CSData.h"
+#include "game_server/dispatcher/ILocalHandler10000.h"
+#include "game_server/dispatcher/LocalCommon.h"
+#include "game_server/records/RoomRecords.h"
+#include "game_server/records/StageActRecords.h"
+
+namespace Tarvo::Lib {
+
+class UserStageData;
+
+enum class StageEngine { v1, v2 };
+
+// An act's own request fields, given together with the act by whoever asks for it.
+struct StageActArgs {
+    int ty = 0;
+    int stepA = 0;
+    int stepB = 0;
+};
+
+class StageActHandler : public LocalCommon, public ILocalHandler10000 {
+public:
+    std::shared_ptr<CSData> uStage;
+    StageRef sRef;
+    std::optional<RoomInfo> rInfo;
+
+    [[nodiscard]] StageEngine engine() const { return engine_; }
+
+    // Settles `actid` at once with the fields given instead of the store's request fields, which a later
+    // raise or another act may have changed by then. The only way to reach the player value set (14000).
+    virtual void SendWith(int actid, const StageActArgs& args) = 0;
+
+    // The stage money pools, in pool units worth tbm x level / 10 coins (level: the player copy's).
+    [[nodiscard]] virtual int GetBm(int step, float tBetAvg) = 0;
+    [[nodiscard]] virtual std::vector<std::int64_t> GetRedist(int tBetAvg) = 0;
+    [[nodiscard]] virtual int GetBigAppear() const = 0;
+    [[nodiscard]] int GetNBm(int step) const;
+    [[nodiscard]] std::int64_t TbmToBm(std::int64_t tbm) const;
+    [[nodiscard]] std::int64_t BmToTbm(std::int64_t bm) const;
+
+    // The feature acts as the dispatch runs them; each leaves its reply in `msg` or fails it.
+    void F_11100(std::int64_t gCoin, std::int64_t bEarn);
+    void F_14000(int ty, int val);
+    void F_15000(int tBetAvg);
+    void F_15100(int gCoin);
+    void F_15200(int step, int tBetAvg);
+    void F_15300(int gCoin);
+    void F_16002(int step, int tBetAvg);
+    void F_16004(int ty, int step, int tBetAvg);
+    void F_16005(int ty, int tBetAvg, int gCoin);
+    void F_16008(int ty, int val, int val2);
+    void F_16011(int val);
+
+    // The result handlers that write only the live player and stage record.
+    void R14000(const F14000& data);
+    void R15000(const F15000& data);
+    void R15200(const F15200& data);
+    void R16002(const F16002& data);
+    void R16005(const F16005& data);
+    // The live player's coins become `coin` when they differ.
+    virtual void GetCoin(std::int64_t coin);
+
+protected:
+    explicit StageActHandler(StageEngine engine) : engine_(engine) {}
+
+    [[nodiscard]] RoomInfo& room();
+    [[nodiscard]] UserStageData& LiveStage() const;
+    // The copy's pool of a room class, refreshed from the live record where the acts say so.
+    [[nodiscard]] StageInfo& CopyPool(int rc);
+    void RefreshPool(int rc);
+    // The handler copy's part of the room and its feature state; missing ones throw.
+    [[nodiscard]] UserStageClass& RoomPart();
+    [[nodiscard]] StageExt& RoomExt();
+    // Room class 0 while the copy's N-step position is 0 or more.
+    [[nodiscard]] bool NStepMode();
+    // The live record's part of the room; missing throws.
+    [[nodiscard]] UserStageClass& LiveRoomPart() const;
+    [[nodiscard]] StageExt& LiveRoomExt() const;
+    // Stage number, room class and bet class for a failure message, -1 before room in.
+    [[nodiscard]] int MsgSno() const { return rInfo ? rInfo->sNo : -1; }
+    [[nodiscard]] int MsgRClass() const { return rInfo ? rInfo->rClass : -1; }
+    [[nodiscard]] int MsgBClass() const { return rInfo ? rInfo->bClass : -1; }
+    // bigAppear moved by a draw within appearPer x bigAppear either way, from a generator seeded by the
+    // clock's millisecond; the shared draws elsewhere are untouched.
+    [[nodiscard]] int BigAppearDraw() const;
+    // The hubs' own parts of the result handlers.
+    [[nodiscard]] virtual std::size_t HubPayRateCount() const = 0; // sets the big bonus's step
+    virtual void HubMarkBigBonus(bool bigbonusWin) = 0;
+    virtual void HubSetWinTable(const std::vector<int>& result) = 0;
+    // The multi-bonus controller's steps to play and its retrigger maximum.
+    virtual void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) = 0;
+
+    // The kind the act being settled was asked with; the result handlers go by it.
+    int actTy = 0;
+
+private:
+    // Each fills the reply and says whether the kind has one.
+    [[nodiscard]] bool Jackpot_v1(int ty, int step, int tBetAvg, F16004& reply);
+    [[nodiscard]] bool Jackpot_v2(int ty, int step, int tBetAvg, F16004& reply);
+    void WheelDraw(int tBetAvg, F16005& reply);
+    void WheelStep(int gCoin, F16005& reply);
+    void WheelEnd(int tBetAvg, int gCoin, F16005& reply);
+    // Starts a wheel cycle at a position drawn from the clock's millisecond, with its big position.
+    void StartCycle(StageAdd500& add);
+    [[nodiscard]] std::int64_t JackpotPay(int g);
+    // Draws the next big grade into the copy's room step.
+    void DrawNextBig(std::vector<int>& bag);
+    [[nodiscard]] StageAdd500& Add500();
+    [[nodiscard]] EtcStr500& Etc500();
+
+    const StageEngine engine_;
+};
+
+} // namespace Tarvo::Lib
