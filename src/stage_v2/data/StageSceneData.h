@@ -35,6 +35,7 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/JsonRule_Symbol.h"
@@ -171,6 +172,9 @@ public:
     std::vector<EnumJackpotGrade> jackpotPay;
     int bonusPay = 0;
     int scatterCount = 0, scatterPay = 0, scatterPayCurrent = 0;
+    // The stage features: the respin part (none on most stages) and the extra scatter pay of the drawn result.
+    engine::Ref<IRespin> respin;
+    int totalWinCoin = 0;
 
     [[nodiscard]] int TotalPay() const { return totalPay_; }
     void SetTotalPay(int pay) { totalPay_ = pay; }

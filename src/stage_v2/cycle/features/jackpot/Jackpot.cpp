@@ -13,6 +13,7 @@
 #include "core/util/UtilList.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
+#include "stage_v2/cycle/features/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/generation/hit/Hit.h"
@@ -27,12 +28,6 @@ using Grade = EnumJackpotGrade;
 namespace {
 constexpr auto U = [](int i) { return static_cast<std::size_t>(i); };
 int G(Grade g) { return static_cast<int>(g); }
-
-// The grade the count of jackpot symbols wins: the entry at the count, the last one past the end.
-Grade GradeAt(const std::vector<Grade>& list, int n) {
-    if (list.empty() || n < 0) return Grade::None;
-    return list[std::min(U(n), list.size() - 1)];
-}
 } // namespace
 
 Jackpot::Jackpot()
@@ -151,7 +146,7 @@ std::vector<Grade> Jackpot::CheckJackpotPayNone() {
 std::vector<Grade> Jackpot::CheckJackpotPayNormal() {
     ShiftGrades();
     sdGradeNext.clear();
-    const Grade g = GradeAt(sdPayRule.jackpot, Lib::UtilArray::SubCount(sData->resultJackpot));
+    const Grade g = EntryFor(sdPayRule.jackpot, Lib::UtilArray::SubCount(sData->resultJackpot), Grade::None);
     if (g != Grade::None) sdGradeNext.push_back(g);
     return sdGradeNext;
 }
