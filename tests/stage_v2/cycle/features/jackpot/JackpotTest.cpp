@@ -11,6 +11,7 @@
 #include "stage_v2/cycle/features/FeatureFixture.h"
 #include "stage_v2/cycle/features/jackpot/Jackpot.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
+#include "stage_v2/generation/hit/IHit.h"
 
 namespace Tarvo::StageScene_v2::Play {
 namespace {
@@ -325,6 +326,52 @@ TEST_F(JackpotFeature, TheHubReachesTheGradeValuesAndTheSharedCount) {
     EXPECT_EQ(sd->GetRedist(), (std::vector<int>{100, 200, 300, 0}));
     sd->SetJackpotCount(7);
     EXPECT_EQ(JackpotNext::Shared().jackpotCount, 7);
+}
+
+// Stands in for the line evaluator's jackpot trace: marks the top row of the first `cells` reels.
+class TraceDouble : public Lib::IHit {
+public:
+    int cells = 0, tracedId = -1;
+    void Init() override {}
+    void Trace(const Grid&) override {}
+    void Trace(const Grid& slots, int symbolid, Grid& results) override {
+        (void)slots;
+        tracedId = symbolid;
+        results.assign(5, {});
+        for (int r = 0; r < cells; ++r) results[static_cast<std::size_t>(r)].push_back(0);
+    }
+    void Destroy() override {}
+};
+
+TEST_F(JackpotFeature, TheNormalHitRuleAsksTheEvaluatorsLineTrace) {
+    sd->jsonRule_Engine.rule.ns.jackpotHit = EnumJackpotHitType::Normal;
+    sd->jsonRule_Symbol.jackpotId = {kJackpotId, 10};
+    TraceDouble hit;
+    hit.cells = 5;
+    jp->winHit = &hit;
+    jp->Init();
+    Draw(0);
+    EXPECT_EQ(hit.tracedId, kJackpotId);
+    EXPECT_EQ(jp->sdGradeNext, std::vector<Grade>{Grade::Mini});
+    jp->winHit = nullptr; // no evaluator: no positions
+    Draw(9);
+    EXPECT_TRUE(jp->sdGradeNext.empty());
+}
+
+TEST_F(JackpotFeature, CountUpsReachTheirEndInBothDirections) {
+    jp->Init();
+    engine::Text* t = TextOf(Grade::Mini);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> cases{{0, 600}, {600, 0}, {5, 5}, {100, 101}};
+    for (const auto& [from, to] : cases) {
+        jp->StartCoroutine(jp->ChangeNumberTextCor(engine::Ref<engine::Text>(t), from, to));
+        EXPECT_EQ(Shown(t), from) << from << " to " << to;
+        e.RunFrames(62);
+        EXPECT_EQ(Shown(t), to) << from << " to " << to;
+        jp->StartCoroutine(
+            jp->ChangeNumberTextCor(engine::Ref<engine::Text>(t), static_cast<int>(to), static_cast<int>(from)));
+        e.RunFrames(62);
+        EXPECT_EQ(Shown(t), from) << "int form " << to << " to " << from;
+    }
 }
 
 TEST_F(JackpotFeature, StopsListeningWhenDestroyed) {
