@@ -6,6 +6,7 @@
 
 #include "core/base/FlagWord.h"
 #include "core/store/GlobalData.h"
+#include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/cycle/features/FeatureFixture.h"
@@ -174,6 +175,39 @@ TEST_F(JackpotFeature, AHitPaysExactlyWhatItShowsBeforeAndAfterABetChange) {
         EventBag::Invoke(EnumEvent::Ev_BetChange);
     }
     EXPECT_EQ(gd().jackpotWinMoney, 6000);
+}
+
+TEST_F(JackpotFeature, ALevelChangeKeepsMiniAndMinorPayingWhatTheyShow) {
+    jp->Init();
+    gd().usr.uInfo.lev = 30; // level factor 30: 2000 / 30 does not divide evenly
+    gd().betMoney = 1000;
+    EventBag::Invoke(EnumEvent::Ev_LevelUp);
+    e.RunFrames(70);
+    Draw(5);
+    EventBag::Invoke(EnumEvent::EvNgJp_CheckMoney);
+    EXPECT_EQ(gd().jackpotWinMoney, Shown(TextOf(Grade::Mini)));
+    EXPECT_EQ(gd().jackpotWinMoney, 2000 / 30 * 30);
+}
+
+TEST_F(JackpotFeature, ImportFirstReadsTheSavedCountersOnly) {
+    jp->Init();
+    EXPECT_EQ(jp->plotPref, "100_0_jackpot");
+    Lib::UtilPrefs::SetString(jp->plotPref,
+                              std::string(R"({"currentAppear": 12, "nextAppearVar": 15, "resultList": [5, 6]})"));
+    jp->ImportFirst();
+    EXPECT_EQ(jp->currentAppear, 12);
+    EXPECT_EQ(jp->nextAppearVar, 15);
+    EXPECT_EQ(jp->resultList, (std::vector<int>{5, 6}));
+    EXPECT_EQ(Lib::UtilPrefs::GetString(jp->plotPref, ""),
+              R"({"currentAppear": 12, "nextAppearVar": 15, "resultList": [5, 6]})");
+
+    Lib::UtilPrefs::SetString(jp->plotPref, std::string("{not json"));
+    jp->results = {2};
+    jp->resultList.clear();
+    jp->ImportFirst();
+    EXPECT_EQ(jp->currentAppear, 12);
+    EXPECT_EQ(jp->resultList, std::vector<int>{7}); // refilled from the result table
+    EXPECT_TRUE(log_.Contains("100_0_jackpot"));
 }
 
 TEST_F(JackpotFeature, BasePaysTheBet) {
