@@ -332,17 +332,19 @@ engine::Routine Jackpot::JackpotActionNormalAfter() {
 }
 
 engine::Routine Jackpot::JackpotActionRandom() {
-    float total = 0;
-    const auto base = static_cast<float>(sData->optJackpotBase);
+    // Each won grade pays what it shows and starts again from the base amount.
+    std::int64_t total = 0;
+    const int f = LevelFactor();
     for (Grade g : sData->jackpotPay) {
         JackpotData* d = jackpotData.Find(g);
         if (!d) continue;
+        total += GradeCoins(g);
         d->lastValue = d->value;
-        d->value = base;
-        total += d->lastValue;
-        StartCoroutine(ChangeNumberTextCor(d->jackpotText, Lib::UtilNumber::TruncToInt(total), sData->optJackpotBase));
+        d->value = static_cast<float>(sData->optJackpotBase) /
+                   static_cast<float>(g == Grade::None || g == Grade::Base ? 1 : f);
+        StartCoroutine(ChangeNumberTextCor(d->jackpotText, total, static_cast<std::int64_t>(sData->optJackpotBase)));
     }
-    sData->SetTotalPay(sData->TotalPay() + Lib::UtilNumber::TruncToInt(total));
+    sData->SetTotalPay(sData->TotalPay() + static_cast<int>(std::min<std::int64_t>(total, INT32_MAX)));
     sData->FsResult(true, true);
     co_return;
 }

@@ -140,6 +140,8 @@ public:
     void Import();
     void ImportFirst();
     void SetNstep(int count, const std::vector<int>& resultlist);
+    // Shows a grade (replacing its display) at the stage's base amount, growing by its saved-money rate.
+    void JackpotAdd(engine::Ref<engine::Text> text, EnumJackpotGrade grade);
 
     // ===== The hub's jackpot access =====
     void SetJackpotCount(int cnt) override;

@@ -261,6 +261,17 @@ void Jackpot::SetNstep(int count, const std::vector<int>& resultlist) {
     currentAppear = count;
 }
 
+void Jackpot::JackpotAdd(engine::Ref<engine::Text> text, Grade grade) {
+    if (!sData) return;
+    const auto& saveMoney = sData->jsonRule_Engine.initOption.jackpotOption.saveMoney;
+    JackpotData d;
+    d.jackpotText = text;
+    d.value = static_cast<float>(sData->optJackpotBase) / (InCoins(grade) ? 1.0f : static_cast<float>(LevelFactor()));
+    d.rate = U(G(grade)) < saveMoney.size() ? saveMoney[U(G(grade))] : 0.0f;
+    jackpotData.SetItem(grade, d);
+    if (engine::Text* t = text.get()) t->SetText(N0(GradeCoins(grade)));
+}
+
 // ----- The hub's jackpot access -----
 
 int Jackpot::GradeCount() const {

@@ -352,6 +352,35 @@ TEST_F(JackpotFeature, ABaseWinSkipsThePopup) {
     EXPECT_EQ(events, std::vector<std::string>{"action"});
 }
 
+TEST_F(JackpotFeature, TheRandomRulePaysTheShownAmountsAndStartsThemAgainFromTheBase) {
+    sd->jsonRule_Engine.rule.ns.jackpotHit = EnumJackpotHitType::Random;
+    sd->optJackpotBase = 1000;
+    jp->Init();
+    jp->SetGradeValue(Grade::Mini, 250);  // shows 2,500
+    jp->SetGradeValue(Grade::Minor, 400); // shows 4,000
+    sd->jackpotPay = {Grade::Mini, Grade::Minor};
+    sd->SetTotalPay(100);
+    EventBag::Invoke(EnumEvent::EvNgJp_PlayJackpotSt);
+    EXPECT_EQ(sd->TotalPay(), 100 + 2500 + 4000);
+    EXPECT_EQ(jp->GradeCoins(Grade::Mini), 1000);
+    EXPECT_EQ(jp->GradeCoins(Grade::Minor), 1000);
+    EXPECT_EQ(Shown(TextOf(Grade::Minor)), 6500); // counts down from the running total
+    e.RunFrames(62);
+    EXPECT_EQ(Shown(TextOf(Grade::Minor)), 1000);
+    EXPECT_EQ(gd().PopupCount(), 1);
+}
+
+TEST_F(JackpotFeature, AnAddedGradeShowsTheBaseAmount) {
+    sd->optJackpotBase = 5000;
+    sd->jsonRule_Engine.initOption.jackpotOption.saveMoney = {0, 0, 0, 0, 0, 0.02f}; // read at the grade's number
+    jp->Init();
+    auto* text = engine::GameObject::Create("grand")->AddComponent<engine::Text>();
+    jp->JackpotAdd(text, Grade::Grand);
+    EXPECT_EQ(Shown(text), 5000);
+    EXPECT_EQ(jp->GradeCoins(Grade::Grand), 5000);
+    EXPECT_FLOAT_EQ(jp->jackpotData.Find(Grade::Grand)->rate, 0.02f);
+}
+
 TEST_F(JackpotFeature, TheHubReachesTheGradeValuesAndTheSharedCount) {
     jp->Init();
     ASSERT_EQ(sd->jackpot.get(), static_cast<IJackpotAccess*>(jp));
