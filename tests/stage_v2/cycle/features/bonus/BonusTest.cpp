@@ -85,8 +85,10 @@ TEST_F(BonusFeature, InitTwiceGivesTheSameChecks) {
 TEST_F(BonusFeature, PresentationHighlightsThenSwitchesTheBonusRootOn) {
     bn->Init();
     HearAll({{EnumEvent::EvBnRg_PlayHighlightSt, "highlight"}, {EnumEvent::EvNet_Send, "send"}});
+    testing::WatchRecorder& watch = Watch();
     Draw(3);
     EventBag::Invoke(EnumEvent::EvNgBn_PlayBonusSt);
+    EXPECT_EQ(watch.calls, std::vector<std::string>{"extend Engine_BonusGame 3"});
     EXPECT_EQ(sd->currentPlayData, &sd->resultBonusCurrent);
     EXPECT_TRUE(Lib::HasFlag(sd->enumStageState, EnumStageSceneState::Es_BonusGame));
     EXPECT_EQ(sd->suState.state & 2, 2);

@@ -107,6 +107,7 @@ TEST_F(RespinFeature, LockPresentationAnimatesTheFoundCellsThenShowsTheBanner) {
              {EnumEvent::EvNg_Action, "action"}});
     EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
     ASSERT_EQ(rs->respinSlot.size(), 2u);
+    testing::WatchRecorder& watch = Watch();
 
     EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinSt);
     EXPECT_EQ(a->plays + b->plays, 2);
@@ -119,6 +120,7 @@ TEST_F(RespinFeature, LockPresentationAnimatesTheFoundCellsThenShowsTheBanner) {
     e.RunFrames(3);
     EXPECT_FALSE(banner->gameObject()->activeSelf());
     EXPECT_EQ(events, (std::vector<std::string>{"transparent", "totalwin", "action"}));
+    EXPECT_EQ(watch.calls, (std::vector<std::string>{"extendAll 0", "finish Engine_Respin"}));
 }
 
 TEST_F(RespinFeature, LockReleaseRestoresTheReelStateAndFreesTheHeldCells) {

@@ -211,14 +211,17 @@ TEST_F(ScatterFeature, FreeSpinPresentationHighlightsThenHandsOnToTheEngine) {
 TEST_F(ScatterFeature, AnOpenPopupHoldsThePresentationAtItsFirstStep) {
     Kind(EnumScatterType::FSCount);
     Hear(EnumEvent::EvScRg_PlayHighlightSt, "highlight");
+    testing::WatchRecorder& watch = Watch();
     gd().topState |= Lib::EnumTopState::Es_Popup;
     EventBag::Invoke(EnumEvent::EvNgSc_PlayScatterSt);
-    e.RunFor(2.0);
+    e.RunFor(1.9);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(sd->suState.state, 0);
+    EXPECT_EQ(watch.calls, std::vector<std::string>(4, "extend Engine_FreeSpin 0.5")); // one per half second
     gd().topState &= ~Lib::EnumTopState::Es_Popup;
     e.RunFor(0.6);
     EXPECT_EQ(events, std::vector<std::string>{"highlight"});
+    EXPECT_EQ(watch.calls.back(), "extend Engine_FreeSpin 4");
 }
 
 TEST_F(ScatterFeature, ARetriggerAddsTheSpinsAndTheAfterRoutineShowsTheCount) {
@@ -258,12 +261,14 @@ TEST_F(ScatterFeature, ABonusScatterOpensTheResultPopupAfterItsHighlight) {
 TEST_F(ScatterFeature, ASelectScatterHandsOnAfterItsHighlight) {
     Kind(EnumScatterType::Select);
     Hear(EnumEvent::EvScNg_PlayScatterEn, "scatterEnd");
+    testing::WatchRecorder& watch = Watch();
     Draw(3);
     EventBag::Invoke(EnumEvent::EvNgSc_PlayScatterSt);
     EXPECT_EQ(sd->suState.state & 1, 1);
     EventBag::Invoke(EnumEvent::EvRgSc_PlayHighlightEn);
     e.RunFrames(1);
     EXPECT_EQ(events, std::vector<std::string>{"scatterEnd"});
+    EXPECT_EQ(watch.calls, std::vector<std::string>{"finish Engine_FreeSpin"});
 }
 
 } // namespace
