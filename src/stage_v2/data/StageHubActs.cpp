@@ -33,5 +33,33 @@ void StageHubActs::CheckBoostAnalytics() {
 }
 
 void StageHubActs::IncreaseBoostLevel() { hub().IncreaseBoostLevel(); }
+int StageHubActs::fsTotalMoney() const { return hub().fsTotalMoney; }
+int StageHubActs::bonusGameLevel() const { return hub().bonusGameLevel; }
+int StageHubActs::coin11500() const { return hub().coin11500; }
+void StageHubActs::SetCoin11500(int coin) { hub().coin11500 = coin; }
+
+void StageHubActs::MarkBigBonus(bool bigbonusWin) {
+    auto& state = hub().bonusState;
+    state |= EnumBonusState::Es_Manipulate;
+    if (bigbonusWin) state |= EnumBonusState::Es_BigbonusWin;
+    else state &= ~EnumBonusState::Es_BigbonusWin;
+}
+
+void StageHubActs::SetWinTable(const std::vector<int>& table) { hub().winTable = table; }
+
+const std::vector<int>& StageHubActs::jackpotPay() const {
+    jackpotPay_.clear();
+    for (EnumJackpotGrade g : hub().jackpotPay) jackpotPay_.push_back(static_cast<int>(g));
+    return jackpotPay_;
+}
+
+void StageHubActs::SetBigAppear(int count) { hub().SetBigAppear(count); }
+void StageHubActs::SetJackpotCount(int pickNo) { hub().SetJackpotCount(pickNo); }
+void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) { hub().SetRedist(values); }
+
+bool StageHubActs::SetPlot800ASelPick(int pickNo) {
+    (void)pickNo;
+    return false;
+}
 
 } // namespace Tarvo::StageScene_v2

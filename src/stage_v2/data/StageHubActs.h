@@ -3,6 +3,7 @@
 // server reads and writes of the stage. The handler holds it by handle, so an act that arrives after the
 // stage scene has closed finds nothing instead of a dead hub.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -30,9 +31,22 @@ public:
     void SetBmuCoin(int coin) override;
     void CheckBoostAnalytics() override;
     void IncreaseBoostLevel() override;
+    [[nodiscard]] int fsTotalMoney() const override;
+    [[nodiscard]] int bonusGameLevel() const override;
+    [[nodiscard]] int coin11500() const override;
+    void SetCoin11500(int coin) override;
+    void MarkBigBonus(bool bigbonusWin) override;
+    void SetWinTable(const std::vector<int>& table) override;
+    [[nodiscard]] const std::vector<int>& jackpotPay() const override;
+    void SetBigAppear(int count) override;
+    void SetJackpotCount(int pickNo) override;
+    void SetRedist(const std::vector<std::int64_t>& values) override;
+    // No plot of this stage answers the pick.
+    [[nodiscard]] bool SetPlot800ASelPick(int pickNo) override;
 
 private:
     [[nodiscard]] StageSceneData& hub() const;
+    mutable std::vector<int> jackpotPay_; // the hub's pending grades as numbers
 };
 
 } // namespace Tarvo::StageScene_v2

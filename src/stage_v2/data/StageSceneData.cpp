@@ -138,8 +138,8 @@ bool StageSceneData::GetBigAppear() const {
     return j && j->GetBigAppear();
 }
 
-void StageSceneData::SetBigAppear(bool appear) {
-    if (IJackpotAccess* j = jackpot.get()) j->SetBigAppear(appear);
+void StageSceneData::SetBigAppear(int count) {
+    if (IJackpotAccess* j = jackpot.get()) j->SetBigAppear(count);
 }
 
 void StageSceneData::SetRedist(const std::vector<std::int64_t>& redist) {

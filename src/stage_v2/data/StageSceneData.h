@@ -38,6 +38,7 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/JsonRule_Symbol.h"
@@ -119,7 +120,7 @@ public:
     bool loadCompleted = false;
 
     // --- The stage's parts, named by the scene; a part the stage lacks stays empty ---
-    engine::Ref<ICommon> spinBar, bonus, scatter, respin, collect, coinAni, payModule, engine;
+    engine::Ref<ICommon> spinBar, bonus, scatter, collect, coinAni, payModule, engine;
     engine::Ref<IEffectPlay> effectPlay;
     // Made by the stage start-up; the hub owns them and lets them go when the stage closes.
     std::unique_ptr<Lib::IGen> gen;
@@ -193,6 +194,9 @@ public:
     std::vector<EnumJackpotGrade> jackpotPay;
     int bonusPay = 0;
     int scatterCount = 0, scatterPay = 0, scatterPayCurrent = 0;
+    // The stage features: the respin part (none on most stages) and the extra scatter pay of the drawn result.
+    engine::Ref<IRespin> respin;
+    int totalWinCoin = 0;
 
     [[nodiscard]] int TotalPay() const { return totalPay_; }
     void SetTotalPay(int pay) { totalPay_ = pay; }
@@ -422,7 +426,7 @@ public:
     // ===== Jackpot access =====
     void SetJackpotCount(int cnt);
     [[nodiscard]] bool GetBigAppear() const;
-    void SetBigAppear(bool appear);
+    void SetBigAppear(int count);
     // Grade i + 2 (Mini upwards) takes redist[i].
     void SetRedist(const std::vector<std::int64_t>& redist);
     [[nodiscard]] std::vector<int> GetRedist() const;

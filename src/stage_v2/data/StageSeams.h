@@ -15,7 +15,8 @@ public:
     // The count of jackpot symbols to show, kept for every jackpot part.
     virtual void SetJackpotCount(int cnt) = 0;
     [[nodiscard]] virtual bool GetBigAppear() const = 0;
-    virtual void SetBigAppear(bool appear) = 0;
+    // The mean number of draws between forced jackpots.
+    virtual void SetBigAppear(int count) = 0;
     // The grade values of the jackpot data.
     [[nodiscard]] virtual int GradeCount() const = 0;
     [[nodiscard]] virtual float GradeValue(EnumJackpotGrade grade) const = 0;
@@ -25,6 +26,7 @@ public:
 } // namespace Tarvo::StageScene_v2
 
 #include <functional>
+#include <string>
 
 namespace Tarvo::StageScene_v2 {
 
@@ -42,6 +44,8 @@ struct StageReportSeams {
     std::function<void()> sendDestroyAnalytics;
     // The end of a boost run's analytics.
     std::function<void()> checkBoostAnalytics;
+    // One plot analytics record (category, action, label, value).
+    std::function<void(const std::string&, const std::string&, const std::string&, int)> sendPlotAnalytics;
 };
 
 // What the free-spin result asks of the sound player and the spin cycle engine.

@@ -87,10 +87,10 @@ struct FakeJackpot : engine::Component, IJackpotAccess {
                                            {EnumJackpotGrade::Minor, 2},
                                            {EnumJackpotGrade::Major, 3}};
     int count = 0;
-    bool big = false;
+    int big = 0;
     void SetJackpotCount(int cnt) override { count = cnt; }
-    bool GetBigAppear() const override { return big; }
-    void SetBigAppear(bool appear) override { big = appear; }
+    bool GetBigAppear() const override { return big > 0; }
+    void SetBigAppear(int appear) override { big = appear; }
     int GradeCount() const override { return static_cast<int>(data.size()); }
     float GradeValue(EnumJackpotGrade g) const override {
         auto it = data.find(g);
@@ -107,8 +107,9 @@ TEST_F(HubFlags, RedistributionSetsGradesFromMiniUpwards) {
     sd->SetRedist({500, 7000});
     EXPECT_EQ(sd->GetRedist(), (std::vector<int>{500, 7000, 3}));
     sd->SetJackpotCount(4);
-    sd->SetBigAppear(true);
+    sd->SetBigAppear(12);
     EXPECT_EQ(jp->count, 4);
+    EXPECT_EQ(jp->big, 12);
     EXPECT_TRUE(sd->GetBigAppear());
 }
 

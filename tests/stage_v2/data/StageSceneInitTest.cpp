@@ -45,13 +45,24 @@ public:
     }
 };
 
+class RecordingRespin : public engine::Component, public IRespin {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Init() override { log->push_back("respin"); }
+    [[nodiscard]] EnumRespinType RespinType() const override { return EnumRespinType::Lock; }
+    [[nodiscard]] int RespinSymbolId() const override { return -1; }
+    void AddRespinLockSlot(engine::Ref<IRespinSlot>) override {}
+    void AddRespinLockSlot(engine::Ref<IRespinSlot>, engine::Ref<engine::GameObject>) override {}
+    void AddRespinLockSlot(engine::Ref<IRespinReel>) override {}
+};
+
 class RecordingJackpot : public engine::Component, public IJackpotAccess {
 public:
     std::vector<std::string>* log = nullptr;
     void Init() override { log->push_back("jackpot"); }
     void SetJackpotCount(int) override {}
     [[nodiscard]] bool GetBigAppear() const override { return false; }
-    void SetBigAppear(bool) override {}
+    void SetBigAppear(int) override {}
     [[nodiscard]] int GradeCount() const override { return 0; }
     [[nodiscard]] float GradeValue(EnumJackpotGrade) const override { return 0; }
     void SetGradeValue(EnumJackpotGrade, float) override {}
@@ -100,7 +111,9 @@ protected:
         sd->spinBar = Part("spinBar");
         sd->bonus = Part("bonus");
         sd->scatter = Part("scatter");
-        sd->respin = Part("respin");
+        auto* respin = partsObject->AddComponent<RecordingRespin>();
+        respin->log = &log;
+        sd->respin = engine::Ref<IRespin>(respin);
         sd->collect = Part("collect");
         sd->coinAni = Part("coinAni");
         sd->payModule = Part("payModule");
