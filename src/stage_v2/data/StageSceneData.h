@@ -35,6 +35,7 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/JsonRule_Symbol.h"
@@ -42,6 +43,7 @@
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
+#include "stage_v2/data/analytics/UdpAnalyticsData.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
@@ -347,6 +349,16 @@ public:
 
     // --- Analytics accumulators used here ---
     Lib::SpinData spinData;
+
+    // --- Win count-up and stage analytics: the presenter, its hit counters and the game-log counters ---
+    engine::Ref<ICommon> coinAni;
+    std::uint32_t hitCount = 0, noHitCount_analytics = 0, smallHitCount = 0, normalHitCount = 0, bigWinCount = 0,
+                  megaWinCount = 0, UltraWinCount = 0, showPaytableCount = 0;
+    UdpAnalyticsData udpAnalyticsData;
+    std::map<std::string, int> umbdic;
+    std::int64_t firstMoney = 0, startMoney = 0;
+    std::int64_t startTime = 0, stopTime = 0; // unix milliseconds
+    float nonPlayTime = 0;
 
     // --- Bet-select prompt ---
     int betselectActCount = 0;
