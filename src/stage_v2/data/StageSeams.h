@@ -30,6 +30,7 @@ public:
 } // namespace Tarvo::StageScene_v2
 
 #include <functional>
+#include <string>
 
 namespace Tarvo::StageScene_v2 {
 
@@ -43,6 +44,8 @@ struct StageReportSeams {
     std::function<void(bool)> sendBoDetail;
     // The room class's analytics record written to preferences.
     std::function<void()> sendBoostStageAnalytics;
+    // Where the stage's game-log lines go instead of the game-log collector (a test's recorder).
+    std::function<void(const std::string&)> sendLog;
 };
 
 // What the free-spin result asks of the sound player and the spin cycle engine.
