@@ -37,12 +37,6 @@ std::int64_t ToMoney(double v) {
     return static_cast<std::int64_t>(v);
 }
 
-std::int64_t MulSaturated(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kMinMoney : kMaxMoney;
-    return r;
-}
-
 } // namespace
 
 // ===== Pure rules =====
@@ -50,6 +44,12 @@ std::int64_t MulSaturated(std::int64_t a, std::int64_t b) {
 std::int64_t CoinAni_Std::AddSaturated(std::int64_t a, std::int64_t b) {
     std::int64_t r = 0;
     if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMaxMoney : kMinMoney;
+    return r;
+}
+
+std::int64_t CoinAni_Std::MulSaturated(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kMinMoney : kMaxMoney;
     return r;
 }
 
@@ -156,11 +156,7 @@ void CoinAni_Std::SetState(EnumStageSceneState s, bool on) {
 }
 
 void CoinAni_Std::PlaySound(int type) {
-    if (setSoundType) {
-        setSoundType(type);
-    } else if (StageSceneData* sd = sData_.get(); sd && sd->features.setSoundType) {
-        sd->features.setSoundType(type);
-    }
+    SoundType(type);
     EventBag::Invoke(EnumEvent::EvSn_Play);
 }
 

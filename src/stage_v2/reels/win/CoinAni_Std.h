@@ -105,6 +105,7 @@ public:
     [[nodiscard]] static std::int64_t WholeBet(float bet);
     // a + b, held at the ends of the range instead of wrapping.
     [[nodiscard]] static std::int64_t AddSaturated(std::int64_t a, std::int64_t b);
+    [[nodiscard]] static std::int64_t MulSaturated(std::int64_t a, std::int64_t b);
     // The thresholds to use: `rate` when it names all three levels, else the defaults (reported).
     [[nodiscard]] static std::vector<int> ValidWinLevels(const std::vector<int>& rate);
 
@@ -147,7 +148,9 @@ private:
     [[nodiscard]] bool InStage() const { return static_cast<bool>(sData_); }
     [[nodiscard]] bool StateHas(EnumStageSceneState s) const;
     void SetState(EnumStageSceneState s, bool on);
+    void SoundType(int type);
     void PlaySound(int type);
+    void SkipTime(float seconds);
     void FillUltraNoti();
 
     // Big-win screen.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/UtilEnum.h"
+#include "server_link/ErrorHandlerCor.h"
 #include "stage_v2/reels/win/CoinAniFixture.h"
 
 namespace Tarvo::StageScene_v2::testing {
@@ -144,6 +145,8 @@ TEST_F(CoinAni_StdTest, WinLevelAndSettlementTable) {
         SpinEnd(c.win);
         EXPECT_EQ(sd->winLevel, c.hubLevel);
         EXPECT_EQ(sd->bigWinCount + sd->megaWinCount + sd->UltraWinCount - bigBefore, c.bigScreen ? 1u : 0u);
+        EXPECT_EQ(Lib::UtilEnum::HasState(sd->enumStageState, EnumStageSceneState::Es_Bigwin), c.bigScreen);
+        EXPECT_EQ(ca->isPlaying, c.bigScreen);
         EXPECT_EQ(acts, c.settles ? std::vector<int>{11000} : std::vector<int>{});
         // Let the presentation end before the next row.
         e.RunFor(20);
@@ -207,6 +210,7 @@ TEST_F(CoinAni_StdTest, ASmallWinCountsUpFliesItsCoinsAndEndsTheCoinAction) {
 
 TEST_F(CoinAni_StdTest, TheCountUpShowsTheWinWhenItEnds) {
     Make();
+    sd->betMoney = 1000; // a normal win
     SpinEnd(1234);
     e.RunFor(1.05);
     EXPECT_EQ(ca->normalMoneyText->text(), "1,234");
@@ -341,6 +345,28 @@ TEST_F(CoinAni_StdTest, AStoppedCountUpDoesNotHoldTheNextWin) {
     SpinEnd(300);
     e.RunFor(1);
     EXPECT_EQ(Count("EvCaNg_PlayEn"), 1);
+}
+
+// The engine watches its coin action for 5 s; the count-up ends the watch, and its waits extend it.
+TEST_F(CoinAni_StdTest, TheCoinActionWatchEndsWithTheCountUpAndItsWaitsNeverOverrun) {
+    auto* handler = gd().gameObject()->AddComponent<Lib::ErrorHandlerCor>();
+    Hear(EnumEvent::EvPop_ErrorLobby, "EvPop_ErrorLobby");
+    Make();
+    gd().UdpCheckStart(Lib::EnumActionState::Engine_CoinAni, 5);
+    SpinEnd(300);
+    EXPECT_FALSE(handler->IsWatched(Lib::EnumActionState::Engine_CoinAni));
+
+    // A popup holds the count-up for longer than the limit.
+    gd().topState = Lib::EnumTopState::Es_Popup;
+    gd().UdpCheckStart(Lib::EnumActionState::Engine_CoinAni, 5);
+    SpinEnd(0);
+    e.RunFor(8);
+    EXPECT_TRUE(handler->IsWatched(Lib::EnumActionState::Engine_CoinAni));
+    gd().topState = Lib::EnumTopState::Es_None;
+    e.RunFor(1);
+    EXPECT_FALSE(handler->IsWatched(Lib::EnumActionState::Engine_CoinAni));
+    e.RunFor(10);
+    EXPECT_EQ(Count("EvPop_ErrorLobby"), 0) << "no overrun";
 }
 
 } // namespace
