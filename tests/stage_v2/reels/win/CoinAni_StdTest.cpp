@@ -347,6 +347,42 @@ TEST_F(CoinAni_StdTest, AStoppedCountUpDoesNotHoldTheNextWin) {
     EXPECT_EQ(Count("EvCaNg_PlayEn"), 1);
 }
 
+TEST_F(CoinAni_StdTest, WithNoCoinsForASmallWinTheTopBarIsNotToldButTheSpinEnds) {
+    gd().bigWin.coinCnt = {0, 3};
+    Make();
+    SpinEnd(300);
+    e.RunFor(5);
+    EXPECT_EQ(Count("EvTop_CoinChange"), 0);
+    EXPECT_EQ(Count("EvCaNg_PlayEn"), 1);
+    EXPECT_EQ(gd().usr.uInfo.coin, 1300);
+    EXPECT_EQ(ca->normalMoneyText->text(), "");
+}
+
+// In free spins a win above the thresholds is shown as Normal, but its spin still ends as a big win's:
+// the hub keeps the level the check decided.
+TEST_F(CoinAni_StdTest, AFreeSpinWinAboveTheThresholdsEndsWithTheBigWinSpinEnd) {
+    Make();
+    sd->enumStageState = EnumStageSceneState::Es_Play | EnumStageSceneState::Es_FS;
+    SpinEnd(2500);
+    EXPECT_FALSE(ca->isPlaying);
+    EXPECT_EQ(sd->winLevel, EnumWinLevel::Mega);
+    EXPECT_EQ(Count("EvCaUI_SpinEnd"), 1);
+    EXPECT_EQ(Count("EvUI_SpinEnd"), 0);
+    EXPECT_EQ(locClass.analyticsData.nsHitCount, 0) << "free spins are not normal-spin hits";
+    EXPECT_EQ(sd->hitCount, 1u);
+}
+
+// A win after the scatter's highlight waits a second before the engine goes on.
+TEST_F(CoinAni_StdTest, AScatterSpinWaitsASecondBeforeTheEngineGoesOn) {
+    Make();
+    sd->hitState = EnumStageHitState::Es_ScatterCurrent;
+    SpinEnd(300);
+    e.RunFor(0.9);
+    EXPECT_EQ(Count("EvCaNg_PlayEn"), 0);
+    e.RunFor(0.2);
+    EXPECT_EQ(Count("EvCaNg_PlayEn"), 1);
+}
+
 // The engine watches its coin action for 5 s; the count-up ends the watch, and its waits extend it.
 TEST_F(CoinAni_StdTest, TheCoinActionWatchEndsWithTheCountUpAndItsWaitsNeverOverrun) {
     auto* handler = gd().gameObject()->AddComponent<Lib::ErrorHandlerCor>();
