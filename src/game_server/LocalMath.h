@@ -22,6 +22,12 @@ public:
         }
         return static_cast<int>(r);
     }
+    // A whole amount that must fit an int.
+    [[nodiscard]] static int ToInt(std::int64_t v) {
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            throw std::range_error("value " + std::to_string(v) + " does not fit an int");
+        return static_cast<int>(v);
+    }
     [[nodiscard]] static std::int64_t RoundToLong(double v) {
         const double r = std::nearbyint(v);
         // 2^63 is exact as a double; the top of the range is just below it.

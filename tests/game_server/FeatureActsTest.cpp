@@ -246,7 +246,7 @@ TEST_F(FeatureActs, BigBonusReceive) {
         ext.bm = c.bm;
         ext.bigPickNo = c.pick;
         ext.bigNowNo = c.now;
-        gd().lastWin = static_cast<float>(c.win);
+        gd().lastWin = c.win;
         Send(15100);
         EXPECT_EQ(ext.bigPickNo, c.pickAfter) << c.win;
         EXPECT_EQ(ext.bigNowNo, c.nowAfter) << c.win;
@@ -328,7 +328,7 @@ TEST_F(FeatureActs, BonusCoinAgainstTheLargestMultiple) {
         stageCopy().rClass[1]->sInfo.tbm = 50000;
         server().usr.uInfo.coin = 10000;
         copyExt().bm = 1000;
-        gd().lastWin = static_cast<float>(c.win);
+        gd().lastWin = c.win;
         Send(15300);
         EXPECT_EQ(server().usr.uInfo.coin, c.ok ? 10000 + c.win : 10000) << c.win;
         EXPECT_EQ(copyPool(), c.ok ? 50000 - c.win / 40 * 10 : 50000) << c.win;

@@ -269,7 +269,7 @@ protected:
     EtcStr500& etc() { return std::get<EtcStr500>(*copyExt().etcStr); }
     void Act(int ty, int win = 0) {
         gd().ty = ty;
-        gd().lastWin = static_cast<float>(win);
+        gd().lastWin = win;
         handler->Send(16005);
     }
 };

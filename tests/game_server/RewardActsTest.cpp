@@ -52,7 +52,7 @@ TEST_F(RateUsAct, PaysUpToTheRewardTimesTheLevelFactor) {
         LocalHandler& h = server();
         h.usr.uInfo.coin = 1000;
         gd().common.baseLevel = c.baseLevel;
-        gd().lastWin = c.lastWin;
+        gd().lastWin = static_cast<std::int64_t>(c.lastWin);
         gd().ty = c.ty;
         gd().coinAniMoney = 0;
         gd().evTop_CoinChange = 0;

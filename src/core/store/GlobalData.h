@@ -306,7 +306,7 @@ public:
     std::int64_t coinAniMoney = 0;
     float payBigWinRate = 5;
     float payMegaWinRate = 10;
-    float lastWin = 0;
+    std::int64_t lastWin = 0; // whole coins: a win past 2^24 keeps every coin
     bool levUp = false, sLevUp = false;
     bool sExpUp = true;
     bool buLevUp = false, bsLevUp = false, bvLevUp = false;

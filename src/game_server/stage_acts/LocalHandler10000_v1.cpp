@@ -73,14 +73,12 @@ void LocalHandler10000_v1::Dispatch(int actid, const StageActArgs& args, bool as
             F_14000(args.ty, args.stepA);
             break;
         case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 15100: F_15100(LocalMath::RoundToInt(gd.lastWin)); break;
+        case 15100: F_15100(LocalMath::ToInt(gd.lastWin)); break;
         case 15200: F_15200(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 15300: F_15300(LocalMath::RoundToInt(gd.lastWin)); break;
+        case 15300: F_15300(LocalMath::ToInt(gd.lastWin)); break;
         case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
         case 16004: F_16004(args.ty, args.stepA, LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 16005:
-            F_16005(args.ty, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::RoundToInt(gd.lastWin));
-            break;
+        case 16005: F_16005(args.ty, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::ToInt(gd.lastWin)); break;
         case 16008: F_16008(args.ty, args.stepA, args.stepB); break;
         case 16011: F_16011(args.stepA); break;
         default: return; // 11500, 16003 and 16007 are not this engine's

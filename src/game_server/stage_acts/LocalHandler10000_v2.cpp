@@ -81,14 +81,14 @@ void LocalHandler10000_v2::Dispatch(int actid, const StageActArgs& args, bool as
             F_14000(args.ty, args.stepA);
             break;
         case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 15100: F_15100(LocalMath::RoundToInt(gd.lastWin)); break;
+        case 15100: F_15100(LocalMath::ToInt(gd.lastWin)); break;
         case 15200: {
             const UserStageClass& live = LiveRoomPart();
             if (!live.sExt) throw std::out_of_range("the stage record's room class has no feature state");
             F_15200(live.sExt->step, LocalMath::RoundToInt(hub().AvgTotalBet()));
             break;
         }
-        case 15300: F_15300(LocalMath::RoundToInt(gd.lastWin)); break;
+        case 15300: F_15300(LocalMath::ToInt(gd.lastWin)); break;
         case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
         case 16004: {
             const std::vector<int>& pending = hub().jackpotPay();
@@ -99,7 +99,7 @@ void LocalHandler10000_v2::Dispatch(int actid, const StageActArgs& args, bool as
         case 16005:
             // This engine's one sender is the retrigger game's coin collect: kind 2 unless asked otherwise.
             actTy = asked ? args.ty : 2;
-            F_16005(actTy, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::RoundToInt(gd.lastWin));
+            F_16005(actTy, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::ToInt(gd.lastWin));
             break;
         case 16007: F_16007(args.ty, hub().AvgTotalBet(), args.stepA); break;
         case 16008: F_16008(args.ty, args.stepA, args.stepB); break;

@@ -4,6 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/data/analytics/StageAnalytics.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -28,9 +29,7 @@ const std::vector<std::vector<float>>& StageHubActs::boMultiTbl() const { return
 void StageHubActs::SetBoMulti(float multi) { hub().boMulti = multi; }
 void StageHubActs::SetBmuCoin(int coin) { hub().bmuCoin = coin; }
 
-void StageHubActs::CheckBoostAnalytics() {
-    if (auto& check = hub().reports.checkBoostAnalytics) check();
-}
+void StageHubActs::CheckBoostAnalytics() { StageAnalytics(hub()).CheckBoostAnalytics(); }
 
 void StageHubActs::IncreaseBoostLevel() { hub().IncreaseBoostLevel(); }
 int StageHubActs::fsTotalMoney() const { return hub().fsTotalMoney; }

@@ -3,16 +3,12 @@
 // stage scene names on the hub, set up once when the stage starts. A stage without a part leaves it empty
 // and the start-up skips it.
 
+#include "stage_v2/data/ICommon.h"
+
 namespace Tarvo::StageScene_v2 {
 
 // The win evaluator the stage scores with.
 enum class EnumActorHit : int { None = 0, Hit_Line = 1, Hit_All = 2, Hit_Classic = 3, Hit_9Reels = 4 };
-
-class ICommon {
-public:
-    virtual ~ICommon() = default;
-    virtual void Init() = 0;
-};
 
 // The win highlights also learn which evaluator scored the wins they show.
 class IEffectPlay : public ICommon {

@@ -38,6 +38,7 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
@@ -47,6 +48,7 @@
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
+#include "stage_v2/data/analytics/UdpAnalyticsData.h"
 #include "stage_v2/generation/gen/IGen.h"
 #include "stage_v2/generation/hit/IHit.h"
 
@@ -129,7 +131,8 @@ public:
     engine::Ref<engine::GameObject> topParent, socialModule;
     engine::Ref<engine::Camera> mainCamera;
     // Coins at the come-up: in level units for the analytics, and as they were.
-    std::int64_t baStartCoin = 0, firstMoney = 0;
+    std::int64_t baStartCoin = 0;
+    std::int64_t firstMoney = 0; // the player's coins when the hub came up
     int baUsed = 0;
     std::int64_t lastSpinTime = 0; // unix seconds (UTC) of the last spin's end
 
@@ -374,6 +377,15 @@ public:
 
     // --- Analytics accumulators used here ---
     Lib::SpinData spinData;
+
+    // --- Win count-up and stage analytics: the presenter, its hit counters and the game-log counters ---
+    std::uint32_t hitCount = 0, noHitCount_analytics = 0, smallHitCount = 0, normalHitCount = 0, bigWinCount = 0,
+                  megaWinCount = 0, UltraWinCount = 0, showPaytableCount = 0;
+    UdpAnalyticsData udpAnalyticsData;
+    std::map<std::string, int> umbdic;
+    std::int64_t startMoney = 0;
+    std::int64_t startTime = 0, stopTime = 0; // unix milliseconds
+    float nonPlayTime = 0;
 
     // --- Bet-select prompt ---
     int betselectActCount = 0;

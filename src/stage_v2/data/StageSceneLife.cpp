@@ -3,6 +3,7 @@
 // for, the listeners, the scene notices, and pause, quit and destruction.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/PurchaseService.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/data/analytics/StageAnalytics.h"
 #include "stage_v2/generation/gen/IGen.h"
 #include "stage_v2/generation/hit/IHit.h"
 
@@ -112,6 +114,13 @@ void StageSceneData::ComeUp() {
     reelCount = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
     bonusState |= EnumBonusState::Es_SelectEnable;
     boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+
+    udpAnalyticsData.stbp = usr.uInfo.boPoint;
+    udpAnalyticsData.nsTbm = usr.uInfo.coin;
+    if (usr.uExt.boCnt > 0 && usr.uInfo.lev != 0) {
+        const double perLevel = static_cast<double>(usr.uInfo.coin) / usr.uInfo.lev * 10;
+        udpAnalyticsData.boStCoin = static_cast<std::int64_t>(std::nearbyint(perLevel)); // halves to even
+    }
 
     Lib::BoAnalyticsData& bo = gd->udpBoData;
     if ((bo.oldSno != -1 && bo.oldSno != gameId) || (bo.oldrc != -1 && bo.oldrc != stageClassLevel)) {
@@ -440,7 +449,12 @@ void StageSceneData::OnApplicationQuit() {
 
 void StageSceneData::OnDestroy() {
     engine::Log::Info("destroy sdata");
-    if (reports.sendDestroyAnalytics) reports.sendDestroyAnalytics();
+    if (gData) {
+        StageAnalytics analytics(*this);
+        analytics.SendUmbAnalytics();
+        analytics.SendGcoinAnalytics();
+        analytics.SendCoinDiff();
+    }
     engine::Engine::Get().sleepTimeout = -2;
     auto& scenes = engine::Engine::Get().scenes();
     if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);

@@ -40,12 +40,10 @@ struct StageReportSeams {
     std::function<void(bool)> sendBoDetail;
     // The room class's analytics record written to preferences.
     std::function<void()> sendBoostStageAnalytics;
-    // The closing datagrams of the stage and the flush of the analytics queue, when the hub goes away.
-    std::function<void()> sendDestroyAnalytics;
-    // The end of a boost run's analytics.
-    std::function<void()> checkBoostAnalytics;
     // One plot analytics record (category, action, label, value).
     std::function<void(const std::string&, const std::string&, const std::string&, int)> sendPlotAnalytics;
+    // Where the stage's game-log lines go instead of the game-log collector (a test's recorder).
+    std::function<void(const std::string&)> sendLog;
 };
 
 // What the free-spin result asks of the sound player and the spin cycle engine.

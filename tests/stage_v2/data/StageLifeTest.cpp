@@ -91,6 +91,26 @@ TEST_F(StageLife, ComingUpTakesTheRoomAndTheStartValues) {
     EXPECT_EQ(engine::Engine::Get().sleepTimeout, -2); // the screen stays awake only once the scene starts
 }
 
+TEST_F(StageLife, AnalyticsStartFromThePlayersPointsAndCoins) {
+    gd().usr.uInfo.boPoint = 33;
+    struct Case {
+        int boCnt, lev;
+        std::int64_t boStCoin;
+    };
+    // Coins per level times ten, halves to even.
+    const Case cases[] = {{0, 20, 0}, {3, 20, 6172}, {3, 10, 12345}, {3, 16, 7716}, {3, 40, 3086}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lev);
+        gd().usr.uExt.boCnt = c.boCnt;
+        gd().usr.uInfo.lev = c.lev;
+        StageSceneData* sd = MakeHub();
+        EXPECT_EQ(sd->udpAnalyticsData.stbp, 33);
+        EXPECT_EQ(sd->udpAnalyticsData.nsTbm, 12345);
+        EXPECT_EQ(sd->udpAnalyticsData.boStCoin, c.boStCoin);
+        engine::Engine::Get().DestroyImmediate(sd->gameObject());
+    }
+}
+
 TEST_F(StageLife, APlayerOfLevelZeroStartsWithZeroLevelCoins) {
     gd().usr.uInfo.lev = 0;
     EXPECT_EQ(MakeHub()->baStartCoin, 0);
