@@ -149,6 +149,9 @@ protected:
             item->gameObject()->AddComponent<engine::Text>();
             bar->autoItem.push_back(item);
         }
+        // The stage opens on the normal look: no stop button, no free-spin badge.
+        bar->stopButton->gameObject()->SetActive(false);
+        bar->freespinButton->gameObject()->SetActive(false);
         root->SetActive(true);
     }
 
