@@ -58,7 +58,7 @@ inline constexpr const char* kPanelController = R"({"name": "Panel", "defaultSta
              {"name": "Bet_AppearRev", "length": 0.25}, {"name": "Auto_Appear", "length": 0.25},
              {"name": "Auto_AppearRev", "length": 0.25}, {"name": "appear", "length": 0.25},
              {"name": "disappear", "length": 0.25}, {"name": "ns", "length": 0.25}, {"name": "nsfs", "length": 0.25},
-             {"name": "change", "length": 0.25, "events": [{"time": 0.1, "function": "ChangeMultiAnimEvent"}]}],
+             {"name": "change", "length": 0.25}],
   "transitions": [{"any": true, "to": "change", "conditions": [{"parameter": "change", "mode": "trigger"}]}]})";
 
 inline std::shared_ptr<const engine::AnimatorController> ParseController(const char* json, const char* name) {
