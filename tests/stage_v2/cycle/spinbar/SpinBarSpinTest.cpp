@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,34 @@ TEST_F(SpinBarFixture, AFreeRespinCountsNoFreeSpinUnlessItFixesCoins) {
         EXPECT_EQ(sd->fsCnt, spin3 ? 4 : 5);
         StopReels();
     }
+}
+
+TEST_F(SpinBarFixture, TheCoinOfferWaitsForTheStoreToComeUp) {
+    auto store = std::make_unique<platform::LocalPurchaseService>();
+    store->HoldInitialization();
+    platform::LocalPurchaseService* held = store.get();
+    platform::PurchaseService::SetCurrent(std::move(store));
+    bar->Init();
+    gd().usr.uInfo.coin = 10;
+    bar->EvUI_Spin();
+    e.RunFor(1);
+    EXPECT_FALSE(Heard("EvPop_CoinShort"));
+    held->FinishInitialization();
+    e.RunFrames(3);
+    EXPECT_EQ(Count("EvPop_CoinShort"), 1);
+    EXPECT_EQ(gd().usr.uInfo.coin, 10);
+}
+
+TEST_F(SpinBarFixture, ADestroyedBarLeavesTheBus) {
+    bar->Init();
+    ASSERT_EQ(Lib::EventBag::ListenerCount(Lib::EnumEvent::EvUI_Spin), 1);
+    ASSERT_EQ(Lib::EventBag::ListenerCount(Lib::EnumEvent::EvUI_ChangeBoMulti), 1);
+    e.Destroy(root);
+    e.Step();
+    EXPECT_EQ(Lib::EventBag::ListenerCount(Lib::EnumEvent::EvUI_Spin), 0);
+    EXPECT_EQ(Lib::EventBag::ListenerCount(Lib::EnumEvent::EvUI_ChangeBoMulti), 0);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
+    EXPECT_EQ(spins, 0);
 }
 
 } // namespace
