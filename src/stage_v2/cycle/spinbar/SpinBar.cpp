@@ -135,6 +135,7 @@ std::vector<float> SpinBar::BetTable(int level, std::optional<int> lines, int ro
 void SpinBar::Awake() {
     gData_ = engine::Ref<Lib::GlobalData>(Lib::GlobalData::Instance());
     sData_ = engine::Ref<StageSceneData>(StageSceneData::Instance());
+    changeHash = engine::StringToHash("change");
     if (!auto_auto && autoButton) auto_auto = engine::Ref<engine::Image>(autoButton->GetComponent<engine::Image>());
     sd().spinbarState |= SB::Es_Show;
     for (const Listen& l : kListens) EventBag::AddListening(l.e, this, l.handler);
@@ -152,7 +153,6 @@ void SpinBar::Init() {
     Lib::GlobalData& g = gd();
     StageSceneData& s = sd();
     if (!spinbarAnim) spinbarAnim = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    changeHash = engine::StringToHash("change");
     const engine::Ref<SpinBar> self(this);
     auto bind = [&self](const engine::Ref<engine::Button>& b, void (SpinBar::*handler)()) {
         if (b)
