@@ -150,6 +150,15 @@ TEST_F(SpinBarFixture, TheBetButtonOpensTheMenuAndASecondPressClosesIt) {
     EXPECT_FALSE(BarHas(SB::Es_BetSelect));
 }
 
+TEST_F(SpinBarFixture, TheMenuItemsReachTheBarByTheirBoundIndex) {
+    bar->Init();
+    EXPECT_TRUE(bar->InvokeMethod("BetSelect", nlohmann::json(2)));
+    EXPECT_EQ(sd->betLevel, 2);
+    EXPECT_EQ(acts, (std::vector<int>{11800}));
+    EXPECT_TRUE(bar->InvokeMethod("AutoSelect", nlohmann::json(0)));
+    EXPECT_EQ(sd->autoCnt, 5);
+}
+
 TEST_F(SpinBarFixture, ABadBetItemIsReportedAndChangesNothing) {
     bar->Init();
     bar->BetSelect(7);
