@@ -391,6 +391,13 @@ public:
     int betselectActCount = 0;
     std::int64_t lastBetShowDay = 0; // yyyyMMdd, 19700101 when unset
 
+    // --- Spin bar: idle time between spins, bet used, the boost run's spin statistics ---
+    std::int64_t stopTime = 0;    // UTC ms when the bar last became idle
+    std::int64_t nonPlayTime = 0; // ms the bar stood idle between spins
+    std::int64_t baUsed = 0;      // bet rate times lines, summed over paid spins
+    int totalNSSpin = 0, totalHit = 0, totalUsed = 0;
+    std::int64_t totalWinCoin = 0;
+
     // ===== Flags =====
     // Es_Respin alone answers from nextState (a respin pending for the next spin); anything else from
     // enumStageState.

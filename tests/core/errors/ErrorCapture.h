@@ -33,6 +33,11 @@ public:
         std::lock_guard lock(channel_->mutex);
         return channel_->extendAll;
     }
+    // The watched steps finished, in order.
+    [[nodiscard]] std::vector<EnumActionState> finished() const {
+        std::lock_guard lock(channel_->mutex);
+        return channel_->finished;
+    }
 
 private:
     struct Channel : IErrorChannel {
@@ -58,7 +63,10 @@ private:
             std::lock_guard lock(mutex);
             ++extendAll;
         }
-        void ActionFinish(EnumActionState) override {}
+        void ActionFinish(EnumActionState step) override {
+            std::lock_guard lock(mutex);
+            finished.push_back(step);
+        }
         void AbortAll() override {}
 
         void Add(std::vector<std::string>& to, const std::string& text) {
@@ -75,6 +83,7 @@ private:
         mutable std::mutex mutex;
         std::vector<std::string> reports, ring;
         int extendAll = 0;
+        std::vector<EnumActionState> finished;
     };
     std::shared_ptr<Channel> channel_;
 };
