@@ -230,10 +230,21 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 void Preferences::SetString(const std::string& key, const std::string& v) { Set(key, v); }
 
 bool Preferences::Save() {
-    std::lock_guard lock(mutex_);
+    std::string failure;
+    bool ok = false;
+    {
+        std::lock_guard lock(mutex_);
+        ok = SaveLocked(failure);
+    }
+    // Logged once the lock is free: a log listener may itself write preferences.
+    if (!ok) engine::Log::Error(failure);
+    return ok;
+}
+
+bool Preferences::SaveLocked(std::string& failure) {
     if (dirty_.empty() && !clearAll_) return true;
     if (!db_) {
-        engine::Log::Error("preferences: cannot save, " + path_ + " is not open");
+        failure = "preferences: cannot save, " + path_ + " is not open";
         return false;
     }
     std::string error;
@@ -241,7 +252,7 @@ bool Preferences::Save() {
         if (error.empty()) error = sqlite3_errmsg(db_);
         std::string ignored;
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);
-        engine::Log::Error("preferences: saving " + path_ + " failed at " + what + ": " + error);
+        failure = "preferences: saving " + path_ + " failed at " + what + ": " + error;
         return false;
     };
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) return fail("begin");

@@ -56,6 +56,8 @@ public:
     static void SetInsideSaveHook(void (*hook)());
 
 private:
+    // Save under the held lock; on failure `failure` tells what went wrong.
+    bool SaveLocked(std::string& failure);
     using Value = std::variant<int, long long, float, bool, std::string>;
 
     void Open();

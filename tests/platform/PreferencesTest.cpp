@@ -360,3 +360,30 @@ TEST_F(PreferencesTest, KillInsideASaveLeavesTheLastSavedStateReadable) {
 }
 
 } // namespace
+
+namespace {
+
+// The error channel listens to the log and itself writes preferences (the maintenance mark): a failed
+// save must not hold the lock while it reports.
+TEST_F(PreferencesTest, AFailedSaveReportsWithTheLockFree) {
+    Preferences prefs(path_);
+    prefs.SetString("a", "1");
+    ASSERT_TRUE(prefs.Save());
+    std::error_code ec;
+    fs::remove_all(dir_, ec); // the file goes: the next write fails
+    prefs.SetString("b", "2");
+    int heard = 0;
+    const auto hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type != engine::LogType::Error || text.find("preferences") == std::string::npos) return;
+        ++heard;
+        prefs.SetString("maintenance", "1");
+    });
+    engine::LogCapture quiet;
+    EXPECT_FALSE(prefs.Save());
+    engine::Log::RemoveHook(hook);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(prefs.GetString("maintenance", ""), "1");
+    fs::create_directories(dir_);
+}
+
+} // namespace

@@ -132,8 +132,8 @@ public:
     engine::Ref<engine::Camera> mainCamera;
     // Coins at the come-up: in level units for the analytics, and as they were.
     std::int64_t baStartCoin = 0;
-    std::int64_t firstMoney = 0; // the player's coins when the hub came up
-    int baUsed = 0;
+    std::int64_t firstMoney = 0;   // the player's coins when the hub came up
+    std::int64_t baUsed = 0;       // bet rate times lines, summed over paid spins
     std::int64_t lastSpinTime = 0; // unix seconds (UTC) of the last spin's end
 
     // --- Rule records set with the scene, and the rule items in force ---
@@ -199,7 +199,7 @@ public:
     int scatterCount = 0, scatterPay = 0, scatterPayCurrent = 0;
     // The stage features: the respin part (none on most stages) and the extra scatter pay of the drawn result.
     engine::Ref<IRespin> respin;
-    int totalWinCoin = 0;
+    std::int64_t totalWinCoin = 0;
 
     [[nodiscard]] int TotalPay() const { return totalPay_; }
     void SetTotalPay(int pay) { totalPay_ = pay; }
@@ -384,19 +384,15 @@ public:
     UdpAnalyticsData udpAnalyticsData;
     std::map<std::string, int> umbdic;
     std::int64_t startMoney = 0;
-    std::int64_t startTime = 0, stopTime = 0; // unix milliseconds
-    float nonPlayTime = 0;
+    std::int64_t startTime = 0, stopTime = 0; // unix milliseconds; stopTime: when the bar last became idle
+    std::int64_t nonPlayTime = 0;             // ms the bar stood idle between spins
 
     // --- Bet-select prompt ---
     int betselectActCount = 0;
     std::int64_t lastBetShowDay = 0; // yyyyMMdd, 19700101 when unset
 
-    // --- Spin bar: idle time between spins, bet used, the boost run's spin statistics ---
-    std::int64_t stopTime = 0;    // UTC ms when the bar last became idle
-    std::int64_t nonPlayTime = 0; // ms the bar stood idle between spins
-    std::int64_t baUsed = 0;      // bet rate times lines, summed over paid spins
+    // --- Spin bar: the boost run's spin statistics ---
     int totalNSSpin = 0, totalHit = 0, totalUsed = 0;
-    std::int64_t totalWinCoin = 0;
 
     // ===== Flags =====
     // Es_Respin alone answers from nextState (a respin pending for the next spin); anything else from

@@ -29,6 +29,7 @@ protected:
                ("tarvo-gd-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        remover_.dir = dir_;
         OpenPrefs();
         engine::Clock::SetUtc(2026, 12, 27, 10, 30, 0);
         engine::Clock::SetLocalOffsetMinutes(9 * 60);
@@ -36,8 +37,6 @@ protected:
     ~GlobalDataFixture() override {
         // Before the engine goes: a test's channel may point into its own locals.
         InstallErrorChannel(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // (Re)opens the test's preferences file as the process-wide preferences.
@@ -47,6 +46,14 @@ protected:
 
     [[nodiscard]] GlobalData& gd() { return *GlobalData::Instance(); }
 
+    // The folder goes after the engine: objects that save as they go still find it.
+    struct DirRemover {
+        std::filesystem::path dir;
+        ~DirRemover() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } remover_;
     engine::LogCapture log_;
     engine::Engine e;
     std::filesystem::path dir_;

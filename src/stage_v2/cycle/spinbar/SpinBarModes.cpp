@@ -136,7 +136,7 @@ void SpinBar::EvPlay_AutoOff() {
 void SpinBar::EvUI_TotalWin() {
     const StageSceneData& s = sd();
     const bool fs = StageHas(SS::Es_FS), bonus = StageHas(SS::Es_BonusGame);
-    std::int64_t amount = Lib::UtilNumber::TruncToLong(gd().lastWin);
+    std::int64_t amount = gd().lastWin;
     if (fs && !bonus) amount = s.fsMoney;
     if (!fs && !bonus && Lib::UtilEnum::HasState(s.preState, SS::Es_FS)) {
         // The spin that ended the free spins shows their total at once.

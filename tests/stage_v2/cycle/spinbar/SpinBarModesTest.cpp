@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ TEST(SpinBarTotalWin, CountsLongerFromTheBigAndTheMegaWinRate) {
 
 TEST_F(SpinBarFixture, TheTotalWinCountsUpOverItsDuration) {
     struct Case {
-        float win;
+        std::int64_t win;
         double seconds;
         const char* shown;
     };
