@@ -42,6 +42,7 @@
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
+#include "stage_v2/data/UdpAnalyticsData.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
@@ -351,6 +352,13 @@ public:
     // --- Bet-select prompt ---
     int betselectActCount = 0;
     std::int64_t lastBetShowDay = 0; // yyyyMMdd, 19700101 when unset
+
+    // --- Spin cycle counters (the engine books them at every spin end) ---
+    int totalHit = 0;                 // winning paid normal spins, cancelled wins counted again
+    int totalWinCoin = 0;             // their wins in level-and-rate units
+    UdpAnalyticsData udpAnalyticsData;
+    std::map<std::string, int> umbdic; // spins and big wins by boost level, for the analytics line
+    std::int64_t lastSpinTime = 0;     // UTC milliseconds of the last spin end
 
     // ===== Flags =====
     // Es_Respin alone answers from nextState (a respin pending for the next spin); anything else from

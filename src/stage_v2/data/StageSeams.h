@@ -43,6 +43,10 @@ struct StageReportSeams {
     std::function<void(bool)> sendBoDetail;
     // The room class's analytics record written to preferences.
     std::function<void()> sendBoostStageAnalytics;
+    // The periodic analytics of the spin just started, sent when their counts are reached.
+    std::function<void()> checkAnalytics;
+    // The free-spin line of the finished run (when a free spin was counted); its counters are cleared.
+    std::function<void()> sendFSUdpAnalytics;
 };
 
 // What the free-spin result asks of the sound player and the spin cycle engine.
