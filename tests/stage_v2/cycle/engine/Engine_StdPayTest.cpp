@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "stage_v2/cycle/engine/EngineFixture.h"
+#include "stage_v2/cycle/pay/Pay_FSMulti.h"
+#include "stage_v2/cycle/pay/Pay_Std.h"
 
 namespace Tarvo::StageScene_v2::testing {
 namespace {
@@ -169,6 +171,50 @@ TEST_F(Engine_StdPayBook, FreeSpinWinsRoundHalvesToEvenIntoTheLine) {
     eng->PayCheck();
     EXPECT_EQ(sd->udpAnalyticsData.fsTbm, 10);
     EXPECT_EQ(sd->fsTotalMoney, 2 + 7);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::testing
+
+namespace Tarvo::StageScene_v2::testing {
+namespace {
+
+template <class P>
+P* MakePayRule(Play::EnumPayRule rule) {
+    engine::GameObject* go = engine::GameObject::Create("Pay");
+    go->SetActive(false);
+    P* p = go->AddComponent<P>();
+    p->additionRule = rule;
+    go->SetActive(true);
+    p->Init();
+    return p;
+}
+
+TEST_F(Engine_StdPayBook, LineListStepsDoNotReachTheCreditedWin) {
+    // The wild multiplier changes the per-line pays only; the total pay that is credited stays.
+    auto* rule = MakePayRule<Play::Pay_Std>(Play::EnumPayRule::WildMulti);
+    rule->multiList.Add(7, 2);
+    Lib::IntArray2D line;
+    line.col = std::vector<int>{0, 0, 0};
+    sd->jsonRule_Line.lineNS = {line};
+    sd->reelCount = 3;
+    sd->pLastResultSymbol = {{7}, {1}, {1}};
+    sd->allPlayLineData = {0};
+    sd->payList = {30};
+    sd->SetTotalPay(30);
+    eng->PayCheck();
+    EXPECT_EQ(sd->payList[0], 60);
+    EXPECT_FLOAT_EQ(gd().lastWin, 30);
+}
+
+TEST_F(Engine_StdPayBook, TotalMultiplierOfAFreeSpinIsCredited) {
+    MakePayRule<Play::Pay_FSMulti>(Play::EnumPayRule::FreeSpinMulti);
+    sd->enumStageState = SS::Es_Play | SS::Es_FS;
+    sd->multiplier = 2;
+    sd->SetTotalPay(30);
+    eng->PayCheck();
+    EXPECT_FLOAT_EQ(gd().lastWin, 60);
+    EXPECT_EQ(sd->fsTotalMoney, 60);
 }
 
 } // namespace

@@ -241,3 +241,40 @@ TEST_F(Engine_Std, PopupWaitAlreadyExtendingKeepsThePauseWaitFromExtendingAgain)
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing
+
+namespace Tarvo::StageScene_v2::testing {
+namespace {
+
+TEST_F(Engine_Std, AutomaticNextSpinWaitsByHitThenForPopups) {
+    gd().reel.autoSpinTi = 1.0f;
+    gd().reel.autoSpinNoHitTi = 0.3f;
+    gd().topState = Lib::EnumTopState::Es_Popup;
+    eng->autoCor = eng->StartCoroutine(eng->AutoStartNext());
+    e.RunFor(1.0);
+    EXPECT_EQ(Count("uiSpin"), 0); // the popup holds it
+    EXPECT_FALSE(watch_->extendAll.empty());
+    gd().topState = Lib::EnumTopState::Es_None;
+    e.RunFor(0.6);
+    EXPECT_EQ(Count("uiSpin"), 1);
+    EXPECT_FALSE(eng->autoCor);
+
+    // After a hit it waits the longer time.
+    SetWins(1);
+    eng->autoCor = eng->StartCoroutine(eng->AutoStartNext());
+    e.RunFor(0.9);
+    EXPECT_EQ(Count("uiSpin"), 1);
+    e.RunFor(0.2);
+    EXPECT_EQ(Count("uiSpin"), 2);
+}
+
+TEST_F(Engine_Std, AutoStopEndsThePendingAutomaticSpin) {
+    gd().reel.autoSpinNoHitTi = 0.5f;
+    eng->autoCor = eng->StartCoroutine(eng->AutoStartNext());
+    Lib::EventBag::Invoke(E::Ev_AutoStop);
+    EXPECT_FALSE(eng->autoCor);
+    e.RunFor(1);
+    EXPECT_EQ(Count("uiSpin"), 0);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::testing
