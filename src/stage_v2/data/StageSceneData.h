@@ -354,8 +354,8 @@ public:
     std::int64_t lastBetShowDay = 0; // yyyyMMdd, 19700101 when unset
 
     // --- Spin cycle counters (the engine books them at every spin end) ---
-    int totalHit = 0;                 // winning paid normal spins, cancelled wins counted again
-    int totalWinCoin = 0;             // their wins in level-and-rate units
+    int totalHit = 0;     // winning paid normal spins, cancelled wins counted again
+    int totalWinCoin = 0; // their wins in level-and-rate units
     UdpAnalyticsData udpAnalyticsData;
     std::map<std::string, int> umbdic; // spins and big wins by boost level, for the analytics line
     std::int64_t lastSpinTime = 0;     // UTC milliseconds of the last spin end

@@ -7,10 +7,10 @@
 namespace Tarvo::StageScene_v2 {
 
 struct UdpAnalyticsData {
-    int nsSpin = 0;      // paid normal spins
-    int scatterSpin = 0; // paid normal spins since the last free-spin line
-    int stageSpin = 0;   // every stopped spin, respins and free spins included
-    int fsSpin = 0;      // free spins of the running free-spin line
+    int nsSpin = 0;         // paid normal spins
+    int scatterSpin = 0;    // paid normal spins since the last free-spin line
+    int stageSpin = 0;      // every stopped spin, respins and free spins included
+    int fsSpin = 0;         // free spins of the running free-spin line
     std::int64_t fsTbm = 0; // coins won by those free spins
 
     friend bool operator==(const UdpAnalyticsData&, const UdpAnalyticsData&) = default;

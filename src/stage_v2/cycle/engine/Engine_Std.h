@@ -58,8 +58,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> NSObject, FSObject, retriggerObject;
     engine::Ref<engine::GameObject> fsMent;
     std::vector<engine::Ref<engine::Animator>> FSAnimation;
-    engine::Ref<engine::Text> fsAmountText, spinbarFSText, fsAmountResultText, fsResultMoneyText,
-        fsResultFormulaText, retriggerAmountText;
+    engine::Ref<engine::Text> fsAmountText, spinbarFSText, fsAmountResultText, fsResultMoneyText, fsResultFormulaText,
+        retriggerAmountText;
     float retriggerTime = 1.5f;
     float autoWaitTime = 0.5f;
 

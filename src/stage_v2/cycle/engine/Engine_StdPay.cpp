@@ -130,8 +130,8 @@ void Engine_Std::PayBook(float X, std::int64_t J) {
     }
     // The win in level-and-rate units.
     const auto level = static_cast<float>(usr.uInfo.lev);
-    const int G = Trunc(Lib::UtilMath::Divide(Lib::UtilMath::Divide(X, level, 0.0f),
-                                              static_cast<float>(gd->currentBetRate), 0.0f));
+    const int G = Trunc(
+        Lib::UtilMath::Divide(Lib::UtilMath::Divide(X, level, 0.0f), static_cast<float>(gd->currentBetRate), 0.0f));
     sd->totalWinCoin += G;
     if (sd->hitcanceled) sd->totalHit += 1;
     if (gd->udpCoinData) {

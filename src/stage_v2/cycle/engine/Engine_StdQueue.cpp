@@ -192,8 +192,7 @@ void Engine_Std::ActionEnQueue(EnumEngineAction action) {
     case Action::Jackpot:
         SendAct(kActSettleBatch); // the open batch is settled before the jackpot shows
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -270,12 +269,8 @@ engine::Routine Engine_Std::ActionCor() {
         gd->UdpCheckStart(EnumActionState::Engine_BonusGame, 20);
         EventBag::Trigger(plot ? EnumEvent::EvNgPl_Bonus : EnumEvent::EvNgBn_PlayBonusSt);
         break;
-    case Action::TotalHighlight:
-        co_await TotalHighlightWait();
-        break;
-    case Action::Highlight:
-        FSMHighlight();
-        break;
+    case Action::TotalHighlight: co_await TotalHighlightWait(); break;
+    case Action::Highlight: FSMHighlight(); break;
     case Action::CoinAction:
         gd->lastWin = spinMoney;
         if (HasFlag(sd->enumStageState, SS::Es_FS) && sd->gameId == 500) EventBag::Invoke(EnumEvent::EvCa_NoBigwin);
@@ -283,19 +278,13 @@ engine::Routine Engine_Std::ActionCor() {
         EventBag::Invoke(EnumEvent::EvNgCa_PlaySt);
         EventBag::Invoke(EnumEvent::EvCa_Bigwin);
         break;
-    case Action::Jackpot:
-        EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt);
-        break;
-    case Action::LevelUp:
-        SendAct(kActSettleBatch);
-        break;
+    case Action::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
+    case Action::LevelUp: SendAct(kActSettleBatch); break;
     case Action::FreeSpinEnd:
         gd->UdpCheckStart(EnumActionState::Engine_FreeSpinEnd, 5);
         StartCoroutine(EndFreeSpin());
         break;
-    case Action::CycleEnd:
-        RunCycleEnd();
-        break;
+    case Action::CycleEnd: RunCycleEnd(); break;
     case Action::HitAction:
         EventBag::Trigger(EnumEvent::EvNgEp_PlayHitAnimation);
         EventBag::Trigger(EnumEvent::EvNg_Action);
@@ -304,8 +293,7 @@ engine::Routine Engine_Std::ActionCor() {
         EventBag::Trigger(EnumEvent::EvPop_5ofKindNotice);
         EventBag::Trigger(EnumEvent::EvNg_Action);
         break;
-    default:
-        break; // the actions that nothing queues do nothing
+    default: break; // the actions that nothing queues do nothing
     }
 }
 
@@ -319,8 +307,8 @@ engine::Routine Engine_Std::TotalHighlightWait() {
     if (!actionQueue.empty()) {
         const Action next = actionQueue.front();
         if (next == Action::CycleEnd && fastNext) {
-            const bool totalPaidFs =
-                HasFlag(sd->enumStageState, SS::Es_FS) && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
+            const bool totalPaidFs = HasFlag(sd->enumStageState, SS::Es_FS) &&
+                                     sd->jsonRule_Engine.rule.bonusFS.totalMoney;
             StartCoroutine(FastPlay(totalPaidFs && sd->fsMoney >= 1 ? 3.0f : 1.0f));
         } else if (next == Action::CoinAction && sd->winLevel == Lib::EnumWinLevel::Normal &&
                    (((HasFlag(sd->enumStageState, SS::Es_Auto) || actionQueue.size() >= 4) &&
@@ -415,7 +403,8 @@ void Engine_Std::EvEpNg_PlayTotalHighlightEn() {
     EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
     if (HasFlag(sd->hitState, HS::Es_BigWinHit)) {
         // Otherwise the 0.8 s wait of the total highlight has moved the queue on already.
-        if (!actionQueue.empty() && actionQueue.front() == Action::CoinAction) EventBag::Trigger(EnumEvent::EvNg_Action);
+        if (!actionQueue.empty() && actionQueue.front() == Action::CoinAction)
+            EventBag::Trigger(EnumEvent::EvNg_Action);
     } else {
         EventBag::Trigger(EnumEvent::EvNg_Action);
     }
@@ -476,8 +465,7 @@ void Engine_Std::EvBnNg_PlayBonusEnNoReset() {
     if (autoCor) StopCoroutine(autoCor);
     autoCor = {};
     ActionEnQueue(Action::CycleEnd);
-    if (HasFlag(sd->enumStageState, SS::Es_Auto) || HasFlag(sd->nextState, SS::Es_FS))
-        ActionEnQueue(Action::SpinStart);
+    if (HasFlag(sd->enumStageState, SS::Es_Auto) || HasFlag(sd->nextState, SS::Es_FS)) ActionEnQueue(Action::SpinStart);
     if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
         EventBag::Invoke(EnumEvent::EvNet_UsrAll);
     gd->UdpCheckFinish(EnumActionState::Engine_BonusGameEnd);

@@ -11,14 +11,9 @@ using Lib::EventBag;
 
 void Pay_FSMulti::AddSteps() {
     switch (additionRule) {
-    case EnumPayRule::WildMulti:
-        GetPay.emplace_back([this] { PayWildMulti(); });
-        break;
-    case EnumPayRule::FreeSpinMulti:
-        GetPay.emplace_back([this] { PayFreeSpinMulti(); });
-        break;
-    default:
-        break;
+    case EnumPayRule::WildMulti: GetPay.emplace_back([this] { PayWildMulti(); }); break;
+    case EnumPayRule::FreeSpinMulti: GetPay.emplace_back([this] { PayFreeSpinMulti(); }); break;
+    default: break;
     }
 }
 

@@ -13,22 +13,15 @@ using Lib::EventBag;
 
 void Pay_Std::AddSteps() {
     switch (additionRule) {
-    case EnumPayRule::WildMulti:
-        GetPay.emplace_back([this] { PayWildMulti(); });
-        break;
-    case EnumPayRule::FreeSpinMulti:
-        GetPay.emplace_back([this] { PayFreeSpinMulti(); });
-        break;
-    default:
-        break; // Normal has nothing to do; MultiPerSpin is not this rule's
+    case EnumPayRule::WildMulti: GetPay.emplace_back([this] { PayWildMulti(); }); break;
+    case EnumPayRule::FreeSpinMulti: GetPay.emplace_back([this] { PayFreeSpinMulti(); }); break;
+    default: break; // Normal has nothing to do; MultiPerSpin is not this rule's
     }
 }
 
 void Pay_Std::EventRegister() { EventBag::AddListening(EnumEvent::EvNgPa_GetPay, this, &Pay_Std::EvNgPa_GetPay); }
 
-void Pay_Std::EventUnRegister() {
-    EventBag::RemoveListening(EnumEvent::EvNgPa_GetPay, this, &Pay_Std::EvNgPa_GetPay);
-}
+void Pay_Std::EventUnRegister() { EventBag::RemoveListening(EnumEvent::EvNgPa_GetPay, this, &Pay_Std::EvNgPa_GetPay); }
 
 void Pay_Std::Init() { BindPayList(); }
 

@@ -57,8 +57,7 @@ TEST_F(Engine_StdAction, EachActionStartsItsWatchedStepAndRaisesItsEvent) {
         {"Retrigger", Action::Retrigger, EnumInitFlag::None, EnumActionState::Engine_FreeSpin, 10, "scatter"},
         {"Respin", Action::Respin, EnumInitFlag::None, EnumActionState::Engine_Respin, 5, "respin"},
         {"BonusGame", Action::BonusGame, EnumInitFlag::None, EnumActionState::Engine_BonusGame, 20, "bonus"},
-        {"PlotBonusGame", Action::BonusGame, EnumInitFlag::Plot, EnumActionState::Engine_BonusGame, 20,
-         "plotBonus"},
+        {"PlotBonusGame", Action::BonusGame, EnumInitFlag::Plot, EnumActionState::Engine_BonusGame, 20, "plotBonus"},
         {"CoinAction", Action::CoinAction, EnumInitFlag::None, EnumActionState::Engine_CoinAni, 5, "countUp"},
         {"FreeSpinEnd", Action::FreeSpinEnd, EnumInitFlag::None, EnumActionState::Engine_FreeSpinEnd, 5, nullptr},
         {"Jackpot", Action::Jackpot, EnumInitFlag::None, EnumActionState::None, 0, "jackpot"},
@@ -163,14 +162,26 @@ TEST_F(Engine_StdAction, TotalHighlightStartsTheFastAdvance) {
     };
     gd().bigWin.coinAniWait = 700;
     const Case cases[] = {
-        {"CycleEndFastNextSpin", {Action::TotalHighlight, Action::CycleEnd, Action::Highlight},
-         EnumStageOption::Eo_FastNextSpin, SS::Es_Play, 1.0},
-        {"CycleEndWithoutTheOption", {Action::TotalHighlight, Action::CycleEnd, Action::Highlight},
-         EnumStageOption::Eo_None, SS::Es_Play, 0},
-        {"CoinActionInAutoPlay", {Action::TotalHighlight, Action::CoinAction, Action::CycleEnd, Action::SpinStart},
-         EnumStageOption::Eo_None, SS::Es_Play | SS::Es_Auto, 0.7},
-        {"CoinActionIdle", {Action::TotalHighlight, Action::CoinAction, Action::CycleEnd, Action::Highlight},
-         EnumStageOption::Eo_None, SS::Es_Play, 0},
+        {"CycleEndFastNextSpin",
+         {Action::TotalHighlight, Action::CycleEnd, Action::Highlight},
+         EnumStageOption::Eo_FastNextSpin,
+         SS::Es_Play,
+         1.0},
+        {"CycleEndWithoutTheOption",
+         {Action::TotalHighlight, Action::CycleEnd, Action::Highlight},
+         EnumStageOption::Eo_None,
+         SS::Es_Play,
+         0},
+        {"CoinActionInAutoPlay",
+         {Action::TotalHighlight, Action::CoinAction, Action::CycleEnd, Action::SpinStart},
+         EnumStageOption::Eo_None,
+         SS::Es_Play | SS::Es_Auto,
+         0.7},
+        {"CoinActionIdle",
+         {Action::TotalHighlight, Action::CoinAction, Action::CycleEnd, Action::Highlight},
+         EnumStageOption::Eo_None,
+         SS::Es_Play,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,8 +345,8 @@ TEST_F(Engine_StdAction, WholeCycleOfAWinInAutoPlayReachesTheNextSpin) {
     e.RunFor(0.5);
     Lib::EventBag::Invoke(E::EvEpNg_PlayTotalHighlightEn);
     e.RunFor(3);
-    const std::vector<std::string> order = {"plotCheck", "gen", "save", "afterAction", "hitAnimation", "totalHighlight",
-                                            "countUp", "save", "plotCheck", "uiSpin"};
+    const std::vector<std::string> order = {"plotCheck",      "gen",     "save", "afterAction", "hitAnimation",
+                                            "totalHighlight", "countUp", "save", "plotCheck",   "uiSpin"};
     std::vector<std::string> seen;
     for (const auto& ev : events)
         if (std::find(order.begin(), order.end(), ev) != order.end()) seen.push_back(ev);

@@ -15,7 +15,6 @@ using Action = Play::Engine_Std::EnumEngineAction;
 using SS = Lib::EnumStageSceneState;
 using HS = EnumStageHitState;
 
-
 class Engine_StdQueue : public EngineFixture {
 public:
     template <class C>
@@ -181,9 +180,7 @@ const std::vector<QueueCase>& Cases() {
          {Action::CoinAction, Action::CycleEnd, Action::SpinStart},
          1,
          0,
-         [](Engine_StdQueue& t) {
-             EXPECT_FALSE(HasFlag(t.hub()->enumStageState, SS::Es_BonusNext));
-         }},
+         [](Engine_StdQueue& t) { EXPECT_FALSE(HasFlag(t.hub()->enumStageState, SS::Es_BonusNext)); }},
         {"BonusAndScatterOnPlotStageStartFreeSpinsFirst",
          [](Engine_StdQueue& t) {
              t.hub()->opState = EnumStageOption::Eo_PlotBonus;
@@ -192,9 +189,7 @@ const std::vector<QueueCase>& Cases() {
          {Action::HitAction, Action::CoinAction, Action::FreeSpin},
          1,
          0,
-         [](Engine_StdQueue& t) {
-             EXPECT_TRUE(HasFlag(t.hub()->enumStageState, SS::Es_BonusNext));
-         }},
+         [](Engine_StdQueue& t) { EXPECT_TRUE(HasFlag(t.hub()->enumStageState, SS::Es_BonusNext)); }},
         {"BonusOnBonusStage",
          [](Engine_StdQueue& t) {
              t.hub()->opState = EnumStageOption::Eo_Bonus;

@@ -99,8 +99,8 @@ TEST_F(PayRules, FreeSpinMultiplierActsOnTheLinesOrTheTotalOnlyInFreeSpins) {
         int line, total;
     };
     const Case cases[] = {
-        {"StdOutsideFreeSpins", false, false, 2, 15, 15}, {"StdDoublesTheLines", false, true, 2, 30, 15},
-        {"StdTruncates", false, true, 1.5f, 22, 15},      {"FSMultiOutsideFreeSpins", true, false, 2, 15, 15},
+        {"StdOutsideFreeSpins", false, false, 2, 15, 15},  {"StdDoublesTheLines", false, true, 2, 30, 15},
+        {"StdTruncates", false, true, 1.5f, 22, 15},       {"FSMultiOutsideFreeSpins", true, false, 2, 15, 15},
         {"FSMultiDoublesTheTotal", true, true, 2, 15, 30}, {"FSMultiTruncates", true, true, 1.5f, 15, 22},
     };
     for (const Case& c : cases) {
@@ -153,8 +153,8 @@ TEST_F(PayRules, PerSpinMultiplierStaysInsideItsTable) {
     };
     // The table 2, 3, 4, 5 on a line pay of 10.
     const Case cases[] = {
-        {"NoneSpentUsesTheFirst", 0, 20}, {"FirstSpin", 1, 20},       {"SecondSpin", 2, 30},
-        {"LastEntry", 4, 50},             {"PastTheTable", 5, 50},    {"FarPast", 40, 50},
+        {"NoneSpentUsesTheFirst", 0, 20}, {"FirstSpin", 1, 20}, {"SecondSpin", 2, 30}, {"LastEntry", 4, 50},
+        {"PastTheTable", 5, 50},          {"FarPast", 40, 50},
     };
     TwentyLines();
     auto* rule = MakeRule<Play::Pay_FSMultiPerSpin>(EnumPayRule::MultiPerSpin);
