@@ -268,11 +268,16 @@ void Engine_Std::NormalSpin() {
     EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
-void Engine_Std::FreeSpin() {}
+void Engine_Std::FreeSpin() {
+    // For now the change to free spins is done at once: its watch closes.
+    if (Lib::GlobalData* gd = gData()) gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
+}
 
 void Engine_Std::ImportFreeSpin() {}
 
-void Engine_Std::Retrigger() {}
+void Engine_Std::Retrigger() {
+    if (Lib::GlobalData* gd = gData()) gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
+}
 
 void Engine_Std::EvScNg_PlayScatterEn() {}
 
