@@ -47,6 +47,13 @@ void Engine_Std::OnApplicationQuit() { isquitting = true; }
 void Engine_Std::Bind() {
     gData_ = Lib::GlobalData::Instance();
     sData_ = StageSceneData::Instance();
+    if (StageSceneData* sd = sData()) {
+        // The hub's result popup asks for the auto close; a gone engine closes nothing.
+        const engine::Ref<Engine_Std> self(this);
+        sd->features.startFsAutoClose = [self] {
+            if (Engine_Std* eng = self.get()) eng->StartCoroutine(eng->FSAutoClose());
+        };
+    }
 }
 
 Lib::GlobalData* Engine_Std::gData() const { return gData_.get(); }
@@ -258,42 +265,6 @@ engine::Routine Engine_Std::WaitPause() {
             if (Lib::GlobalData* gd = gData()) gd->UdpCheckExtendAll(0.5f);
         co_await Lib::UtilRoutine::waithalf;
     }
-}
-
-// ----- Free-spin entry and exit, filled by the free-spin change -----
-
-void Engine_Std::NormalSpin() {
-    // For now the change to normal spins is done at once: its watch closes and the queue goes on.
-    if (Lib::GlobalData* gd = gData()) gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
-    EventBag::Trigger(EnumEvent::EvNg_Action);
-}
-
-void Engine_Std::FreeSpin() {
-    // For now the change to free spins is done at once: its watch closes.
-    if (Lib::GlobalData* gd = gData()) gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-}
-
-void Engine_Std::ImportFreeSpin() {}
-
-void Engine_Std::Retrigger() {
-    if (Lib::GlobalData* gd = gData()) gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-}
-
-void Engine_Std::EvScNg_PlayScatterEn() {}
-
-void Engine_Std::CloseFreeSpinBigwin() {}
-
-void Engine_Std::CloseFreeSpin() {}
-
-void Engine_Std::FsSelect(int index) { (void)index; }
-
-engine::Routine Engine_Std::EndFreeSpin() {
-    // The result popup and the settlement of the run come with the free-spin exit; until then the step
-    // that waits for it closes after its pause.
-    if (StageSceneData* sd = sData()) sd->enumStageState &= ~SS::Es_Play;
-    co_await engine::WaitForSeconds(2);
-    if (Lib::GlobalData* gd = gData()) gd->UdpCheckFinish(EnumActionState::Engine_FreeSpinEnd);
-    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -6,7 +6,7 @@
 // parts only through events, the data hub and the global store's watchdog.
 //
 // Main thread only. Sources: the spin start and set-up (Engine_Std.cpp), the spin end and the queue
-// (Engine_StdQueue.cpp), the pay totals (Engine_StdPay.cpp).
+// (Engine_StdQueue.cpp), the pay totals (Engine_StdPay.cpp), free spins (Engine_StdFreeSpin.cpp).
 
 #include <cstdint>
 #include <deque>
@@ -19,6 +19,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/data/StageEnums.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
@@ -103,17 +104,22 @@ public:
     // Waits while a big-win screen shows, then raises the event one frame later. Nothing starts it.
     engine::Routine WaitBigWin(Lib::EnumEvent e);
 
-    // --- Free-spin entry and exit: their handlers are heard here; the change to and from free spins
-    // fills them. Until then each only closes its own watched step so that the cycle goes on. ---
+    // --- Free-spin entry, retrigger and exit (Engine_StdFreeSpin.cpp) ---
     void NormalSpin();
     void FreeSpin();
     void ImportFreeSpin();
     void Retrigger();
     void EvScNg_PlayScatterEn();
     void CloseFreeSpinBigwin();
+    // Bound to the result popup's close button.
     void CloseFreeSpin();
+    // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
+    // Closes the result popup after the free-spin setting's wait, when it is still shown.
+    engine::Routine FSAutoClose();
     engine::Routine EndFreeSpin();
+    void SetFreeSpinData();
+    void SetNormalSpinData();
 
     [[nodiscard]] Lib::GlobalData* gData() const;
     [[nodiscard]] StageSceneData* sData() const;
@@ -147,6 +153,15 @@ private:
     engine::Routine HighlightLoop();
     engine::Routine CoinActionWait(bool wait);
     engine::Routine BonusEndCor();
+    engine::Routine ChangeFreeSpin(bool restore);
+    engine::Routine ChangeFSCor(bool restore);
+    engine::Routine RetriggerCor();
+    engine::Routine NormalSpinCor();
+    engine::Routine ImportCor();
+    engine::Routine WaitAndRunNext(float wait);
+    void FillResultTexts();
+    [[nodiscard]] bool SelectScatter() const;
+    [[nodiscard]] EnumGenState FsGen() const;
     void RunCycleEnd();
     void FSMHighlight();
     void PlayHighlight();
