@@ -31,6 +31,11 @@ struct BoAnalyticsData {
     // The linked store; nullptr before Init or once the store is gone.
     [[nodiscard]] GlobalData* store() const;
 
+    // The spin cycle's bookings: one boost spin used at a boost rate (counted by no field of the record),
+    // and coins won on a boosted spin, into the step's and the run's totals.
+    void UseBoCnt(int rate) { (void)rate; }
+    void AddTco(int coins) { tco += coins, bocnttco += coins; }
+
     template <class S, class V>
     static void Fields(S& s, V& v) {
         v("item", s.item), v("stBoCnt", s.stBoCnt), v("tco", s.tco), v("step", s.step), v("oldSno", s.oldSno);

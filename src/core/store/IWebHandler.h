@@ -5,9 +5,13 @@
 
 namespace Tarvo::Lib {
 
+struct UltraNoti;
+
 class IWebHandler {
 public:
     virtual ~IWebHandler() = default;
+    // Posts the ultra-win notice of the record, then clears the record's win.
+    virtual void SendUltraNoti(UltraNoti& ultra) = 0;
 };
 
 } // namespace Tarvo::Lib

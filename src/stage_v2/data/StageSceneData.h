@@ -134,7 +134,7 @@ public:
     std::int64_t baStartCoin = 0;
     std::int64_t firstMoney = 0;   // the player's coins when the hub came up
     std::int64_t baUsed = 0;       // bet rate times lines, summed over paid spins
-    std::int64_t lastSpinTime = 0; // unix seconds (UTC) of the last spin's end
+    std::int64_t lastSpinTime = 0; // UTC milliseconds of the last spin end
 
     // --- Rule records set with the scene, and the rule items in force ---
     JsonRule_Engine jsonRule_Engine;

@@ -115,6 +115,10 @@ void StageSceneData::ComeUp() {
     bonusState |= EnumBonusState::Es_SelectEnable;
     boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
 
+    // The spin cycle's analytics go to the stage analytics unless a part was given others.
+    if (!reports.checkAnalytics) reports.checkAnalytics = [this] { StageAnalytics(*this).CheckAnalytics(); };
+    if (!reports.sendFSUdpAnalytics)
+        reports.sendFSUdpAnalytics = [this] { StageAnalytics(*this).SendFSUdpAnalytics(); };
     udpAnalyticsData.stbp = usr.uInfo.boPoint;
     udpAnalyticsData.nsTbm = usr.uInfo.coin;
     if (usr.uExt.boCnt > 0 && usr.uInfo.lev != 0) {
@@ -174,7 +178,7 @@ engine::Routine StageSceneData::StartCor() {
     co_await engine::WaitForSeconds{6};
     engine::Log::Info("period start");
     EventBag::Trigger(EnumEvent::EvNet_Period);
-    lastSpinTime = Lib::UtilTime::UnixTick();
+    lastSpinTime = engine::Clock::UtcNowMs();
 }
 
 // ----- Set-up by the stage start-up -----

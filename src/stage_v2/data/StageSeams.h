@@ -44,6 +44,10 @@ struct StageReportSeams {
     std::function<void(const std::string&, const std::string&, const std::string&, int)> sendPlotAnalytics;
     // Where the stage's game-log lines go instead of the game-log collector (a test's recorder).
     std::function<void(const std::string&)> sendLog;
+    // The periodic analytics of the spin just started, sent when their counts are reached.
+    std::function<void()> checkAnalytics;
+    // The free-spin line of the finished run (when a free spin was counted); its counters are cleared.
+    std::function<void()> sendFSUdpAnalytics;
 };
 
 // What the free-spin result asks of the sound player and the spin cycle engine.

@@ -30,6 +30,8 @@ struct StageStateSeams {
     std::function<void(float)> progressAdd;
     // True when the stage has a respin part of type Spin3 (coins fixed on cells).
     std::function<bool()> hasSpin3Respin;
+    // True once the loading scene's gauge is full (the stage is shown); unset reads as full.
+    std::function<bool()> loadingGaugeFull;
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -1,0 +1,361 @@
+// Free spins: the change into them (from the scatter's end, an option choice or the multi-bonus wheel),
+// the retrigger, the end of the run with its settlement and result popup, the change back to normal
+// spins, and the restore of a saved run when the stage opens.
+
+#include <string>
+
+#include "core/base/UtilEnum.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilMath.h"
+#include "core/util/UtilNumber.h"
+#include "stage_v2/cycle/engine/EngineBook.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumActionState;
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = Lib::EnumStageSceneState;
+using HS = EnumStageHitState;
+using Action = Engine_Std::EnumEngineAction;
+
+namespace {
+constexpr int kBGM_FS = 2;
+constexpr int kActSettleBatch = 11000;
+constexpr int kActSettleFreeSpins = 11100;
+
+void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool show) {
+    for (const auto& o : objects)
+        if (engine::GameObject* go = o.get()) go->SetActive(show);
+}
+
+void PlayAll(const std::vector<engine::Ref<engine::Animator>>& animators, const char* state) {
+    for (const auto& a : animators)
+        if (engine::Animator* ani = a.get()) ani->Play(state);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get()) t->SetText(value);
+}
+} // namespace
+
+bool Engine_Std::SelectScatter() const {
+    const StageSceneData* sd = sData();
+    return sd && sd->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select;
+}
+
+EnumGenState Engine_Std::FsGen() const { return HasBoostSpins() ? EnumGenState::Es_BoFS : EnumGenState::Es_FS; }
+
+void Engine_Std::SetFreeSpinData() {
+    StageSceneData* sd = sData();
+    sd->fsMoney = 0;
+    EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
+    sd->SetFS();
+    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+}
+
+void Engine_Std::SetNormalSpinData() {
+    sData()->SetNS();
+    EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
+}
+
+// ----- Into free spins -----
+
+void Engine_Std::EvScNg_PlayScatterEn() {
+    StageSceneData* sd = sData();
+    if (!sd) return;
+    if (!SelectScatter()) {
+        EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
+        return;
+    }
+    SendAct(kActSettleBatch);
+    sd->enumStageState |= SS::Es_Play;
+    if (HasFlag(sd->enumStageState, SS::Es_FS)) return;
+    sd->enumStageState |= SS::Es_FS;
+    sd->nextState |= SS::Es_FS;
+    sd->enumGen = FsGen();
+    sd->suState.state |= 1;
+    if (HasFlag(sd->enumStageState, SS::Es_Spin)) return;
+    sd->enumStageState &= ~SS::Es_HitAni;
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    SetText(fsAmountText, std::to_string(sd->fsMax));
+    SetText(spinbarFSText, std::to_string(sd->fsMax));
+    ShowAll(FSObject, true);
+    SetFreeSpinData();
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+}
+
+void Engine_Std::FreeSpin() {
+    StageSceneData* sd = sData();
+    if (!sd || SelectScatter()) return; // the choice and the scatter's end handle it
+    SendAct(kActSettleBatch);           // the open batch is settled before free spins
+    sd->enumStageState |= SS::Es_Play;
+    if (!HasFlag(sd->enumStageState, SS::Es_FS)) {
+        sd->enumStageState |= SS::Es_FS;
+        sd->nextState |= SS::Es_FS;
+        sd->enumGen = FsGen();
+        // While the reels spin only the state words change.
+        if (!HasFlag(sd->enumStageState, SS::Es_Spin)) {
+            StartCoroutine(ChangeFreeSpin(false));
+            SetFreeSpinData();
+            EventBag::Invoke(EnumEvent::EvGn_Gen);
+            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+        }
+    }
+    sd->fsHitCnt = 0;
+    sd->fsSpinCnt = 0;
+}
+
+void Engine_Std::FsSelect(int index) {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd || Lib::UtilEnum::HasState(gd->topState, Lib::EnumTopState::Es_Popup)) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= sd->optFsSelect.size()) {
+        engine::Log::Warning("free-spin choice " + std::to_string(index) + " is not offered");
+        return;
+    }
+    const StageSceneData::FsSelect& option = sd->optFsSelect[static_cast<std::size_t>(index)];
+    sd->selectedFs = index;
+    sd->scatterPay = option.fsCnt;
+    sd->multiplier = option.var;
+    sd->fsCnt = option.fsCnt;
+    sd->fsMax = option.fsCnt;
+    EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
+    StartCoroutine(ChangeFSCor(false));
+}
+
+engine::Routine Engine_Std::ChangeFreeSpin(bool restore) {
+    StageSceneData* sd = sData();
+    sd->enumStageState &= ~SS::Es_HitAni;
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    SetText(fsAmountText, restore ? std::string() : std::to_string(sd->fsMax));
+    SetText(spinbarFSText, std::to_string(sd->fsMax));
+    if (sd->stateSeams.hasSpin3Respin && sd->stateSeams.hasSpin3Respin())
+        EventBag::Trigger(EnumEvent::EvRg_TransparentOn);
+    ShowAll(FSObject, true);
+    if (restore && SelectScatter() && sd->fsMax == 0) {
+        // The option is still to be chosen.
+        sd->nextState |= SS::Es_FS;
+        sd->SetSpinbarAction(EnumSpinbarAction::Es_Fs);
+        sd->enumGen = FsGen();
+    } else {
+        StartCoroutine(ChangeFSCor(restore));
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::Routine Engine_Std::ChangeFSCor(bool restore) {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!restore)
+        if (engine::GameObject* ment = fsMent.get()) ment->SetActive(true);
+    PlayAll(FSAnimation, "FS");
+    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, sd->optFSChangeTime + 0.5f);
+    co_await engine::WaitForSeconds(sd->optFSChangeTime);
+    co_await WaitPause();
+    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
+    if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
+    if (!restore) sd->enumStageState |= SS::Es_Play;
+    const bool blocked = (autoCor && HasFlag(sd->enumStageState, SS::Es_Spin)) ||
+                         HasFlag(sd->enumStageState, SS::Es_BonusGame) || HasFlag(sd->enumStageState, SS::Es_BonusNext);
+    const bool choiceFirst = SelectScatter() && sd->fsMax == sd->fsCnt;
+    if (HasFlag(sd->enumStageState, SS::Es_FS) && sd->fsCnt >= 1 && (!blocked || choiceFirst))
+        autoCor = StartCoroutine(AutoStartNext());
+    ShowAll(NSObject, false);
+}
+
+void Engine_Std::Retrigger() { StartCoroutine(RetriggerCor()); }
+
+engine::Routine Engine_Std::RetriggerCor() {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) co_return;
+    SetText(spinbarFSText, std::to_string(sd->fsCnt));
+    SetText(retriggerAmountText, std::to_string(sd->scatterPayCurrent));
+    ShowAll(retriggerObject, true);
+    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, retriggerTime + 0.5f);
+    co_await engine::WaitForSeconds(retriggerTime);
+    co_await WaitPause();
+    ShowAll(retriggerObject, false);
+    sd->RemoveHitState(HS::Es_BonusHit);
+    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
+    sd->enumStageState |= SS::Es_Play;
+    EventBag::Trigger(EnumEvent::EvUI_Spin);
+}
+
+// ----- Out of free spins -----
+
+void Engine_Std::FillResultTexts() {
+    StageSceneData* sd = sData();
+    const int total = sd->fsTotalMoney;
+    // With no multiplier the formula shows the total itself as its base.
+    const int base = sd->multiplier == 0 ? total
+                                         : Lib::UtilNumber::TruncToInt(static_cast<float>(total) / sd->multiplier);
+    SetText(fsAmountResultText, Lib::UtilString::MoneyFormat(sd->fsMax));
+    SetText(fsResultMoneyText, Lib::UtilString::MoneyFormat(total));
+    SetText(fsResultFormulaText,
+            Lib::TextFormat::Format("{0} x {1:N1} = {2}", Lib::UtilString::MoneyFormat(base),
+                                    static_cast<double>(sd->multiplier), Lib::UtilString::MoneyFormat(total)));
+}
+
+engine::Routine Engine_Std::EndFreeSpin() {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) co_return;
+    sd->enumStageState &= ~SS::Es_Play;
+    co_await engine::WaitForSeconds(2);
+    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpinEnd);
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
+        // The parts that close total-paid free spins show the result themselves.
+        EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+        gd->changeCoin = sd->fsTotalMoney;
+        SendAct(kActSettleFreeSpins);
+        co_return;
+    }
+    gd->changeCoin = sd->fsTotalMoney;
+    SendAct(kActSettleFreeSpins);
+    StopSound(kBGM_FS);
+    FillResultTexts();
+    if (Lib::AnalyticsData* an = EngineBook::Analytics(*sd)) {
+        const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
+        an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
+        an->winCoin_bonus += an->fsPayAmount;
+    }
+    sd->FsResult(true, true);
+}
+
+engine::Routine Engine_Std::FSAutoClose() {
+    Lib::GlobalData* gd = gData();
+    if (!gd) co_return;
+    co_await engine::WaitForSeconds(gd->fs.autoCloseTi);
+    StageSceneData* sd = sData();
+    engine::GameObject* popup = sd ? sd->FSPopup.get() : nullptr;
+    if (popup && popup->activeSelf() && gd->fs.autoClose) CloseFreeSpin();
+}
+
+void Engine_Std::CloseFreeSpin() {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) return;
+    sd->enumStageState &= ~SS::Es_FS;
+    sd->nextState &= ~SS::Es_FS;
+    sd->suState.state &= ~1;
+    sd->enumGen = HasBoostSpins() ? EnumGenState::Es_BoNS : EnumGenState::Es_NS;
+    ClearAction();
+    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
+    sd->FSResultClose();
+    if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
+        gd->changeCoin = sd->fsTotalMoney;
+        gd->coinAniMoney = sd->fsTotalMoney;
+        EventBag::Invoke(EnumEvent::EvCa_PlaySt); // the count-up of the run's total
+    }
+    ActionEnQueue(Action::NormalSpin);
+    const bool autoPlay = HasFlag(sd->enumStageState, SS::Es_Auto);
+    if (!autoPlay) EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    const bool noBonusSymbol = sd->jsonRule_Symbol.bonusId < 0;
+    if (!(noBonusSymbol && HasFlag(sd->hitState, HS::Es_BonusHit))) {
+        const bool next = autoPlay || (HasFlag(sd->nextState, SS::Es_FS) && sd->fsCnt > 0) ||
+                          HasFlag(sd->hitState, HS::Es_ScatterCurrent) || HasFlag(sd->hitState, HS::Es_RespinHit);
+        ActionEnQueue(next ? Action::SpinStart : Action::CycleEnd);
+    }
+    gd->evTop_CoinChange = static_cast<float>(sd->fsTotalMoney);
+    sd->fsMoney = 0;
+    sd->fsTotalMoney = 0;
+    sd->enumStageState |= SS::Es_Play;
+    StartCoroutine(WaitAndRunNext(autoWaitTime));
+}
+
+void Engine_Std::CloseFreeSpinBigwin() { StartCoroutine(WaitAndRunNext(autoWaitTime)); }
+
+engine::Routine Engine_Std::WaitAndRunNext(float wait) {
+    co_await engine::WaitForSeconds(wait);
+    RunNextAction();
+}
+
+void Engine_Std::NormalSpin() {
+    StageSceneData* sd = sData();
+    if (!sd) return;
+    EventBag::Invoke(EnumEvent::EvRg_NormalSpinAfter);
+    sd->fsMax = 0;
+    StartCoroutine(NormalSpinCor());
+}
+
+engine::Routine Engine_Std::NormalSpinCor() {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    ShowAll(NSObject, true);
+    PlayAll(FSAnimation, "NS");
+    co_await engine::NextFrame{};
+    gd->UdpCheckExtend(EnumActionState::Engine_NormalSpin, sd->optFSChangeTime);
+    co_await engine::WaitForSeconds(sd->optFSChangeTime);
+    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
+    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
+    ShowAll(FSObject, false);
+    sd->displayMent.clear();
+    EventBag::Invoke(EnumEvent::EvUI_Display);
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !Queued(Action::BonusGame) &&
+        HasFlag(sd->hitState, HS::Es_BonusHit)) {
+        actionQueue.clear();
+        ActionEnQueue(Action::BonusGame);
+        sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
+    }
+    EventBag::Trigger(EnumEvent::EvNg_Action);
+}
+
+// ----- Restore of a saved run -----
+
+void Engine_Std::ImportFreeSpin() {
+    if (!sData_) Bind();
+    StageSceneData* sd = sData();
+    if (!sd) return;
+    if (sd->fsCnt > 0) sd->nextState |= SS::Es_FS;
+    sd->enumGen = FsGen();
+    StartCoroutine(ImportCor());
+}
+
+engine::Routine Engine_Std::ImportCor() {
+    co_await ChangeFreeSpin(true);
+    StageSceneData* sd = sData();
+    if (!sd) co_return;
+    if (sd->stateSeams.progressAdd) sd->stateSeams.progressAdd(0.2f);
+    if (sd->fsCnt > 0 || (SelectScatter() && sd->fsMax == 0)) {
+        EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
+        sd->baseRule = &sd->jsonRule_Engine.rule.fs;
+        sd->payRule = &sd->jsonRule_Pay.PayFS();
+        EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+        if (HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
+            EventBag::Invoke(EnumEvent::EvRg_HideLock);
+        } else if (sd->fsMax > 0) {
+            PlayAll(FSAnimation, "FS");
+        }
+        sd->SetFS();
+        EventBag::Invoke(EnumEvent::EvGn_Gen);
+        co_return;
+    }
+    if (sd->fsCnt < 0) co_return;
+    // Every free spin was played before the stage closed.
+    if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
+        SetNormalSpinData();
+        sd->SetGenData();
+        EventBag::Trigger(EnumEvent::Ev_FreeSpinEn);
+        EventBag::Invoke(EnumEvent::EvGn_Gen);
+        co_return;
+    }
+    // The result shows once the stage is on screen.
+    while (sd->stateSeams.loadingGaugeFull && !sd->stateSeams.loadingGaugeFull()) co_await engine::NextFrame{};
+    FillResultTexts();
+    SetNormalSpinData();
+    sd->SetGenData();
+    sd->FsResult(true, true);
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+}
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,283 @@
+// Free spins: into them from the scatter or a choice, the retrigger, the end of the run with its
+// settlement and result, the way back to normal spins and the restore of a saved run.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/util/UtilNumber.h"
+#include "stage_v2/cycle/engine/EngineFixture.h"
+
+namespace Tarvo::StageScene_v2::testing {
+namespace {
+
+using Lib::EnumActionState;
+using Action = Play::Engine_Std::EnumEngineAction;
+using SS = Lib::EnumStageSceneState;
+using HS = EnumStageHitState;
+
+class Engine_StdFreeSpin : public EngineFixture {
+protected:
+    Engine_StdFreeSpin() {
+        sd->enumStageState = SS::Es_Play;
+        sd->nextState = SS::Es_Play;
+        sd->optFSChangeTime = 1;
+        gd().reel.autoSpinNoHitTi = 0.2f;
+        eng->FSObject = {engine::GameObject::Create("fs")};
+        eng->NSObject = {engine::GameObject::Create("ns")};
+        eng->fsMent = engine::GameObject::Create("ment");
+        eng->FSObject[0]->SetActive(false);
+        eng->fsMent->SetActive(false);
+        eng->spinbarFSText = engine::GameObject::Create("bar")->AddComponent<engine::Text>();
+        eng->fsResultFormulaText = engine::GameObject::Create("formula")->AddComponent<engine::Text>();
+        eng->fsResultMoneyText = engine::GameObject::Create("money")->AddComponent<engine::Text>();
+        eng->fsAmountResultText = engine::GameObject::Create("amount")->AddComponent<engine::Text>();
+        sd->FSPopup = engine::GameObject::Create("FSPopup");
+        sd->FSPopup->SetActive(false);
+        Hear(E::EvRg_FreeSpin, "fsStrips");
+        Hear(E::Ev_FreeSpinEn, "fsEnd");
+        Hear(E::EvPlay_ChangeFS, "changeFS");
+        Hear(E::EvCa_PlaySt, "totalCountUp");
+    }
+    void UseSelectScatter() {
+        sd->jsonRule_Pay.payNS.scatter.type = EnumScatterType::Select;
+        sd->optFsSelect = {{5, 3.0f}, {10, 2.0f}, {20, 1.0f}};
+    }
+};
+
+TEST_F(Engine_StdFreeSpin, ScatterEndChangesToFreeSpinsAndStartsTheFirst) {
+    sd->fsCnt = 8;
+    sd->fsMax = 8;
+    sd->fsHitCnt = 4;
+    Lib::EventBag::Invoke(E::EvScNg_PlayScatterEn);
+    EXPECT_EQ(Count("changeFS"), 0); // one frame later
+    e.RunFrames(1);
+    EXPECT_EQ(acts, std::vector<int>{11000});
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_FS));
+    EXPECT_TRUE(HasFlag(sd->nextState, SS::Es_FS));
+    EXPECT_EQ(sd->enumGen, EnumGenState::Es_FS);
+    EXPECT_EQ(Count("fsStrips"), 1);
+    EXPECT_EQ(Count("gen"), 1);
+    EXPECT_EQ(Count("save"), 1);
+    EXPECT_EQ(sd->fsHitCnt, 0);
+    EXPECT_EQ(eng->spinbarFSText->text(), "8");
+    EXPECT_TRUE(eng->FSObject[0]->activeSelf());
+    EXPECT_TRUE(eng->fsMent->activeSelf());
+    e.RunFor(0.9);
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    e.RunFor(0.2);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    EXPECT_FALSE(eng->NSObject[0]->activeSelf());
+    e.RunFor(0.3);
+    EXPECT_EQ(Count("uiSpin"), 1); // the first free spin starts by itself
+}
+
+TEST_F(Engine_StdFreeSpin, ChangeWhileInFreeSpinsOrWhileSpinningOnlyTouchesTheStateWords) {
+    sd->enumStageState = SS::Es_Play | SS::Es_FS;
+    sd->fsSpinCnt = 3;
+    Lib::EventBag::Invoke(E::EvPlay_ChangeFS);
+    EXPECT_EQ(acts, std::vector<int>{11000});
+    EXPECT_EQ(sd->fsSpinCnt, 0);
+    EXPECT_EQ(Count("gen"), 0);
+
+    sd->enumStageState = SS::Es_Spin;
+    Lib::EventBag::Invoke(E::EvPlay_ChangeFS);
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_FS));
+    EXPECT_TRUE(HasFlag(sd->nextState, SS::Es_FS));
+    EXPECT_EQ(Count("gen"), 0);
+    EXPECT_EQ(Count("fsStrips"), 0);
+}
+
+TEST_F(Engine_StdFreeSpin, SelectScatterStartsFromItsEndAndTheChoice) {
+    UseSelectScatter();
+    Lib::EventBag::Invoke(E::EvPlay_ChangeFS); // the engine's own handler leaves it to the choice
+    EXPECT_TRUE(acts.empty());
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_FS));
+
+    Lib::EventBag::Invoke(E::EvScNg_PlayScatterEn);
+    EXPECT_EQ(acts, std::vector<int>{11000});
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_FS));
+    EXPECT_EQ(sd->suState.state & 1, 1);
+    EXPECT_EQ(Count("gen"), 1);
+
+    gd().topState = Lib::EnumTopState::Es_Popup;
+    eng->FsSelect(1); // ignored under a popup
+    EXPECT_EQ(sd->fsMax, 0);
+    gd().topState = Lib::EnumTopState::Es_None;
+    eng->FsSelect(7); // not offered
+    EXPECT_EQ(sd->fsMax, 0);
+    eng->FsSelect(1);
+    EXPECT_EQ(sd->selectedFs, 1);
+    EXPECT_EQ(sd->fsCnt, 10);
+    EXPECT_EQ(sd->fsMax, 10);
+    EXPECT_EQ(sd->scatterPay, 10);
+    EXPECT_FLOAT_EQ(sd->multiplier, 2.0f);
+    e.RunFor(1.5);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    EXPECT_EQ(Count("uiSpin"), 1);
+}
+
+TEST_F(Engine_StdFreeSpin, RetriggerShowsTheAddedSpinsThenGoesOn) {
+    eng->retriggerObject = {engine::GameObject::Create("retrigger")};
+    eng->retriggerObject[0]->SetActive(false);
+    eng->retriggerAmountText = engine::GameObject::Create("added")->AddComponent<engine::Text>();
+    sd->fsCnt = 12;
+    sd->scatterPayCurrent = 5;
+    sd->SetHitState(HS::Es_BonusHit);
+    Lib::EventBag::Invoke(E::EvPlay_Retrigger);
+    EXPECT_EQ(eng->spinbarFSText->text(), "12");
+    EXPECT_EQ(eng->retriggerAmountText->text(), "5");
+    EXPECT_TRUE(eng->retriggerObject[0]->activeSelf());
+    e.RunFor(1.4);
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    e.RunFor(0.2);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    EXPECT_FALSE(eng->retriggerObject[0]->activeSelf());
+    EXPECT_FALSE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    e.RunFrames(1);
+    EXPECT_EQ(Count("uiSpin"), 1);
+}
+
+TEST_F(Engine_StdFreeSpin, EndOfTheRunSettlesItAndOpensTheResult) {
+    struct Case {
+        const char* name;
+        float multiplier;
+        const char* formula;
+    };
+    const Case cases[] = {{"Doubled", 2.0f, "6,000 x 2.0 = 12,000"}, {"NoMultiplier", 0.0f, "12,000 x 0.0 = 12,000"}};
+    gd().usr.uInfo.lev = 30;
+    gd().common.baseLevel = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        acts.clear();
+        locClass.analyticsData.winCoin_bonus = 0;
+        sd->fsMax = 15;
+        sd->fsTotalMoney = 12000;
+        sd->multiplier = c.multiplier;
+        eng->actionQueue = {Action::FreeSpinEnd};
+        Lib::EventBag::Invoke(E::EvNg_Action);
+        e.RunFor(2.1);
+        EXPECT_EQ(acts, std::vector<int>{11100});
+        EXPECT_EQ(gd().changeCoin, 12000);
+        EXPECT_EQ(eng->fsResultFormulaText->text(), c.formula);
+        EXPECT_EQ(eng->fsResultMoneyText->text(), "12,000");
+        EXPECT_EQ(eng->fsAmountResultText->text(), "15");
+        const int factor = Lib::UtilNumber::GetLevelFactor(-1, 30, 10);
+        EXPECT_EQ(locClass.analyticsData.fsPayAmount, 12000 / factor);
+        EXPECT_EQ(locClass.analyticsData.winCoin_bonus, 12000 / factor);
+        EXPECT_TRUE(sd->FSPopup->activeSelf());
+        gd().ClearPopup();
+        sd->FSPopup->SetActive(false);
+    }
+}
+
+TEST_F(Engine_StdFreeSpin, TotalPaidRunEndsWithoutTheEnginesPopup) {
+    sd->jsonRule_Engine.rule.bonusFS.totalMoney = true;
+    sd->fsTotalMoney = 900;
+    eng->actionQueue = {Action::FreeSpinEnd};
+    Lib::EventBag::Invoke(E::EvNg_Action);
+    e.RunFor(2.1);
+    EXPECT_EQ(Count("fsEnd"), 1);
+    EXPECT_EQ(acts, std::vector<int>{11100});
+    EXPECT_FALSE(sd->FSPopup->activeSelf());
+}
+
+TEST_F(Engine_StdFreeSpin, ClosingInAutoPlayChangesToNormalSpinsThenSpins) {
+    sd->enumStageState = SS::Es_Play | SS::Es_FS | SS::Es_Auto;
+    sd->nextState = sd->enumStageState;
+    sd->fsTotalMoney = 700;
+    sd->fsMoney = 50;
+    sd->suState.state = 1;
+    eng->CloseFreeSpin();
+    EXPECT_EQ(Queue(), (std::vector<Action>{Action::NormalSpin, Action::SpinStart}));
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_FS));
+    EXPECT_FALSE(HasFlag(sd->nextState, SS::Es_FS));
+    EXPECT_EQ(sd->suState.state, 0);
+    EXPECT_EQ(sd->enumGen, EnumGenState::Es_NS);
+    EXPECT_FLOAT_EQ(gd().evTop_CoinChange, 700);
+    EXPECT_EQ(sd->fsTotalMoney, 0);
+    EXPECT_EQ(sd->fsMoney, 0);
+    EXPECT_EQ(Count("plotCheck"), 0);
+    EXPECT_EQ(Count("totalCountUp"), 0);
+    e.RunFor(0.45);
+    EXPECT_EQ(Count("changeNS"), 0);
+    e.RunFor(0.1); // autoWaitTime
+    EXPECT_TRUE(watch_->Started(EnumActionState::Engine_NormalSpin));
+    e.RunFor(0.8); // within optFSChangeTime
+    EXPECT_EQ(Count("uiSpin"), 0);
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    e.RunFor(0.4);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    EXPECT_TRUE(eng->NSObject[0]->activeSelf());
+    EXPECT_FALSE(eng->FSObject[0]->activeSelf());
+    EXPECT_EQ(sd->fsMax, 0);
+    EXPECT_EQ(Count("uiSpin"), 1);
+}
+
+TEST_F(Engine_StdFreeSpin, ClosingTotalPaidRunCountsUpTheTotalAndEndsTheCycle) {
+    sd->enumStageState = SS::Es_Play | SS::Es_FS;
+    sd->jsonRule_Engine.rule.bonusFS.totalMoney = true;
+    sd->fsTotalMoney = 4321;
+    eng->CloseFreeSpin();
+    EXPECT_EQ(Count("totalCountUp"), 1);
+    EXPECT_EQ(gd().coinAniMoney, 4321);
+    EXPECT_EQ(Count("plotCheck"), 1);
+    EXPECT_EQ(Queue(), (std::vector<Action>{Action::NormalSpin, Action::CycleEnd}));
+}
+
+TEST_F(Engine_StdFreeSpin, ResultPopupClosesItselfAfterTheSettingsWait) {
+    gd().fs.autoClose = true;
+    gd().fs.autoCloseTi = 3;
+    sd->fsTotalMoney = 100;
+    sd->enumStageState = SS::Es_Play | SS::Es_FS;
+    eng->actionQueue = {Action::FreeSpinEnd};
+    Lib::EventBag::Invoke(E::EvNg_Action);
+    e.RunFor(2.1);
+    ASSERT_TRUE(sd->FSPopup->activeSelf());
+    e.RunFor(2.8);
+    EXPECT_TRUE(sd->FSPopup->activeSelf());
+    e.RunFor(0.3);
+    EXPECT_FALSE(sd->FSPopup->activeSelf());
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_FS));
+    EXPECT_EQ(gd().PopupCount(), 0);
+}
+
+TEST_F(Engine_StdFreeSpin, RestoreOfARunInProgressTakesTheFreeSpinData) {
+    e.RunFrames(2); // the hub's own start re-applies its (empty) saved state first
+    float progress = 0;
+    sd->stateSeams.progressAdd = [&](float p) { progress += p; };
+    sd->enumStageState = SS::Es_FS;
+    sd->fsCnt = 4;
+    sd->fsMax = 10;
+    Lib::EventBag::Invoke(E::EvPlay_ImportFS);
+    EXPECT_TRUE(HasFlag(sd->nextState, SS::Es_FS));
+    EXPECT_EQ(sd->enumGen, EnumGenState::Es_FS);
+    e.RunFrames(2);
+    EXPECT_FLOAT_EQ(progress, 0.2f);
+    EXPECT_EQ(sd->baseRule, &sd->jsonRule_Engine.rule.fs);
+    EXPECT_EQ(Count("fsStrips"), 1);
+    EXPECT_EQ(Count("gen"), 1);
+}
+
+TEST_F(Engine_StdFreeSpin, RestoreOfAPlayedOutRunShowsTheResultOnceTheStageIsShown) {
+    bool gaugeFull = false;
+    sd->stateSeams.loadingGaugeFull = [&] { return gaugeFull; };
+    sd->fsCnt = 0;
+    sd->fsMax = 10;
+    sd->fsTotalMoney = 3000;
+    sd->multiplier = 1;
+    Lib::EventBag::Invoke(E::EvPlay_ImportFS);
+    e.RunFrames(5);
+    EXPECT_FALSE(sd->FSPopup->activeSelf());
+    EXPECT_EQ(Count("gen"), 0);
+    gaugeFull = true;
+    e.RunFrames(2);
+    EXPECT_TRUE(sd->FSPopup->activeSelf());
+    EXPECT_EQ(eng->fsResultFormulaText->text(), "3,000 x 1.0 = 3,000");
+    EXPECT_EQ(Count("normalStrips"), 1);
+    EXPECT_EQ(Count("gen"), 1);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::testing
