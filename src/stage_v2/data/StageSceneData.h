@@ -31,10 +31,12 @@
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/IReelRespin.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/JsonRule_Symbol.h"
@@ -140,6 +142,11 @@ public:
     float symbolTransparency = 1;
     std::vector<int> nonTransparentSymbols;
     int lockingCount = 0, changeSymbolCount = 0, effectPlayCount = 0;
+
+    // --- Reel view: each symbol's pictures and size, and the holder of the animated symbols ---
+    std::map<int, SymbolDicItem> symbolImageDic;
+    engine::Ref<engine::Transform> slotActionParent;
+    engine::Ref<IReelRespin> respin; // the respin feature, when the stage has one
 
     // --- Bet data ---
     float betMoney = 0;
