@@ -5,6 +5,7 @@
 #include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
 #include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
 
@@ -65,6 +66,14 @@ void RegisterReelComponents() {
             .Field("fastAutoSpeed", &Reel::fastAutoSpeed)
             .Field("rebound", &Reel::rebound)
             .Field("reboundSpeed", &Reel::reboundSpeed);
+    });
+    r.Register<ReelGroup_Std>("ReelGroup_Std", [](engine::ComponentBuilder<ReelGroup_Std>& b) {
+        using G = ReelGroup_Std;
+        b.Field("type", &G::type)
+            .Field("reelArray", &G::reelArray)
+            .Field("effectReel", &G::effectReel)
+            .Field("NSClickArea", &G::NSClickArea)
+            .Field("FSClickArea", &G::FSClickArea);
     });
 }
 
