@@ -135,7 +135,7 @@ TEST_F(ReelGroup, AfterSpinActionsLockAndNudgeThenAnswerTheEngine) {
     EventBag::Invoke(EnumEvent::EvNgRg_AfterActionSt);
     EXPECT_EQ(Count("Action"), 0);
     ASSERT_TRUE(e.RunUntil([this] { return Count("Action") > 0; }, 60));
-    EXPECT_EQ(sd->arrReelFixed[1][ReelAt(1)->ResultIndex(0)], kLockSymbol);
+    EXPECT_EQ(sd->arrReelFixed[1][static_cast<std::size_t>(ReelAt(1)->ResultIndex(0))], kLockSymbol);
     EXPECT_TRUE(ReelAt(1)->GetSlotAction(0)->isLocked);
     SlotAction* tall = ReelAt(2)->GetSlotAction(0);
     EXPECT_TRUE(tall->isNudged);

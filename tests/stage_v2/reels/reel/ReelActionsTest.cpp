@@ -158,7 +158,7 @@ TEST_F(ReelActions, HighlightsLightRowsAndAStopKeepsTheRowsStillLit) {
 
 TEST_F(ReelActions, AFixedCellShowsItsFixedSymbolWhenPlayed) {
     Place({0, 1, 2, 3, 8});
-    sd->arrReelFixed[0][reel->ResultIndex(1)] = 9;
+    sd->arrReelFixed[0][static_cast<std::size_t>(reel->ResultIndex(1))] = 9;
     reel->PlaySlotAction(1);
     EXPECT_EQ(reel->GetSlot(1)->symbolId, 9);
 }
