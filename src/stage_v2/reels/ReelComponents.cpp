@@ -6,8 +6,11 @@
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/records/StripData.h"
+#include "stage_v2/reels/records/Train.h"
 #include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
+#include "stage_v2/reels/reel/Reel_OneSlot.h"
 
 template <>
 struct engine::RecordFields<Tarvo::StageScene_v2::Play::CircularArray> {
@@ -66,6 +69,14 @@ void RegisterReelComponents() {
             .Field("fastAutoSpeed", &Reel::fastAutoSpeed)
             .Field("rebound", &Reel::rebound)
             .Field("reboundSpeed", &Reel::reboundSpeed);
+    });
+    r.Register<Reel_OneSlot>(
+        "Reel_OneSlot", [](engine::ComponentBuilder<Reel_OneSlot>& b) { b.Field("isExtra", &Reel_OneSlot::isExtra); },
+        "Reel");
+    r.Register<Train>("Train", [](engine::ComponentBuilder<Train>& b) {
+        b.Field("trainID", &Train::trainID)
+            .Field("mainBody", &Train::mainBody)
+            .Field("trainMoneyText", &Train::trainMoneyText);
     });
     r.Register<ReelGroup_Std>("ReelGroup_Std", [](engine::ComponentBuilder<ReelGroup_Std>& b) {
         using G = ReelGroup_Std;

@@ -23,6 +23,7 @@
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
+#include "stage_v2/reels/reel/Reel_OneSlot.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 
@@ -99,10 +100,11 @@ protected:
     }
 
     // A reel of `rows` visible cells with a ring and row holders; the view is not set up yet.
-    Reel* MakeReel(int id, int rows = 3) {
+    template <class R = Reel>
+    R* MakeReel(int id, int rows = 3) {
         engine::GameObject* go = engine::GameObject::Create("Reel" + std::to_string(id));
         go->SetActive(false);
-        auto* reel = go->AddComponent<Reel>();
+        auto* reel = go->AddComponent<R>();
         reel->reelId = id;
         reel->initSpeed = 5;
         reel->fastAutoSpeed = 40;
@@ -127,13 +129,13 @@ protected:
     }
 
     // Hub buffers for reel `id`: a strip and its scroll length; the result column is the strip's tail.
-    void SetStrip(int id, std::vector<int> strip, int count = -1) {
+    void SetStrip(int id, std::vector<int> strip, int count = -1, int window = 5) {
         const auto r = static_cast<std::size_t>(id);
         if (sd->pReelSecond.size() <= r) sd->pReelSecond.resize(r + 1);
         if (sd->pReelFirst.size() <= r) sd->pReelFirst.resize(r + 1);
         if (sd->pReelSlotCount.size() <= r) sd->pReelSlotCount.resize(r + 1);
         const int n = count < 0 ? static_cast<int>(strip.size()) : count;
-        sd->pReelFirst[r].assign(strip.begin() + (n - 5), strip.begin() + n);
+        sd->pReelFirst[r].assign(strip.begin() + (n - window), strip.begin() + n);
         sd->pReelSecond[r] = std::move(strip);
         sd->pReelSlotCount[r] = n;
     }
