@@ -412,11 +412,35 @@ void ReelGroup_Std::EvRg_FreeSpin() {
     afterActions = afterActionsFS;
     SetNext = SetNextFS;
     if (sData->baseRule) baseRule = *sData->baseRule;
+    const bool spin3 = sData->respin && sData->respin->RespinType() == EnumRespinType::Spin3;
+    if (baseRule.symbol.flag.locking == 1 || (baseRule.symbol.flag.respin == 1 && spin3))
+        sData->reelState |= EnumReelState::Es_Locking;
+    if (freeSpinLocking) freeSpinLocking(*this);
     Stop();
+    StartCoroutine(SetFreeSpinData());
+    isImport = false;
+}
+
+engine::Routine ReelGroup_Std::SetFreeSpinData() {
+    engine::Ref<ReelGroup_Std> self = this;
     if (EffectReel* rh = effectReel.get()) rh->FreeSpin();
     for (const auto& reel : reelArray)
         if (reel) reel->ChangeFS();
-    isImport = false;
+    const bool restoring = isImport;
+    if (!restoring) co_await engine::WaitForSeconds(sData->optFSChangeTime);
+    if (!self) co_return;
+    if (sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock && playLockingFS) {
+        co_await playLockingFS();
+        if (!self) co_return;
+    }
+    const SS s = sData->enumStageState;
+    if (sData->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select || restoring || sData->fsCnt <= 0 ||
+        (HasFlag(s, SS::Es_BonusGame) && sData->gameId != 500 && sData->gameId != 400))
+        co_return;
+    co_await Lib::UtilRoutine::WaitPopup();
+    if (!self) co_return;
+    // The first free spin starts by itself.
+    EventBag::Trigger(EnumEvent::EvUI_Spin);
 }
 
 void ReelGroup_Std::EvRg_NormalSpin() {

@@ -60,6 +60,10 @@ public:
     // Builds the after-spin lists and spin-end chains from the stage's rules; with none set they stay
     // empty.
     std::function<void(ReelGroup_Std&)> initAction;
+    // The locking, expansion and restore steps of the switch to free spins, and the locking action a
+    // locking free-spin run waits for; with none set the switch only changes the reels' mode.
+    std::function<void(ReelGroup_Std&)> freeSpinLocking;
+    std::function<engine::Routine()> playLockingFS;
 
     void Init() override;
     void InitView() override;
@@ -110,6 +114,7 @@ private:
     engine::Routine AfterAction();
     engine::Routine HighlightCor(Lib::EnumEvent finish, float seconds);
     engine::Routine WinLineHighlight();
+    engine::Routine SetFreeSpinData();
     void FixedHighlight(Lib::EnumEvent finish);
     [[nodiscard]] bool LocksInFreeSpins() const;
 

@@ -284,5 +284,47 @@ TEST_F(ReelGroup, TapsOnTheClickAreaStartASpinOnlyWhenOneMayStart) {
     EXPECT_TRUE(e.input().missedTaps().empty());
 }
 
+TEST_F(ReelGroup, TheSwitchToFreeSpinsStartsTheFirstFreeSpinAfterTheChangeTime) {
+    struct Case {
+        EnumScatterType scatter;
+        int fsCnt;
+        bool spins;
+    };
+    const Case cases[] = {
+        {EnumScatterType::FSCount, 8, true}, {EnumScatterType::Select, 8, false}, {EnumScatterType::FSCount, 0, false}};
+    sd->optFSChangeTime = 1.0f;
+    for (const Case& c : cases) {
+        events.clear();
+        sd->jsonRule_Pay.payNS.scatter.type = c.scatter;
+        sd->fsCnt = c.fsCnt;
+        EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+        EXPECT_EQ(ReelAt(0)->Spin, ReelAt(0)->SpinFS);
+        e.RunFor(0.9);
+        EXPECT_EQ(Count("UISpin"), 0);
+        e.RunFor(0.3);
+        EXPECT_EQ(Count("UISpin"), c.spins ? 1 : 0) << static_cast<int>(c.scatter) << " " << c.fsCnt;
+    }
+}
+
+TEST_F(ReelGroup, FeatureHighlightsLastThreeSecondsAndWinLinesJustUnder) {
+    StageSceneData::Grid cells = {{1}, {}, {0, 2}};
+    sd->currentPlayData = &cells;
+    Hear(EnumEvent::EvRgSc_PlayHighlightEn, "ScEn");
+    Hear(EnumEvent::EvRgEp_PlayHighlightEn, "EpEn");
+    EventBag::Invoke(EnumEvent::EvScRg_PlayHighlightSt);
+    EXPECT_TRUE(ReelAt(2)->GetSlotAction(2)->active->activeSelf());
+    e.RunFor(2.95);
+    EXPECT_EQ(Count("ScEn"), 0);
+    e.RunFor(0.1);
+    EXPECT_EQ(Count("ScEn"), 1);
+    EXPECT_FALSE(ReelAt(2)->GetSlotAction(2)->gameObject()->activeSelf());
+
+    EventBag::Invoke(EnumEvent::EvEpRg_PlayHighlightSt);
+    e.RunFor(2.97);
+    EXPECT_EQ(Count("EpEn"), 0);
+    e.RunFor(0.04);
+    EXPECT_EQ(Count("EpEn"), 1);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
