@@ -28,12 +28,23 @@
 namespace Tarvo::StageScene_v2::Play::testing {
 
 // The anticipation as a neighbour: plain spin counts, and the landings it heard.
+// With a bonus or scatter symbol on a reel of the given result, each reel scrolls `extra` cells more.
 class RecordingEffectReel : public EffectReel {
 public:
     std::vector<int> checks;
     int resets = 0;
+    int extra = 0;
+    bool symbolsGiven = false;
     void Check(int reelId) override { checks.push_back(reelId); }
     void Reset() override { ++resets; }
+    void SetCurrent(const Grid& bonus, const Grid& scatter) override {
+        symbolsGiven = false;
+        for (const auto* g : {&bonus, &scatter})
+            for (const auto& l : *g) symbolsGiven = symbolsGiven || !l.empty();
+    }
+    [[nodiscard]] int GetSpinCount(int reel) const override {
+        return EffectReel::GetSpinCount(reel) + (symbolsGiven ? extra : 0);
+    }
 };
 
 inline std::string SpriteName(int id, bool fast = false) {

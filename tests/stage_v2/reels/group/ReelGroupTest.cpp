@@ -85,6 +85,18 @@ TEST_F(ReelGroup, SizesEachStripOnceForTheLongestSpin) {
     EXPECT_EQ(sd->arrReelSecondFS[1].size(), 33u);
 }
 
+TEST_F(ReelGroup, WithBonusOrScatterSymbolsEveryStripHoldsTheLongestAnticipation) {
+    effect->extra = 12;
+    for (EnumStageOption op : {EnumStageOption::Eo_Bonus, EnumStageOption::Eo_Scatter}) {
+        sd->opState = op;
+        group->SetRuleMax();
+        EXPECT_EQ(sd->arrReelSecondNS[0].size(), 42u) << static_cast<int>(op);
+        EXPECT_EQ(sd->arrReelSecondFS[2].size(), 48u) << static_cast<int>(op);
+        for (const auto& l : sd->resultBonusCurrent) EXPECT_TRUE(l.empty());
+        for (const auto& l : sd->resultScatter) EXPECT_TRUE(l.empty());
+    }
+}
+
 TEST_F(ReelGroup, ReelsStartTogetherStopInOrderAndTheSpinEndsOnce) {
     StartSpin();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(ReelAt(i)->isSpin) << i;
@@ -271,6 +283,7 @@ TEST_F(ReelGroup, TapsOnTheClickAreaStartASpinOnlyWhenOneMayStart) {
         {ready | SS::Es_Pause, EnumStageHitState::Es_None, false},
         {ready | SS::Es_BonusGame, EnumStageHitState::Es_None, false},
         {ready, EnumStageHitState::Es_RespinHit, false},
+        {ready, EnumStageHitState::Es_BonusHit, true}, // a bonus hit counts only on a bonus stage
     };
     for (const Case& c : cases) {
         events.clear();
@@ -282,6 +295,20 @@ TEST_F(ReelGroup, TapsOnTheClickAreaStartASpinOnlyWhenOneMayStart) {
         EXPECT_EQ(Count("UISpin"), c.spins ? 1 : 0) << static_cast<int>(c.state);
     }
     EXPECT_TRUE(e.input().missedTaps().empty());
+
+    events.clear();
+    sd->opState = EnumStageOption::Eo_Bonus;
+    e.input().TapObject("ReelGroup/ClickArea");
+    e.RunFrames(3);
+    EXPECT_EQ(Count("UISpin"), 0) << "a bonus hit on a bonus stage";
+    events.clear();
+    sd->hitState = EnumStageHitState::Es_None;
+    StartSpin();
+    sd->enumStageState = ready;
+    e.input().TapObject("ReelGroup/ClickArea");
+    e.RunFrames(3);
+    EXPECT_EQ(Count("UISpin"), 0) << "the reels are running";
+    EXPECT_EQ(Count("PopClose"), 1);
 }
 
 TEST_F(ReelGroup, TheSwitchToFreeSpinsStartsTheFirstFreeSpinAfterTheChangeTime) {
