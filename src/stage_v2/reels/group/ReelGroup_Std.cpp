@@ -224,6 +224,9 @@ void ReelGroup_Std::EvNgRg_SpinSt() {
         reel->SpinStart();
         if (i < sData->pReelFirst.size()) StartCoroutine(reel->SetSlotAction(sData->pReelFirst[i]));
     }
+    // A held one-cell reel does not start, so it cannot close the spin when it is the last one.
+    const int last = ReelCount() - 1;
+    lastReelHeld_ = last >= 0 && reelArray[U(last)] && !reelArray[U(last)]->isSpin;
     isSpin = true;
     if (gData) gData->UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
 }
@@ -299,8 +302,13 @@ void ReelGroup_Std::Update() {
         }
         return;
     }
+    bool moving = false;
     for (int i = 0; i < ReelCount(); ++i)
-        if (Reel* reel = reelArray[U(i)].get()) reel->RunSpin();
+        if (Reel* reel = reelArray[U(i)].get()) {
+            reel->RunSpin();
+            moving = moving || reel->isSpin || reel->isRebound;
+        }
+    if (isSpin && lastReelHeld_ && !moving) SpinEnd();
 }
 
 void ReelGroup_Std::BackKey() {

@@ -119,6 +119,7 @@ private:
     [[nodiscard]] bool LocksInFreeSpins() const;
 
     bool listening_ = false;
+    bool lastReelHeld_ = false;
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/events/EventBag.h"
 #include "stage_v2/reels/ReelFixture.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
 #include "stage_v2/reels/reel/IReelLockAnticipation.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
@@ -109,6 +111,25 @@ TEST_F(OneSlotReels, APlainAnticipationIsNotKeptAsTheLockReelKind) {
     Reel_OneSlot* reel = MakeReel<Reel_OneSlot>(0, 1);
     reel->Init(sd->pReelFirst[0], effect, nullptr);
     EXPECT_FALSE(reel->effectReelLock);
+}
+
+TEST_F(OneSlotReels, ASpinEndsWhenTheLastReelIsHeld) {
+    reels[4]->isExtra = false;
+    EXPECT_EQ(LockReel(4), 1);
+    ASSERT_TRUE(reels[4]->isLocked);
+    auto* group = engine::GameObject::Create("ReelGroup")->AddComponent<ReelGroup_Std>();
+    for (Reel_OneSlot* r : reels) group->reelArray.emplace_back(r);
+    group->effectReel = anticipation;
+    sd->loadCompleted = true;
+    Hear(Lib::EnumEvent::EvRgNg_SpinEn, "SpinEn");
+    sd->enumStageState = EnumStageSceneState::Es_Play | EnumStageSceneState::Es_Spin;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvNgRg_SpinSt);
+    EXPECT_FALSE(reels[4]->isSpin);
+    ASSERT_TRUE(e.RunUntil([this] { return !events.empty(); }, 300));
+    e.RunFrames(10);
+    EXPECT_EQ(events, std::vector<std::string>{"SpinEn"});
+    EXPECT_FALSE(group->isSpin);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(reels[static_cast<std::size_t>(i)]->isRebound) << i;
 }
 
 } // namespace
