@@ -114,7 +114,9 @@ void ReelGroup_Std::Init() {
 
 void ReelGroup_Std::SetRuleMax() {
     EffectReel* rh = effectReel.get();
-    const int reels = sData->reelCount;
+    // The hub counts the reels when it comes up; before that the rules' reel layout says.
+    const int reels = sData->reelCount > 0 ? sData->reelCount
+                                           : static_cast<int>(sData->jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
     auto clearLists = [this] {
         for (auto& l : sData->resultBonusCurrent) l.clear();
         for (auto& l : sData->resultScatter) l.clear();

@@ -167,6 +167,7 @@ protected:
     void Awake() override;
 
     Lib::GlobalData* gData_ = nullptr;
+    bool poolReported_ = false;
 
 private:
     [[nodiscard]] int SymbolCells(int symbol) const;

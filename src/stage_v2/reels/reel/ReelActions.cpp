@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/errors/ErrorReport.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
@@ -90,6 +91,11 @@ engine::Routine Reel::SetSlotAction(std::vector<int> results) {
     }
 
     engine::SpawnPool* pool = engine::PoolManager::Get(kPoolName);
+    if (!pool && !poolReported_) {
+        // Without the animated symbols the reel still scrolls and lands; only its rows cannot animate.
+        Lib::ReportError("reel " + std::to_string(reelId) + ": no \"slotAction\" pool for its animated symbols");
+        poolReported_ = true;
+    }
     const bool upOrder = HasFlag(flagoption, EnumInitFlag::SymbolOrder);
     const int orderUnit = gData_->reel.slotOrderUnit;
     int covered = 0;

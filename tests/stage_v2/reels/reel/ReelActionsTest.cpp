@@ -288,5 +288,15 @@ TEST_F(ReelActions, SingleCellsBlankDimAndGoBack) {
     for (int c = 0; c < 5; ++c) EXPECT_EQ(Entry(c), nullptr);
 }
 
+TEST_F(ReelActions, WithoutThePoolTheRowsStayEmptyAndTheLackIsReportedOnce) {
+    engine::Engine::Get().DestroyImmediate(pool->gameObject());
+    Place({0, 1, 2, 3, 8});
+    Place({0, 1, 2, 3, 8});
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Entry(c), nullptr);
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.find("no \"slotAction\" pool") != std::string::npos; }),
+              1);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
