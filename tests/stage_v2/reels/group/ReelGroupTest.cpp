@@ -353,5 +353,45 @@ TEST_F(ReelGroup, FeatureHighlightsLastThreeSecondsAndWinLinesJustUnder) {
     EXPECT_EQ(Count("EpEn"), 1);
 }
 
+TEST_F(ReelGroup, ReelEventsReachEveryReel) {
+    sd->symbolTransparency = 0.5f;
+    EventBag::Invoke(EnumEvent::EvRg_TransparentOn);
+    e.RunFor(1.1);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(ReelAt(i)->GetSlot(1)->normal->color().a, 0.5f) << i;
+    EventBag::Invoke(EnumEvent::EvRg_TransparentOff);
+    e.RunFor(1.1);
+    EXPECT_FLOAT_EQ(ReelAt(2)->GetSlot(1)->normal->color().a, 1.0f);
+
+    SlotAction* held = ReelAt(1)->GetSlotAction(0);
+    held->isLocked = true;
+    held->gameObject()->SetActive(true);
+    EventBag::Invoke(EnumEvent::EvRg_HideLock);
+    EXPECT_FALSE(held->gameObject()->activeSelf());
+    EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
+    EXPECT_TRUE(held->gameObject()->activeSelf());
+
+    sd->resultCollectCurrent[11] = {{0}, {}, {2}};
+    EventBag::Invoke(EnumEvent::EvRg_CollectSlot);
+    EXPECT_EQ(ReelAt(0)->GetSlot(0)->symbolId, 11);
+    EXPECT_FALSE(ReelAt(0)->GetSlot(0)->normal->sprite().valid());
+    EXPECT_EQ(ReelAt(2)->GetSlot(2)->symbolId, 11);
+    EXPECT_NE(ReelAt(1)->GetSlot(0)->symbolId, 11);
+}
+
+TEST_F(ReelGroup, ListenersGoWithTheGroupUnlessTheApplicationQuits) {
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvNgRg_SpinSt), 1);
+    engine::Engine::Get().Destroy(group->gameObject());
+    e.Step();
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvNgRg_SpinSt), 0);
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvRg_ImportCoinSymbol), 0);
+
+    auto* other = engine::GameObject::Create("Other")->AddComponent<ReelGroup_Std>();
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvRg_Init), 1);
+    other->isquitting = true;
+    engine::Engine::Get().Destroy(other->gameObject());
+    e.Step();
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvRg_Init), 1);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
