@@ -203,7 +203,9 @@ void ReelGroup_Std::EvRg_ImportCoinSymbol() {
         const auto& coins = sData->arrReelFixedCoin[r];
         for (int c = 0; c < reel->slotCount; ++c) {
             SlotAction* a = reel->GetSlotAction(c);
-            if (a && a->symbolId == respin->RespinSymbolId() && U(c) < coins.size()) a->SetMoney(coins[U(c)]);
+            // The saved coins run from the top row with the hidden rows, as the reel stores them.
+            const int i = c + reel->slotTop;
+            if (a && a->symbolId == respin->RespinSymbolId() && U(i) < coins.size()) a->SetMoney(coins[U(i)]);
         }
     }
 }

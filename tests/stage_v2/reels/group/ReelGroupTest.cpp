@@ -24,6 +24,16 @@ public:
     void DisablePopup() override {}
 };
 
+// A Spin3 respin whose symbol is the money symbol, recording the cells it is handed.
+class Spin3Respin : public engine::Component, public IReelRespin {
+public:
+    std::vector<SlotAction*> cells;
+    [[nodiscard]] EnumRespinType RespinType() const override { return EnumRespinType::Spin3; }
+    [[nodiscard]] int RespinSymbolId() const override { return 6; }
+    void AddRespinLockSlot(SlotAction* action, engine::GameObject*) override { cells.push_back(action); }
+    void AddRespinLockSlot(Reel*) override {}
+};
+
 class ReelGroup : public ReelFixture {
 protected:
     ReelGroup() {
@@ -391,6 +401,23 @@ TEST_F(ReelGroup, ListenersGoWithTheGroupUnlessTheApplicationQuits) {
     engine::Engine::Get().Destroy(other->gameObject());
     e.Step();
     EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvRg_Init), 1);
+}
+
+TEST_F(ReelGroup, ARestoredSpin3RespinHoldsItsCoinCellsWithTheirSavedValues) {
+    auto* respin = engine::GameObject::Create("Respin")->AddComponent<Spin3Respin>();
+    sd->respin = respin;
+    EventBag::Invoke(EnumEvent::EvRg_InitImportView);
+    EXPECT_TRUE(group->isImport);
+    // Reel 0 shows the money symbol on its top and bottom rows.
+    ASSERT_EQ(respin->cells.size(), 2u);
+    for (SlotAction* a : respin->cells) {
+        EXPECT_EQ(a->symbolId, kMoneySymbol);
+        EXPECT_TRUE(a->active->activeSelf());
+    }
+    sd->arrReelFixedCoin = {{-1, 700, 0, 900, -1}, {}, {}};
+    EventBag::Invoke(EnumEvent::EvRg_ImportCoinSymbol);
+    EXPECT_EQ(ReelAt(0)->GetSlotAction(0)->coinAmount, 700);
+    EXPECT_EQ(ReelAt(0)->GetSlotAction(2)->coinAmount, 900);
 }
 
 } // namespace
