@@ -214,6 +214,21 @@ TEST_F(ReelGroup, FramesAllocateNothingWhileTheReelsSpinSteadily) {
     EXPECT_EQ(allocations, 0);
 }
 
+TEST_F(ReelGroup, BlurredAndTallSymbolsScrollWithoutAllocatingEither) {
+    sd->jsonRule_Engine.rule.ns.symbol.flag.fastSymbol = 1;
+    for (auto& strip : sd->pReelSecond)
+        for (std::size_t i : {12u, 22u}) strip[i] = kTallSymbol;
+    EventBag::Invoke(EnumEvent::EvRg_InitView);
+    ASSERT_EQ(ReelAt(0)->Spin, &Reel::SpinTopToBottomFastSymbol);
+    StartSpin();
+    e.RunFrames(40); // every cell has shown a blurred sprite once
+    tarvo::test::StartCountingAllocations();
+    e.RunFrames(30);
+    const long allocations = tarvo::test::StopCountingAllocations();
+    EXPECT_TRUE(ReelAt(0)->isSpin);
+    EXPECT_EQ(allocations, 0);
+}
+
 TEST_F(ReelGroup, TheBackKeyClosesThePopupAsksToLeaveOrLeaves) {
     auto* popup = engine::GameObject::Create("Popup")->AddComponent<TestPopup>();
     gd().PushPopup(popup);
