@@ -8,8 +8,13 @@
 
 namespace engine {
 
-void SpriteRenderer::SetSprite(Sprite sprite) {
+void SpriteRenderer::SetSprite(Sprite&& sprite) {
     sprite_ = std::move(sprite);
+    if (drawMode_ == SpriteDrawMode::Simple) size_ = sprite_.size();
+}
+
+void SpriteRenderer::SetSprite(const Sprite& sprite) {
+    sprite_ = sprite;
     if (drawMode_ == SpriteDrawMode::Simple) size_ = sprite_.size();
 }
 

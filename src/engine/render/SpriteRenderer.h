@@ -16,7 +16,10 @@ public:
 
     [[nodiscard]] const Sprite& sprite() const { return sprite_; }
     // A simple drawing takes the sprite's size.
-    void SetSprite(Sprite sprite);
+    void SetSprite(Sprite&& sprite);
+    // Copies into the renderer's own sprite, so swapping among known sprites allocates nothing once its
+    // names have room.
+    void SetSprite(const Sprite& sprite);
     void ClearSprite() { SetSprite(Sprite{}); }
 
     [[nodiscard]] Color color() const { return color_; }

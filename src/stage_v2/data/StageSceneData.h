@@ -33,6 +33,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/object/SceneManager.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -166,6 +167,10 @@ public:
     float symbolTransparency = 1;
     std::vector<int> nonTransparentSymbols;
     int lockingCount = 0, changeSymbolCount = 0, effectPlayCount = 0;
+
+    // --- Reel view: each symbol's pictures and size, and the holder of the animated symbols ---
+    std::map<int, SymbolDicItem> symbolImageDic;
+    engine::Ref<engine::Transform> slotActionParent;
 
     // --- Bet data ---
     float betMoney = 0;

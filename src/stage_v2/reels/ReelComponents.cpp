@@ -1,0 +1,91 @@
+#include "stage_v2/reels/ReelComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
+#include "stage_v2/reels/cell/Effect.h"
+#include "stage_v2/reels/cell/Slot.h"
+#include "stage_v2/reels/cell/SlotAction.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/records/StripData.h"
+#include "stage_v2/reels/records/Train.h"
+#include "stage_v2/reels/reel/EffectReel.h"
+#include "stage_v2/reels/reel/Reel.h"
+#include "stage_v2/reels/reel/Reel_OneSlot.h"
+
+template <>
+struct engine::RecordFields<Tarvo::StageScene_v2::Play::CircularArray> {
+    static void Fields(FieldTable<Tarvo::StageScene_v2::Play::CircularArray>& f) {
+        f.Field("slots", &Tarvo::StageScene_v2::Play::CircularArray::slots);
+    }
+};
+
+namespace Tarvo::StageScene_v2::Play {
+
+void RegisterReelComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    r.Register<Slot>("Slot", [](engine::ComponentBuilder<Slot>& b) {
+        b.Field("id", &Slot::id).Field("symbolId", &Slot::symbolId).Field("normal", &Slot::normal);
+    });
+    r.Register<SlotAction>("SlotAction", [](engine::ComponentBuilder<SlotAction>& b) {
+        using A = SlotAction;
+        b.Field("symbolId", &A::symbolId)
+            .Field("moneySymbol", &A::moneySymbol)
+            .Field("normal", &A::normal)
+            .Field("normalMoneyText", &A::normalMoneyText)
+            .Field("activeMoneyText", &A::activeMoneyText)
+            .Field("active", &A::active)
+            .Field("activeFS", &A::activeFS)
+            .Field("stopActive", &A::stopActive)
+            .Field("frontActive", &A::frontActive)
+            .Field("normalFS", &A::normalFS)
+            .Field("activeAni", &A::activeAni)
+            .Field("activeFSAni", &A::activeFSAni)
+            .Field("changeAni", &A::changeAni)
+            .Field("stopActiveAni", &A::stopActiveAni)
+            .Field("frontActiveAni", &A::frontActiveAni)
+            .Field("moneyAni", &A::moneyAni)
+            .Field("noMask", &A::noMask)
+            .Field("actionInLock", &A::actionInLock)
+            .Field("lockAni", &A::lockAni);
+    });
+    r.Register<Effect>("Effect", [](engine::ComponentBuilder<Effect>& b) {
+        b.Field("backPanel", &Effect::backPanel).Field("width", &Effect::width).Field("height", &Effect::height);
+    });
+    r.Register<EffectReel>("EffectReel", [](engine::ComponentBuilder<EffectReel>&) {});
+    r.Register<Reel>("Reel", [](engine::ComponentBuilder<Reel>& b) {
+        b.Field("circularArray", &Reel::circularArray)
+            .Field("effectReel", &Reel::effectReel)
+            .Field("parent", &Reel::parent)
+            .Field("highlights", &Reel::highlights)
+            .Field("activeSlotParent", &Reel::activeSlotParent)
+            .Field("mask", &Reel::mask)
+            .Field("noMaskSlotActions", &Reel::noMaskSlotActions)
+            .Field("initView", &Reel::initView)
+            .Field("reelId", &Reel::reelId)
+            .Field("slotWidth", &Reel::slotWidth)
+            .Field("slotHeight", &Reel::slotHeight)
+            .Field("highlightType", &Reel::highlightType)
+            .Field("initSpeed", &Reel::initSpeed)
+            .Field("fastAutoSpeed", &Reel::fastAutoSpeed)
+            .Field("rebound", &Reel::rebound)
+            .Field("reboundSpeed", &Reel::reboundSpeed);
+    });
+    r.Register<Reel_OneSlot>(
+        "Reel_OneSlot", [](engine::ComponentBuilder<Reel_OneSlot>& b) { b.Field("isExtra", &Reel_OneSlot::isExtra); },
+        "Reel");
+    r.Register<Train>("Train", [](engine::ComponentBuilder<Train>& b) {
+        b.Field("trainID", &Train::trainID)
+            .Field("mainBody", &Train::mainBody)
+            .Field("trainMoneyText", &Train::trainMoneyText);
+    });
+    r.Register<ReelGroup_Std>("ReelGroup_Std", [](engine::ComponentBuilder<ReelGroup_Std>& b) {
+        using G = ReelGroup_Std;
+        b.Field("type", &G::type)
+            .Field("reelArray", &G::reelArray)
+            .Field("effectReel", &G::effectReel)
+            .Field("NSClickArea", &G::NSClickArea)
+            .Field("FSClickArea", &G::FSClickArea);
+    });
+}
+
+} // namespace Tarvo::StageScene_v2::Play

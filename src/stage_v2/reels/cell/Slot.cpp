@@ -1,0 +1,99 @@
+#include "stage_v2/reels/cell/Slot.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/errors/ErrorReport.h"
+#include "core/scene/UtilSprite.h"
+#include "core/store/GlobalData.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/tween/Tweens.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+StageSceneData* Slot::Data() {
+    if (!sData_) sData_ = StageSceneData::Instance();
+    return sData_;
+}
+
+Lib::GlobalData* Slot::Global() {
+    if (!gData_) gData_ = Lib::GlobalData::Instance();
+    return gData_;
+}
+
+void Slot::Init(int symbol) { Show(symbol, false); }
+
+void Slot::ChangeFastSymbol(int symbol) { Show(symbol, true); }
+
+void Slot::Show(int symbol, bool fast) {
+    symbolId = symbol;
+    engine::SpriteRenderer* img = normal.get();
+    StageSceneData* sd = Data();
+    if (!img || !sd) return;
+    const auto it = sd->symbolImageDic.find(symbol);
+    if (it == sd->symbolImageDic.end()) {
+        // The reel's strips come from the stage's own symbol set; a stranger is shown as a blank cell.
+        Lib::ReportError("reel cell: symbol " + std::to_string(symbol) + " has no picture");
+        SetEmptySlot(symbol);
+        return;
+    }
+    const SymbolDicItem& item = it->second;
+    const engine::Sprite* sprite = engine::SpriteAtlas::Current().Find(fast ? item.fast : item.sprite);
+    float y = 0;
+    if (item.slotCount > 1) {
+        const auto n = static_cast<float>(item.slotCount);
+        y = Global()->CanvasToOrtho(item.height / n * (n - 1) * 0.5f);
+    }
+    img->transform()->SetLocalPosition({0, y, 0});
+    if (sprite) {
+        img->SetSprite(*sprite);
+        const auto& keep = sd->nonTransparentSymbols;
+        img->SetColor(std::find(keep.begin(), keep.end(), symbol) != keep.end() ? engine::Color::white() : symbolColor);
+    } else {
+        img->ClearSprite();
+        img->SetColor(engine::Color::clear());
+    }
+    Lib::UtilSprite::SetScale(img, Global()->OrthoSizeInv);
+    activeParent = sd->slotActionParent;
+}
+
+void Slot::SetEmptySlot(int symbol) {
+    symbolId = symbol;
+    engine::SpriteRenderer* img = normal.get();
+    if (!img) return;
+    img->ClearSprite();
+    img->transform()->SetLocalPosition({0, 0, 0});
+    img->SetColor(engine::Color::clear());
+}
+
+void Slot::Transparent(bool transparent) {
+    engine::SpriteRenderer* img = normal.get();
+    StageSceneData* sd = Data();
+    const float alpha = transparent && sd ? sd->symbolTransparency : 1.0f;
+    symbolColor = engine::Color{1, 1, 1, alpha};
+    if (!img) return;
+    engine::Ref<engine::SpriteRenderer> target = img;
+    engine::Tweens::Colour(
+        img, [target] { return target ? target->color() : engine::Color::white(); },
+        [target](engine::Color c) {
+            if (target) target->SetColor(c);
+        },
+        symbolColor, 1.0f);
+}
+
+void Slot::Nudge(float distance) {
+    engine::SpriteRenderer* img = normal.get();
+    if (!img) return;
+    img->SetColor(engine::Color::clear());
+    const engine::Vector3 p = img->transform()->localPosition();
+    img->transform()->SetLocalPosition({p.x, p.y - distance, p.z});
+}
+
+void Slot::ActionStop() {
+    if (engine::GameObject* o = currentActive.get()) o->SetActive(false);
+    currentActive.Reset();
+    if (engine::SpriteRenderer* img = normal.get()) img->SetColor(engine::Color::white());
+}
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,367 @@
+#include "stage_v2/reels/cell/SlotAction.h"
+
+#include <string>
+
+#include "core/text/UtilString.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+namespace {
+using SS = EnumStageSceneState;
+using HS = EnumStageHitState;
+
+void Show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->SetActive(on);
+}
+void ShowObjectOf(engine::Component* c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+void Enable(const engine::Ref<engine::Animator>& a, bool on) {
+    if (engine::Animator* p = a.get()) p->SetEnabled(on);
+}
+} // namespace
+
+SlotAction::SlotAction() : lockHash(engine::Animator::StringToHash("lockAction")) {}
+
+StageSceneData* SlotAction::Data() {
+    if (!sData_) sData_ = StageSceneData::Instance();
+    return sData_;
+}
+
+bool SlotAction::HasSpin3Respin() {
+    StageSceneData* sd = Data();
+    return sd && sd->respin && sd->respin->RespinType() == EnumRespinType::Spin3;
+}
+
+void SlotAction::Gather(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out,
+                        std::vector<std::vector<engine::Material>>* saved) {
+    out.clear();
+    if (saved) saved->clear();
+    if (!root) return;
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true)) {
+        out.emplace_back(r);
+        if (saved) saved->push_back(r->sharedMaterials());
+    }
+}
+
+void SlotAction::Awake() {
+    Data();
+    if (gathered_) return;
+    gathered_ = true;
+    if (noMask && normal) normalMaterials = normal->sharedMaterials();
+    Gather(active.get(), activeSprites, noMask ? &activeMaterials : nullptr);
+    Gather(activeFS.get(), activeFSSprites, noMask ? &activeFSMaterials : nullptr);
+    Gather(stopActive.get(), stopActiveSprites, noMask ? &stopActiveMaterials : nullptr);
+    Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites, noMask ? &changeMaterials : nullptr);
+    Gather(moneyAni ? moneyAni->gameObject() : nullptr, moneyRenderers, &moneyMaterials);
+    for (auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites, &moneyRenderers})
+        for (const auto& r : *group)
+            if (r) baseOrders_.emplace_back(r, r->sortingOrder);
+}
+
+void SlotAction::Reset() {
+    if (engine::SpriteRenderer* img = normal.get()) {
+        img->SetColor(engine::Color::white());
+        img->gameObject()->SetActive(false);
+    }
+    Show(active, false);
+    Enable(activeAni, false);
+    Show(stopActive, false);
+    Enable(stopActiveAni, false);
+    if (engine::Animator* c = changeAni.get()) {
+        c->gameObject()->SetActive(false);
+        c->SetEnabled(false);
+    }
+    if (engine::Animator* m = moneyAni.get()) m->gameObject()->SetActive(false);
+    isPlaying = false;
+}
+
+void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
+    using T = EnumSymbolActionType;
+    engine::Animator* ani = obj ? obj->GetComponent<engine::Animator>() : nullptr;
+    auto take = [ani](engine::Ref<engine::Animator>& field) {
+        field = ani;
+        if (ani) ani->SetEnabled(false);
+    };
+    switch (type) {
+    case T::Active:
+        active = obj;
+        Gather(obj, activeSprites, noMask ? &activeMaterials : nullptr);
+        take(activeAni);
+        break;
+    case T::ActiveFront:
+        frontActive = obj;
+        take(frontActiveAni);
+        break;
+    case T::ActiveFreeSpin:
+        activeFS = obj;
+        Gather(obj, activeFSSprites, noMask ? &activeFSMaterials : nullptr);
+        take(activeFSAni);
+        break;
+    case T::StopActive:
+        stopActive = obj;
+        Gather(obj, stopActiveSprites, noMask ? &stopActiveMaterials : nullptr);
+        take(stopActiveAni);
+        break;
+    case T::Collect: collect = obj; break;
+    default: break;
+    }
+}
+
+engine::SpriteRenderer* SlotAction::ActionPlay(EnumSymbolActionType type, bool on) {
+    using T = EnumSymbolActionType;
+    if (on) {
+        if (isPlaying) return nullptr;
+        gameObject()->SetActive(true);
+    } else {
+        isPlaying = false;
+    }
+    switch (type) {
+    case T::Active: {
+        isPlaying = true;
+        if (moneySymbol && moneyAni) moneyAni->gameObject()->SetActive(true);
+        if (HasSpin3Respin()) ShowObjectOf(normalMoneyText.get(), true);
+        if (!active) {
+            engine::SpriteRenderer* img = normal.get();
+            if (img) {
+                img->SetColor(engine::Color::white());
+                img->gameObject()->SetActive(true);
+            }
+            return img;
+        }
+        Show(active, on);
+        Enable(activeAni, true);
+        currentAni = activeAni;
+        if (engine::Animator* a = activeAni.get(); a && isLocked && a->HasParameter(lockHash)) a->SetTrigger(lockHash);
+        currentActive = active;
+        break;
+    }
+    case T::ActiveFront:
+        if (frontActive) {
+            Show(frontActive, on);
+            Enable(frontActiveAni, true);
+            currentAni = frontActiveAni;
+            currentActive = frontActive;
+        }
+        return nullptr;
+    case T::ActiveFreeSpin:
+        if (activeFS) {
+            Show(activeFS, on);
+            Enable(activeFSAni, true);
+            currentAni = activeFSAni;
+            currentActive = activeFS;
+        } else if (active) {
+            Show(active, on);
+            Enable(activeAni, true);
+            currentAni = activeAni;
+            currentActive = active;
+        } else {
+            return nullptr;
+        }
+        break;
+    case T::Change: {
+        engine::Animator* c = changeAni.get();
+        if (!c) return nullptr;
+        if (on) {
+            c->gameObject()->SetActive(true);
+            c->SetEnabled(true);
+            currentAni = changeAni;
+        } else {
+            c->gameObject()->SetActive(false);
+            c->SetEnabled(false);
+            currentAni.Reset();
+            ShowObjectOf(normal.get(), false);
+        }
+        break;
+    }
+    case T::StopActive:
+        if (!stopActive) return nullptr;
+        if (on) {
+            Show(stopActive, true);
+            Enable(stopActiveAni, true);
+            currentAni = stopActiveAni;
+        } else {
+            Show(stopActive, false);
+            Enable(stopActiveAni, false);
+            currentAni.Reset();
+            return nullptr;
+        }
+        break;
+    default: return nullptr;
+    }
+    if (engine::SpriteRenderer* img = normal.get()) img->SetColor(engine::Color::clear());
+    return nullptr;
+}
+
+void SlotAction::ActiveSymbol(int order) {
+    // Orders count from what each renderer had when the copy was made: a pooled copy placed again on
+    // another row takes that row's order, not the sum of every row it stood on.
+    for (const auto& [r, base] : baseOrders_)
+        if (engine::Renderer* p = r.get()) p->sortingOrder = base + order;
+    if (moneySymbol && moneyAni) {
+        ShowObjectOf(normalMoneyText.get(), false);
+        moneyAni->gameObject()->SetActive(false);
+    }
+}
+
+void SlotAction::ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder) {
+    for (const auto& r : source)
+        if (engine::Renderer* p = r.get()) p->sortingOrder += rootorder;
+}
+
+void SlotAction::ActionStop() {
+    StageSceneData* sd = Data();
+    const SS state = sd ? sd->enumStageState : SS::Es_None;
+    const HS hit = sd ? sd->hitState : HS::Es_None;
+    if (isExpand && HasFlag(state, SS::Es_ExpandSpin) && !HasFlag(state, SS::Es_Spin)) return;
+    if (lockAni && (isLocked || HasFlag(hit, HS::Es_ScatterCurrent) || HasFlag(state, SS::Es_FS))) return;
+    if (isLocked && actionInLock) {
+        if (currentAni) engine::Log::Warning("jumbo lock symbol " + std::to_string(symbolId));
+    } else {
+        const bool plain = !isLocked && !isNudged && !moneySymbol;
+        if (plain) gameObject()->SetActive(false);
+        Show(currentActive, false);
+        currentActive.Reset();
+        Enable(currentAni, false);
+        currentAni.Reset();
+        if (engine::SpriteRenderer* img = normal.get()) {
+            img->SetColor(engine::Color::white());
+            img->gameObject()->SetActive(!plain);
+        }
+    }
+    if (engine::Animator* m = moneyAni.get()) {
+        const bool wasActive = m->gameObject()->activeSelf();
+        m->gameObject()->SetActive(false);
+        const bool spin3Scatter = HasFlag(hit, HS::Es_ScatterCurrent) && HasSpin3Respin();
+        if (moneySymbol && wasActive && normalMoneyText && !isLocked && !spin3Scatter)
+            ShowObjectOf(normalMoneyText.get(), false);
+    }
+    isPlaying = false;
+}
+
+void SlotAction::HideLockSymbol() {
+    if (isLocked) gameObject()->SetActive(false);
+}
+
+void SlotAction::RestoreLockSymbol() {
+    if (isLocked) gameObject()->SetActive(true);
+}
+
+void SlotAction::PanelHighlight(bool on) {
+    engine::Transform* t = transform();
+    if (on) {
+        parent = t->parent();
+        hasPanelParent_ = true;
+        origPosition = t->localPosition();
+        if (engine::Transform* p = panelParent.get()) t->SetParent(p, true);
+        t->SetLocalScale({1, 1, 1});
+    } else if (hasPanelParent_) {
+        t->SetParent(parent.get(), true);
+        parent.Reset();
+        hasPanelParent_ = false;
+        t->SetLocalPosition(origPosition);
+    }
+    if (active) {
+        if (engine::SpriteRenderer* img = normal.get()) img->SetEnabled(!on);
+        Show(active, on);
+    }
+    if (frontActive) Show(frontActive, on);
+}
+
+engine::Routine SlotAction::Nudge(float distance) {
+    engine::Ref<SlotAction> self = this;
+    gameObject()->SetActive(true);
+    ShowObjectOf(normal.get(), true);
+    StageSceneData* sd = Data();
+    const float speed = sd ? sd->optNudgingTime : 1.0f;
+    engine::Ref<engine::Transform> holder = transform()->parent();
+    if (!holder) co_return;
+    const float start = holder->position().y;
+    const float target = start - distance;
+    const bool down = distance >= 0;
+    for (;;) {
+        if (!self || !holder) co_return;
+        engine::Vector3 p = holder->position();
+        const bool reached = down ? p.y <= target : p.y >= target;
+        if (reached) {
+            p.y = target;
+            holder->SetPosition(p);
+            self->isNudged = true;
+            self->movedistance = distance;
+            co_return;
+        }
+        p.y += (down ? -1.0f : 1.0f) * speed * engine::Time::deltaTime();
+        holder->SetPosition(p);
+        co_await engine::NextFrame{};
+    }
+}
+
+void SlotAction::NudgingStop() {
+    if (!isNudged) return;
+    isNudged = false;
+    ActionStop();
+    engine::Transform* holder = transform()->parent();
+    if (!holder) return;
+    for (int i = 0; i < holder->childCount(); ++i) holder->GetChild(i)->SetLocalPosition({0, 0, 0});
+    engine::Vector3 p = holder->localPosition();
+    p.y += movedistance;
+    holder->SetLocalPosition(p);
+    movedistance = 0;
+}
+
+engine::Routine SlotAction::Expansion(float distance) {
+    (void)distance;
+    gameObject()->SetActive(true);
+    ShowObjectOf(normal.get(), false);
+    Show(active, true);
+    Enable(activeAni, true);
+    co_await engine::NextFrame{};
+}
+
+void SlotAction::SetMaterial(const std::vector<engine::Material>& material) {
+    if (noMask) {
+        SetMaterial();
+        return;
+    }
+    if (material.empty()) return;
+    if (engine::SpriteRenderer* img = normal.get()) img->SetSharedMaterials(material);
+    if (engine::SpriteRenderer* img = normalFS.get()) img->SetSharedMaterials(material);
+    for (auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites})
+        for (const auto& r : *group)
+            if (engine::Renderer* p = r.get()) p->SetSharedMaterials(material);
+}
+
+void SlotAction::SetMaterial() {
+    if (engine::SpriteRenderer* img = normal.get()) img->SetSharedMaterials(normalMaterials);
+    if (engine::SpriteRenderer* img = normalFS.get()) img->SetSharedMaterials(normalMaterials);
+    auto restore = [](const std::vector<engine::Ref<engine::Renderer>>& rs,
+                      const std::vector<std::vector<engine::Material>>& saved) {
+        for (std::size_t i = 0; i < rs.size() && i < saved.size(); ++i)
+            if (engine::Renderer* p = rs[i].get()) p->SetSharedMaterials(saved[i]);
+    };
+    restore(activeSprites, activeMaterials);
+    restore(activeFSSprites, activeFSMaterials);
+    restore(stopActiveSprites, stopActiveMaterials);
+    restore(changeSprites, changeMaterials);
+}
+
+void SlotAction::SetMoney(std::int64_t amount) {
+    const std::string text = Lib::UtilString::BigMoneyFormat(amount, 1);
+    if (engine::TextMesh* t = normalMoneyText.get()) {
+        t->SetText(text);
+        t->gameObject()->SetActive(false);
+    }
+    if (engine::TextMesh* t = activeMoneyText.get()) t->SetText(text);
+    coinAmount = amount;
+}
+
+void SlotAction::ImportSetMoney(std::int64_t amount) {
+    SetMoney(amount);
+    ShowObjectOf(normalMoneyText.get(), true);
+}
+
+} // namespace Tarvo::StageScene_v2::Play

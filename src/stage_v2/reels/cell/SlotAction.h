@@ -1,0 +1,108 @@
+#pragma once
+// The animated form of one symbol: a pooled copy ("slotAction" pool, template named by the symbol id)
+// placed over a landed row. It owns the symbol's animation states (active, front, free-spin, change,
+// landing, money), their animators and renderers, the value text of money symbols, the swap to the reel
+// row's masked materials, and the nudge and expansion motions.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "stage_v2/data/IRespin.h"
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+}
+
+namespace Tarvo::StageScene_v2::Play {
+
+enum class EnumSymbolActionType : int {
+    Normal = 0,
+    Active = 1,
+    ActiveFront = 2,
+    FreeSpin = 3,
+    ActiveFreeSpin = 4,
+    Change = 5,
+    StopActive = 6,
+    Collect = 7,
+};
+
+class SlotAction : public engine::Component, public IRespinSlot {
+public:
+    SlotAction();
+
+    int symbolId = 0;
+    bool moneySymbol = false;
+    engine::Ref<engine::SpriteRenderer> normal;
+    engine::Ref<engine::TextMesh> normalMoneyText, activeMoneyText;
+    engine::Ref<engine::GameObject> active, activeFS, stopActive, frontActive;
+    engine::Ref<engine::SpriteRenderer> normalFS;
+    engine::Ref<engine::Animator> activeAni, activeFSAni, changeAni, stopActiveAni, frontActiveAni, moneyAni;
+    engine::Ref<engine::GameObject> collect;
+    bool noMask = false;
+    std::int64_t coinAmount = 0;
+    engine::Ref<engine::GameObject> currentActive;
+    engine::Ref<engine::Animator> currentAni;
+    // Every renderer under each state, gathered when the copy is made (skinned meshes are renderers too).
+    std::vector<engine::Ref<engine::Renderer>> activeSprites, activeFSSprites, stopActiveSprites, changeSprites,
+        moneyRenderers;
+    std::vector<std::vector<engine::Material>> activeMaterials, activeFSMaterials, stopActiveMaterials, changeMaterials,
+        moneyMaterials;
+    std::vector<engine::Material> normalMaterials;
+    engine::Ref<engine::Transform> parent, panelParent;
+    engine::Vector3 origPosition{};
+    bool actionInLock = true;
+    bool isLocked = false, lockAni = false, isExpand = false, isNudged = false, isPlaying = false;
+    float movedistance = 0;
+    int lockHash = 0;
+
+    void Reset();
+    void SetAction(engine::GameObject* obj, EnumSymbolActionType type);
+    // Shows or ends a state; returns the still image when the caller should blink it instead.
+    engine::SpriteRenderer* ActionPlay(EnumSymbolActionType type, bool on);
+    void ActiveSymbol(int order);
+    static void ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder);
+    void RemoveSymbol() { ActionStop(); }
+    void ActionStop() override;
+    // As the respin holds the cell.
+    [[nodiscard]] int SymbolId() const override { return symbolId; }
+    [[nodiscard]] bool IsLocked() const override { return isLocked; }
+    void SetLocked(bool locked) override { isLocked = locked; }
+    void ActionPlayActive() override { (void)ActionPlay(EnumSymbolActionType::Active, true); }
+    void HideLockSymbol();
+    void RestoreLockSymbol();
+    void PanelHighlight(bool on);
+    engine::Routine Nudge(float distance);
+    void NudgingStop();
+    engine::Routine Expansion(float distance);
+    void SetMaterial(const std::vector<engine::Material>& material);
+    void SetMaterial();
+    void Unlock() { isLocked = false; }
+    void SetMoney(std::int64_t amount);
+    void ImportSetMoney(std::int64_t amount);
+
+protected:
+    void Awake() override;
+
+private:
+    StageSceneData* Data();
+    void Gather(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out,
+                std::vector<std::vector<engine::Material>>* saved);
+    [[nodiscard]] bool HasSpin3Respin();
+
+    StageSceneData* sData_ = nullptr;
+    std::vector<std::pair<engine::Ref<engine::Renderer>, int>> baseOrders_;
+    bool gathered_ = false;
+    bool hasPanelParent_ = false;
+};
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,125 @@
+#pragma once
+// The reel group of an engine-v2 stage: it sets the reels up when the stage starts, starts them all on
+// EvNgRg_SpinSt, moves them once per frame with the engine's smoothed frame time, and when the last reel
+// has sprung back it closes the spin and raises EvRgNg_SpinEn. While no spin runs it hears the back key
+// and taps on the stage. Its Stop ends every routine started on it (the reels' cell-action and locking
+// routines, the after-spin run, the highlight passes).
+//
+// The after-spin actions and the spin-end chain are operation slots that the stage's rules fill (empty:
+// the after-spin run answers EvNg_Action on the next frame); the highlight passes answer after their
+// fixed times.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/events/EnumEvent.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "stage_v2/data/JsonRule_Engine.h"
+#include "stage_v2/reels/reel/IReelGroup.h"
+
+namespace Tarvo::Lib {
+class GlobalData;
+}
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+}
+
+namespace Tarvo::StageScene_v2::Play {
+
+class EffectReel;
+class Reel;
+class SlotAction;
+
+enum class EnumReelGroup : int { reelGroup_Standard = 0, reelGroup_LastReel = 1 };
+
+class ReelGroup_Std : public engine::Component, public IReelGroup {
+public:
+    using CoroutineDelegate = std::function<engine::Routine()>;
+    using Action = std::vector<std::function<void()>>; // run in the order added
+
+    Lib::GlobalData* gData = nullptr;
+    StageSceneData* sData = nullptr;
+    RuleItem baseRule;
+    EnumReelGroup type = EnumReelGroup::reelGroup_Standard;
+    std::vector<engine::Ref<Reel>> reelArray;
+    engine::Ref<EffectReel> effectReel;
+    std::vector<std::vector<int>>* sdFixedSlotData = nullptr;
+    std::map<int, std::vector<std::vector<int>>>* sdResultCollect = nullptr;
+    std::map<int, std::vector<engine::Ref<SlotAction>>> sdResultCollectSlot;
+    std::vector<CoroutineDelegate> afterActions, afterActionsNS, afterActionsFS;
+    Action SetNext, SetNextNS, SetNextFS;
+    engine::RoutineHandle highlightCor;
+    engine::Ref<engine::GameObject> NSClickArea, FSClickArea;
+    float slotHeight = 0;
+    bool isSpin = false, isImport = false, isquitting = false;
+
+    // Builds the after-spin lists and spin-end chains from the stage's rules; with none set they stay
+    // empty.
+    std::function<void(ReelGroup_Std&)> initAction;
+    // The locking, expansion and restore steps of the switch to free spins, and the locking action a
+    // locking free-spin run waits for; with none set the switch only changes the reels' mode.
+    std::function<void(ReelGroup_Std&)> freeSpinLocking;
+    std::function<engine::Routine()> playLockingFS;
+
+    void Init() override;
+    void InitView() override;
+    void SpinFast() override;
+    void SpinNormal() override;
+    void SpinEnd() override;
+
+    void SetRuleMax();
+    void ClickAreaAction();
+    // Every reel stops its highlights; routines keep running.
+    void Clear();
+    // The same, then every routine started on this component ends.
+    void Stop();
+    [[nodiscard]] int ReelCount() const;
+
+    // Event handlers.
+    void EvRg_Init() { Init(); }
+    void EvRg_InitView() { InitView(); }
+    void EvRg_InitImportView();
+    void EvNgRg_SpinSt();
+    void EvRg_SpinStop();
+    void EvNgRg_AfterActionSt();
+    void EvJpRg_PlayHighlightSt();
+    void EvBnRg_PlayHighlightSt();
+    void EvScRg_PlayHighlightSt();
+    void EvEpRg_PlayHighlightSt();
+    void EvRg_StopHighlight();
+    void EvRg_SetSpinCount();
+    void EvRg_FreeSpin();
+    void EvRg_NormalSpin();
+    void EvRg_NormalSpinAfter();
+    void EvRg_CollectSlot();
+    void EvRg_HideLock();
+    void EvRg_RestoreLock();
+    void EvRg_TransparentOn();
+    void EvRg_TransparentOff();
+    void EvRg_ImportCoinSymbol();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override { isquitting = true; }
+
+private:
+    void Listen(bool add);
+    void BackKey();
+    engine::Routine AfterAction();
+    engine::Routine HighlightCor(Lib::EnumEvent finish, float seconds);
+    engine::Routine WinLineHighlight();
+    engine::Routine SetFreeSpinData();
+    void FixedHighlight(Lib::EnumEvent finish);
+    [[nodiscard]] bool LocksInFreeSpins() const;
+
+    bool listening_ = false;
+    bool lastReelHeld_ = false;
+};
+
+} // namespace Tarvo::StageScene_v2::Play
