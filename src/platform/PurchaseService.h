@@ -114,7 +114,8 @@ private:
     std::deque<PurchaseOutcome> outcomes_;
     std::map<std::string, StoreProduct> pending_; // by transaction id
     std::set<std::string> reported_;              // transaction ids already delivered
-    std::map<std::string, StoreProduct> unfinished_; // delivered, not yet finished by the game
+    // Delivered, not yet finished by the game.
+    std::map<std::string, StoreProduct> unfinished_;
     std::vector<std::string> purchaseLog_;
     long long nextTransaction_ = 1;
 };
