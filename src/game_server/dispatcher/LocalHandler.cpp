@@ -12,6 +12,7 @@
 #include "game_server/lobby_acts/DailyActs.h"
 #include "game_server/lobby_acts/GiftActs.h"
 #include "game_server/lobby_acts/LevelActs.h"
+#include "game_server/lobby_acts/MissionActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
 
 namespace Tarvo::Lib {
@@ -36,6 +37,7 @@ void LocalHandler::Awake() {
     SetLevelActs(*this);
     SetRewardActs(*this);
     SetDailyActs(*this);
+    SetMissionActs(*this);
     SetGiftActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
