@@ -14,6 +14,7 @@
 #include "game_server/lobby_acts/LevelActs.h"
 #include "game_server/lobby_acts/MissionActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
+#include "game_server/lobby_acts/WheelActs.h"
 
 namespace Tarvo::Lib {
 
@@ -39,6 +40,7 @@ void LocalHandler::Awake() {
     SetDailyActs(*this);
     SetMissionActs(*this);
     SetGiftActs(*this);
+    SetWheelActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
