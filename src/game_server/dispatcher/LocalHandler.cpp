@@ -14,6 +14,7 @@
 #include "game_server/lobby_acts/LevelActs.h"
 #include "game_server/lobby_acts/MissionActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
+#include "game_server/lobby_acts/StageEntryActs.h"
 #include "game_server/lobby_acts/WheelActs.h"
 
 namespace Tarvo::Lib {
@@ -41,6 +42,7 @@ void LocalHandler::Awake() {
     SetMissionActs(*this);
     SetGiftActs(*this);
     SetWheelActs(*this);
+    SetStageEntryActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
