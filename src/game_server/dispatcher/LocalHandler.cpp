@@ -14,6 +14,7 @@
 #include "game_server/lobby_acts/LevelActs.h"
 #include "game_server/lobby_acts/MissionActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
+#include "game_server/lobby_acts/ShopActs.h"
 #include "game_server/lobby_acts/StageEntryActs.h"
 #include "game_server/lobby_acts/WheelActs.h"
 
@@ -43,6 +44,7 @@ void LocalHandler::Awake() {
     SetGiftActs(*this);
     SetWheelActs(*this);
     SetStageEntryActs(*this);
+    SetShopActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
