@@ -13,6 +13,7 @@
 #include "game_server/lobby_acts/GiftActs.h"
 #include "game_server/lobby_acts/LevelActs.h"
 #include "game_server/lobby_acts/MissionActs.h"
+#include "game_server/lobby_acts/PurchaseActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
 #include "game_server/lobby_acts/ShopActs.h"
 #include "game_server/lobby_acts/StageEntryActs.h"
@@ -45,6 +46,7 @@ void LocalHandler::Awake() {
     SetWheelActs(*this);
     SetStageEntryActs(*this);
     SetShopActs(*this);
+    SetPurchaseActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
