@@ -302,6 +302,17 @@ TEST_F(PurchaseAct, TheFirstGoldWheelDoublesItsSlot) {
     ExpectFailed(95400, "cGw not exist.");
 }
 
+TEST_F(PurchaseAct, AMiniGamePurchaseOfNoKnownKindIsNotTakenAsCredited) {
+    LocalHandler& h = server();
+    const User copy = h.usr;
+    Mark();
+    Buy(95200, 5, "", "1gw", "x1");
+    EXPECT_TRUE(Fresh().empty());
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_TRUE(store.finished.empty()) << "kept in the store for a later credit";
+    EXPECT_FALSE(IsCredited("x1"));
+}
+
 struct LottoCase {
     const char* name;
     int stepA, stepB;

@@ -101,9 +101,10 @@ void RefuseSecondCredit(LocalHandler& h, const platform::StoreProduct& product) 
 }
 
 // After the apply: the record and the credited id saved in one write, then the store transaction ends.
-void FinishCredit(GlobalData& gd) {
+// A purchase that was not credited stays unfinished in the store.
+void FinishCredit(GlobalData& gd, bool credited) {
     gd.SerializeUserData();
-    if (gd.currentProduct && !gd.currentProduct->transactionId.empty()) {
+    if (credited && gd.currentProduct && !gd.currentProduct->transactionId.empty()) {
         (void)platform::Preferences::Current().Save();
         platform::PurchaseService::Current().FinishTransaction(gd.currentProduct->transactionId);
     }
@@ -243,7 +244,7 @@ void R95000(LocalHandler& h) {
         gd.timeOfferStart = false;
         gd.usr.uLoc.timeOfferBuyTime = UtilTime::DayLocal(0);
     }
-    FinishCredit(gd);
+    FinishCredit(gd, true);
 }
 
 // The draw of a bought mini-game. The lucky-box day is renewed before its count is tested, so a box
@@ -283,7 +284,7 @@ void F_95200(LocalHandler& h) {
             break;
         }
         default:
-            MarkCredited(product.transactionId);
+            // Nothing to give: the purchase is not taken as credited, so the store keeps it.
             h.msg.result = true;
             return;
         }
@@ -323,7 +324,7 @@ void R95200(LocalHandler& h) {
             EventBag::Trigger(ev);
         }
     }
-    FinishCredit(gd);
+    FinishCredit(gd, found != nullptr);
 }
 
 void F_95400(LocalHandler& h) {
