@@ -123,6 +123,7 @@ void LocalPurchaseService::Purchase(const std::string& productId) {
 
 void LocalPurchaseService::DeliverCompleted(StoreProduct product) {
     if (!reported_.insert(product.transactionId).second) return;
+    unfinished_[product.transactionId] = product;
     guard_.Post([this, product = std::move(product)] {
         if (listener_.onPurchaseCompleted) listener_.onPurchaseCompleted(product);
     });
@@ -133,6 +134,12 @@ void LocalPurchaseService::DeliverFailed(StoreProduct product, PurchaseFailureRe
     guard_.Post([this, product = std::move(product), reason] {
         if (listener_.onPurchaseFailed) listener_.onPurchaseFailed(product, reason);
     });
+}
+
+std::vector<StoreProduct> LocalPurchaseService::UnfinishedTransactions() const {
+    std::vector<StoreProduct> out;
+    for (const auto& [id, p] : unfinished_) out.push_back(p);
+    return out;
 }
 
 std::vector<std::string> LocalPurchaseService::PendingTransactions() const {

@@ -56,6 +56,11 @@ public:
     [[nodiscard]] virtual std::vector<StoreProduct> Products() const = 0;
     virtual void Purchase(const std::string& productId) = 0;
     virtual void RestoreTransactions(std::function<void(bool ok)> done) = 0;
+    // A completed purchase stays unfinished until the game has credited it and says so here; an
+    // unfinished one can be handed to the game again (after a failed credit or a killed process).
+    // A store that keeps nothing unfinished takes the defaults.
+    virtual void FinishTransaction(const std::string& transactionId) { (void)transactionId; }
+    [[nodiscard]] virtual std::vector<StoreProduct> UnfinishedTransactions() const { return {}; }
 
     // The game's service (a LocalPurchaseService unless a test installs another; nullptr resets).
     static PurchaseService& Current();
@@ -75,6 +80,8 @@ public:
     [[nodiscard]] std::vector<StoreProduct> Products() const override { return products_; }
     void Purchase(const std::string& productId) override;
     void RestoreTransactions(std::function<void(bool ok)> done) override;
+    void FinishTransaction(const std::string& transactionId) override { unfinished_.erase(transactionId); }
+    [[nodiscard]] std::vector<StoreProduct> UnfinishedTransactions() const override;
 
     // Script. The catalogue as "store_products" gives it: [{"id":"100co","price":"$99.99","currency":"USD"}].
     static std::vector<StoreProduct> ParseCatalogue(const std::string& json);
@@ -107,6 +114,8 @@ private:
     std::deque<PurchaseOutcome> outcomes_;
     std::map<std::string, StoreProduct> pending_; // by transaction id
     std::set<std::string> reported_;              // transaction ids already delivered
+    // Delivered, not yet finished by the game.
+    std::map<std::string, StoreProduct> unfinished_;
     std::vector<std::string> purchaseLog_;
     long long nextTransaction_ = 1;
 };

@@ -172,3 +172,31 @@ TEST(PurchaseServiceSettings, CurrentIsReplaceable) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST_F(PurchaseServiceTest, ACompletedPurchaseStaysUnfinishedUntilTheGameFinishesIt) {
+    Init();
+    queue_.Pump();
+    store_.QueueOutcome(PurchaseOutcome::Succeed);
+    store_.Purchase("100co");
+    queue_.Pump();
+    ASSERT_EQ(completed_.size(), 1u);
+    const std::string id = completed_[0].transactionId;
+    ASSERT_EQ(store_.UnfinishedTransactions().size(), 1u);
+    EXPECT_EQ(store_.UnfinishedTransactions()[0].transactionId, id);
+    EXPECT_EQ(store_.UnfinishedTransactions()[0].receipt, completed_[0].receipt);
+    store_.FinishTransaction("other");
+    EXPECT_EQ(store_.UnfinishedTransactions().size(), 1u);
+    store_.FinishTransaction(id);
+    EXPECT_TRUE(store_.UnfinishedTransactions().empty());
+
+    store_.QueueOutcome(PurchaseOutcome::Fail);
+    store_.Purchase("100co");
+    queue_.Pump();
+    EXPECT_TRUE(store_.UnfinishedTransactions().empty()) << "a failed purchase has nothing to finish";
+}
+
+} // namespace

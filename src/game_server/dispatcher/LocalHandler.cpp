@@ -7,9 +7,17 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"
+#include "core/util/UtilNumber.h"
 #include "game_server/dispatcher/LocalActFailure.h"
+#include "game_server/lobby_acts/DailyActs.h"
+#include "game_server/lobby_acts/GiftActs.h"
 #include "game_server/lobby_acts/LevelActs.h"
+#include "game_server/lobby_acts/MissionActs.h"
+#include "game_server/lobby_acts/PurchaseActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
+#include "game_server/lobby_acts/ShopActs.h"
+#include "game_server/lobby_acts/StageEntryActs.h"
+#include "game_server/lobby_acts/WheelActs.h"
 
 namespace Tarvo::Lib {
 
@@ -32,6 +40,13 @@ void LocalHandler::Awake() {
     for (int act : LobbyActNumbers()) lobbyActs_[act] = LobbyAct{};
     SetLevelActs(*this);
     SetRewardActs(*this);
+    SetDailyActs(*this);
+    SetMissionActs(*this);
+    SetGiftActs(*this);
+    SetWheelActs(*this);
+    SetStageEntryActs(*this);
+    SetShopActs(*this);
+    SetPurchaseActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
@@ -209,6 +224,41 @@ void LocalHandler::GetCoin(std::int64_t coin, bool cs) {
 void LocalHandler::GetBoost(int cnt, bool cs) {
     User& u = cs ? usr : gData().usr;
     if (u.uExt.boCnt != cnt) u.uExt.boCnt = cnt;
+}
+
+void LocalHandler::GetChip(int chip, bool cs) {
+    User& u = cs ? usr : gData().usr;
+    if (u.uExt.chip != chip) u.uExt.chip = chip;
+}
+
+bool LocalHandler::GetExp(std::int64_t exp, bool cs) {
+    UserInfo& info = (cs ? usr : gData().usr).uInfo;
+    if (info.exp == exp) return false;
+    info.exp = exp;
+    if (info.exp < info.nExp) return false;
+    info.exp -= info.nExp;
+    ++info.lev;
+    return true;
+}
+
+void LocalHandler::GetReward(const RewardData& reward, bool cs, bool isfirst) {
+    switch (reward.ty) {
+    case 0: {
+        std::int64_t add = static_cast<std::int64_t>(reward.amount) * LevelFactor();
+        if (isfirst) add *= 2;
+        GetCoin(usr.uInfo.coin + add, cs);
+        break;
+    }
+    case 1: (void)GetExp(usr.uInfo.exp + reward.amount, cs); break;
+    case 3: GetChip(usr.uExt.chip + reward.amount, cs); break;
+    case 4: GetBoost(usr.uExt.boCnt + reward.amount, cs); break;
+    default: break;
+    }
+}
+
+int LocalHandler::LevelFactor() const {
+    const GlobalData& gd = gData();
+    return UtilNumber::GetLevelFactor(-1, gd.usr.uInfo.lev, gd.common.baseLevel);
 }
 
 void LocalHandler::GetExp(int lev, std::int64_t exp) {

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/records/RewardData.h"
 #include "core/records/User.h"
 #include "core/store/INetworkHandler.h"
 #include "engine/base/Result.h"
@@ -98,7 +99,16 @@ public:
     // written only when it differs.
     void GetCoin(std::int64_t coin, bool cs);
     void GetBoost(int cnt, bool cs);
+    void GetChip(int chip, bool cs);
+    // Writes the experience; true when it then reaches the level's need, which levels the record up once
+    // (the need is taken off, the level rises, the need itself stays). The same threshold as act 11200.
+    bool GetExp(std::int64_t exp, bool cs);
     void GetExp(int lev, std::int64_t exp);
+    // Pays one reward by its kind (0 coins times the level factor, doubled when `isfirst`; 1 experience;
+    // 3 chips; 4 boost spins; others nothing), reading the current value from the copy.
+    void GetReward(const RewardData& reward, bool cs, bool isfirst);
+    // The larger of the live record's level and the game's base level: lobby coin rewards grow with it.
+    [[nodiscard]] int LevelFactor() const;
     [[nodiscard]] RoomData GetRoomData() const;
     void AddVExp(int& vLev, int& vExp, int addvexp, int vNext) const;
 

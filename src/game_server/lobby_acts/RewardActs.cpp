@@ -11,6 +11,7 @@
 #include "core/util/UtilTime.h"
 #include "engine/base/Clock.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/lobby_acts/MissionActs.h"
 
 namespace Tarvo::Lib {
 
@@ -70,6 +71,7 @@ void F_20200(LocalHandler& h) {
         h.usr.uInfo.coin += static_cast<std::int64_t>(gd.collect.coin) * LevelFactor(gd);
         break;
     }
+    case 1: SettleMissionStep(h); break;
     case 2:
         if (ext.vCoinDay >= today) {
             h.Fail(TextFormat::Format("vCoinDay mismatch. vCoinDay {0}, today {1}", ext.vCoinDay, today));

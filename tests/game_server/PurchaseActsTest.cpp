@@ -1,0 +1,358 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ActStore.h"
+#include "LocalHandlerFixture.h"
+#include "game_server/lobby_acts/PurchaseActs.h"
+
+namespace Tarvo::Lib {
+namespace {
+
+BuyItemInfo Terms(std::string code, int coin, int chip = 0, int boCnt = 0, int boPoint = 0, int vExp = 0) {
+    BuyItemInfo b;
+    b.code = std::move(code);
+    b.coin = coin;
+    b.chip = chip;
+    b.boCnt = boCnt;
+    b.boPoint = boPoint;
+    b.vExp = vExp;
+    return b;
+}
+
+// Two coin products, two boost products, one timed offer, one gold wheel, one gold lotto, three boxes.
+class PurchaseAct : public testing::LocalHandlerFixture {
+protected:
+    PurchaseAct() : store(testing::ActStore::Install()) {
+        PaySetting pay;
+        pay.coin = BuyItemSetting{{Terms("1co", 100, 1), Terms("2co", 300)}, {Terms("1co", 200, 2), Terms("2co", 600)}};
+        pay.boCnt = BuyItemSetting{{Terms("1bo", 999, 0, 10, 100), Terms("2bo", 0, 0, 30, 101)},
+                                   {Terms("1bo", 999, 0, 20, 100), Terms("2bo", 0, 0, 60, 101)}};
+        pay.timeOffer = BuyItemSetting{{Terms("1to", 50)}, {Terms("1to", 80)}};
+        pay.goldWheel = BuyItemSetting{{Terms("1gw", 0, 3, 0, 0, 7)}, {Terms("1gw", 0, 5, 0, 0, 9)}};
+        pay.goldLotto = BuyItemSetting{{Terms("1gl", 0, 1, 4)}, {Terms("1gl", 0, 2, 8)}};
+        pay.luckyBox = BuyItemSetting{{Terms("a", 10), Terms("b", 20), Terms("c", 30)},
+                                      {Terms("a", 15, 1), Terms("b", 25, 1), Terms("c", 35, 1)}};
+        gd().sPackBuy.pay = pay;
+        gd().boost.boPLev = {10, 30};
+        gd().boost.boPMulti = {1.0f, 1.5f};
+        gd().boost.boFirstSize = 30;
+        gd().vip.exp = {100, 300};
+        gd().goldWheel = WheelSetting{{1, 0}, {1000, 2000}, {0, 2}, {}};
+        gd().goldLotto = LottoGameInfo{0, 700, 300, std::nullopt};
+        gd().luckyBox.todayMaxCnt = 2;
+        gd().usr.uInfo.lev = 5;
+        gd().common.baseLevel = 2; // level factor 5
+        gd().usr.uInfo.coin = 1000;
+        gd().usr.uRef.firBuyDay = {std::vector<std::int64_t>(2, 0), std::vector<std::int64_t>(2, 0)};
+    }
+    ~PurchaseAct() override { testing::ActStore::Uninstall(); }
+
+    void Buy(int act, int ty, const std::string& type, const std::string& code, const std::string& transaction) {
+        platform::StoreProduct p;
+        p.id = code;
+        p.transactionId = transaction;
+        p.receipt = "receipt-of-" + transaction;
+        gd().currentProduct = p;
+        gd().productType = type;
+        gd().ty = ty;
+        Send(act);
+    }
+    void Mark() { mark_ = reports().size(); }
+    [[nodiscard]] std::vector<std::string> Fresh() const {
+        const std::vector<std::string> all = reports();
+        return {all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end()};
+    }
+    void ExpectFailed(int act, const std::string& m) {
+        EXPECT_EQ(Fresh(), (std::vector<std::string>{m, "local msg false : " + m + ", actid " + std::to_string(act)}));
+    }
+    std::size_t mark_ = 0;
+    testing::ActStore& store;
+};
+
+TEST_F(PurchaseAct, TheFirstPurchaseOfAProductGetsTheFirstTerms) {
+    LocalHandler& h = server();
+    h.usr.uExt.chip = 0;
+    Buy(95000, 0, "co", "2co", "t1");
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 600 * 5);
+    EXPECT_EQ(h.usr.uRef.firBuy[0], 1) << "product 1 of two: the second digit";
+    EXPECT_EQ(gd().usr.uRef.firBuy[0], 1);
+    EXPECT_EQ(*gd().usr.uRef.firBuyDay[0], (std::vector<std::int64_t>{0, 20261227}));
+    EXPECT_EQ(gd().usr.uInfo.coin, 1000) << "the count-up credits the coins";
+    EXPECT_EQ(gd().coinAniMoney, 3000);
+
+    Buy(95000, 0, "co", "2co", "t2");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 600 * 5 + 300 * 5) << "bought before: the regular terms";
+    Buy(95000, 0, "co", "1co", "t3");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 900 * 5 + 200 * 5);
+    EXPECT_EQ(gd().usr.uRef.firBuy[0], 11);
+    EXPECT_EQ(gd().usr.uExt.chip, 2);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1", "t2", "t3"}));
+}
+
+TEST_F(PurchaseAct, APurchaseDeliveredTwiceIsCreditedOnce) {
+    LocalHandler& h = server();
+    Buy(95000, 0, "co", "1co", "t1");
+    const User copy = h.usr;
+    const User live = gd().usr;
+    gd().ty = 0;
+    Mark();
+    Buy(95000, 0, "co", "1co", "t1");
+    ExpectFailed(95000, "purchase already credited. transaction t1, code 1co");
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_EQ(gd().usr, live);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1", "t1"})) << "the store is told again it is done";
+
+    // The credited ids went to disk with the record: a restarted game still refuses the transaction.
+    OpenPrefs();
+    EXPECT_TRUE(IsCredited("t1"));
+    EXPECT_FALSE(IsCredited("t2"));
+}
+
+TEST_F(PurchaseAct, AFailedCreditLeavesTheStoreTransactionUnfinished) {
+    LocalHandler& h = server();
+    const User live = gd().usr;
+    Mark();
+    Buy(95000, 0, "co", "9co", "t9");
+    ExpectFailed(95000, "buy item failed. store 0, type 0, code 9co, receipt [masked 13 chars], msg the family does "
+                        "not list the product");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000);
+    EXPECT_EQ(gd().usr, live);
+    EXPECT_TRUE(store.finished.empty());
+    EXPECT_FALSE(IsCredited("t9"));
+    Mark();
+    Buy(95000, 7, "", "1co", "t10");
+    ExpectFailed(95000, "buy item failed. store 0, type 7, code 1co, receipt [masked 14 chars], msg no terms for "
+                        "the product");
+}
+
+struct BoostCase {
+    const char* name;
+    int lev, boCnt, boPoint;
+    const char* code;
+    int wantBoCnt, wantBoPoint, wantFirst;
+};
+
+TEST_F(PurchaseAct, BoostPurchasesTakeTheLevelBandsMultiplier) {
+    const BoostCase cases[] = {
+        {"level 5, band 0", 5, 2, 10, "2bo", 62, 111, 30},
+        {"level 10, band 1", 10, 2, 10, "2bo", 62, 162, 45},
+        {"level 30, past the last band", 30, 2, 10, "2bo", 62, 162, 45},
+        {"negatives are replaced", 5, -3, -50, "2bo", 60, 101, 30},
+        {"a boost code gets no coins", 5, 0, 0, "1bo", 20, 100, 30},
+    };
+    for (const BoostCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHandler& h = server();
+        h.usr.uInfo.coin = 1000;
+        h.usr.uInfo.lev = c.lev;
+        h.usr.uExt.boCnt = c.boCnt;
+        h.usr.uInfo.boPoint = c.boPoint;
+        h.usr.uRef.firBuy[1] = 0;
+        gd().usr.uRef.firBuy[1] = 0;
+        gd().usr.uLoc.boPointFirst = 0;
+        gd().usr.uInfo.boPoint = 0;
+        Buy(95000, 1, "bo", c.code, std::string("b-") + c.name);
+        EXPECT_EQ(h.usr.uInfo.coin, 1000);
+        EXPECT_EQ(h.usr.uExt.boCnt, c.wantBoCnt);
+        EXPECT_EQ(h.usr.uInfo.boPoint, c.wantBoPoint);
+        ASSERT_NE(h.msg.Get<BuyResult>(), nullptr);
+        EXPECT_EQ(h.msg.Get<BuyResult>()->boPointFirst, c.wantFirst);
+        EXPECT_EQ(gd().usr.uExt.boCnt, c.wantBoCnt);
+        EXPECT_EQ(gd().usr.uLoc.boSpinMax, c.wantBoCnt);
+        EXPECT_EQ(gd().usr.uInfo.boPoint, c.wantBoPoint);
+        EXPECT_EQ(gd().usr.uLoc.boPointFirst, c.wantFirst);
+    }
+}
+
+TEST_F(PurchaseAct, CoinsCountUpWithTheSceneEvents) {
+    std::vector<std::string> order;
+    EventBag::AddListening(EnumEvent::EvCa_NoBigwin, [&] { order.push_back("nobig"); });
+    EventBag::AddListening(EnumEvent::EvCa_PlaySt, [&] { order.push_back("play"); });
+    EventBag::AddListening(EnumEvent::EvCa_Bigwin, [&] { order.push_back("big"); });
+    server();
+    gd().enumSceneState = EnumSceneState::Es_LobbyScene;
+    Buy(95000, 0, "co", "1co", "t1");
+    EXPECT_EQ(order, (std::vector<std::string>{"play"}));
+    order.clear();
+    gd().enumSceneState = EnumSceneState::Es_StageScene;
+    Buy(95000, 0, "co", "1co", "t2");
+    EXPECT_EQ(order, (std::vector<std::string>{"nobig", "play", "big"}));
+}
+
+TEST_F(PurchaseAct, ALargeCoinPackCountsUpWhole) {
+    gd().sPackBuy.pay->coin->first[0].coin = 1000000000; // times 5: past 32 bits
+    server();
+    Buy(95000, 0, "co", "1co", "t1");
+    EXPECT_EQ(gd().coinAniMoney, 5000000000LL);
+    EXPECT_EQ(server().usr.uInfo.coin, 1000 + 5000000000LL);
+}
+
+TEST_F(PurchaseAct, ATimedOfferClosesTheOfferAndVipGrows) {
+    gd().sPackBuy.pay->timeOffer->first[0].vExp = 12;
+    LocalHandler& h = server();
+    gd().timeOfferUse = gd().timeOfferStart = true;
+    Buy(95000, 3, "to", "1to", "t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 80 * 5);
+    EXPECT_EQ(gd().usr.uRef.firBuy[4], 1);
+    EXPECT_FALSE(gd().timeOfferUse);
+    EXPECT_FALSE(gd().timeOfferStart);
+    EXPECT_EQ(gd().usr.uLoc.timeOfferBuyTime, 20261227);
+    EXPECT_EQ(gd().usr.uExt.vExp, 12);
+    h.usr.uExt.vLev = 3; // the top VIP level
+    gd().sPackBuy.pay->timeOffer->buy[0].vExp = 12;
+    Buy(95000, 3, "to", "1to", "t2");
+    EXPECT_EQ(h.usr.uExt.vExp, 12);
+}
+
+// A lucky box bought on a new day is tested against the new day's count, and a refusal comes before the
+// sale, so a paid box is never lost.
+TEST_F(PurchaseAct, TheLuckyBoxDayIsRenewedBeforeItsCountIsTested) {
+    LocalHandler& h = server();
+    h.usr.uRef.lbDay = 20261227;
+    h.usr.uRef.lbCnt = 2;
+    EXPECT_EQ(CheckBeforeSale(h, 0), std::optional<std::string>("lucky boxes of the day used up. 2/2"));
+    Mark();
+    Buy(95200, 0, "lb", "a", "t1");
+    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars], msg lucky boxes of the "
+                        "day used up. 2/2");
+    EXPECT_FALSE(h.usr.uExt.ownItem.Contains("cLb"));
+    EXPECT_TRUE(store.finished.empty()) << "kept for a later credit";
+    EXPECT_FALSE(IsCredited("t1"));
+
+    h.usr.uRef.lbDay = 20261226; // yesterday's count
+    h.usr.uRef.lbSelCnt = std::vector<int>{0, 0, 0};
+    EXPECT_EQ(CheckBeforeSale(h, 0), std::nullopt);
+    gd().rnd = engine::SysRandom(7);
+    Buy(95200, 0, "lb", "a", "t1");
+    ASSERT_NE(h.msg.Get<PickResult>(), nullptr);
+    const int box = h.msg.Get<PickResult>()->pick;
+    EXPECT_EQ(h.usr.uRef.lbCnt, 0);
+    EXPECT_EQ(h.usr.uExt.ownItem.Get("cLb", -1), box);
+    EXPECT_EQ(gd().usr.uExt.ownItem.Get("cLb", -1), box);
+    std::vector<int> left{1, 1, 1};
+    left[static_cast<std::size_t>(box)] = 0;
+    EXPECT_EQ(*h.usr.uRef.lbSelCnt, left);
+    EXPECT_EQ(*gd().usr.uRef.lbSelCnt, left) << "the record takes the same box from its bag";
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+
+    Mark();
+    Buy(95200, 0, "lb", "a", "t2");
+    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars], msg item cLb is already "
+                        "owned");
+}
+
+TEST_F(PurchaseAct, ABoughtLuckyBoxPaysItsBoxOnce) {
+    LocalHandler& h = server();
+    h.usr.uExt.ownItem["cLb"] = 1;
+    h.usr.uRef.lbDay = 20261227;
+    h.usr.uRef.lbCnt = 0;
+    gd().usr.uExt.ownItem["cLb"] = 1;
+    gd().ty = 0;
+    Send(95400);
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 25 * 5) << "the first box: the first terms";
+    EXPECT_EQ(h.usr.uRef.lbCnt, 1);
+    EXPECT_EQ(h.usr.uRef.firBuy[2], 1);
+    EXPECT_EQ(gd().usr.uRef.firBuy[2], 1);
+    EXPECT_EQ(gd().usr.uRef.lbCnt, 1);
+    EXPECT_EQ(gd().usr.uExt.chip, h.usr.uExt.chip);
+    EXPECT_FALSE(gd().usr.uExt.ownItem.Contains("cLb"));
+    Mark();
+    gd().ty = 0;
+    Send(95400);
+    ExpectFailed(95400, "cLb not exist.");
+}
+
+TEST_F(PurchaseAct, TheFirstGoldWheelDoublesItsSlot) {
+    gd().usr.uInfo.lev = 10; // level factor 10
+    LocalHandler& h = server();
+    gd().rnd = engine::SysRandom(3);
+    Buy(95200, 1, "gw", "1gw", "w1");
+    ASSERT_NE(h.msg.Get<PickResult>(), nullptr);
+    EXPECT_EQ(h.msg.Get<PickResult>()->pick, 1) << "the bag holds value 1 only";
+    EXPECT_EQ(gd().usr.uExt.ownItem.Get("cGw", -1), 1);
+    Mark();
+    Buy(95200, 1, "gw", "1gw", "w2");
+    ExpectFailed(95200, "buy item failed. store 0, type 1, code 1gw, receipt [masked 13 chars], msg item cGw is "
+                        "already owned");
+
+    h.usr.uInfo.coin = 0;
+    gd().ty = 1;
+    Send(95400);
+    EXPECT_EQ(h.usr.uInfo.coin, 2000 * 2 * 10);
+    EXPECT_EQ(h.usr.uExt.chip, 5);
+    EXPECT_EQ(h.usr.uExt.vExp, 9);
+    EXPECT_EQ(gd().usr.uRef.firBuy[5], 1);
+    EXPECT_FALSE(gd().usr.uExt.ownItem.Contains("cGw"));
+
+    Buy(95200, 1, "gw", "1gw", "w3");
+    h.usr.uInfo.coin = 0;
+    gd().ty = 1;
+    Send(95400);
+    EXPECT_EQ(h.usr.uInfo.coin, 2000 * 10) << "bought before: no doubling, the regular terms";
+    EXPECT_EQ(h.usr.uExt.chip, 5 + 3);
+    Mark();
+    gd().ty = 1;
+    Send(95400);
+    ExpectFailed(95400, "cGw not exist.");
+}
+
+TEST_F(PurchaseAct, AMiniGamePurchaseOfNoKnownKindIsNotTakenAsCredited) {
+    LocalHandler& h = server();
+    const User copy = h.usr;
+    Mark();
+    Buy(95200, 5, "", "1gw", "x1");
+    EXPECT_TRUE(Fresh().empty());
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_TRUE(store.finished.empty()) << "kept in the store for a later credit";
+    EXPECT_FALSE(IsCredited("x1"));
+}
+
+struct LottoCase {
+    const char* name;
+    int stepA, stepB;
+    bool boughtBefore;
+    std::int64_t wantCoin;
+    int wantBoCnt;
+};
+
+TEST_F(PurchaseAct, TheGoldLottoPaysItsLines) {
+    const LottoCase cases[] = {
+        {"both lines, bought before", 1, 1, true, (700 + 300) * 5, 4},
+        {"seven line, first purchase doubles", 1, 0, false, 700 * 2 * 5, 8},
+        {"no line, first purchase", 0, 0, false, 0, 8},
+    };
+    for (const LottoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHandler& h = server();
+        h.usr.uInfo.coin = 0;
+        h.usr.uExt.boCnt = 0;
+        h.usr.uRef.firBuy[6] = 0;
+        gd().usr.uRef.firBuy[6] = c.boughtBefore ? 1 : 0;
+        gd().usr.uExt.boCnt = 0;
+        Buy(95200, 2, "gl", "1gl", std::string("l-") + c.name);
+        EXPECT_EQ(gd().usr.uExt.ownItem.Get("cGl", -1), 1);
+        gd().ty = 2;
+        gd().stepA = c.stepA;
+        gd().stepB = c.stepB;
+        Send(95400);
+        EXPECT_EQ(h.usr.uInfo.coin, c.wantCoin);
+        EXPECT_EQ(h.usr.uExt.boCnt, c.wantBoCnt);
+        EXPECT_EQ(gd().usr.uExt.boCnt, c.wantBoCnt);
+        EXPECT_EQ(gd().usr.uLoc.boSpinMax, c.wantBoCnt);
+        EXPECT_EQ(gd().usr.uRef.firBuy[6], 1);
+        EXPECT_FALSE(gd().usr.uExt.ownItem.Contains("cGl"));
+    }
+    Mark();
+    gd().ty = 2;
+    Send(95400);
+    ExpectFailed(95400, "cGl not exist.");
+}
+
+} // namespace
+} // namespace Tarvo::Lib
