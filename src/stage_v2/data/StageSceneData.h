@@ -24,6 +24,7 @@
 #include "core/base/SingleTon.h"
 #include "core/records/SpinData.h"
 #include "core/records/User.h"
+#include "core/records/UsrVal.h"
 #include "core/records/UserStageData.h"
 #include "core/settings/BuyItemInfo.h"
 #include "core/store/IPopup.h"
@@ -31,6 +32,7 @@
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/data/BaseHitConf.h"
@@ -216,6 +218,17 @@ public:
     std::string plotString;
     std::string plotExternalString, plotFervoExternalString, bonusExternalString;
     std::string gaugeString;
+
+    // --- Spin bar periphery: bar layout, pay table, jackpot-time panel, bid popup, room players ---
+    engine::Ref<engine::Transform> topParent; // the stage's top parent, stretched to the screen width
+    int showPaytableCount = 0;
+    std::int64_t lastSpinTime = 0; // UTC unix seconds of the player's last spin (0: none yet)
+    std::uint64_t jackpotTimeAmount = 0;
+    int jackpotTopChip = 0, jackpotMyBet = 0, jackpotBetCount = 0, jackpotRank = 0;
+    std::string jackpotTopName, jackpotTopUid, jackpotTopFbId;
+    bool jackpotTopChanged = false;
+    std::vector<Lib::UsrVal> socialData; // the room's players at entry
+    int socialCount = 0;
 
     // --- Saved state ---
     std::optional<StageStateLevel> currentLevel;
