@@ -8,6 +8,7 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"
 #include "game_server/dispatcher/LocalActFailure.h"
+#include "game_server/lobby_acts/ChipActs.h"
 #include "game_server/lobby_acts/LevelActs.h"
 #include "game_server/lobby_acts/RewardActs.h"
 
@@ -32,6 +33,7 @@ void LocalHandler::Awake() {
     for (int act : LobbyActNumbers()) lobbyActs_[act] = LobbyAct{};
     SetLevelActs(*this);
     SetRewardActs(*this);
+    SetChipActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();
