@@ -40,8 +40,10 @@ protected:
         GlobalData::networkRetry = 2;
         handler = engine::GameObject::Create("web")->AddComponent<WWWHandler>();
         caller = engine::GameObject::Create("room")->AddComponent<PollCaller>();
-        for (auto [ev, name] : {std::pair{EnumEvent::EvSl_UserIn, "in"}, {EnumEvent::EvSl_UserUpdate, "update"},
-                                {EnumEvent::EvSl_UserUpdateStop, "stop"}, {EnumEvent::EvPop_ErrorQuit, "quit"},
+        for (auto [ev, name] : {std::pair{EnumEvent::EvSl_UserIn, "in"},
+                                {EnumEvent::EvSl_UserUpdate, "update"},
+                                {EnumEvent::EvSl_UserUpdateStop, "stop"},
+                                {EnumEvent::EvPop_ErrorQuit, "quit"},
                                 {EnumEvent::EvPop_ErrorLobby, "lobby"}}) {
             const std::string n = name;
             EventBag::AddListening(ev, [this, n] { events.push_back(n); });
@@ -121,8 +123,9 @@ TEST_F(WWWHandlerRoom, TheRoomEntryIsPostedOnStartWithItsFieldsInOrder) {
 }
 
 TEST_F(WWWHandlerRoom, AFalseResultIsRetriedThenStopsThePollAndAsksToQuit) {
-    server.HandleJson("/us/release/social.php",
-                      [](const testsupport::WebRequest&) { return Json{{"result", false}, {"data", ""}}; });
+    server.HandleJson("/us/release/social.php", [](const testsupport::WebRequest&) {
+        return Json{{"result", false}, {"data", ""}};
+    });
     caller->StartCoroutine(handler->SocialUpdateCor("{}"));
     ASSERT_TRUE(Until([&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (std::vector<std::string>{"stop", "quit"}));
@@ -142,7 +145,9 @@ TEST_F(WWWHandlerRoom, TransportErrorsOfThePollGiveUpSilently) {
 }
 
 TEST_F(WWWHandlerRoom, AnExitWhoseDigestKeepsFailingSendsThePlayerToTheLobby) {
-    server.HandleJson("/us/release/socialout.php", [](const testsupport::WebRequest&) { return Json{{"result", true}}; });
+    server.HandleJson("/us/release/socialout.php", [](const testsupport::WebRequest&) {
+        return Json{{"result", true}};
+    });
     server.SetFault("/us/release/socialout.php", WebFault::BadDigest);
     handler->SocialOut(R"({"uid":20})");
     ASSERT_TRUE(Until([&] { return !events.empty(); }));

@@ -199,10 +199,8 @@ void JackpotBid::EvJp_JpTimeUpdate() {
             SetClickable(giveUpButton, true);
         }
     }
-    if (sData->jackpotTopChip < sData->jackpotBetCount)
-        SetClickable(SendBidButton, true);
-    else
-        Click_Clear();
+    if (sData->jackpotTopChip < sData->jackpotBetCount) SetClickable(SendBidButton, true);
+    else Click_Clear();
 }
 
 void JackpotBid::Click_Clear() {

@@ -76,8 +76,8 @@ void RegisterCyclePeripheryComponents() {
             .Field("giveUpButton", &J::giveUpButton)
             .Field("playerAni", &J::playerAni);
     });
-    r.Register<Play::Social>("Social",
-                             [](engine::ComponentBuilder<Play::Social>& b) { b.Field("socials", &Play::Social::socials); });
+    r.Register<Play::Social>(
+        "Social", [](engine::ComponentBuilder<Play::Social>& b) { b.Field("socials", &Play::Social::socials); });
     r.Register<Play::SocialItem>("SocialItem", [](engine::ComponentBuilder<Play::SocialItem>& b) {
         using S = Play::SocialItem;
         b.Field("portlaitObj", &S::portlaitObj)

@@ -113,8 +113,9 @@ void Layout::SetLayout(const Lib::CustomLayout& data) {
         for (auto& member : layoutRateObj[k])
             if (member) UtilScreen::SetLayoutUI(member.get(), At(rates, k) * 0.01f);
     for (std::size_t k = 0; k < layoutRatePosObj.size(); ++k) {
-        engine::RectTransform* lead =
-            k < layoutRateObj.size() && !layoutRateObj[k].empty() ? layoutRateObj[k].front().get() : nullptr;
+        engine::RectTransform* lead = k < layoutRateObj.size() && !layoutRateObj[k].empty()
+                                          ? layoutRateObj[k].front().get()
+                                          : nullptr;
         if (!lead) continue;
         const float leadX = UtilScreen::GetUiPosition(lead);
         for (auto& member : layoutRatePosObj[k]) {

@@ -83,7 +83,8 @@ void PayInfo::Appear() {
 
 void PayInfo::ShowContent() {
     if (content.empty() || contentPos < 0 || static_cast<std::size_t>(contentPos) >= contentSprite.size()) return;
-    if (engine::Image* image = content.front().get()) image->SetSprite(contentSprite[static_cast<std::size_t>(contentPos)]);
+    if (engine::Image* image = content.front().get())
+        image->SetSprite(contentSprite[static_cast<std::size_t>(contentPos)]);
 }
 
 void PayInfo::BtnRight() {

@@ -68,8 +68,8 @@ protected:
 
     void Period(int rClass, std::int64_t secondsLeft) {
         sd->stageClassLevel = rClass;
-        gd().jackpotTimeStages[std::to_string(100) + ":" + std::to_string(rClass)] =
-            Lib::JackpotTimeData{100, rClass, 40, 5000000, engine::Clock::UnixSeconds() + secondsLeft};
+        gd().jackpotTimeStages[std::to_string(100) + ":" + std::to_string(rClass)] = Lib::JackpotTimeData{
+            100, rClass, 40, 5000000, engine::Clock::UnixSeconds() + secondsLeft};
     }
     JackpotBid* Make() {
         auto* go = engine::GameObject::Create("jackpotBid");
@@ -257,9 +257,14 @@ TEST_F(JackpotBidPopup, ClosingIsRefusedWhileTheHelpIsOpen) {
 
 TEST_F(JackpotBidPopup, OnlyABoundedRunOfDigitsReachesTheGraph) {
     const std::pair<std::string, bool> rows[] = {
-        {"123456789", true},        {"12345678901234567890", true}, {"12345678", false},
-        {"123456789012345678901", false}, {"1234567890/../me", false}, {"12345%2F6789", false},
-        {"", false},                 {"１２３４５６７８９", false},
+        {"123456789", true},
+        {"12345678901234567890", true},
+        {"12345678", false},
+        {"123456789012345678901", false},
+        {"1234567890/../me", false},
+        {"12345%2F6789", false},
+        {"", false},
+        {"１２３４５６７８９", false},
     };
     for (const auto& [id, ok] : rows) EXPECT_EQ(JackpotBid::PicturePath(id).has_value(), ok) << id;
     EXPECT_EQ(*JackpotBid::PicturePath("123456789"), "/123456789/picture?type=large");
@@ -290,9 +295,12 @@ TEST_F(JackpotBidPopup, TheTopPortraitIsTheOwnOneWhenThePlayerLeads) {
 
 TEST_F(JackpotBidPopup, APictureIsFetchedOverHttpsOnlyAndShownOnlyWhenItDecodes) {
     const std::pair<std::string, bool> rows[] = {
-        {"https://graph.example/p.jpg", true}, {"HTTPS://graph.example/p.jpg", true},
-        {"http://graph.example/p.jpg", false}, {"file:///etc/passwd", false},
-        {"https:///p.jpg", false},             {"javascript:alert(1)", false},
+        {"https://graph.example/p.jpg", true},
+        {"HTTPS://graph.example/p.jpg", true},
+        {"http://graph.example/p.jpg", false},
+        {"file:///etc/passwd", false},
+        {"https:///p.jpg", false},
+        {"javascript:alert(1)", false},
     };
     for (const auto& [url, ok] : rows) EXPECT_EQ(JackpotBid::PictureUrlAllowed(url), ok) << url;
 
@@ -317,7 +325,11 @@ TEST_F(JackpotBidPopup, APictureIsFetchedOverHttpsOnlyAndShownOnlyWhenItDecodes)
     EXPECT_EQ(bid->topPortlait->sprite().name, "before");
     EXPECT_FALSE(bid->ShowPictureBytes("<html>not a picture</html>"));
     EXPECT_EQ(bid->topPortlait->sprite().name, "before");
-    const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60\xf8\x5f\x0f\x00\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 70); // a 1 x 1 picture
+    const std::string png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00"
+        "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60\xf8\x5f\x0f\x00\x02\x87\x01\x80"
+        "\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        70); // a 1 x 1 picture
     EXPECT_TRUE(bid->ShowPictureBytes(png));
     EXPECT_EQ(bid->topPortlait->sprite().name, "jackpotTopPortrait");
 

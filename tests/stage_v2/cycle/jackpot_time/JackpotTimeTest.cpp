@@ -210,8 +210,8 @@ TEST_F(JackpotTimePanel, TapOpensTheChipPopupUnlessABigWinOrPopupIsShown) {
 
 TEST_F(JackpotTimePanel, APeriodSwitchesThePagesCountsDownAndTapsAskForTheBidPopup) {
     Make();
-    gd().jackpotTimeStages["100:0"] =
-        Lib::JackpotTimeData{100, 0, 40, 5000000, engine::Clock::UnixSeconds() + 65 * 60 + 7};
+    gd().jackpotTimeStages["100:0"] = Lib::JackpotTimeData{100, 0, 40, 5000000,
+                                                           engine::Clock::UnixSeconds() + 65 * 60 + 7};
     Lib::EventBag::Invoke(EnumEvent::EvJp_JpTimeStart);
     EXPECT_TRUE(panel->isBidding);
     EXPECT_EQ(panel->currentJackpotAmount->text(), "5000000");

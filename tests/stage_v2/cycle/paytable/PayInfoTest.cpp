@@ -109,8 +109,8 @@ TEST_F(PayInfoPages, PicturesCycleBothWays) {
 
 TEST_F(PayInfoPages, SwipeAngleTable) {
     const std::pair<float, int> rows[] = {
-        {0, -1},  {10, -1}, {19.9f, -1}, {20, 0},   {90, 0}, {159.9f, 0}, {160, 0},  {160.1f, 1},
-        {180, 1}, {199.9f, 1}, {200, 0}, {270, 0}, {340, 0}, {340.1f, -1}, {359.9f, -1}, {360, 0},
+        {0, -1},  {10, -1},    {19.9f, -1}, {20, 0},  {90, 0},  {159.9f, 0},  {160, 0},     {160.1f, 1},
+        {180, 1}, {199.9f, 1}, {200, 0},    {270, 0}, {340, 0}, {340.1f, -1}, {359.9f, -1}, {360, 0},
     };
     for (auto [deg, step] : rows) EXPECT_EQ(PayInfo::SwipeStep(deg), step) << deg;
 }

@@ -186,8 +186,7 @@ TEST_F(SocialRoom, APollReplyWithEachKindSeatsFreesAndReplaysOnce) {
     const std::int64_t base = now - 5;
     ServePoll([base] {
         Json act = Json::object();
-        for (int k = 0; k < 3; ++k)
-            act[std::to_string(base + k)] = Json{{"wTime", base + k}, {"wSpin", 1}}.dump();
+        for (int k = 0; k < 3; ++k) act[std::to_string(base + k)] = Json{{"wTime", base + k}, {"wSpin", 1}}.dump();
         Json social = Json::object();
         social[std::to_string(base)] = Net(1, Json::parse(UserText(44, "Cy", 4)));
         social[std::to_string(base + 1)] = Net(0, Json{{"uid", 12}});
@@ -238,7 +237,7 @@ TEST_F(SocialRoom, OldEntriesAreListedForDeletionWithTheNextPoll) {
         Json social = Json::object();
         social[std::to_string(now - 400)] = Net(1, Json::parse(UserText(30, "Bo", 1))); // the mate's, old
         social[std::to_string(now - 350)] = Net(1, Json::parse(UserText(7, "Ed", 1)));  // another's, old
-        social[std::to_string(now - 100)] = Net(0, Json{{"uid", 20}});                 // the player's, recent
+        social[std::to_string(now - 100)] = Net(0, Json{{"uid", 20}});                  // the player's, recent
         return Json{{"social", social}};
     });
     MakeRoom();
@@ -272,8 +271,8 @@ TEST_F(SocialRoom, TheRoomExitWhenTheStageClosesNamesOnlyThePlayer) {
 }
 
 TEST_F(SocialRoom, PendingActivityGoesOutWithThePollTheFirstPacketOfAKeyWinning) {
-    gd().socialSends = {{100, R"({"wTime":100,"wSpin":2})"}, {100, R"({"wTime":100,"wSpin":9})"},
-                        {101, R"({"wTime":101,"wSpin":1})"}};
+    gd().socialSends = {
+        {100, R"({"wTime":100,"wSpin":2})"}, {100, R"({"wTime":100,"wSpin":9})"}, {101, R"({"wTime":101,"wSpin":1})"}};
     int cleaned = 0;
     MakeRoom();
     room->socialSendAction = [&] {
