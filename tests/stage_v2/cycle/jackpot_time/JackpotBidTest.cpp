@@ -114,6 +114,19 @@ protected:
     std::vector<int> acts;
 };
 
+TEST_F(JackpotBidPopup, ReturningFromTheBackgroundReReadsTheClock) {
+    Period(0, 126);
+    Make();
+    Open();
+    EXPECT_EQ(bid->lefttime, 125);
+    e.SetPaused(true);
+    engine::Clock::SetUtcMs(engine::Clock::UtcNowMs() + 60'000); // a minute away
+    e.SetPaused(false);
+    EXPECT_EQ(bid->lefttime, 66);
+    e.RunFor(1.0);
+    EXPECT_EQ(bid->timeLeftText->text(), "1:05");
+}
+
 TEST_F(JackpotBidPopup, StepButtonsStartOneStepHigherPerRoomClass) {
     struct Row {
         int rClass;

@@ -10,6 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/Preferences.h"
 #include "stage_v2/cycle/jackpot_time/TimeLeftText.h"
 #include "stage_v2/data/StageHubFixture.h"
@@ -245,6 +246,21 @@ TEST_F(JackpotTimePanel, APeriodOfAnotherRoomClassLeavesThePanelIdle) {
     Lib::EventBag::Invoke(EnumEvent::EvJp_JpTimeStart);
     EXPECT_FALSE(panel->isBidding);
     EXPECT_EQ(Sent(JackpotTime::kAct17300), 0);
+}
+
+TEST_F(JackpotTimePanel, WithTheInAppServerTheDayCounterIsTheServersAndStopsAtTheMaximum) {
+    gd().usr.uExt.chipDayCnt = 2;
+    gd().usr.uExt.chip = 5;
+    (void)gd().gameObject()->AddComponent<Lib::LocalHandler>(); // the only listener of the act request
+    gd().chipGauge = 49;
+    Make();
+    Spin(4);
+    EXPECT_EQ(gd().usr.uExt.chip, 6);
+    EXPECT_EQ(gd().usr.uExt.chipDayCnt, 3);
+    EXPECT_TRUE(panel->fullImage->activeSelf());
+    Spin();
+    EXPECT_EQ(gd().chipGauge, 0); // the day's chips are earned: no further gauge
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST(TimeLeftText, MinutesKeepTheirHoursAndSecondsTwoDigits) {
