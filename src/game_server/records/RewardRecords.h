@@ -13,6 +13,9 @@ struct NetCoinReward {
 
 struct NetChipReward {
     int chip = 0;
+    // The day stamp and the chips earned on it, as the chip act settled them (0 for other acts).
+    std::int64_t chipDay = 0;
+    int chipDayCnt = 0;
     friend bool operator==(const NetChipReward&, const NetChipReward&) = default;
 };
 

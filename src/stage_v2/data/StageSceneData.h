@@ -26,6 +26,7 @@
 #include "core/records/SpinData.h"
 #include "core/records/User.h"
 #include "core/records/UserStageData.h"
+#include "core/records/UsrVal.h"
 #include "core/settings/BuyItemInfo.h"
 #include "core/store/IPopup.h"
 #include "engine/animation/Animator.h"
@@ -129,7 +130,8 @@ public:
     std::unique_ptr<Lib::IGen> gen;
     std::unique_ptr<Lib::IHit> hit;
     // Scene anchors of the come-up: where the top bar goes, the stage's camera, the room-players panel.
-    engine::Ref<engine::GameObject> topParent, socialModule;
+    engine::Ref<engine::GameObject> socialModule;
+    engine::Ref<engine::Transform> topParent; // the stage's top parent, stretched to the screen width
     engine::Ref<engine::Camera> mainCamera;
     // Coins at the come-up: in level units for the analytics, and as they were.
     std::int64_t baStartCoin = 0;
@@ -250,6 +252,14 @@ public:
     std::string plotString;
     std::string plotExternalString, plotFervoExternalString, bonusExternalString;
     std::string gaugeString;
+
+    // --- Spin bar periphery: bar layout, pay table, jackpot-time panel, bid popup, room players ---
+    std::uint64_t jackpotTimeAmount = 0;
+    int jackpotTopChip = 0, jackpotMyBet = 0, jackpotBetCount = 0, jackpotRank = 0;
+    std::string jackpotTopName, jackpotTopUid, jackpotTopFbId;
+    bool jackpotTopChanged = false;
+    std::vector<Lib::UsrVal> socialData; // the room's players at entry
+    int socialCount = 0;
 
     // --- Saved state ---
     std::optional<StageStateLevel> currentLevel;

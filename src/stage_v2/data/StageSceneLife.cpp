@@ -161,7 +161,7 @@ engine::Routine StageSceneData::StartCor() {
     if (gData) {
         if (engine::GameObject* top = gData->topCanvas.get()) top->SetActive(true);
         if (engine::GameObject* bar = gData->topObject.get()) {
-            if (engine::GameObject* parent = topParent.get()) bar->transform()->SetParent(parent->transform(), false);
+            if (engine::Transform* parent = topParent.get()) bar->transform()->SetParent(parent, false);
             bar->transform()->SetLocalScale(engine::Vector3::one());
             if (auto* rt = dynamic_cast<engine::RectTransform*>(bar->transform())) {
                 rt->SetAnchoredPosition({0, 0});

@@ -190,7 +190,7 @@ TEST_F(StageLife, StartRoutineReparentsTheTopBarAndStartsThePeriodSixSecondsLate
     EventBag::AddListening(EnumEvent::EvNet_SendJPCoin, [&] { jpAt.push_back(engine::Time::time()); });
     EventBag::AddListening(EnumEvent::EvNet_Period, [&] { periodAt.push_back(engine::Time::time()); });
 
-    StageSceneData* sd = MakeHub(100, [&](StageSceneData& hub) { hub.topParent = parent; });
+    StageSceneData* sd = MakeHub(100, [&](StageSceneData& hub) { hub.topParent = parent->transform(); });
     engine::Engine::Get().RunFrames(1);
     EXPECT_EQ(engine::Engine::Get().sleepTimeout, -1);
     EXPECT_TRUE(jpAt.empty()); // the routine waits a frame first

@@ -19,6 +19,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/StageEnums.h"
 
 namespace Tarvo::Lib {
@@ -31,7 +32,7 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Engine_Std : public engine::Component {
+class Engine_Std : public engine::Component, public ICommon {
 public:
     enum class EnumEngineAction : int {
         None = 0,
@@ -73,7 +74,7 @@ public:
     bool isquitting = false;
 
     // Set-up by the stage start-up, after the evaluator, the pay rule and the plot: draws the first result.
-    void Init();
+    void Init() override;
 
     // --- Spin start and stops ---
     void Ev_Spin();

@@ -12,6 +12,7 @@
 #include "core/containers/IntDictionary.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "stage_v2/data/ICommon.h"
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
@@ -25,7 +26,7 @@ enum class EnumPayRule : int { Normal = 0, WildMulti = 1, FreeSpinMulti = 2, Mul
 // Parameterless pay steps, run in the order added.
 using GetPayAction = std::vector<std::function<void()>>;
 
-class Pay : public engine::Component {
+class Pay : public engine::Component, public ICommon {
 public:
     EnumPayRule additionRule = EnumPayRule::Normal;
     Lib::IntDictionary multiList; // wild symbol id -> multiplier; empty: no wild multiplier
@@ -34,7 +35,7 @@ public:
     virtual void EventRegister() = 0;
     virtual void EventUnRegister() = 0;
     // Binds the hub's per-line pay list; the stage start-up calls it.
-    virtual void Init() = 0;
+    void Init() override = 0;
     virtual void EvNgPa_GetPay() = 0;
 
     // Each line's pay times every listed wild symbol on that line's cells.

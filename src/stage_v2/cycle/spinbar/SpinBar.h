@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
+#include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/StageEnums.h"
 
 namespace Tarvo::Lib {
@@ -33,7 +34,7 @@ namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
 
-class SpinBar : public engine::Component {
+class SpinBar : public engine::Component, public ICommon {
 public:
     // Reports kept by the analytics floor; each is called only when set.
     struct Reports {
@@ -84,7 +85,7 @@ public:
     bool isquitting = false;
 
     // Set-up by the stage start-up, once the stage info is read.
-    void Init();
+    void Init() override;
     // Rebuilds the bet table and the bet texts (set-up and player level-ups).
     void SetBetValue();
     // A bet item of the bet menu (index 0..3).

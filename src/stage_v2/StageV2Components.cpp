@@ -1,0 +1,25 @@
+#include "stage_v2/StageV2Components.h"
+
+#include "stage_v2/cycle/engine/EngineComponents.h"
+#include "stage_v2/cycle/features/FeatureComponents.h"
+#include "stage_v2/cycle/layout/CyclePeripheryComponents.h"
+#include "stage_v2/cycle/pay/PayComponents.h"
+#include "stage_v2/cycle/spinbar/SpinBar.h"
+#include "stage_v2/data/StageDataComponents.h"
+#include "stage_v2/reels/ReelComponents.h"
+#include "stage_v2/reels/win/WinComponents.h"
+
+namespace Tarvo::StageScene_v2 {
+
+void RegisterStageV2Components() {
+    RegisterStageDataComponents();
+    Play::RegisterEngineComponents();
+    Play::RegisterPayComponents();
+    Play::RegisterFeatureComponents();
+    RegisterSpinBarComponents();
+    RegisterCyclePeripheryComponents();
+    Play::RegisterReelComponents();
+    RegisterWinComponents();
+}
+
+} // namespace Tarvo::StageScene_v2
