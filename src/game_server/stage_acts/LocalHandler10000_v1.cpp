@@ -44,17 +44,6 @@ IStageSceneData_v1& LocalHandler10000_v1::hub() const {
     return *h;
 }
 
-void LocalHandler10000_v1::Send(int actid) {
-    StageActArgs args;
-    if (mainhandler) {
-        const GlobalData& gd = gData();
-        args = StageActArgs{gd.ty, gd.stepA, gd.stepB};
-    }
-    Dispatch(actid, args, false);
-}
-
-void LocalHandler10000_v1::SendWith(int actid, const StageActArgs& args) { Dispatch(actid, args, true); }
-
 void LocalHandler10000_v1::Dispatch(int actid, const StageActArgs& args, bool asked) {
     msg.Reset(actid);
     actTy = args.ty;

@@ -20,8 +20,6 @@ public:
 
     // Takes the in-app server's player copy and stage copy.
     void Init(LocalHandler& handler) override;
-    void Send(int actid) override;
-    void SendWith(int actid, const StageActArgs& args) override;
     void F_11200() override;
     void R11200() override;
     void SetExpRate() override;
@@ -45,7 +43,7 @@ protected:
     void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) override;
 
 private:
-    void Dispatch(int actid, const StageActArgs& args, bool asked);
+    void Dispatch(int actid, const StageActArgs& args, bool asked) override;
     [[nodiscard]] IStageSceneData_v1& hub() const;
 
     engine::Ref<IStageSceneData_v1> sData;

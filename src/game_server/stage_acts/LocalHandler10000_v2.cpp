@@ -28,17 +28,6 @@ IStageSceneData_v2& LocalHandler10000_v2::hub() const {
     return *h;
 }
 
-void LocalHandler10000_v2::Send(int actid) {
-    StageActArgs args;
-    if (mainhandler) {
-        const GlobalData& gd = gData();
-        args = StageActArgs{gd.ty, gd.stepA, gd.stepB};
-    }
-    Dispatch(actid, args, false);
-}
-
-void LocalHandler10000_v2::SendWith(int actid, const StageActArgs& args) { Dispatch(actid, args, true); }
-
 void LocalHandler10000_v2::Dispatch(int actid, const StageActArgs& args, bool asked) {
     msg.Reset(actid);
     actTy = args.ty;

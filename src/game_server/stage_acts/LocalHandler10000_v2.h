@@ -29,8 +29,6 @@ public:
     explicit LocalHandler10000_v2(engine::Ref<IStageSceneData_v2> hub);
 
     void Init(LocalHandler& handler) override;
-    void Send(int actid) override;
-    void SendWith(int actid, const StageActArgs& args) override;
     void F_11200() override;
     void R11200() override;
     void SetExpRate() override;
@@ -73,8 +71,7 @@ protected:
     void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) override;
 
 private:
-    // Settles one act with its request fields; `asked` says they came with the act (SendWith).
-    void Dispatch(int actid, const StageActArgs& args, bool asked);
+    void Dispatch(int actid, const StageActArgs& args, bool asked) override;
     // The tuning of "plot", "plotFervo" and "bonus" of the stage info document, and its common info.
     void ReadTuning();
     [[nodiscard]] IStageSceneData_v2& hub() const;

@@ -26,6 +26,15 @@ StageInfo& StageActHandler::CopyPool(int rc) {
     return part->sInfo;
 }
 
+void StageActHandler::Send(int actid) {
+    StageActArgs args;
+    if (mainhandler) {
+        const GlobalData& gd = gData();
+        args = StageActArgs{gd.ty, gd.stepA, gd.stepB};
+    }
+    Dispatch(actid, args, false);
+}
+
 void StageActHandler::RefreshPool(int rc) {
     const UserStageClass* live = LiveStage().RoomClass(rc);
     if (!live) throw std::out_of_range("the stage record has no room class " + std::to_string(rc));

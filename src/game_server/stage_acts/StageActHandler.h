@@ -38,9 +38,11 @@ public:
 
     [[nodiscard]] StageEngine engine() const { return engine_; }
 
+    // Settles one stage act with the store's request fields (ty, stepA, stepB).
+    void Send(int actid) override;
     // Settles `actid` at once with the fields given instead of the store's request fields, which a later
     // raise or another act may have changed by then. The only way to reach the player value set (14000).
-    virtual void SendWith(int actid, const StageActArgs& args) = 0;
+    void SendWith(int actid, const StageActArgs& args) { Dispatch(actid, args, true); }
 
     // The stage money pools, in pool units worth tbm x level / 10 coins (level: the player copy's).
     [[nodiscard]] virtual int GetBm(int step, float tBetAvg) = 0;
@@ -73,6 +75,8 @@ public:
     virtual void GetCoin(std::int64_t coin);
 
 protected:
+    // Settles one act with its request fields; `asked` says they came with the act (SendWith).
+    virtual void Dispatch(int actid, const StageActArgs& args, bool asked) = 0;
     explicit StageActHandler(StageEngine engine) : engine_(engine) {}
 
     [[nodiscard]] RoomInfo& room();
