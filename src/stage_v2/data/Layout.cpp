@@ -34,20 +34,28 @@ void Layout::Start() {
     // The scene's own hub; a layout never makes one.
     sData = engine::Engine::Get().FindObjectOfType<StageSceneData>();
     if (!gData) return;
-    auto root = Lib::JsonFields::ParseText(gData->stageStateString);
-    const nlohmann::ordered_json* layout = nullptr;
-    if (root && root->is_object()) {
-        auto sd = root->find("sData");
-        if (sd != root->end() && sd->is_object()) {
-            auto it = sd->find("stageLayout");
-            if (it != sd->end() && !it->is_null()) layout = &*it;
-        }
-    }
-    if (!layout) {
+    bool present = false;
+    const auto layout = StageInfoLayout(gData->stageStateString, "stageLayout", present);
+    if (!present) {
         engine::Log::Warning("layout is null");
         return;
     }
-    if (auto read = Lib::JsonFields::FromJson<Lib::CustomLayout>(*layout, "sData.stageLayout")) ApplyLayout(*read);
+    if (layout) ApplyLayout(*layout);
+}
+
+std::optional<Lib::CustomLayout> Layout::StageInfoLayout(const std::string& stageInfoText, const std::string& key,
+                                                         bool& present) {
+    present = false;
+    auto root = Lib::JsonFields::ParseText(stageInfoText);
+    if (!root || !root->is_object()) return std::nullopt;
+    auto sd = root->find("sData");
+    if (sd == root->end() || !sd->is_object()) return std::nullopt;
+    auto it = sd->find(key);
+    if (it == sd->end() || it->is_null()) return std::nullopt;
+    present = true;
+    auto read = Lib::JsonFields::FromJson<Lib::CustomLayout>(*it, "sData." + key);
+    if (!read) return std::nullopt;
+    return std::move(*read);
 }
 
 bool Layout::IsReelFrame(const engine::Transform& trans) {

@@ -4,6 +4,8 @@
 // interpolated between the screen ratios the stage layout of the stage info document lists. The reel
 // frame carries the reel objects with it.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/settings/CustomLayout.h"
@@ -29,6 +31,12 @@ public:
 
     // Applies the layout for the current screen.
     void ApplyLayout(const Lib::CustomLayout& layout);
+
+    // The layout table the stage info document (`stageInfoText`) holds under sData.<key>: none when the
+    // document does not read, has no such key or holds null there (`present` false); a table that does not
+    // read as a layout answers none with `present` true.
+    [[nodiscard]] static std::optional<Lib::CustomLayout> StageInfoLayout(const std::string& stageInfoText,
+                                                                          const std::string& key, bool& present);
 
 protected:
     void Start() override;

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "stage_v2/data/Layout.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::SpinBar {
@@ -56,25 +57,13 @@ void Layout::Start() {
         }
     }
     if (!gData) return;
-    const nlohmann::ordered_json* layout = nullptr;
-    auto root = Lib::JsonFields::ParseText(gData->stageStateString);
-    if (root && root->is_object()) {
-        auto sd = root->find("sData");
-        if (sd != root->end() && sd->is_object()) {
-            auto it = sd->find("spinbarLayout");
-            if (it != sd->end() && !it->is_null()) layout = &*it;
-        }
-    }
+    bool present = false;
+    const auto layout = StageScene_v2::Layout::StageInfoLayout(gData->stageStateString, "spinbarLayout", present);
     if (!layout) {
         engine::Log::Warning("layout is null");
         return;
     }
-    auto read = Lib::JsonFields::FromJson<Lib::CustomLayout>(*layout, "sData.spinbarLayout");
-    if (!read) {
-        engine::Log::Warning("layout is null");
-        return;
-    }
-    SetLayout(*read);
+    SetLayout(*layout);
 }
 
 void Layout::SetLayout(const Lib::CustomLayout& data) {
