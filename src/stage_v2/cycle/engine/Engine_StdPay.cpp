@@ -46,6 +46,20 @@ int Nearest(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// A free spin's counters: the spin, a win with its coins, the bet it stood for, the free-spin line's
+// totals. Some ways of paying count the bet only for a winning spin.
+void BookFreeSpin(StageSceneData& sd, double X, int bet, bool betOnlyOnWin) {
+    sd.fsSpinCnt += 1;
+    sd.udpAnalyticsData.fsSpin += 1;
+    sd.udpAnalyticsData.fsTbm += Nearest(X);
+    if (X > 0) {
+        sd.fsHitCnt += 1;
+        sd.fsGenHitCnt += 1;
+        sd.fsGetCoin += Trunc(X);
+    }
+    if (X > 0 || !betOnlyOnWin) sd.fsOutCoin += bet;
+}
+
 } // namespace
 
 void Engine_Std::PayCheck() {
@@ -71,15 +85,7 @@ void Engine_Std::PayCheck() {
         engine::Log::Warning("fs total " + std::to_string(sd->fsTotalMoney));
         const bool spin3 = sd->stateSeams.hasSpin3Respin && sd->stateSeams.hasSpin3Respin();
         if (!spin3) EventBag::Trigger(EnumEvent::EvUI_TotalWin);
-        sd->fsSpinCnt += 1;
-        sd->udpAnalyticsData.fsSpin += 1;
-        sd->udpAnalyticsData.fsTbm += Nearest(X);
-        if (X > 0) {
-            sd->fsHitCnt += 1;
-            sd->fsGenHitCnt += 1;
-            sd->fsGetCoin += Trunc(X);
-            sd->fsOutCoin += bet;
-        }
+        BookFreeSpin(*sd, X, bet, true);
         spinMoney = gd->lastWin;
         return;
     }
@@ -95,15 +101,7 @@ void Engine_Std::PayCheck() {
         gd->lastWin = Coins(total);
         sd->fsTotalMoney += Trunc(X);
         sd->nonGetMoney = static_cast<float>(X);
-        if (X > 0) {
-            sd->fsHitCnt += 1;
-            sd->fsGenHitCnt += 1;
-            sd->fsGetCoin += Trunc(X);
-            sd->fsOutCoin += bet;
-        }
-        sd->fsSpinCnt += 1;
-        sd->udpAnalyticsData.fsSpin += 1;
-        sd->udpAnalyticsData.fsTbm += Nearest(X);
+        BookFreeSpin(*sd, X, bet, true);
         spinMoney = gd->lastWin;
         return;
     }
@@ -119,15 +117,7 @@ void Engine_Std::PayCheck() {
     }
     sd->nonGetMoney = static_cast<float>(X);
     if (inFs) {
-        if (X > 0) {
-            sd->fsHitCnt += 1;
-            sd->fsGenHitCnt += 1;
-            sd->fsGetCoin += Trunc(X);
-        }
-        sd->fsOutCoin += bet;
-        sd->fsSpinCnt += 1;
-        sd->udpAnalyticsData.fsSpin += 1;
-        sd->udpAnalyticsData.fsTbm += Nearest(X);
+        BookFreeSpin(*sd, X, bet, false);
     } else {
         PayBook(X, J);
     }
