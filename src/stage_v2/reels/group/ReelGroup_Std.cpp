@@ -13,8 +13,8 @@
 #include "engine/object/SceneManager.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/SlotAction.h"
-#include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -134,7 +134,9 @@ void ReelGroup_Std::SetRuleMax() {
     auto size = [&](StageSceneData::Grid& strips, std::vector<int>& counts, const ReelOption& option) {
         if (static_cast<int>(strips.size()) < reels) strips.resize(U(reels));
         for (int r = 0; r < reels; ++r) {
-            int n = rh ? rh->GetSpinCount(r) : 0;
+            // The all-symbol result is not always the longest (a normal step can exceed the first
+            // length), so the longest length any result can give bounds it too.
+            int n = rh ? std::max(rh->GetSpinCount(r), rh->LongestSpinCount(r)) : 0;
             if (!rh && U(r) < option.slotCnt.size()) n = option.slotCnt[U(r)];
             // Never shorter than what the generator already asks for, nor than the window it ends with.
             if (U(r) < counts.size()) n = std::max(n, counts[U(r)]);
