@@ -9,6 +9,7 @@
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/group/ReelGroup_lastReel.h"
 #include "stage_v2/reels/records/StripData.h"
 #include "stage_v2/reels/records/Train.h"
 #include "stage_v2/reels/reel/Reel.h"
@@ -98,6 +99,15 @@ void RegisterReelComponents() {
         using G = ReelGroup_Std;
         b.Field("type", &G::type)
             .Field("reelArray", &G::reelArray)
+            .Field("effectReel", &G::effectReel)
+            .Field("NSClickArea", &G::NSClickArea)
+            .Field("FSClickArea", &G::FSClickArea);
+    });
+    r.Register<ReelGroup_lastReel>("ReelGroup_lastReel", [](engine::ComponentBuilder<ReelGroup_lastReel>& b) {
+        using G = ReelGroup_lastReel;
+        b.Field("reelArray", &G::reelArray)
+            .Field("NSLastReel", &G::NSLastReel)
+            .Field("FSLastReel", &G::FSLastReel)
             .Field("effectReel", &G::effectReel)
             .Field("NSClickArea", &G::NSClickArea)
             .Field("FSClickArea", &G::FSClickArea);
