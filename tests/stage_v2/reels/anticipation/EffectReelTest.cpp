@@ -7,7 +7,9 @@
 #include "core/events/EventBag.h"
 #include "core/util/UtilArray.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
 #include "stage_v2/data/StageHubFixture.h"
+#include "stage_v2/reels/ReelComponents.h"
 #include "stage_v2/reels/anticipation/EffectReel_2Hit.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 #include "stage_v2/reels/anticipation/EffectReel_Std.h"
@@ -364,6 +366,24 @@ TEST_F(Anticipation, ReelHighlightsOfParticleAndPanelKindAreSizedAndPlacedWithou
     EXPECT_EQ(scatterLights[0]->transform()->localPosition().x, 0);
     EXPECT_EQ(scatterLights[2]->width, 7) << "other kinds stay as the scene set them";
     EXPECT_EQ(scatterLights[3]->width, 0);
+}
+
+TEST_F(Anticipation, EachKindComesFromASceneDescription) {
+    RegisterReelComponents();
+    auto made = engine::SceneLoader::InstantiateText(R"({"name": "Anticipation", "components": [
+        {"type": "EffectReel_2Hit", "fields": {"type": 2, "scatterReelType": 2, "scatterAppearReal": [0, 2, 4],
+          "scatterHighlights": [{"ref": "Anticipation/L0", "component": "Effect"}]}}],
+        "children": [{"name": "L0", "components": [{"type": "Effect", "fields": {"type": 2}}]}]})",
+                                                     "anticipation", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    auto* rh = made.value()->GetComponent<EffectReel_2Hit>();
+    ASSERT_NE(rh, nullptr);
+    EXPECT_EQ(rh->type, H::Eh_Next);
+    EXPECT_EQ(rh->scatterReelType, EnumReelHighlightRuleType::Three);
+    EXPECT_EQ(rh->scatterAppearReal, (std::vector<int>{0, 2, 4}));
+    ASSERT_EQ(rh->scatterHighlights.size(), 1u);
+    ASSERT_NE(rh->scatterHighlights[0].get(), nullptr);
+    EXPECT_EQ(rh->scatterHighlights[0]->type, EnumEffectType::Panel);
 }
 
 TEST(EffectReelRule, AllRuleThresholdsOnFiveReels) {
