@@ -2,13 +2,16 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
+#include "stage_v2/reels/anticipation/EffectReel_2Hit.h"
+#include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
+#include "stage_v2/reels/anticipation/EffectReel_Std.h"
 #include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/group/ReelGroup_lastReel.h"
 #include "stage_v2/reels/records/StripData.h"
 #include "stage_v2/reels/records/Train.h"
-#include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
 #include "stage_v2/reels/reel/Reel_OneSlot.h"
 
@@ -49,9 +52,23 @@ void RegisterReelComponents() {
             .Field("lockAni", &A::lockAni);
     });
     r.Register<Effect>("Effect", [](engine::ComponentBuilder<Effect>& b) {
-        b.Field("backPanel", &Effect::backPanel).Field("width", &Effect::width).Field("height", &Effect::height);
+        b.Field("backPanel", &Effect::backPanel)
+            .Field("width", &Effect::width)
+            .Field("height", &Effect::height)
+            .Field("type", &Effect::type);
     });
-    r.Register<EffectReel>("EffectReel", [](engine::ComponentBuilder<EffectReel>&) {});
+    r.Register<EffectReel>("EffectReel", [](engine::ComponentBuilder<EffectReel>& b) {
+        b.Field("type", &EffectReel::type)
+            .Field("bonusReelType", &EffectReel::bonusReelType)
+            .Field("bonusAppearReal", &EffectReel::bonusAppearReal)
+            .Field("bonusHighlights", &EffectReel::bonusHighlights)
+            .Field("scatterReelType", &EffectReel::scatterReelType)
+            .Field("scatterAppearReal", &EffectReel::scatterAppearReal)
+            .Field("scatterHighlights", &EffectReel::scatterHighlights);
+    });
+    r.Register<EffectReel_Std>("EffectReel_Std", {}, "EffectReel");
+    r.Register<EffectReel_2Hit>("EffectReel_2Hit", {}, "EffectReel");
+    r.Register<EffectReel_LockReel>("EffectReel_LockReel", {}, "EffectReel");
     r.Register<Reel>("Reel", [](engine::ComponentBuilder<Reel>& b) {
         b.Field("circularArray", &Reel::circularArray)
             .Field("effectReel", &Reel::effectReel)
@@ -82,6 +99,15 @@ void RegisterReelComponents() {
         using G = ReelGroup_Std;
         b.Field("type", &G::type)
             .Field("reelArray", &G::reelArray)
+            .Field("effectReel", &G::effectReel)
+            .Field("NSClickArea", &G::NSClickArea)
+            .Field("FSClickArea", &G::FSClickArea);
+    });
+    r.Register<ReelGroup_lastReel>("ReelGroup_lastReel", [](engine::ComponentBuilder<ReelGroup_lastReel>& b) {
+        using G = ReelGroup_lastReel;
+        b.Field("reelArray", &G::reelArray)
+            .Field("NSLastReel", &G::NSLastReel)
+            .Field("FSLastReel", &G::FSLastReel)
             .Field("effectReel", &G::effectReel)
             .Field("NSClickArea", &G::NSClickArea)
             .Field("FSClickArea", &G::FSClickArea);

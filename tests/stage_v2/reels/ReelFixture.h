@@ -19,9 +19,9 @@
 #include "engine/ui/TextMesh.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/ReelComponents.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
-#include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
 #include "stage_v2/reels/reel/Reel_OneSlot.h"
 
@@ -34,17 +34,20 @@ public:
     std::vector<int> checks;
     int resets = 0;
     int extra = 0;
-    bool symbolsGiven = false;
-    void Check(int reelId) override { checks.push_back(reelId); }
+    RecordingEffectReel() {
+        Bind(
+            [this] {
+                bool symbolsGiven = false;
+                for (const auto* g : {&currentBonusStatus, &currentScatterStatus})
+                    for (const auto& l : *g) symbolsGiven = symbolsGiven || !l.empty();
+                CopyTableLengths();
+                if (symbolsGiven)
+                    for (int r = 0; r < reelCount; ++r) Len(r) += extra;
+            },
+            [this](int reelId) { checks.push_back(reelId); });
+    }
+    void Init(const ReelOption& option, IReelGroup* rg) override { EffectReel::Init(option, rg); }
     void Reset() override { ++resets; }
-    void SetCurrent(const Grid& bonus, const Grid& scatter) override {
-        symbolsGiven = false;
-        for (const auto* g : {&bonus, &scatter})
-            for (const auto& l : *g) symbolsGiven = symbolsGiven || !l.empty();
-    }
-    [[nodiscard]] int GetSpinCount(int reel) const override {
-        return EffectReel::GetSpinCount(reel) + (symbolsGiven ? extra : 0);
-    }
 };
 
 inline std::string SpriteName(int id, bool fast = false) {

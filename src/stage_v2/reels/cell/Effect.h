@@ -10,11 +10,16 @@
 
 namespace Tarvo::StageScene_v2::Play {
 
+// The kind of highlight, set in the scene.
+enum class EnumEffectType : int { Particle = 0, Particle1 = 1, Panel = 2, Prefab = 3 };
+
 class Effect : public engine::Component {
 public:
     engine::Ref<engine::GameObject> backPanel; // shown behind symbols that ask for a panel
     float width = 0, height = 0;
     bool isHighlight = false;
+    // Read by the reel-wide highlights of the anticipation, which size only the particle and panel kinds.
+    EnumEffectType type = EnumEffectType::Particle;
 
     virtual void Width(float w) { width = w; }
     virtual void Height(float h) { height = h; }

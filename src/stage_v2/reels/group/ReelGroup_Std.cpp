@@ -13,8 +13,8 @@
 #include "engine/object/SceneManager.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/SlotAction.h"
-#include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -76,10 +76,15 @@ void ReelGroup_Std::Listen(bool add) {
     if (add == listening_) return;
     listening_ = add;
     for (const Listener& l : kListeners) {
+        if (!Hears(l.event)) continue;
         if (add) EventBag::AddListening(l.event, this, l.handler);
         else EventBag::RemoveListening(l.event, this, l.handler);
     }
 }
+
+bool ReelGroup_Std::Hears(EnumEvent) const { return true; }
+
+StageSceneData::Grid& ReelGroup_Std::RuleMaxBonusLists() { return sData->resultBonusCurrent; }
 
 int ReelGroup_Std::ReelCount() const {
     return std::min(sData ? sData->reelCount : 0, static_cast<int>(reelArray.size()));
@@ -117,15 +122,16 @@ void ReelGroup_Std::SetRuleMax() {
     // The hub counts the reels when it comes up; before that the rules' reel layout says.
     const int reels = sData->reelCount > 0 ? sData->reelCount
                                            : static_cast<int>(sData->jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
-    auto clearLists = [this] {
-        for (auto& l : sData->resultBonusCurrent) l.clear();
+    StageSceneData::Grid& bonus = RuleMaxBonusLists();
+    auto clearLists = [this, &bonus] {
+        for (auto& l : bonus) l.clear();
         for (auto& l : sData->resultScatter) l.clear();
     };
     clearLists();
     // The longest spin the anticipation can give: every reel holds a bonus and a scatter symbol.
     if (HasFlag(sData->opState, EnumStageOption::Eo_Bonus)) {
-        if (static_cast<int>(sData->resultBonusCurrent.size()) < reels) sData->resultBonusCurrent.resize(U(reels));
-        for (int r = 0; r < reels; ++r) sData->resultBonusCurrent[U(r)].push_back(1);
+        if (static_cast<int>(bonus.size()) < reels) bonus.resize(U(reels));
+        for (int r = 0; r < reels; ++r) bonus[U(r)].push_back(1);
     }
     if (HasFlag(sData->opState, EnumStageOption::Eo_Scatter)) {
         if (static_cast<int>(sData->resultScatter.size()) < reels) sData->resultScatter.resize(U(reels));
@@ -134,7 +140,9 @@ void ReelGroup_Std::SetRuleMax() {
     auto size = [&](StageSceneData::Grid& strips, std::vector<int>& counts, const ReelOption& option) {
         if (static_cast<int>(strips.size()) < reels) strips.resize(U(reels));
         for (int r = 0; r < reels; ++r) {
-            int n = rh ? rh->GetSpinCount(r) : 0;
+            // The all-symbol result is not always the longest (a normal step can exceed the first
+            // length), so the longest length any result can give bounds it too.
+            int n = rh ? std::max(rh->GetSpinCount(r), rh->LongestSpinCount(r)) : 0;
             if (!rh && U(r) < option.slotCnt.size()) n = option.slotCnt[U(r)];
             // Never shorter than what the generator already asks for, nor than the window it ends with.
             if (U(r) < counts.size()) n = std::max(n, counts[U(r)]);
@@ -143,12 +151,12 @@ void ReelGroup_Std::SetRuleMax() {
     };
     if (rh) {
         rh->NormalSpin();
-        rh->SetCurrent(sData->resultBonusCurrent, sData->resultScatter);
+        rh->SetCurrent(bonus, sData->resultScatter);
     }
     size(sData->arrReelSecondNS, sData->arrReelSlotCntNS, sData->jsonRule_Engine.rule.ns.reel);
     if (rh) {
         rh->FreeSpin();
-        rh->SetCurrent(sData->resultBonusCurrent, sData->resultScatter);
+        rh->SetCurrent(bonus, sData->resultScatter);
     }
     size(sData->arrReelSecondFS, sData->arrReelSlotCntFS, sData->jsonRule_Engine.rule.fs.reel);
     if (rh) rh->NormalSpin();
@@ -212,16 +220,20 @@ void ReelGroup_Std::EvRg_ImportCoinSymbol() {
 
 // ----- Spin -----
 
+void ReelGroup_Std::UnlockAfterFreeSpins() {
+    if (!LocksInFreeSpins() || HasFlag(sData->enumStageState, SS::Es_FS) || !HasFlag(sData->preState, SS::Es_FS))
+        return;
+    for (const auto& reel : reelArray)
+        if (reel) {
+            reel->Unlock();
+            reel->PlayUnlock();
+        }
+    sData->lockingCount = 0;
+}
+
 void ReelGroup_Std::EvNgRg_SpinSt() {
     if (isSpin || !sData) return;
-    if (LocksInFreeSpins() && !HasFlag(sData->enumStageState, SS::Es_FS) && HasFlag(sData->preState, SS::Es_FS)) {
-        for (const auto& reel : reelArray)
-            if (reel) {
-                reel->Unlock();
-                reel->PlayUnlock();
-            }
-        sData->lockingCount = 0;
-    }
+    UnlockAfterFreeSpins();
     for (std::size_t i = 0; i < reelArray.size(); ++i) {
         Reel* reel = reelArray[i].get();
         if (!reel) continue;
@@ -298,8 +310,7 @@ void ReelGroup_Std::Update() {
     engine::Input& in = engine::Engine::Get().input();
     if (in.GetKeyDown(engine::KeyCode::Escape)) BackKey();
     const SS s = sData->enumStageState;
-    if (!isSpin || HasFlag(s, SS::Es_Pause) || HasFlag(s, SS::Es_BonusGame) ||
-        HasFlag(gData->topState, Lib::EnumTopState::Es_Popup)) {
+    if (!isSpin || ReelsHeld()) {
         if (in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began) {
             if (HasFlag(s, SS::Es_Bigwin)) EventBag::Invoke(EnumEvent::EvCa_Skip);
             if (!in.IsPointerOverGameObject()) EventBag::Trigger(EnumEvent::EvPop_Close);
@@ -313,6 +324,12 @@ void ReelGroup_Std::Update() {
             moving = moving || reel->isSpin || reel->isRebound;
         }
     if (isSpin && lastReelHeld_ && !moving) SpinEnd();
+}
+
+bool ReelGroup_Std::ReelsHeld() const {
+    const SS s = sData->enumStageState;
+    return HasFlag(s, SS::Es_Pause) || HasFlag(s, SS::Es_BonusGame) ||
+           HasFlag(gData->topState, Lib::EnumTopState::Es_Popup);
 }
 
 void ReelGroup_Std::BackKey() {

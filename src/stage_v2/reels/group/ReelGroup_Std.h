@@ -72,7 +72,7 @@ public:
     void SpinEnd() override;
 
     void SetRuleMax();
-    void ClickAreaAction();
+    virtual void ClickAreaAction();
     // Every reel stops its highlights; routines keep running.
     void Clear();
     // The same, then every routine started on this component ends.
@@ -89,12 +89,12 @@ public:
     void EvJpRg_PlayHighlightSt();
     void EvBnRg_PlayHighlightSt();
     void EvScRg_PlayHighlightSt();
-    void EvEpRg_PlayHighlightSt();
+    virtual void EvEpRg_PlayHighlightSt();
     void EvRg_StopHighlight();
     void EvRg_SetSpinCount();
-    void EvRg_FreeSpin();
-    void EvRg_NormalSpin();
-    void EvRg_NormalSpinAfter();
+    virtual void EvRg_FreeSpin();
+    virtual void EvRg_NormalSpin();
+    virtual void EvRg_NormalSpinAfter();
     void EvRg_CollectSlot();
     void EvRg_HideLock();
     void EvRg_RestoreLock();
@@ -103,6 +103,12 @@ public:
     void EvRg_ImportCoinSymbol();
 
 protected:
+    // Where the last-reel group differs from this one.
+    [[nodiscard]] virtual bool Hears(Lib::EnumEvent event) const;
+    [[nodiscard]] virtual std::vector<std::vector<int>>& RuleMaxBonusLists();
+    virtual void UnlockAfterFreeSpins();
+    [[nodiscard]] virtual bool ReelsHeld() const;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

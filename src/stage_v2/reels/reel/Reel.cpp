@@ -11,11 +11,11 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/cell/SlotMask.h"
-#include "stage_v2/reels/reel/EffectReel.h"
 #include "stage_v2/reels/reel/IReelGroup.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -225,7 +225,7 @@ void Reel::Land() {
     isSpin = false;
     isRebound = true;
     if (!isStopping)
-        if (EffectReel* rh = effectReel.get()) rh->Check(reelId);
+        if (EffectReel* rh = effectReel.get(); rh && rh->Check) rh->Check(reelId);
     if (sData->features.setSoundType) sData->features.setSoundType(kSoundReelStop);
     EventBag::Invoke(EnumEvent::EvSn_Play);
 }

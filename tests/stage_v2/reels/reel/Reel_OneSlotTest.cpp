@@ -2,6 +2,8 @@
 
 #include "core/events/EventBag.h"
 #include "stage_v2/reels/ReelFixture.h"
+#include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
+#include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 #include "stage_v2/reels/reel/IReelLockAnticipation.h"
 
@@ -132,6 +134,69 @@ TEST_F(OneSlotReels, ASpinEndsWhenTheLastReelIsHeld) {
     EXPECT_EQ(events, std::vector<std::string>{"SpinEn"});
     EXPECT_FALSE(group->isSpin);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(reels[static_cast<std::size_t>(i)]->isRebound) << i;
+}
+
+// The lock-reel anticipation on a stage of five one-cell reels: held reels neither land nor light, and
+// with the second-to-last reel held no landing lights or speeds up the last reel.
+TEST_F(OneSlotReels, HeldReelsLeaveTheLockReelAnticipationNothingToLightOnTheLastReel) {
+    constexpr int kScatter = 8;
+    sd->jsonRule_Symbol.scatterId = kScatter;
+    sd->jsonRule_Pay.payNS.scatter.pay = {0, 0, 0, 5};
+    sd->opState = EnumStageOption::Eo_Scatter;
+    auto* lock = engine::GameObject::Create("EffectReel_LockReel")->AddComponent<EffectReel_LockReel>();
+    lock->scatterReelType = EnumReelHighlightRuleType::All;
+    std::vector<Effect*> lights;
+    for (int i = 0; i < 5; ++i) {
+        lights.push_back(engine::GameObject::Create("Light" + std::to_string(i))->AddComponent<Effect>());
+        lock->scatterHighlights.emplace_back(lights.back());
+    }
+    auto lit = [&lights] {
+        std::vector<int> on;
+        for (int i = 0; i < 5; ++i)
+            if (lights[static_cast<std::size_t>(i)]->isHighlight) on.push_back(i);
+        return on;
+    };
+    auto* group = engine::GameObject::Create("ReelGroup")->AddComponent<ReelGroup_Std>();
+    for (Reel_OneSlot* r : reels) group->reelArray.emplace_back(r);
+    group->effectReel = lock;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvRg_Init);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvRg_InitView);
+    ASSERT_EQ(reels[2]->effectReelLock.get(), lock);
+
+    sd->nextState = EnumStageSceneState::Es_Respin;
+    EXPECT_EQ(LockReel(2), 1);
+    EXPECT_EQ(LockReel(3), 1);
+    EXPECT_EQ(lock->isLocked, (std::vector<bool>{false, false, true, true, false}));
+
+    // The coming result: scatters in the cells of reels 0 and 1; the last reel waits twice the first length.
+    for (int i : {0, 1}) {
+        std::vector<int> strip = PlainStrip(10 + i);
+        strip[static_cast<std::size_t>(8 + i)] = kScatter;
+        SetStrip(i, strip, -1, 3);
+    }
+    SetStrip(4, PlainStrip(33), -1, 3);
+    sd->resultScatter = {{0}, {0}, {}, {}, {}};
+    sd->resultBonus.assign(5, {});
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvRg_SetSpinCount);
+    EXPECT_EQ(lock->lastReel, 1);
+    EXPECT_EQ(sd->pReelSlotCount, (std::vector<int>{10, 11, 12, 13, 33}));
+
+    sd->loadCompleted = true;
+    Hear(Lib::EnumEvent::EvRgNg_SpinEn, "SpinEn");
+    sd->nextState = EnumStageSceneState::Es_None;
+    sd->enumStageState = EnumStageSceneState::Es_Play | EnumStageSceneState::Es_Spin;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvNgRg_SpinSt);
+    EXPECT_FALSE(reels[2]->isSpin);
+    EXPECT_FALSE(reels[3]->isSpin);
+    ASSERT_TRUE(e.RunUntil([this] { return !reels[1]->isSpin; }, 300));
+    EXPECT_EQ(lit(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 131), 2) << "each landed scatter reel plays its symbol";
+    ASSERT_TRUE(e.RunUntil([this] { return !reels[4]->isSpin; }, 300));
+    EXPECT_EQ(lit(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(lock->Used) << "nothing sped the reels up";
+    ASSERT_TRUE(e.RunUntil([this] { return !events.empty(); }, 300));
+    EXPECT_TRUE(lit().empty()) << "the spin end darkens every light";
+    EXPECT_TRUE(reels[2]->isLocked);
 }
 
 } // namespace
