@@ -4,6 +4,7 @@
 #include "engine/render/RenderFields.h"
 #include "stage_v2/reels/presentation/EffectPlay.h"
 #include "stage_v2/reels/presentation/LineControl.h"
+#include "stage_v2/reels/presentation/Popup_Std.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -34,6 +35,10 @@ void RegisterWinPresentationComponents() {
     r.Register<Play::LineControl1>("LineControl1", [&](engine::ComponentBuilder<Play::LineControl1>& b) {
         lineFields(b);
         b.Field("lines", &Play::LineControl1::lines).Field("boxLine", &Play::LineControl1::boxLine);
+    });
+    r.Register<Play::Popup_Std>("Popup_Std", [](engine::ComponentBuilder<Play::Popup_Std>&) {});
+    r.Register<Play::Display>("Display", [](engine::ComponentBuilder<Play::Display>& b) {
+        b.Field("nsObject", &Play::Display::nsObject).Field("display", &Play::Display::display);
     });
 }
 
