@@ -232,10 +232,10 @@ void ReelGroup_Std::FreeSpinLocking() {
                 reel->ImportLock();
             }
     }
-    const EnumBonusFSType type = sData->jsonRule_Engine.rule.bonusFS.type;
-    if (type == EnumBonusFSType::Expand) {
+    const EnumBonusFSType fsType = sData->jsonRule_Engine.rule.bonusFS.type;
+    if (fsType == EnumBonusFSType::Expand) {
         Expand();
-    } else if (type == EnumBonusFSType::Lock) {
+    } else if (fsType == EnumBonusFSType::Lock) {
         sData->reelState |= EnumReelState::Es_Locking;
         LockingFS();
     }
