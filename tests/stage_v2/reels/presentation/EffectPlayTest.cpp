@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/EffectPlay.h"
+#include "stage_v2/reels/presentation/LineControl.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
@@ -131,6 +132,32 @@ TEST_F(EffectPlayTest, ALongHitAnimationKeepsItsFlagAcrossStops) {
     EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
     EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
     EXPECT_TRUE(play->hitAniPlay);
+}
+
+// A payline display that notes what it was asked to show.
+class RecordingLines : public LineControl {
+public:
+    std::vector<std::pair<int, int>> shown;
+    int hides = 0;
+    void Activate(int lineNum, int hitCount) override { shown.emplace_back(lineNum, hitCount); }
+    void Deactivate() override { ++hides; }
+};
+
+TEST_F(EffectPlayTest, PaylinesShowEveryWinningLineThenEachWithItsHitCount) {
+    QueueWins();
+    auto* lines = engine::GameObject::Create("Lines")->AddComponent<RecordingLines>();
+    play->lineControl = lines;
+    play->Init();
+    ASSERT_TRUE(play->bLine);
+    EventBag::Invoke(EnumEvent::EvNgEp_PlayTotalHighlightSt);
+    EXPECT_EQ(lines->shown, (std::vector<std::pair<int, int>>{{4, 0}, {7, 0}, {9, 0}}));
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    EXPECT_EQ(lines->hides, 2) << "hidden before the total highlight and by the stop";
+    lines->shown.clear();
+    sd->effectPlayCount = 1;
+    EventBag::Invoke(EnumEvent::EvNgEp_PlayHighlightSt);
+    EXPECT_EQ(lines->shown, (std::vector<std::pair<int, int>>{{4, 3}}));
+    EXPECT_EQ(lines->hides, 3);
 }
 
 TEST_F(EffectPlayTest, InitChoosesTheSymbolRoutine) {

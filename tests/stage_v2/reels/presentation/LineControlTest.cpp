@@ -96,7 +96,8 @@ TEST_F(LineControlTest, AHitLineShowsHitSegmentsWithFramesOnItsRowsAndNormalOnes
     for (int r = 0; r < 3; ++r) {
         engine::CanvasGroup* f = lc->box[static_cast<std::size_t>(r)].get();
         EXPECT_TRUE(f->gameObject()->activeSelf());
-        EXPECT_EQ(f->transform()->localPosition(), (engine::Vector3{static_cast<float>(r), 2.0f - 2.0f * r, 3}));
+        EXPECT_EQ(f->transform()->localPosition(),
+                  (engine::Vector3{static_cast<float>(r), 2.0f - 2.0f * static_cast<float>(r), 3}));
         EXPECT_EQ(f->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>()->color(),
                   (engine::Color{0, 1, 0, 0.5f}));
     }
