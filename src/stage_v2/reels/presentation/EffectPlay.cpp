@@ -7,6 +7,7 @@
 #include "engine/object/SceneLoader.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/presentation/LineControl.h"
+#include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -66,6 +67,9 @@ void EffectPlay::Init() {
     sData = StageSceneData::Instance();
     if (symbolhighlighttype == EnumNormalHighlightType::Pulse) ActiveImage = &PulseImage;
     else if (symbolhighlighttype == EnumNormalHighlightType::Blink) ActiveImage = &BlinkImage;
+    // The reels start it on the sprite of each lit symbol that has no animation of its own.
+    if (ActiveImage)
+        for (Reel* reel : engine::Engine::Get().FindObjectsOfType<Reel>(true)) reel->activeImage = ActiveImage;
     bLine = static_cast<bool>(lineControl);
     InitLine();
 }

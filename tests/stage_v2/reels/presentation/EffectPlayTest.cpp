@@ -5,6 +5,7 @@
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/EffectPlay.h"
 #include "stage_v2/reels/presentation/LineControl.h"
+#include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
@@ -162,9 +163,14 @@ TEST_F(EffectPlayTest, PaylinesShowEveryWinningLineThenEachWithItsHitCount) {
 
 TEST_F(EffectPlayTest, InitChoosesTheSymbolRoutine) {
     EXPECT_EQ(EffectPlay::ActiveImage, &EffectPlay::BlinkImage);
+    engine::GameObject* reelObject = engine::GameObject::Create("Reel0");
+    reelObject->SetActive(false);
+    auto* reel = reelObject->AddComponent<Reel>();
     play->symbolhighlighttype = EffectPlay::EnumNormalHighlightType::Pulse;
     play->Init();
     EXPECT_EQ(EffectPlay::ActiveImage, &EffectPlay::PulseImage);
+    ASSERT_TRUE(reel->activeImage) << "the reels are given it";
+    EXPECT_EQ(*reel->activeImage.target<EffectPlay::ActImage>(), &EffectPlay::PulseImage);
     EXPECT_FALSE(play->bLine);
 }
 
