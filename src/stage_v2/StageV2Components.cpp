@@ -7,6 +7,7 @@
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageDataComponents.h"
 #include "stage_v2/reels/ReelComponents.h"
+#include "stage_v2/reels/presentation/WinPresentationComponents.h"
 #include "stage_v2/reels/win/WinComponents.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -20,6 +21,7 @@ void RegisterStageV2Components() {
     RegisterCyclePeripheryComponents();
     Play::RegisterReelComponents();
     RegisterWinComponents();
+    RegisterWinPresentationComponents();
 }
 
 } // namespace Tarvo::StageScene_v2

@@ -86,6 +86,7 @@
 #include "core/store/IPopup.h"
 #include "core/store/IWebHandler.h"
 #include "core/text/TextModule.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
@@ -427,6 +428,8 @@ public:
     engine::Ref<engine::Transform> topCoinTrans, topExpTrans, chipTopFrameRoot;
     ImageDictionary iconSpr;         // the lobby's stage icons
     ImageArrayDictionary tipSprites; // loading tips by stage number, filled by the title
+    // The five-of-a-kind animation, held by the global object so it outlives the stage scene; may be absent.
+    engine::Ref<engine::Animator> anim5ofKind;
 
     // Sound codes set just before a sound event.
     int symbolWav = 0, bonusWav = 0, plotWav = 0;

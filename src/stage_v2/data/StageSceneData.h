@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/SingleTon.h"
+#include "core/containers/ImageDictionary.h"
 #include "core/records/SpinData.h"
 #include "core/records/User.h"
 #include "core/records/UserStageData.h"
@@ -220,6 +221,11 @@ public:
     std::vector<int> allPlayLineData;
     int currentPlayLine = -1, currentPlayLineAmount = 0;
     std::vector<const Grid*> hitList, oldHitList; // all-ways win records and their highlight copies
+    // Win presentation art: the panel sprites by name, the names of the highlight panels, and the parent
+    // of a payline display made at run time.
+    Lib::ImageDictionary imageDic;
+    HighlightView highlightPanelName;
+    engine::Ref<engine::Transform> lineParent;
     // Free-spin triggers drawn and spins played in this stage scene, for the trigger rate.
     std::uint32_t fsGenCount = 0, totalSpinCount = 0;
 

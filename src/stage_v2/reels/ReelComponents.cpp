@@ -1,15 +1,18 @@
 #include "stage_v2/reels/ReelComponents.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFields.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stage_v2/reels/anticipation/EffectReel_2Hit.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 #include "stage_v2/reels/anticipation/EffectReel_Std.h"
-#include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 #include "stage_v2/reels/group/ReelGroup_lastReel.h"
+#include "stage_v2/reels/presentation/Effect.h"
 #include "stage_v2/reels/records/StripData.h"
 #include "stage_v2/reels/records/Train.h"
 #include "stage_v2/reels/reel/Reel.h"
@@ -52,10 +55,11 @@ void RegisterReelComponents() {
             .Field("lockAni", &A::lockAni);
     });
     r.Register<Effect>("Effect", [](engine::ComponentBuilder<Effect>& b) {
-        b.Field("backPanel", &Effect::backPanel)
-            .Field("width", &Effect::width)
-            .Field("height", &Effect::height)
-            .Field("type", &Effect::type);
+        b.Field("type", &Effect::type)
+            .Field("particle1", &Effect::particle1)
+            .Field("particle2", &Effect::particle2)
+            .Field("backPanel", &Effect::backPanel)
+            .Field("thisAnimation", &Effect::thisAnimation);
     });
     r.Register<EffectReel>("EffectReel", [](engine::ComponentBuilder<EffectReel>& b) {
         b.Field("type", &EffectReel::type)

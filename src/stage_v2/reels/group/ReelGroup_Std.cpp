@@ -112,9 +112,13 @@ void ReelGroup_Std::Init() {
             if (self) self->ClickAreaAction();
         });
     }
-    if (initAction) initAction(*this);
-    afterActions = afterActionsNS;
-    SetNext = SetNextNS;
+    if (initAction) {
+        initAction(*this);
+        afterActions = afterActionsNS;
+        SetNext = SetNextNS;
+    } else {
+        InitAction();
+    }
 }
 
 void ReelGroup_Std::SetRuleMax() {
@@ -445,6 +449,7 @@ void ReelGroup_Std::EvRg_FreeSpin() {
     if (baseRule.symbol.flag.locking == 1 || (baseRule.symbol.flag.respin == 1 && spin3))
         sData->reelState |= EnumReelState::Es_Locking;
     if (freeSpinLocking) freeSpinLocking(*this);
+    else FreeSpinLocking();
     Stop();
     StartCoroutine(SetFreeSpinData());
     isImport = false;
@@ -458,8 +463,8 @@ engine::Routine ReelGroup_Std::SetFreeSpinData() {
     const bool restoring = isImport;
     if (!restoring) co_await engine::WaitForSeconds(sData->optFSChangeTime);
     if (!self) co_return;
-    if (sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock && playLockingFS) {
-        co_await playLockingFS();
+    if (sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock) {
+        co_await (playLockingFS ? playLockingFS() : PlayLockingFS());
         if (!self) co_return;
     }
     const SS s = sData->enumStageState;

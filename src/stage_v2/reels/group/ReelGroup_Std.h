@@ -31,6 +31,7 @@ class StageSceneData;
 namespace Tarvo::StageScene_v2::Play {
 
 class EffectReel;
+struct StoredIntArray;
 class Reel;
 class SlotAction;
 
@@ -101,6 +102,29 @@ public:
     void EvRg_TransparentOn();
     void EvRg_TransparentOff();
     void EvRg_ImportCoinSymbol();
+
+    // --- After-spin actions and spin-end chains (ReelGroup_AfterAction.cpp) ---
+    // What the lists and chains hold, by action name, in their order.
+    std::vector<const char*> afterActionNamesNS, afterActionNamesFS, setNextNamesNS, setNextNamesFS;
+    // Builds both lists and chains from the stage's rules and puts the pair in force that the stage's
+    // state asks for (a stage restored in free spins takes the free-spin pair).
+    void InitAction();
+    engine::Routine PlayNudging();
+    engine::Routine PlayChange();
+    engine::Routine PlayLocking();
+    engine::Routine PlayExpand();
+    engine::Routine PlayCollect();
+    engine::Routine PlayPlot();
+    engine::Routine PlayRespin();
+    engine::Routine PlayLockingFS();
+    void Respin();
+    void Locking();
+    void Locking(const std::vector<int>& lockSymbols);
+    void Locking(const StoredIntArray& lockSymbols);
+    void Expand();
+    void LockingFS();
+    // Steps 5 and 6 of the switch to free spins: relock saved cells when restoring, expand or lock.
+    void FreeSpinLocking();
 
 protected:
     // Where the last-reel group differs from this one.

@@ -13,10 +13,10 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/cell/SlotMask.h"
+#include "stage_v2/reels/presentation/Effect.h"
 #include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play {

@@ -13,8 +13,8 @@
 #include "stage_v2/reels/anticipation/EffectReel_2Hit.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 #include "stage_v2/reels/anticipation/EffectReel_Std.h"
-#include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/presentation/Effect.h"
 #include "stage_v2/reels/reel/IReelGroup.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
@@ -112,7 +112,7 @@ protected:
     [[nodiscard]] std::vector<int> Lit(const std::vector<Effect*>& lights) const {
         std::vector<int> lit;
         for (std::size_t i = 0; i < lights.size(); ++i)
-            if (lights[i]->isHighlight) lit.push_back(static_cast<int>(i));
+            if (lights[i]->isPlaying) lit.push_back(static_cast<int>(i));
         return lit;
     }
 
@@ -341,7 +341,7 @@ TEST_F(Anticipation, LightingAReelTwiceKeepsOneEffectButRecordsItTwice) {
     rh->ScatterHighlightOn(1);
     EXPECT_EQ(rh->currentScatterReel, (std::vector<int>{1, 1}));
     rh->Reset();
-    EXPECT_FALSE(scatterLights[1]->isHighlight);
+    EXPECT_FALSE(scatterLights[1]->isPlaying);
     // A missing entry lights and records nothing.
     rh->scatterHighlights[2] = nullptr;
     rh->ScatterHighlightOn(2);
@@ -351,21 +351,31 @@ TEST_F(Anticipation, LightingAReelTwiceKeepsOneEffectButRecordsItTwice) {
 
 TEST_F(Anticipation, ReelHighlightsOfParticleAndPanelKindAreSizedAndPlacedWithoutAParent) {
     sd->jsonRule_Engine.rule.ns.reel.stripSlotCnt = {3, 4, 3, 3, 3};
-    scatterLights[0]->type = EnumEffectType::Panel;
-    scatterLights[1]->type = EnumEffectType::Particle;
-    scatterLights[2]->type = EnumEffectType::Particle1;
+    // An effect takes its kind when it comes up, as the scene sets it.
+    const auto light = [](const std::string& name, EnumEffectType kind) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetActive(false);
+        auto* e = go->AddComponent<Effect>();
+        e->type = kind;
+        go->SetActive(true);
+        return e;
+    };
+    scatterLights[0] = light("Scatter0", EnumEffectType::Panel);
+    scatterLights[1] = light("Scatter1", EnumEffectType::Particle);
+    scatterLights[2] = light("Scatter2", EnumEffectType::Particle1);
+    scatterLights[3] = light("Scatter3", EnumEffectType::Prefab);
     scatterLights[2]->Width(7);
-    scatterLights[3]->type = EnumEffectType::Prefab;
+    const float sceneWidth = scatterLights[2]->Width();
     engine::GameObject* holder = engine::GameObject::Create("Holder");
     scatterLights[0]->transform()->SetParent(holder->transform(), false);
     scatterLights[0]->transform()->SetLocalPosition({5, 5, 0});
     (void)Make(Kind::Std, H::Eh_Next);
-    EXPECT_EQ(scatterLights[0]->width, 100);
-    EXPECT_EQ(scatterLights[0]->height, 240);
-    EXPECT_EQ(scatterLights[1]->height, 320);
+    EXPECT_EQ(scatterLights[0]->Width(), 100);
+    EXPECT_EQ(scatterLights[0]->Height(), 240);
+    EXPECT_EQ(scatterLights[1]->Height(), 320);
     EXPECT_EQ(scatterLights[0]->transform()->localPosition().x, 0);
-    EXPECT_EQ(scatterLights[2]->width, 7) << "other kinds stay as the scene set them";
-    EXPECT_EQ(scatterLights[3]->width, 0);
+    EXPECT_EQ(scatterLights[2]->Width(), sceneWidth) << "other kinds stay as the scene set them";
+    EXPECT_EQ(scatterLights[3]->Width(), 0);
 }
 
 TEST_F(Anticipation, EachKindComesFromASceneDescription) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "stage_v2/reels/ReelFixture.h"
-#include "stage_v2/reels/cell/Effect.h"
+#include "stage_v2/reels/presentation/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
@@ -143,14 +143,14 @@ TEST_F(ReelActions, HighlightsLightRowsAndAStopKeepsTheRowsStillLit) {
     }
     Place({0, 1, 2, 3, 8});
     reel->PlayHighlight({0, 2});
-    EXPECT_TRUE(effects[0]->isHighlight);
-    EXPECT_FALSE(effects[1]->isHighlight);
+    EXPECT_TRUE(effects[0]->isPlaying);
+    EXPECT_FALSE(effects[1]->isPlaying);
     EXPECT_TRUE(Row(0)->active->activeSelf());
     EXPECT_TRUE(Row(2)->active->activeSelf());
     EXPECT_FALSE(reel->GetSlot(2)->normal->gameObject()->activeSelf());
     reel->StopHighlight({2});
-    EXPECT_FALSE(effects[0]->isHighlight);
-    EXPECT_TRUE(effects[2]->isHighlight);
+    EXPECT_FALSE(effects[0]->isPlaying);
+    EXPECT_TRUE(effects[2]->isPlaying);
     EXPECT_FALSE(Row(0)->gameObject()->activeSelf());
     EXPECT_TRUE(Row(2)->active->activeSelf());
     EXPECT_TRUE(reel->GetSlot(2)->normal->gameObject()->activeSelf()) << "still images come back";

@@ -3,8 +3,8 @@
 #include "core/events/EventBag.h"
 #include "stage_v2/reels/ReelFixture.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
-#include "stage_v2/reels/cell/Effect.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/presentation/Effect.h"
 #include "stage_v2/reels/reel/IReelLockAnticipation.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
@@ -153,7 +153,7 @@ TEST_F(OneSlotReels, HeldReelsLeaveTheLockReelAnticipationNothingToLightOnTheLas
     auto lit = [&lights] {
         std::vector<int> on;
         for (int i = 0; i < 5; ++i)
-            if (lights[static_cast<std::size_t>(i)]->isHighlight) on.push_back(i);
+            if (lights[static_cast<std::size_t>(i)]->isPlaying) on.push_back(i);
         return on;
     };
     auto* group = engine::GameObject::Create("ReelGroup")->AddComponent<ReelGroup_Std>();

@@ -1,0 +1,232 @@
+#include "stage_v2/reels/presentation/LineControl.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+#include "core/errors/ErrorReport.h"
+#include "core/store/GlobalData.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+namespace {
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+void ShowObject(const engine::Ref<engine::GameObject>& o, bool show) {
+    if (engine::GameObject* go = o.get()) go->SetActive(show);
+}
+} // namespace
+
+// ----- Set-up -----
+
+std::vector<engine::Color> LineControl::ParseColorTable(const std::string& text) {
+    std::vector<engine::Color> out;
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_array()) {
+        Lib::ReportError("payline colour table: not a JSON array");
+        return out;
+    }
+    for (const auto& item : doc) {
+        auto num = [&](const char* key) -> float {
+            const auto it = item.is_object() ? item.find(key) : item.end();
+            return it != item.end() && it->is_number() ? it->get<float>() : 0.0f;
+        };
+        if (!item.is_object())
+            Lib::ReportError("payline colour table: item " + std::to_string(out.size()) + " is not an object");
+        out.push_back({num("x"), num("y"), num("z"), num("w")});
+    }
+    return out;
+}
+
+void LineControl::Collect(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                          std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines) {
+    for (std::size_t a = 0; a < groups.size(); ++a) {
+        std::vector<engine::Ref<engine::GameObject>> segments;
+        if (engine::CanvasGroup* g = groups[a].get()) {
+            for (int c = 0; c < g->transform()->childCount(); ++c) {
+                engine::GameObject* seg = g->transform()->GetChild(c)->gameObject();
+                segments.emplace_back(seg);
+                if (a >= colors.size()) continue;
+                for (engine::Image* img : seg->GetComponentsInChildren<engine::Image>(false)) img->SetColor(colors[a]);
+            }
+        }
+        lines.push_back(std::move(segments));
+    }
+}
+
+void LineControl::Awake() {
+    if (normalLineGroup.empty()) return;
+    if (hitLineGroup.empty()) hitLineGroup = normalLineGroup;
+    if (colors.empty() && !colorTable.empty()) colors = ParseColorTable(colorTable);
+    if (colors.size() < normalLineGroup.size())
+        Lib::ReportError("paylines: " + std::to_string(normalLineGroup.size()) + " lines but " +
+                         std::to_string(colors.size()) + " colours");
+    Collect(normalLineGroup, normalLines);
+    Collect(hitLineGroup, hitLines);
+}
+
+void LineControl::Init() {
+    sData = StageSceneData::Instance();
+    if (!sData) return;
+    slotHeight = sData->optSlotHeight;
+    const auto& rows = sData->jsonRule_Engine.rule.ns.reel.stripSlotCnt;
+    startPositionY.assign(U(std::max(sData->reelCount, 0)), 0.0f);
+    for (std::size_t r = 0; r < startPositionY.size() && r < rows.size(); ++r)
+        startPositionY[r] = slotHeight * 0.5f * static_cast<float>(rows[r] - 1);
+}
+
+// ----- Showing and hiding -----
+
+engine::CanvasGroup* LineControl::Group(const std::vector<engine::Ref<engine::CanvasGroup>>& groups, int line) const {
+    return line >= 0 && U(line) < groups.size() ? groups[U(line)].get() : nullptr;
+}
+
+void LineControl::Activate(int lineNum, int hitCount) {
+    if (lineNum < 0 || U(lineNum) >= normalLines.size() || U(lineNum) >= hitLines.size()) {
+        Lib::ReportError("paylines: no line " + std::to_string(lineNum));
+        return;
+    }
+    const auto& hit = hitLines[U(lineNum)];
+    const auto& normal = normalLines[U(lineNum)];
+    const engine::Color color = U(lineNum) < colors.size() ? colors[U(lineNum)] : engine::Color::white();
+    const std::vector<IntArray2D>* table = sData ? &sData->jsonRule_Line.lineNS : nullptr;
+    for (int i = 0; i < hitCount && U(i) < hit.size(); ++i) {
+        ShowObject(hit[U(i)], true);
+        if (U(i) >= box.size()) continue;
+        engine::CanvasGroup* frame = box[U(i)].get();
+        if (!frame) continue;
+        SetBoxColor(frame, color);
+        const int row = table && U(lineNum) < table->size() ? (*table)[U(lineNum)][i] : 0;
+        const float top = U(i) < startPositionY.size() ? startPositionY[U(i)] : 0.0f;
+        engine::Vector3 p = frame->transform()->localPosition();
+        p.y = top - slotHeight * static_cast<float>(row);
+        frame->transform()->SetLocalPosition(p);
+        frame->gameObject()->SetActive(true);
+        activeBox.emplace_back(frame);
+    }
+    for (std::size_t j = U(std::max(hitCount, 0)); j < hit.size() && j < normal.size(); ++j)
+        ShowObject(normal[j], true);
+    currentActiveLines.push_back(lineNum);
+    for (const auto& frame : activeBox)
+        if (frame) StartCoroutine(Blink(frame));
+    if (engine::CanvasGroup* g = Group(normalLineGroup, lineNum)) StartCoroutine(Blink(g));
+    if (engine::CanvasGroup* g = Group(hitLineGroup, lineNum)) StartCoroutine(Blink(g));
+}
+
+void LineControl::Deactivate() {
+    StopAllCoroutines();
+    for (int line : currentActiveLines) {
+        for (auto* groups : {&normalLineGroup, &hitLineGroup})
+            if (engine::CanvasGroup* g = Group(*groups, line)) g->SetAlpha(1);
+        for (auto* lines : {&normalLines, &hitLines})
+            if (U(line) < lines->size())
+                for (const auto& seg : (*lines)[U(line)]) ShowObject(seg, false);
+    }
+    for (const auto& frame : activeBox) DeSpawnBox(frame.get());
+    activeBox.clear();
+    currentActiveLines.clear();
+}
+
+void LineControl::SetBoxColor(engine::CanvasGroup* frame, engine::Color color) {
+    if (!frame) return;
+    for (engine::Image* img : frame->gameObject()->GetComponentsInChildren<engine::Image>(true)) img->SetColor(color);
+}
+
+void LineControl::DeSpawnBox(engine::CanvasGroup* frame) {
+    if (frame) frame->gameObject()->SetActive(false);
+}
+
+// ----- Blink -----
+
+float LineControl::EaseInOutCubic(float time, float start, float change, float duration) {
+    float t = time / (duration / 2);
+    if (t < 1) return change / 2 * t * t * t + start;
+    t -= 2;
+    return change / 2 * (t * t * t + 2) + start;
+}
+
+float LineControl::EaseInOutSine(float time, float start, float change, float duration) {
+    return -change / 2 * (std::cos(std::numbers::pi_v<float> * time / duration) - 1) + start;
+}
+
+engine::Routine LineControl::BlinkValue(std::function<bool()> alive, std::function<void(float)> apply,
+                                        std::function<float()> phase) {
+    for (;;) {
+        float time = 0, alpha = 1;
+        // Each phase ends on the first frame whose value reaches its bound.
+        while (alpha > 0) {
+            time += engine::Time::smoothDeltaTime();
+            alpha = 1 - EaseInOutCubic(time, 0, 1, phase());
+            apply(alpha);
+            co_await engine::NextFrame{};
+            if (!alive()) co_return;
+        }
+        time = 0;
+        while (alpha < 1) {
+            time += engine::Time::smoothDeltaTime();
+            alpha = EaseInOutCubic(time, 0, 1, phase());
+            apply(alpha);
+            co_await engine::NextFrame{};
+            if (!alive()) co_return;
+        }
+        apply(1);
+    }
+}
+
+engine::Routine LineControl::Blink(engine::Ref<engine::CanvasGroup> group) {
+    return BlinkValue([group] { return static_cast<bool>(group); },
+                      [group](float a) {
+                          if (engine::CanvasGroup* g = group.get()) g->SetAlpha(a);
+                      },
+                      [] {
+                          const Lib::GlobalData* g = Lib::GlobalData::Instance();
+                          return g ? g->reel.hitLineBlinkTi : 0.0f;
+                      });
+}
+
+// ----- One renderer per line -----
+
+engine::Routine LineControl1::Blink(engine::Ref<engine::LineRenderer> line) {
+    const engine::Color rgb = line ? line->startColor : engine::Color::white();
+    return BlinkValue([line] { return static_cast<bool>(line); },
+                      [line, rgb](float a) {
+                          if (engine::LineRenderer* r = line.get()) {
+                              r->startColor = {rgb.r, rgb.g, rgb.b, a};
+                              r->endColor = {rgb.r, rgb.g, rgb.b, a};
+                          }
+                      },
+                      [] { return kBlinkPhase; });
+}
+
+void LineControl1::Activate(int lineNum, int /*hitCount*/) {
+    if (lineNum < 0 || U(lineNum) >= lines.size() || !lines[U(lineNum)]) {
+        Lib::ReportError("paylines: no line renderer " + std::to_string(lineNum));
+        return;
+    }
+    lines[U(lineNum)]->gameObject()->SetActive(true);
+    currentActiveLines.push_back(lineNum);
+    StartCoroutine(Blink(lines[U(lineNum)]));
+    if (U(lineNum) < boxLine.size() && boxLine[U(lineNum)]) StartCoroutine(Blink(boxLine[U(lineNum)]));
+}
+
+void LineControl1::Deactivate() {
+    StopAllCoroutines();
+    for (int line : currentActiveLines) {
+        if (line < 0 || U(line) >= lines.size()) continue;
+        engine::LineRenderer* r = lines[U(line)].get();
+        if (!r) continue;
+        engine::Color c = r->endColor;
+        c.a = 1;
+        r->startColor = c;
+        r->endColor = c;
+        r->gameObject()->SetActive(false);
+    }
+    currentActiveLines.clear();
+}
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,79 @@
+#include "stage_v2/reels/presentation/Popup_Std.h"
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "engine/object/GameObject.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+namespace {
+using Lib::EnumEvent;
+using Lib::EventBag;
+
+// The length of what the animator plays now on its first layer.
+float CurrentLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
+} // namespace
+
+// ----- Five of a kind -----
+
+void Popup_Std::Awake() {
+    if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) Anim5ofKind = g->anim5ofKind;
+    EventBag::AddListening(EnumEvent::EvPop_5ofKindNotice, this, &Popup_Std::Play5ofKind);
+}
+
+void Popup_Std::OnDestroy() {
+    if (isquitting) return;
+    // The animation belongs to the global object: leaving the stage must not leave it shown.
+    if (engine::Animator* a = Anim5ofKind.get()) a->gameObject()->SetActive(false);
+    EventBag::RemoveListening(EnumEvent::EvPop_5ofKindNotice, this, &Popup_Std::Play5ofKind);
+}
+
+void Popup_Std::Play5ofKind() {
+    if (!Anim5ofKind) return;
+    StartCoroutine(Play5ofKindCor());
+}
+
+engine::Routine Popup_Std::Play5ofKindCor() {
+    if (StageSceneData* sd = StageSceneData::Instance(); sd && sd->features.setSoundType)
+        sd->features.setSoundType(Sound_5ofKind);
+    EventBag::Invoke(EnumEvent::EvSn_Play);
+    engine::Ref<engine::Animator> anim = Anim5ofKind;
+    if (engine::Animator* a = anim.get()) a->gameObject()->SetActive(true);
+    co_await engine::WaitForSeconds(CurrentLength(anim.get()));
+    if (engine::Animator* a = anim.get()) a->gameObject()->SetActive(false);
+}
+
+// ----- Mode display -----
+
+void Display::Awake() {
+    sData = StageSceneData::Instance();
+    EventBag::AddListening(EnumEvent::EvUI_Display, this, &Display::EvUI_Display);
+}
+
+void Display::OnDestroy() {
+    if (!isquitting) EventBag::RemoveListening(EnumEvent::EvUI_Display, this, &Display::EvUI_Display);
+}
+
+void Display::EvUI_Display() {
+    engine::Text* text = display.get();
+    if (!text || !sData) return;
+    engine::Animator* anim = nsObject.get();
+    if (sData->displayMent.empty()) {
+        if (anim) anim->Play(nsHash);
+        StartCoroutine(ClearAfterNS());
+    } else {
+        text->SetText(sData->displayMent);
+        if (anim) anim->Play(fsHash);
+    }
+}
+
+engine::Routine Display::ClearAfterNS() {
+    engine::Ref<Display> self = this;
+    co_await engine::WaitForSeconds(CurrentLength(nsObject.get()));
+    if (!self) co_return;
+    // A later free-spin text is cleared too: the pending clear is not cancelled.
+    if (engine::Text* text = self->display.get()) text->SetText("");
+}
+
+} // namespace Tarvo::StageScene_v2::Play
