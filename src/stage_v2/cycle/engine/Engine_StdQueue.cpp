@@ -321,6 +321,8 @@ engine::Routine Engine_Std::TotalHighlightWait() {
     }
     totalhighlight = true;
     EventBag::Invoke(EnumEvent::EvNgEp_PlayTotalHighlightSt);
+    // A stage without a highlight player has nothing to wait for: its total highlight ends at once.
+    if (!sd->effectPlay) EvEpNg_PlayTotalHighlightEn();
     if (HasFlag(sd->hitState, HS::Es_BigWinHit) && !HasFlag(sd->preState, SS::Es_FS) && sd->fsCnt < 1) {
         // The big-win count-up starts while the total highlight still plays.
         co_await engine::WaitForSeconds(0.8f);
