@@ -149,7 +149,7 @@ def scene(rules):
         obj("ActiveSymbols"),
         obj("SlotActionShelf", [], [slot_action(s) for s in range(SYMBOLS)], active=False),
         obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(SYMBOLS)]),
-        obj("CoinAni", [comp("CoinAni_Std", noBigWin=True, normalMoneyText=ref("CoinAni/Money", "Text"))],
+        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"))],
             [text("Money")]),
     ]
     return {"objects": objects}
