@@ -98,6 +98,15 @@ def button(name, active=True, extra=()):
                transform={"type": "RectTransform"})
 
 
+def auto_item(k):
+    # A choice of the auto play menu: its count is the bar's k-th auto count.
+    item = button("AutoItem%d" % k)
+    item["components"][1]["fields"] = {
+        "onClick": [{"target": ref("SpinBar", "SpinBar"), "method": "AutoSelect", "arg": k}]}
+    item["children"] = [text("Label")]
+    return item
+
+
 def text(name):
     return obj(name, [comp("Text")], transform={"type": "RectTransform"})
 
@@ -118,6 +127,7 @@ def scene(rules):
         "autoButton": ref("SpinBar/Auto", "Button"),
         "betSelectButton": ref("SpinBar/Bet", "Button"),
         "payTableButton": ref("SpinBar/PayTable", "Button"),
+        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(3)],
         "autoText": ref("SpinBar/AutoText", "Text"),
         "totalBet": ref("SpinBar/TotalBet", "Text"),
         "totalWin": ref("SpinBar/TotalWin", "Text"),
@@ -139,7 +149,9 @@ def scene(rules):
         obj("Engine", [comp("Engine_Std"), comp("Pay_Std")]),
         obj("SpinBar", [comp("SpinBar", **bar)],
             [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
-             button("Bet"), button("PayTable"), text("AutoText"), text("TotalBet"), text("TotalWin"),
+             button("Bet"), button("PayTable")] +
+            [auto_item(k) for k in range(3)] +
+            [ text("AutoText"), text("TotalBet"), text("TotalWin"),
              text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney")],
             transform={"type": "RectTransform"}),
         obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],

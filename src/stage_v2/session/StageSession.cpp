@@ -236,12 +236,54 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
 }
 
 engine::Result<std::vector<SpinReport>> StageSession::Auto(int spins, int maxFramesPerSpin) {
-    engine_->input().TapObject("SpinBar/Auto");
     std::vector<SpinReport> reports;
-    for (int k = 0; k < spins; ++k) {
-        auto one = RunCycle(maxFramesPerSpin, acts_.size());
-        if (!one) return engine::Error{"auto spin " + std::to_string(k + 1) + ": " + one.error()};
-        reports.push_back(std::move(*one));
+    StageSceneData* hub = Hub();
+    auto* bar = hub ? dynamic_cast<SpinBar*>(hub->spinBar.get()) : nullptr;
+    if (!bar) return engine::Error{"the stage has no spin bar"};
+    while (static_cast<int>(reports.size()) < spins) {
+        int waited = 0;
+        while (!ReadyToSpin()) {
+            if (++waited > maxFramesPerSpin) return engine::Error{"the bar did not come back for auto play"};
+            engine_->Step();
+        }
+        // The smallest auto count that covers what is left, else the largest.
+        const int left = spins - static_cast<int>(reports.size());
+        std::size_t choice = 0;
+        while (choice + 1 < bar->autoValue.size() && bar->autoValue[choice] < left) ++choice;
+        engine_->input().TapObject("SpinBar/Auto");
+        engine_->Step();
+        engine_->input().TapObject("SpinBar/AutoItem" + std::to_string(choice));
+        engine_->Step();
+        if (!Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto))
+            return engine::Error{"the auto menu did not start auto play"};
+        // One report per spin: from its start to the next one's, or to the end of the last cycle.
+        const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+        int frames = 0;
+        while (spinsStarted_ == 0 || !Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Spin)) {
+            if (++frames > maxFramesPerSpin) return engine::Error{"auto play started no spin"};
+            engine_->Step();
+        }
+        int current = spinsStarted_;
+        while (static_cast<int>(reports.size()) < spins) {
+            SpinReport r;
+            r.stake = static_cast<std::int64_t>(gd ? gd->betMoney : 0);
+            const std::size_t actsBefore = acts_.size();
+            const std::int64_t before = Coins() + r.stake; // the stake is paid as the spin starts
+            const int endsBefore = cycleEnds_;
+            while (spinsStarted_ == current && !(cycleEnds_ > endsBefore && CycleDone())) {
+                if (++r.frames > maxFramesPerSpin) return engine::Error{"an auto spin did not end: " + CycleState()};
+                engine_->Step();
+            }
+            const bool next = spinsStarted_ != current;
+            r.coins = Coins() + (next ? r.stake : 0); // the next spin's stake is already paid
+            r.win = r.coins - before + r.stake;
+            r.acts.assign(acts_.begin() + static_cast<std::ptrdiff_t>(actsBefore), acts_.end());
+            r.window = hub->pLastResultSymbol;
+            r.savedState = SavedState();
+            reports.push_back(std::move(r));
+            if (!next) break; // this auto run is over
+            current = spinsStarted_;
+        }
     }
     return reports;
 }

@@ -112,6 +112,22 @@ TEST_F(StageSessionTest, TheSameSeedPlaysTheSameSpins) {
     }
 }
 
+TEST_F(StageSessionTest, AutoPlayFromTheMenuSpinsOnItsOwn) {
+    StageSession& s = Start(7);
+    const std::int64_t start = s.Coins();
+    auto all = s.Auto(8);
+    ASSERT_TRUE(all) << all.error();
+    ASSERT_EQ(all->size(), 8u);
+    std::int64_t coins = start;
+    for (const SpinReport& r : *all) {
+        EXPECT_EQ(r.stake, 10);
+        EXPECT_GE(r.win, 0);
+        EXPECT_EQ(r.coins, coins - r.stake + r.win);
+        coins = r.coins;
+    }
+    EXPECT_EQ(s.Coins(), coins - 10); // the next auto spin has started and paid its stake
+}
+
 TEST_F(StageSessionTest, AMissingStageFileIsAnErrorNamingIt) {
     StageSessionOptions o;
     o.dataDir = (home_ / "nowhere").string();
