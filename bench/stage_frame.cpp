@@ -48,8 +48,8 @@ void BM_PresentedSpin(benchmark::State& state) {
             }
             frames += r->frames;
         }
-        state.counters["frames/spin"] =
-            benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+        state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(frames) /
+                                                           static_cast<double>(state.iterations()));
     }
     std::filesystem::remove_all(o.homeDir);
 }
@@ -99,8 +99,8 @@ void BM_FrameWhileReelsSpin(benchmark::State& state) {
             allocations += BenchAllocations() - before;
             ++frames;
         }
-        state.counters["allocs/frame"] =
-            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(std::max(frames, 1L)));
+        state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                            static_cast<double>(std::max(frames, 1L)));
     }
     std::filesystem::remove_all(o.homeDir);
 }

@@ -58,8 +58,8 @@ int Play(int spins, bool autoPlay, int seed, bool quiet) {
             const bool progress = quiet && ::isatty(STDERR_FILENO);
             const auto show = [&](int n, const SpinReport& r) {
                 if (!quiet) Print(n, r, true);
-                else if (progress) std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins,
-                                                static_cast<long long>(r.coins));
+                else if (progress)
+                    std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
             };
             if (autoPlay) {
                 auto all = session.Auto(spins);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/FlagWord.h"
 #include "core/events/EventBag.h"
 #include "core/records/UserStageData.h"
 #include "core/scene/CoreComponents.h"
@@ -25,9 +26,8 @@
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
-#include "stage_v2/reels/win/CoinAni_Std.h"
-#include "core/base/FlagWord.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -57,7 +57,7 @@ StageSession::~StageSession() {
 }
 
 engine::Result<void> StageSession::Enter() {
-        const std::filesystem::path data(options_.dataDir);
+    const std::filesystem::path data(options_.dataDir);
     std::filesystem::create_directories(options_.homeDir);
     engine::Application::SetPersistentDataPath(options_.homeDir);
     platform::Preferences::SetCurrent(
@@ -186,9 +186,9 @@ std::string StageSession::CycleState() const {
     if (!hub) return "no stage hub";
     const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
     const auto* coins = dynamic_cast<const Play::CoinAni_Std*>(hub->coinAni.get());
-    return "presented " + std::string(cycleEnds_ > 0 ? "yes" : "no") + ", bar ready " +
-           (ReadyToSpin() ? "yes" : "no") + ", state " + std::to_string(static_cast<int>(hub->enumStageState)) +
-           ", actions queued " + std::to_string(engine ? engine->actionQueue.size() : 0) + ", coins counting " +
+    return "presented " + std::string(cycleEnds_ > 0 ? "yes" : "no") + ", bar ready " + (ReadyToSpin() ? "yes" : "no") +
+           ", state " + std::to_string(static_cast<int>(hub->enumStageState)) + ", actions queued " +
+           std::to_string(engine ? engine->actionQueue.size() : 0) + ", coins counting " +
            (coins && coins->isPlaying ? "yes" : "no");
 }
 
