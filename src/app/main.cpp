@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <map>
 #include <string>
 
 #include <unistd.h>
@@ -81,8 +81,11 @@ int Play(int spins, bool autoPlay, int seed, bool quiet) {
                 }
             }
             if (progress) std::fputs("\n", stderr);
+            // The acts of the whole session, each with how often it went.
+            std::map<int, int> counts;
+            for (int a : session.Acts()) ++counts[a];
             std::string acts;
-            for (int a : session.Acts()) acts += " " + std::to_string(a);
+            for (const auto& [act, n] : counts) acts += " " + std::to_string(act) + " x" + std::to_string(n);
             std::printf("coins %lld; acts sent:%s\n", static_cast<long long>(session.Coins()), acts.c_str());
         }
     }
