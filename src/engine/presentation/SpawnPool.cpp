@@ -35,9 +35,12 @@ void SpawnPool::OnDestroy() {
 
 GameObject* SpawnPool::Holder() {
     if (GameObject* h = holder_.get()) return h;
-    // Outside the pool's own children, which the game counts by index.
+    // Outside the pool's own children, which the game counts by index. The holder goes with the pool
+    // alone: made in whatever scene is active, it would go when that scene unloads (a loading screen
+    // that stood while the pool's scene came up).
     GameObject* h = GameObject::Create("(templates) " + poolName());
     h->SetActive(false);
+    engine()->DontDestroyOnLoad(h);
     holder_ = h;
     return h;
 }

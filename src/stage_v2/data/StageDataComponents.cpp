@@ -55,7 +55,10 @@ void RegisterStageDataComponents() {
             .Field("engine", &D::engine)
             .Field("topParent", &D::topParent)
             .Field("mainCamera", &D::mainCamera)
-            .Field("skinParent", &D::skinParent);
+            .Field("skinParent", &D::skinParent)
+            // the reel view
+            .Field("symbolImages", &D::symbolImages)
+            .Field("slotActionParent", &D::slotActionParent);
     });
     r.Register<StageHubActs>("StageHubActs", [](engine::ComponentBuilder<StageHubActs>&) {});
     r.Register<StageSceneInit>("StageSceneInit", [](engine::ComponentBuilder<StageSceneInit>& b) {

@@ -174,6 +174,8 @@ public:
     // --- Reel view: each symbol's pictures and size, and the holder of the animated symbols ---
     std::map<int, SymbolDicItem> symbolImageDic;
     engine::Ref<engine::Transform> slotActionParent;
+    // The scene's pictures by symbol id; Init puts them into symbolImageDic (ids it already has stay).
+    std::vector<SymbolDicItem> symbolImages;
 
     // --- Bet data ---
     float betMoney = 0;

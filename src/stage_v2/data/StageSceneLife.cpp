@@ -214,6 +214,8 @@ void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& first
 
 void StageSceneData::Init() {
     AddListeners();
+    for (std::size_t id = 0; id < symbolImages.size(); ++id)
+        symbolImageDic.try_emplace(static_cast<int>(id), symbolImages[id]);
 
     if (engine::GameObject* popupObject = FSPopup.get()) {
         FSResultPopup* popup = fsResultPopup.get();

@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/PresentationComponents.h"
@@ -91,6 +92,39 @@ TEST(SpawnPool, UnknownTemplatesAndStrangersAreRefusedWithAMessage) {
     EXPECT_FALSE(f.pool->IsSpawned(stranger));
     EXPECT_TRUE(capture.Contains("has no template '99'"));
     EXPECT_TRUE(capture.Contains("did not spawn 'Stranger'"));
+}
+
+TEST(SpawnPool, TemplatesOutliveTheSceneThatWasActiveWhenThePoolWoke) {
+    // A stage scene comes up additively behind a loading screen, which then unloads.
+    Engine e;
+    RegisterPresentationComponents();
+    SpriteAtlas::Current().Add(Sprite{"sym20", "", {0, 0, 100, 100}});
+    e.scenes().AddSceneSource([](const std::string& name) -> std::optional<SceneText> {
+        if (name == "Loading") return SceneText{R"({"objects": [{"name": "Screen"}]})", "loading", 1};
+        if (name == "Stage")
+            return SceneText{R"({"objects": [
+              {"name": "Shelf", "active": false, "children": [
+                {"name": "T20", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sym20"}}]}]},
+              {"name": "slotAction", "components": [{"type": "SpawnPool",
+                "fields": {"templates": [{"name": "20", "object": {"ref": "Shelf/T20"}}]}}]}]})",
+                             "stage"};
+        return std::nullopt;
+    });
+    ASSERT_TRUE(e.scenes().LoadSceneNow("Loading"));
+    ASSERT_TRUE(e.scenes().LoadSceneNow("Stage", LoadSceneMode::Additive));
+    ASSERT_TRUE(e.scenes().UnloadSceneNow("Loading"));
+    e.RunFrames(1);
+    SpawnPool* pool = PoolManager::Get("slotAction");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(pool->HasTemplate("20"));
+    GameObject* a = pool->Spawn("20", nullptr);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<SpriteRenderer>()->sprite().name, "sym20");
+
+    // The holder still goes with its pool (the next scene replaces the stage).
+    ASSERT_TRUE(e.scenes().LoadSceneNow("Loading"));
+    e.RunFrames(1);
+    EXPECT_EQ(GameObject::Find("(templates) slotAction"), nullptr);
 }
 
 TEST(PoolManager, PoolsAreFoundByNameWhileTheyLive) {

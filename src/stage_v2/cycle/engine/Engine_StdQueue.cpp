@@ -320,7 +320,10 @@ engine::Routine Engine_Std::TotalHighlightWait() {
         }
     }
     totalhighlight = true;
+    // A stage where no highlight player hears the start has nothing to wait for: it ends at once.
+    const bool heard = EventBag::ListenerCount(EnumEvent::EvNgEp_PlayTotalHighlightSt) > 0;
     EventBag::Invoke(EnumEvent::EvNgEp_PlayTotalHighlightSt);
+    if (!heard) EvEpNg_PlayTotalHighlightEn();
     if (HasFlag(sd->hitState, HS::Es_BigWinHit) && !HasFlag(sd->preState, SS::Es_FS) && sd->fsCnt < 1) {
         // The big-win count-up starts while the total highlight still plays.
         co_await engine::WaitForSeconds(0.8f);

@@ -1,0 +1,111 @@
+// The sample stage's frame figures: CPU per presented spin (the tap to the end of its cycle, every frame
+// at the fixed step), CPU per frame and heap allocations per frame while the reels spin.
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include "BenchAllocations.h"
+#include "core/base/FlagWord.h"
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/session/StageSession.h"
+
+namespace {
+
+using Tarvo::StageScene_v2::StageSession;
+using Tarvo::StageScene_v2::StageSessionOptions;
+
+StageSessionOptions Options(const char* name) {
+    StageSessionOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.homeDir = (std::filesystem::temp_directory_path() /
+                 ("tarvo-bench-" + std::string(name) + "-" + std::to_string(::getpid())))
+                    .string();
+    o.seed = 7;
+    return o;
+}
+
+void BM_PresentedSpin(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const StageSessionOptions o = Options("spin");
+    {
+        StageSession s(o);
+        if (auto entered = s.Enter(); !entered) {
+            state.SkipWithError(entered.error().c_str());
+            return;
+        }
+        long frames = 0;
+        for (auto _ : state) {
+            auto r = s.Spin();
+            if (!r) {
+                state.SkipWithError(r.error().c_str());
+                break;
+            }
+            frames += r->frames;
+        }
+        state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(frames) /
+                                                           static_cast<double>(state.iterations()));
+    }
+    std::filesystem::remove_all(o.homeDir);
+}
+BENCHMARK(BM_PresentedSpin)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWhileReelsSpin(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const StageSessionOptions o = Options("frame");
+    {
+        StageSession s(o);
+        if (auto entered = s.Enter(); !entered) {
+            state.SkipWithError(entered.error().c_str());
+            return;
+        }
+        engine::GameObject* groupObject = engine::GameObject::Find("ReelGroup");
+        auto* group = groupObject ? groupObject->GetComponent<Tarvo::StageScene_v2::Play::ReelGroup_Std>() : nullptr;
+        if (!group) {
+            state.SkipWithError("no reel group");
+            return;
+        }
+        // Starts a spin and runs to the frame its reels move.
+        const auto startSpin = [&]() -> bool {
+            auto r = s.Spin(); // the previous cycle to its end first
+            if (!r) return false;
+            s.Engine().input().TapObject("SpinBar/Spin");
+            for (int k = 0; k < 120 && !group->isSpin; ++k) s.Engine().Step();
+            return group->isSpin;
+        };
+        // A first spin warms every pool and buffer up.
+        if (!startSpin()) {
+            state.SkipWithError("the reels did not start");
+            return;
+        }
+        long allocations = 0, frames = 0;
+        for (auto _ : state) {
+            if (!group->isSpin) {
+                state.PauseTiming();
+                const bool ok = startSpin();
+                state.ResumeTiming();
+                if (!ok) {
+                    state.SkipWithError("the reels did not start");
+                    break;
+                }
+            }
+            const long before = BenchAllocations();
+            s.Engine().Step();
+            allocations += BenchAllocations() - before;
+            ++frames;
+        }
+        state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                            static_cast<double>(std::max(frames, 1L)));
+    }
+    std::filesystem::remove_all(o.homeDir);
+}
+BENCHMARK(BM_FrameWhileReelsSpin)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

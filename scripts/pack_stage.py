@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Builds the sample stage's scene and packs it with its rules into the stage's asset bundle.
+
+    scripts/pack_stage.py            writes data/bundles/stage_100.zip
+    scripts/pack_stage.py --check    fails when that file is not what the sources make
+
+The scene is generated here (five reels of five cells are too many lines to keep by hand); the rules
+come from data/stage_v2/100/rules.json. The zip is written with fixed times and order, so the same
+sources always give the same bytes.
+"""
+import json
+import pathlib
+import struct
+import sys
+import zipfile
+import zlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+STAGE = ROOT / "data" / "stage_v2" / "100"
+OUT = ROOT / "data" / "bundles" / "stage_100.zip"
+BUNDLE = "stage_100"
+VERSION = 1
+REELS = 5
+ROWS = 3
+RING = ROWS + 2
+SYMBOLS = 6
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def obj(name, components=(), children=(), active=True, transform=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if transform:
+        o["transform"] = transform
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def sprite_name(symbol):
+    return "Symbols/stage100/symbol_%d" % symbol
+
+
+def reel(k):
+    base = "ReelGroup/Reel%d" % k
+    cells = []
+    rows = []
+    for c in range(RING):
+        cells.append(obj("Cell%d" % c,
+                         [comp("Slot", id=c, normal=ref(base + "/Cell%d/Normal" % c, "SpriteRenderer"))],
+                         [obj("Normal", [comp("SpriteRenderer", sortingOrder=RING - 1 - c)])],
+                         transform={"position": [0, ROWS // 2 + 1 - c, 0]}))
+        rows.append(obj("Row%d" % c, [comp("SpriteMask")]))
+    reel_fields = {
+        "circularArray": {"slots": [ref(base + "/Cell%d" % c, "Slot") for c in range(RING)]},
+        "effectReel": ref("ReelGroup", "EffectReel_Std"),
+        "activeSlotParent": [ref(base + "/Row%d" % c, "Transform") for c in range(RING)],
+        "mask": [ref(base + "/Row%d" % c, "SpriteMask") for c in range(RING)],
+        "reelId": k,
+        "slotWidth": 100,
+        "slotHeight": 100,
+        "initSpeed": 5,
+        "fastAutoSpeed": 40,
+        "rebound": 10,
+        "reboundSpeed": 7,
+    }
+    return obj("Reel%d" % k, [comp("Reel", **reel_fields)], cells + rows,
+               transform={"position": [k - (REELS - 1) / 2, 0, 0]})
+
+
+def slot_action(symbol):
+    base = "SlotActionShelf/T%d" % symbol
+    return obj("T%d" % symbol,
+               [comp("SlotAction", symbolId=symbol, normal=ref(base + "/Normal", "SpriteRenderer"),
+                     active=ref(base + "/Active"), activeAni=ref(base + "/Active", "Animator"))],
+               [obj("Normal", [comp("SpriteRenderer", sprite=sprite_name(symbol))]),
+                obj("Active", [comp("SpriteRenderer", sprite=sprite_name(symbol), sortingOrder=1),
+                               comp("Animator")])])
+
+
+def button(name, active=True, extra=()):
+    return obj(name, [comp("Image"), comp("Button")] + list(extra), active=active,
+               transform={"type": "RectTransform"})
+
+
+def auto_item(k):
+    # A choice of the auto play menu: its count is the bar's k-th auto count.
+    item = button("AutoItem%d" % k)
+    item["components"][1]["fields"] = {
+        "onClick": [{"target": ref("SpinBar", "SpinBar"), "method": "AutoSelect", "arg": k}]}
+    item["children"] = [text("Label")]
+    return item
+
+
+def text(name):
+    return obj(name, [comp("Text")], transform={"type": "RectTransform"})
+
+
+def scene(rules):
+    hub = dict(gameId=100, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
+               symbolImages=[{"width": 100, "height": 100, "slotCount": 1, "order": s,
+                              "sprite": sprite_name(s), "fast": sprite_name(s) + "_blurred"}
+                             for s in range(SYMBOLS)],
+               slotActionParent=ref("ActiveSymbols", "Transform"),
+               spinBar=ref("SpinBar", "SpinBar"), coinAni=ref("CoinAni", "CoinAni_Std"),
+               payModule=ref("Engine", "Pay_Std"), engine=ref("Engine", "Engine_Std"))
+    hub.update(rules)
+    bar = {
+        "spinButton": ref("SpinBar/Spin", "Button"),
+        "stopButton": ref("SpinBar/Stop", "Button"),
+        "freespinButton": ref("SpinBar/FreeSpin", "Button"),
+        "autoButton": ref("SpinBar/Auto", "Button"),
+        "betSelectButton": ref("SpinBar/Bet", "Button"),
+        "payTableButton": ref("SpinBar/PayTable", "Button"),
+        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(3)],
+        "autoText": ref("SpinBar/AutoText", "Text"),
+        "totalBet": ref("SpinBar/TotalBet", "Text"),
+        "totalWin": ref("SpinBar/TotalWin", "Text"),
+        "freeSpinCount": ref("SpinBar/FreeSpinCount", "Text"),
+        "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
+        "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
+    }
+    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(SYMBOLS)]
+    # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
+    camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
+    camera["tag"] = "MainCamera"
+    canvas = obj("MainCanvas", [comp("Canvas")], transform={"type": "RectTransform", "sizeDelta": [1920, 1080]})
+    canvas["tag"] = "MainCanvas"
+    objects = [
+        camera,
+        canvas,
+        obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
+        obj("StageSceneInit", [comp("StageSceneInit", hitType=1)]),
+        obj("Engine", [comp("Engine_Std"), comp("Pay_Std")]),
+        obj("SpinBar", [comp("SpinBar", **bar)],
+            [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
+             button("Bet"), button("PayTable")] +
+            [auto_item(k) for k in range(3)] +
+            [ text("AutoText"), text("TotalBet"), text("TotalWin"),
+             text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney")],
+            transform={"type": "RectTransform"}),
+        obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
+                               effectReel=ref("ReelGroup", "EffectReel_Std")),
+                          comp("EffectReel_Std")],
+            [reel(k) for k in range(REELS)]),
+        obj("ActiveSymbols"),
+        obj("SlotActionShelf", [], [slot_action(s) for s in range(SYMBOLS)], active=False),
+        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(SYMBOLS)]),
+        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
+                                     bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
+            [text("Money")]),
+    ]
+    return {"objects": objects}
+
+
+def content_crc(assets):
+    crc = 0
+    for path, data in assets:
+        crc = zlib.crc32(path.encode(), crc)
+        crc = zlib.crc32(b"\0" + struct.pack("<I", len(data)), crc)
+        crc = zlib.crc32(data, crc)
+    return crc
+
+
+def pack():
+    rules = json.loads((STAGE / "rules.json").read_text())
+    sprites = {"sprites": [{"name": sprite_name(s) + suffix, "texture": "symbols", "rect": [100 * s, y, 100, 100]}
+                           for s in range(SYMBOLS) for y, suffix in ((0, ""), (100, "_blurred"))]}
+    assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
+              ("scenes/StageScene_100.json", "scene", json.dumps(scene(rules), indent=1).encode() + b"\n")]
+    manifest = {"name": BUNDLE, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
+                "assets": [{"path": p, "type": t} for p, t, _ in assets]}
+    out = []
+    for name, data in [("manifest.json", json.dumps(manifest, indent=2).encode())] + [(p, d) for p, _, d in assets]:
+        info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        info.create_system = 3
+        out.append((info, data))
+    import io
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for info, data in out:
+            z.writestr(info, data, compresslevel=9)
+    return buf.getvalue()
+
+
+def main():
+    data = pack()
+    if "--check" in sys.argv[1:]:
+        if not OUT.exists() or OUT.read_bytes() != data:
+            print("pack_stage: %s is not what the sources make; run scripts/pack_stage.py" % OUT, file=sys.stderr)
+            return 1
+        return 0
+    OUT.parent.mkdir(parents=True, exist_ok=True)
+    OUT.write_bytes(data)
+    print("pack_stage: wrote %s (%d bytes)" % (OUT.relative_to(ROOT), len(data)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

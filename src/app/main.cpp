@@ -1,0 +1,114 @@
+// tarvo: the game's executable. `tarvo play` enters the sample stage headless and spins.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "stage_v2/session/StageSession.h"
+
+namespace {
+
+using Tarvo::StageScene_v2::SpinReport;
+
+std::string WindowText(const SpinReport& r) {
+    // Rows across, reels down the columns.
+    std::size_t rows = 0;
+    for (const auto& reel : r.window) rows = std::max(rows, reel.size());
+    std::string out;
+    for (std::size_t row = 0; row < rows; ++row) {
+        out += "  ";
+        for (const auto& reel : r.window) out += row < reel.size() ? " " + std::to_string(reel[row]) : " .";
+        out += "\n";
+    }
+    return out;
+}
+
+void Print(int n, const SpinReport& r, bool verbose) {
+    std::printf("spin %d: stake %lld, win %lld, coins %lld, frames %d\n", n, static_cast<long long>(r.stake),
+                static_cast<long long>(r.win), static_cast<long long>(r.coins), r.frames);
+    if (!verbose) return;
+    std::fputs(WindowText(r).c_str(), stdout);
+    if (!r.acts.empty()) {
+        std::string acts;
+        for (int a : r.acts) acts += " " + std::to_string(a);
+        std::printf("  acts sent:%s\n", acts.c_str());
+    }
+    std::printf("  saved: %s\n", r.savedState.empty() ? "(nothing)" : r.savedState.c_str());
+}
+
+int Play(int spins, bool autoPlay, int seed, bool quiet) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("tarvo-play-" + std::to_string(::getpid()));
+    Tarvo::StageScene_v2::StageSessionOptions options;
+    options.dataDir = TARVO_DEFAULT_DATA_DIR;
+    options.homeDir = home.string();
+    options.seed = seed;
+    int rc = 0;
+    {
+        Tarvo::StageScene_v2::StageSession session(options);
+        if (auto entered = session.Enter(); !entered) {
+            std::fprintf(stderr, "tarvo play: %s\n", entered.error().c_str());
+            rc = 1;
+        } else {
+            std::printf("stage 100 entered: coins %lld\n", static_cast<long long>(session.Coins()));
+            const bool progress = quiet && ::isatty(STDERR_FILENO);
+            const auto show = [&](int n, const SpinReport& r) {
+                if (!quiet) Print(n, r, true);
+                else if (progress)
+                    std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
+            };
+            if (autoPlay) {
+                auto all = session.Auto(spins);
+                if (!all) {
+                    std::fprintf(stderr, "tarvo play: %s\n", all.error().c_str());
+                    rc = 1;
+                } else {
+                    for (std::size_t k = 0; k < all->size(); ++k) show(static_cast<int>(k + 1), (*all)[k]);
+                }
+            } else {
+                for (int n = 1; n <= spins; ++n) {
+                    auto r = session.Spin();
+                    if (!r) {
+                        std::fprintf(stderr, "tarvo play: spin %d: %s\n", n, r.error().c_str());
+                        rc = 1;
+                        break;
+                    }
+                    show(n, *r);
+                }
+            }
+            if (progress) std::fputs("\n", stderr);
+            // The acts of the whole session, each with how often it went.
+            std::map<int, int> counts;
+            for (int a : session.Acts()) ++counts[a];
+            std::string acts;
+            for (const auto& [act, n] : counts) acts += " " + std::to_string(act) + " x" + std::to_string(n);
+            std::printf("coins %lld; acts sent:%s\n", static_cast<long long>(session.Coins()), acts.c_str());
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tarvo, a social-casino slot game (headless)"};
+    app.require_subcommand(1);
+    CLI::App* play = app.add_subcommand("play", "enter the sample stage and spin");
+    int spins = 5;
+    int seed = 1;
+    bool autoPlay = false;
+    bool quiet = false;
+    play->add_option("--spins", spins, "spins to make")->check(CLI::Range(1, 1000000));
+    play->add_option("--seed", seed, "seed of the game's random draws");
+    play->add_flag("--auto", autoPlay, "spin in auto play");
+    play->add_flag("--quiet", quiet, "print only the totals (and a progress line on a terminal)");
+    CLI11_PARSE(app, argc, argv);
+    if (*play) return Play(spins, autoPlay, seed, quiet);
+    return 0;
+}

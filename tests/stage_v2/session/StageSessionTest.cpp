@@ -1,0 +1,142 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include "core/records/User.h"
+#include "core/records/UserStageData.h"
+#include "platform/Preferences.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/session/StageSession.h"
+
+namespace Tarvo::StageScene_v2 {
+namespace {
+
+// The sample stage as the game plays it: the shipped game data, stage info and bundle, a new player.
+class StageSessionTest : public ::testing::Test {
+protected:
+    StageSessionTest() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        home_ = std::filesystem::temp_directory_path() /
+                ("tarvo-session-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(home_);
+    }
+    ~StageSessionTest() override {
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+    StageSession& Start(std::int32_t seed) {
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        o.seed = seed;
+        session_ = std::make_unique<StageSession>(o);
+        auto entered = session_->Enter();
+        EXPECT_TRUE(entered) << entered.error();
+        return *session_;
+    }
+
+    std::filesystem::path home_;
+    std::unique_ptr<StageSession> session_;
+};
+
+TEST_F(StageSessionTest, AHundredSpinsPayStakesAndWinsSettleInBatchesAndSaveEverySpin) {
+    StageSession& s = Start(7);
+    ASSERT_NE(s.Hub(), nullptr);
+    const std::int64_t start = s.Coins();
+    EXPECT_EQ(start, 500000); // the game data's coins of a new player
+    EXPECT_EQ(s.Acts(), (std::vector<int>{10000}));
+
+    std::int64_t coins = start, stakes = 0, wins = 0;
+    int settlements = 0, winning = 0;
+    for (int k = 1; k <= 100; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k << ": " << r.error();
+        EXPECT_EQ(r->stake, 10) << k; // 10 lines at the first bet
+        EXPECT_GE(r->win, 0) << k;
+        EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << k;
+        coins = r->coins;
+        stakes += r->stake;
+        wins += r->win;
+        if (r->win > 0) ++winning;
+        ASSERT_EQ(r->window.size(), 5u);
+        for (const auto& reel : r->window) {
+            ASSERT_EQ(reel.size(), 3u);
+            for (int symbol : reel) EXPECT_TRUE(symbol >= 0 && symbol < 6) << "spin " << k << ": " << symbol;
+        }
+        for (int act : r->acts) {
+            EXPECT_EQ(act, 11000) << "spin " << k;
+            ++settlements;
+        }
+        // The stage record is saved after every spin, counting it.
+        const auto saved = nlohmann::json::parse(r->savedState, nullptr, false);
+        ASSERT_FALSE(saved.is_discarded()) << "spin " << k << ": " << r->savedState;
+        EXPECT_EQ(saved.value("scnt", -1), k) << "spin " << k;
+    }
+    EXPECT_EQ(s.Coins(), start - stakes + wins);
+    EXPECT_EQ(stakes, 1000);
+    EXPECT_GT(winning, 0);
+    // A batch is settled by ten spins at the latest (and sooner after a big win).
+    EXPECT_GE(settlements, 10);
+    EXPECT_LT(s.Hub()->spinData.spinCnt, 10); // the open batch
+
+    // The player and the stage record are in the preferences.
+    platform::Preferences& prefs = platform::Preferences::Current();
+    EXPECT_TRUE(prefs.HasKey(Lib::User::PrefsKey(0)));
+    EXPECT_TRUE(prefs.HasKey(Lib::UserStageData::PrefsKey(100)));
+    EXPECT_NE(prefs.GetString(Lib::UserStageData::kStageListKey).find("100"), std::string::npos);
+}
+
+TEST_F(StageSessionTest, TheSameSeedPlaysTheSameSpins) {
+    std::vector<std::vector<std::vector<int>>> first;
+    {
+        StageSession& s = Start(11);
+        for (int k = 0; k < 5; ++k) {
+            auto r = s.Spin();
+            ASSERT_TRUE(r) << r.error();
+            first.push_back(r->window);
+        }
+    }
+    session_.reset();
+    std::filesystem::remove_all(home_);
+    StageSession& s = Start(11);
+    for (int k = 0; k < 5; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ(r->window, first[static_cast<std::size_t>(k)]) << "spin " << k + 1;
+    }
+}
+
+TEST_F(StageSessionTest, AutoPlayFromTheMenuSpinsOnItsOwn) {
+    StageSession& s = Start(7);
+    const std::int64_t start = s.Coins();
+    auto all = s.Auto(8);
+    ASSERT_TRUE(all) << all.error();
+    ASSERT_EQ(all->size(), 8u);
+    std::int64_t coins = start;
+    for (const SpinReport& r : *all) {
+        EXPECT_EQ(r.stake, 10);
+        EXPECT_GE(r.win, 0);
+        EXPECT_EQ(r.coins, coins - r.stake + r.win);
+        coins = r.coins;
+    }
+    EXPECT_EQ(s.Coins(), coins - 10); // the next auto spin has started and paid its stake
+}
+
+TEST_F(StageSessionTest, AMissingStageFileIsAnErrorNamingIt) {
+    StageSessionOptions o;
+    o.dataDir = (home_ / "nowhere").string();
+    o.homeDir = home_.string();
+    StageSession s(o);
+    auto entered = s.Enter();
+    ASSERT_FALSE(entered);
+    EXPECT_NE(entered.error().find("game_data.json"), std::string::npos) << entered.error();
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2
