@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
@@ -607,6 +608,7 @@ engine::Routine SpinBar::CoCoinChange(engine::Ref<engine::Text> text, std::int64
     double value = static_cast<double>(from);
     const double target = static_cast<double>(to);
     const double step = seconds > 0 ? (target - value) / seconds : 0;
+    std::optional<std::int64_t> shown; // the text is written again only when the whole amount changes
     for (;;) {
         if (!text) co_return;
         const bool reached = step == 0 || (step > 0 ? value >= target : value <= target);
@@ -614,7 +616,9 @@ engine::Routine SpinBar::CoCoinChange(engine::Ref<engine::Text> text, std::int64
             text->SetText(Lib::UtilString::MoneyFormat(to));
             co_return;
         }
-        text->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(value)));
+        const auto whole = static_cast<std::int64_t>(value);
+        if (shown != whole) text->SetText(Lib::UtilString::MoneyFormat(whole));
+        shown = whole;
         co_await engine::NextFrame{};
         value += step * engine::Time::deltaTime();
     }

@@ -2,6 +2,7 @@
 // player level-ups, and the slides out of view and back.
 
 #include <algorithm>
+#include <optional>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
@@ -162,13 +163,16 @@ engine::Routine CountUp(engine::Ref<engine::Text> text, std::int64_t amount, flo
     }
     double value = 0;
     const double target = static_cast<double>(amount);
+    std::optional<std::int64_t> shown; // the text is written again only when the whole amount changes
     for (;;) {
         if (value >= target) {
             if (text) text->SetText(Money(amount));
             each(1.0);
             co_return;
         }
-        if (text) text->SetText(Money(static_cast<std::int64_t>(value)));
+        const auto whole = static_cast<std::int64_t>(value);
+        if (text && shown != whole) text->SetText(Money(whole));
+        shown = whole;
         each(value / target);
         co_await engine::NextFrame{};
         value += target * static_cast<double>(dt()) / static_cast<double>(seconds);
