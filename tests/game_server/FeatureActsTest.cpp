@@ -20,10 +20,7 @@ namespace {
 using testing::StageActFixture;
 using testing::StageActFixture_v1;
 
-// The reports from index `from` on: one case's share of a table's run.
-std::vector<std::string> Tail(const std::vector<std::string>& all, std::size_t from) {
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-}
+using testing::Tail;
 
 // Stage 100, room class 1 at level 40, pool 50,000 units (2,000,000 coins), mean total bet 100: the
 // bonus money of the steps is 100,000 (pool), 160,000 (base) and 240,000 (base only).

@@ -19,9 +19,7 @@ namespace {
 using testing::StageActFixture;
 using testing::StageActFixture_v1;
 
-std::vector<std::string> Tail(const std::vector<std::string>& all, std::size_t from) {
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-}
+using testing::Tail;
 
 // Fixes the clock at a millisecond whose seed starts a wheel of `n` positions at `start`.
 void WheelStartsAt(int start, int n, std::int64_t second) {

@@ -17,9 +17,7 @@ namespace {
 using testing::StageActFixture;
 using testing::StageActFixture_v1;
 
-std::vector<std::string> Tail(const std::vector<std::string>& all, std::size_t from) {
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
-}
+using testing::Tail;
 
 // Stage 100's handler at level 40 in room class 1, mean total bet 100; the bonus money of steps 0 and 1
 // is 100,000 and 160,000.

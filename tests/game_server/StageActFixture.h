@@ -3,6 +3,8 @@
 // with the small game data document read, the stage info's tuning, the stage act handler attached and
 // room in (act 10000) settled.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 
 namespace Tarvo::Lib::testing {
+
+// The reports from index `from` on: one case's share of a table's run.
+inline std::vector<std::string> Tail(const std::vector<std::string>& all, std::size_t from) {
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
 
 inline const char* kStageInfo = R"({
   "sData": {

@@ -1,6 +1,7 @@
 // Coming up, set-up, the bet table and bet menu, spin and stop, the spin end and the bet presentation.
 
 #include "stage_v2/cycle/spinbar/SpinBar.h"
+#include "stage_v2/cycle/spinbar/SpinBarWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,17 +77,9 @@ std::int64_t Pow10(int n) {
 // Money on the bar: the integer part with thousands separators.
 std::string Money(float v) { return Lib::UtilString::MoneyFormat(Lib::UtilNumber::TruncToLong(v)); }
 
-void SetText(const engine::Ref<engine::Text>& t, std::string s) {
-    if (t) t->SetText(std::move(s));
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
-    if (b) b->SetInteractable(on);
-}
-
-void Show(const engine::Ref<engine::Button>& b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-}
+using spinbar_widgets::SetInteractable;
+using spinbar_widgets::SetText;
+using spinbar_widgets::Show;
 
 // A text of an item: its own, else the first among its children (inactive ones too).
 engine::Ref<engine::Text> ItemText(const engine::Component* item) {

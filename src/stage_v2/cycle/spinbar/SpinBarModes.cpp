@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
+#include "stage_v2/cycle/spinbar/SpinBarWidgets.h"
 #include "stage_v2/data/StageFlags.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -27,15 +28,9 @@ using SA = EnumSpinbarAction;
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& t, std::string s) {
-    if (t) t->SetText(std::move(s));
-}
-void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
-    if (b) b->SetInteractable(on);
-}
-void Show(const engine::Ref<engine::Button>& b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-}
+using spinbar_widgets::SetInteractable;
+using spinbar_widgets::SetText;
+using spinbar_widgets::Show;
 void Enable(const engine::Ref<engine::Image>& i, bool on) {
     if (i) i->SetEnabled(on);
 }
