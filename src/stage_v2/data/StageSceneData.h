@@ -457,9 +457,6 @@ public:
     void EvSd_CopyBetMoney();
     void OnSceneLoaded(const engine::Scene& scene);
     void OnSceneUnloaded(const engine::Scene& scene);
-    // Asks the shop to set up the app store when the boost offer needs prices and it has not; the shop
-    // installs it.
-    static inline std::function<void()> StoreInit;
 
     // ===== Jackpot access =====
     void SetJackpotCount(int cnt);

@@ -24,9 +24,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
-#include "platform/PurchaseService.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/data/StorePrices.h"
 #include "stage_v2/data/analytics/StageAnalytics.h"
 #include "stage_v2/generation/gen/IGen.h"
 #include "stage_v2/generation/hit/IHit.h"
@@ -428,13 +428,7 @@ void StageSceneData::BoostChance() {
 }
 
 engine::Routine StageSceneData::BoostChanceCor() {
-    platform::PurchaseService& store = platform::PurchaseService::Current();
-    if (!store.IsInitialized()) {
-        if (StoreInit) StoreInit();
-        while (!store.IsInitialized()) co_await engine::NextFrame{};
-        if (gData)
-            if (auto* server = dynamic_cast<Lib::LocalHandler*>(gData->networkHandler.get())) server->SetPriceStr();
-    }
+    co_await WaitStorePrices(engine::Ref<Lib::GlobalData>(gData), "boost offer");
     EventBag::Trigger(EnumEvent::EvPop_BoostChance);
 }
 

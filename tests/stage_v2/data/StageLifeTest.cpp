@@ -14,7 +14,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/PurchaseService.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -32,7 +31,6 @@ protected:
         gd().usr.uInfo.lev = 10;
         gd().usr.uInfo.uid = 7;
     }
-    ~StageLife() override { StageSceneData::StoreInit = nullptr; }
 
     // The scene sets the hub's fields before the hub comes up.
     StageSceneData* MakeHub(int gameId = 100, const std::function<void(StageSceneData&)>& before = {}) {
@@ -292,7 +290,6 @@ protected:
     StageLifeOnScreen() {
         Hear(EnumEvent::EvPop_BoostNoti, "noti");
         Hear(EnumEvent::EvPop_BoostChance, "chance");
-        StageSceneData::StoreInit = [] { platform::PurchaseService::Current().Initialize({}); };
     }
     void Enter(const std::function<void(StageSceneData&)>& before = {}) {
         StageSceneData* sd = MakeHub(100, before);

@@ -2,6 +2,7 @@
 
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/cycle/spinbar/SpinBarWidgets.h"
+#include "stage_v2/data/StorePrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/tween/UiTweens.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/PurchaseService.h"
 #include "stage_v2/data/StageFlags.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -66,7 +66,6 @@ const Listen kListens[] = {
 };
 
 // How long the coin offer waits for the store before it opens without fresh prices.
-constexpr float kStoreWaitLimit = 10.0f;
 
 std::int64_t Pow10(int n) {
     std::int64_t v = 1;
@@ -490,21 +489,7 @@ void SpinBar::EvUI_Stop() {
 }
 
 engine::Routine SpinBar::CoinShortCor() {
-    // The coin offer shows prices: wait for the store, refreshing the price texts if it was not ready.
-    if (!platform::PurchaseService::Current().IsInitialized()) {
-        platform::PurchaseService::Current().Initialize({});
-        float waited = 0;
-        while (!platform::PurchaseService::Current().IsInitialized()) {
-            if (waited >= kStoreWaitLimit) {
-                engine::Log::Warning("coin offer: the store did not come up; prices may be missing");
-                break;
-            }
-            co_await engine::NextFrame{};
-            waited += engine::Time::unscaledDeltaTime();
-        }
-        if (gData_)
-            if (auto* handler = dynamic_cast<Lib::LocalHandler*>(gData_->networkHandler.get())) handler->SetPriceStr();
-    }
+    co_await WaitStorePrices(gData_, "coin offer");
     EventBag::Trigger(EnumEvent::EvPop_CoinShort);
 }
 

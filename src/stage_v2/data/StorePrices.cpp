@@ -1,0 +1,28 @@
+#include "stage_v2/data/StorePrices.h"
+
+#include "core/store/GlobalData.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "game_server/dispatcher/LocalHandler.h"
+#include "platform/PurchaseService.h"
+
+namespace Tarvo::StageScene_v2 {
+
+engine::Routine WaitStorePrices(engine::Ref<Lib::GlobalData> gd, std::string offer, float limit) {
+    platform::PurchaseService& store = platform::PurchaseService::Current();
+    if (store.IsInitialized()) co_return;
+    store.Initialize({});
+    float waited = 0;
+    while (!store.IsInitialized()) {
+        if (waited >= limit) {
+            engine::Log::Warning(offer + ": the store did not come up; prices may be missing");
+            break;
+        }
+        co_await engine::NextFrame{};
+        waited += engine::Time::unscaledDeltaTime();
+    }
+    if (Lib::GlobalData* global = gd.get())
+        if (auto* handler = dynamic_cast<Lib::LocalHandler*>(global->networkHandler.get())) handler->SetPriceStr();
+}
+
+} // namespace Tarvo::StageScene_v2
