@@ -2,9 +2,11 @@
 
 #include "core/events/EventBag.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/UiComponents.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/EffectPlay.h"
 #include "stage_v2/reels/presentation/LineControl.h"
+#include "stage_v2/reels/presentation/WinPresentationComponents.h"
 #include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
@@ -210,6 +212,21 @@ TEST_F(EffectPlayTest, PulseGrowsToAboutOnePointTwoAndBack) {
     EXPECT_FLOAT_EQ(go->transform()->localScale().z, 1.0f);
     e.RunFrames(45);
     EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 0.01f);
+}
+
+TEST_F(EffectPlayTest, APaylineStageWithoutItsDisplayMakesTheBuiltInOneUnderTheLineParent) {
+    engine::RegisterUiComponents();
+    RegisterWinPresentationComponents();
+    engine::GameObject* parent = engine::GameObject::Create("Lines");
+    sd->lineParent = parent->transform();
+    play->bLine = true;
+    play->lineControl = nullptr;
+    play->InitLine();
+    ASSERT_NE(play->lineControl.get(), nullptr);
+    EXPECT_EQ(play->lineControl->transform()->parent(), parent->transform());
+    EXPECT_EQ(play->lineControl->transform()->localPosition(), (engine::Vector3{0, 0, 0}));
+    EXPECT_TRUE(play->bLine);
+    EXPECT_EQ(play->lineControl->sData, sd) << "and set up from the stage";
 }
 
 } // namespace

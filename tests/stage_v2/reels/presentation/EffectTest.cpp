@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderComponents.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/Effect.h"
 #include "stage_v2/reels/presentation/EffectKinds.h"
+#include "support/ScratchDir.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
@@ -113,7 +116,28 @@ TEST_F(EffectTest, ParticlesRunRoundTheRectangleAtTwoWidthsPerSecond) {
     EXPECT_EQ(p1->localPosition(), (engine::Vector3{5, 5, 5})) << "a stopped particle effect ignores a stop";
 }
 
+TEST_F(EffectTest, AParticleEffectMakesItsEmittersFromTheBuiltInTemplate) {
+    engine::RegisterRenderComponents();
+    Effect* fx = Make(EnumEffectType::Particle);
+    fx->Width(2);
+    fx->Height(4);
+    fx->Init(nullptr, {0, 0, 0});
+    auto* kind = fx->GetComponent<Effect_Particle>();
+    ASSERT_NE(kind->particle1.get(), nullptr);
+    ASSERT_NE(kind->particle2.get(), nullptr);
+    EXPECT_NE(kind->particle1.get(), kind->particle2.get());
+    EXPECT_EQ(kind->particle1->transform()->parent(), fx->transform());
+    EXPECT_EQ(kind->particle1->transform()->localPosition(), (engine::Vector3{-1, -2, 0}));
+    EXPECT_EQ(kind->particle2->transform()->localPosition(), (engine::Vector3{1, 2, 0}));
+    EXPECT_FALSE(kind->particle1->isPlaying()) << "the emitters wait for the highlight";
+    fx->StartHighlight();
+    e.RunFor(0.25);
+    EXPECT_TRUE(kind->particle1->isEmitting());
+}
+
 TEST_F(EffectTest, AMissingEmitterTemplateIsReported) {
+    testsupport::ScratchDir empty("tarvo-no-resources");
+    engine::Settings::Set("data_dir", empty.path.string());
     Effect* fx = Make(EnumEffectType::Particle);
     fx->Init(nullptr, {0, 0, 0});
     EXPECT_TRUE(Reported("Highlight1"));
