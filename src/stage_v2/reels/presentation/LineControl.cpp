@@ -1,5 +1,6 @@
 #include "stage_v2/reels/presentation/LineControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -78,6 +80,67 @@ void LineControl::Init() {
     startPositionY.assign(U(std::max(sData->reelCount, 0)), 0.0f);
     for (std::size_t r = 0; r < startPositionY.size() && r < rows.size(); ++r)
         startPositionY[r] = slotHeight * 0.5f * static_cast<float>(rows[r] - 1);
+}
+
+// ----- Builder -----
+
+void LineControl::SetLine(const std::vector<LineData>& data) {
+    auto holder = [this](const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name, gameObject());
+        go->transform()->SetLocalScale({1, 1, 1});
+        go->transform()->SetLocalPosition({0, 0, 0});
+        return go->transform();
+    };
+    engine::Transform* normal = holder("normal");
+    engine::Transform* hit = holder("hit");
+    for (std::size_t n = 0; n < data.size(); ++n) SetLine(data[n], normal, hit, static_cast<int>(n));
+}
+
+void LineControl::SetLine(const LineData& data, engine::Transform* normalParent, engine::Transform* hitParent,
+                          int index) {
+    (void)MakeLine(data.normalStrips, data.color, normalParent, index, normalLineGroup, normalLines);
+    (void)MakeLine(data.hitStrips, data.color, hitParent, index, hitLineGroup, hitLines);
+}
+
+engine::GameObject* LineControl::MakeLine(const std::vector<std::vector<StripData>>& reels, engine::Color color,
+                                          engine::Transform* parent, int index,
+                                          std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                                          std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines) {
+    engine::GameObject* line = engine::GameObject::Create("Line" + std::to_string(index),
+                                                          parent ? parent->gameObject() : nullptr);
+    groups.emplace_back(line->AddComponent<engine::CanvasGroup>());
+    std::vector<engine::Ref<engine::GameObject>> segments;
+    for (std::size_t j = 0; j < reels.size(); ++j) {
+        engine::GameObject* reel = engine::GameObject::Create("Reel" + std::to_string(j), line);
+        for (std::size_t k = 0; k < reels[j].size(); ++k) (void)SetLine(reels[j][k], color, k == 1, reel->transform());
+        reel->SetActive(false);
+        segments.emplace_back(reel);
+    }
+    lines.push_back(std::move(segments));
+    return line;
+}
+
+engine::GameObject* LineControl::SetLine(const StripData& strip, engine::Color color, bool invert,
+                                         engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("strip", parent ? parent->gameObject() : nullptr);
+    auto* image = go->AddComponent<engine::Image>();
+    image->type = engine::ImageType::Sliced;
+    const int angle = static_cast<int>(strip.angle);
+    if (angle >= 0 && U(angle) < strips.size()) image->SetSprite(strips[U(angle)]);
+    else Lib::ReportError("paylines: no strip sprite for angle " + std::to_string(angle));
+    auto* rt = engine::EnsureRectTransform(go);
+    if (invert) rt->SetLocalScale({-1, 1, 1});
+    image->SetNativeSize();
+    const engine::Vector2 along = strip.endPosition - strip.startPosition;
+    const float length = along.Magnitude();
+    rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, length);
+    rt->SetAnchoredPosition((strip.startPosition + strip.endPosition) * 0.5f);
+    image->SetColor(color);
+    // The slope from the x axis, below it when the strip runs downwards.
+    float degrees = 0;
+    if (length > 0) degrees = std::acos(std::clamp(along.x / length, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float>;
+    rt->SetLocalRotation(along.y < 0 ? -degrees : degrees);
+    return go;
 }
 
 // ----- Showing and hiding -----

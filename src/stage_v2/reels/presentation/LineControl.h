@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
+#include "stage_v2/reels/records/StripData.h"
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
@@ -55,6 +56,13 @@ public:
     engine::Routine Blink(engine::Ref<engine::CanvasGroup> group);
     [[nodiscard]] static float EaseInOutCubic(float time, float start, float change, float duration);
     [[nodiscard]] static float EaseInOutSine(float time, float start, float change, float duration);
+    // The payline builder: makes the holders "normal" and "hit" under the control and one line per
+    // record under each, every line a canvas group with one hidden "Reel<j>" object of strips per reel.
+    void SetLine(const std::vector<LineData>& data);
+    void SetLine(const LineData& data, engine::Transform* normalParent, engine::Transform* hitParent, int index);
+    // One strip of a line under `parent`: the sprite of its slope stretched from its start to its end,
+    // mirrored when `invert`. An angle with no sprite is reported and draws a blank strip.
+    engine::GameObject* SetLine(const StripData& strip, engine::Color color, bool invert, engine::Transform* parent);
     // Parses a colour table; a malformed table gives no colours and a report naming the fault.
     [[nodiscard]] static std::vector<engine::Color> ParseColorTable(const std::string& text);
 
@@ -67,6 +75,10 @@ protected:
 private:
     void Collect(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
                  std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines);
+    engine::GameObject* MakeLine(const std::vector<std::vector<StripData>>& reels, engine::Color color,
+                                 engine::Transform* parent, int index,
+                                 std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                                 std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines);
     [[nodiscard]] engine::CanvasGroup* Group(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
                                              int line) const;
 };

@@ -2,6 +2,8 @@
 // One straight piece of a drawn payline, set in the scene with the payline layout: where it starts and
 // ends in the payline canvas's anchored coordinates, and which strip sprite draws it.
 
+#include <vector>
+
 #include "engine/base/Math.h"
 #include "engine/object/FieldCodec.h"
 
@@ -36,6 +38,19 @@ struct StripData {
     engine::Vector2 startPosition{};
     engine::Vector2 endPosition{};
     StripAngle angle = StripAngle::Normal;
+};
+
+// One payline for the payline builder: per reel, the strips of the plain look and of the hit look.
+struct LineData {
+    std::vector<std::vector<StripData>> normalStrips;
+    std::vector<std::vector<StripData>> hitStrips;
+    engine::Color color{}; // red, green, blue, alpha
+};
+
+struct LinesData {
+    float slotSize = 0;
+    float boxSize = 0;
+    std::vector<LineData> lines;
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -3,6 +3,7 @@
 #include "core/store/GlobalData.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/LineControl.h"
 
@@ -189,6 +190,87 @@ TEST_F(LineControlTest, TheLineRendererVariantBlinksBothColoursAndRestoresThem) 
     EXPECT_FALSE(l->activeSelf());
     EXPECT_FLOAT_EQ(r->startColor.a, 1.0f);
     EXPECT_EQ(r->startColor, r->endColor);
+}
+
+// The builder lays out lines the scene did not carry; a built line shows and hides like a scene one.
+TEST_F(LineControlTest, TheBuilderMakesOneGroupPerLineAndOneHiddenReelOfStripsPerReel) {
+    engine::GameObject* go = engine::GameObject::Create("LineControl");
+    auto* lc = go->AddComponent<LineControl>();
+    for (int a = 0; a < LineControl::kStripAngles; ++a) {
+        lc->strips[static_cast<std::size_t>(a)].name = "strip_" + std::to_string(a);
+        lc->strips[static_cast<std::size_t>(a)].rect = {0, 0, 40, 12};
+        lc->strips[static_cast<std::size_t>(a)].pixelsPerUnit = 100;
+    }
+    const engine::Color gold{1, 0.8f, 0, 1};
+    LineData line;
+    line.color = gold;
+    // Reel 0 flat, reel 1 down then back up (the second strip mirrored), reel 2 up.
+    line.normalStrips = {
+        {StripData{{0, 0}, {10, 0}, StripAngle::Normal}},
+        {StripData{{10, 0}, {20, -10}, StripAngle::D45}, StripData{{20, -10}, {30, 0}, StripAngle::U45}},
+        {StripData{{30, 0}, {40, 10}, StripAngle::U45}}};
+    line.hitStrips = line.normalStrips;
+    LineData second = line;
+    second.hitStrips.pop_back();
+    lc->SetLine(std::vector<LineData>{line, second});
+
+    engine::GameObject* normal = go->FindChild("normal");
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(go->FindChild("hit"), nullptr);
+    EXPECT_EQ(normal->transform()->localScale(), (engine::Vector3{1, 1, 1}));
+    ASSERT_EQ(lc->normalLineGroup.size(), 2u);
+    ASSERT_EQ(lc->hitLineGroup.size(), 2u);
+    EXPECT_EQ(lc->normalLineGroup[1]->gameObject()->name(), "Line1");
+    EXPECT_EQ(lc->normalLineGroup[1]->transform()->parent(), normal->transform());
+    ASSERT_EQ(lc->normalLines.size(), 2u);
+    ASSERT_EQ(lc->normalLines[0].size(), 3u);
+    EXPECT_EQ(lc->hitLines[1].size(), 2u) << "each look has as many reels as its record";
+    EXPECT_EQ(Shown(lc->normalLines[0]), (std::vector<bool>(3, false)));
+    EXPECT_EQ(lc->normalLines[0][1]->name(), "Reel1");
+    ASSERT_EQ(lc->normalLines[0][1]->transform()->childCount(), 2);
+
+    struct Case {
+        int reel, strip;
+        engine::Vector2 mid;
+        float width, degrees, xScale;
+        std::string sprite;
+    };
+    for (const Case& c :
+         {Case{0, 0, {5, 0}, 10, 0, 1, "strip_0"}, Case{1, 0, {15, -5}, 14.142136f, -45, 1, "strip_3"},
+          Case{1, 1, {25, -5}, 14.142136f, 45, -1, "strip_4"}, Case{2, 0, {35, 5}, 14.142136f, 45, 1, "strip_4"}}) {
+        auto* t = dynamic_cast<engine::RectTransform*>(
+            lc->normalLines[0][static_cast<std::size_t>(c.reel)]->transform()->GetChild(c.strip));
+        ASSERT_NE(t, nullptr) << c.reel << "/" << c.strip;
+        EXPECT_EQ(t->gameObject()->name(), "strip");
+        EXPECT_NEAR(t->anchoredPosition().x, c.mid.x, 1e-4) << c.reel << "/" << c.strip;
+        EXPECT_NEAR(t->anchoredPosition().y, c.mid.y, 1e-4) << c.reel << "/" << c.strip;
+        EXPECT_NEAR(t->rect().width, c.width, 1e-3) << c.reel << "/" << c.strip;
+        EXPECT_NEAR(t->rect().height, 12, 1e-4) << "the sprite's own height";
+        EXPECT_NEAR(t->localRotation(), c.degrees, 1e-3) << c.reel << "/" << c.strip;
+        EXPECT_EQ(t->localScale().x, c.xScale) << c.reel << "/" << c.strip;
+        const auto* img = t->gameObject()->GetComponent<engine::Image>();
+        EXPECT_EQ(img->sprite().name, c.sprite);
+        EXPECT_EQ(img->type, engine::ImageType::Sliced);
+        EXPECT_EQ(img->color(), gold);
+    }
+
+    lc->colors = {gold, gold};
+    lc->Activate(0, 2);
+    EXPECT_EQ(Shown(lc->hitLines[0]), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Shown(lc->normalLines[0]), (std::vector<bool>{false, false, true}));
+    lc->Deactivate();
+    EXPECT_EQ(Shown(lc->hitLines[0]), (std::vector<bool>(3, false)));
+}
+
+TEST_F(LineControlTest, AStripWithNoSpriteForItsAngleIsReportedAndDrawnBlank) {
+    engine::GameObject* go = engine::GameObject::Create("LineControl");
+    auto* lc = go->AddComponent<LineControl>();
+    engine::GameObject* s = lc->SetLine(StripData{{0, 0}, {0, 0}, StripAngle::ERROR}, {1, 1, 1, 1}, false,
+                                        go->transform());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Reported("no strip sprite for angle 255"));
+    EXPECT_FALSE(s->GetComponent<engine::Image>()->sprite().valid());
+    EXPECT_EQ(s->transform()->localRotation(), 0.0f) << "a strip of no length lies flat";
 }
 
 } // namespace
