@@ -552,5 +552,20 @@ TEST_F(ReelGroup_lastReel, TheLastReelLeavingTheArrayLosesItsHighlightsAndCellVi
     EXPECT_EQ(Last(), nsLast);
 }
 
+TEST_F(ReelGroup_lastReel, CollectGathersTheCellsOfTheLatestScoring) {
+    sd->jsonRule_Symbol.collectId = {8};
+    sd->resultCollect[8] = {{2}, {}, {0, 1}};
+    sd->resultCollectCurrent[8] = {{0}, {0}, {0}}; // the standard group's source
+    Start();
+    EventBag::Invoke(EnumEvent::EvNgRg_AfterActionSt);
+    const auto& cells = group->sdResultCollectSlot[8];
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].get(), reels[0]->GetSlotAction(2));
+    EXPECT_EQ(cells[1].get(), nsLast->GetSlotAction(0));
+    EXPECT_EQ(cells[2].get(), nsLast->GetSlotAction(1));
+    e.Step();
+    EXPECT_EQ(Count("Action"), 1);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
