@@ -15,18 +15,20 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
-
-constexpr float kRespinReelStep = 0.1f;
 } // namespace
 
 // ----- Building the lists -----
+
+bool ReelGroup_Std::ExpandsInFreeSpins() const {
+    return sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Expand;
+}
 
 void ReelGroup_Std::InitAction() {
     const auto& rules = sData->jsonRule_Engine.rule;
     const bool change = HasFlag(sData->opState, EnumStageOption::Eo_ChangeSymbol);
     const bool collect = !sData->jsonRule_Symbol.collectId.empty();
     const bool plot = HasFlag(sData->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot);
-    const bool expand = rules.bonusFS.type == EnumBonusFSType::Expand;
+    const bool expand = ExpandsInFreeSpins();
     engine::Ref<ReelGroup_Std> self = this;
     // Each entry makes its routine when the run reaches it.
     auto entry = [self](engine::Routine (ReelGroup_Std::*play)()) -> CoroutineDelegate {

@@ -171,12 +171,7 @@ void ReelGroup_Std::InitView() {
     if (!sData || !gData) return;
     slotHeight = sData->optSlotHeight;
     sData->reelCount = static_cast<int>(reelArray.size());
-    for (std::size_t i = 0; i < reelArray.size(); ++i) {
-        Reel* reel = reelArray[i].get();
-        if (!reel) continue;
-        static const std::vector<int> kNone;
-        reel->Init(i < sData->pReelFirst.size() ? sData->pReelFirst[i] : kNone, effectReel.get(), this);
-    }
+    InitReels();
     const auto& rules = sData->jsonRule_Engine.rule;
     if (rules.ns.symbol.flag.nudging == 1 || rules.fs.symbol.flag.nudging == 1) {
         int m = 0;
@@ -187,6 +182,15 @@ void ReelGroup_Std::InitView() {
     for (std::size_t i = 0; i < reelArray.size(); ++i)
         if (Reel* reel = reelArray[i].get(); reel && i < sData->pReelFirst.size())
             StartCoroutine(reel->SetSlotAction(sData->pReelFirst[i]));
+}
+
+void ReelGroup_Std::InitReels() {
+    for (std::size_t i = 0; i < reelArray.size(); ++i) {
+        Reel* reel = reelArray[i].get();
+        if (!reel) continue;
+        static const std::vector<int> kNone;
+        reel->Init(i < sData->pReelFirst.size() ? sData->pReelFirst[i] : kNone, effectReel.get(), this);
+    }
 }
 
 void ReelGroup_Std::EvRg_InitImportView() {

@@ -111,27 +111,34 @@ public:
     void InitAction();
     engine::Routine PlayNudging();
     engine::Routine PlayChange();
-    engine::Routine PlayLocking();
+    virtual engine::Routine PlayLocking();
     engine::Routine PlayExpand();
     engine::Routine PlayCollect();
     engine::Routine PlayPlot();
-    engine::Routine PlayRespin();
+    virtual engine::Routine PlayRespin();
     engine::Routine PlayLockingFS();
     void Respin();
     void Locking();
     void Locking(const std::vector<int>& lockSymbols);
     void Locking(const StoredIntArray& lockSymbols);
     void Expand();
-    void LockingFS();
+    virtual void LockingFS();
     // Steps 5 and 6 of the switch to free spins: relock saved cells when restoring, expand or lock.
     void FreeSpinLocking();
 
 protected:
+    // A respin's lock animations start this far apart, reel after reel.
+    static constexpr float kRespinReelStep = 0.1f;
+
     // Where the last-reel group differs from this one.
     [[nodiscard]] virtual bool Hears(Lib::EnumEvent event) const;
     [[nodiscard]] virtual std::vector<std::vector<int>>& RuleMaxBonusLists();
     virtual void UnlockAfterFreeSpins();
     [[nodiscard]] virtual bool ReelsHeld() const;
+    // Whether the free-spin list and chain carry the expansion.
+    [[nodiscard]] virtual bool ExpandsInFreeSpins() const;
+    // Sets every reel's view up with its first symbols.
+    virtual void InitReels();
 
     void Awake() override;
     void Update() override;

@@ -56,10 +56,22 @@ void ReelGroup_lastReel::InitView() {
     if (!sData || !gData) return;
     SetLastReel(NSLastReel);
     ReelGroup_Std::InitView();
+}
+
+void ReelGroup_lastReel::InitReels() {
+    if (reelArray.empty()) return;
+    static const std::vector<int> kNone;
+    auto first = [this](std::size_t i) -> const std::vector<int>& {
+        return i < sData->pReelFirst.size() ? sData->pReelFirst[i] : kNone;
+    };
+    const std::size_t last = reelArray.size() - 1;
+    for (std::size_t i = 0; i < last; ++i)
+        if (Reel* reel = reelArray[i].get()) reel->Init(first(i), effectReel.get(), this);
     // Both last reels start with the last reel's symbols.
-    const std::size_t last = reelArray.empty() ? 0 : reelArray.size() - 1;
-    if (Reel* fs = FSLastReel.get(); fs && fs != reelArray[last].get() && last < sData->pReelFirst.size())
-        fs->Init(sData->pReelFirst[last], effectReel.get(), this);
+    Reel* ns = NSLastReel ? NSLastReel.get() : reelArray[last].get();
+    Reel* fs = FSLastReel.get();
+    if (ns) ns->Init(first(last), effectReel.get(), this);
+    if (fs && fs != ns) fs->Init(first(last), effectReel.get(), this);
 }
 
 void ReelGroup_lastReel::SpinEnd() {
@@ -96,9 +108,35 @@ engine::Routine ReelGroup_lastReel::WinLinePass() {
 }
 
 void ReelGroup_lastReel::EvEpRg_PlayHighlightSt() {
-    if (!sData->currentPlayData) return;
+    // A pass always starts clean.
     Stop();
+    if (!sData->currentPlayData) return;
     highlightCor = StartCoroutine(WinLinePass());
+}
+
+// ----- After-spin actions -----
+
+engine::Routine ReelGroup_lastReel::PlayLocking() {
+    if (sData->lockingCount == 0) co_return;
+    if (HasFlag(sData->reelState, EnumReelState::Es_Locking))
+        for (const auto& reel : reelArray)
+            if (reel) StartCoroutine(reel->LockingPlay());
+    co_await engine::WaitForSeconds(sData->optLockingTime);
+}
+
+engine::Routine ReelGroup_lastReel::PlayRespin() {
+    engine::Ref<ReelGroup_lastReel> self = this;
+    if (!HasFlag(sData->hitState, EnumStageHitState::Es_RespinHit) || sData->lockingCount == 0) co_return;
+    if (HasFlag(sData->reelState, EnumReelState::Es_Locking)) {
+        for (std::size_t i = 0; i < self->reelArray.size(); ++i) {
+            Reel* reel = self->reelArray[i].get();
+            if (!reel || reel->LockCount() <= 0) continue;
+            self->StartCoroutine(reel->LockingPlay());
+            co_await engine::WaitForSeconds(kRespinReelStep);
+            if (!self) co_return;
+        }
+    }
+    co_await engine::WaitForSeconds(self->sData->optLockingTime);
 }
 
 // ----- Mode switches -----
@@ -106,14 +144,9 @@ void ReelGroup_lastReel::EvEpRg_PlayHighlightSt() {
 void ReelGroup_lastReel::LockingFS() {
     for (const auto& reel : reelArray)
         if (reel) reel->LockFS();
-    if (HasFlag(sData->reelState, EnumReelState::Es_Locking)) {
-        const auto& symbols = sData->jsonRule_Engine.rule.bonusFS.lockSymbol;
-        for (std::size_t r = 0; r < reelArray.size(); ++r) {
-            if (r >= sData->arrReelFixed.size()) sData->arrReelFixed.resize(r + 1);
-            if (Reel* reel = reelArray[r].get()) reel->Lock(sData->arrReelFixed[r], symbols);
-        }
-    }
-    if (playLockingFS) StartCoroutine(playLockingFS());
+    Locking(sData->jsonRule_Engine.rule.bonusFS.lockSymbol);
+    // The set-up paces itself; the lock animations run beside it.
+    StartCoroutine(playLockingFS ? playLockingFS() : PlayLockingFS());
 }
 
 void ReelGroup_lastReel::EvRg_FreeSpin() {

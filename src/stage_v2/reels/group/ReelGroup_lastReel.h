@@ -24,18 +24,27 @@ public:
     void EvRg_NormalSpin() override;
     void EvRg_NormalSpinAfter() override;
 
+    // Plays the reels' lock animations only where locking is already in force, and always takes the
+    // locking time when cells locked.
+    engine::Routine PlayLocking() override;
+    // After a respin hit with locked cells it always ends with the locking time.
+    engine::Routine PlayRespin() override;
+    // Free-spin locking: every reel fixes its scatter cells, the free-spin lock symbols lock, and the
+    // lock animations start beside the caller.
+    void LockingFS() override;
+
 protected:
     [[nodiscard]] bool Hears(Lib::EnumEvent event) const override;
     [[nodiscard]] std::vector<std::vector<int>>& RuleMaxBonusLists() override;
     void UnlockAfterFreeSpins() override {}
     [[nodiscard]] bool ReelsHeld() const override;
+    [[nodiscard]] bool ExpandsInFreeSpins() const override { return false; }
+    void InitReels() override;
 
 private:
     void SetLastReel(const engine::Ref<Reel>& reel);
     // The outgoing last reel's highlights and cell actions are cleared.
     static void Retire(const engine::Ref<Reel>& reel);
-    // Free-spin locking: every reel fixes its scatter cells, then the free-spin lock symbols lock.
-    void LockingFS();
     engine::Routine WinLinePass();
     engine::Routine SetFreeSpinData();
 };
