@@ -281,6 +281,9 @@ bool StageSession::ReadyToSpin() const {
     engine::Button* button = bar ? bar->spinButton.get() : nullptr;
     using SS = EnumStageSceneState;
     const SS s = hub->enumStageState;
+    // A player taps nothing under an open popup.
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
     return button && button->interactable() && button->gameObject()->activeInHierarchy() && hub->SpinbarActive() &&
            Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_Bigwin) &&
            !Lib::HasFlag(s, SS::Es_Pause);
