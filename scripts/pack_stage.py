@@ -23,7 +23,8 @@ VERSION = 1
 REELS = 5
 ROWS = 3
 RING = ROWS + 2
-SYMBOLS = 6
+SYMBOLS = 8  # six fruits, the scatter (6) and the respin symbol (7)
+RESPIN_SYMBOL = 7
 
 
 def ref(path, component=None):
@@ -111,6 +112,33 @@ def text(name):
     return obj(name, [comp("Text")], transform={"type": "RectTransform"})
 
 
+def scatter_glow(k):
+    # The panel that lights a reel while the reels after it may still bring the third scatter.
+    base = "ReelGroup/ScatterGlow%d" % k
+    return obj("ScatterGlow%d" % k, [comp("Effect", type=2, backPanel=ref(base + "/Panel", "SpriteRenderer"))],
+               [obj("Panel", [comp("SpriteRenderer")])], transform={"position": [k - (REELS - 1) / 2, 0, 0]})
+
+
+def free_spin_look():
+    # What the engine shows and hides between normal and free spins, and the texts it fills.
+    return dict(NSObject=[ref("NormalSpinLook")], FSObject=[ref("FreeSpinLook")], fsMent=ref("FreeSpinLook/Ment"),
+                retriggerObject=[ref("FreeSpinLook/Retrigger")],
+                fsAmountText=ref("FreeSpinLook/Amount", "Text"), spinbarFSText=ref("SpinBar/FreeSpinAmount", "Text"),
+                retriggerAmountText=ref("FreeSpinLook/Retrigger/Amount", "Text"),
+                fsAmountResultText=ref("FreeSpinResult/Amount", "Text"),
+                fsResultMoneyText=ref("FreeSpinResult/Money", "Text"),
+                fsResultFormulaText=ref("FreeSpinResult/Formula", "Text"))
+
+
+def free_spin_result():
+    # The result popup of a free-spin run; its button closes the run.
+    close = button("Close")
+    close["components"][1]["fields"] = {
+        "onClick": [{"target": ref("Engine", "Engine_Std"), "method": "CloseFreeSpin"}]}
+    return obj("FreeSpinResult", [], [text("Amount"), text("Money"), text("Formula"), close], active=False,
+               transform={"type": "RectTransform"})
+
+
 def scene(rules):
     hub = dict(gameId=100, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
                symbolImages=[{"width": 100, "height": 100, "slotCount": 1, "order": s,
@@ -118,7 +146,9 @@ def scene(rules):
                              for s in range(SYMBOLS)],
                slotActionParent=ref("ActiveSymbols", "Transform"),
                spinBar=ref("SpinBar", "SpinBar"), coinAni=ref("CoinAni", "CoinAni_Std"),
-               payModule=ref("Engine", "Pay_Std"), engine=ref("Engine", "Engine_Std"))
+               payModule=ref("Engine", "Pay_Std"), engine=ref("Engine", "Engine_Std"),
+               scatter=ref("Scatter", "Scatter"), respin=ref("Respin", "Respin"), FSPopup=ref("FreeSpinResult"),
+               optFSChangeTime=1)
     hub.update(rules)
     bar = {
         "spinButton": ref("SpinBar/Spin", "Button"),
@@ -146,21 +176,31 @@ def scene(rules):
         canvas,
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
         obj("StageSceneInit", [comp("StageSceneInit", hitType=1)]),
-        obj("Engine", [comp("Engine_Std"), comp("Pay_Std")]),
+        obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
+        obj("Scatter", [comp("Scatter")]),
+        obj("Respin", [comp("Respin", type=0, respinSymbolId=RESPIN_SYMBOL, symbolActionTime=1,
+                            respinAnimation=ref("Respin/Banner", "Animator"))],
+            [obj("Banner", [comp("Animator")], active=False)]),
         obj("SpinBar", [comp("SpinBar", **bar)],
             [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
              button("Bet"), button("PayTable")] +
             [auto_item(k) for k in range(3)] +
             [ text("AutoText"), text("TotalBet"), text("TotalWin"),
-             text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney")],
+             text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney"), text("FreeSpinAmount")],
             transform={"type": "RectTransform"}),
         obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
                                effectReel=ref("ReelGroup", "EffectReel_Std")),
-                          comp("EffectReel_Std")],
-            [reel(k) for k in range(REELS)]),
+                          comp("EffectReel_Std", scatterReelType=1,
+                               scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
+            [reel(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
         obj("ActiveSymbols"),
         obj("SlotActionShelf", [], [slot_action(s) for s in range(SYMBOLS)], active=False),
         obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(SYMBOLS)]),
+        obj("NormalSpinLook"),
+        obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
+                                 obj("Retrigger", [], [text("Amount")], active=False)], active=False),
+        obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
+        free_spin_result(),
         obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
                                      bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
             [text("Money")]),

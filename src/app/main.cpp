@@ -14,6 +14,9 @@ namespace {
 
 using Tarvo::StageScene_v2::SpinReport;
 
+// The sample stage's scatter symbol.
+constexpr int kScatterSymbol = 6;
+
 std::string WindowText(const SpinReport& r) {
     // Rows across, reels down the columns.
     std::size_t rows = 0;
@@ -27,11 +30,37 @@ std::string WindowText(const SpinReport& r) {
     return out;
 }
 
+std::string KindText(const SpinReport& r) {
+    using Kind = SpinReport::Kind;
+    if (r.kind == Kind::Free)
+        return "free spin " + std::to_string(r.fsMax - r.fsLeft) + " of " + std::to_string(r.fsMax) + ", ";
+    if (r.kind == Kind::Respin) return "respin, ";
+    return "";
+}
+
+// Scatters in the shown window.
+int Scatters(const SpinReport& r) {
+    int n = 0;
+    for (const auto& reel : r.window)
+        for (int s : reel) n += s == kScatterSymbol ? 1 : 0;
+    return n;
+}
+
 void Print(int n, const SpinReport& r, bool verbose) {
-    std::printf("spin %d: stake %lld, win %lld, coins %lld, frames %d\n", n, static_cast<long long>(r.stake),
-                static_cast<long long>(r.win), static_cast<long long>(r.coins), r.frames);
+    std::printf("spin %d: %sstake %lld, win %lld, coins %lld, frames %d\n", n, KindText(r).c_str(),
+                static_cast<long long>(r.stake), static_cast<long long>(r.win), static_cast<long long>(r.coins),
+                r.frames);
     if (!verbose) return;
     std::fputs(WindowText(r).c_str(), stdout);
+    if (r.fsWon > 0) std::printf("  %d scatters: %d free spins start\n", Scatters(r), r.fsWon);
+    if (r.fsAdded > 0)
+        std::printf("  %d scatters: retrigger, %d free spins more, %d left\n", Scatters(r), r.fsAdded,
+                    r.fsLeft + r.fsAdded);
+    if (r.fsEnd)
+        std::printf("  free spins end: %d spins won %lld (result: %s spins, %s, %s)\n", r.fsEnd->spins,
+                    static_cast<long long>(r.fsEnd->total), r.fsEnd->amountText.c_str(), r.fsEnd->moneyText.c_str(),
+                    r.fsEnd->formulaText.c_str());
+    if (r.respinNext) std::puts("  respin: the next spin is free");
     if (!r.acts.empty()) {
         std::string acts;
         for (int a : r.acts) acts += " " + std::to_string(a);

@@ -9,9 +9,11 @@
 
 #include "core/base/FlagWord.h"
 #include "core/events/EventBag.h"
+#include "core/records/User.h"
 #include "core/records/UserStageData.h"
 #include "core/scene/CoreComponents.h"
 #include "core/store/GlobalData.h"
+#include "core/util/UtilNumber.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Clock.h"
@@ -77,6 +79,14 @@ engine::Result<void> StageSession::Enter() {
     if (!gd) return engine::Error{"no global store"};
     gd->rnd = engine::SysRandom(options_.seed);
     gd->isFirst = true;
+    if (options_.returning) {
+        platform::Preferences& prefs = platform::Preferences::Current();
+        if (auto saved = Lib::User::Load(0, prefs)) {
+            gd->usr = std::move(*saved);
+            gd->isFirst = false;
+        }
+        gd->RestoreFromPreferences(prefs);
+    }
     gd->usr.uInfo.uid = 1;
     gd->usr.pf = 0; // a guest on this device
     auto gameData = ReadText(data / "game_data.json");
@@ -104,9 +114,31 @@ engine::Result<void> StageSession::Enter() {
 
     // Every act on the bus, to report; the server hears them first.
     EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
-        if (Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
+        Lib::GlobalData* g = Lib::GlobalData::Instance();
+        if (!g) return;
+        acts_.push_back(g->actID);
+        SpinReport* r = Open();
+        if (!r) return;
+        r->acts.push_back(g->actID);
+        if (g->actID == 11100) {
+            // The run's end: its total is settled now; the result texts are read as the spin closes.
+            r->fsEnd.emplace();
+            r->fsEnd->total = g->changeCoin;
+            if (StageSceneData* hub = Hub()) r->fsEnd->spins = hub->fsMax;
+        }
     });
-    EventBag::AddListening(EnumEvent::Ev_Spin, [this] { ++spinsStarted_; });
+    EventBag::AddListening(EnumEvent::Ev_Spin, [this] { OnSpinStart(); });
+    // What the player is told between spins belongs to the spin that brought it.
+    EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, [this] {
+        StageSceneData* hub = Hub();
+        if (SpinReport* r = Open(); r && hub && r->kind != SpinReport::Kind::Free) r->fsWon = hub->fsMax;
+    });
+    EventBag::AddListening(EnumEvent::EvPlay_Retrigger, [this] {
+        if (SpinReport* r = Open(); r && Hub()) r->fsAdded = Hub()->scatterPayCurrent;
+    });
+    EventBag::AddListening(EnumEvent::EvNgRs_PlayRespinSt, [this] {
+        if (SpinReport* r = Open()) r->respinNext = true;
+    });
     const auto countEnd = [this] { ++cycleEnds_; };
     EventBag::AddListening(EnumEvent::EvUI_SpinEnd, countEnd);
     EventBag::AddListening(EnumEvent::EvCaUI_SpinEnd, countEnd);
@@ -158,27 +190,69 @@ std::string StageSession::SavedState() const {
     return part && part->sState ? *part->sState : std::string();
 }
 
-engine::Result<SpinReport> StageSession::RunCycle(int maxFrames, std::size_t actsBefore) {
-    SpinReport report;
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    const int endsBefore = cycleEnds_;
-    // The cycle ends once the spin was presented, its queue ran out, its coins were counted in and the
-    // bar takes the next tap.
-    while (cycleEnds_ == endsBefore || !CycleDone()) {
-        if (report.frames >= maxFrames)
+SpinReport* StageSession::Open() {
+    if (spins_.empty() || closed_.back()) return nullptr;
+    return &spins_.back();
+}
+
+void StageSession::OnSpinStart() {
+    ++spinsStarted_;
+    StageSceneData* hub = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!hub || !gd) return;
+    // The bar has taken the stake and raises the start before the engine takes the next state.
+    using SS = EnumStageSceneState;
+    SpinReport r;
+    if (Lib::HasFlag(hub->enumStageState, SS::Es_FS)) r.kind = SpinReport::Kind::Free;
+    else if (Lib::HasFlag(hub->nextState, SS::Es_Respin)) r.kind = SpinReport::Kind::Respin;
+    r.stake = r.kind == SpinReport::Kind::Normal ? Lib::UtilNumber::TruncToLong(gd->betMoney) : 0;
+    r.fsLeft = hub->fsCnt;
+    r.fsMax = hub->fsMax;
+    r.tapped = tapping_;
+    // The spin before ends here; its coins are the ones before this spin's stake.
+    if (SpinReport* before = Open()) Close(*before, Coins() + r.stake);
+    spins_.push_back(std::move(r));
+    closed_.push_back(false);
+    endsAtStart_.push_back(cycleEnds_);
+}
+
+void StageSession::Close(SpinReport& r, std::int64_t coins) {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    r.coins = coins;
+    r.win = gd ? gd->lastWin : 0;
+    if (StageSceneData* hub = Hub()) {
+        r.window = hub->pLastResultSymbol;
+        const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
+        if (r.fsEnd && engine) {
+            const auto read = [](const engine::Ref<engine::Text>& t) {
+                const engine::Text* text = t.get();
+                return text ? text->text() : std::string();
+            };
+            r.fsEnd->amountText = read(engine->fsAmountResultText);
+            r.fsEnd->moneyText = read(engine->fsResultMoneyText);
+            r.fsEnd->formulaText = read(engine->fsResultFormulaText);
+        }
+    }
+    r.savedState = SavedState();
+    closed_.back() = true;
+}
+
+engine::Result<SpinReport> StageSession::Follow(std::size_t index, int maxFrames) {
+    // The spin ends when the next one starts, or once it was presented, its queue ran out, its coins were
+    // counted in and the bar takes the next tap.
+    while (!closed_[index]) {
+        if (index + 1 == spins_.size() && cycleEnds_ > endsAtStart_[index] && CycleDone()) {
+            Close(spins_[index], Coins());
+            break;
+        }
+        if (spins_[index].frames >= maxFrames)
             return engine::Error{"the spin did not end within " + std::to_string(maxFrames) + " frames (" +
                                  CycleState() + ")"};
         engine_->Step();
-        ++report.frames;
+        ++spins_[index].frames;
     }
-    report.coins = Coins();
-    report.win = gd ? gd->lastWin : 0;
-    report.acts.assign(acts_.begin() + static_cast<std::ptrdiff_t>(actsBefore), acts_.end());
-    if (StageSceneData* hub = Hub()) {
-        report.window = hub->pLastResultSymbol;
-    }
-    report.savedState = SavedState();
-    return report;
+    reported_ = index + 1;
+    return spins_[index];
 }
 
 std::string StageSession::CycleState() const {
@@ -207,32 +281,31 @@ bool StageSession::ReadyToSpin() const {
     engine::Button* button = bar ? bar->spinButton.get() : nullptr;
     using SS = EnumStageSceneState;
     const SS s = hub->enumStageState;
+    // A player taps nothing under an open popup.
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
     return button && button->interactable() && button->gameObject()->activeInHierarchy() && hub->SpinbarActive() &&
            Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_Bigwin) &&
            !Lib::HasFlag(s, SS::Es_Pause);
 }
 
 engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
-    // A player taps once the bar takes a tap again.
+    // A spin that the stage started by itself comes first; otherwise a player taps once the bar takes a tap.
     int waited = 0;
-    while (!ReadyToSpin()) {
+    while (reported_ == spins_.size() && !ReadyToSpin()) {
         if (++waited > maxFrames)
             return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) + " frames"};
         engine_->Step();
     }
-    const int spinsBefore = spinsStarted_;
-    const std::size_t actsBefore = acts_.size();
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    const auto stake = static_cast<std::int64_t>(gd ? gd->betMoney : 0);
-    engine_->input().TapObject("SpinBar/Spin");
-    engine_->Step();
-    if (spinsStarted_ == spinsBefore) return engine::Error{"the tap on the spin button started no spin"};
-    auto report = RunCycle(maxFrames, actsBefore);
-    if (report) {
-        report->stake = stake;
-        report->frames += waited + 1;
+    if (reported_ == spins_.size()) {
+        tapping_ = true;
+        engine_->input().TapObject("SpinBar/Spin");
+        engine_->Step();
+        tapping_ = false;
+        if (reported_ == spins_.size()) return engine::Error{"the tap on the spin button started no spin"};
+        spins_[reported_].frames += waited + 1;
     }
-    return report;
+    return Follow(reported_, maxFrames);
 }
 
 engine::Result<std::vector<SpinReport>> StageSession::Auto(int spins, int maxFramesPerSpin) {
@@ -241,48 +314,35 @@ engine::Result<std::vector<SpinReport>> StageSession::Auto(int spins, int maxFra
     auto* bar = hub ? dynamic_cast<SpinBar*>(hub->spinBar.get()) : nullptr;
     if (!bar) return engine::Error{"the stage has no spin bar"};
     while (static_cast<int>(reports.size()) < spins) {
-        int waited = 0;
-        while (!ReadyToSpin()) {
-            if (++waited > maxFramesPerSpin) return engine::Error{"the bar did not come back for auto play"};
-            engine_->Step();
-        }
-        // The smallest auto count that covers what is left, else the largest.
-        const int left = spins - static_cast<int>(reports.size());
-        std::size_t choice = 0;
-        while (choice + 1 < bar->autoValue.size() && bar->autoValue[choice] < left) ++choice;
-        engine_->input().TapObject("SpinBar/Auto");
-        engine_->Step();
-        engine_->input().TapObject("SpinBar/AutoItem" + std::to_string(choice));
-        engine_->Step();
-        if (!Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto))
-            return engine::Error{"the auto menu did not start auto play"};
-        // One report per spin: from its start to the next one's, or to the end of the last cycle.
-        const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-        int frames = 0;
-        while (spinsStarted_ == 0 || !Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Spin)) {
-            if (++frames > maxFramesPerSpin) return engine::Error{"auto play started no spin"};
-            engine_->Step();
-        }
-        int current = spinsStarted_;
-        while (static_cast<int>(reports.size()) < spins) {
-            SpinReport r;
-            r.stake = static_cast<std::int64_t>(gd ? gd->betMoney : 0);
-            const std::size_t actsBefore = acts_.size();
-            const std::int64_t before = Coins() + r.stake; // the stake is paid as the spin starts
-            const int endsBefore = cycleEnds_;
-            while (spinsStarted_ == current && !(cycleEnds_ > endsBefore && CycleDone())) {
-                if (++r.frames > maxFramesPerSpin) return engine::Error{"an auto spin did not end: " + CycleState()};
+        if (reported_ == spins_.size()) {
+            int waited = 0;
+            while (reported_ == spins_.size() && !ReadyToSpin()) {
+                if (++waited > maxFramesPerSpin) return engine::Error{"the bar did not come back for auto play"};
                 engine_->Step();
             }
-            const bool next = spinsStarted_ != current;
-            r.coins = Coins() + (next ? r.stake : 0); // the next spin's stake is already paid
-            r.win = r.coins - before + r.stake;
-            r.acts.assign(acts_.begin() + static_cast<std::ptrdiff_t>(actsBefore), acts_.end());
-            r.window = hub->pLastResultSymbol;
-            r.savedState = SavedState();
-            reports.push_back(std::move(r));
-            if (!next) break; // this auto run is over
-            current = spinsStarted_;
+        }
+        if (reported_ == spins_.size()) {
+            // The smallest auto count that covers what is left, else the largest.
+            const int left = spins - static_cast<int>(reports.size());
+            std::size_t choice = 0;
+            while (choice + 1 < bar->autoValue.size() && bar->autoValue[choice] < left) ++choice;
+            engine_->input().TapObject("SpinBar/Auto");
+            engine_->Step();
+            engine_->input().TapObject("SpinBar/AutoItem" + std::to_string(choice));
+            engine_->Step();
+            if (!Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto))
+                return engine::Error{"the auto menu did not start auto play"};
+            int frames = 0;
+            while (reported_ == spins_.size()) {
+                if (++frames > maxFramesPerSpin) return engine::Error{"auto play started no spin"};
+                engine_->Step();
+            }
+        }
+        // One report per spin: from its start to the next one's, or to the end of the auto run.
+        while (static_cast<int>(reports.size()) < spins && reported_ < spins_.size()) {
+            auto r = Follow(reported_, maxFramesPerSpin);
+            if (!r) return engine::Error{"an auto spin did not end: " + r.error()};
+            reports.push_back(std::move(*r));
         }
     }
     return reports;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,30 @@ namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
 
+// What ended a free-spin run: the settlement and the result popup's texts.
+struct FreeSpinResult {
+    int spins = 0;          // spins awarded in the run
+    std::int64_t total = 0; // the run's total, settled with act 11100
+    std::string amountText, moneyText, formulaText;
+};
+
 struct SpinReport {
+    enum class Kind { Normal, Free, Respin };
+    Kind kind = Kind::Normal;
     std::vector<std::vector<int>> window; // per reel, the visible rows from the top
-    std::int64_t stake = 0;
+    std::int64_t stake = 0;               // paid as the spin started: nothing for free spins and respins
     std::int64_t win = 0;
     std::int64_t coins = 0; // after the spin
     std::vector<int> acts;  // acts sent on the bus during the spin
     std::string savedState; // the room class's saved stage state after the spin
     int frames = 0;
+    // Free spins: the bar's count as the spin started (spins left, spins of the run).
+    int fsLeft = 0, fsMax = 0;
+    int fsWon = 0;   // free spins this spin's scatters started
+    int fsAdded = 0; // free spins a retrigger of this spin added
+    std::optional<FreeSpinResult> fsEnd;
+    bool respinNext = false; // this spin's result gives a respin
+    bool tapped = false;     // started by a tap (else by the stage itself or by auto play)
 };
 
 struct StageSessionOptions {
@@ -32,6 +49,9 @@ struct StageSessionOptions {
     std::int32_t seed = 1;
     int stage = 100;
     int roomClass = 0;
+    // A returning player: the player and stage records kept in the home dir's preferences come back,
+    // with the stage state saved there (a free-spin run in progress resumes).
+    bool returning = false;
 };
 
 class StageSession {
@@ -43,9 +63,10 @@ public:
 
     // Sets up the store, the server and the player, then loads the stage; the error names what failed.
     engine::Result<void> Enter();
-    // One spin by a tap on the spin button.
+    // One spin: a tap on the spin button, or the spin that the stage starts by itself (free spins,
+    // respins). It ends when the next spin starts or the cycle has come to rest.
     engine::Result<SpinReport> Spin(int maxFrames = 60 * 60);
-    // Auto play: a tap on the auto button, then spins until `spins` cycles ended.
+    // Auto play: a tap on the auto button, then `spins` spins (free spins and respins count).
     engine::Result<std::vector<SpinReport>> Auto(int spins, int maxFramesPerSpin = 60 * 60);
 
     [[nodiscard]] std::int64_t Coins() const;
@@ -56,7 +77,10 @@ public:
     [[nodiscard]] std::string SavedState() const;
 
 private:
-    engine::Result<SpinReport> RunCycle(int maxFrames, std::size_t actsBefore);
+    void OnSpinStart();
+    void Close(SpinReport& r, std::int64_t coins);
+    [[nodiscard]] SpinReport* Open();
+    engine::Result<SpinReport> Follow(std::size_t index, int maxFrames);
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
@@ -66,6 +90,12 @@ private:
     std::vector<int> acts_;
     int cycleEnds_ = 0;
     int spinsStarted_ = 0;
+    // Every spin since the session entered; the last one is open until the next starts or the cycle rests.
+    std::vector<SpinReport> spins_;
+    std::vector<bool> closed_;
+    std::vector<int> endsAtStart_; // cycleEnds_ as each spin started
+    std::size_t reported_ = 0;     // spins handed out by Spin and Auto
+    bool tapping_ = false;
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -53,11 +53,12 @@ TEST_F(StageSessionTest, AHundredSpinsPayStakesAndWinsSettleInBatchesAndSaveEver
     EXPECT_EQ(s.Acts(), (std::vector<int>{10000}));
 
     std::int64_t coins = start, stakes = 0, wins = 0;
-    int settlements = 0, winning = 0;
+    int settlements = 0, winning = 0, counted = 0, paid = 0;
     for (int k = 1; k <= 100; ++k) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << "spin " << k << ": " << r.error();
-        EXPECT_EQ(r->stake, 10) << k; // 10 lines at the first bet
+        // 10 lines at the first bet; free spins and respins cost nothing.
+        EXPECT_EQ(r->stake, r->kind == SpinReport::Kind::Normal ? 10 : 0) << k;
         EXPECT_GE(r->win, 0) << k;
         EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << k;
         coins = r->coins;
@@ -67,22 +68,25 @@ TEST_F(StageSessionTest, AHundredSpinsPayStakesAndWinsSettleInBatchesAndSaveEver
         ASSERT_EQ(r->window.size(), 5u);
         for (const auto& reel : r->window) {
             ASSERT_EQ(reel.size(), 3u);
-            for (int symbol : reel) EXPECT_TRUE(symbol >= 0 && symbol < 6) << "spin " << k << ": " << symbol;
+            for (int symbol : reel) EXPECT_TRUE(symbol >= 0 && symbol < 8) << "spin " << k << ": " << symbol;
         }
         for (int act : r->acts) {
-            EXPECT_EQ(act, 11000) << "spin " << k;
-            ++settlements;
+            // A free-spin run ends in its own settlement.
+            EXPECT_EQ(act, r->fsEnd ? 11100 : 11000) << "spin " << k;
+            if (act == 11000) ++settlements;
         }
-        // The stage record is saved after every spin, counting it.
+        // The stage record is saved after every spin, counting the spins outside free spins.
+        if (r->kind != SpinReport::Kind::Free) ++counted;
+        if (r->kind == SpinReport::Kind::Normal) ++paid;
         const auto saved = nlohmann::json::parse(r->savedState, nullptr, false);
         ASSERT_FALSE(saved.is_discarded()) << "spin " << k << ": " << r->savedState;
-        EXPECT_EQ(saved.value("scnt", -1), k) << "spin " << k;
+        EXPECT_EQ(saved.value("scnt", -1), counted) << "spin " << k;
     }
     EXPECT_EQ(s.Coins(), start - stakes + wins);
-    EXPECT_EQ(stakes, 1000);
+    EXPECT_EQ(stakes, 10 * paid);
     EXPECT_GT(winning, 0);
-    // A batch is settled by ten spins at the latest (and sooner after a big win).
-    EXPECT_GE(settlements, 10);
+    // A batch is settled by ten paid spins at the latest (and sooner after a big win or before free spins).
+    EXPECT_GE(settlements, paid / 10);
     EXPECT_LT(s.Hub()->spinData.spinCnt, 10); // the open batch
 
     // The player and the stage record are in the preferences.
@@ -120,7 +124,7 @@ TEST_F(StageSessionTest, AutoPlayFromTheMenuSpinsOnItsOwn) {
     ASSERT_EQ(all->size(), 8u);
     std::int64_t coins = start;
     for (const SpinReport& r : *all) {
-        EXPECT_EQ(r.stake, 10);
+        EXPECT_EQ(r.stake, r.kind == SpinReport::Kind::Normal ? 10 : 0);
         EXPECT_GE(r.win, 0);
         EXPECT_EQ(r.coins, coins - r.stake + r.win);
         coins = r.coins;

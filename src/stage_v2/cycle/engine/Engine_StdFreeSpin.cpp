@@ -340,7 +340,13 @@ engine::Routine Engine_Std::ImportCor() {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         co_return;
     }
-    if (sd->fsCnt < 0) co_return;
+    if (sd->fsCnt < 0) {
+        // A count below zero is no run to go on with: it ends with its result, so the stage is not left
+        // in free spins that never end and the total won so far is shown and settled.
+        Lib::GlobalData::SendError("free-spin restore: saved count " + std::to_string(sd->fsCnt) +
+                                   " is below zero; the run ends with its result");
+        sd->fsCnt = 0;
+    }
     // Every free spin was played before the stage closed.
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         SetNormalSpinData();
