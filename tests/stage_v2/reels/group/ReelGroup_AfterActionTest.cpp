@@ -3,6 +3,7 @@
 #include "core/events/EventBag.h"
 #include "stage_v2/reels/ReelFixture.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/group/StageKinds.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
@@ -11,7 +12,6 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
-using Names = std::vector<std::string>;
 
 // Three reels of three rows; at rest the middle reel shows the lock symbol on its top row.
 class ReelGroup_AfterAction : public ReelFixture {
@@ -46,7 +46,6 @@ protected:
         EventBag::Invoke(EnumEvent::EvRg_Init);
         EventBag::Invoke(EnumEvent::EvRg_InitView);
     }
-    static Names Of(const std::vector<const char*>& names) { return Names(names.begin(), names.end()); }
     [[nodiscard]] int Count(const std::string& name) const {
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
@@ -61,59 +60,9 @@ protected:
 };
 
 TEST_F(ReelGroup_AfterAction, EachStageKindGetsItsListsAndChainsInOrder) {
-    struct Case {
-        const char* kind;
-        std::function<void(JsonRule_Engine&)> rules;
-        Names ns, fs, chainNS, chainFS;
-    };
-    const Case cases[] = {
-        {"plain", [](JsonRule_Engine&) {}, {}, {}, {}, {}},
-        {"lock in free spins",
-         [](JsonRule_Engine& r) {
-             r.rule.bonusFS.type = EnumBonusFSType::Lock;
-             r.rule.fs.symbol.flag.locking = 1;
-         },
-         {},
-         {"PlayLocking"},
-         {},
-         {"Locking"}},
-        {"expand in free spins",
-         [](JsonRule_Engine& r) { r.rule.bonusFS.type = EnumBonusFSType::Expand; },
-         {},
-         {"PlayExpand"},
-         {},
-         {"Expand"}},
-        {"three-spin respin",
-         [](JsonRule_Engine& r) {
-             r.rule.ns.symbol.flag.respin = 1;
-             r.rule.fs.symbol.flag.respin = 1;
-         },
-         {"PlayRespin"},
-         {"PlayRespin"},
-         {"Respin"},
-         {"Respin"}},
-        {"everything",
-         [](JsonRule_Engine& r) {
-             for (RuleItem* item : {&r.rule.ns, &r.rule.fs}) {
-                 item->symbol.flag.nudging = 1;
-                 item->symbol.flag.locking = 1;
-                 item->symbol.flag.respin = 1;
-             }
-             r.rule.bonusFS.type = EnumBonusFSType::Expand;
-             r.initOption.flagOption = EnumInitFlag::Plot;
-         },
-         {"PlayNudging", "PlayChange", "PlayLocking", "PlayCollect", "PlayPlot", "PlayRespin"},
-         {"PlayNudging", "PlayChange", "PlayLocking", "PlayExpand", "PlayCollect", "PlayPlot", "PlayRespin"},
-         {"Respin", "Locking"},
-         {"Respin", "Locking", "Expand"}},
-    };
     Start();
-    for (const Case& c : cases) {
-        sd->jsonRule_Engine = {};
-        c.rules(sd->jsonRule_Engine);
-        const bool all = std::string(c.kind) == "everything";
-        sd->opState = all ? EnumStageOption::Eo_ChangeSymbol : EnumStageOption{};
-        sd->jsonRule_Symbol.collectId = all ? std::vector<int>{8} : std::vector<int>{};
+    for (const StageKind& c : StageKinds()) {
+        ApplyStageKind(*sd, c);
         group->InitAction();
         EXPECT_EQ(Of(group->afterActionNamesNS), c.ns) << c.kind;
         EXPECT_EQ(Of(group->afterActionNamesFS), c.fs) << c.kind;

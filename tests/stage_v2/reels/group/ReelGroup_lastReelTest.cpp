@@ -3,6 +3,7 @@
 #include "core/events/EventBag.h"
 #include "stage_v2/reels/ReelFixture.h"
 #include "stage_v2/reels/group/ReelGroup_lastReel.h"
+#include "stage_v2/reels/group/StageKinds.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
@@ -11,7 +12,6 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
-using Names = std::vector<std::string>;
 using LastReelGroup = Play::ReelGroup_lastReel;
 
 // A reel that counts how often its lock animation starts.
@@ -58,7 +58,6 @@ protected:
     [[nodiscard]] int Count(const std::string& name) const {
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
-    static Names Of(const std::vector<const char*>& names) { return Names(names.begin(), names.end()); }
     void StartSpin() {
         sd->enumStageState |= SS::Es_Play | SS::Es_Spin;
         EventBag::Invoke(EnumEvent::EvNgRg_SpinSt);
@@ -212,67 +211,17 @@ TEST_F(ReelGroup_lastReel, NormalSpinDataClearsTheFixedRowsWhenTheFreeSpinsLocke
     EXPECT_EQ(group->afterActions.size(), group->afterActionsNS.size());
 }
 
-Names Without(Names names, const std::string& name) {
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
-    return names;
-}
-
 TEST_F(ReelGroup_lastReel, EachStageKindGetsTheStandardListsWithoutTheExpansion) {
-    struct Case {
-        const char* kind;
-        std::function<void(JsonRule_Engine&)> rules;
-        Names ns, fs, chainNS, chainFS;
-    };
-    const Names all = {"PlayNudging", "PlayChange", "PlayLocking", "PlayCollect", "PlayPlot", "PlayRespin"};
-    const Case cases[] = {
-        {"plain", [](JsonRule_Engine&) {}, {}, {}, {}, {}},
-        {"lock in free spins",
-         [](JsonRule_Engine& r) {
-             r.rule.bonusFS.type = EnumBonusFSType::Lock;
-             r.rule.fs.symbol.flag.locking = 1;
-         },
-         {},
-         {"PlayLocking"},
-         {},
-         {"Locking"}},
-        {"three-spin respin",
-         [](JsonRule_Engine& r) {
-             r.rule.ns.symbol.flag.respin = 1;
-             r.rule.fs.symbol.flag.respin = 1;
-         },
-         {"PlayRespin"},
-         {"PlayRespin"},
-         {"Respin"},
-         {"Respin"}},
-        {"expand in free spins",
-         [](JsonRule_Engine& r) { r.rule.bonusFS.type = EnumBonusFSType::Expand; },
-         {},
-         {},
-         {},
-         {}},
-        {"everything",
-         [](JsonRule_Engine& r) {
-             for (RuleItem* item : {&r.rule.ns, &r.rule.fs}) {
-                 item->symbol.flag.nudging = 1;
-                 item->symbol.flag.locking = 1;
-                 item->symbol.flag.respin = 1;
-             }
-             r.rule.bonusFS.type = EnumBonusFSType::Expand;
-             r.initOption.flagOption = EnumInitFlag::Plot;
-         },
-         all,
-         all,
-         {"Respin", "Locking"},
-         {"Respin", "Locking"}},
-    };
+    // The standard group's lists with the expansion taken out.
+    std::vector<StageKind> cases = StageKinds();
+    for (StageKind& c : cases) {
+        c.fs = Without(c.fs, "PlayExpand");
+        c.chainFS = Without(c.chainFS, "Expand");
+    }
     Start();
     auto* standard = engine::GameObject::Create("Standard")->AddComponent<ReelGroup_Std>();
-    for (const Case& c : cases) {
-        sd->jsonRule_Engine = {};
-        c.rules(sd->jsonRule_Engine);
-        const bool everything = std::string(c.kind) == "everything";
-        sd->opState = everything ? EnumStageOption::Eo_ChangeSymbol : EnumStageOption{};
-        sd->jsonRule_Symbol.collectId = everything ? std::vector<int>{8} : std::vector<int>{};
+    for (const StageKind& c : cases) {
+        ApplyStageKind(*sd, c);
         for (const bool inFS : {false, true}) {
             sd->enumStageState = inFS ? SS::Es_FS : SS{};
             group->InitAction();
