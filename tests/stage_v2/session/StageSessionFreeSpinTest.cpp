@@ -22,6 +22,7 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/features/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/session/SessionFixture.h"
 #include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -44,30 +45,8 @@ int Count(const SpinReport& r, int symbol) {
 
 bool Has(const std::vector<int>& acts, int act) { return std::find(acts.begin(), acts.end(), act) != acts.end(); }
 
-class StageSessionFreeSpin : public ::testing::Test {
+class StageSessionFreeSpin : public testing::SessionFixture {
 protected:
-    StageSessionFreeSpin() {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = std::filesystem::temp_directory_path() /
-                ("tarvo-session-fs-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(home_);
-    }
-    ~StageSessionFreeSpin() override {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
-    }
-    StageSession& Start(std::int32_t seed, bool returning = false) {
-        StageSessionOptions o;
-        o.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.homeDir = home_.string();
-        o.seed = seed;
-        o.returning = returning;
-        session_ = std::make_unique<StageSession>(o);
-        auto entered = session_->Enter();
-        EXPECT_TRUE(entered) << entered.error();
-        return *session_;
-    }
     // Spins until a report satisfies `done`; the reports up to it.
     std::vector<SpinReport> SpinUntil(StageSession& s, const std::function<bool(const SpinReport&)>& done,
                                       int limit = 80) {
@@ -102,9 +81,6 @@ protected:
         ASSERT_TRUE(prefs.Save());
     }
     Play::Engine_Std& Eng() { return *dynamic_cast<Play::Engine_Std*>(session_->Hub()->engine.get()); }
-
-    std::filesystem::path home_;
-    std::unique_ptr<StageSession> session_;
 };
 
 TEST_F(StageSessionFreeSpin, ScattersStartARunThatARetriggerLengthensAndItsResultSettlesIt) {

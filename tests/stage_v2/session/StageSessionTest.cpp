@@ -11,39 +11,13 @@
 #include "core/records/UserStageData.h"
 #include "platform/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/session/SessionFixture.h"
 #include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
 
-// The sample stage as the game plays it: the shipped game data, stage info and bundle, a new player.
-class StageSessionTest : public ::testing::Test {
-protected:
-    StageSessionTest() {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = std::filesystem::temp_directory_path() /
-                ("tarvo-session-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(home_);
-    }
-    ~StageSessionTest() override {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
-    }
-    StageSession& Start(std::int32_t seed) {
-        StageSessionOptions o;
-        o.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.homeDir = home_.string();
-        o.seed = seed;
-        session_ = std::make_unique<StageSession>(o);
-        auto entered = session_->Enter();
-        EXPECT_TRUE(entered) << entered.error();
-        return *session_;
-    }
-
-    std::filesystem::path home_;
-    std::unique_ptr<StageSession> session_;
-};
+class StageSessionTest : public testing::SessionFixture {};
 
 TEST_F(StageSessionTest, AHundredSpinsPayStakesAndWinsSettleInBatchesAndSaveEverySpin) {
     StageSession& s = Start(7);

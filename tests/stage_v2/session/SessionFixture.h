@@ -1,0 +1,48 @@
+#pragma once
+// The sample stage as the game plays it: the shipped game data, stage info and bundle, and a player
+// whose home folder belongs to the test and goes with it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "stage_v2/session/StageSession.h"
+
+namespace Tarvo::StageScene_v2::testing {
+
+class SessionFixture : public ::testing::Test {
+protected:
+    SessionFixture() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        home_ = std::filesystem::temp_directory_path() /
+                ("tarvo-session-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(home_);
+    }
+    ~SessionFixture() override {
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+    // A new player, or with `returning` the one whose records the home folder keeps.
+    StageSession& Start(std::int32_t seed, bool returning = false) {
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        o.seed = seed;
+        o.returning = returning;
+        session_ = std::make_unique<StageSession>(o);
+        auto entered = session_->Enter();
+        EXPECT_TRUE(entered) << entered.error();
+        return *session_;
+    }
+
+    std::filesystem::path home_;
+    std::unique_ptr<StageSession> session_;
+};
+
+} // namespace Tarvo::StageScene_v2::testing
