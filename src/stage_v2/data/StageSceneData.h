@@ -111,7 +111,7 @@ public:
     EnumWinLevel winLevel = EnumWinLevel::Normal;
 
     // --- Links to the rest of the game ---
-    Lib::GlobalData* gData = nullptr;
+    engine::Ref<Lib::GlobalData> gData; // the global store outlives the stage, but not the engine's teardown
     int gameId = 0;
     int stageClassLevel = 0; // the room class the player entered with
     Lib::UserStageData* userStage = nullptr;

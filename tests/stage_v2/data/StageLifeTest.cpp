@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Reachability.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -272,6 +273,22 @@ TEST_F(StageLife, DestructionDropsTheListenersTheGeneratorAndTheEvaluator) {
     EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvPlay_Play), 0);
     EXPECT_EQ(EventBag::ListenerCount(EnumEvent::Ev_SaveState), 0);
     EXPECT_EQ(engine::Engine::Get().sleepTimeout, -2);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Log, "destroy sdata"));
+}
+
+// When everything closes, the global store may go before the stage: the stage's closing reports are
+// then left out, never sent from a store that is gone.
+TEST_F(StageLife, AStageClosingAfterTheGlobalStoreSendsNothingFromIt) {
+    platform::Reachability::Force(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    std::vector<std::string> sent;
+    StageSceneData* sd = MakeHub(100, [&sent](StageSceneData& s) {
+        s.reports.sendLog = [&sent](const std::string& text) { sent.push_back(text); };
+    });
+    ASSERT_TRUE(sd->gData);
+    engine::Engine::Get().DestroyImmediate(gd().gameObject());
+    EXPECT_FALSE(sd->gData) << "the hub's link to the store reads empty";
+    engine::Engine::Get().DestroyImmediate(sd->gameObject());
+    EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(log_.Contains(engine::LogType::Log, "destroy sdata"));
 }
 

@@ -46,7 +46,7 @@ public:
     static constexpr float kCoinPopupLimit = 5;
     static constexpr int kDefaultGaugeMax = 1000;
 
-    Lib::GlobalData* gData = nullptr;
+    engine::Ref<Lib::GlobalData> gData;
     StageSceneData* sData = nullptr;
     engine::Ref<engine::GameObject> darkBack;
     GaugeType gaugeType = GaugeType::Simple;

@@ -39,7 +39,8 @@ float Ratio(int a, int b) { return Lib::UtilMath::Divide(static_cast<float>(a), 
 
 } // namespace
 
-StageAnalytics::StageAnalytics(StageSceneData& sd) : sd_(sd), gd_(sd.gData ? sd.gData : Lib::GlobalData::Instance()) {}
+StageAnalytics::StageAnalytics(StageSceneData& sd)
+    : sd_(sd), gd_(sd.gData ? sd.gData.get() : Lib::GlobalData::Instance()) {}
 
 bool StageAnalytics::Available() const { return gd_ && gd_->dependencyStatus == 0; }
 
