@@ -4,22 +4,11 @@
 
 namespace engine {
 
-namespace {
-
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-} // namespace
-
 Random::Random(std::int32_t seed) { InitState(seed); }
 
 void Random::InitState(std::int32_t seed) {
     std::uint64_t x = static_cast<std::uint32_t>(seed);
-    const std::uint64_t a = SplitMix(x), b = SplitMix(x);
+    const std::uint64_t a = SplitMix64(x), b = SplitMix64(x);
     state_ = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(b),
               static_cast<std::uint32_t>(b >> 32)};
     if ((state_.s0 | state_.s1 | state_.s2 | state_.s3) == 0) state_.s0 = 1;
@@ -56,10 +45,6 @@ SysRandom::SysRandom(std::int32_t seed)
     : state_(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) * 0x2545F4914F6CDD1Dull + 1) {}
 
 SysRandom::SysRandom() : SysRandom(static_cast<std::int32_t>(Clock::UtcNowMs() & 0x7FFFFFFF)) {}
-
-std::uint64_t SysRandom::NextU64() { return SplitMix(state_); }
-
-int SysRandom::Next() { return static_cast<int>(NextU64() % 0x7FFFFFFFull); }
 
 int SysRandom::Next(int maxValue) {
     if (maxValue <= 0) return 0;

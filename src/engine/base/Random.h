@@ -8,6 +8,14 @@
 
 namespace engine {
 
+// One step of SplitMix64: advances `x` and returns its mixed value.
+inline std::uint64_t SplitMix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 class Random {
 public:
     struct State {
@@ -39,13 +47,14 @@ public:
     // Seeded from the wall clock's milliseconds.
     SysRandom();
 
-    [[nodiscard]] int Next();             // [0, 2^31 - 1)
+    // [0, 2^31 - 1); inline, as every reel cell of a spin draws through it.
+    [[nodiscard]] int Next() { return static_cast<int>(NextU64() % 0x7FFFFFFFull); }
     [[nodiscard]] int Next(int maxValue); // [0, maxValue); 0 when maxValue <= 0
     [[nodiscard]] int Next(int minValue, int maxValue);
     [[nodiscard]] double NextDouble(); // [0, 1)
 
 private:
-    std::uint64_t NextU64();
+    std::uint64_t NextU64() { return SplitMix64(state_); }
     std::uint64_t state_;
 };
 
