@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/base/Random.h"
 #include "stage_v2/generation/GenerationFixture.h"
 #include "stage_v2/generation/hit/Hit.h"
 #include "stage_v2/generation/hit/Hit_Line.h"
@@ -49,6 +50,56 @@ TEST_F(GenStd, AnUrnGivesEachSymbolAsOftenAsItsCountThenRefills) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 3);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 1);
     EXPECT_EQ((*sd->genDivFirst)[1], 0);
+}
+
+// The urn draw as a plain walk: the first symbol whose running sum passes the draw is taken; when none
+// does, the total (at most the table's last symbol) stands, or the last symbol for a total below -1.
+int WalkUrn(std::vector<int>& counts, int& remaining, int x, int last) {
+    int sum = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        sum += counts[i];
+        if (sum >= x + 1) {
+            --counts[i];
+            --remaining;
+            return static_cast<int>(i);
+        }
+    }
+    if (sum <= -2) return last;
+    return std::min(sum, last);
+}
+
+TEST_F(GenStd, AnUrnDrawAgreesWithAPlainWalkOfItsRunningSums) {
+    struct Case {
+        const char* name;
+        std::vector<int> counts;
+        int remaining;
+    };
+    const Case cases[] = {
+        {"ordinary with an empty symbol", {3, 0, 2, 5}, 10},
+        {"the last symbol only", {0, 0, 0, 7}, 7},
+        {"a negative count", {2, -1, 4, 1}, 6},
+        {"counts short of the total", {1, 1}, 5},
+        {"a total below -1", {-3, 1}, 4},
+    };
+    SetTable({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+    engine::SysRandom shared(77);
+    rnd.shared = &shared;
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (*sd->genSymbolListFirst)[0] = c.counts;
+        (*sd->genDivFirst)[0] = c.remaining;
+        std::vector<int> counts = c.counts;
+        int remaining = c.remaining;
+        engine::SysRandom copy = shared;
+        for (int draw = 0; draw < 8 && remaining > 0; ++draw) {
+            const int expected = WalkUrn(counts, remaining, copy.Next() % remaining, 3);
+            EXPECT_EQ(gen.RNG_First(0), expected) << "draw " << draw;
+            EXPECT_EQ((*sd->genSymbolListFirst)[0], counts) << "draw " << draw;
+            EXPECT_EQ((*sd->genDivFirst)[0], remaining) << "draw " << draw;
+        }
+    }
 }
 
 TEST_F(GenStd, AReelWhoseTableWeighsNothingTakesNothingAndGivesSymbolZero) {

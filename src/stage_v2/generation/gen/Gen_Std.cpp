@@ -339,14 +339,29 @@ int Gen_Std::RNG_First(int rpos) {
     // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
     if (remaining <= 0) return 0;
     const int x = (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % remaining;
-    int sum = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        sum += counts[i];
-        if (sum >= x + 1) {
-            --counts[i];
-            --remaining;
-            return static_cast<int>(i);
+    // The symbol is the first whose running sum passes x. With no negative count the running sums
+    // only grow, so it is the number of sums not passing x: counted without a data-dependent exit,
+    // which the processor would mispredict on nearly every draw.
+    const int* c = counts.data();
+    const std::size_t n = counts.size();
+    int sum = 0, lowest = 0;
+    std::size_t notPassing = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += c[i];
+        notPassing += static_cast<std::size_t>(sum <= x);
+        lowest = std::min(lowest, c[i]);
+    }
+    if (lowest < 0) {
+        sum = 0;
+        for (notPassing = 0; notPassing < n; ++notPassing) {
+            sum += c[notPassing];
+            if (sum >= x + 1) break;
         }
+    }
+    if (notPassing < n) {
+        --counts[notPassing];
+        --remaining;
+        return static_cast<int>(notPassing);
     }
     const int last = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()
                          ? static_cast<int>((*pGenSymbolListRef_)[U(rpos)].size()) - 1
