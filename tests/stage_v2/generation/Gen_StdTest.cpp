@@ -402,6 +402,45 @@ TEST_F(GenStdScatter, ATriggerUnderTheRateIsKeptAndCounted) {
 namespace Tarvo::StageScene_v2::Play {
 namespace {
 
+TEST(Remainder, AgreesWithTheDivisionForEveryDivisorSize) {
+    const int divisors[] = {1, 2, 3, 7, 10, 64, 168, 1000, 65535, 65536, 99991, 1 << 30, 2147483646, 2147483647};
+    engine::SysRandom draws(5);
+    for (int d : divisors) {
+        const Remainder remainder(d);
+        std::vector<int> xs = {0, 1, d - 1, d, 2147483646};
+        if (d < 2147483647) xs.push_back(d + 1);
+        for (int i = 0; i < 200; ++i) xs.push_back(draws.Next());
+        for (int x : xs) ASSERT_EQ(remainder.Of(x), x % d) << x << " % " << d;
+    }
+}
+
+TEST_F(GenStd, AStripWithoutOptionsIsDrawnCellByCellFromTheWindowDown) {
+    SetTable({{2, 1, 1}, {0, 3, 1}, {1, 1, 1}, {4, 0, 2}, {1, 2, 3}});
+    sd->arrReelSlotCntNS = {6, 9, 10, 11, 12};
+    engine::SysRandom shared(31);
+    rnd.shared = &shared;
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    (*sd->arrDivSecondNS)[2] = 0;    // draws nothing: symbol 0 everywhere
+    (*sd->arrDivSecondNS)[3] = 1000; // more entries than the list holds: the list's own length
+    engine::SysRandom copy = shared;
+    Grid expected = sd->pReelSecond;
+    for (std::size_t r = 0; r < 5; ++r) {
+        const auto& list = (*sd->arrSymbolListSecondNS)[r];
+        const int div = std::min((*sd->arrDivSecondNS)[r], static_cast<int>(list.size()));
+        const int below = sd->pReelSlotCount[r] - static_cast<int>(sd->pReelFirst[r].size());
+        ASSERT_GT(below, 0);
+        expected[r].resize(static_cast<std::size_t>(sd->pReelSlotCount[r]));
+        for (int k = below - 1; k >= 0; --k)
+            expected[r][static_cast<std::size_t>(k)] = div > 0 ? list[static_cast<std::size_t>(copy.Next() % div)] : 0;
+        std::copy(sd->pReelFirst[r].begin(), sd->pReelFirst[r].end(), expected[r].begin() + below);
+    }
+    gen.Gen_Second();
+    EXPECT_EQ(sd->pReelSecond, expected);
+    EXPECT_EQ(gen.rngNo, expected[4][0]);
+    EXPECT_EQ(shared.Next(), copy.Next()); // as many draws taken
+}
+
 TEST_F(GenStd, AStripListOfNoEntriesGivesSymbolZero) {
     OnlySymbol(C);
     Gen_Std gen(*sd, rnd);

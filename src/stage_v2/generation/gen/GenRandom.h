@@ -3,6 +3,7 @@
 // strip draw), the engine's generator (forced placements: saved, re-seeded with the UTC millisecond,
 // used and restored), and the clock's UTC millisecond that seeds it and the short-lived generators.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/base/Random.h"
@@ -19,6 +20,23 @@ struct GenRandom {
     [[nodiscard]] engine::SysRandom& Shared() const;
     [[nodiscard]] engine::Random& Engine() const;
     [[nodiscard]] int Millisecond() const;
+};
+
+// x % d for 0 <= x < 2^31 and a divisor 1 <= d < 2^31, with the divisor's reciprocal worked out once:
+// a run of draws from one list then costs two multiplications each instead of a division. Exact for
+// every such x and d (the remainder is read from the fraction part of x / d in 64-bit fixed point).
+class Remainder {
+public:
+    explicit Remainder(int divisor)
+        : divisor_(static_cast<std::uint64_t>(divisor)), reciprocal_(~std::uint64_t{0} / divisor_ + 1) {}
+    [[nodiscard]] int Of(int x) const {
+        const std::uint64_t fraction = reciprocal_ * static_cast<std::uint64_t>(x);
+        return static_cast<int>((static_cast<unsigned __int128>(fraction) * divisor_) >> 64);
+    }
+
+private:
+    std::uint64_t divisor_;
+    std::uint64_t reciprocal_;
 };
 
 // Saves the engine generator's state and seeds it with the UTC millisecond; restores the state when it

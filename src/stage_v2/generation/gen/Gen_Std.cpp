@@ -389,18 +389,42 @@ void Gen_Std::Gen_Second() {
         const int n = std::max(Row(sData.pReelSlotCount, r), wl);
         auto& strip = strips[U(r)];
         if (strip.size() != U(n)) strip.resize(U(n));
-        for (int k = n - wl - 1; k >= 0; --k) {
-            const int s = RNG_Second(r);
-            rngNo = s;
-            strip[U(k)] = s;
-            symbolRolePos = -1;
-            for (CellOption opt : *pGenSecond_) (this->*opt)(r, k);
+        if (pGenSecond_->empty()) {
+            DrawStripCells(r, strip, n - wl);
+        } else {
+            for (int k = n - wl - 1; k >= 0; --k) {
+                const int s = RNG_Second(r);
+                rngNo = s;
+                strip[U(k)] = s;
+                symbolRolePos = -1;
+                for (CellOption opt : *pGenSecond_) (this->*opt)(r, k);
+            }
         }
         std::copy(w.begin(), w.end(), strip.begin() + (n - wl));
     }
     symbolRolePos = -1;
     for (EndOption opt : *pGenSecondEnd_) (this->*opt)();
     KindPass();
+}
+
+void Gen_Std::DrawStripCells(int reel, std::vector<int>& strip, int cells) {
+    if (cells <= 0) return;
+    const std::vector<int>* list = nullptr;
+    int div = 0;
+    if (pSymbolListSecond_ && pDivSecond_ && U(reel) < pSymbolListSecond_->size() && U(reel) < pDivSecond_->size()) {
+        list = &(*pSymbolListSecond_)[U(reel)];
+        div = std::min((*pDivSecond_)[U(reel)], static_cast<int>(list->size()));
+    }
+    if (div <= 0) {
+        std::fill(strip.begin(), strip.begin() + cells, 0);
+        rngNo = 0;
+        return;
+    }
+    engine::SysRandom& rnd = drawRnd_ ? *drawRnd_ : rnd_.Shared();
+    const Remainder remainder(div);
+    const int* symbols = list->data();
+    for (int k = cells - 1; k >= 0; --k) strip[U(k)] = symbols[remainder.Of(rnd.Next())];
+    rngNo = strip[0];
 }
 
 void Gen_Std::KindPass() {

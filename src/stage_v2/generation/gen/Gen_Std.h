@@ -167,6 +167,9 @@ private:
                   const IntRowRef& divSecond, const IntGridRef& symbolListSecond);
     void SizeBuffers();
     void SelectDrawMode();
+    // The `cells` strip cells below the window, from the one next to it down, drawn as RNG_Second
+    // draws them: for a reel without strip options.
+    void DrawStripCells(int reel, std::vector<int>& strip, int cells);
     void RunFirstEnd();
     void KindPass();
     // Entry `i` of the value row at the cursor.
