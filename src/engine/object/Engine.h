@@ -34,6 +34,13 @@ public:
     virtual ~EngineSystem() = default;
 };
 
+namespace detail {
+// One address per system type: a system is found by it rather than by comparing type names, which
+// the event bus and the shared generator do several times a spin.
+template <class T>
+inline constexpr char kSystemKey = 0;
+} // namespace detail
+
 enum class FramePhase { Idle, Scene, Input, Start, Update, Routines, LateUpdate, Presentation, EndOfFrame, Destroy };
 
 struct TimeState {
@@ -127,18 +134,18 @@ public:
     T& System() {
         static_assert(std::is_base_of_v<EngineSystem, T>, "systems derive from EngineSystem");
         for (auto& s : systems_)
-            if (s.first == std::type_index(typeid(T))) return static_cast<T&>(*s.second);
+            if (s.first == &detail::kSystemKey<T>) return static_cast<T&>(*s.second);
         std::unique_ptr<EngineSystem> made;
         if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_unique<T>(*this);
         else made = std::make_unique<T>();
         T& ref = static_cast<T&>(*made);
-        systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        systems_.emplace_back(&detail::kSystemKey<T>, std::move(made));
         return ref;
     }
     template <class T>
     [[nodiscard]] T* FindSystem() {
         for (auto& s : systems_)
-            if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second.get());
+            if (s.first == &detail::kSystemKey<T>) return static_cast<T*>(s.second.get());
         return nullptr;
     }
 
@@ -235,7 +242,7 @@ private:
     std::vector<GameObject*> buildRoots_;
     std::vector<Hook> hooks_;
     std::vector<std::function<void()>> quitHooks_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<std::pair<const char*, std::unique_ptr<EngineSystem>>> systems_;
     int nextHook_ = 1;
     bool quitting_ = false;
     bool quitRequested_ = false;
