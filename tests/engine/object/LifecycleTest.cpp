@@ -155,6 +155,27 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(NoFrames(j), (Journal{"late.Start"}));
 }
 
+// A behaviour that starts after others still updates in the order it was made in, around one that has
+// no Update of its own.
+TEST(Lifecycle, UpdatesRunInCreationOrderWhateverTheStartOrder) {
+    struct Still : engine::Component {};
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* early = GameObject::Create("early");
+    early->SetActive(false);
+    early->AddComponent<Recorder>(&j, "a");
+    auto* late = GameObject::Create("late");
+    late->AddComponent<Still>();
+    late->AddComponent<Recorder>(&j, "b");
+    e.RunFrames(2);
+    early->SetActive(true);
+    late->AddComponent<Recorder>(&j, "c");
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"a.Start", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                          "c.LateUpdate"}));
+}
+
 TEST(Lifecycle, DeactivateInsideAwakeSkipsOnEnable) {
     Journal j; // outlives the engine, whose teardown still writes
     Engine e;
