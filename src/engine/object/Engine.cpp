@@ -147,6 +147,10 @@ bool Engine::RunUntil(const std::function<bool()>& condition, int maxFrames) {
 }
 
 void Engine::RunStarts() {
+    // A queued behaviour that could not start (its object inactive, itself disabled) can only start
+    // once it is enabled again, which queues it again: until then the queue need not be looked through.
+    if (!startsDue_) return;
+    startsDue_ = false;
     // Components added by a Start run in this same pass, before any Update.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
@@ -317,7 +321,9 @@ void Engine::TrackComponent(Component* component) {
 }
 
 void Engine::QueueStart(Component* component) {
-    if (component->started_ || component->startQueued_) return;
+    if (component->started_) return;
+    startsDue_ = true;
+    if (component->startQueued_) return;
     component->startQueued_ = true;
     startQueue_.push_back(component);
 }

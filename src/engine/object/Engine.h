@@ -228,6 +228,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> behaviours_; // creation order; compacted at the destroy phase
     std::vector<Component*> startQueue_;
+    bool startsDue_ = false; // something was enabled since the start queue was last looked through
     // The started behaviours that may still have an Update or LateUpdate, in creation order: the
     // frame's update passes walk these instead of every behaviour.
     std::vector<Component*> updating_;
