@@ -401,6 +401,24 @@ std::string TextFormat::ToString(const FormatArg& value, std::string_view format
     return Custom(*dec, format, c);
 }
 
+std::string TextFormat::WholeNumber(std::int64_t value, const Culture& c) {
+    const std::uint64_t mag = value < 0 ? 0ULL - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, mag).ptr;
+    const auto n = static_cast<size_t>(end - digits);
+    size_t separators = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (c.GroupAfter(n - 1 - i)) ++separators;
+    std::string out;
+    out.reserve((value < 0 ? c.negativeSign.size() : 0) + n + separators * c.groupSeparator.size());
+    if (value < 0) out += c.negativeSign;
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(digits[i]);
+        if (c.GroupAfter(n - 1 - i)) out += c.groupSeparator;
+    }
+    return out;
+}
+
 std::string TextFormat::Format(std::string_view composite, std::span<const FormatArg> args, const Culture& c) {
     std::string out;
     out.reserve(composite.size() + 16);

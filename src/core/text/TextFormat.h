@@ -86,6 +86,10 @@ public:
     [[nodiscard]] static std::string ToString(const FormatArg& value, std::string_view format) {
         return ToString(value, format, Culture::Current());
     }
+
+    // "{0:N0}" of a whole number, written straight from its digits: the coin texts that change every
+    // frame of a count-up need no heap while they fit a short string.
+    [[nodiscard]] static std::string WholeNumber(std::int64_t value, const Culture& culture);
 };
 
 } // namespace Tarvo::Lib

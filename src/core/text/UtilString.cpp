@@ -91,7 +91,7 @@ std::string UtilString::MoneyFormat(int value, bool hasSign, std::string_view co
 }
 
 std::string UtilString::MoneyFormat(std::int64_t value, bool hasSign, std::string_view country) {
-    return Signed(TextFormat::Format("{0:n0}", value), hasSign, country);
+    return Signed(TextFormat::WholeNumber(value, Culture::Current()), hasSign, country);
 }
 
 std::string UtilString::MoneyFormat(float value, bool hasSign, std::string_view country) {

@@ -35,7 +35,7 @@
 // again when the overrides are put back); the HTTP client, its temporary file counter and libcurl's
 // global start; the shared generator used while no engine runs (seeded from the clock, so nothing
 // repeatable draws from it); the save file's write lock; per-thread scratch (the tree walker's
-// stacks, error handling depth, number texts).
+// stacks, error handling depth, number texts, recycled routine frames).
 //
 // Items that own an object (the preference store, service doubles, queued callbacks) hand it to the
 // saved state and start empty, so the next use makes the default; putting back drops what was made

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     bool isTransform_ = false;
+    std::uint64_t trackOrder_ = 0; // its place in the engine's creation order
 };
 
 } // namespace engine

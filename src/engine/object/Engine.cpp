@@ -147,6 +147,10 @@ bool Engine::RunUntil(const std::function<bool()>& condition, int maxFrames) {
 }
 
 void Engine::RunStarts() {
+    // A queued behaviour that could not start (its object inactive, itself disabled) can only start
+    // once it is enabled again, which queues it again: until then the queue need not be looked through.
+    if (!startsDue_) return;
+    startsDue_ = false;
     // Components added by a Start run in this same pass, before any Update.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
@@ -159,21 +163,36 @@ void Engine::RunStarts() {
         startQueue_[i] = nullptr;
         c->startQueued_ = false;
         c->started_ = true;
+        AddUpdating(c);
         c->Start();
     }
     std::erase(startQueue_, nullptr);
 }
 
+void Engine::AddUpdating(Component* component) {
+    // Behaviours start in any order; the passes keep the order they were made in.
+    const auto at = std::upper_bound(
+        updating_.begin(), updating_.end(), component->trackOrder_,
+        [](std::uint64_t order, const Component* other) { return order < other->trackOrder_; });
+    updating_.insert(at, component);
+}
+
 void Engine::RunUpdates(bool late) {
-    const std::size_t n = behaviours_.size(); // those added during the pass start next frame
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+    const std::size_t n = updating_.size(); // only a start adds to them, never a pass
+    bool unused = false;
+    for (std::size_t i = 0; i < n && i < updating_.size(); ++i) {
+        Component* c = updating_[i];
         if (c->IsDestroyed() || !c->started_ || !c->enabled_) continue;
-        if (late ? c->noLateUpdate_ : c->noUpdate_) continue;
+        if (late ? c->noLateUpdate_ : c->noUpdate_) {
+            unused = unused || (c->noUpdate_ && c->noLateUpdate_);
+            continue;
+        }
         if (!c->gameObject_->activeInHierarchy_) continue;
         if (late) c->LateUpdate();
         else c->Update();
     }
+    // Once the base Update and LateUpdate have both run, the type has neither: it leaves the passes.
+    if (unused) std::erase_if(updating_, [](const Component* c) { return c->noUpdate_ && c->noLateUpdate_; });
 }
 
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
@@ -296,10 +315,15 @@ void Engine::RemoveRoot(GameObject* object) {
     if (it != roots_.end()) roots_.erase(it);
 }
 
-void Engine::TrackComponent(Component* component) { behaviours_.push_back(component); }
+void Engine::TrackComponent(Component* component) {
+    component->trackOrder_ = nextTrackOrder_++;
+    behaviours_.push_back(component);
+}
 
 void Engine::QueueStart(Component* component) {
-    if (component->started_ || component->startQueued_) return;
+    if (component->started_) return;
+    startsDue_ = true;
+    if (component->startQueued_) return;
     component->startQueued_ = true;
     startQueue_.push_back(component);
 }
@@ -387,6 +411,7 @@ void Engine::FreeComponent(Component* c) {
     if (!inFlush_) {
         std::erase(startQueue_, c);
         std::erase(behaviours_, c);
+        std::erase(updating_, c);
     }
     std::erase(go->components_, c);
     std::erase_if(go->owned_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -416,6 +441,7 @@ void Engine::FreeOne(GameObject* object) {
     }
     if (!inFlush_) {
         std::erase_if(behaviours_, [object](Component* c) { return c->gameObject_ == object; });
+        std::erase_if(updating_, [object](Component* c) { return c->gameObject_ == object; });
         std::erase_if(startQueue_, [object](Component* c) { return c && c->gameObject_ == object; });
     }
     object->components_.clear();
@@ -451,6 +477,7 @@ void Engine::FlushDestroys() {
     }
     // Then one pass over the frame lists, then the memory.
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
     std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->destroyed_; });
     inFlush_ = true;
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {

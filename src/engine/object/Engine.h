@@ -201,6 +201,7 @@ private:
     void QueueStart(Component* component);
     void RunStarts();
     void RunUpdates(bool late);
+    void AddUpdating(Component* component);
     void RunHooks(FramePhase phase);
     void FlushDestroys();
     void MarkDestroyed(GameObject* object);
@@ -234,6 +235,11 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> behaviours_; // creation order; compacted at the destroy phase
     std::vector<Component*> startQueue_;
+    bool startsDue_ = false; // something was enabled since the start queue was last looked through
+    // The started behaviours that may still have an Update or LateUpdate, in creation order: the
+    // frame's update passes walk these instead of every behaviour.
+    std::vector<Component*> updating_;
+    std::uint64_t nextTrackOrder_ = 0;
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     bool behavioursDirty_ = false;

@@ -12,11 +12,13 @@
 //
 // Lifetime: a coroutine's parameters are copied into its frame; capture Ref<T>, not raw pointers, for
 // anything that may die while the routine waits. A suspended routine is destroyed (locals unwound) when
-// it ends for any reason.
+// it ends for any reason. Frames are recycled (RoutineFrames.h).
 
 #include "engine/object/Object.h"
+#include "engine/object/RoutineFrames.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -31,6 +33,8 @@ class Routine {
 public:
     struct promise_type {
         std::exception_ptr error;
+        static void* operator new(std::size_t size) { return routine_frames::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { routine_frames::Give(frame, size); }
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

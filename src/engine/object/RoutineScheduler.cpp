@@ -78,6 +78,8 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 std::uint32_t RoutineScheduler::Alloc(Routine::Handle h, ObjectId owner) {
     const std::uint32_t index = TakeSlot(slots_, free_);
+    // Room for every slot in the free list, so that ending routines never grows it.
+    if (free_.capacity() < slots_.size()) free_.reserve(slots_.capacity());
     Entry& e = slots_[index];
     const std::uint32_t gen = e.gen;
     e.h = h;

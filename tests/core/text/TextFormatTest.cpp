@@ -193,6 +193,33 @@ TEST(TextFormat, AmountTableThroughEveryFormat) {
     }
 }
 
+// The whole-number coin text is the "N0" text in every culture: grouping, secondary groups, separators of
+// several bytes, no grouping, and the ends of the range.
+TEST(TextFormat, WholeNumberIsTheN0Text) {
+    std::vector<Culture> cultures = Culture::Known();
+    cultures.push_back(Culture::Invariant());
+    cultures.push_back(DotGrouping());
+    Culture india = English();
+    india.secondaryGroupSize = 2;
+    Culture wide = English();
+    wide.groupSeparator = "\u202F";
+    wide.negativeSign = "\u2212";
+    Culture ungrouped = English();
+    ungrouped.groupSize = 0;
+    Culture noSeparator = English();
+    noSeparator.groupSeparator.clear();
+    cultures.insert(cultures.end(), {india, wide, ungrouped, noSeparator});
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    const std::vector<std::int64_t> amounts = {
+        0, 1, -1, 999, 1000, -1000, 99999, 100000, 1234567, -1234567, 1'000'000'000'000LL, top, bottom};
+    for (const Culture& c : cultures)
+        for (std::int64_t v : amounts)
+            EXPECT_EQ(TextFormat::WholeNumber(v, c), TextFormat::FormatIn(c, "{0:N0}", v)) << c.name << " " << v;
+    EXPECT_EQ(TextFormat::WholeNumber(12345678, india), "1,23,45,678");
+    EXPECT_EQ(TextFormat::WholeNumber(-1234, wide), "\u22121\u202F234");
+}
+
 // The rest of the custom pattern language, as the game's formats may use it.
 TEST(TextFormat, CustomPatternRules) {
     const std::vector<Case> cases = {

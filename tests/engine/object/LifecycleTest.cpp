@@ -155,6 +155,65 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(NoFrames(j), (Journal{"late.Start"}));
 }
 
+// A behaviour that starts after others still updates in the order it was made in, around one that has
+// no Update of its own.
+TEST(Lifecycle, UpdatesRunInCreationOrderWhateverTheStartOrder) {
+    struct Still : engine::Component {};
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* early = GameObject::Create("early");
+    early->SetActive(false);
+    early->AddComponent<Recorder>(&j, "a");
+    auto* late = GameObject::Create("late");
+    late->AddComponent<Still>();
+    late->AddComponent<Recorder>(&j, "b");
+    e.RunFrames(2);
+    early->SetActive(true);
+    late->AddComponent<Recorder>(&j, "c");
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"a.Start", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                          "c.LateUpdate"}));
+}
+
+// A behaviour enabled and then put out of action before its first frame starts when it is back in
+// action, however that happens, and only then.
+TEST(Lifecycle, StartWaitsUntilTheBehaviourIsBackInAction) {
+    using Move = std::function<void(GameObject & go, Recorder & r, GameObject & shelf)>;
+    struct Way {
+        const char* name;
+        Move off, on;
+    };
+    const std::vector<Way> ways = {
+        {"object", [](GameObject& go, Recorder&, GameObject&) { go.SetActive(false); },
+         [](GameObject& go, Recorder&, GameObject&) { go.SetActive(true); }},
+        {"component", [](GameObject&, Recorder& r, GameObject&) { r.SetEnabled(false); },
+         [](GameObject&, Recorder& r, GameObject&) { r.SetEnabled(true); }},
+        {"parent", [](GameObject& go, Recorder&, GameObject&) { go.parent()->SetActive(false); },
+         [](GameObject& go, Recorder&, GameObject&) { go.parent()->SetActive(true); }},
+        {"reparent", [](GameObject& go, Recorder&, GameObject& shelf) { go.SetParent(&shelf); },
+         [](GameObject& go, Recorder&, GameObject&) { go.SetParent(nullptr); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        Journal j; // outlives the engine, whose teardown still writes
+        Engine e;
+        auto* shelf = GameObject::Create("shelf");
+        shelf->SetActive(false);
+        auto* go = GameObject::Create("go", GameObject::Create("home"));
+        auto* r = go->AddComponent<Recorder>(&j, "r");
+        w.off(*go, *r, *shelf);
+        e.RunFrames(3);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "r.Start"), 0);
+        EXPECT_EQ(r->updates, 0);
+        w.on(*go, *r, *shelf);
+        j.clear();
+        e.Step();
+        EXPECT_EQ(NoFrames(j), (Journal{"r.Start"}));
+        EXPECT_EQ(r->updates, 1);
+    }
+}
+
 TEST(Lifecycle, DeactivateInsideAwakeSkipsOnEnable) {
     Journal j; // outlives the engine, whose teardown still writes
     Engine e;
