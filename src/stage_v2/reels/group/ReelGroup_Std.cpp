@@ -471,13 +471,18 @@ engine::Routine ReelGroup_Std::SetFreeSpinData() {
         co_await (playLockingFS ? playLockingFS() : PlayLockingFS());
         if (!self) co_return;
     }
+    if (restoring) co_return;
+    co_await StartFirstFreeSpin();
+}
+
+engine::Routine ReelGroup_Std::StartFirstFreeSpin() {
+    engine::Ref<ReelGroup_Std> self = this;
     const SS s = sData->enumStageState;
-    if (sData->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select || restoring || sData->fsCnt <= 0 ||
+    if (sData->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select || sData->fsCnt <= 0 ||
         (HasFlag(s, SS::Es_BonusGame) && sData->gameId != 500 && sData->gameId != 400))
         co_return;
     co_await Lib::UtilRoutine::WaitPopup();
     if (!self) co_return;
-    // The first free spin starts by itself.
     EventBag::Trigger(EnumEvent::EvUI_Spin);
 }
 

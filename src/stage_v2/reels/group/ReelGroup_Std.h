@@ -127,6 +127,9 @@ public:
     void FreeSpinLocking();
 
 protected:
+    // The first free spin starts by itself once no popup is open, unless the player picks the free
+    // spins, none are left, or a bonus game runs on a stage that does not spin beside it.
+    engine::Routine StartFirstFreeSpin();
     // A respin's lock animations start this far apart, reel after reel.
     static constexpr float kRespinReelStep = 0.1f;
 

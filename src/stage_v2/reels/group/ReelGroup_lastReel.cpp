@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/events/EventBag.h"
-#include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -179,13 +178,7 @@ engine::Routine ReelGroup_lastReel::SetFreeSpinData() {
         co_await engine::WaitForSeconds(sData->optLockingTime);
         if (!self) co_return;
     }
-    const SS s = sData->enumStageState;
-    if (sData->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select || sData->fsCnt <= 0 ||
-        (HasFlag(s, SS::Es_BonusGame) && sData->gameId != 500 && sData->gameId != 400))
-        co_return;
-    co_await Lib::UtilRoutine::WaitPopup();
-    if (!self) co_return;
-    EventBag::Trigger(EnumEvent::EvUI_Spin);
+    co_await StartFirstFreeSpin();
 }
 
 void ReelGroup_lastReel::EvRg_NormalSpin() {
