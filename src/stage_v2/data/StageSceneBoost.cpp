@@ -126,8 +126,7 @@ void StageSceneData::SetBoostCnt() {
                 // A started urn takes the new weights at once.
                 if (t < genDivFirstByBLev.size() && r < genDivFirstByBLev[t]->size() &&
                     (*genDivFirstByBLev[t])[r] > 0) {
-                    (*genDivFirstByBLev[t])[r] = (*arrDivFirstbyBLev[t])[r];
-                    (*genSymbolListFirstByBLev[t])[r] = (*genTable[t])[r];
+                    (void)Urn::Refill((*genDivFirstByBLev[t])[r], (*genSymbolListFirstByBLev[t])[r], (*genTable[t])[r]);
                 }
             }
         }

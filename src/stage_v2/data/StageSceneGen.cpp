@@ -88,7 +88,12 @@ void StageSceneData::RebuildFsTables(const std::vector<IntGridRef>& tables) {
 }
 
 bool StageSceneData::InFreeSpins() const {
-    return Lib::UtilEnum::HasState(enumStageState, EnumStageSceneState::Es_FS) && fsCnt >= 1;
+    if (!Lib::UtilEnum::HasState(enumStageState, EnumStageSceneState::Es_FS)) return false;
+    // A retrigger on the last free spin adds its spins only when its presentation plays, after the
+    // next spin is drawn: that draw is still a free spin, from the free-spin tables.
+    const bool retriggerPending = Lib::HasFlag(hitState, EnumStageHitState::Es_Retrigger) &&
+                                  Lib::HasFlag(hitState, EnumStageHitState::Es_ScatterCurrent);
+    return fsCnt >= 1 || retriggerPending;
 }
 
 void StageSceneData::SetBoost() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "stage_v2/generation/GenerationFixture.h"
 #include "stage_v2/generation/hit/Hit.h"
@@ -78,7 +79,6 @@ TEST_F(GenStd, AnUrnDrawAgreesWithAPlainWalkOfItsRunningSums) {
         {"ordinary with an empty symbol", {3, 0, 2, 5}, 10},
         {"the last symbol only", {0, 0, 0, 7}, 7},
         {"a negative count", {2, -1, 4, 1}, 6},
-        {"counts short of the total", {1, 1}, 5},
         {"a total below -1", {-3, 1}, 4},
     };
     SetTable({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
@@ -100,6 +100,26 @@ TEST_F(GenStd, AnUrnDrawAgreesWithAPlainWalkOfItsRunningSums) {
             EXPECT_EQ((*sd->genDivFirst)[0], remaining) << "draw " << draw;
         }
     }
+}
+
+// Draws left that its counts do not back (a fault elsewhere) would give symbol 0 for ever; the urn
+// starts afresh from its table instead and says so.
+TEST_F(GenStd, AnUrnWhoseCountsFallShortOfItsDrawsLeftRefillsFromItsTable) {
+    SetTable({{2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}});
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    (*sd->genSymbolListFirst)[0] = {0, 0, 0};
+    (*sd->genDivFirst)[0] = 2;
+    engine::LogCapture capture;
+    std::vector<int> seen;
+    for (int draw = 0; draw < 4; ++draw) seen.push_back(gen.RNG_First(0));
+    // One whole urn of the table: 2, 1, 1 of symbols 0, 1, 2.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), 2);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 1);
+    EXPECT_EQ((*sd->genDivFirst)[0], 0);
+    EXPECT_EQ((*sd->genSymbolListFirst)[0], (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "urn out of step: reel 0 had 2 draws left, its counts 0"));
 }
 
 TEST_F(GenStd, AReelWhoseTableWeighsNothingTakesNothingAndGivesSymbolZero) {

@@ -7,6 +7,7 @@
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/base/Log.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -320,10 +321,26 @@ void Gen_Std::RunFirstEnd() {
 
 void Gen_Std::RefillUrns() {
     if (!pGenDivFirst_ || !pGenSymbolListFirst_ || !pGenSymbolListRef_) return;
-    for (std::size_t r = 0; r < pGenDivFirst_->size() && r < pGenSymbolListFirst_->size(); ++r) {
-        (*pGenDivFirst_)[r] = pDivFirst_ && r < pDivFirst_->size() ? (*pDivFirst_)[r] : 0;
-        if (r < pGenSymbolListRef_->size()) (*pGenSymbolListFirst_)[r] = (*pGenSymbolListRef_)[r];
-    }
+    for (std::size_t r = 0; r < pGenDivFirst_->size() && r < pGenSymbolListFirst_->size(); ++r)
+        RefillUrn(static_cast<int>(r));
+}
+
+void Gen_Std::RefillUrn(int rpos) {
+    static const IntRow kEmpty;
+    const IntRow& weights = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size() ? (*pGenSymbolListRef_)[U(rpos)]
+                                                                                       : kEmpty;
+    const int total = Urn::Refill((*pGenDivFirst_)[U(rpos)], (*pGenSymbolListFirst_)[U(rpos)], weights);
+    const int full = pDivFirst_ && U(rpos) < pDivFirst_->size() ? (*pDivFirst_)[U(rpos)] : 0;
+    if (total != full)
+        UrnWarning("reel " + std::to_string(rpos) + " refilled with " + std::to_string(total) +
+                   " draws from its table, whose total says " + std::to_string(full));
+}
+
+void Gen_Std::UrnWarning(const std::string& what) {
+    // A few lines are enough to find the fault; a stage that has it would otherwise say it every spin.
+    if (urnWarnings_ >= kUrnWarningsMax) return;
+    ++urnWarnings_;
+    engine::Log::Warning("urn out of step: " + what);
 }
 
 int Gen_Std::RNG_First(int rpos) {
@@ -332,42 +349,35 @@ int Gen_Std::RNG_First(int rpos) {
         return 0;
     int& remaining = (*pGenDivFirst_)[U(rpos)];
     auto& counts = (*pGenSymbolListFirst_)[U(rpos)];
-    if (remaining == 0) {
-        remaining = pDivFirst_ && U(rpos) < pDivFirst_->size() ? (*pDivFirst_)[U(rpos)] : 0;
-        if (pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()) counts = (*pGenSymbolListRef_)[U(rpos)];
-    }
+    if (remaining == 0) RefillUrn(rpos);
     // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
     if (remaining <= 0) return 0;
     const int x = (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % remaining;
-    // The symbol is the first whose running sum passes x. With no negative count the running sums
-    // only grow, so it is the number of sums not passing x: counted without a data-dependent exit,
-    // which the processor would mispredict on nearly every draw.
-    const int* c = counts.data();
-    const std::size_t n = counts.size();
-    int sum = 0, lowest = 0;
-    std::size_t notPassing = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sum += c[i];
-        notPassing += static_cast<std::size_t>(sum <= x);
-        lowest = std::min(lowest, c[i]);
+    const int taken = Urn::Take(remaining, counts, x);
+    if (taken >= 0) return taken;
+    int held = 0;
+    bool negative = false;
+    for (int c : counts) {
+        held += c;
+        negative = negative || c < 0;
     }
-    if (lowest < 0) {
-        sum = 0;
-        for (notPassing = 0; notPassing < n; ++notPassing) {
-            sum += c[notPassing];
-            if (sum >= x + 1) break;
-        }
+    if (!negative) {
+        // Draws left that no count backs would give the same symbol for ever: start the urn afresh.
+        UrnWarning("reel " + std::to_string(rpos) + " had " + std::to_string(remaining) + " draws left, its counts " +
+                   std::to_string(held));
+        RefillUrn(rpos);
+        if (remaining <= 0) return 0;
+        const int again = Urn::Take(remaining, counts, x % remaining);
+        if (again >= 0) return again;
+        held = 0;
+        for (int c : counts) held += c;
     }
-    if (notPassing < n) {
-        --counts[notPassing];
-        --remaining;
-        return static_cast<int>(notPassing);
-    }
+    // No symbol reached past a negative count: nothing is taken.
     const int last = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()
                          ? static_cast<int>((*pGenSymbolListRef_)[U(rpos)].size()) - 1
                          : 0;
-    if (sum <= -2) return last;
-    return std::min(sum, last);
+    if (held <= -2) return last;
+    return std::min(held, last);
 }
 
 int Gen_Std::RNG_Second(int rpos) {

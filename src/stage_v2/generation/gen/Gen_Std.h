@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/store/EnumStageSceneState.h"
@@ -127,6 +128,10 @@ public:
 protected:
     // Refills every reel's urn from the active table, each to its full total.
     void RefillUrns();
+    void RefillUrn(int rpos);
+    void UrnWarning(const std::string& what);
+    static constexpr int kUrnWarningsMax = 5;
+    int urnWarnings_ = 0;
     // Whether the jackpot, distribution, forced-hit and forced-appearance members bind their options.
     bool bindFeatureOptions_ = true;
     // Gen_FsMinHit, with or without sparing the expanding symbol's cells.
