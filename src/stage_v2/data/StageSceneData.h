@@ -235,6 +235,15 @@ public:
     int fsCnt = 0, fsMax = 0;
     std::int64_t fsMoney = 0;
     int fsTotalMoney = 0;
+    // A run won by the first normal-spin result after a run, which is drawn while the ending run still
+    // shows its counts: it takes its place when the stage is back in normal spins.
+    struct FsAwardAfterRun {
+        int cnt = 0;
+        bool startMoney = false;
+        std::int64_t fsMoney = 0;
+        int fsTotalMoney = 0;
+    };
+    std::optional<FsAwardAfterRun> fsAwardAfterRun;
     float multiplier = 1;
     int selectedFs = 0;
     int fsHitCnt = 0, fsSpinCnt = 0, nsHitCnt = 0, nsSpinCnt = 0;
@@ -444,8 +453,14 @@ public:
 
     // ===== Lifecycle =====
     // Called by the stage start-up only: registers the listeners, builds the result buffers, parses the
-    // stage info document and derives the options from the rules.
-    void Init();
+    // stage info document and derives the options from the rules. A model that cannot work stops it:
+    // the error is kept in `startError`, and the stage goes no further.
+    std::optional<StageParseError> Init();
+    // Why the stage did not start; while set, the hub saves nothing over the player's records.
+    std::optional<StageParseError> startError;
+    // The rules' reels (the stage bundle's part of the model), and the pays once the stage info is in.
+    [[nodiscard]] std::optional<StageParseError> CheckRules();
+    [[nodiscard]] std::optional<StageParseError> CheckPays();
     // The listeners of the hub's whole life (the save and load ones included).
     void AddListeners();
     void RemoveListeners();
@@ -570,10 +585,11 @@ private:
     void BuildCancelBag();
     void ReportFatal(const std::string& message);
     std::optional<StageParseError> ParseNs(const nlohmann::ordered_json& ns, bool isNs2);
-    void ParseFs(const nlohmann::ordered_json& fs);
+    std::optional<std::string> ParseFs(const nlohmann::ordered_json& fs);
     void ParseBo(const nlohmann::ordered_json& bo);
     void ParseBaseHit(const nlohmann::ordered_json& gns);
     std::optional<StageParseError> ParseTuning(const nlohmann::ordered_json& sData);
+    [[nodiscard]] std::optional<std::string> CheckTables() const;
     std::optional<StageParseError> ParseTuningTexts(const nlohmann::ordered_json& sData);
     void ApplyBoostSetupStep(const Lib::BuyItemInfo& entry);
     [[nodiscard]] bool ApplySavedState();

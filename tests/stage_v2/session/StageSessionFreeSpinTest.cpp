@@ -33,9 +33,10 @@ using SS = EnumStageSceneState;
 
 constexpr int kScatter = 6;
 constexpr int kRespinSymbol = 7;
-// Seed 4 brings 3 scatters on spin 34, a retrigger of 4 scatters five free spins later and a respin
-// on spin 1.
-constexpr std::int32_t kSeed = 4;
+// Seed 123 brings 3 scatters on spin 30 and a retrigger of 4 scatters five free spins later; seed 225
+// a respin on spin 1.
+constexpr std::int32_t kSeed = 123;
+constexpr std::int32_t kRespinSeed = 225;
 
 int Count(const SpinReport& r, int symbol) {
     int n = 0;
@@ -147,7 +148,7 @@ TEST_F(StageSessionFreeSpin, ScattersStartARunThatARetriggerLengthensAndItsResul
 }
 
 TEST_F(StageSessionFreeSpin, TheRespinSymbolGivesOneFreeRespin) {
-    StageSession& s = Start(kSeed);
+    StageSession& s = Start(kRespinSeed);
     auto first = s.Spin();
     ASSERT_TRUE(first) << first.error();
     EXPECT_TRUE(first->respinNext);

@@ -72,6 +72,8 @@ public:
     engine::RoutineHandle autoCor; // the pending automatic next spin
     bool totalhighlight = false;
     bool isquitting = false;
+    // The end of a run was queued by this spin, and with it the first normal-spin result drawn.
+    bool fsEndDrawn_ = false;
 
     // Set-up by the stage start-up, after the evaluator, the pay rule and the plot: draws the first result.
     void Init() override;

@@ -3,6 +3,7 @@
 // spins, and the restore of a saved run when the stage opens.
 
 #include <string>
+#include <utility>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
@@ -284,6 +285,13 @@ void Engine_Std::NormalSpin() {
     if (!sd) return;
     EventBag::Invoke(EnumEvent::EvRg_NormalSpinAfter);
     sd->fsMax = 0;
+    if (auto award = std::exchange(sd->fsAwardAfterRun, std::nullopt)) {
+        sd->fsCnt = sd->fsMax = award->cnt;
+        if (award->startMoney) {
+            sd->fsMoney = award->fsMoney;
+            sd->fsTotalMoney = award->fsTotalMoney;
+        }
+    }
     StartCoroutine(NormalSpinCor());
 }
 

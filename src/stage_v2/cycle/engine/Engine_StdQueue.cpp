@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
@@ -44,6 +45,7 @@ void Engine_Std::EvRgNg_SpinEn() {
     if (!sd || !gd) return;
     EventBag::Invoke(EnumEvent::EvNgPl_Check);
     sd->lastSpinTime = engine::Clock::UtcNowMs();
+    fsEndDrawn_ = false;
 
     const bool S = sd->CheckHitFlag(HS::Es_ScatterHit);
     if (S) {
@@ -181,6 +183,7 @@ void Engine_Std::ActionEnQueue(EnumEngineAction action) {
         break;
     case Action::FreeSpinEnd:
         // The first normal-spin result is drawn now, so the spin end does not draw again.
+        fsEndDrawn_ = true;
         if (sd->reports.sendFSUdpAnalytics) sd->reports.sendFSUdpAnalytics();
         sd->nextState &= ~SS::Es_FS;
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Ns);
@@ -203,7 +206,8 @@ engine::Routine Engine_Std::SpinEnCor() {
     sd->preState = sd->enumStageState;
     const bool scatter = HasFlag(sd->hitState, HS::Es_ScatterCurrent);
     const bool bonus = HasFlag(sd->hitState, HS::Es_BonusCurrent);
-    const bool retrigger = HasFlag(sd->hitState, HS::Es_Retrigger);
+    // The retrigger mark outlives its presentation; only a scatter of this spin retriggers.
+    const bool retrigger = scatter && HasFlag(sd->hitState, HS::Es_Retrigger);
     if (scatter || bonus) sd->enumStageState &= ~SS::Es_Play;
     if (!HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->enumStageState, SS::Es_Auto))
         EventBag::Invoke(EnumEvent::EvSn_WaitMainBGM);
@@ -211,7 +215,8 @@ engine::Routine Engine_Std::SpinEnCor() {
     const bool eoPlotBonus = HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus);
     // Free spins that start draw their own first result; the last free spin drew when it was queued.
     const bool fsStarts = scatter && !retrigger && (!bonus || !eoPlotBonus);
-    const bool fsEnded = LastFreeSpinPlayed() && !retrigger;
+    // Its own award may already count the spins of a new run, so the queue, not the count, tells.
+    const bool fsEnded = std::exchange(fsEndDrawn_, false);
     if (fsStarts || fsEnded) {
         if (HasFlag(sd->opState, EnumStageOption::Eo_Bonus)) sd->hitState &= ~HS::Es_BonusHit;
         sd->hitState &= ~(HS::Es_ScatterHit | HS::Es_Retrigger | HS::Es_JumboHit);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/base/FlagWord.h"
 #include "core/errors/EnumActionState.h"
@@ -173,7 +174,10 @@ void Scatter::EvSc_CheckFSM() {
         if (sData->scatterPay >= 1) sData->SetHitState(H::Es_ScatterHit);
         return;
     }
-    const bool inFs = Lib::HasFlag(sData->enumStageState, SS::Es_FS);
+    sData->fsAwardAfterRun.reset(); // each draw is judged afresh
+    // A result is judged by the spins it is drawn for: the first normal-spin result after a run is drawn
+    // while the run's result still shows, and its scatters start a new run rather than retrigger.
+    const bool inFs = Lib::HasFlag(sData->nextState, SS::Es_FS);
     if (fsLock && inFs) sData->scatterPay = 0;
     else if (CheckScatterPay) CheckScatterPay();
     addCount = sData->scatterPay;
@@ -185,10 +189,22 @@ void Scatter::EvSc_CheckFSM() {
     if (sData->uLocClass) ++sData->uLocClass->analyticsData.scHitCnt;
     if (!inFs) {
         sData->RemoveHitState(H::Es_Retrigger);
+        const IRespin* respin = sData->respin.get();
+        const bool startMoney = respin && respin->RespinType() == EnumRespinType::Spin3;
+        if (Lib::HasFlag(sData->enumStageState, SS::Es_FS)) {
+            // The ending run still shows its counts and money: the award waits for normal spins.
+            StageSceneData::FsAwardAfterRun award{addCount, startMoney, sData->fsMoney, sData->fsTotalMoney};
+            if (startMoney) {
+                SetStartMoney();
+                std::swap(award.fsMoney, sData->fsMoney);
+                std::swap(award.fsTotalMoney, sData->fsTotalMoney);
+            }
+            sData->fsAwardAfterRun = award;
+            return;
+        }
         sData->fsMax = addCount;
         sData->fsCnt = addCount;
-        const IRespin* respin = sData->respin.get();
-        if (respin && respin->RespinType() == EnumRespinType::Spin3) SetStartMoney();
+        if (startMoney) SetStartMoney();
         return;
     }
     if (retrigger) sData->SetHitState(H::Es_Retrigger);

@@ -121,6 +121,7 @@ TEST_F(ScatterFeature, NoExtraPayWithoutTheScatterPayFlag) {
 TEST_F(ScatterFeature, InFreeSpinsAnAwardRetriggersOrNot) {
     Kind(EnumScatterType::FSCount);
     sd->enumStageState |= SS::Es_FS;
+    sd->nextState |= SS::Es_FS;
     sd->fsCnt = 2;
     sd->fsMax = 10;
     Draw(3);
@@ -135,14 +136,42 @@ TEST_F(ScatterFeature, InFreeSpinsAnAwardRetriggersOrNot) {
     EXPECT_EQ(sd->fsMax, 10);
 }
 
+// The first normal-spin result after a run is drawn while the run's counts still show: its scatters
+// start a new run, whose count waits for normal spins instead of writing over the ending run's.
+TEST_F(ScatterFeature, AnAwardDrawnForNormalSpinsWhileARunEndsWaitsForNormalSpins) {
+    Kind(EnumScatterType::FSCount);
+    sd->enumStageState |= SS::Es_FS; // the run's last result still shows
+    sd->fsCnt = 0;
+    sd->fsMax = 13;
+    sd->SetHitState(H::Es_Retrigger); // a retrigger earlier in the run
+    Draw(3);
+    EXPECT_TRUE(Lib::HasFlag(sd->hitState, H::Es_ScatterHit));
+    EXPECT_FALSE(Lib::HasFlag(sd->hitState, H::Es_Retrigger));
+    EXPECT_EQ(sd->fsCnt, 0);
+    EXPECT_EQ(sd->fsMax, 13);
+    ASSERT_TRUE(sd->fsAwardAfterRun);
+    EXPECT_EQ(sd->fsAwardAfterRun->cnt, 8);
+    // A draw again without the scatters takes the award back.
+    Draw(2);
+    EXPECT_FALSE(sd->fsAwardAfterRun);
+    // Outside any run the award is the count at once.
+    sd->enumStageState &= ~SS::Es_FS;
+    Draw(4);
+    EXPECT_FALSE(sd->fsAwardAfterRun);
+    EXPECT_EQ(sd->fsCnt, 12);
+    EXPECT_EQ(sd->fsMax, 12);
+}
+
 TEST_F(ScatterFeature, LockFreeSpinsAwardNothing) {
     sd->jsonRule_Engine.rule.bonusFS.type = EnumBonusFSType::Lock;
     Kind(EnumScatterType::FSCount);
     sd->enumStageState |= SS::Es_FS;
+    sd->nextState |= SS::Es_FS;
     Draw(5);
     EXPECT_EQ(sd->scatterPay, 0);
     EXPECT_FALSE(Lib::HasFlag(sd->hitState, H::Es_ScatterHit));
     sd->enumStageState &= ~SS::Es_FS;
+    sd->nextState &= ~SS::Es_FS;
     Draw(5);
     EXPECT_EQ(sd->scatterPay, 12);
 }
@@ -230,6 +259,7 @@ TEST_F(ScatterFeature, ARetriggerAddsTheSpinsAndTheAfterRoutineShowsTheCount) {
              {EnumEvent::EvUI_Display, "display"},
              {EnumEvent::EvScNg_PlayScatterEn, "scatterEnd"}});
     sd->enumStageState |= SS::Es_FS;
+    sd->nextState |= SS::Es_FS;
     sd->fsCnt = 2;
     sd->fsMax = 10;
     Draw(4);
