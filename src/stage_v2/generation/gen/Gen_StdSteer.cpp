@@ -146,8 +146,12 @@ void Gen_Std::Steer() {
                                           ? 0.0f
                                           : UtilMath::Divide(static_cast<float>(sd.currentSerialNoFS),
                                                              static_cast<float>(sd.maxSerialNoFS), 0.0f);
-                    if (sd.forceFs2Cnt < sd.forceFs2Max &&
-                        gap * 100.0f >= static_cast<float>(At(sd.forceFs2HitPer, sd.forceFs2Cnt))) {
+                    // Each tease has its step in the table: past its last step there is no tease.
+                    const bool stepListed = sd.forceFs2Cnt >= 0 &&
+                                            sd.forceFs2Cnt < static_cast<int>(sd.forceFs2HitPer.size());
+                    if (sd.forceFs2Cnt < sd.forceFs2Max && stepListed &&
+                        gap * 100.0f >=
+                            static_cast<float>(sd.forceFs2HitPer[static_cast<std::size_t>(sd.forceFs2Cnt)])) {
                         Gen_FreeSpin(2);
                         ++sd.forceFs2Cnt;
                         if (sd.forceFs2HitPerIdx < static_cast<int>(sd.forceFs2HitPer.size()) - 1)
