@@ -20,6 +20,7 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"
 #include "game_server/dispatcher/ILocalHandler10000.h"
+#include "stage_v2/data/ModelCheck.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -116,6 +117,26 @@ std::vector<float> ToFloats(const std::vector<int>& v) { return {v.begin(), v.en
 void StageSceneData::ReportFatal(const std::string& message) {
     // Raised so the error reaches the engine-error path: reported, the stage under maintenance for the day.
     engine::Log::Error(message);
+}
+
+std::optional<StageParseError> StageSceneData::CheckRules() {
+    const Rule& rule = jsonRule_Engine.rule;
+    std::optional<std::string> bad = ModelCheck::Reels(rule.ns.reel, "rules: rule.ns.reel");
+    if (!bad) bad = ModelCheck::Reels(rule.fs.reel, "rules: rule.fs.reel");
+    if (!bad) return std::nullopt;
+    ReportFatal(*bad);
+    return StageParseError{*bad};
+}
+
+std::optional<StageParseError> StageSceneData::CheckPays() {
+    double largestBet = betMoney;
+    if (gData)
+        for (float bet : gData->bettingTable) largestBet = std::max<double>(largestBet, bet);
+    std::optional<std::string> bad = ModelCheck::Pays(jsonRule_Pay.payNS, largestBet, "payNS");
+    if (!bad && jsonRule_Pay.payFS) bad = ModelCheck::Pays(*jsonRule_Pay.payFS, largestBet, "payFS");
+    if (!bad) return std::nullopt;
+    ReportFatal(*bad);
+    return StageParseError{*bad};
 }
 
 void StageSceneData::FitBetLevel(int level) {
@@ -241,8 +262,15 @@ std::optional<StageParseError> StageSceneData::ParseTuning(const Json& sDataJson
     // 3. gen_all: the derived structures are rebuilt even when the tables fail their check.
     if (sData.Has("gen_all")) {
         std::vector<std::vector<std::vector<int>>> tables;
-        if (sData.Checked("gen_all", tables)) RebuildNsTables(GenTables::FromNested(tables));
-        else RebuildNsTables(genTable);
+        if (sData.Checked("gen_all", tables)) {
+            // Checked before their bags are built: a bag holds a reel's whole weight.
+            auto refs = GenTables::FromNested(tables);
+            const int reels = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
+            if (auto bad = ModelCheck::Tables(refs, reels, "stage info: sData.gen_all")) return fatal(*bad, false);
+            RebuildNsTables(refs);
+        } else {
+            RebuildNsTables(genTable);
+        }
     }
 
     // 4. ns2, or ns when there is no ns2
@@ -254,10 +282,14 @@ std::optional<StageParseError> StageSceneData::ParseTuning(const Json& sDataJson
     }
 
     // 5. fs
-    if (sData.Has("fs")) ParseFs(sData.Child("fs").obj());
+    if (sData.Has("fs"))
+        if (auto bad = ParseFs(sData.Child("fs").obj())) return fatal(*bad, false);
 
     // 6. bo
     if (sData.Has("bo")) ParseBo(sData.Child("bo").obj());
+
+    // The tables each mode draws from: none missing, none that cannot be drawn.
+    if (auto bad = CheckTables()) return fatal(*bad, false);
 
     // 7. the first gaps of the forced wins and free spins
     const int L = LevelRow();
@@ -318,6 +350,20 @@ std::optional<StageParseError> StageSceneData::ParseTuning(const Json& sDataJson
     // 12.
     Lib::EventBag::Invoke(Lib::EnumEvent::EvPl_ExternalData);
     Lib::EventBag::Invoke(Lib::EnumEvent::Ev_ExternalBonus);
+    return std::nullopt;
+}
+
+std::optional<std::string> StageSceneData::CheckTables() const {
+    const int nsReels = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
+    const int fsReels = static_cast<int>(jsonRule_Engine.rule.fs.reel.stripSlotCnt.size());
+    if (genTable.empty()) return "stage info: sData.gen_all has no generation table; normal spins draw from it";
+    if (auto bad = ModelCheck::Tables(genTable, nsReels, "stage info: sData.gen_all")) return bad;
+    if (jsonRule_Symbol.scatterId >= 0 && genTableFS.empty())
+        return "stage info: sData.fs.gen_fs has no free-spin table; the stage's scatters start free spins";
+    // Under a free-spin choice the tables are the options'.
+    const bool select = jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select;
+    if (auto bad = ModelCheck::Tables(select ? genTableFSSelect : genTableFS, fsReels, "stage info: sData.fs.gen_fs"))
+        return bad;
     return std::nullopt;
 }
 
@@ -460,10 +506,15 @@ std::optional<StageParseError> StageSceneData::ParseNs(const Json& nsJson, bool 
     return std::nullopt;
 }
 
-void StageSceneData::ParseFs(const Json& fsJson) {
+std::optional<std::string> StageSceneData::ParseFs(const Json& fsJson) {
     const Section fs(fsJson, "sData.fs", stageClassLevel);
     std::vector<std::vector<std::vector<int>>> tables;
-    if (fs.Checked("gen_fs", tables)) RebuildFsTables(GenTables::FromNested(tables));
+    if (fs.Checked("gen_fs", tables)) {
+        auto refs = GenTables::FromNested(tables);
+        const int reels = static_cast<int>(jsonRule_Engine.rule.fs.reel.stripSlotCnt.size());
+        if (auto bad = ModelCheck::Tables(refs, reels, "stage info: sData.fs.gen_fs")) return bad;
+        RebuildFsTables(refs);
+    }
     (void)fs.Checked("forceFs", forceFs);
     (void)fs.Checked("forceFsRange", forceFsRange);
     (void)fs.Checked("maxFsPer", maxFSPer);
@@ -474,12 +525,12 @@ void StageSceneData::ParseFs(const Json& fsJson) {
     (void)fs.ByClass("maxRegenCnt", fsMaxRegenCnt);
     (void)fs.Checked("gen_fsLev", gen_fslev);
     std::vector<std::vector<float>> select;
-    if (!fs.Checked("select", select)) return;
+    if (!fs.Checked("select", select)) return std::nullopt;
     if (select.size() != optFsSelect.size()) {
         Lib::GlobalData::SendError(Lib::TextFormat::Format("select count not match, local {0}, server {1}",
                                                            static_cast<int>(optFsSelect.size()),
                                                            static_cast<int>(select.size())));
-        return;
+        return std::nullopt;
     }
     for (std::size_t i = 0; i < select.size(); ++i) {
         if (select[i].size() < 2) {
@@ -493,6 +544,7 @@ void StageSceneData::ParseFs(const Json& fsJson) {
         if (i < fsSelectMulti.size())
             if (engine::Text* t = fsSelectMulti[i].get()) t->SetText("x" + Lib::FloatText(optFsSelect[i].var));
     }
+    return std::nullopt;
 }
 
 void StageSceneData::ParseBo(const Json& boJson) {

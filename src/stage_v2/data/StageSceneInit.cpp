@@ -63,7 +63,11 @@ void StageSceneInit::Step2() {
         if (gData->OrthoSize() != 0) gData->OrthoSizeInv = 1 / gData->OrthoSize();
     }
 
-    sData->Init();
+    // A model that cannot work goes no further: no generator, no draw, no spin bar to take a stake.
+    if (auto stopped = sData->Init()) {
+        bErr = true;
+        return;
+    }
     if (ICommon* bar = sData->spinBar.get()) bar->Init();
 }
 

@@ -23,7 +23,7 @@ class StageSceneInit : public engine::Component {
 public:
     Lib::GlobalData* gData = nullptr;
     StageSceneData* sData = nullptr;
-    bool bErr = false; // skips the third step; nothing sets it
+    bool bErr = false; // skips the third step: set when the stage's model stopped the hub's set-up
     engine::Ref<engine::RectTransform> canvas;
     engine::Ref<engine::GameObject> plot;
     Play::EnumActorGen genType = Play::EnumActorGen::None;

@@ -212,7 +212,8 @@ void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& first
     }
 }
 
-void StageSceneData::Init() {
+std::optional<StageParseError> StageSceneData::Init() {
+    startError.reset();
     AddListeners();
     for (std::size_t id = 0; id < symbolImages.size(); ++id)
         symbolImageDic.try_emplace(static_cast<int>(id), symbolImages[id]);
@@ -225,6 +226,11 @@ void StageSceneData::Init() {
         }
         popup->closeButton = popupObject->GetComponentInChildren<engine::Button>(true);
         popup->popupani = popupObject->GetComponent<engine::Animator>();
+    }
+
+    if (auto bad = CheckRules()) {
+        startError = bad;
+        return bad;
     }
 
     Rule& rule = jsonRule_Engine.rule;
@@ -273,7 +279,15 @@ void StageSceneData::Init() {
         expandReelCurrent.assign(U(reelCount), false);
     }
 
-    if (auto err = InitExternal()) engine::Log::Warning("stage info not used: " + err->message);
+    if (auto err = InitExternal()) {
+        startError = err;
+        return err;
+    }
+    // The pays as the stage info left them.
+    if (auto bad = CheckPays()) {
+        startError = bad;
+        return bad;
+    }
 
     auto& sym = jsonRule_Symbol;
     for (const SymbolRule& s : sym.symbols) {
@@ -321,6 +335,7 @@ void StageSceneData::Init() {
 
     if (optChangeSymbol) resultScatterNoChange = perReel();
     ImportGauge();
+    return std::nullopt;
 }
 
 // ----- Listeners -----

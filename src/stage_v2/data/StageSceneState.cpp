@@ -430,7 +430,7 @@ void StageSceneData::SaveAndUpload() {
 }
 
 void StageSceneData::Ev_SaveState() {
-    if (isSaving) return;
+    if (isSaving || startError) return; // a stage that did not start has nothing to save
     isSaving = true;
     struct Clear {
         bool& flag;
@@ -440,11 +440,13 @@ void StageSceneData::Ev_SaveState() {
 }
 
 void StageSceneData::Ev_SaveStateNow() {
+    if (startError) return;
     SaveAndUpload();
     (void)platform::Preferences::Current().Save();
 }
 
 void StageSceneData::Ev_SaveStateLocal() {
+    if (startError) return;
     StateSave();
     WriteStateText();
 }

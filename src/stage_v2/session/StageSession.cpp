@@ -171,6 +171,8 @@ engine::Result<void> StageSession::Enter() {
     if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
     engine_->RunFrames(1);
     if (!Hub()) return engine::Error{"the stage scene has no stage hub"};
+    if (const auto& stopped = Hub()->startError)
+        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
     return {};
 }
 

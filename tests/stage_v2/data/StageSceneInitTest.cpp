@@ -1,13 +1,18 @@
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -85,6 +90,8 @@ protected:
         ns.reel.bottom = 1;
         ns.reel.stripSlotCnt = {3, 3, 3, 3, 3};
         ns.reel.slotCnt = {20, 20, 20, 20, 20};
+        ns.reel.normalSpeed = 20;
+        ns.reel.fastSpeed = 30;
         ns.gen.firstSymbolCnt.resize(5);
         for (auto& row : ns.gen.firstSymbolCnt) row.col = std::vector<int>(6, 1);
         for (int k = 0; k < 6; ++k) {
@@ -125,6 +132,21 @@ protected:
         jackpot->log = &log;
         sd->jackpot = engine::Ref<IJackpotAccess>(jackpot);
     }
+    // Edits the stage info document before the scene starts.
+    void EditDoc(const std::function<void(nlohmann::ordered_json&)>& edit) {
+        auto doc = nlohmann::ordered_json::parse(gd().stageStateString);
+        edit(doc);
+        gd().stageStateString = doc.dump();
+    }
+    // A stage with a scatter draws its free spins from tables of their own: here the normal ones.
+    void GiveFreeSpinTables() {
+        EditDoc([](nlohmann::ordered_json& d) {
+            auto& fs = d["sData"]["fs"];
+            fs["gen_fs"] = d["sData"]["gen_all"];
+            fs["forceFs"] = {{"a", {100}}, {"v", {-1}}};
+            fs["forceFsRange"] = {{"a", {10}}, {"v", {-1}}};
+        });
+    }
     void StartScene() {
         hubObject->SetActive(true);
         initObject->SetActive(true);
@@ -146,8 +168,10 @@ TEST_F(StageStartUp, PartsAreSetUpInOrderEndingWithTheEngine) {
     sd->jsonRule_Symbol.bonusId = 4;
     sd->jsonRule_Symbol.scatterId = 5;
     sd->jsonRule_Symbol.jackpotId = {3};
+    GiveFreeSpinTables();
     init->hitType = EnumActorHit::Hit_All;
     StartScene();
+    ASSERT_FALSE(sd->startError) << sd->startError->message;
     const std::vector<std::string> expected = {
         // the hub's own set-up
         "bonus", "jackpot", "scatter", "respin",
@@ -203,6 +227,8 @@ TEST_F(StageStartUp, FreeSpinRulesOfTheirOwnAreKeptAndBuildTheirUrns) {
     fs.reel.bottom = 1;
     fs.reel.stripSlotCnt = {4, 4, 4, 4, 4};
     fs.reel.slotCnt = {30, 30, 30, 30, 30};
+    fs.reel.normalSpeed = 25;
+    fs.reel.fastSpeed = 35;
     fs.gen.firstSymbolCnt.resize(5);
     for (auto& row : fs.gen.firstSymbolCnt) row.col = std::vector<int>{2, 0, 1};
     StartScene();
@@ -277,6 +303,107 @@ TEST_F(StageStartUp, TheCanvasHeightSpansTheCameraView) {
     EXPECT_FLOAT_EQ(gd().OrthoSize(), 100);
     EXPECT_FLOAT_EQ(gd().OrthoSizeInv, 0.01f);
 }
+
+// A model that cannot work stops the start-up where it is found: nothing is drawn, no part takes a
+// stake, the message names the key, and the stage saves nothing over the player's records.
+struct Refusal {
+    const char* name;
+    std::function<void(StageSceneData&)> rules;
+    std::function<void(nlohmann::ordered_json&)> doc;
+    const char* message;
+};
+
+nlohmann::ordered_json& FirstTable(nlohmann::ordered_json& d) { return d["sData"]["gen_all"]["a"][0]; }
+
+const Refusal kRefusals[] = {
+    {"ReelWithoutCells",
+     [](StageSceneData& s) { s.jsonRule_Engine.rule.ns.reel.stripSlotCnt[1] = 0; },
+     {},
+     "rules: rule.ns.reel.stripSlotCnt[1] is 0"},
+    {"ReelOfTwoThousandMillionCells",
+     [](StageSceneData& s) { s.jsonRule_Engine.rule.ns.reel.stripSlotCnt[4] = 2000000000; },
+     {},
+     "rules: rule.ns.reel.stripSlotCnt[4] is 2000000000"},
+    {"StripOfTwoThousandMillionCells",
+     [](StageSceneData& s) { s.jsonRule_Engine.rule.ns.reel.slotCnt[0] = 2000000000; },
+     {},
+     "rules: rule.ns.reel.slotCnt[0] is 2000000000"},
+    {"ReelsThatDoNotMove",
+     [](StageSceneData& s) { s.jsonRule_Engine.rule.ns.reel.normalSpeed = 0; },
+     {},
+     "rules: rule.ns.reel.normalSpeed is 0"},
+    {"PayTheWinCannotHold",
+     {},
+     [](nlohmann::ordered_json& d) { d["sData"]["payTable"]["a"][1][0] = 2147483647; },
+     "payNS.symbol[1][3] is 2147483647"},
+    {"NegativePay",
+     {},
+     [](nlohmann::ordered_json& d) { d["sData"]["payTable"]["a"][2][1] = -5; },
+     "payNS.symbol[2][4] is -5"},
+    {"WeightsAllZero",
+     {},
+     [](nlohmann::ordered_json& d) {
+         for (auto& reel : FirstTable(d)) reel = nlohmann::ordered_json::array({0, 0, 0, 0, 0, 0});
+     },
+     "stage info: sData.gen_all[0] reel 0 weighs nothing"},
+    {"NegativeWeight",
+     {},
+     [](nlohmann::ordered_json& d) { FirstTable(d)[2][3] = -1; },
+     "stage info: sData.gen_all[0] reel 2 symbol 3 weighs -1"},
+    {"WeightsWhoseTotalOverflows",
+     {},
+     [](nlohmann::ordered_json& d) {
+         FirstTable(d)[3][0] = 2000000000;
+         FirstTable(d)[3][1] = 2000000000;
+     },
+     "stage info: sData.gen_all[0] reel 3 weighs 4000000004 in all"},
+    {"WeightOneAboveTheLargest",
+     {},
+     [](nlohmann::ordered_json& d) { FirstTable(d)[1][0] = 1000000 - 8 + 1; },
+     "stage info: sData.gen_all[0] reel 1 weighs 1000001 in all"},
+    {"NoGenerationTable",
+     {},
+     [](nlohmann::ordered_json& d) { d["sData"]["gen_all"]["a"] = nlohmann::ordered_json::array(); },
+     "stage info: sData.gen_all has no generation table"},
+    {"NoLevelList",
+     {},
+     [](nlohmann::ordered_json& d) { d["sData"]["ns"].erase("gen_lev"); },
+     "stage info: gen_lev is missing"},
+    {"ScattersWithoutFreeSpinTables",
+     [](StageSceneData& s) { s.jsonRule_Symbol.scatterId = 5; },
+     {},
+     "stage info: sData.fs.gen_fs has no free-spin table"},
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class StageStartUpRefusal : public StageStartUp, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(StageStartUpRefusal, AModelThatCannotWorkIsRefusedNotPlayed) {
+    const Refusal& c = GetParam();
+    AllParts();
+    init->hitType = EnumActorHit::Hit_Line;
+    if (c.rules) c.rules(*sd);
+    if (c.doc) EditDoc(c.doc);
+    engine::LogCapture lines;
+    StartScene();
+    ASSERT_TRUE(sd->startError);
+    EXPECT_NE(sd->startError->message.find(c.message), std::string::npos) << sd->startError->message;
+    EXPECT_TRUE(lines.Contains(engine::LogType::Error, c.message)); // the engine-error path takes it from here
+    EXPECT_TRUE(init->bErr);
+    EXPECT_EQ(sd->gen, nullptr);
+    EXPECT_EQ(sd->hit, nullptr);
+    for (const char* part : {"spinBar", "engine", "EvGn_Gen", "EvRg_Init"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), part), 0) << part;
+    // The saves of a spin, a pause and a quit write nothing of a stage that did not start.
+    sd->Ev_SaveStateLocal();
+    sd->Ev_SaveStateNow();
+    const Lib::UserStageClass* part = gd().userStageData[100].RoomClass(0);
+    EXPECT_TRUE(!part || !part->sState) << *part->sState;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, StageStartUpRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(StageStartUp, TheEvaluatorFollowsTheHitType) {
     init->hitType = EnumActorHit::Hit_Line;
