@@ -283,6 +283,7 @@ void StageSceneData::Init() {
             if (!resultCollect.count(k)) {
                 resultCollect[k] = perReel();
                 resultCollectCurrent[k] = perReel();
+                resultCollectSlots[k] = {};
             }
         }
         if (Lib::HasFlag(s.type, EnumSymbolType::Change)) {
