@@ -92,6 +92,7 @@
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "platform/PurchaseService.h"
 
 namespace engine {
@@ -426,6 +427,9 @@ public:
     // --- Scene references (set by the title scene) ---
     engine::Ref<engine::GameObject> topObject, topCanvas, popupCanvas, commonCanvas, wheelObject, waitImage, darkBack;
     engine::Ref<engine::Transform> topCoinTrans, topExpTrans, chipTopFrameRoot;
+    // The top bar's chip icon and the pictures of its chip and jackpot-time popups; the stage's
+    // jackpot-time panel gives them its own art.
+    engine::Ref<engine::Image> topChip, chipPopupText, jpTimePopupText;
     ImageDictionary iconSpr;         // the lobby's stage icons
     ImageArrayDictionary tipSprites; // loading tips by stage number, filled by the title
     // The five-of-a-kind animation, held by the global object so it outlives the stage scene; may be absent.

@@ -138,4 +138,7 @@ private:
     static void DeserializeFailed(const char* why);
 };
 
+// Names a text key in the stored maps' messages ("Key already exists: stageexit").
+[[nodiscard]] inline std::string_view EnumMemberName(TextModule::KeyString key) { return TextModule::KeyName(key); }
+
 } // namespace Tarvo::Lib

@@ -62,6 +62,10 @@ class ILocalHandler10000;
 
 namespace Tarvo::StageScene_v2 {
 
+namespace Play {
+class SlotAction;
+}
+
 // A stage info document that cannot be used: the message names the mismatch or the missing key.
 struct StageParseError {
     std::string message;
@@ -203,6 +207,9 @@ public:
     Grid resultBonus, resultScatter, resultJackpot, resultBonusCurrent, resultScatterCurrent, resultJackpotCurrent,
         resultScatterNoChange;
     std::map<int, Grid> resultCollect, resultCollectCurrent;
+    // Per collect symbol, the reel cells that show it in the spin on screen: the reel group gathers them
+    // after each spin, before the plot hears its action, and the plots read them from here.
+    std::map<int, std::vector<engine::Ref<Play::SlotAction>>> resultCollectSlots;
     std::vector<int> payList, payListCurrent;
     std::vector<EnumJackpotGrade> jackpotPay;
     int bonusPay = 0;

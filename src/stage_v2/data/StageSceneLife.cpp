@@ -297,6 +297,7 @@ std::optional<StageParseError> StageSceneData::Init() {
             if (!resultCollect.count(k)) {
                 resultCollect[k] = perReel();
                 resultCollectCurrent[k] = perReel();
+                resultCollectSlots[k] = {};
             }
         }
         if (Lib::HasFlag(s.type, EnumSymbolType::Change)) {

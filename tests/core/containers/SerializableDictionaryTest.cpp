@@ -9,6 +9,7 @@
 
 #include "core/containers/IntDictionary.h"
 #include "core/errors/EnumActionState.h"
+#include "core/text/TextModule.h"
 
 using namespace Tarvo::Lib;
 
@@ -161,6 +162,17 @@ TEST(SerializableDictionary, EnumerationKeysAreNamedByTheirMembers) {
     events.Add(EnumEvent::Ev_Spin, 1);
     EXPECT_EQ(Catch<ArgumentException>([&] { events.Add(EnumEvent::Ev_Spin, 1); }).Message(),
               "Key already exists: Ev_Spin");
+
+    SerializableDictionary<TextModule::KeyString, int> texts;
+    texts.Add(TextModule::KeyString::stageexit, 1);
+    EXPECT_EQ(Catch<ArgumentException>([&] { texts.Add(TextModule::KeyString::stageexit, 2); }).Message(),
+              "Key already exists: stageexit");
+    EXPECT_EQ(Catch<KeyNotFoundException>([&] { (void)texts.Item(TextModule::KeyString::waitconnect); }).Message(),
+              "waitconnect");
+    EXPECT_EQ(Catch<KeyNotFoundException>([&] {
+                  (void)texts.Item(static_cast<TextModule::KeyString>(TextModule::KeyStringCount));
+              }).Message(),
+              "37");
 
     SerializableDictionary<Unnamed, int> unnamed;
     EXPECT_EQ(Catch<KeyNotFoundException>([&] { (void)unnamed.Item(Unnamed::B); }).Message(), "7");

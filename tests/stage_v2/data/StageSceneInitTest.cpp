@@ -286,6 +286,8 @@ TEST_F(StageStartUp, SymbolRolesFromTheirTypes) {
     ASSERT_EQ(sd->resultCollect.count(2), 1u);
     EXPECT_EQ(sd->resultCollect[2].size(), 5u);
     EXPECT_EQ(sd->resultCollectCurrent[2].size(), 5u);
+    ASSERT_EQ(sd->resultCollectSlots.count(2), 1u);
+    EXPECT_TRUE(sd->resultCollectSlots[2].empty());
     EXPECT_EQ(sd->resultScatterNoChange.size(), 5u);
     EXPECT_TRUE(Lib::HasFlag(sd->opState, EnumStageOption::Eo_ChangeSymbol));
     EXPECT_TRUE(Lib::HasFlag(sd->opState, EnumStageOption::Eo_Collect));

@@ -63,6 +63,10 @@ void JackpotTime::Awake() {
         if (engine::Image* face = chipImage.get()) chip->SetSprite(face->sprite());
         if (!gaugeChipTrans) gaugeChipTrans = dynamic_cast<engine::RectTransform*>(chip->transform());
     }
+    if (engine::Image* top = gData->topChip.get())
+        if (engine::Image* face = chipImage.get()) top->SetSprite(face->sprite());
+    if (engine::Image* popup = gData->chipPopupText.get()) popup->SetSprite(chipPopupContent);
+    if (engine::Image* popup = gData->jpTimePopupText.get()) popup->SetSprite(jpTimeContent);
     if (!chipTrans)
         if (engine::Image* face = chipImage.get()) chipTrans = dynamic_cast<engine::RectTransform*>(face->transform());
     if (engine::Transform* root = gData->chipTopFrameRoot.get()) {

@@ -315,6 +315,43 @@ void Social::RoomUpdateReceive() {
     mate = FindMate();
 }
 
+void Social::EvSl_UserUpdate() {
+    if (!gData || !sData) return;
+    const Json list = AsJson(Json(gData->socialString));
+    if (!list.is_array()) return;
+    const int me = MyUid();
+    const std::int64_t lastSpin = sData->lastSpinTime / 1000;
+    std::int64_t newest = 0;
+    for (const Json& entry : list) {
+        const auto uid = IntField(entry, "uId");
+        const auto rec = LongField(entry, "rec");
+        if (!uid || *uid == me || !rec) continue;
+        // Record times are whole seconds; one too far for milliseconds is no later than any other.
+        constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / 1000;
+        if (*rec > kMaxSeconds || *rec < -kMaxSeconds || *rec * 1000 <= lastRec) continue;
+        auto social = entry.find("social");
+        if (social == entry.end()) continue;
+        const Json actions = AsJson(*social);
+        if (!actions.is_array()) continue;
+        for (const Json& action : actions) {
+            const auto wTime = LongField(action, "wTime");
+            if (!wTime || *wTime <= lastTime || static_cast<double>(*wTime - lastSpin) >= longTime) continue;
+            if (!actionPool.empty()) actionPool.pop_front();
+            actionQueue.push_back({*uid, *wTime});
+            newest = std::max(newest, *wTime);
+        }
+    }
+    // The playback takes its reference time before the watermark moves.
+    if (!socialCor) socialCor = StartCoroutine(SocialCor());
+    if (newest > 0) lastTime = newest;
+    lastRec = gData->socialRecMs;
+    lastpNo = gData->socialpNo;
+}
+
+void Social::EvSl_Send() {
+    if (socialSendAction) socialSendAction();
+}
+
 void Social::StopRoom() {
     if (updatecor) StopCoroutine(updatecor);
     updatecor = {};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     int mate = 0;
     std::vector<std::int64_t> delTi;
     std::function<void()> socialSendAction;
+    // The list format's packet number and record time (UTC milliseconds) last taken.
+    int lastpNo = -1;
+    std::int64_t lastRec = std::numeric_limits<std::int64_t>::min();
     std::int64_t lastTime = 0;
     float longTime = 0;
     std::deque<SocialActionData> actionQueue, actionPool;
@@ -71,6 +75,13 @@ public:
     void EvSl_UserUpdateStop();
     void EvSl_UserIn();
     void EvSl_UserOut();
+    // The room update in its list format (GlobalData::socialString: an array of {uId, rec, social});
+    // nothing raises it, the room answers by RoomUpdateReceive.
+    void EvSl_UserUpdate();
+    // Hands the pending activity packets over (socialSendAction); nothing calls it.
+    void EvSl_Send();
+    // Nothing to do at a spin's end; nothing calls it.
+    void EvUI_SpinEnd() {}
 
     // The poll request of the moment (pending activity packets, the mate, the keys to delete).
     [[nodiscard]] std::string RoomUpdateJson();

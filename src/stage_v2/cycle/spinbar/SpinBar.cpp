@@ -103,6 +103,11 @@ StageSceneData& SpinBar::sd() const { return *sData_; }
 bool SpinBar::StageHas(SS s) const { return Lib::UtilEnum::HasState(sd().enumStageState, s); }
 bool SpinBar::NextHas(SS s) const { return Lib::UtilEnum::HasState(sd().nextState, s); }
 bool SpinBar::BarHas(SB s) const { return Lib::UtilEnum::HasState(sd().spinbarState, s); }
+
+bool SpinBar::SpinbarActive() {
+    const StageSceneData* s = StageSceneData::Instance();
+    return s && Lib::UtilEnum::HasState(s->spinbarState, ~SB::Es_Moving);
+}
 bool SpinBar::HitHas(HS s) const { return Lib::UtilEnum::HasState(sd().hitState, s); }
 bool SpinBar::OwnsBoosts() const { return gd().usr.uExt.boCnt >= 1; }
 

@@ -133,6 +133,10 @@ public:
     void SpinBarMoveFinished(); // animation event at the end of a slide
     void EvUI_SpinbarOn();
     void EvUI_SpinbarOff();
+    // A developer's text hook: does nothing, and nothing calls it.
+    void EvUI_CheatText() {}
+    // Whether every bit of the hub's bar state but Es_Moving is set; false without a hub.
+    [[nodiscard]] static bool SpinbarActive();
 
     // --- Boosts ---
     void InitBoost();
@@ -141,6 +145,8 @@ public:
     void CheckBoost();
     void EvUI_ChangeBoMulti();
     void ChangeMultiAnimEvent(); // animation event of the panel's "change"
+    // The hub resets the boost counts itself (EndBoost); the bar's own reset does nothing.
+    void ResetBoost() {}
 
     // --- Small routines ---
     engine::Routine Blink(engine::Ref<engine::Text> text, int count);

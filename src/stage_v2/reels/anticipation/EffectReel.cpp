@@ -137,6 +137,11 @@ void EffectReel::Reset() {
     isActivate = Used = isStopping = false;
 }
 
+void EffectReel::SpinStop() {
+    Reset();
+    isStopping = true;
+}
+
 // ----- Speed and highlights -----
 
 void EffectReel::SpinFast(int) {

@@ -82,6 +82,8 @@ public:
     [[nodiscard]] int LongestSpinCount(int reelID) const;
     // Spin end: every light out, the reel-effect sound stopped.
     virtual void Reset();
+    // An early stop of the anticipation: Reset, then marked stopping. Nothing calls it.
+    void SpinStop();
 
     void SpinFast(int reelID);
     void SpinNormal(int reelID);
@@ -90,6 +92,9 @@ public:
     void ScatterHighlightOn(int reelID);
     void ScatterHighlightOff(int reelID, bool soundOff);
     void PlayHighlight();
+    // Waits for a lit reel that never comes: both do nothing, and nothing calls them.
+    void BonusHighlightWait() {}
+    void ScatterHighlightWait() {}
 
 protected:
     // The largest extended step the mode in force can give the step into reel `reelID` (0: none).

@@ -58,4 +58,18 @@ void EffectReel_LockReel::CheckExtra(int r) {
     if (r == reelCount - 2) LightLast();
 }
 
+engine::Routine EffectReel_LockReel::PlayExtraEffect() {
+    const int n = reelCount;
+    const int m = n - 1;
+    if (lastReel < n - 2) {
+        // The held reels between do not scroll: the wait is the free reel's lead at the normal speed.
+        const int cells = Table(n - 2) - (lastReel >= 0 ? Table(lastReel) : 0);
+        co_await engine::WaitForSeconds(spinspeed * static_cast<float>(cells));
+    }
+    if (BonusCheck) BonusHighlightOn(m);
+    else if (ScatterCheck) ScatterHighlightOn(m);
+    else co_return;
+    SpinFast(m);
+}
+
 } // namespace Tarvo::StageScene_v2::Play

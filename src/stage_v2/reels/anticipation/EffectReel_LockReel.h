@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/object/Routine.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/reel/IReelLockAnticipation.h"
 
@@ -23,6 +24,9 @@ public:
 
     void CheckSpinCountExtra();
     void CheckExtra(int r);
+    // Lights and speeds up the last reel once the last free reel before it would have landed; nothing
+    // starts it.
+    engine::Routine PlayExtraEffect();
 
 protected:
     [[nodiscard]] int LongestExtension(int reelID) const override;

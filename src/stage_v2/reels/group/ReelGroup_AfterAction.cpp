@@ -128,9 +128,9 @@ engine::Routine ReelGroup_Std::PlayExpand() {
 }
 
 engine::Routine ReelGroup_Std::PlayCollect() {
-    if (sdResultCollect) {
+    if (sdResultCollect && sdResultCollectSlot) {
         for (const auto& [symbol, lists] : *sdResultCollect) {
-            auto& cells = sdResultCollectSlot[symbol];
+            auto& cells = (*sdResultCollectSlot)[symbol];
             cells.clear();
             for (std::size_t i = 0; i < lists.size() && i < reelArray.size(); ++i) {
                 Reel* reel = reelArray[i].get();

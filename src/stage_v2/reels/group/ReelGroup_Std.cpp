@@ -104,6 +104,7 @@ void ReelGroup_Std::Init() {
     SetRuleMax();
     sdFixedSlotData = &sData->arrReelFixed;
     sdResultCollect = &sData->resultCollectCurrent;
+    sdResultCollectSlot = &sData->resultCollectSlots;
     if (engine::GameObject* area = NSClickArea.get()) {
         auto* trigger = area->GetComponent<engine::EventTrigger>();
         if (!trigger) trigger = area->AddComponent<engine::EventTrigger>();

@@ -50,7 +50,7 @@ public:
     engine::Ref<EffectReel> effectReel;
     std::vector<std::vector<int>>* sdFixedSlotData = nullptr;
     std::map<int, std::vector<std::vector<int>>>* sdResultCollect = nullptr;
-    std::map<int, std::vector<engine::Ref<SlotAction>>> sdResultCollectSlot;
+    std::map<int, std::vector<engine::Ref<SlotAction>>>* sdResultCollectSlot = nullptr; // the hub's, for the plots
     std::vector<CoroutineDelegate> afterActions, afterActionsNS, afterActionsFS;
     Action SetNext, SetNextNS, SetNextFS;
     engine::RoutineHandle highlightCor;

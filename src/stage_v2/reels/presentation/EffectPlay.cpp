@@ -49,7 +49,7 @@ void EffectPlay::Awake() { Listen(true); }
 void EffectPlay::OnDestroy() {
     if (!isquitting) Listen(false);
     // The sprite routine belongs to this stage's presenter; the next stage sets its own.
-    if (ActiveImage == &BlinkImage || ActiveImage == &PulseImage) ActiveImage = nullptr;
+    if (ActiveImage == static_cast<ActImage>(&BlinkImage) || ActiveImage == &PulseImage) ActiveImage = nullptr;
 }
 
 void EffectPlay::Listen(bool add) {
@@ -247,6 +247,27 @@ engine::Routine EffectPlay::BlinkImage(engine::Ref<engine::SpriteRenderer> spr) 
         }
         co_await engine::NextFrame{};
     }
+}
+
+engine::Routine EffectPlay::BlinkImage(engine::Ref<engine::Image> image) {
+    auto apply = [&image](float a) {
+        engine::Image* i = image.get();
+        if (i) i->SetAlpha(a);
+        return i != nullptr;
+    };
+    float t = 0;
+    while (t < kImagePhase) {
+        t += engine::Time::fixedDeltaTime();
+        if (!apply(1 - t / kImagePhase)) co_return;
+        co_await engine::NextFrame{};
+    }
+    t = 0;
+    while (t < kImagePhase) {
+        t += engine::Time::fixedDeltaTime();
+        if (!apply(t / kImagePhase)) co_return;
+        co_await engine::NextFrame{};
+    }
+    while (image) co_await engine::NextFrame{};
 }
 
 engine::Routine EffectPlay::PulseImage(engine::Ref<engine::SpriteRenderer> image) {

@@ -11,6 +11,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "stage_v2/data/StageParts.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -63,6 +64,9 @@ public:
 
     // Fades the sprite out and in, 0.75 s each way, for ever.
     static engine::Routine BlinkImage(engine::Ref<engine::SpriteRenderer> spr);
+    // A UI image fades out and in once, 0.75 s each way on the fixed time step, then stays as it is
+    // until the routine is stopped. Nothing starts it.
+    static engine::Routine BlinkImage(engine::Ref<engine::Image> image);
     // Grows the sprite to about 1.2 and back, 0.75 s each way, for ever.
     static engine::Routine PulseImage(engine::Ref<engine::SpriteRenderer> image);
 

@@ -1,5 +1,6 @@
 #include "stage_v2/cycle/jackpot_time/JackpotTime.h"
 
+#include <functional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -50,7 +51,9 @@ protected:
         serverDay = Lib::UtilTime::DayLocal(0);
     }
 
-    JackpotTime* Make(JackpotTime::GaugeType type = JackpotTime::GaugeType::Fill) {
+    // `scene` sets further scene values before the panel comes up.
+    JackpotTime* Make(JackpotTime::GaugeType type = JackpotTime::GaugeType::Fill,
+                      const std::function<void()>& scene = {}) {
         auto* go = engine::GameObject::Create("jackpotTime");
         go->SetActive(false);
         auto* face = engine::GameObject::Create("chip", go);
@@ -72,6 +75,7 @@ protected:
         panel->currentJackpotAmount = engine::GameObject::Create("coin", go)->AddComponent<engine::Text>();
         panel->jackpotTimeEffect = engine::GameObject::Create("effect", go);
         panel->jackpotTimeEffect->SetActive(false);
+        if (scene) scene();
         go->SetActive(true);
         e.RunFrames(1);
         return panel;
@@ -108,6 +112,30 @@ TEST_F(JackpotTimePanel, TheFirstChipOfTheDayTakesThirtySpinsAndTheNextFifty) {
     EXPECT_FALSE(panel->fullImage->activeSelf());
     Spin();
     EXPECT_NEAR(Fill(), 1.0f / 50, 1e-4);
+}
+
+TEST_F(JackpotTimePanel, ThePanelGivesTheTopBarsChipAndPopupPicturesItsArt) {
+    auto image = [](const char* name, const char* sprite) {
+        auto* i = engine::GameObject::Create(name)->AddComponent<engine::Image>();
+        engine::Sprite s;
+        s.name = sprite;
+        i->SetSprite(s);
+        return i;
+    };
+    gd().topChip = image("topChip", "lobby chip");
+    gd().chipPopupText = image("chipPopup", "lobby chip popup");
+    gd().jpTimePopupText = image("jpTimePopup", "lobby jackpot time");
+    Make(JackpotTime::GaugeType::Fill, [this] {
+        engine::Sprite face;
+        face.name = "stage chip";
+        panel->chipImage->SetSprite(face);
+        panel->chipPopupContent.name = "stage chip popup";
+        panel->jpTimeContent.name = "stage jackpot time";
+    });
+    EXPECT_EQ(gd().topChip->sprite().name, "stage chip");
+    EXPECT_EQ(panel->gaugeChip->sprite().name, "stage chip");
+    EXPECT_EQ(gd().chipPopupText->sprite().name, "stage chip popup");
+    EXPECT_EQ(gd().jpTimePopupText->sprite().name, "stage jackpot time");
 }
 
 TEST_F(JackpotTimePanel, TheDailyMaximumShowsTheFullImageAndStopsTheGauge) {

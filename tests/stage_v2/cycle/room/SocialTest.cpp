@@ -286,6 +286,63 @@ TEST_F(SocialRoom, PendingActivityGoesOutWithThePollTheFirstPacketOfAKeyWinning)
     EXPECT_FALSE(Json::parse(room->RoomUpdateJson()).contains("social"));
 }
 
+// The list format: entries of the player, records not later than the last one taken and actions outside
+// the watermark or the replay window are passed over; the rest play from the watermark on.
+TEST_F(SocialRoom, TheListFormatQueuesOnlyNewActionsOfOthersNearTheLastSpin) {
+    ServePoll([] { return Json{{"social", Json::object()}}; });
+    MakeRoom();
+    EXPECT_EQ(room->lastpNo, -1);
+    Enter(Json{{"30", UserText(30, "Bo", 1)}, {"44", UserText(44, "Cy", 1)}});
+    ASSERT_NE(SeatOf(30), nullptr);
+    ASSERT_NE(SeatOf(44), nullptr);
+    room->lastTime = now - 60;
+    room->lastRec = (now - 10) * 1000;
+    auto times = [](std::vector<std::int64_t> ts) {
+        Json a = Json::array();
+        for (std::int64_t t : ts) a.push_back(Json{{"wTime", t}});
+        return a;
+    };
+    const Json list = Json::array({
+        Json{{"uId", 20}, {"rec", now}, {"social", times({now - 3}).dump()}},      // the player
+        Json{{"uId", 30}, {"rec", now - 10}, {"social", times({now - 4}).dump()}}, // not later
+        Json{{"uId", 44}, {"rec", now}},                                           // no actions
+        Json{{"uId", 30}, {"rec", now}, {"social", times({now - 70, now - 2, now + 1, now + 10}).dump()}},
+        Json{{"uId", 44}, {"rec", now - 9}, {"social", times({now - 1})}},
+    });
+    gd().socialString = list.dump();
+    gd().socialRecMs = now * 1000;
+    gd().socialpNo = 7;
+    room->EvSl_UserUpdate();
+    // Both of seat 30's actions are newer than the watermark: they play at once.
+    EXPECT_EQ(SeatOf(30)->socialCnt, 2);
+    EXPECT_EQ(SeatOf(44)->socialCnt, 0);
+    EXPECT_EQ(room->lastTime, now + 1);
+    EXPECT_EQ(room->lastRec, now * 1000);
+    EXPECT_EQ(room->lastpNo, 7);
+    // Seat 44's action is two seconds older than the one before it in the queue.
+    e.RunFor(1.9);
+    EXPECT_EQ(SeatOf(44)->socialCnt, 0);
+    e.RunFor(0.2);
+    EXPECT_EQ(SeatOf(44)->socialCnt, 1);
+    EXPECT_FALSE(SeatOf(30)->coinAni->gameObject()->activeSelf());
+
+    // The same list again is all at or below the marks.
+    gd().socialString = list.dump(); // a poll reply may have come in since
+    room->EvSl_UserUpdate();
+    e.RunFor(2.5);
+    EXPECT_EQ(SeatOf(30)->socialCnt, 2);
+    EXPECT_EQ(SeatOf(44)->socialCnt, 1);
+}
+
+TEST_F(SocialRoom, SendHandsThePendingPacketsOverOnlyWhenBound) {
+    MakeRoom();
+    room->EvSl_Send();
+    int sends = 0;
+    room->socialSendAction = [&] { ++sends; };
+    room->EvSl_Send();
+    EXPECT_EQ(sends, 1);
+}
+
 class SocialSeat : public SocialRoom {};
 
 TEST_F(SocialSeat, EveryThirdActionShowsTheCoin) {

@@ -321,5 +321,30 @@ TEST_F(SpinBarFixture, TheButtonsStayOffWhileTheCycleGoesOn) {
     }
 }
 
+// The bar's own query wants every bit of the state word but the moving one; the hub's asks only Es_Show.
+TEST_F(SpinBarFixture, TheBarsActiveQueryWantsEveryBitButMoving) {
+    const SB every = static_cast<SB>(-1);
+    const SB named = SB::Es_Show | SB::Es_Active | SB::Es_Fs | SB::Es_Boost | SB::Es_BetSelect | SB::Es_AutoSelect;
+    struct Case {
+        const char* name;
+        SB state;
+        bool active;
+    };
+    const Case cases[] = {
+        {"every bit", every, true},
+        {"every bit but moving", ~SB::Es_Moving, true},
+        {"every bit but shown", every & ~SB::Es_Show, false},
+        {"every named member", named, false},
+        {"shown only", SB::Es_Show, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sd->spinbarState = c.state;
+        EXPECT_EQ(SpinBar::SpinbarActive(), c.active);
+    }
+    sd->spinbarState = SB::Es_Show;
+    EXPECT_TRUE(sd->SpinbarActive()) << "the hub's own query is a different one";
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing

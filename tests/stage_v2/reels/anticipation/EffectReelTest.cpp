@@ -349,6 +349,62 @@ TEST_F(Anticipation, LightingAReelTwiceKeepsOneEffectButRecordsItTwice) {
     EXPECT_TRUE(rh->currentScatterReel.empty());
 }
 
+TEST_F(Anticipation, AnEarlyStopDarkensEverythingAndMarksTheAnticipationStopping) {
+    EffectReel* rh = Make(Kind::Std, H::Eh_Current, true);
+    rh->ScatterHighlightOn(1);
+    rh->BonusHighlightOn(3);
+    rh->SpinFast(3);
+    rh->SpinStop();
+    EXPECT_TRUE(Lit(scatterLights).empty());
+    EXPECT_TRUE(Lit(bonusLights).empty());
+    EXPECT_TRUE(rh->currentScatterReel.empty());
+    EXPECT_FALSE(rh->isActivate);
+    EXPECT_TRUE(rh->isStopping);
+    rh->Reset();
+    EXPECT_FALSE(rh->isStopping);
+}
+
+// The last reel lights once the last free reel before it would have landed: at 20 cells a second the
+// wait is the table lengths between them (the fourth reel's alone when every earlier reel is held).
+TEST_F(Anticipation, TheLockReelsExtraEffectLightsTheLastReelAfterTheLastFreeReelsLead) {
+    struct Case {
+        const char* name;
+        std::vector<int> held;
+        bool bonus, scatter;
+        double wait;
+        std::vector<int> bonusLit, scatterLit;
+        int fast;
+    };
+    const Case cases[] = {
+        {"reels 1 to 3 held", {1, 2, 3}, false, true, 0.75, {}, {4}, 1},
+        {"reels 0 to 3 held", {0, 1, 2, 3}, false, true, 1.75, {}, {4}, 1},
+        {"reel 3 held", {3}, false, true, 0.25, {}, {4}, 1},
+        {"none held", {}, false, true, 0, {}, {4}, 1},
+        {"the bonus goes first", {1, 2, 3}, true, true, 0.75, {4}, {}, 1},
+        {"nothing can trigger", {1, 2, 3}, false, false, 0.75, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group.fast = 0;
+        auto* rh = static_cast<EffectReel_LockReel*>(Make(Kind::Lock, H::Eh_Extra, true));
+        for (int r : c.held) rh->Lock(r);
+        (void)Lengths(rh, On({}));
+        rh->BonusCheck = c.bonus;
+        rh->ScatterCheck = c.scatter;
+        rh->StartCoroutine(rh->PlayExtraEffect());
+        if (c.wait > 0) {
+            e.RunFor(c.wait - 0.05);
+            EXPECT_TRUE(Lit(scatterLights).empty() && Lit(bonusLights).empty()) << "lit before the wait ended";
+            EXPECT_EQ(group.fast, 0);
+            e.RunFor(0.1);
+        }
+        EXPECT_EQ(Lit(bonusLights), c.bonusLit);
+        EXPECT_EQ(Lit(scatterLights), c.scatterLit);
+        EXPECT_EQ(group.fast, c.fast);
+        rh->Reset();
+    }
+}
+
 TEST_F(Anticipation, ReelHighlightsOfParticleAndPanelKindAreSizedAndPlacedWithoutAParent) {
     sd->jsonRule_Engine.rule.ns.reel.stripSlotCnt = {3, 4, 3, 3, 3};
     // An effect takes its kind when it comes up, as the scene sets it.

@@ -1,3 +1,6 @@
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
@@ -153,10 +156,34 @@ TEST_F(ReelGroup_AfterAction, CollectGathersTheCellViewsAndThePlotHearsItsAction
     Start();
     EventBag::Invoke(EnumEvent::EvNgRg_AfterActionSt);
     EXPECT_EQ(Count("PlotAction"), 1);
-    const auto& cells = group->sdResultCollectSlot[8];
+    const auto& cells = sd->resultCollectSlots[8];
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].get(), ReelAt(0)->GetSlotAction(2));
     EXPECT_EQ(cells[2].get(), ReelAt(2)->GetSlotAction(1));
+}
+
+// The plots read the collected cells from the hub when they hear their action, and only this spin's.
+TEST_F(ReelGroup_AfterAction, APlotReadsThisSpinsCollectCellsFromTheHubWhenItHearsItsAction) {
+    sd->jsonRule_Symbol.collectId = {8, 9};
+    sd->jsonRule_Engine.initOption.flagOption = EnumInitFlag::Plot;
+    Start();
+    sd->resultCollectCurrent[8] = {{2}, {}, {0, 1}};
+    sd->resultCollectCurrent[9] = {{}, {}, {}};
+    // A spin before left cells behind under both symbols.
+    sd->resultCollectSlots[8] = {ReelAt(1)->GetSlotAction(1)};
+    sd->resultCollectSlots[9] = {ReelAt(0)->GetSlotAction(0), ReelAt(2)->GetSlotAction(2)};
+    std::map<int, std::vector<SlotAction*>> read;
+    EventBag::AddListening(EnumEvent::EvRgPl_Action, [this, &read] {
+        read.clear();
+        for (const auto& [symbol, cells] : sd->resultCollectSlots)
+            for (const auto& cell : cells) read[symbol].push_back(cell.get());
+    });
+    EventBag::Invoke(EnumEvent::EvNgRg_AfterActionSt);
+    ASSERT_EQ(Count("PlotAction"), 1);
+    const std::vector<SlotAction*> expected = {ReelAt(0)->GetSlotAction(2), ReelAt(2)->GetSlotAction(0),
+                                               ReelAt(2)->GetSlotAction(1)};
+    EXPECT_EQ(read[8], expected);
+    EXPECT_TRUE(read[9].empty()) << "a symbol that did not land this spin shows no cell";
 }
 
 TEST_F(ReelGroup_AfterAction, ARestoreInLockingFreeSpinsPutsTheSavedLocksBackWithoutSpinning) {

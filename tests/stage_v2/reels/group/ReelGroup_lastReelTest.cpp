@@ -507,7 +507,7 @@ TEST_F(ReelGroup_lastReel, CollectGathersTheCellsOfTheLatestScoring) {
     sd->resultCollectCurrent[8] = {{0}, {0}, {0}}; // the standard group's source
     Start();
     EventBag::Invoke(EnumEvent::EvNgRg_AfterActionSt);
-    const auto& cells = group->sdResultCollectSlot[8];
+    const auto& cells = sd->resultCollectSlots[8];
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].get(), reels[0]->GetSlotAction(2));
     EXPECT_EQ(cells[1].get(), nsLast->GetSlotAction(0));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/UiComponents.h"
 #include "stage_v2/data/StageHubFixture.h"
@@ -164,7 +165,7 @@ TEST_F(EffectPlayTest, PaylinesShowEveryWinningLineThenEachWithItsHitCount) {
 }
 
 TEST_F(EffectPlayTest, InitChoosesTheSymbolRoutine) {
-    EXPECT_EQ(EffectPlay::ActiveImage, &EffectPlay::BlinkImage);
+    EXPECT_EQ(EffectPlay::ActiveImage, static_cast<EffectPlay::ActImage>(&EffectPlay::BlinkImage));
     engine::GameObject* reelObject = engine::GameObject::Create("Reel0");
     reelObject->SetActive(false);
     auto* reel = reelObject->AddComponent<Reel>();
@@ -201,6 +202,26 @@ TEST_F(EffectPlayTest, BlinkFadesOutAndInOverThreeQuartersOfASecondEach) {
     frames += 2;
     EXPECT_NEAR(spr->material().color.a, 1 - (1.0f / 60) / 0.75f, 1e-4);
     EXPECT_NEAR(frames, 93, 2) << "about 1.5 s plus one frame";
+}
+
+// The UI form counts the fixed time step (here 0.04 s, not the frame's 1/60 s), fades once each way and
+// then holds the last alpha.
+TEST_F(EffectPlayTest, TheUiImageBlinkFadesOutAndInOnceOnTheFixedStepThenHolds) {
+    engine::Time::SetFixedDeltaTime(0.04f);
+    engine::GameObject* go = engine::GameObject::Create("icon");
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetColor({0.2f, 0.3f, 0.4f, 0.5f});
+    play->StartCoroutine(EffectPlay::BlinkImage(engine::Ref<engine::Image>(image)));
+    EXPECT_NEAR(image->color().a, 1 - 0.04f / 0.75f, 1e-5);
+    EXPECT_FLOAT_EQ(image->color().r, 0.2f) << "only the alpha changes";
+    e.RunFrames(18); // 19 steps: 0.76 s, the first step past the phase
+    EXPECT_NEAR(image->color().a, 1 - 0.76f / 0.75f, 1e-4);
+    e.RunFrames(19);
+    EXPECT_NEAR(image->color().a, 0.76f / 0.75f, 1e-4);
+    e.RunFrames(120);
+    EXPECT_NEAR(image->color().a, 0.76f / 0.75f, 1e-4) << "no second fade";
+    engine::Engine::Get().Destroy(go);
+    e.RunFrames(3); // the waiting routine lets go of the destroyed image
 }
 
 TEST_F(EffectPlayTest, PulseGrowsToAboutOnePointTwoAndBack) {

@@ -71,6 +71,13 @@ void Bonus::CheckHitCount() {
     Hit::CheckHitCount(*sData, sData->resultBonus, sData->pResultSymbol, sData->jsonRule_Symbol.bonusId, 0, 0);
 }
 
+void Bonus::CheckHitSequence() { CheckHitCount(); }
+
+void Bonus::CheckHitHorizontal() {
+    const PayRule& pay = sData->payRule ? *sData->payRule : sData->jsonRule_Pay.payNS;
+    Hit::CheckHitHorizontal(sData->resultBonus, sData->pResultSymbol, pay, sData->jsonRule_Symbol.bonusId);
+}
+
 int Bonus::CheckBonusPayNormal() const {
     // The pay table in force when the check runs: free-spin draws read the free-spin list.
     const PayRule& pay = sData->payRule ? *sData->payRule : sData->jsonRule_Pay.payNS;

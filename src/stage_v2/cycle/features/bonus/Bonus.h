@@ -42,6 +42,11 @@ public:
     void EvNgBn_PlayBonusSt();
     void EvRgBn_PlayHighlightEn();
 
+    // Position searches that no set-up chooses: the count search again, and the row runs from the first
+    // reel that pay in the current pay table.
+    void CheckHitSequence();
+    void CheckHitHorizontal();
+
 protected:
     void Awake() override;
     void OnDestroy() override;

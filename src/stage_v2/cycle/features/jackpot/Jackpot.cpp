@@ -89,9 +89,8 @@ void Jackpot::Init() {
         JackpotActionAfter = [this] { return JackpotActionNormalAfter(); };
         break;
     case EnumJackpotHitType::All:
-        // The sequence search is the count search over every row.
         CheckJackpotPay = [this] { return CheckJackpotPayNormal(); };
-        CheckJackpotHit = [this] { CheckHitCount(); };
+        CheckJackpotHit = [this] { CheckHitSequence(); };
         JackpotAction = [this] { return JackpotActionNormal(); };
         break;
     case EnumJackpotHitType::Random:
@@ -132,6 +131,13 @@ void Jackpot::CheckHitNormal() {
 
 void Jackpot::CheckHitCount() {
     Hit::CheckHitCount(*sData, sData->resultJackpot, sData->pResultSymbol, sData->jsonRule_Symbol.jackpotId, 0, 0);
+}
+
+// The sequence search is the count search over every row.
+void Jackpot::CheckHitSequence() { CheckHitCount(); }
+
+void Jackpot::CheckHitHorizontal() {
+    Hit::CheckHitHorizontal(sData->resultJackpot, sData->pResultSymbol, sdPayRule, sData->jsonRule_Symbol.jackpotId);
 }
 
 // ----- Grade decision -----

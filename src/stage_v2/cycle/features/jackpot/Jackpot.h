@@ -113,6 +113,8 @@ public:
     void SetAppear(int appear, float per);
     void SetResultTable(const std::vector<int>& source);
     void SetResultList();
+    // The row runs of any jackpot id from the first reel that pay in the bound pay table; never chosen.
+    void CheckHitHorizontal();
 
     // ===== Presentation =====
     void EvNgJp_PlayJackpotSt();
@@ -164,6 +166,7 @@ private:
     void CheckHitNone();
     void CheckHitNormal();
     void CheckHitCount();
+    void CheckHitSequence();
     engine::Routine JackpotActionNone();
     engine::Routine JackpotActionNormal();
     engine::Routine JackpotActionNormalAfter();

@@ -179,10 +179,12 @@ engine::Routine Respin::StartRespin() {
         if (engine::Text* t = respinCountText.get()) t->SetText(std::to_string(sData->fsCnt));
     for (const auto& s : ShowingSymbol())
         if (IRespinSlot* slot = s.get()) slot->ActionStop();
-    if (spin3)
+    if (spin3) {
         if (engine::Text* t = freeSpinCount.get())
             t->SetText(Lib::TextFormat::Format("{0}/{1}", sData->fsCnt, sData->fsMax));
-    if (!Lib::HasFlag(sData->enumStageState, SS::Es_FS)) EventBag::Trigger(EnumEvent::EvRg_TransparentOn);
+        // Only a hold-and-spin run dims the reels: its free-spin end brings them back.
+        if (!Lib::HasFlag(sData->enumStageState, SS::Es_FS)) EventBag::Trigger(EnumEvent::EvRg_TransparentOn);
+    }
     EventBag::Trigger(EnumEvent::EvUI_TotalWin);
     if (engine::Animator* a = respinAnimation.get()) a->gameObject()->SetActive(true);
     co_await engine::NextFrame{};

@@ -113,6 +113,14 @@ void Scatter::CheckHitCount() {
         Hit::CheckHitCount(*sData, sData->resultScatterNoChange, sData->pReelFirst, id, 1, 1);
 }
 
+void Scatter::CheckHitSequence() {
+    Hit::CheckHitCount(*sData, sData->resultScatter, sData->pResultSymbol, sData->jsonRule_Symbol.scatterId, 0, 0);
+}
+
+void Scatter::CheckHitHorizontal() {
+    Hit::CheckHitHorizontal(sData->resultScatter, sData->pResultSymbol, CurrentPay(), sData->jsonRule_Symbol.scatterId);
+}
+
 void Scatter::ExtraPay(int count) {
     if (CheckTotalBet) CheckTotalBet(CurrentPay(), count);
 }

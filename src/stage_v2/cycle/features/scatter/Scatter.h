@@ -48,6 +48,11 @@ public:
     void EvNgSc_PlayScatterSt();
     void EvRgSc_PlayHighlightEn();
 
+    // Position searches that no set-up chooses: the count search without the unchanged-result list, and
+    // the row runs from the first reel that pay in the current pay table.
+    void CheckHitSequence();
+    void CheckHitHorizontal();
+
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -12,6 +12,7 @@ namespace {
 using Lib::EnumEvent;
 using Lib::EventBag;
 using H = EnumStageHitState;
+using Grid = std::vector<std::vector<int>>;
 
 constexpr int kBonusId = 6;
 
@@ -108,6 +109,24 @@ TEST_F(BonusFeature, StageFiveHundredAlsoTellsTheServer) {
     EventBag::AddListening(EnumEvent::EvNet_Send, [&] { act = gd().actID; });
     EventBag::Invoke(EnumEvent::EvNgBn_PlayBonusSt);
     EXPECT_EQ(act, 1050);
+}
+
+// The searches no set-up chooses. The grid: the bonus symbol on rows 0 of reels 0 to 2, row 2 of reel 4.
+TEST_F(BonusFeature, TheUnchosenSearchesFindTheBonusSymbolByCountAndByPayingRows) {
+    bn->Init();
+    sd->pResultSymbol = {{kBonusId, 0, 0}, {kBonusId, 0, 0}, {kBonusId, 0, 0}, {0, 0, 0}, {0, 0, kBonusId}};
+    sd->resultBonus = {{9}, {9}};
+    bn->CheckHitSequence();
+    EXPECT_EQ(sd->resultBonus, (Grid{{0}, {0}, {0}, {}, {2}}));
+
+    sd->jsonRule_Pay.payNS.symbol.assign(kBonusId + 1, Lib::IntArray2D{});
+    PayRule fsPay = sd->jsonRule_Pay.payNS;
+    fsPay.symbol[kBonusId].col = {0, 0, 0, 0, 5, 0};
+    bn->CheckHitHorizontal();
+    EXPECT_EQ(sd->resultBonus, (Grid{{}, {}, {}, {}, {}})) << "the normal-spin table does not pay the run";
+    sd->payRule = &fsPay;
+    bn->CheckHitHorizontal();
+    EXPECT_EQ(sd->resultBonus, (Grid{{0}, {0}, {0}, {}, {}}));
 }
 
 } // namespace

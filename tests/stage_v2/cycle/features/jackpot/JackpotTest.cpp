@@ -445,5 +445,29 @@ TEST_F(JackpotFeature, StopsListeningWhenDestroyed) {
     EXPECT_EQ(EventBag::ListenerCount(EnumEvent::Ev_BetChange), 0);
 }
 
+// The All rule searches every row for any jackpot id; the row search is never chosen but reads the
+// pay table bound at set-up and the first id's row.
+TEST_F(JackpotFeature, TheAllRuleCountsEveryRowAndTheRowSearchPaysByTheFirstId) {
+    constexpr int kOther = 4;
+    sd->jsonRule_Symbol.jackpotId = {kJackpotId, kOther};
+    sd->jsonRule_Engine.rule.ns.jackpotHit = EnumJackpotHitType::All;
+    sd->jsonRule_Pay.payNS.symbol.assign(kJackpotId + 1, Lib::IntArray2D{});
+    sd->jsonRule_Pay.payNS.symbol[kJackpotId].col = {0, 0, 0, 0, 5, 0};
+    sd->payRule = &sd->jsonRule_Pay.payNS;
+    jp->Init();
+    sd->pResultSymbol = {{kJackpotId, 0, 0}, {kOther, 0, 0}, {kJackpotId, 0, kOther}, {0, 0, 0}, {0, 0, kJackpotId}};
+    sd->resultJackpot = {{9}, {9}};
+    EventBag::Invoke(EnumEvent::EvJp_CheckFSM);
+    using Grid = std::vector<std::vector<int>>;
+    EXPECT_EQ(sd->resultJackpot, (Grid{{0}, {0}, {0, 2}, {}, {2}}));
+
+    jp->CheckHitHorizontal();
+    EXPECT_EQ(sd->resultJackpot, (Grid{{0}, {0}, {0}, {}, {}}));
+    // Led by the other id, whose row pays nothing, the same run is no hit.
+    sd->jsonRule_Symbol.jackpotId = {kOther, kJackpotId};
+    jp->CheckHitHorizontal();
+    EXPECT_EQ(sd->resultJackpot, (Grid{{}, {}, {}, {}, {}}));
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

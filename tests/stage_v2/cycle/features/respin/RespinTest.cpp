@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ TEST_F(RespinFeature, LockPresentationAnimatesTheFoundCellsThenShowsTheBanner) {
     rs->respinAnimation = banner;
     rs->Init();
     HearAll({{EnumEvent::EvRg_TransparentOn, "transparent"},
+             {EnumEvent::EvRg_TransparentOff, "transparentOff"},
              {EnumEvent::EvUI_TotalWin, "totalwin"},
              {EnumEvent::EvNg_Action, "action"}});
     EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
@@ -119,8 +121,37 @@ TEST_F(RespinFeature, LockPresentationAnimatesTheFoundCellsThenShowsTheBanner) {
     EXPECT_TRUE(banner->gameObject()->activeSelf());
     e.RunFrames(3);
     EXPECT_FALSE(banner->gameObject()->activeSelf());
-    EXPECT_EQ(events, (std::vector<std::string>{"transparent", "totalwin", "action"}));
+    // A lock respin leaves the reels opaque: nothing would bring them back after it.
+    EXPECT_EQ(events, (std::vector<std::string>{"totalwin", "action"}));
     EXPECT_EQ(watch.calls, (std::vector<std::string>{"extendAll 0", "finish Engine_Respin"}));
+}
+
+// Only a hold-and-spin run dims the reels, and only outside free spins: its free-spin end is the one
+// that makes them opaque again.
+TEST_F(RespinFeature, OnlyAHoldAndSpinRespinOutsideFreeSpinsDimsTheReels) {
+    struct Case {
+        EnumRespinType type;
+        bool inFreeSpins;
+        bool dims;
+    };
+    const Case cases[] = {
+        {EnumRespinType::Lock, false, false},
+        {EnumRespinType::Lock, true, false},
+        {EnumRespinType::Spin3, false, true},
+        {EnumRespinType::Spin3, true, false},
+    };
+    Hear(EnumEvent::EvRg_TransparentOn, "transparent");
+    Hear(EnumEvent::EvNg_Action, "action");
+    for (const Case& c : cases) {
+        rs->type = c.type;
+        rs->Init();
+        sd->enumStageState = c.inFreeSpins ? SS::Es_FS : SS::Es_Play;
+        events.clear();
+        EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinSt);
+        ASSERT_TRUE(e.RunUntil([&] { return !events.empty() && events.back() == "action"; }, 400));
+        const bool dimmed = std::find(events.begin(), events.end(), "transparent") != events.end();
+        EXPECT_EQ(dimmed, c.dims) << static_cast<int>(c.type) << (c.inFreeSpins ? " in free spins" : "");
+    }
 }
 
 TEST_F(RespinFeature, LockReleaseRestoresTheReelStateAndFreesTheHeldCells) {

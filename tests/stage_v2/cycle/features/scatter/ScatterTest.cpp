@@ -14,6 +14,7 @@ namespace {
 using Lib::EnumEvent;
 using Lib::EventBag;
 using H = EnumStageHitState;
+using Grid = std::vector<std::vector<int>>;
 using SS = EnumStageSceneState;
 
 constexpr int kScatterId = 7;
@@ -299,6 +300,30 @@ TEST_F(ScatterFeature, ASelectScatterHandsOnAfterItsHighlight) {
     e.RunFrames(1);
     EXPECT_EQ(events, std::vector<std::string>{"scatterEnd"});
     EXPECT_EQ(watch.calls, std::vector<std::string>{"finish Engine_FreeSpin"});
+}
+
+// The searches no set-up chooses. The grid: the scatter on rows 0 of reels 0 to 2, row 2 of reels 1 and 4.
+TEST_F(ScatterFeature, TheUnchosenSearchesFindTheScatterByCountAndByPayingRows) {
+    sd->pResultSymbol = {
+        {kScatterId, 0, 0}, {kScatterId, 0, kScatterId}, {kScatterId, 0, 0}, {0, 0, 0}, {0, 0, kScatterId}};
+    sd->opState = sd->opState | EnumStageOption::Eo_ChangeSymbol;
+    sd->resultScatterNoChange = {{9}};
+    Kind(EnumScatterType::FSCount);
+
+    sd->resultScatter = {{9}, {9}};
+    sc->CheckHitSequence();
+    EXPECT_EQ(sd->resultScatter, (Grid{{0}, {0, 2}, {0}, {}, {2}}));
+    EXPECT_EQ(sd->resultScatterNoChange, (Grid{{9}})) << "only the count search reads the unchanged result";
+
+    // A run of three from reel 0 pays in the free-spin table only.
+    sd->jsonRule_Pay.payNS.symbol.assign(kScatterId + 1, Lib::IntArray2D{});
+    PayRule fsPay = sd->jsonRule_Pay.payNS;
+    fsPay.symbol[kScatterId].col = {0, 0, 0, 0, 5, 0};
+    sc->CheckHitHorizontal();
+    EXPECT_EQ(sd->resultScatter, (Grid{{}, {}, {}, {}, {}}));
+    sd->payRule = &fsPay;
+    sc->CheckHitHorizontal();
+    EXPECT_EQ(sd->resultScatter, (Grid{{0}, {0}, {0}, {}, {}}));
 }
 
 } // namespace
