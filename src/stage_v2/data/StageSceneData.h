@@ -268,6 +268,7 @@ public:
     bool jackpotTopChanged = false;
     std::vector<Lib::UsrVal> socialData; // the room's players at entry
     int socialCount = 0;
+    std::optional<Lib::UsrVal> selectedSocial; // the room player picked on the panel; only the socket client sets it
 
     // --- Saved state ---
     std::optional<StageStateLevel> currentLevel;
@@ -315,6 +316,8 @@ public:
     // The base-hit rows in use are rows of the tables, so counting into nsHitBaseCnt counts into the table.
     IntRowRef gen_base, nsHitBaseCnt;
     std::vector<IntRowRef> nsHitBaseNor, nsHitBaseCntNor;
+    // Low-level base-hit limits and their counters, per level row; no document fills them.
+    std::vector<std::vector<int>> nsHitLow, nsHitLowCnt;
     bool gen_cancel = false;
     std::vector<int> gen_canceltable;
     std::optional<std::vector<int>> levFirst, levUp, levDown; // set: level rows come from the level bags
@@ -395,6 +398,10 @@ public:
 
     // --- Scene anchors ---
     engine::Ref<engine::GameObject> FSPopup; // the free-spin result popup's object
+    // Where the stage's parts hang their objects, set with the scene.
+    engine::Ref<engine::Transform> reelBackParent, reelBackFSParent, reelHighlightBackParent, reelParent, gaugeParent,
+        skinFSParent, gaugeFSParent, slotHighlightParent, reelHighlightParent, clickSpinAreaParent, jackpotParent,
+        spinBarParent, plotParent;
     engine::Ref<FSResultPopup> fsResultPopup;
     engine::Ref<engine::GameObject> skinParent; // the stage's skin; its parts report their own loading
 
