@@ -523,6 +523,9 @@ public:
     void SelectBoostGenTable();
     void ResetBoost();
     void IncreaseBoostLevel();
+    // The next table of a shuffled list of boost tables becomes the normal-spin table; nothing fills that
+    // list, so nothing changes while it is empty.
+    void ChangeBoostGenIndex();
 
     // ===== Boost-point modes and level bags =====
     void SetBoUnit();
