@@ -497,6 +497,8 @@ public:
     // True: accept the losing draw. The argument is not read.
     [[nodiscard]] bool CheckHitPer(int& hitCnt);
     void SetCancelHit();
+    // The base-hit count again, and a normal-spin bag list when there is none; nothing calls it.
+    void SetGenData_old();
     void SetNextResult(const Grid& table) { arrReelNextResult = table; }
 
     // ===== Generation tables and level cycling =====
