@@ -559,6 +559,8 @@ public:
     void Ev_SaveStateNow();
     void Ev_SaveStateLocal();
     void Ev_LoadState();
+    // A saved text handed over for upload: the upload goes with the stage state instead, so this keeps nothing.
+    void SendSaveData(const std::string& jsonstr);
     // The hub hears the four save and load events from here until RemoveStateListeners.
     void AddStateListeners();
     void RemoveStateListeners();
