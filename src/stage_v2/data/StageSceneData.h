@@ -446,7 +446,7 @@ public:
     // Installs the seven stage hooks of the global store; they answer the defaults once this hub is gone.
     void InstallHooks(Lib::GlobalData& gd);
 
-    // Takes the global store, the room class and the stage's records; done when the hub comes up.
+    // Takes the global store and the room class; done when the hub comes up, before the room in.
     void BindStage(Lib::GlobalData& gd);
 
     // ===== Lifecycle =====

@@ -109,6 +109,8 @@ void StageSceneData::ComeUp() {
     betMoney = gd->betMoney;
     betLevel = gd->betLevel;
     if (gd->selectedStage) lineCount = gd->selectedStage->line;
+    // Only now: until the bet is copied the room in and the stage act handler hear the defaults.
+    InstallHooks(*gd);
 
     if (gameId == 0) engine::Log::Error("game id 0!!");
     reelCount = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());

@@ -110,6 +110,23 @@ TEST_F(StageLife, AnalyticsStartFromThePlayersPointsAndCoins) {
     }
 }
 
+TEST_F(StageLife, TheStageHooksAnswerForTheHubOnlyOnceItHasTheBet) {
+    gd().betMoney = 500;
+    gd().betLevel = 2;
+    // What answered before the stage came up: the loading screen's defaults.
+    gd().GetBetMoney = [] { return 7; };
+    gd().GetBetLevel = [] { return 3; };
+    std::vector<int> heardAtRoomIn;
+    EventBag::AddListening(EnumEvent::EvNet_Send, [&] {
+        heardAtRoomIn.push_back(gd().GetBetMoney());
+        heardAtRoomIn.push_back(gd().GetBetLevel());
+    });
+    MakeHub();
+    EXPECT_EQ(heardAtRoomIn, (std::vector<int>{7, 3}));
+    EXPECT_EQ(gd().GetBetMoney(), 500);
+    EXPECT_EQ(gd().GetBetLevel(), 2);
+}
+
 TEST_F(StageLife, APlayerOfLevelZeroStartsWithZeroLevelCoins) {
     gd().usr.uInfo.lev = 0;
     EXPECT_EQ(MakeHub()->baStartCoin, 0);
