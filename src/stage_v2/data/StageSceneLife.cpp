@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
+#include "platform/AnalyticsAuthService.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StorePrices.h"
@@ -457,6 +458,8 @@ void StageSceneData::OnDestroy() {
         analytics.SendGcoinAnalytics();
         analytics.SendCoinDiff();
     }
+    // The stage's analytics events leave with the stage rather than waiting for the next batch.
+    (void)platform::AnalyticsAuthService::Current().Flush();
     engine::Engine::Get().sleepTimeout = -2;
     auto& scenes = engine::Engine::Get().scenes();
     if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
