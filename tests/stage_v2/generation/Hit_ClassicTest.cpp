@@ -176,5 +176,32 @@ TEST_F(HitClassic, APerSymbolTraceLeavesTheResultCleared) {
     EXPECT_EQ(sd->payList, pays);
 }
 
+TEST_F(HitOneSlot, APayRowTooShortForTheRunIsAFailedLookup) {
+    sd->jsonRule_Pay.payNS.symbol[6].col = std::vector<int>{0, 0, 4}; // no entry for a run of three
+    Hit_ClassicOneSlotReel hit(*sd);
+    hit.Init();
+    struct Case {
+        const char* name;
+        std::vector<int> cells;
+        std::vector<int> pays;
+        bool reported;
+    } cases[] = {
+        {"run of three", {1, 0, 0, 6, 6, 6, 0, 0, 0}, {0, 0, 0}, true},
+        {"run of two: the last entry", {1, 0, 0, 6, 6, 2, 0, 0, 0}, {4, 0, 0}, false},
+        {"grouped symbol, run of three", {1, 0, 0, 0, 0, 0, 7, 7, 7}, {0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        Score(c.cells);
+        EXPECT_EQ(sd->payList, c.pays);
+        EXPECT_EQ(!reports.empty(), c.reported);
+    }
+    reports.clear();
+    Score({1, 0, 0, 6, 6, 6, 0, 0, 0});
+    EXPECT_TRUE(Reported("jumbo checkpay error. hitcount 3, lineid 0, symbolid 6"));
+    EXPECT_TRUE(hit.hitLineIndex().empty());
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

@@ -64,6 +64,8 @@ void HitBase::ReadRules(const PayRule& pay) {
     payWidth_ = 0;
     for (const auto& row : pay.symbol) payWidth_ = std::max(payWidth_, static_cast<unsigned>(row.Count()));
     pays_.assign(static_cast<std::size_t>(payRows_) * payWidth_, 0);
+    payLengths_.assign(payRows_, 0);
+    for (unsigned i = 0; i < payRows_; ++i) payLengths_[i] = pay.symbol[i].Count();
     for (unsigned i = 0; i < payRows_; ++i)
         for (unsigned k = 0; k < payWidth_; ++k)
             pays_[static_cast<std::size_t>(i) * payWidth_ + k] = pay.symbol[i].Item(static_cast<std::int32_t>(k));

@@ -66,6 +66,10 @@ protected:
         return pays_[static_cast<std::size_t>(id) * payWidth_ + static_cast<std::size_t>(k)];
     }
     [[nodiscard]] bool HasPayRow(int id) const { return id >= 0 && static_cast<unsigned>(id) < payRows_; }
+    // Whether the pay row of `id` has an entry for `k` in a row (a shorter row reads 0 in Pay).
+    [[nodiscard]] bool HasPayEntry(int id, int k) const {
+        return HasPayRow(id) && k >= 0 && k < payLengths_[static_cast<std::size_t>(id)];
+    }
     [[nodiscard]] unsigned PayRowCount() const { return payRows_; }
 
     StageSceneData& sData;
@@ -82,6 +86,7 @@ private:
     std::vector<std::uint8_t> match_;
     unsigned symbolCount_ = 0;
     std::vector<int> pays_;
+    std::vector<int> payLengths_;
     unsigned payRows_ = 0, payWidth_ = 0;
     bool listening_ = false;
 };

@@ -68,7 +68,8 @@ void Hit_ClassicOneSlotReel::ScoreLines(const Grid& slots) {
             const bool grouped = static_cast<unsigned>(s) < CheckIdList.size() && !CheckIdList[U(s)].empty();
             s = grouped ? CheckIdList[U(s)].front() : s;
         }
-        if (!HasPayRow(s)) {
+        // A row too short for the run is as much a failed lookup as a missing row.
+        if (!HasPayEntry(s, n)) {
             Lib::GlobalData::SendError("jumbo checkpay error. hitcount " + std::to_string(n) + ", lineid " +
                                        std::to_string(l) + ", symbolid " + std::to_string(s));
             continue;
