@@ -104,4 +104,39 @@ void HitBase::ClearHighlights(int reels) {
     sd.allPlayLineData.clear();
 }
 
+const std::vector<int>& HitBase::HitLineIndex() const {
+    static const std::vector<int> none;
+    return none;
+}
+
+const HitBase::Grid* HitBase::RotateHighlight(bool withLine) {
+    StageSceneData& sd = sData;
+    if (sd.effectQueue.empty()) return nullptr;
+    const Grid* record = sd.effectQueue.front();
+    sd.effectQueue.pop_front();
+    sd.effectQueue.push_back(record);
+    if (!withLine) return record;
+    sd.currentPlayData = record;
+    if (!sd.effectLineQueue.empty()) {
+        sd.currentPlayLine = sd.effectLineQueue.front();
+        sd.effectLineQueue.pop_front();
+        sd.effectLineQueue.push_back(sd.currentPlayLine);
+    }
+    return record;
+}
+
+const HitBase::Grid* HitBase::ClassicHighlightPlaySlot() {
+    StageSceneData& sd = sData;
+    if (sd.effectQueue.empty()) return nullptr;
+    const Grid* slot = nullptr;
+    if (sd.effectPlayCount != 0) {
+        slot = RotateHighlight(true);
+    } else {
+        sd.currentPlayData = &sd.allPlayData;
+        slot = &sd.allPlayData;
+    }
+    if (++sd.effectPlayCount > static_cast<int>(sd.effectQueue.size())) sd.effectPlayCount = 0;
+    return slot;
+}
+
 } // namespace Tarvo::StageScene_v2::Play

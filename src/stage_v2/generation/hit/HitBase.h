@@ -29,6 +29,12 @@ public:
     int ScatterID = -1;
     std::vector<int> JackpotID;
     std::vector<std::vector<int>> CheckIdList; // per symbol id, its pay groups
+    // The line in play and its length, kept for whoever sets them; nothing does yet.
+    int CurrentLineId = 0;
+    int CurrentLineAmount = 0;
+
+    // The winning paylines; an evaluator without paylines has none.
+    [[nodiscard]] virtual const std::vector<int>& HitLineIndex() const;
 
 protected:
     explicit HitBase(StageSceneData& sd);
@@ -51,6 +57,12 @@ protected:
     // The spin-start copies begin empty: both highlight queues, the line amounts, the line list and the
     // play list of each of `reels` reels.
     void ClearHighlights(int reels);
+    // The front highlight record goes to the back of effectQueue; with `withLine` its line goes round
+    // effectLineQueue too and both become the ones in play. None while nothing is queued.
+    const Grid* RotateHighlight(bool withLine);
+    // The classic hand-out: all wins at step 0, then each queued record in turn, counted in the hub's
+    // effectPlayCount, which starts again after the last record.
+    const Grid* ClassicHighlightPlaySlot();
 
     [[nodiscard]] bool IsWild(int id) const { return Role(id) & kWild; }
     // Bonus, scatter or jackpot.

@@ -25,10 +25,16 @@ void Hit_ClassicOneSlotReel::Init() {
     sData.payList.assign(count, 0);
     sData.payListCurrent.assign(count, 0);
     hitListPool_.assign(count, Grid(U(reels_)));
+    oldHitListPool_.assign(count, Grid(U(reels_)));
     hitLineIndex_.reserve(count);
     hitLineAmount_.reserve(count);
     oldHitLineIndex_.reserve(count);
     Register();
+}
+
+const Hit_ClassicOneSlotReel::Grid* Hit_ClassicOneSlotReel::GetHighlightPlaySlot(bool isAll) {
+    (void)isAll;
+    return ClassicHighlightPlaySlot();
 }
 
 void Hit_ClassicOneSlotReel::OnTrace() {
