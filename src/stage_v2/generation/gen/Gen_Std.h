@@ -106,6 +106,14 @@ public:
     void ResetMaxHitCount();
     [[nodiscard]] bool ContainsSlot(const std::vector<int>& source, int reelid, int slotid) const;
 
+    // Symbol roles that no member binds: the nudge only takes its value row place, the others do nothing.
+    void SOpt_Nudging() { ++symbolRolePos; }
+    void SOpt_WildChange() {}
+    void SOpt_Empty(int rpos, int spos) { (void)rpos, (void)spos; }
+    void SOpt_Collect(int rpos, int spos) { (void)rpos, (void)spos; }
+    void SOpt_Dual(int rpos, int spos) { (void)rpos, (void)spos; }
+    void SOpt_Jacpot(int rpos, int spos) { (void)rpos, (void)spos; }
+
     EnumActorGen genType = EnumActorGen::Gen_Std;
     std::vector<int> wildSymbolId; // per in-stage level: what symbol 1 becomes on the train machine
     CheckDelegate AppearCheck;
