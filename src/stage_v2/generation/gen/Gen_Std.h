@@ -73,11 +73,11 @@ public:
     void Init() override;
     void EvGn_Gen() override;
     void Destroy() override;
-    void EvGn_ChangeData();
+    virtual void EvGn_ChangeData();
 
     void Init_Setting();
     void SetNS();
-    void SetFS();
+    virtual void SetFS();
     // Draws the windows of every reel that is not locked, running the first and firstEnd chains.
     void Gen_First();
     // Builds every reel's strip ending with its window, runs the second and secondEnd chains, then
@@ -151,6 +151,8 @@ protected:
     GenRandom rnd_;
 
 private:
+    // The train machine's generator shares the draw and binds variants of some options.
+    friend class Gen_Train;
     using CellOption = void (Gen_Std::*)(int rpos, int spos);
     using EndOption = void (Gen_Std::*)();
     enum class Mode { None, NS, FS };
@@ -184,11 +186,11 @@ private:
     [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
     [[nodiscard]] int WildId() const;
 
-    // --- Options (Gen_StdOptions.cpp) ---
-    void SOpt_ReelPerOne_First(int rpos, int spos);
-    void SOpt_ReelPerOneMulti_First(int rpos, int spos);
-    void SOpt_ReelPerOne_Second(int rpos, int spos);
-    void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
+    // --- Options (Gen_StdOptions.cpp); the virtual ones have train variants ---
+    virtual void SOpt_ReelPerOne_First(int rpos, int spos);
+    virtual void SOpt_ReelPerOneMulti_First(int rpos, int spos);
+    virtual void SOpt_ReelPerOne_Second(int rpos, int spos);
+    virtual void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
     void SOpt_Stacked_First(int rpos, int spos);
     void SOpt_Stacked_Second(int rpos, int spos);
     void SOpt_Change(int rpos, int spos);
@@ -199,8 +201,8 @@ private:
     void SOpt_AllWild_Second();
     // --- Feature options (Gen_StdFeatures.cpp); none advances the cursor but the per-one option ---
     void SOpt_Jackpot();
-    void SOpt_ReelPerOne2_SecondEnd();
-    void SOpt_AllinOne();
+    virtual void SOpt_ReelPerOne2_SecondEnd();
+    virtual void SOpt_AllinOne();
     void SOpt_ReelPerOne2_FirstEnd();
     void SOpt_HitDistPerOne();
     void SOpt_HitDistFS();
