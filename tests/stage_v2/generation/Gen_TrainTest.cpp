@@ -304,5 +304,58 @@ TEST_F(GenTrain, AllInOneLeavesOneGroupSymbolOnEachReelBeforeThePlotIsReady) {
     EXPECT_FALSE(sd->genReady);
 }
 
+TEST_F(GenTrain, AtTheStripEndThePlotNotTheHookDecidesWhereThePerOneSymbolMayStand) {
+    SetTable(Grid(5, std::vector<int>{10, 10, 0, 0, 0}));
+    sd->jsonRule_Engine.rule.ns.gen.secondEnd = {EnumSymbolRole::ReelPerOne2};
+    sd->jsonRule_Engine.rule.ns.gen.secondEndValue = {Values({0, 1})}; // B is the per-one symbol
+    Gen_Train gen(*sd, rnd);
+    gen.Init();
+    gen.AppearCheck = [](bool, int) { return false; }; // the plain generator's hook: not the train's
+    auto visibleB = [this] {
+        int n = 0;
+        for (const auto& w : sd->pReelFirst) n += static_cast<int>(std::count(w.begin() + 1, w.begin() + 4, B));
+        return n;
+    };
+    while (visibleB() == 0) gen.Gen_First();
+    const Grid before = sd->pReelFirst;
+    gen.Gen_Second();
+    for (std::size_t r = 0; r < 5; ++r)
+        for (std::size_t c = 1; c < 4; ++c)
+            if (before[r][c] == B) EXPECT_EQ(sd->pReelFirst[r][c], B) << r << "," << c;
+    Gen_Train::Plot plot{{B}, [](bool, int) { return false; }};
+    gen.plot = &plot;
+    while (visibleB() == 0) gen.Gen_First();
+    gen.Gen_Second();
+    EXPECT_EQ(visibleB(), 0);
+}
+
+TEST_F(GenTrain, AtTheWindowEndThePerOneSymbolFollowsThePlotAndTheStripOnScreen) {
+    SetTable(Grid(5, std::vector<int>{10, 10, 0, 0, 0}));
+    sd->jsonRule_Engine.rule.ns.gen.firstEnd = {EnumSymbolRole::ReelPerOne2};
+    sd->jsonRule_Engine.rule.ns.gen.firstEndValue = {Values({0, 1})};
+    Gen_Train gen(*sd, rnd);
+    gen.Init();
+    auto visible = [this](std::size_t r, int s) {
+        return std::count(sd->pReelFirst[r].begin() + 1, sd->pReelFirst[r].begin() + 4, s);
+    };
+    // The strip on screen shows B on every reel and the plot forbids it: B leaves the visible rows.
+    Gen_Train::Plot plot{{B}, [](bool, int) { return false; }};
+    gen.plot = &plot;
+    for (auto& strip : sd->pReelSecond) std::fill(strip.begin(), strip.end(), B);
+    gen.Gen_First();
+    for (std::size_t r = 0; r < 5; ++r) EXPECT_EQ(visible(r, B), 0) << r;
+    EXPECT_TRUE(reports.empty());
+    // The strip shows none and the plot allows it: one B goes into the window, not into the strip.
+    plot.AppearCheck = [](bool, int) { return true; };
+    sd->RebuildNsTables({testing::Grid(Grid(5, std::vector<int>{10, 0, 0, 0, 0}))}); // draws A only
+    sd->ChangeGentable(0);
+    for (auto& strip : sd->pReelSecond) std::fill(strip.begin(), strip.end(), A);
+    gen.Gen_First();
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(visible(r, B), 1) << r;
+        EXPECT_EQ(std::count(sd->pReelSecond[r].begin(), sd->pReelSecond[r].end(), B), 0) << r;
+    }
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

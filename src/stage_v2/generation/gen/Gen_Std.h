@@ -203,7 +203,7 @@ private:
     void SOpt_Jackpot();
     virtual void SOpt_ReelPerOne2_SecondEnd();
     virtual void SOpt_AllinOne();
-    void SOpt_ReelPerOne2_FirstEnd();
+    virtual void SOpt_ReelPerOne2_FirstEnd();
     void SOpt_HitDistPerOne();
     void SOpt_HitDistFS();
     [[nodiscard]] int WeightedDraw(std::vector<int>& table, bool take);

@@ -194,6 +194,65 @@ void Gen_Train::SOpt_ReelPerOne2_SecondEnd() {
     AppearCheck = hook;
 }
 
+void Gen_Train::SOpt_ReelPerOne2_FirstEnd() {
+    ++symbolRolePos;
+    StageSceneData& sd = sData;
+    if (!pSymbolRoleFirstEnd_ || U(symbolRolePos) >= pSymbolRoleFirstEnd_->size()) return;
+    const auto& row = (*pSymbolRoleFirstEnd_)[U(symbolRolePos)];
+    const bool quiet = !Pays() && !HasFlag(sd.hitState, EnumStageHitState::Es_ScatterHit) &&
+                       !HasFlag(sd.hitState, EnumStageHitState::Es_BonusHit);
+    auto tooMany = [](const char* where) {
+        Lib::GlobalData::SendError(where);
+        engine::Log::Error("too many while");
+    };
+    for (int s = 0; s < row.Count(); ++s) {
+        if (row.Item(s) <= 0) continue;
+        for (int r = 0; r < pReelCnt_ && U(r) < sd.pReelFirst.size(); ++r) {
+            if (!pFirstSymbolCnt_ || U(r) >= pFirstSymbolCnt_->size() || (*pFirstSymbolCnt_)[U(r)].Item(s) <= 0)
+                continue;
+            const int st = std::max(StripSt(r), 0), en = StripEn(r);
+            auto& w = sd.pReelFirst[U(r)];
+            bool isAppear = false;
+            if (U(r) < sd.pReelSecond.size())
+                for (int k = st; k <= en && U(k) < sd.pReelSecond[U(r)].size(); ++k)
+                    isAppear = isAppear || sd.pReelSecond[U(r)][U(k)] == s;
+            const bool allowed = quiet && (plot && plot->AppearCheck ? plot->AppearCheck(isAppear, r) : isAppear);
+            if (allowed && isAppear) {
+                for (int m = st; m <= en && U(m) < w.size(); ++m) {
+                    if (w[U(m)] == s) continue;
+                    auto repeats = [&w, st, m](int c) {
+                        return std::find(w.begin() + st, w.begin() + m, c) != w.begin() + m;
+                    };
+                    int c = w[U(m)];
+                    for (int redraws = 0; repeats(c); ++redraws) {
+                        if (redraws == kRedrawLimit) {
+                            tooMany("while count 100 in ReelPerOne2_firstend position 2");
+                            break;
+                        }
+                        c = RNG_First(r);
+                    }
+                    WriteCell(r, m, c, false);
+                }
+            } else if (allowed) {
+                EngineRandomScope engineRnd(rnd_);
+                WriteCell(r, engineRnd.Range(st, en + 1), s, false);
+            } else if (isAppear) {
+                for (int m = st; m <= en && U(m) < w.size(); ++m) {
+                    if (w[U(m)] != s) continue;
+                    int c = RNG_First(r);
+                    for (int redraws = 1; c == s && redraws < kRedrawLimit; ++redraws) c = RNG_First(r);
+                    if (c == s) {
+                        tooMany("while count 100 in ReelPerOne2_firstend position 1");
+                        continue; // the symbol stays
+                    }
+                    WriteCell(r, m, c, false);
+                    rngNo = c;
+                }
+            }
+        }
+    }
+}
+
 void Gen_Train::SOpt_AllinOne() {
     const bool ready = sData.genReady;
     sData.genReady = true;

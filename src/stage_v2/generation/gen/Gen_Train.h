@@ -60,6 +60,9 @@ private:
     void SOpt_ReelPerOneMulti_Second(int rpos, int spos) override;
     // The plot decides where a per-one symbol may stand.
     void SOpt_ReelPerOne2_SecondEnd() override;
+    // The strip end's placement and removal at the window end, judged by the strip on screen and the last
+    // scoring; nothing is scored again.
+    void SOpt_ReelPerOne2_FirstEnd() override;
     // Every qualifying reel ends with one group symbol, whether or not the plot is ready.
     void SOpt_AllinOne() override;
     void OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool fromStart, bool toEnd);
