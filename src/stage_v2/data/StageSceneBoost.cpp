@@ -7,6 +7,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/util/UtilList.h"
 #include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -199,6 +200,26 @@ void StageSceneData::IncreaseBoostLevel() {
     gData->actID = 11000;
     Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
     SetGenData();
+}
+
+void StageSceneData::ChangeBoostGenIndex() {
+    if (arrSymbolListFirstBoost.empty()) return;
+    if (boostGenIndex.empty()) {
+        const int tables = static_cast<int>(arrSymbolListFirstBoost.size());
+        for (int t = 0; t < tables; ++t)
+            boostGenIndex.insert(boostGenIndex.end(), static_cast<std::size_t>(std::max(boostGenNextCnt, 0)), t);
+        Lib::UtilList::Shuffle(boostGenIndex, 0, -1);
+    }
+    if (boostGenIndex.empty()) return;
+    const auto t = static_cast<std::size_t>(boostGenIndex.front());
+    boostGenIndex.erase(boostGenIndex.begin());
+    arrSymbolListFirstNS = arrSymbolListFirstBoost[t];
+    if (t < arrDivFirstBoost.size()) arrDivFirstNS = arrDivFirstBoost[t];
+    if (t < boostGenTable.size()) currentGenTable = boostGenTable[t];
+    // The strip draws from the same bag, over a total of its own.
+    arrSymbolListSecondNS = arrSymbolListFirstNS;
+    arrDivSecondNS = GenTables::DeepCopy(arrDivFirstNS);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);
 }
 
 } // namespace Tarvo::StageScene_v2

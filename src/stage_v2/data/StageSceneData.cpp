@@ -50,7 +50,6 @@ void StageSceneData::FSResultClose() {
 void StageSceneData::BindStage(Lib::GlobalData& gd) {
     gData = &gd;
     stageClassLevel = gd.selectRClass;
-    InstallHooks(gd);
 }
 
 Lib::User& StageSceneData::Usr() const {

@@ -284,6 +284,7 @@ public:
     bool jackpotTopChanged = false;
     std::vector<Lib::UsrVal> socialData; // the room's players at entry
     int socialCount = 0;
+    std::optional<Lib::UsrVal> selectedSocial; // the room player picked on the panel; only the socket client sets it
 
     // --- Saved state ---
     std::optional<StageStateLevel> currentLevel;
@@ -331,6 +332,8 @@ public:
     // The base-hit rows in use are rows of the tables, so counting into nsHitBaseCnt counts into the table.
     IntRowRef gen_base, nsHitBaseCnt;
     std::vector<IntRowRef> nsHitBaseNor, nsHitBaseCntNor;
+    // Low-level base-hit limits and their counters, per level row; no document fills them.
+    std::vector<std::vector<int>> nsHitLow, nsHitLowCnt;
     bool gen_cancel = false;
     std::vector<int> gen_canceltable;
     std::optional<std::vector<int>> levFirst, levUp, levDown; // set: level rows come from the level bags
@@ -411,6 +414,10 @@ public:
 
     // --- Scene anchors ---
     engine::Ref<engine::GameObject> FSPopup; // the free-spin result popup's object
+    // Where the stage's parts hang their objects, set with the scene.
+    engine::Ref<engine::Transform> reelBackParent, reelBackFSParent, reelHighlightBackParent, reelParent, gaugeParent,
+        skinFSParent, gaugeFSParent, slotHighlightParent, reelHighlightParent, clickSpinAreaParent, jackpotParent,
+        spinBarParent, plotParent;
     engine::Ref<FSResultPopup> fsResultPopup;
     engine::Ref<engine::GameObject> skinParent; // the stage's skin; its parts report their own loading
 
@@ -455,7 +462,7 @@ public:
     // Installs the seven stage hooks of the global store; they answer the defaults once this hub is gone.
     void InstallHooks(Lib::GlobalData& gd);
 
-    // Takes the global store, the room class and the stage's records; done when the hub comes up.
+    // Takes the global store and the room class; done when the hub comes up, before the room in.
     void BindStage(Lib::GlobalData& gd);
 
     // ===== Lifecycle =====
@@ -512,6 +519,8 @@ public:
     // True: accept the losing draw. The argument is not read.
     [[nodiscard]] bool CheckHitPer(int& hitCnt);
     void SetCancelHit();
+    // The base-hit count again, and a normal-spin bag list when there is none; nothing calls it.
+    void SetGenData_old();
     void SetNextResult(const Grid& table) { arrReelNextResult = table; }
 
     // ===== Generation tables and level cycling =====
@@ -538,6 +547,9 @@ public:
     void SelectBoostGenTable();
     void ResetBoost();
     void IncreaseBoostLevel();
+    // The next table of a shuffled list of boost tables becomes the normal-spin table; nothing fills that
+    // list, so nothing changes while it is empty.
+    void ChangeBoostGenIndex();
 
     // ===== Boost-point modes and level bags =====
     void SetBoUnit();
@@ -569,6 +581,8 @@ public:
     void Ev_SaveStateNow();
     void Ev_SaveStateLocal();
     void Ev_LoadState();
+    // A saved text handed over for upload: the upload goes with the stage state instead, so this keeps nothing.
+    void SendSaveData(const std::string& jsonstr);
     // The hub hears the four save and load events from here until RemoveStateListeners.
     void AddStateListeners();
     void RemoveStateListeners();

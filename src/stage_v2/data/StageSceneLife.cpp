@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
+#include "platform/AnalyticsAuthService.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StorePrices.h"
@@ -109,6 +110,8 @@ void StageSceneData::ComeUp() {
     betMoney = gd->betMoney;
     betLevel = gd->betLevel;
     if (gd->selectedStage) lineCount = gd->selectedStage->line;
+    // Only now: until the bet is copied the room in and the stage act handler hear the defaults.
+    InstallHooks(*gd);
 
     if (gameId == 0) engine::Log::Error("game id 0!!");
     reelCount = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
@@ -471,6 +474,8 @@ void StageSceneData::OnDestroy() {
         analytics.SendGcoinAnalytics();
         analytics.SendCoinDiff();
     }
+    // The stage's analytics events leave with the stage rather than waiting for the next batch.
+    (void)platform::AnalyticsAuthService::Current().Flush();
     engine::Engine::Get().sleepTimeout = -2;
     auto& scenes = engine::Engine::Get().scenes();
     if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -244,6 +245,12 @@ void StageSceneData::SetCancelHit() {
     }
     default: break;
     }
+}
+
+void StageSceneData::SetGenData_old() {
+    SetCancelHit();
+    if (!arrSymbolListFirstNS)
+        arrSymbolListFirstNS = std::make_shared<std::vector<IntRow>>(static_cast<std::size_t>(std::max(reelCount, 0)));
 }
 
 } // namespace Tarvo::StageScene_v2

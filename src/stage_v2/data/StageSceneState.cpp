@@ -456,6 +456,8 @@ void StageSceneData::Ev_LoadState() {
     ChangeState();
 }
 
+void StageSceneData::SendSaveData(const std::string& jsonstr) { (void)jsonstr; }
+
 void StageSceneData::AddStateListeners() {
     EventBag::AddListening(EnumEvent::Ev_SaveState, this, &StageSceneData::Ev_SaveState);
     EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, this, &StageSceneData::Ev_SaveStateLocal);

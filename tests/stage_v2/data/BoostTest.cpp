@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "StageHubFixture.h"
@@ -191,6 +192,41 @@ TEST_F(Boost, EndOfARunSettlesTheBatchAndCyclesOn) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "send");
     EXPECT_EQ(sd->enumGen, EnumGenState::Es_NS);
+}
+
+TEST_F(Boost, WithoutBoostTablesTheBoostTableListChangesNothing) {
+    const IntGridRef before = sd->arrSymbolListFirstNS;
+    events.clear();
+    sd->ChangeBoostGenIndex();
+    EXPECT_EQ(sd->arrSymbolListFirstNS, before);
+    EXPECT_TRUE(sd->boostGenIndex.empty());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Boost, TheBoostTableListUsesEveryTableItsCountOfTimesBeforeRefilling) {
+    sd->arrSymbolListFirstBoost = {Grid({{0, 0}}), Grid({{1, 1}})};
+    sd->arrDivFirstBoost = {std::make_shared<IntRow>(IntRow{2}), std::make_shared<IntRow>(IntRow{5})};
+    sd->boostGenTable = {Grid({{2, 0}}), Grid({{0, 2}})};
+    sd->boostGenNextCnt = 2;
+    events.clear();
+    std::vector<int> used(2, 0);
+    for (int draw = 0; draw < 4; ++draw) {
+        sd->ChangeBoostGenIndex();
+        const int t = sd->arrSymbolListFirstNS == sd->arrSymbolListFirstBoost[1] ? 1 : 0;
+        ++used[static_cast<std::size_t>(t)];
+        EXPECT_EQ(sd->currentGenTable, sd->boostGenTable[static_cast<std::size_t>(t)]);
+        EXPECT_EQ(sd->arrDivFirstNS, sd->arrDivFirstBoost[static_cast<std::size_t>(t)]);
+        // The strip's total is a copy: the boost wilds change the first one only.
+        ASSERT_TRUE(sd->arrDivSecondNS);
+        EXPECT_NE(sd->arrDivSecondNS, sd->arrDivFirstNS);
+        EXPECT_EQ(*sd->arrDivSecondNS, *sd->arrDivFirstNS);
+        EXPECT_EQ(sd->arrSymbolListSecondNS, sd->arrSymbolListFirstNS);
+    }
+    EXPECT_EQ(used, (std::vector<int>{2, 2}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "change"), 4);
+    EXPECT_TRUE(sd->boostGenIndex.empty());
+    sd->ChangeBoostGenIndex();
+    EXPECT_EQ(sd->boostGenIndex.size(), 3u); // refilled with four, one taken
 }
 
 } // namespace

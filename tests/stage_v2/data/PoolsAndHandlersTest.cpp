@@ -279,5 +279,23 @@ TEST_F(HitRate, BaseHitCountByOptionAndPlayerLevel) {
     EXPECT_EQ(sd->baseHitCount, -1);
 }
 
+TEST_F(HitRate, OldGenDataSetupChoosesTheBaseHitCountAndMakesABagListOnlyWhenMissing) {
+    sd->baseHits = {BaseHitConf{4, 1, 0}};
+    sd->lookupIdx = 0;
+    sd->baseHitCount = 9;
+    sd->reelCount = 3;
+    sd->arrSymbolListFirstNS.reset();
+    sd->SetGenData_old();
+    EXPECT_EQ(sd->baseHitCount, 4);
+    ASSERT_TRUE(sd->arrSymbolListFirstNS);
+    EXPECT_EQ(sd->arrSymbolListFirstNS->size(), 3u);
+    // A list that is there stays, contents and all.
+    const IntGridRef kept = testing::Grid({{1, 1, 2}});
+    sd->arrSymbolListFirstNS = kept;
+    sd->SetGenData_old();
+    EXPECT_EQ(sd->arrSymbolListFirstNS, kept);
+    EXPECT_EQ((*kept)[0], (IntRow{1, 1, 2}));
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2

@@ -57,6 +57,48 @@ TEST_F(StageDataComponents, StageSceneCarriesTheHubsSceneValuesAndItsLayout) {
     EXPECT_EQ(made.value()->FindChild("Tools"), nullptr); // the hider went away
 }
 
+TEST_F(StageDataComponents, StageSceneNamesWhereItsPartsHang) {
+    const char* anchors[] = {
+        "reelBackParent",      "reelBackFSParent", "reelHighlightBackParent", "reelParent",          "gaugeParent",
+        "skinFSParent",        "gaugeFSParent",    "slotHighlightParent",     "reelHighlightParent", "lineParent",
+        "clickSpinAreaParent", "jackpotParent",    "spinBarParent",           "plotParent",          "topParent",
+        "slotActionParent"};
+    std::string fields, children;
+    for (const char* a : anchors) {
+        fields += std::string(fields.empty() ? "" : ", ") + "\"" + a + "\": {\"ref\": \"Stage/" + a +
+                  "\", \"component\": \"Transform\"}";
+        children += std::string(children.empty() ? "" : ", ") + "{\"name\": \"" + a + "\"}";
+    }
+    auto made = engine::SceneLoader::InstantiateText(
+        R"({"name": "Stage", "components": [{"type": "StageSceneData", "fields": {)" + fields + "}}], \"children\": [" +
+            children + "]}",
+        "stage", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    auto* hub = made.value()->GetComponent<StageSceneData>();
+    ASSERT_NE(hub, nullptr);
+    const engine::Ref<engine::Transform> StageSceneData::*members[] = {&StageSceneData::reelBackParent,
+                                                                       &StageSceneData::reelBackFSParent,
+                                                                       &StageSceneData::reelHighlightBackParent,
+                                                                       &StageSceneData::reelParent,
+                                                                       &StageSceneData::gaugeParent,
+                                                                       &StageSceneData::skinFSParent,
+                                                                       &StageSceneData::gaugeFSParent,
+                                                                       &StageSceneData::slotHighlightParent,
+                                                                       &StageSceneData::reelHighlightParent,
+                                                                       &StageSceneData::lineParent,
+                                                                       &StageSceneData::clickSpinAreaParent,
+                                                                       &StageSceneData::jackpotParent,
+                                                                       &StageSceneData::spinBarParent,
+                                                                       &StageSceneData::plotParent,
+                                                                       &StageSceneData::topParent,
+                                                                       &StageSceneData::slotActionParent};
+    for (std::size_t i = 0; i < std::size(anchors); ++i) {
+        const engine::Transform* t = (hub->*members[i]).get();
+        ASSERT_NE(t, nullptr) << anchors[i];
+        EXPECT_EQ(t->gameObject()->name(), anchors[i]);
+    }
+}
+
 // Every key of `part` is in `whole` with the same value; objects are compared key by key, arrays entry by
 // entry (the written form also names the members left at their defaults).
 bool HoldsPart(const engine::Json& whole, const engine::Json& part, std::string& where) {

@@ -1,5 +1,8 @@
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/AnalyticsAuthService.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Reachability.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -108,6 +112,39 @@ TEST_F(StageLife, AnalyticsStartFromThePlayersPointsAndCoins) {
         EXPECT_EQ(sd->udpAnalyticsData.boStCoin, c.boStCoin);
         engine::Engine::Get().DestroyImmediate(sd->gameObject());
     }
+}
+
+TEST_F(StageLife, TheStageHooksAnswerForTheHubOnlyOnceItHasTheBet) {
+    gd().betMoney = 500;
+    gd().betLevel = 2;
+    // What answered before the stage came up: the loading screen's defaults.
+    gd().GetBetMoney = [] { return 7; };
+    gd().GetBetLevel = [] { return 3; };
+    std::vector<int> heardAtRoomIn;
+    EventBag::AddListening(EnumEvent::EvNet_Send, [&] {
+        heardAtRoomIn.push_back(gd().GetBetMoney());
+        heardAtRoomIn.push_back(gd().GetBetLevel());
+    });
+    MakeHub();
+    EXPECT_EQ(heardAtRoomIn, (std::vector<int>{7, 3}));
+    EXPECT_EQ(gd().GetBetMoney(), 500);
+    EXPECT_EQ(gd().GetBetLevel(), 2);
+}
+
+TEST_F(StageLife, DestructionWritesOutTheAnalyticsEventsStillKept) {
+    const std::string file = (dir_ / "events.jsonl").string();
+    auto owned = std::make_unique<platform::LocalAnalyticsAuthService>(platform::MainThreadQueue::Shared(), file);
+    platform::LocalAnalyticsAuthService* service = owned.get();
+    platform::AnalyticsAuthService::SetCurrent(std::move(owned));
+    StageSceneData* sd = MakeHub();
+    service->LogEvent("stage", {{"cNs", 0.5}});
+    ASSERT_EQ(service->Unflushed().size(), 1u);
+    engine::Engine::Get().DestroyImmediate(sd->gameObject());
+    EXPECT_TRUE(service->Unflushed().empty());
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"cNs\""), std::string::npos);
+    platform::AnalyticsAuthService::SetCurrent(nullptr);
 }
 
 TEST_F(StageLife, APlayerOfLevelZeroStartsWithZeroLevelCoins) {

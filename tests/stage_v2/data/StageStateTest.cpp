@@ -43,6 +43,16 @@ TEST_F(StageState, SaveOutsideFreeSpinsWritesNullPartsAndKeepsTheLockFlagsLength
     EXPECT_EQ(sd->userStage->RoomClass(0)->ver, Lib::UtilTime::TimeVer());
 }
 
+TEST_F(StageState, ASaveTextHandedOverIsNeitherKeptNorSent) {
+    gd().uDataString = "earlier";
+    gd().actID = 5;
+    Hear(Lib::EnumEvent::EvNet_Send, "send");
+    sd->SendSaveData(R"({"cur":{"lev":3}})");
+    EXPECT_EQ(gd().uDataString, "earlier");
+    EXPECT_EQ(gd().actID, 5);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(StageState, FirstSaveCreatesTheRecordForThePlayer) {
     sd->Ev_SaveStateLocal();
     const auto back = ParseStageState(SavedText());

@@ -153,5 +153,24 @@ TEST_F(GenOptions, LadderKindTurnsSymbolOneIntoTwelveOnlyAtLevelOne) {
     EXPECT_EQ(sd->pReelSecond[2].back(), 12);
 }
 
+TEST_F(GenOptions, TheUnboundSymbolRolesChangeNothingAndOnlyTheNudgeTakesARowPlace) {
+    Only(1);
+    Gen_Std gen(*sd, rnd);
+    gen.Init();
+    const Grid window = sd->pReelFirst, hit = sd->pReelFirstHit, strip = sd->pReelSecond;
+    gen.symbolRolePos = 2;
+    gen.SOpt_WildChange();
+    gen.SOpt_Empty(0, 1);
+    gen.SOpt_Collect(1, 2);
+    gen.SOpt_Dual(2, 3);
+    gen.SOpt_Jacpot(0, 0);
+    EXPECT_EQ(gen.symbolRolePos, 2);
+    gen.SOpt_Nudging();
+    EXPECT_EQ(gen.symbolRolePos, 3);
+    EXPECT_EQ(sd->pReelFirst, window);
+    EXPECT_EQ(sd->pReelFirstHit, hit);
+    EXPECT_EQ(sd->pReelSecond, strip);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

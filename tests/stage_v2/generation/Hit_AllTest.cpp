@@ -121,5 +121,35 @@ TEST_F(HitAll, APerSymbolTraceWalksTheSymbolsGroupOncePerRowOfTheFirstReel) {
     EXPECT_TRUE(sd->hitList.empty());
 }
 
+TEST_F(HitAll, TheRightToLeftCheckListsTheLastReelAndPaysTheFullRun) {
+    Hit_All hit(*sd);
+    hit.Init();
+    const Grid slots = Columns({{E, E, E, E, A}, {E, E, E, E, E}, {E, E, E, E, A}});
+    Grid result{{9}, {9}, {9}, {9}, {9}};
+    hit.CheckReverse(slots, A, result);
+    EXPECT_EQ(result, (Grid{{}, {}, {}, {}, {0, 2}}));
+    EXPECT_EQ(sd->payList[A], 20);
+    // A symbol the last reel lacks lists nothing and pays nothing.
+    hit.CheckReverse(slots, B, result);
+    EXPECT_EQ(result, Grid(5));
+    EXPECT_EQ(sd->payList[B], 0);
+}
+
+TEST_F(HitAll, TheHighlightHandOutGivesAllWinsOrTurnsToTheNextRecord) {
+    Hit_All hit(*sd);
+    hit.Init();
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), nullptr);
+    Score({{A, A, A, E, E}, {B, B, B, B, E}, {E, E, E, E, E}});
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_SaveResult);
+    ASSERT_EQ(sd->effectQueue.size(), 2u);
+    const Grid* first = sd->effectQueue[0];
+    const Grid* second = sd->effectQueue[1];
+    EXPECT_EQ(hit.GetHighlightPlaySlot(true), &sd->allPlayData);
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), first);
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), second);
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), first);
+    EXPECT_TRUE(hit.HitLineIndex().empty()) << "all ways: no paylines";
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

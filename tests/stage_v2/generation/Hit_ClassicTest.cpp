@@ -176,5 +176,75 @@ TEST_F(HitClassic, APerSymbolTraceLeavesTheResultCleared) {
     EXPECT_EQ(sd->payList, pays);
 }
 
+TEST_F(HitClassic, TheHighlightHandOutStartsWithAllWinsThenEachLineAndStartsAgain) {
+    SetLines({{0, 0, 0}, {0, 0, 0}});
+    Hit_Classic hit(*sd);
+    hit.Init();
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), nullptr);
+    EXPECT_EQ(sd->effectPlayCount, 0) << "nothing queued: no step counted";
+    Score({SEVEN, BAR1, SEVEN});
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_SaveResult);
+    ASSERT_EQ(sd->effectQueue.size(), 2u);
+    EXPECT_EQ(hit.HitLineIndex(), (std::vector<int>{0, 1}));
+    const Grid* line0 = sd->effectQueue[0];
+    const Grid* line1 = sd->effectQueue[1];
+    struct Step {
+        const Grid* slot;
+        int line, countAfter;
+    };
+    const Step steps[] = {{&sd->allPlayData, -1, 1}, {line0, 0, 2}, {line1, 1, 0}, {&sd->allPlayData, 1, 1}};
+    sd->currentPlayLine = -1;
+    for (const Step& s : steps) {
+        EXPECT_EQ(hit.GetHighlightPlaySlot(true), s.slot);
+        EXPECT_EQ(sd->currentPlayData, s.slot);
+        EXPECT_EQ(sd->currentPlayLine, s.line);
+        EXPECT_EQ(sd->effectPlayCount, s.countAfter);
+    }
+    EXPECT_EQ(hit.oldHitListPool(), std::vector<Grid>(2, Grid(3)));
+}
+
+TEST_F(HitOneSlot, APayRowTooShortForTheRunIsAFailedLookup) {
+    sd->jsonRule_Pay.payNS.symbol[6].col = std::vector<int>{0, 0, 4}; // no entry for a run of three
+    Hit_ClassicOneSlotReel hit(*sd);
+    hit.Init();
+    struct Case {
+        const char* name;
+        std::vector<int> cells;
+        std::vector<int> pays;
+        bool reported;
+    } cases[] = {
+        {"run of three", {1, 0, 0, 6, 6, 6, 0, 0, 0}, {0, 0, 0}, true},
+        {"run of two: the last entry", {1, 0, 0, 6, 6, 2, 0, 0, 0}, {4, 0, 0}, false},
+        {"grouped symbol, run of three", {1, 0, 0, 0, 0, 0, 7, 7, 7}, {0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        Score(c.cells);
+        EXPECT_EQ(sd->payList, c.pays);
+        EXPECT_EQ(!reports.empty(), c.reported);
+    }
+    reports.clear();
+    Score({1, 0, 0, 6, 6, 6, 0, 0, 0});
+    EXPECT_TRUE(Reported("jumbo checkpay error. hitcount 3, lineid 0, symbolid 6"));
+    EXPECT_TRUE(hit.hitLineIndex().empty());
+}
+
+TEST_F(HitOneSlot, TheHighlightHandOutIsTheClassicOne) {
+    Hit_ClassicOneSlotReel hit(*sd);
+    hit.Init();
+    Score({1, 0, 0, 6, 6, 2, 7, 7, 7});
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_SaveResult);
+    ASSERT_EQ(sd->effectQueue.size(), 2u);
+    const Grid* line2 = sd->effectQueue[1];
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), &sd->allPlayData);
+    (void)hit.GetHighlightPlaySlot(false);
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), line2);
+    EXPECT_EQ(sd->currentPlayLine, 2);
+    EXPECT_EQ(sd->effectPlayCount, 0);
+    EXPECT_EQ(hit.HitLineIndex(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(hit.oldHitListPool().size(), 3u);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

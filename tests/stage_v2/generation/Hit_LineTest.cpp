@@ -215,5 +215,30 @@ TEST_F(HitLine, APerSymbolTraceListsRowsByPositionOfTheHighlightedLines) {
     EXPECT_EQ(result, (Grid{{0}, {0}, {}, {}, {}}));
 }
 
+TEST_F(HitLine, TheHighlightHandOutGivesAllWinsOrTurnsToTheNextLine) {
+    Hit_Line hit(*sd);
+    hit.Init();
+    EXPECT_EQ(hit.GetHighlightPlaySlot(false), nullptr) << "nothing queued";
+    // Lines 0 and 2 share row 0; line 1 runs along row 1.
+    Grid g = Row0({A, A, A, B, B});
+    for (std::size_t r = 0; r < 3; ++r) g[r][1] = B;
+    Score(g);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_SaveResult);
+    ASSERT_EQ(sd->effectQueue.size(), 3u);
+    EXPECT_EQ(hit.HitLineIndex(), (std::vector<int>{0, 1, 2}));
+    const Grid* records[] = {sd->effectQueue[0], sd->effectQueue[1], sd->effectQueue[2]};
+    EXPECT_EQ(hit.GetHighlightPlaySlot(true), &sd->allPlayData);
+    EXPECT_EQ(sd->effectLineQueue.front(), 0) << "all wins turn nothing";
+    for (int turn = 0; turn < 4; ++turn) {
+        const int line = turn % 3;
+        EXPECT_EQ(hit.GetHighlightPlaySlot(false), records[line]) << turn;
+        EXPECT_EQ(sd->currentPlayData, records[line]);
+        EXPECT_EQ(sd->currentPlayLine, line);
+    }
+    // The spare pool is made per line and reel and stays empty.
+    ASSERT_EQ(hit.oldHitListPool().size(), 4u);
+    for (const Grid& rec : hit.oldHitListPool()) EXPECT_EQ(rec, Grid(5));
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play

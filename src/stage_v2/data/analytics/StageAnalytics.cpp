@@ -276,6 +276,23 @@ void StageAnalytics::SendStageUdpAnalytics(int success, int bno, bool force, con
     u.ResetPlot();
 }
 
+void StageAnalytics::SendNSUdpAnalytics(int blev) {
+    UdpAnalyticsData& u = sd_.udpAnalyticsData;
+    if (u.nsSpin == 0 || !gd_) return;
+    const std::int64_t coins = gd_->usr.uInfo.coin;
+    const int points = gd_->usr.uInfo.boPoint;
+    nlohmann::ordered_json j = Head("ns");
+    j["rc"] = sd_.stageClassLevel;
+    j["bolev"] = blev;
+    j["spin"] = u.nsSpin;
+    j["usebp"] = points - u.stbp;
+    j["stco"] = u.nsTbm;
+    j["etco"] = coins;
+    j["tco"] = coins - u.nsTbm;
+    SendLog(Lib::RecordText(j));
+    u.ResetNs(coins, points);
+}
+
 void StageAnalytics::SendUmbAnalytics() {
     if (sd_.umbdic.empty()) return;
     nlohmann::ordered_json j = Head("umb2");

@@ -63,6 +63,9 @@ public:
     // "stage2" when a plot cycle resets or a plot jackpot or train ends. `useBase` is the plot's use-base
     // list of its bonus reference: an entry 1 for this plot sends nothing (the counters still reset).
     void SendStageUdpAnalytics(int success, int bno, bool force, const std::vector<int>& useBase = {});
+    // "ns": the normal spins since the last line, bolev naming the boost level, when there were any; the
+    // counters then start from the coins and boost points now. Nothing in the game sends it.
+    void SendNSUdpAnalytics(int blev);
     // "umb2", "gcoin2" and "diff" as the hub goes.
     void SendUmbAnalytics();
     void SendGcoinAnalytics();

@@ -74,11 +74,11 @@ public:
     void Init() override;
     void EvGn_Gen() override;
     void Destroy() override;
-    void EvGn_ChangeData();
+    virtual void EvGn_ChangeData();
 
     void Init_Setting();
     void SetNS();
-    void SetFS();
+    virtual void SetFS();
     // Draws the windows of every reel that is not locked, running the first and firstEnd chains.
     void Gen_First();
     // Builds every reel's strip ending with its window, runs the second and secondEnd chains, then
@@ -106,6 +106,14 @@ public:
     void ResetMaxFSCount();
     void ResetMaxHitCount();
     [[nodiscard]] bool ContainsSlot(const std::vector<int>& source, int reelid, int slotid) const;
+
+    // Symbol roles that no member binds: the nudge only takes its value row place, the others do nothing.
+    void SOpt_Nudging() { ++symbolRolePos; }
+    void SOpt_WildChange() {}
+    void SOpt_Empty(int rpos, int spos) { (void)rpos, (void)spos; }
+    void SOpt_Collect(int rpos, int spos) { (void)rpos, (void)spos; }
+    void SOpt_Dual(int rpos, int spos) { (void)rpos, (void)spos; }
+    void SOpt_Jacpot(int rpos, int spos) { (void)rpos, (void)spos; }
 
     EnumActorGen genType = EnumActorGen::Gen_Std;
     std::vector<int> wildSymbolId; // per in-stage level: what symbol 1 becomes on the train machine
@@ -148,6 +156,8 @@ protected:
     GenRandom rnd_;
 
 private:
+    // The train machine's generator shares the draw and binds variants of some options.
+    friend class Gen_Train;
     using CellOption = void (Gen_Std::*)(int rpos, int spos);
     using EndOption = void (Gen_Std::*)();
     enum class Mode { None, NS, FS };
@@ -181,11 +191,11 @@ private:
     [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
     [[nodiscard]] int WildId() const;
 
-    // --- Options (Gen_StdOptions.cpp) ---
-    void SOpt_ReelPerOne_First(int rpos, int spos);
-    void SOpt_ReelPerOneMulti_First(int rpos, int spos);
-    void SOpt_ReelPerOne_Second(int rpos, int spos);
-    void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
+    // --- Options (Gen_StdOptions.cpp); the virtual ones have train variants ---
+    virtual void SOpt_ReelPerOne_First(int rpos, int spos);
+    virtual void SOpt_ReelPerOneMulti_First(int rpos, int spos);
+    virtual void SOpt_ReelPerOne_Second(int rpos, int spos);
+    virtual void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
     void SOpt_Stacked_First(int rpos, int spos);
     void SOpt_Stacked_Second(int rpos, int spos);
     void SOpt_Change(int rpos, int spos);
@@ -196,9 +206,9 @@ private:
     void SOpt_AllWild_Second();
     // --- Feature options (Gen_StdFeatures.cpp); none advances the cursor but the per-one option ---
     void SOpt_Jackpot();
-    void SOpt_ReelPerOne2_SecondEnd();
-    void SOpt_AllinOne();
-    void SOpt_ReelPerOne2_FirstEnd();
+    virtual void SOpt_ReelPerOne2_SecondEnd();
+    virtual void SOpt_AllinOne();
+    virtual void SOpt_ReelPerOne2_FirstEnd();
     void SOpt_HitDistPerOne();
     void SOpt_HitDistFS();
     [[nodiscard]] int WeightedDraw(std::vector<int>& table, bool take);

@@ -64,6 +64,8 @@ void HitBase::ReadRules(const PayRule& pay) {
     payWidth_ = 0;
     for (const auto& row : pay.symbol) payWidth_ = std::max(payWidth_, static_cast<unsigned>(row.Count()));
     pays_.assign(static_cast<std::size_t>(payRows_) * payWidth_, 0);
+    payLengths_.assign(payRows_, 0);
+    for (unsigned i = 0; i < payRows_; ++i) payLengths_[i] = pay.symbol[i].Count();
     for (unsigned i = 0; i < payRows_; ++i)
         for (unsigned k = 0; k < payWidth_; ++k)
             pays_[static_cast<std::size_t>(i) * payWidth_ + k] = pay.symbol[i].Item(static_cast<std::int32_t>(k));
@@ -100,6 +102,41 @@ void HitBase::ClearHighlights(int reels) {
     if (sd.allPlayData.size() < count) sd.allPlayData.resize(count);
     for (auto& list : sd.allPlayData) list.clear();
     sd.allPlayLineData.clear();
+}
+
+const std::vector<int>& HitBase::HitLineIndex() const {
+    static const std::vector<int> none;
+    return none;
+}
+
+const HitBase::Grid* HitBase::RotateHighlight(bool withLine) {
+    StageSceneData& sd = sData;
+    if (sd.effectQueue.empty()) return nullptr;
+    const Grid* record = sd.effectQueue.front();
+    sd.effectQueue.pop_front();
+    sd.effectQueue.push_back(record);
+    if (!withLine) return record;
+    sd.currentPlayData = record;
+    if (!sd.effectLineQueue.empty()) {
+        sd.currentPlayLine = sd.effectLineQueue.front();
+        sd.effectLineQueue.pop_front();
+        sd.effectLineQueue.push_back(sd.currentPlayLine);
+    }
+    return record;
+}
+
+const HitBase::Grid* HitBase::ClassicHighlightPlaySlot() {
+    StageSceneData& sd = sData;
+    if (sd.effectQueue.empty()) return nullptr;
+    const Grid* slot = nullptr;
+    if (sd.effectPlayCount != 0) {
+        slot = RotateHighlight(true);
+    } else {
+        sd.currentPlayData = &sd.allPlayData;
+        slot = &sd.allPlayData;
+    }
+    if (++sd.effectPlayCount > static_cast<int>(sd.effectQueue.size())) sd.effectPlayCount = 0;
+    return slot;
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -29,6 +29,12 @@ public:
     int ScatterID = -1;
     std::vector<int> JackpotID;
     std::vector<std::vector<int>> CheckIdList; // per symbol id, its pay groups
+    // The line in play and its length, kept for whoever sets them; nothing does yet.
+    int CurrentLineId = 0;
+    int CurrentLineAmount = 0;
+
+    // The winning paylines; an evaluator without paylines has none.
+    [[nodiscard]] virtual const std::vector<int>& HitLineIndex() const;
 
 protected:
     explicit HitBase(StageSceneData& sd);
@@ -51,6 +57,12 @@ protected:
     // The spin-start copies begin empty: both highlight queues, the line amounts, the line list and the
     // play list of each of `reels` reels.
     void ClearHighlights(int reels);
+    // The front highlight record goes to the back of effectQueue; with `withLine` its line goes round
+    // effectLineQueue too and both become the ones in play. None while nothing is queued.
+    const Grid* RotateHighlight(bool withLine);
+    // The classic hand-out: all wins at step 0, then each queued record in turn, counted in the hub's
+    // effectPlayCount, which starts again after the last record.
+    const Grid* ClassicHighlightPlaySlot();
 
     [[nodiscard]] bool IsWild(int id) const { return Role(id) & kWild; }
     // Bonus, scatter or jackpot.
@@ -66,6 +78,10 @@ protected:
         return pays_[static_cast<std::size_t>(id) * payWidth_ + static_cast<std::size_t>(k)];
     }
     [[nodiscard]] bool HasPayRow(int id) const { return id >= 0 && static_cast<unsigned>(id) < payRows_; }
+    // Whether the pay row of `id` has an entry for `k` in a row (a shorter row reads 0 in Pay).
+    [[nodiscard]] bool HasPayEntry(int id, int k) const {
+        return HasPayRow(id) && k >= 0 && k < payLengths_[static_cast<std::size_t>(id)];
+    }
     [[nodiscard]] unsigned PayRowCount() const { return payRows_; }
 
     StageSceneData& sData;
@@ -82,6 +98,7 @@ private:
     std::vector<std::uint8_t> match_;
     unsigned symbolCount_ = 0;
     std::vector<int> pays_;
+    std::vector<int> payLengths_;
     unsigned payRows_ = 0, payWidth_ = 0;
     bool listening_ = false;
 };

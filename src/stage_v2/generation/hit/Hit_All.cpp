@@ -28,6 +28,23 @@ void Hit_All::Init() {
     Register();
 }
 
+void Hit_All::CheckReverse(const Grid& slots, int symbol, Grid& resultlist) {
+    if (resultlist.size() < U(reels_)) resultlist.resize(U(reels_));
+    for (auto& list : resultlist) list.clear();
+    const int last = reels_ - 1;
+    if (last < 0 || U(last) >= slots.size()) return;
+    const auto& reel = slots[U(last)];
+    for (std::size_t k = 0; k < reel.size(); ++k)
+        if (reel[k] == symbol) resultlist[U(last)].push_back(static_cast<int>(k));
+    if (!resultlist[U(last)].empty() && symbol >= 0 && U(symbol) < sData.payList.size())
+        sData.payList[U(symbol)] = Pay(symbol, reels_);
+}
+
+const Hit_All::Grid* Hit_All::GetHighlightPlaySlot(bool isAll) {
+    if (isAll) return &sData.allPlayData;
+    return RotateHighlight(false);
+}
+
 void Hit_All::OnTrace() {
     sData.SetTotalPay(0);
     Hit::SetResultHitArray(sData);

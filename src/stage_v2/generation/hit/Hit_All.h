@@ -21,6 +21,11 @@ public:
     // reel once per row of that reel.
     void Trace(Grid& result, const Grid& slots, int symbolId) override;
     using HitBase::Trace;
+    // From the right: lists in `resultlist` the rows of the last reel that hold `symbol` and, when there
+    // are any, gives the symbol its pay for every reel. Nothing calls it.
+    void CheckReverse(const Grid& slots, int symbol, Grid& resultlist);
+    // All wins (`isAll`), or the next queued win record; nothing calls it.
+    const Grid* GetHighlightPlaySlot(bool isAll);
 
 protected:
     void OnTrace() override;

@@ -28,6 +28,7 @@ void Hit_Classic::Init() {
     sData.payListCurrent.assign(count, 0);
     checkLines_.assign(count, std::vector<int>(U(reels_), -1));
     hitListPool_.assign(count, Grid(U(reels_)));
+    oldHitListPool_.assign(count, Grid(U(reels_)));
     hitLineIndex_.reserve(count);
     hitLineAmount_.reserve(count);
     oldHitLineIndex_.reserve(count);
@@ -36,6 +37,11 @@ void Hit_Classic::Init() {
     checkId_.reserve(widest);
     checkIdOld_.reserve(widest);
     Register();
+}
+
+const Hit_Classic::Grid* Hit_Classic::GetHighlightPlaySlot(bool isAll) {
+    (void)isAll;
+    return ClassicHighlightPlaySlot();
 }
 
 void Hit_Classic::OnTrace() {

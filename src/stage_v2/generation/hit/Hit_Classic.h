@@ -23,6 +23,10 @@ public:
 
     [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
     [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const override { return hitLineIndex_; }
+    // All wins first, then each winning line in turn; `isAll` is not read. Nothing calls it.
+    const Grid* GetHighlightPlaySlot(bool isAll);
+    [[nodiscard]] const std::vector<Grid>& oldHitListPool() const { return oldHitListPool_; }
 
 protected:
     void OnTrace() override;
@@ -34,6 +38,7 @@ private:
     std::vector<int> checkId_, checkIdOld_;
     std::vector<int> hitLineIndex_, hitLineAmount_, oldHitLineIndex_;
     std::vector<Grid> hitListPool_;
+    std::vector<Grid> oldHitListPool_; // made like hitListPool_; nothing fills it
     int reels_ = 0;
 };
 

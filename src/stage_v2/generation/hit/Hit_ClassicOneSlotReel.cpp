@@ -25,10 +25,16 @@ void Hit_ClassicOneSlotReel::Init() {
     sData.payList.assign(count, 0);
     sData.payListCurrent.assign(count, 0);
     hitListPool_.assign(count, Grid(U(reels_)));
+    oldHitListPool_.assign(count, Grid(U(reels_)));
     hitLineIndex_.reserve(count);
     hitLineAmount_.reserve(count);
     oldHitLineIndex_.reserve(count);
     Register();
+}
+
+const Hit_ClassicOneSlotReel::Grid* Hit_ClassicOneSlotReel::GetHighlightPlaySlot(bool isAll) {
+    (void)isAll;
+    return ClassicHighlightPlaySlot();
 }
 
 void Hit_ClassicOneSlotReel::OnTrace() {
@@ -68,7 +74,8 @@ void Hit_ClassicOneSlotReel::ScoreLines(const Grid& slots) {
             const bool grouped = static_cast<unsigned>(s) < CheckIdList.size() && !CheckIdList[U(s)].empty();
             s = grouped ? CheckIdList[U(s)].front() : s;
         }
-        if (!HasPayRow(s)) {
+        // A row too short for the run is as much a failed lookup as a missing row.
+        if (!HasPayEntry(s, n)) {
             Lib::GlobalData::SendError("jumbo checkpay error. hitcount " + std::to_string(n) + ", lineid " +
                                        std::to_string(l) + ", symbolid " + std::to_string(s));
             continue;

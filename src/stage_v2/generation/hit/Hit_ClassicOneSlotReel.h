@@ -23,6 +23,10 @@ public:
 
     [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
     [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const override { return hitLineIndex_; }
+    // As the classic evaluator's; nothing calls it.
+    const Grid* GetHighlightPlaySlot(bool isAll);
+    [[nodiscard]] const std::vector<Grid>& oldHitListPool() const { return oldHitListPool_; }
 
 protected:
     void OnTrace() override;
@@ -34,6 +38,7 @@ private:
     std::vector<std::vector<int>> lines_; // per payline, its reels in order
     std::vector<int> hitLineIndex_, hitLineAmount_, oldHitLineIndex_;
     std::vector<Grid> hitListPool_;
+    std::vector<Grid> oldHitListPool_; // made like hitListPool_; nothing fills it
     int reels_ = 0;
 };
 

@@ -110,6 +110,7 @@ void Hit_Line::BuildNormalTree() {
         n.childEnd = static_cast<int>(order.size());
     }
     hitListPool_.assign(count, Grid(U(std::max(reels_, 0))));
+    oldHitListPool_.assign(count, Grid(U(std::max(reels_, 0))));
     stackNode_.assign(nodes_.size() + 1, 0);
     stackRunning_.assign(nodes_.size() + 1, 0);
     columns_.assign(U(std::max(reels_, 0)), nullptr);
@@ -239,6 +240,13 @@ void Hit_Line::OnSaveResult() {
     sd.pLastResultSymbol = sd.pResultSymbol;
     sd.payListCurrent = sd.payList;
     CopyFeatureResults(true);
+}
+
+const std::vector<int>& Hit_Line::HitLineIndex() const { return sData.allPlayLineData; }
+
+const Hit_Line::Grid* Hit_Line::GetHighlightPlaySlot(bool isall) {
+    if (isall) return &sData.allPlayData;
+    return RotateHighlight(true);
 }
 
 void Hit_Line::Trace(Grid& result, const Grid& slots, int symbolId) {

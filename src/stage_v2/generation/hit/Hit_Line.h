@@ -40,6 +40,14 @@ public:
     // The paylines through a node, in line order.
     [[nodiscard]] std::vector<int> LinesOf(const HitNode& n) const;
     [[nodiscard]] int HitCount() const { return static_cast<int>(hitCount_); }
+    // The hub's list of the winning lines on screen.
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const override;
+    // All wins (`isall`), or the next queued win, which becomes the one in play; nothing calls it: the
+    // presentation turns the hub's queues itself.
+    const Grid* GetHighlightPlaySlot(bool isall);
+    // The spin-start copy is made by EvHt_SaveResult; nothing more to keep.
+    void SaveHighlightData() {}
+    [[nodiscard]] const std::vector<Grid>& oldHitListPool() const { return oldHitListPool_; }
 
 protected:
     void OnTrace() override;
@@ -70,6 +78,7 @@ private:
     std::vector<int> lineIndex_;
     std::vector<int> hitAmountList_, lastHitAmountList_;
     std::vector<Grid> hitListPool_;
+    std::vector<Grid> oldHitListPool_; // made like hitListPool_; nothing fills it
     bool wildpay_ = false;
     bool is5ofKind_ = false;
     int reels_ = 0;

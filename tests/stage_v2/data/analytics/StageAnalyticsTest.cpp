@@ -251,6 +251,26 @@ TEST_F(StageAnalyticsTest, DatagramTextsKeepTheirKeyOrder) {
     EXPECT_EQ(u, UdpAnalyticsData{}) << "every sent counter starts again";
 }
 
+TEST_F(StageAnalyticsTest, TheNormalSpinLineGoesOnlyAfterSpinsAndStartsFromTheCoinsNow) {
+    const std::string head = R"("build":"lr","aid":")" + Aid() + R"(","sno":100,)";
+    UdpAnalyticsData& u = sd->udpAnalyticsData;
+    u.nsSpin = 0, u.nsTbm = 1000, u.stbp = 50;
+    gd().usr.uInfo.coin = 400;
+    gd().usr.uInfo.boPoint = 80;
+    StageAnalytics a(*sd);
+    a.SendNSUdpAnalytics(2);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(u.nsTbm, 1000) << "no spins: the counters stay";
+    u.nsSpin = 12;
+    a.SendNSUdpAnalytics(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"type":"ns",)" + head +
+                         R"("rc":1,"bolev":2,"spin":12,"usebp":30,"stco":1000,"etco":400,"tco":-600})"}));
+    EXPECT_EQ(u.nsSpin, 0);
+    EXPECT_EQ(u.nsTbm, 400);
+    EXPECT_EQ(u.stbp, 80);
+}
+
 TEST_F(StageAnalyticsTest, APlotOnTheUseBaseListSendsNothingButStillResets) {
     UdpAnalyticsData& u = sd->udpAnalyticsData;
     u.stageSpin = 3, u.tbm = 10;
