@@ -177,5 +177,45 @@ TEST_F(PlayerLevelUp_v1, RaisesTheSpinExperienceWithTheNewLevel) {
     EXPECT_EQ(gd().currentExpRate, 4 * 25 * 41);
 }
 
+TEST_F(PlayerLevelUp_v1, StagePartThatFailsLeavesTheCopyAsItWas) {
+    struct Case {
+        const char* why;
+        bool noRoom;
+        int bClass;
+    };
+    for (const Case& c : std::vector<Case>{{"no room", true, 2}, {"bet class outside the tables", false, 9}}) {
+        const std::size_t from = reports().size();
+        if (c.noRoom) {
+            handler->rInfo.reset();
+        } else {
+            room().bClass = c.bClass; // as a failed bet-class change leaves it
+        }
+        const User before = server().usr;
+        gd().currentExpRate = 7;
+        Send(11200);
+        const std::vector<std::string> all = reports();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()),
+                  (std::vector<std::string>{"local msg false : , actid 11200"}))
+            << c.why;
+        EXPECT_EQ(server().usr.uInfo.lev, 40) << c.why << ": the level-up applies whole or not at all";
+        EXPECT_EQ(server().usr.uInfo.coin, 1000) << c.why;
+        EXPECT_EQ(server().usr.uInfo.exp, 1500) << c.why;
+        EXPECT_TRUE(server().usr == before) << c.why;
+        EXPECT_EQ(gd().usr.uInfo.lev, 40) << c.why;
+        EXPECT_EQ(gd().currentExpRate, 7) << c.why;
+        // Once the room is sound again the level-up settles, one level.
+        Enter();
+        hub->lineExpValue = 25;
+        handler->SetExpRate();
+        Send(11200);
+        EXPECT_EQ(server().usr.uInfo.lev, 41) << c.why;
+        EXPECT_EQ(server().usr.uInfo.exp, 500) << c.why;
+        EXPECT_EQ(gd().currentExpRate, 4 * 25 * 41) << c.why;
+        // The next case starts from the same player again.
+        server().usr = before;
+        gd().usr.uInfo.lev = 40;
+    }
+}
+
 } // namespace
 } // namespace Tarvo::Lib
