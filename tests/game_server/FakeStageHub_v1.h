@@ -12,7 +12,11 @@ namespace Tarvo::Lib::testing {
 
 struct FakeStageHub_v1 : engine::Component, IStageSceneData_v1 {
     SpinData batch;
-    int lineExpValue = 25;
+    int bet = 0, lineExpValue = 25, lines = 25, game = 500;
+    std::vector<int> useBase;
+    std::vector<std::vector<float>> multi = {{1, 1.5f, 2, 3}, {1, 2, 3, 4}, {2, 3, 4, 5}};
+    float boMulti = 0;
+    int bmuCoin = 0;
     std::vector<int> counts = std::vector<int>(4, 0);
     float avgTotalBet = 0;
     std::vector<float> pays;
@@ -26,7 +30,16 @@ struct FakeStageHub_v1 : engine::Component, IStageSceneData_v1 {
     std::vector<std::string> calls;
 
     SpinData& spinData() override { return batch; }
+    int betLevel() const override { return bet; }
     int lineExp() const override { return lineExpValue; }
+    int lineCount() const override { return lines; }
+    int gameId() const override { return game; }
+    void SetUseBase(const std::vector<int>& v) override { useBase = v; }
+    const std::vector<std::vector<float>>& boMultiTbl() const override { return multi; }
+    void SetBoMulti(float m) override { boMulti = m; }
+    void SetBmuCoin(int coin) override { bmuCoin = coin; }
+    void CheckBoostAnalytics() override { calls.emplace_back("CheckBoostAnalytics"); }
+    void IncreaseBoostLevel() override { calls.emplace_back("IncreaseBoostLevel"); }
     std::vector<int>& spinCounts() override { return counts; }
     float AvgTotalBet() const override { return avgTotalBet; }
     const std::vector<float>& payRate() const override { return pays; }

@@ -154,11 +154,15 @@ void LocalHandler::EvNet_Send() {
         if (handler10000) handler10000->Send(act);
         return;
     }
+    // A level-up applies whole or not at all: its stage part may fail after the copy has risen a level.
+    std::optional<User> before;
+    if (act == 11200) before = usr;
     try {
         // Copied: a chained act may replace the entry's handlers while this one runs.
         const auto request = it->second.request;
         if (request) request(*this);
     } catch (...) {
+        if (before) usr = std::move(*before);
         const std::string text = msg.DataText();
         if (act != 11200 && !text.empty()) GlobalData::SendError(text);
     }

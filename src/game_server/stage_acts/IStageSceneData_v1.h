@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/records/SpinData.h"
 #include "core/records/StageAdd.h"
+#include "game_server/stage_acts/IStageSceneData.h"
 
 namespace Tarvo::Lib {
 
-class IStageSceneData_v1 {
+class IStageSceneData_v1 : public IStageSceneData {
 public:
-    virtual ~IStageSceneData_v1() = default;
-
-    // The open spin batch.
-    [[nodiscard]] virtual SpinData& spinData() = 0;
-    [[nodiscard]] virtual int lineExp() const = 0;
     // Spins per bet level of the stage, the base of its average total bet.
     [[nodiscard]] virtual std::vector<int>& spinCounts() = 0;
     [[nodiscard]] virtual float AvgTotalBet() const = 0;

@@ -7,22 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/records/SpinData.h"
+#include "game_server/stage_acts/IStageSceneData.h"
 
 namespace Tarvo::Lib {
 
-class IStageSceneData_v2 {
+class IStageSceneData_v2 : public IStageSceneData {
 public:
-    virtual ~IStageSceneData_v2() = default;
-
-    // The open spin batch: the spin cycle adds to it, act 11000 settles and clears it.
-    [[nodiscard]] virtual SpinData& spinData() = 0;
-    // The selected bet class; act 11800's result writes it.
-    [[nodiscard]] virtual int betLevel() const = 0;
+    // The hub's own bet class, which act 11800's result writes in this engine.
     virtual void SetBetLevel(int level) = 0;
-    [[nodiscard]] virtual int lineExp() const = 0;
-    [[nodiscard]] virtual int lineCount() const = 0;
-    [[nodiscard]] virtual int gameId() const = 0; // the stage number
     [[nodiscard]] virtual int stageClassLevel() const = 0;
     // Spins per bet level of the stage.
     [[nodiscard]] virtual std::vector<int>& spinCounts() = 0;
@@ -30,15 +22,6 @@ public:
     [[nodiscard]] virtual float AvgTotalBet() const = 0;
     // The hub's own copy of the bonus pay rates by step.
     [[nodiscard]] virtual const std::vector<float>& payRate() const = 0;
-    // The tuning's "useBase", handed over as the handler reads it.
-    virtual void SetUseBase(const std::vector<int>& useBase) = 0;
-    // Boost multipliers by room class, then bet level; the current one; the big-win coin threshold.
-    [[nodiscard]] virtual const std::vector<std::vector<float>>& boMultiTbl() const = 0;
-    virtual void SetBoMulti(float multi) = 0;
-    virtual void SetBmuCoin(int coin) = 0;
-    // Ends a boost run: its analytics, then the next generation level (which itself settles the batch).
-    virtual void CheckBoostAnalytics() = 0;
-    virtual void IncreaseBoostLevel() = 0;
 
     // --- Feature settlement: free spins, bonus games, plots and jackpots ---
     // The total won in the free spins or bonus just ended; the current bonus level.

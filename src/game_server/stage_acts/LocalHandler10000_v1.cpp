@@ -1,4 +1,4 @@
-// Set-up, dispatch and application of the engine-v1 stage acts, and this engine's pool rules.
+// Dispatch and application of the engine-v1 stage acts, and this engine's pool rules.
 
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 
@@ -33,11 +33,6 @@ T Result(const NetReturn& msg) {
 LocalHandler10000_v1::LocalHandler10000_v1(engine::Ref<IStageSceneData_v1> hub)
     : StageActHandler(StageEngine::v1), sData(hub) {}
 
-void LocalHandler10000_v1::Init(LocalHandler& handler) {
-    mainhandler = &handler;
-    uStage = handler.uStage;
-}
-
 IStageSceneData_v1& LocalHandler10000_v1::hub() const {
     IStageSceneData_v1* h = sData.get();
     if (!h) throw std::runtime_error("the stage's data hub is gone");
@@ -49,32 +44,39 @@ void LocalHandler10000_v1::Dispatch(int actid, const StageActArgs& args, bool as
     actTy = args.ty;
     try {
         GlobalData& gd = gData();
-        switch (actid) {
-        case 11100: {
-            SpinData& batch = hub().spinData();
-            F_11100(hub().fsTotalMoney(), batch.bEarn);
-            batch.Reset();
-            break;
-        }
-        case 14000:
-            // Only a value set asked with its own kind and value (see the engine-v2 handler).
-            if (!asked) return;
-            F_14000(args.ty, args.stepA);
-            break;
-        case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 15100: F_15100(LocalMath::ToInt(gd.lastWin)); break;
-        case 15200: F_15200(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 15300: F_15300(LocalMath::ToInt(gd.lastWin)); break;
-        case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 16004: F_16004(args.ty, args.stepA, LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-        case 16005: F_16005(args.ty, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::ToInt(gd.lastWin)); break;
-        case 16008: F_16008(args.ty, args.stepA, args.stepB); break;
-        case 16011: F_16011(args.stepA); break;
-        default: return; // 11500, 16003 and 16007 are not this engine's
+        const RoomAct shared = SettleRoomAct(actid);
+        if (shared == RoomAct::unanswered) return;
+        if (shared == RoomAct::none) {
+            switch (actid) {
+            case 11100: {
+                SpinData& batch = hub().spinData();
+                F_11100(hub().fsTotalMoney(), batch.bEarn);
+                batch.Reset();
+                break;
+            }
+            case 14000:
+                // Only a value set asked with its own kind and value (see the engine-v2 handler).
+                if (!asked) return;
+                F_14000(args.ty, args.stepA);
+                break;
+            case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case 15100: F_15100(LocalMath::ToInt(gd.lastWin)); break;
+            case 15200: F_15200(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case 15300: F_15300(LocalMath::ToInt(gd.lastWin)); break;
+            case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case 16004: F_16004(args.ty, args.stepA, LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case 16005:
+                F_16005(args.ty, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::ToInt(gd.lastWin));
+                break;
+            case 16008: F_16008(args.ty, args.stepA, args.stepB); break;
+            case 16011: F_16011(args.stepA); break;
+            default: return; // 11500, 16003 and 16007 are not this engine's
+            }
         }
     } catch (...) {
+        // A failed stage level-up is reported by its reply alone in this engine.
         const std::string text = msg.DataText();
-        if (!text.empty()) GlobalData::SendError(text);
+        if (!text.empty() && actid != 11400) GlobalData::SendError(text);
         msg.result = false;
     }
     OnMessage();
@@ -87,6 +89,7 @@ void LocalHandler10000_v1::OnMessage() {
     }
     const int act = msg.act;
     try {
+        if (ApplyRoomAct(act)) return;
         switch (act) {
         case 11100:
             GetCoin(Result<NetCoinReward>(msg).coin);
@@ -153,21 +156,6 @@ void LocalHandler10000_v1::R16008(const F16008& data) {
     if (actTy == 0) found = hub().SetPlot800ASelPick(data.pickNo);
     if (actTy == 2) found = hub().SetPlot800KSelPick(data.pickNo);
     if (!found) throw std::runtime_error("the stage has no stage-800 plot");
-}
-
-void LocalHandler10000_v1::F_11200() {
-    RoomInfo& r = room();
-    const auto& rates = gData().exp.rate;
-    r.spinExp = LocalMath::Mul(At(At(rates, r.rClass), r.bClass), r.lineExp, usr().uInfo.lev);
-}
-
-void LocalHandler10000_v1::R11200() { gData().currentExpRate = room().spinExp; }
-
-void LocalHandler10000_v1::SetExpRate() {
-    RoomInfo& r = room();
-    r.lineExp = hub().lineExp();
-    F_11200();
-    gData().currentExpRate = r.spinExp;
 }
 
 std::size_t LocalHandler10000_v1::HubPayRateCount() const { return hub().payRate().size(); }

@@ -1,8 +1,10 @@
 #pragma once
-// The stage act handler of engine-v1 stages (400 and 500): here the feature acts of those stages, the
-// free-spin total, the bonus pool, the plots' picks, the value set, the stage-400 jackpot and the stage-500
-// wheel, with the pool rules of this engine. It shares the player copy and the stage copy with the in-app
-// server; its result handlers write the live player and stage record and the hub.
+// The stage act handler of engine-v1 stages (400 and 500): the dispatch and application of their acts,
+// with the feature acts of those stages, the free-spin total, the bonus pool, the plots' picks, the value
+// set, the stage-400 jackpot and the stage-500 wheel, and the pool rules of this engine; room in and out,
+// the spin batch and the level, boost and bet-class acts are the shared ones. It shares the player copy
+// and the stage copy with the in-app server; its result handlers write the live player and stage record
+// and the hub.
 
 #include <cstdint>
 #include <vector>
@@ -18,12 +20,11 @@ public:
     // `hub` is the stage's data hub, a scene component: held by handle.
     explicit LocalHandler10000_v1(engine::Ref<IStageSceneData_v1> hub);
 
-    // Takes the in-app server's player copy and stage copy.
-    void Init(LocalHandler& handler) override;
-    void F_11200() override;
-    void R11200() override;
-    void SetExpRate() override;
     void OnMessage() override;
+
+    // Stage 500's wheel retrigger counts back to the tuning's, in the room's class; other stages: nothing.
+    // A room-class part without stage 500's add-on throws.
+    void SetNormalStep() { ResetRetriggerCounts(room().rClass); }
 
     void R16004(const F16004& data);
     void R16008(const F16008& data);
@@ -41,6 +42,9 @@ protected:
     void HubMarkBigBonus(bool bigbonusWin) override;
     void HubSetWinTable(const std::vector<int>&) override {}
     void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) override;
+    [[nodiscard]] IStageSceneData& StageHub() const override { return hub(); }
+    // This engine's spin bar keeps the hub's bet class itself.
+    void HubSetBetLevel(int) override {}
 
 private:
     void Dispatch(int actid, const StageActArgs& args, bool asked) override;

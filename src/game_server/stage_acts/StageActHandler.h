@@ -1,10 +1,15 @@
 #pragma once
 // What the stage act handlers of both engines share: the handler copy of the stage, the tuning, the room,
-// the pool units, and the feature acts (free-spin total, bonus pool, plots, value set, jackpot and wheel
-// steps) whose rules the two engines hold in common or tell apart by a few lines. Each engine's handler
-// reads the acts' arguments from its own data hub and applies the replies to it.
+// the pool units, room in and out, the spin batch, the level-ups, boost spins and the bet class, and the
+// feature acts (free-spin total, bonus pool, plots, value set, jackpot and wheel steps) whose rules the two
+// engines hold in common or tell apart by a few lines. Each engine's handler reads the acts' arguments
+// from its own data hub and applies the replies to it.
+//
+// The room class has one source once the room exists: rInfo.rClass. Before that (the tuning's pool seed)
+// it is the room class the room will be made with, the player's last room class.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +21,7 @@
 #include "game_server/dispatcher/LocalCommon.h"
 #include "game_server/records/RoomRecords.h"
 #include "game_server/records/StageActRecords.h"
+#include "game_server/stage_acts/IStageSceneData.h"
 
 namespace Tarvo::Lib {
 
@@ -32,11 +38,34 @@ struct StageActArgs {
 
 class StageActHandler : public LocalCommon, public ILocalHandler10000 {
 public:
+    // The boost detail analytics line (its argument the line's kind); the analytics floor installs it.
+    static inline std::function<void(int)> SendBoDetail;
+
     std::shared_ptr<CSData> uStage;
     StageRef sRef;
     std::optional<RoomInfo> rInfo;
 
     [[nodiscard]] StageEngine engine() const { return engine_; }
+
+    // Takes the in-app server's player copy and stage copy and reads the stage tuning.
+    void Init(LocalHandler& handler) override;
+    void F_11200() override;
+    void R11200() override;
+    void SetExpRate() override;
+    void SetNewstep() {}
+
+    // Room in and out, the spin batch and the level, boost and bet-class acts, as Send runs them.
+    void F_10000(int sNo, int rClass, int bClass);
+    void R10000(const F10000& data);
+    void F_10200();
+    void F_11000(int uCoin, std::int64_t gCoin, std::int64_t bEarn, int spinCnt);
+    void R11000(const SpinResult& data);
+    void F_11400();
+    void R11400(const F11400& data);
+    void F_11600();
+    void R11600(const F11600& data);
+    void F_11800(int bClass);
+    void R11800(const F11800& data);
 
     // Settles one stage act with the store's request fields (ty, stepA, stepB).
     void Send(int actid) override;
@@ -79,6 +108,17 @@ protected:
     virtual void Dispatch(int actid, const StageActArgs& args, bool asked) = 0;
     explicit StageActHandler(StageEngine engine) : engine_(engine) {}
 
+    // The acts both engines dispatch alike: settled into `msg`, or not answered (an empty batch).
+    enum class RoomAct { none, settled, unanswered };
+    [[nodiscard]] RoomAct SettleRoomAct(int actid);
+    // Applies the reply of one of those acts; false when `act` is none of them.
+    [[nodiscard]] bool ApplyRoomAct(int act);
+    // Stage 500's wheel retrigger counts of room class `rc` back to the tuning's; other stages: nothing.
+    void ResetRetriggerCounts(int rc);
+    // The hub's part both engines share, and this engine's bet class at a bet-class change.
+    [[nodiscard]] virtual IStageSceneData& StageHub() const = 0;
+    virtual void HubSetBetLevel(int level) = 0;
+
     [[nodiscard]] RoomInfo& room();
     [[nodiscard]] UserStageData& LiveStage() const;
     // The copy's pool of a room class, refreshed from the live record where the acts say so.
@@ -110,6 +150,8 @@ protected:
     int actTy = 0;
 
 private:
+    // The tuning of "plot", "plotFervo" and "bonus" of the stage info document, and its common info.
+    void ReadTuning();
     // Each fills the reply and says whether the kind has one.
     [[nodiscard]] bool Jackpot_v1(int ty, int step, int tBetAvg, F16004& reply);
     [[nodiscard]] bool Jackpot_v2(int ty, int step, int tBetAvg, F16004& reply);

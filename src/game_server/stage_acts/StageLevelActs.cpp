@@ -1,4 +1,4 @@
-// The stage's part of a player level-up, the stage level-up, boost spins and the bet-class change.
+// The stage level-up, boost spins and the bet-class change of both engines' stage act handlers.
 
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "game_server/LocalMath.h"
-#include "game_server/stage_acts/LocalHandler10000_v2.h"
+#include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {
 
@@ -19,17 +19,12 @@ int At(const std::vector<std::vector<int>>& table, int row, int col) {
 
 } // namespace
 
-void LocalHandler10000_v2::F_11200() {
-    RoomInfo& r = room();
-    r.spinExp = LocalMath::Mul(At(gData().exp.rate, r.rClass, r.bClass), r.lineExp, usr().uInfo.lev);
-}
-
-void LocalHandler10000_v2::R11200() { gData().currentExpRate = room().spinExp; }
-
-void LocalHandler10000_v2::F_11400() {
+void StageActHandler::F_11400() {
     if (!uStage) throw std::runtime_error("no stage copy");
     StageInfoComm& c = uStage->comm.sInfo;
     if (c.exp <= c.nExp) {
+        if (engine() == StageEngine::v1)
+            Fail(TextFormat::Format("stage level up failed. exp {0}/{1}, lev {2}", c.exp, c.nExp, c.lev));
         Fail(TextFormat::Format("stage level up failed 1. exp {0}/{1}, lev {2} to {3}/{4} lev {5}", c.exp, c.nExp,
                                 c.lev, c.exp, c.nExp, c.lev));
     }
@@ -43,7 +38,7 @@ void LocalHandler10000_v2::F_11400() {
     msg.data = F11400{c.lev, c.exp, c.nExp, c.bEarn, c.wEarn};
 }
 
-void LocalHandler10000_v2::R11400(const F11400& data) {
+void StageActHandler::R11400(const F11400& data) {
     StageInfoComm& live = LiveStage().comm.sInfo;
     live.lev = data.lev;
     live.exp = data.exp;
@@ -52,7 +47,7 @@ void LocalHandler10000_v2::R11400(const F11400& data) {
     live.wEarn = data.wEarn;
 }
 
-void LocalHandler10000_v2::F_11600() {
+void StageActHandler::F_11600() {
     const RoomInfo& r = room();
     int& boCnt = usr().uExt.boCnt;
     boCnt -= At(gData().boost.useBoCnt, r.rClass, r.bClass);
@@ -61,14 +56,14 @@ void LocalHandler10000_v2::F_11600() {
     msg.data = F11600{boCnt};
 }
 
-void LocalHandler10000_v2::R11600(const F11600& data) {
+void StageActHandler::R11600(const F11600& data) {
     GlobalData& gd = gData();
     const int old = gd.usr.uExt.boCnt;
     gd.usr.uExt.boCnt = data.boCnt;
     if (gd.usr.uExt.boCnt < 1) {
         // The bought run is used up: close it.
-        hub().CheckBoostAnalytics();
-        hub().IncreaseBoostLevel();
+        StageHub().CheckBoostAnalytics();
+        StageHub().IncreaseBoostLevel();
         if (SendBoDetail) SendBoDetail(0);
         gd.udpBoData.oldrc = -1;
         gd.udpBoData.oldSno = -1;
@@ -77,7 +72,7 @@ void LocalHandler10000_v2::R11600(const F11600& data) {
     EventBag::Invoke(EnumEvent::EvTop_BoostChange);
 }
 
-void LocalHandler10000_v2::F_11800(int bClass) {
+void StageActHandler::F_11800(int bClass) {
     RoomInfo& r = room();
     r.bClass = bClass;
     try {
@@ -92,24 +87,25 @@ void LocalHandler10000_v2::F_11800(int bClass) {
     msg.data = F11800{r.bClass, r.betRate, r.spinExp, r.bpRate};
 }
 
-void LocalHandler10000_v2::R11800(const F11800& data) {
+void StageActHandler::R11800(const F11800& data) {
     GlobalData& gd = gData();
     const int rc = room().rClass;
-    if (gd.usr.uExt.boCnt > 0 && SendBoDetail) SendBoDetail(0);
+    if (engine() == StageEngine::v2 && gd.usr.uExt.boCnt > 0 && SendBoDetail) SendBoDetail(0);
     gd.currentBetRate = data.betRate;
     gd.currentBoostRate = data.bpRate;
     gd.currentExpRate = data.spinExp;
-    hub().SetBetLevel(data.bClass);
+    HubSetBetLevel(data.bClass);
     if (!gd.selectedStage) throw std::runtime_error("no selected stage");
     gd.betMoney = static_cast<float>(LocalMath::Mul(gd.usr.uInfo.lev, gd.selectedStage->line, gd.currentBetRate));
     int unit = 1;
     for (int i = 0; i < rc; ++i) unit = LocalMath::Mul(unit, 10);
     gd.betLevel = LocalMath::RoundToInt(std::log2(static_cast<float>(gd.currentBetRate / unit)));
-    const auto& multi = hub().boMultiTbl();
-    hub().SetBoMulti(multi.at(static_cast<std::size_t>(rc)).at(static_cast<std::size_t>(gd.betLevel)));
+    const auto& multi = StageHub().boMultiTbl();
+    StageHub().SetBoMulti(multi.at(static_cast<std::size_t>(rc)).at(static_cast<std::size_t>(gd.betLevel)));
     const std::vector<int>& rates = gd.bigWin.rate;
     const int index = static_cast<int>(rates.size()) - 1 - LiveStage().comm.sInfo.umb;
-    hub().SetBmuCoin(LocalMath::Mul(hub().lineCount(), gd.currentBetRate, rates.at(static_cast<std::size_t>(index))));
+    StageHub().SetBmuCoin(
+        LocalMath::Mul(StageHub().lineCount(), gd.currentBetRate, rates.at(static_cast<std::size_t>(index))));
     if (gd.usr.uExt.boCnt > 0) EventBag::Trigger(EnumEvent::EvPop_BoostNoti);
 }
 

@@ -1,5 +1,5 @@
 // The stage tuning of the stage info document ("plot", "plotFervo", "bonus") and its common info, read
-// when the handler attaches, and the room's experience per spin.
+// when the handler attaches, with the few keys only one engine reads, and stage 500's retrigger reset.
 
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "game_server/LocalMath.h"
-#include "game_server/stage_acts/LocalHandler10000_v2.h"
+#include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {
 
@@ -59,8 +59,9 @@ bool HasValues(const Json* j) { return j && (j->is_object() || j->is_array()) &&
 
 } // namespace
 
-void LocalHandler10000_v2::ReadTuning() {
+void StageActHandler::ReadTuning() {
     GlobalData& gd = gData();
+    const bool v1 = engine() == StageEngine::v1;
     const engine::Result<Json> doc = JsonFields::ParseText(gd.stageStateString);
     if (!doc || !doc->is_object()) throw std::runtime_error("stage info: " + (doc ? "not an object" : doc.error()));
     const Json* sDataJson = doc->contains("sData") ? &(*doc)["sData"] : nullptr;
@@ -73,12 +74,15 @@ void LocalHandler10000_v2::ReadTuning() {
     if (plot && !plot->is_null()) {
         const TuningReader p(*plot, "sData.plot");
         StageRefPlot& s = sRef.plot;
-        p.Array("lineCoinReward", s.lineCoinReward);
-        p.Array("lineExpReward", s.lineExpReward);
-        p.Number("maxDiaCoin", s.maxDiaCoin);
-        p.Number("drawRate", s.drawRate);
-        p.Number("loseRate", s.loseRate);
-        p.Array("guestReward", s.guestReward);
+        // Engine v1 reads none of the plot's own keys, only its fervo tuning beside it.
+        if (!v1) {
+            p.Array("lineCoinReward", s.lineCoinReward);
+            p.Array("lineExpReward", s.lineExpReward);
+            p.Number("maxDiaCoin", s.maxDiaCoin);
+            p.Number("drawRate", s.drawRate);
+            p.Number("loseRate", s.loseRate);
+            p.Array("guestReward", s.guestReward);
+        }
 
         const Json* fervo = sd.Find("plotFervo");
         if (HasValues(fervo)) {
@@ -105,7 +109,7 @@ void LocalHandler10000_v2::ReadTuning() {
         b.Array("minReward", s.minReward);
         b.Array("payRate", s.payRate);
         b.Array("bigSelCnt", s.bigSelCnt);
-        if (b.Array("useBase", s.useBase)) hub().SetUseBase(s.useBase);
+        if (b.Array("useBase", s.useBase)) StageHub().SetUseBase(s.useBase);
         if (b.Array("tbmFirst", s.tbmFirst)) {
             StageInfo& pool = CopyPool(rc);
             if (pool.tbm == StageInfo::kUnsetPool) pool.tbm = s.tbmFirst.at(static_cast<std::size_t>(rc));
@@ -118,15 +122,17 @@ void LocalHandler10000_v2::ReadTuning() {
             if (pool.tbm2 == StageInfo::kUnsetPool) pool.tbm2 = 0;
         }
         b.Array("winSelTable", s.winSelTable);
-        b.Array("selMultiple", s.selMultiple);
+        if (!v1) b.Array("selMultiple", s.selMultiple);
         b.Number("bigAppear", s.bigAppear);
         b.Number("appearPer", s.appearPer);
         b.Array("baseVal", s.minReward);
         b.Array("rtSelCnt", s.rtSelCnt);
         b.Array("wSelData", s.wSelData);
-        float failCoin = 0;
-        if (b.Number("rtFailCoin", failCoin)) {
-            // Whole coins in this engine: halves go to the even neighbour.
+        if (v1) {
+            b.Array("wBigSt", s.wBigSt);
+            b.Number("rtFailCoin", s.rtFailCoin);
+        } else if (float failCoin = 0; b.Number("rtFailCoin", failCoin)) {
+            // Whole coins in engine v2: halves go to the even neighbour.
             s.rtFailCoin = static_cast<float>(LocalMath::RoundToInt(failCoin));
         }
         b.Array("aSelCnt", s.aSelCnt);
@@ -138,28 +144,17 @@ void LocalHandler10000_v2::ReadTuning() {
             throw std::runtime_error("sInfo" + r.error());
         if (!uStage) throw std::runtime_error("no stage copy for the stage info");
         uStage->comm.sInfo = info;
-        gd.userStageData.at(hub().gameId()).comm.sInfo = info;
+        gd.userStageData.at(StageHub().gameId()).comm.sInfo = info;
     }
 }
 
-void LocalHandler10000_v2::SetNormalStep() {
+void StageActHandler::ResetRetriggerCounts(int rc) {
     if (LiveStage().sNo != 500) return;
-    const int rc = hub().stageClassLevel();
     UserStageClass* part = uStage ? uStage->RoomClass(rc) : nullptr;
     StageAdd500* add = part && part->sAdd ? std::get_if<StageAdd500>(&*part->sAdd) : nullptr;
     if (!add) throw std::runtime_error("stage 500 copy has no wheel state in room class " + std::to_string(rc));
     const std::vector<int>& counts = sRef.bonus.rtSelCnt;
     for (std::size_t i = 0; i < counts.size() && i < add->rtSelCnt.size(); ++i) add->rtSelCnt[i] = counts[i];
-}
-
-void LocalHandler10000_v2::SetExpRate() {
-    RoomInfo& r = room();
-    GlobalData& gd = gData();
-    r.lineExp = hub().lineExp();
-    r.spinExp = LocalMath::Mul(
-        gd.exp.rate.at(static_cast<std::size_t>(r.rClass)).at(static_cast<std::size_t>(r.bClass)), r.lineExp,
-        usr().uInfo.lev);
-    gd.currentExpRate = r.spinExp;
 }
 
 } // namespace Tarvo::Lib
