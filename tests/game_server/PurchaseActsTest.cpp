@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "ActStore.h"
 #include "LocalHandlerFixture.h"
 #include "game_server/lobby_acts/PurchaseActs.h"
+#include "platform/Preferences.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -48,6 +50,7 @@ protected:
         gd().common.baseLevel = 2; // level factor 5
         gd().usr.uInfo.coin = 1000;
         gd().usr.uRef.firBuyDay = {std::vector<std::int64_t>(2, 0), std::vector<std::int64_t>(2, 0)};
+        gd().usr.pf = 0; // a player is loaded: the record is saved
     }
     ~PurchaseAct() override { testing::ActStore::Uninstall(); }
 
@@ -128,6 +131,106 @@ TEST_F(PurchaseAct, AFailedCreditLeavesTheStoreTransactionUnfinished) {
     Buy(95000, 7, "", "1co", "t10");
     ExpectFailed(95000, "buy item failed. store 0, type 7, code 1co, receipt [masked 14 chars], msg no terms for "
                         "the product");
+}
+
+TEST_F(PurchaseAct, ADeliveryWithoutATransactionIdIsRefusedEveryTime) {
+    LocalHandler& h = server();
+    const User copy = h.usr;
+    const User live = gd().usr;
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        SCOPED_TRACE(delivery);
+        Mark();
+        Buy(95000, 0, "co", "1co", "");
+        ExpectFailed(95000, "purchase without transaction id. code 1co");
+        Mark();
+        Buy(95200, 2, "gl", "1gl", "");
+        ExpectFailed(95200, "purchase without transaction id. code 1gl");
+    }
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_EQ(gd().usr, live);
+    EXPECT_TRUE(store.finished.empty()) << "left open in the store";
+}
+
+TEST_F(PurchaseAct, ADeliveryBeforeAPlayerIsLoadedWaitsInTheStore) {
+    LocalHandler& h = server();
+    gd().usr.pf = -1;
+    Mark();
+    Buy(95000, 0, "co", "1co", "t1");
+    ExpectFailed(95000, "purchase before a player is loaded. transaction t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000);
+    EXPECT_TRUE(store.finished.empty());
+    gd().usr.pf = 0;
+    Buy(95000, 0, "co", "1co", "t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 200 * 5);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+}
+
+// Level 30 falls past the last multiplier: the credit fails after the flag and the coins were written.
+TEST_F(PurchaseAct, ACreditThatFailsPartWayLeavesBothRecordsAsTheyWere) {
+    gd().boost.boPMulti = {1.0f};
+    gd().usr.uInfo.lev = 30;
+    LocalHandler& h = server();
+    h.usr.uInfo.coin = 1000;
+    const User copy = h.usr;
+    const User live = gd().usr;
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        SCOPED_TRACE(delivery);
+        Mark();
+        Buy(95000, 0, "co", "2co", "t1");
+        ASSERT_EQ(Fresh().size(), 2u);
+        EXPECT_EQ(h.usr, copy) << "no coins and no first-purchase flag kept";
+        EXPECT_EQ(gd().usr, live) << "no first-purchase day kept";
+    }
+    EXPECT_TRUE(store.finished.empty());
+    EXPECT_FALSE(IsCredited("t1"));
+
+    gd().boost.boPMulti = {1.0f, 1.5f};
+    Buy(95000, 0, "co", "2co", "t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 600 * 30) << "credited once, with the first terms";
+    EXPECT_EQ(h.usr.uRef.firBuy[0], 1);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+}
+
+// The live record's box bag is short: the apply fails after the request drew the box into the copy.
+TEST_F(PurchaseAct, AnApplyThatFailsTakesTheCreditBackFromTheCopy) {
+    LocalHandler& h = server();
+    h.usr.uRef.lbDay = gd().usr.uRef.lbDay = 20261227;
+    h.usr.uRef.lbSelCnt = std::vector<int>{0, 0, 1}; // draws box 2
+    gd().usr.uRef.lbSelCnt = std::vector<int>{1};
+    const User copy = h.usr;
+    const User live = gd().usr;
+    Mark();
+    Buy(95200, 0, "lb", "a", "t1");
+    EXPECT_EQ(Fresh().size(), 1u) << "the apply failure is reported";
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_EQ(gd().usr, live);
+    EXPECT_TRUE(store.finished.empty());
+    EXPECT_FALSE(IsCredited("t1")) << "the id is kept only with the credited record";
+
+    gd().usr.uRef.lbSelCnt = std::vector<int>{1, 1, 1};
+    Mark();
+    Buy(95200, 0, "lb", "a", "t1");
+    EXPECT_TRUE(Fresh().empty());
+    EXPECT_EQ(h.usr.uExt.ownItem.Get("cLb", -1), 2);
+    EXPECT_EQ(gd().usr.uExt.ownItem.Get("cLb", -1), 2);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+    OpenPrefs();
+    EXPECT_TRUE(IsCredited("t1"));
+}
+
+TEST_F(PurchaseAct, ATransactionIsFinishedOnlyOnceItsCreditIsOnDisk) {
+    LocalHandler& h = server();
+    platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(dir_.string())); // a folder: unwritable
+    Mark();
+    Buy(95000, 0, "co", "1co", "t1");
+    ASSERT_FALSE(Fresh().empty());
+    EXPECT_EQ(Fresh().back(), "purchase not saved yet. transaction t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 200 * 5);
+    EXPECT_TRUE(store.finished.empty()) << "the store keeps it open";
+
+    Buy(95000, 0, "co", "1co", "t1"); // handed in again before any save went through
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 200 * 5) << "not credited twice";
+    EXPECT_TRUE(store.finished.empty()) << "still not on disk";
 }
 
 struct BoostCase {

@@ -500,8 +500,8 @@ public:
 
     // --- Persistence ---
     // Writes the player, the selected stage's record and the list of stage numbers to preferences and
-    // saves them; nothing before a player record is loaded (pf -1).
-    void SerializeUserData();
+    // saves them; nothing before a player record is loaded (pf -1). True once the write is on disk.
+    bool SerializeUserData();
     void DeserializeUserData() {}
 
     // --- Formulas ---
