@@ -321,8 +321,7 @@ TEST_F(PurchaseAct, TheLuckyBoxDayIsRenewedBeforeItsCountIsTested) {
     EXPECT_EQ(CheckBeforeSale(h, 0), std::optional<std::string>("lucky boxes of the day used up. 2/2"));
     Mark();
     Buy(95200, 0, "lb", "a", "t1");
-    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars], msg lucky boxes of the "
-                        "day used up. 2/2");
+    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars]");
     EXPECT_FALSE(h.usr.uExt.ownItem.Contains("cLb"));
     EXPECT_TRUE(store.finished.empty()) << "kept for a later credit";
     EXPECT_FALSE(IsCredited("t1"));
@@ -345,8 +344,7 @@ TEST_F(PurchaseAct, TheLuckyBoxDayIsRenewedBeforeItsCountIsTested) {
 
     Mark();
     Buy(95200, 0, "lb", "a", "t2");
-    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars], msg item cLb is already "
-                        "owned");
+    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars]");
 }
 
 TEST_F(PurchaseAct, ABoughtLuckyBoxPaysItsBoxOnce) {
@@ -381,8 +379,7 @@ TEST_F(PurchaseAct, TheFirstGoldWheelDoublesItsSlot) {
     EXPECT_EQ(gd().usr.uExt.ownItem.Get("cGw", -1), 1);
     Mark();
     Buy(95200, 1, "gw", "1gw", "w2");
-    ExpectFailed(95200, "buy item failed. store 0, type 1, code 1gw, receipt [masked 13 chars], msg item cGw is "
-                        "already owned");
+    ExpectFailed(95200, "buy item failed. store 0, type 1, code 1gw, receipt [masked 13 chars]");
 
     h.usr.uInfo.coin = 0;
     gd().ty = 1;

@@ -374,10 +374,10 @@ void F_95200(LocalHandler& h, CreditUndo& undo) {
             h.msg.result = true;
             return;
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         undo.Restore(h);
-        h.Fail(TextFormat::Format("buy item failed. store {0}, type {1}, code {2}, receipt {3}, msg {4}", store, ty,
-                                  product.id, MaskReceipt(product.receipt), e.what()));
+        h.Fail(TextFormat::Format("buy item failed. store {0}, type {1}, code {2}, receipt {3}", store, ty, product.id,
+                                  MaskReceipt(product.receipt)));
     }
     h.msg.data = PickResult{pick};
     h.msg.result = true;
