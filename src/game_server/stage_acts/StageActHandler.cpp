@@ -78,6 +78,11 @@ std::int64_t StageActHandler::BmToTbm(std::int64_t bm) const {
     return bm / level * 10;
 }
 
+void StageActHandler::TakeFromPool(std::int64_t bm) {
+    std::int64_t& tbm = RoomPart().sInfo.tbm;
+    tbm = LocalMath::SubLong(tbm, BmToTbm(bm));
+}
+
 int StageActHandler::BigAppearDraw() const {
     engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();

@@ -51,6 +51,9 @@ public:
     [[nodiscard]] int GetNBm(int step) const;
     [[nodiscard]] std::int64_t TbmToBm(std::int64_t tbm) const;
     [[nodiscard]] std::int64_t BmToTbm(std::int64_t bm) const;
+    // Takes a payout of `bm` coins out of the room's pool; a pool that would wrap (one never set, at the
+    // lowest long) fails the act with the pool untouched.
+    void TakeFromPool(std::int64_t bm);
 
     // The feature acts as the dispatch runs them; each leaves its reply in `msg` or fails it.
     void F_11100(std::int64_t gCoin, std::int64_t bEarn);
