@@ -151,7 +151,12 @@ void LocalHandler::EvNet_Send() {
     msg.Reset(act);
     auto it = lobbyActs_.find(act);
     if (it == lobbyActs_.end()) {
-        if (handler10000) handler10000->Send(act);
+        if (handler10000) {
+            // A stage copy made on entry shares parts with its live record: the two meet around every act.
+            MeetSharedStages();
+            handler10000->Send(act);
+            MeetSharedStages();
+        }
         return;
     }
     try {
@@ -163,6 +168,15 @@ void LocalHandler::EvNet_Send() {
         if (act != 11200 && !text.empty()) GlobalData::SendError(text);
     }
     OnMessage();
+}
+
+void LocalHandler::MeetSharedStages() {
+    GlobalData& gd = gData();
+    for (auto& [sno, copy] : usrStage) {
+        if (!copy || !copy->shared) continue;
+        auto live = gd.userStageData.find(sno);
+        if (live != gd.userStageData.end()) copy->MeetLive(live->second);
+    }
 }
 
 void LocalHandler::OnMessage() {

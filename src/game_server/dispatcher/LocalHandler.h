@@ -125,6 +125,7 @@ protected:
 private:
     void OnMessage();
     void BuildServerCopy();
+    void MeetSharedStages();
 
     engine::Ref<GlobalData> gData_;
     std::map<int, LobbyAct> lobbyActs_;
