@@ -9,6 +9,7 @@
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNumber.h"
 #include "game_server/dispatcher/LocalActFailure.h"
+#include "game_server/dispatcher/LocalCommon.h"
 #include "game_server/lobby_acts/DailyActs.h"
 #include "game_server/lobby_acts/GiftActs.h"
 #include "game_server/lobby_acts/LevelActs.h"
@@ -292,6 +293,10 @@ RoomData LocalHandler::GetRoomData() const {
     val.name = usr.uExt.name;
     room.usrVal = {val};
     return room;
+}
+
+std::vector<int> LocalHandler::GetResult(const std::vector<std::vector<int>>& table, int step) const {
+    return DrawWholeBag(table, step, gData().rnd);
 }
 
 void LocalHandler::AddVExp(int& vLev, int& vExp, int addvexp, int vNext) const {

@@ -111,6 +111,9 @@ public:
     [[nodiscard]] int LevelFactor() const;
     [[nodiscard]] RoomData GetRoomData() const;
     void AddVExp(int& vLev, int& vExp, int addvexp, int vNext) const;
+    // Row `step` of `table` drawn as a whole bag without replacement (DrawWholeBag) from the store's
+    // generator.
+    [[nodiscard]] std::vector<int> GetResult(const std::vector<std::vector<int>>& table, int step) const;
 
     // Marks the lobby reply failed with `message` (kept in errStr) and leaves the act.
     [[noreturn]] void Fail(const std::string& message);
