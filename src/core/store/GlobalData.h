@@ -82,6 +82,7 @@
 #include "core/settings/VipSetting.h"
 #include "core/settings/WheelSetting.h"
 #include "core/store/EnumStageSceneState.h"
+#include "core/store/GameLogHooks.h"
 #include "core/store/INetworkHandler.h"
 #include "core/store/IPopup.h"
 #include "core/store/IWebHandler.h"
@@ -408,6 +409,11 @@ public:
     // boost record is there, empty, from the start, and linked to the store as it comes up.
     std::optional<CoinAnalyticsData> udpCoinData;
     BoAnalyticsData udpBoData;
+    // The game-log analytics lines, sent through the hooks the server link fills; nothing while empty.
+    GameLogHooks gameLog;
+    void SendBuyUdpAnalytics(const std::string& product, int isfirst) const;
+    void SendAllinUdpAnalytics(const std::string& product, int isfirst) const;
+    void SendBoDetail(bool stepchange) const;
     int sCnt = 10, nsCnt = 10;
     std::int64_t ga_MoneyInStart = 0;
     int ga_MoneySpinCount = 0;

@@ -66,6 +66,18 @@ bool GlobalData::SerializeUserData() {
     return false;
 }
 
+void GlobalData::SendBuyUdpAnalytics(const std::string& product, int isfirst) const {
+    if (gameLog.SendBuyUdpAnalytics) gameLog.SendBuyUdpAnalytics(product, isfirst);
+}
+
+void GlobalData::SendAllinUdpAnalytics(const std::string& product, int isfirst) const {
+    if (gameLog.SendAllinUdpAnalytics) gameLog.SendAllinUdpAnalytics(product, isfirst);
+}
+
+void GlobalData::SendBoDetail(bool stepchange) const {
+    if (gameLog.SendBoDetail) gameLog.SendBoDetail(stepchange);
+}
+
 // --- Formulas (single precision on purpose: the level curves are defined by it) ---
 
 namespace {
