@@ -8,6 +8,8 @@
 
 #include "ActStore.h"
 #include "LocalHandlerFixture.h"
+#include "engine/object/GameObject.h"
+#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/lobby_acts/PurchaseActs.h"
 #include "platform/Preferences.h"
 
@@ -411,6 +413,132 @@ TEST_F(PurchaseAct, AMiniGamePurchaseOfNoKnownKindIsNotTakenAsCredited) {
     EXPECT_EQ(h.usr, copy);
     EXPECT_TRUE(store.finished.empty()) << "kept in the store for a later credit";
     EXPECT_FALSE(IsCredited("x1"));
+}
+
+TEST_F(PurchaseAct, TheShopOpensOnceTheStoreIsReadyWithFreshPrices) {
+    int opened = 0;
+    EventBag::AddListening(EnumEvent::EvPop_Buy, [&] { ++opened; });
+    platform::StoreProduct product;
+    product.id = "1co";
+    product.localizedPriceString = "US$1.99";
+    product.isoCurrencyCode = "USD";
+    store.catalogue = {product};
+    BuyItemInfo& item = gd().sPackBuy.pay->coin->buy[0];
+    item.price = "old";
+
+    // Ready at once: no wait and no price refresh.
+    server().StartCoroutine(server().InitPopup({}));
+    EXPECT_EQ(store.initializations, 0);
+    EXPECT_EQ(opened, 0) << "next frame";
+    e.RunFrames(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(item.price, "old");
+
+    store.ready = false;
+    server().StartCoroutine(server().InitPopup({}));
+    EXPECT_EQ(store.initializations, 1) << "the store is asked to start";
+    e.RunFrames(3);
+    EXPECT_EQ(opened, 1) << "waiting for the store";
+    store.ready = true;
+    e.RunFrames(2);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(item.price, "$ 1.99");
+    EXPECT_EQ(gd().sPackBuy.pay->coin->first[0].price, "$ 1.99");
+}
+
+TEST_F(PurchaseAct, TheBoostPointTableFallsToZeroByTheLevelGap) {
+    gd().usr.uExt.boLevGap = 1000;
+    gd().boost.totalLevExt = 4;
+    GenBoPointTable(gd());
+    EXPECT_EQ(gd().boostPoint, (std::vector<int>{3000, 2000, 1000, 0}));
+    gd().usr.uExt.boLevGap = 7;
+    GenBoPointTable(gd());
+    EXPECT_EQ(gd().boostPoint, (std::vector<int>{21, 14, 7, 0}));
+    gd().boost.totalLevExt = 0;
+    GenBoPointTable(gd());
+    EXPECT_TRUE(gd().boostPoint.empty());
+}
+
+// The running stage's data hub, as a purchase sees it, recording what it is told.
+struct BoostStage : engine::Component, IPurchaseStage {
+    std::vector<std::string> calls;
+    std::vector<std::vector<float>> table{{1.0f, 1.1f}, {2.0f, 2.5f, 2.75f}};
+    void SetBoStCoin(std::int64_t coins) override { calls.push_back("boStCoin " + std::to_string(coins)); }
+    void SetBoostCnt() override { calls.push_back("SetBoostCnt"); }
+    void SetBoUnit() override { calls.push_back("SetBoUnit"); }
+    const std::vector<std::vector<float>>& boMultiTbl() const override { return table; }
+    void SetBoMulti(float multi) override { calls.push_back("boMulti " + std::to_string(multi)); }
+};
+
+TEST_F(PurchaseAct, ABoostBoughtInAStageStartsTheRunInTheStage) {
+    std::vector<std::string> lines;
+    gd().gameLog.SendBuyUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("buy2 " + p + " " + std::to_string(f));
+    };
+    gd().gameLog.SendAllinUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("alling2 " + p + " " + std::to_string(f));
+    };
+    LocalHandler& h = server();
+    engine::Ref<BoostStage> stage = engine::GameObject::Create("hub")->AddComponent<BoostStage>();
+    h.purchaseStage = engine::Ref<IPurchaseStage>(stage.get());
+    gd().enumSceneState = EnumSceneState::Es_StageScene;
+    gd().selectRClass = 1;
+    gd().betLevel = 2;
+    gd().usr.uExt.boCnt = 0;
+    gd().usr.uInfo.coin = 1001; // per level 5: 200.2 x 10
+    gd().usr.uLoc.boMaxCoin = 7000;
+    gd().usr.uLoc.boStep = 3;
+    gd().udpBoData.totalBoCnt = 5;
+    Buy(95000, 1, "bo", "2bo", "b1");
+    EXPECT_EQ(stage->calls,
+              (std::vector<std::string>{"boStCoin 2002", "SetBoostCnt", "SetBoUnit", "boMulti 2.750000"}));
+    const BoAnalyticsData& bo = gd().udpBoData;
+    EXPECT_EQ(bo.item, "2bo");
+    EXPECT_EQ(bo.stBoCnt, 60);
+    EXPECT_EQ(bo.totalBoCnt, 65);
+    EXPECT_EQ(bo.gtco, 7000);
+    EXPECT_EQ(gd().bostepcoins, std::vector<int>(3, 0));
+    EXPECT_EQ(lines, (std::vector<std::string>{"buy2 2bo 0", "alling2 2bo 0"}));
+
+    // A boost run already running: no new start figure; outside a stage the stage is left alone.
+    stage->calls.clear();
+    Buy(95000, 1, "bo", "2bo", "b2");
+    EXPECT_EQ(stage->calls, (std::vector<std::string>{"SetBoostCnt", "SetBoUnit", "boMulti 2.750000"}));
+    gd().enumSceneState = EnumSceneState::Es_LobbyScene;
+    stage->calls.clear();
+    Buy(95000, 1, "bo", "2bo", "b3");
+    EXPECT_TRUE(stage->calls.empty());
+    EXPECT_EQ(lines.back(), "alling2 2bo 1") << "bought before";
+}
+
+TEST_F(PurchaseAct, EveryCreditedPurchaseReachesTheGameLog) {
+    std::vector<std::string> lines;
+    gd().gameLog.SendBuyUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("buy2 " + p + " " + std::to_string(f));
+    };
+    gd().gameLog.SendAllinUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("alling2 " + p + " " + std::to_string(f));
+    };
+    LocalHandler& h = server();
+    Buy(95000, 0, "co", "1co", "c1");
+    Buy(95000, 0, "co", "1co", "c2");
+    Buy(95000, 3, "to", "1to", "o1");
+    EXPECT_EQ(lines, (std::vector<std::string>{"buy2 1co 0", "alling2 1co 0", "buy2 1co 1", "alling2 1co 1",
+                                               "buy2 1to 0", "alling2 1to 0"}));
+    lines.clear();
+    Buy(95000, 0, "co", "9co", "c3"); // not credited
+    EXPECT_TRUE(lines.empty());
+
+    h.usr.uExt.ownItem["cGl"] = 1;
+    gd().usr.uExt.ownItem["cGl"] = 1;
+    gd().ty = 2;
+    Send(95400);
+    h.usr.uExt.ownItem["cLb"] = 0;
+    gd().usr.uExt.ownItem["cLb"] = 0;
+    gd().usr.uRef.firBuy[2] = 1;
+    gd().ty = 0;
+    Send(95400);
+    EXPECT_EQ(lines, (std::vector<std::string>{"buy2 3gl 0", "alling2 3gl 0", "buy2 5lb 1", "alling2 5lb 1"}));
 }
 
 struct LottoCase {

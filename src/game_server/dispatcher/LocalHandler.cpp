@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -293,6 +294,18 @@ RoomData LocalHandler::GetRoomData() const {
     val.name = usr.uExt.name;
     room.usrVal = {val};
     return room;
+}
+
+engine::Routine LocalHandler::InitPopup(platform::PurchaseListener listener) {
+    platform::PurchaseService& store = platform::PurchaseService::Current();
+    bool waited = false;
+    if (!store.IsInitialized()) {
+        store.Initialize(std::move(listener));
+        waited = true;
+        while (!platform::PurchaseService::Current().IsInitialized()) co_await engine::NextFrame{};
+    }
+    if (waited) SetPriceStr();
+    EventBag::Trigger(EnumEvent::EvPop_Buy);
 }
 
 std::vector<int> LocalHandler::GetResult(const std::vector<std::vector<int>>& table, int step) const {

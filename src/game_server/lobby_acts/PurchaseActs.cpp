@@ -20,6 +20,8 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
+#include "game_server/LocalMath.h"
+#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/lobby_acts/ShopActs.h"
 #include "platform/Preferences.h"
@@ -236,6 +238,11 @@ void GetCBuyResult(LocalHandler& h, const BuyResult& data) {
     }
     if (live.uExt.boCnt < 1 && data.boCnt > 0) {
         live.uLoc.boc = live.uLoc.bgc = live.uLoc.bhc = live.uLoc.bsc = 0; // a boost run starts
+        IPurchaseStage* stage = inStage ? h.purchaseStage.get() : nullptr;
+        if (stage && live.uInfo.lev > 0) {
+            const float perLevel = static_cast<float>(live.uInfo.coin) / static_cast<float>(live.uInfo.lev) * 10.0f;
+            stage->SetBoStCoin(LocalMath::RoundToLong(perLevel));
+        }
     }
     live.uExt.boCnt = data.boCnt;
     if (live.uInfo.boPoint != data.boPoint) {
@@ -255,6 +262,12 @@ void GetCBuyResult(LocalHandler& h, const BuyResult& data) {
         live.uExt.vExp = data.vExp;
         EventBag::Trigger(EnumEvent::EvTop_VipChange);
     }
+}
+
+// The purchase lines of the game log: the purchase, then the coin run it ends.
+void SendBothAnalytics(const GlobalData& gd, const std::string& item, bool boughtBefore) {
+    gd.SendBuyUdpAnalytics(item, boughtBefore ? 1 : 0);
+    gd.SendAllinUdpAnalytics(item, boughtBefore ? 1 : 0);
 }
 
 // Sets the live record's flag for the product; true when it was set before (bought before).
@@ -308,20 +321,35 @@ void R95000Whole(LocalHandler& h, const BuyResult& reply) {
         return f ? PositionIn(f->buy, item) : -1;
     };
     if (type == "co") {
-        (void)MarkBought(gd, 0, position(0));
+        SendBothAnalytics(gd, item, MarkBought(gd, 0, position(0)));
         EventBag::Trigger(EnumEvent::EvBuy_Coin);
     } else if (type == "bo") {
-        (void)MarkBought(gd, 1, position(1));
+        const bool before = MarkBought(gd, 1, position(1));
+        gd.SendBuyUdpAnalytics(item, before ? 1 : 0);
         EventBag::Trigger(EnumEvent::EvBuy_Booster);
         UserLocal& loc = gd.usr.uLoc;
         loc.boSpinMax = reply.boCnt;
         loc.tUseBagDown = loc.tUseBagFirst = loc.tUseBagUp = 0;
+        if (IPurchaseStage* stage = gd.enumSceneState == EnumSceneState::Es_StageScene ? h.purchaseStage.get()
+                                                                                       : nullptr) {
+            stage->SetBoostCnt();
+            stage->SetBoUnit();
+            // A bet outside the stage's table keeps the multiplier it has: the purchase is credited all the same.
+            const auto rc = static_cast<std::size_t>(gd.selectRClass);
+            const auto bc = static_cast<std::size_t>(gd.betLevel);
+            const std::vector<std::vector<float>>& multis = stage->boMultiTbl();
+            if (gd.selectRClass >= 0 && gd.betLevel >= 0 && rc < multis.size() && bc < multis[rc].size()) {
+                stage->SetBoMulti(multis[rc][bc]);
+            }
+        }
+        gd.udpBoData.BuyBoost(item, reply.boCnt, loc.boMaxCoin);
         gd.bostepcoins = std::vector<int>(static_cast<std::size_t>(std::max(loc.boStep, 0)));
+        gd.SendAllinUdpAnalytics(item, before ? 1 : 0);
     } else if (type == "bn") {
-        (void)MarkBought(gd, 3, position(3));
+        SendBothAnalytics(gd, item, MarkBought(gd, 3, position(3)));
         EventBag::Trigger(EnumEvent::EvBuy_BuyNow);
     } else if (type == "to") {
-        (void)MarkBought(gd, 4, position(4));
+        SendBothAnalytics(gd, item, MarkBought(gd, 4, position(4)));
         EventBag::Trigger(EnumEvent::EvPop_BuySaleCoin);
         gd.timeOfferUse = false;
         gd.timeOfferStart = false;
@@ -518,17 +546,19 @@ void R95400(LocalHandler& h) {
     User& live = gd.usr;
     switch (gd.ty) {
     case 2:
-        (void)MarkBought(gd, 6, 0);
+        SendBothAnalytics(gd, "3gl", MarkBought(gd, 6, 0));
         live.uLoc.boSpinMax = reply.boCnt;
         (void)live.uExt.ownItem.Erase("cGl");
         EventBag::Trigger(EnumEvent::EvTop_BoostChange);
         break;
     case 1:
-        (void)MarkBought(gd, 5, 0);
+        SendBothAnalytics(gd, "2gw", MarkBought(gd, 5, 0));
         (void)live.uExt.ownItem.Erase("cGw");
         break;
-    case 0:
-        if (live.uRef.firBuy.at(2) == 0) live.uRef.firBuy[2] = 1;
+    case 0: {
+        const bool before = live.uRef.firBuy.at(2) != 0;
+        if (!before) live.uRef.firBuy[2] = 1;
+        SendBothAnalytics(gd, "5lb", before);
         (void)live.uExt.ownItem.Erase("cLb");
         if (live.uRef.lbDay < UtilTime::DayLocal(0)) {
             live.uRef.lbDay = UtilTime::DayLocal(0);
@@ -536,9 +566,10 @@ void R95400(LocalHandler& h) {
         }
         ++live.uRef.lbCnt;
         break;
+    }
     default: break;
     }
-    gd.SerializeUserData();
+    (void)gd.SerializeUserData();
     EventBag::Trigger(EnumEvent::EvNet_Usr);
 }
 
@@ -578,6 +609,13 @@ std::optional<BuyItemInfo> GetSBuyResult(const GlobalData& gd, int actid, int ty
     const BuyItemInfo* terms = FindCode(bought ? family->buy : family->first, code);
     if (!terms) return std::nullopt;
     return *terms;
+}
+
+void GenBoPointTable(GlobalData& gd) {
+    const int n = std::max(gd.boost.totalLevExt, 0);
+    std::vector<int>& table = gd.boostPoint;
+    if (table.size() != static_cast<std::size_t>(n)) table = std::vector<int>(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) table[static_cast<std::size_t>(k)] = LocalMath::Mul(n - 1 - k, gd.usr.uExt.boLevGap);
 }
 
 bool IsCredited(const std::string& transactionId) {

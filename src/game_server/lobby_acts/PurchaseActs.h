@@ -35,6 +35,10 @@ void SetPurchaseActs(LocalHandler& handler);
 [[nodiscard]] std::optional<BuyItemInfo> GetSBuyResult(const GlobalData& gd, int actid, int ty,
                                                        const std::string& code);
 
+// The boost-point table: one entry per level of boost.totalLevExt, falling from (n - 1) x the player's
+// level gap to 0; a table of another length is made anew.
+void GenBoPointTable(GlobalData& gd);
+
 // Whether a store transaction has been credited already.
 [[nodiscard]] bool IsCredited(const std::string& transactionId);
 
