@@ -22,7 +22,8 @@ namespace Tarvo::Lib {
 
 class LocalHandler10000_v2 : public StageActHandler {
 public:
-    // The boost detail analytics line (its argument the line's kind); the analytics floor installs it.
+    // The boost detail analytics line (its argument: whether the step changed) goes to the store's game
+    // log; a hook put here takes its place.
     static inline std::function<void(int)> SendBoDetail;
 
     // `hub` is the stage's data hub, a scene component: held by handle.
@@ -75,6 +76,7 @@ private:
     // The tuning of "plot", "plotFervo" and "bonus" of the stage info document, and its common info.
     void ReadTuning();
     [[nodiscard]] IStageSceneData_v2& hub() const;
+    void BoDetail(int stepchange);
 
     engine::Ref<IStageSceneData_v2> sData;
 };

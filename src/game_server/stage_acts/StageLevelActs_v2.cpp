@@ -61,6 +61,11 @@ void LocalHandler10000_v2::F_11600() {
     msg.data = F11600{boCnt};
 }
 
+void LocalHandler10000_v2::BoDetail(int stepchange) {
+    if (SendBoDetail) SendBoDetail(stepchange);
+    else gData().SendBoDetail(stepchange != 0);
+}
+
 void LocalHandler10000_v2::R11600(const F11600& data) {
     GlobalData& gd = gData();
     const int old = gd.usr.uExt.boCnt;
@@ -69,7 +74,7 @@ void LocalHandler10000_v2::R11600(const F11600& data) {
         // The bought run is used up: close it.
         hub().CheckBoostAnalytics();
         hub().IncreaseBoostLevel();
-        if (SendBoDetail) SendBoDetail(0);
+        BoDetail(0);
         gd.udpBoData.oldrc = -1;
         gd.udpBoData.oldSno = -1;
     }
@@ -95,7 +100,7 @@ void LocalHandler10000_v2::F_11800(int bClass) {
 void LocalHandler10000_v2::R11800(const F11800& data) {
     GlobalData& gd = gData();
     const int rc = room().rClass;
-    if (gd.usr.uExt.boCnt > 0 && SendBoDetail) SendBoDetail(0);
+    if (gd.usr.uExt.boCnt > 0) BoDetail(0);
     gd.currentBetRate = data.betRate;
     gd.currentBoostRate = data.bpRate;
     gd.currentExpRate = data.spinExp;
