@@ -53,6 +53,15 @@ public:
         }
         return sum;
     }
+    // A 64-bit difference that must not wrap (a payout out of a pool that was never set, at the lowest long).
+    [[nodiscard]] static std::int64_t SubLong(std::int64_t a, std::int64_t b) {
+        std::int64_t diff = 0;
+        if (__builtin_sub_overflow(a, b, &diff)) {
+            throw std::range_error("difference " + std::to_string(a) + " - " + std::to_string(b) +
+                                   " does not fit a long");
+        }
+        return diff;
+    }
     // A 64-bit product that must not wrap (an unset pool at the lowest long times a level, say).
     [[nodiscard]] static std::int64_t MulLong(std::int64_t a, std::int64_t b) {
         std::int64_t p = 0;

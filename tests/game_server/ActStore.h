@@ -1,5 +1,6 @@
 #pragma once
-// A store for the lobby act tests: ready or not, and a record of the transactions the game finished.
+// A store for the lobby act tests: ready or not, its catalogue, and a record of the initialisations asked
+// for and of the transactions the game finished.
 
 #include <functional>
 #include <memory>
@@ -13,10 +14,17 @@ namespace Tarvo::Lib::testing {
 
 struct ActStore : platform::PurchaseService {
     bool ready = true;
+    int initializations = 0;
+    std::vector<platform::StoreProduct> catalogue;
     std::vector<std::string> finished;
-    void Initialize(platform::PurchaseListener) override {}
+    void Initialize(platform::PurchaseListener) override { ++initializations; }
     bool IsInitialized() const override { return ready; }
-    std::optional<platform::StoreProduct> Product(const std::string&) const override { return std::nullopt; }
+    std::optional<platform::StoreProduct> Product(const std::string& id) const override {
+        for (const platform::StoreProduct& p : catalogue) {
+            if (p.id == id) return p;
+        }
+        return std::nullopt;
+    }
     std::vector<platform::StoreProduct> Products() const override { return {}; }
     void Purchase(const std::string&) override {}
     void RestoreTransactions(std::function<void(bool)>) override {}

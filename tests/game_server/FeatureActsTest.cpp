@@ -257,6 +257,26 @@ TEST_F(FeatureActs, BigBonusReceive) {
     }
 }
 
+// A pool never set (the lowest long) would wrap to a huge pool: the payout fails and pays nothing.
+TEST_F(FeatureActs, APayoutFromAnUnsetPoolFailsAndPaysNothing) {
+    for (const int act : {15100, 15300}) {
+        SCOPED_TRACE(act);
+        const std::size_t before = reports().size();
+        stageCopy().rClass[1]->sInfo.tbm = StageInfo::kUnsetPool;
+        server().usr.uInfo.coin = 10000;
+        copyExt().bm = 1000;
+        gd().lastWin = 1000;
+        Send(act);
+        EXPECT_EQ(copyPool(), StageInfo::kUnsetPool);
+        EXPECT_EQ(server().usr.uInfo.coin, 10000);
+        EXPECT_EQ(Tail(reports(), before).size(), 2u);
+    }
+    stageCopy().rClass[1]->sInfo.tbm = std::numeric_limits<std::int64_t>::min() + 250;
+    Send(15100);
+    EXPECT_EQ(copyPool(), std::numeric_limits<std::int64_t>::min()) << "just inside the range: paid";
+    EXPECT_EQ(server().usr.uInfo.coin, 11000);
+}
+
 TEST_F(FeatureActs, BigBonusReceiveInNStepModeEndsItAndLeavesThePool) {
     NStep();
     copyExt(0).bm = 5000;

@@ -81,15 +81,34 @@ TEST_F(GameData, EmptyStageListThenBundlesAddBareEntries) {
     EXPECT_EQ(gd().stageInfo.count(700), 0u);
 }
 
-TEST_F(GameData, PresentGroupStartsItsRecordAfresh) {
+// bigWin, stage and giftDown start their records afresh; every other group writes the keys it holds and
+// keeps the earlier values of the rest.
+TEST_F(GameData, OnlyBigWinStageAndGiftDownStartTheirRecordsAfresh) {
     gd().bigWin.shareTi = 99;
+    gd().stage.toolTipTi = 42;
+    gd().dGift = DownGiftData{{}, std::vector<DownGiftItem>(2)};
+    gd().fs.autoClose = true;
     gd().collect.coin = 777;
-    Json doc = Json::parse(R"({"opt": {"bigWin": {"autoCloseTi": 8}, "collect": {"ti": 60}}})");
+    gd().boost.totalLev = 5;
+    gd().chip.dailyMax = 9;
+    Json doc = Json::parse(R"({"opt": {"fs": {"autoCloseTi": 3}, "bigWin": {"autoCloseTi": 8}, "collect": {"ti": 60},
+        "boost": {"minBoPopCnt": 4}, "chip": {"newUserChip": 1}, "stage": {"iconAniTi": 2}, "giftDown": {}}})");
     ASSERT_TRUE(Parse(doc).ok());
     EXPECT_EQ(gd().bigWin.autoCloseTi, 8.0f);
     EXPECT_EQ(gd().bigWin.shareTi, BigwinSetting{}.shareTi);
+    EXPECT_EQ(gd().stage.iconAniTi, 2.0f);
+    EXPECT_EQ(gd().stage.toolTipTi, StageSetting{}.toolTipTi);
+    ASSERT_TRUE(gd().dGift.has_value());
+    EXPECT_TRUE(gd().dGift->conn.empty());
+
+    EXPECT_EQ(gd().fs.autoCloseTi, 3.0f);
+    EXPECT_TRUE(gd().fs.autoClose);
     EXPECT_EQ(gd().collect.ti, 60.0f);
-    EXPECT_EQ(gd().collect.coin, 0);
+    EXPECT_EQ(gd().collect.coin, 777);
+    EXPECT_EQ(gd().boost.minBoPopCnt, 4);
+    EXPECT_EQ(gd().boost.totalLev, 5);
+    EXPECT_EQ(gd().chip.newUserChip, 1);
+    EXPECT_EQ(gd().chip.dailyMax, 9);
 }
 
 TEST_F(GameData, DocumentWithoutOptChangesNoSetting) {

@@ -1,5 +1,6 @@
 #include "game_server/dispatcher/LocalHandler.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 
 #include "LocalHandlerFixture.h"
 #include "core/events/EventBag.h"
+#include "engine/base/Random.h"
+#include "game_server/dispatcher/LocalHandler20000.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -232,6 +235,45 @@ TEST_F(Dispatcher, ApplyThatThrowsIsReportedAndEscapesNoFurther) {
     Send(23700);
     EXPECT_EQ(reports(), (std::vector<std::string>{"local msg apply failed : vip, actid 23700"}));
     EXPECT_EQ(gd().ty, 6);
+}
+
+} // namespace
+} // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+using LocalHandlerHelpers = testing::LocalHandlerFixture;
+
+TEST_F(LocalHandlerHelpers, AResultListsEachIndexAsOftenAsItsRowCounts) {
+    const std::vector<std::vector<int>> table = {{0, 4}, {3, 0, 1}, {0, 0, 0}};
+    gd().rnd = engine::SysRandom(5);
+    const std::vector<int> first = server().GetResult(table, 1);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0), 3);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 2), 1);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(server().GetResult(table, 0), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_TRUE(server().GetResult(table, 2).empty()) << "an all-zero row gives nothing";
+    EXPECT_THROW((void)server().GetResult(table, -1), std::out_of_range);
+
+    gd().rnd = engine::SysRandom(5);
+    EXPECT_EQ(server().GetResult(table, 1), first) << "the store's generator draws it";
+}
+
+TEST_F(LocalHandlerHelpers, ASocialRoomHandlerWorksOnTheServersPlayerCopy) {
+    gd().usr.uInfo.uid = 5;
+    LocalHandler& h = server();
+    h.usr.uInfo.uid = 41;
+    h.usr.uExt.name = "copy";
+    LocalHandler20000 social;
+    social.Init(h);
+    const RoomData room = social.GetRoomData();
+    EXPECT_EQ(room.usr, (std::vector<int>{41}));
+    ASSERT_EQ(room.usrVal.size(), 1u);
+    EXPECT_EQ(room.usrVal[0].name, "copy");
+    h.usr.uInfo.uid = 42;
+    EXPECT_EQ(social.GetRoomData().usr, (std::vector<int>{42})) << "the very copy, not a further one";
+    EXPECT_EQ(social.rInfo, RoomInfo{});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,10 @@
 
 #include "ActStore.h"
 #include "LocalHandlerFixture.h"
+#include "engine/object/GameObject.h"
+#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/lobby_acts/PurchaseActs.h"
+#include "platform/Preferences.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -48,6 +52,7 @@ protected:
         gd().common.baseLevel = 2; // level factor 5
         gd().usr.uInfo.coin = 1000;
         gd().usr.uRef.firBuyDay = {std::vector<std::int64_t>(2, 0), std::vector<std::int64_t>(2, 0)};
+        gd().usr.pf = 0; // a player is loaded: the record is saved
     }
     ~PurchaseAct() override { testing::ActStore::Uninstall(); }
 
@@ -128,6 +133,106 @@ TEST_F(PurchaseAct, AFailedCreditLeavesTheStoreTransactionUnfinished) {
     Buy(95000, 7, "", "1co", "t10");
     ExpectFailed(95000, "buy item failed. store 0, type 7, code 1co, receipt [masked 14 chars], msg no terms for "
                         "the product");
+}
+
+TEST_F(PurchaseAct, ADeliveryWithoutATransactionIdIsRefusedEveryTime) {
+    LocalHandler& h = server();
+    const User copy = h.usr;
+    const User live = gd().usr;
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        SCOPED_TRACE(delivery);
+        Mark();
+        Buy(95000, 0, "co", "1co", "");
+        ExpectFailed(95000, "purchase without transaction id. code 1co");
+        Mark();
+        Buy(95200, 2, "gl", "1gl", "");
+        ExpectFailed(95200, "purchase without transaction id. code 1gl");
+    }
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_EQ(gd().usr, live);
+    EXPECT_TRUE(store.finished.empty()) << "left open in the store";
+}
+
+TEST_F(PurchaseAct, ADeliveryBeforeAPlayerIsLoadedWaitsInTheStore) {
+    LocalHandler& h = server();
+    gd().usr.pf = -1;
+    Mark();
+    Buy(95000, 0, "co", "1co", "t1");
+    ExpectFailed(95000, "purchase before a player is loaded. transaction t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000);
+    EXPECT_TRUE(store.finished.empty());
+    gd().usr.pf = 0;
+    Buy(95000, 0, "co", "1co", "t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 200 * 5);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+}
+
+// Level 30 falls past the last multiplier: the credit fails after the flag and the coins were written.
+TEST_F(PurchaseAct, ACreditThatFailsPartWayLeavesBothRecordsAsTheyWere) {
+    gd().boost.boPMulti = {1.0f};
+    gd().usr.uInfo.lev = 30;
+    LocalHandler& h = server();
+    h.usr.uInfo.coin = 1000;
+    const User copy = h.usr;
+    const User live = gd().usr;
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        SCOPED_TRACE(delivery);
+        Mark();
+        Buy(95000, 0, "co", "2co", "t1");
+        ASSERT_EQ(Fresh().size(), 2u);
+        EXPECT_EQ(h.usr, copy) << "no coins and no first-purchase flag kept";
+        EXPECT_EQ(gd().usr, live) << "no first-purchase day kept";
+    }
+    EXPECT_TRUE(store.finished.empty());
+    EXPECT_FALSE(IsCredited("t1"));
+
+    gd().boost.boPMulti = {1.0f, 1.5f};
+    Buy(95000, 0, "co", "2co", "t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 600 * 30) << "credited once, with the first terms";
+    EXPECT_EQ(h.usr.uRef.firBuy[0], 1);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+}
+
+// The live record's box bag is short: the apply fails after the request drew the box into the copy.
+TEST_F(PurchaseAct, AnApplyThatFailsTakesTheCreditBackFromTheCopy) {
+    LocalHandler& h = server();
+    h.usr.uRef.lbDay = gd().usr.uRef.lbDay = 20261227;
+    h.usr.uRef.lbSelCnt = std::vector<int>{0, 0, 1}; // draws box 2
+    gd().usr.uRef.lbSelCnt = std::vector<int>{1};
+    const User copy = h.usr;
+    const User live = gd().usr;
+    Mark();
+    Buy(95200, 0, "lb", "a", "t1");
+    EXPECT_EQ(Fresh().size(), 1u) << "the apply failure is reported";
+    EXPECT_EQ(h.usr, copy);
+    EXPECT_EQ(gd().usr, live);
+    EXPECT_TRUE(store.finished.empty());
+    EXPECT_FALSE(IsCredited("t1")) << "the id is kept only with the credited record";
+
+    gd().usr.uRef.lbSelCnt = std::vector<int>{1, 1, 1};
+    Mark();
+    Buy(95200, 0, "lb", "a", "t1");
+    EXPECT_TRUE(Fresh().empty());
+    EXPECT_EQ(h.usr.uExt.ownItem.Get("cLb", -1), 2);
+    EXPECT_EQ(gd().usr.uExt.ownItem.Get("cLb", -1), 2);
+    EXPECT_EQ(store.finished, (std::vector<std::string>{"t1"}));
+    OpenPrefs();
+    EXPECT_TRUE(IsCredited("t1"));
+}
+
+TEST_F(PurchaseAct, ATransactionIsFinishedOnlyOnceItsCreditIsOnDisk) {
+    LocalHandler& h = server();
+    platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(dir_.string())); // a folder: unwritable
+    Mark();
+    Buy(95000, 0, "co", "1co", "t1");
+    ASSERT_FALSE(Fresh().empty());
+    EXPECT_EQ(Fresh().back(), "purchase not saved yet. transaction t1");
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 200 * 5);
+    EXPECT_TRUE(store.finished.empty()) << "the store keeps it open";
+
+    Buy(95000, 0, "co", "1co", "t1"); // handed in again before any save went through
+    EXPECT_EQ(h.usr.uInfo.coin, 1000 + 200 * 5) << "not credited twice";
+    EXPECT_TRUE(store.finished.empty()) << "still not on disk";
 }
 
 struct BoostCase {
@@ -218,8 +323,7 @@ TEST_F(PurchaseAct, TheLuckyBoxDayIsRenewedBeforeItsCountIsTested) {
     EXPECT_EQ(CheckBeforeSale(h, 0), std::optional<std::string>("lucky boxes of the day used up. 2/2"));
     Mark();
     Buy(95200, 0, "lb", "a", "t1");
-    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars], msg lucky boxes of the "
-                        "day used up. 2/2");
+    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars]");
     EXPECT_FALSE(h.usr.uExt.ownItem.Contains("cLb"));
     EXPECT_TRUE(store.finished.empty()) << "kept for a later credit";
     EXPECT_FALSE(IsCredited("t1"));
@@ -242,8 +346,7 @@ TEST_F(PurchaseAct, TheLuckyBoxDayIsRenewedBeforeItsCountIsTested) {
 
     Mark();
     Buy(95200, 0, "lb", "a", "t2");
-    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars], msg item cLb is already "
-                        "owned");
+    ExpectFailed(95200, "buy item failed. store 0, type 0, code a, receipt [masked 13 chars]");
 }
 
 TEST_F(PurchaseAct, ABoughtLuckyBoxPaysItsBoxOnce) {
@@ -278,8 +381,7 @@ TEST_F(PurchaseAct, TheFirstGoldWheelDoublesItsSlot) {
     EXPECT_EQ(gd().usr.uExt.ownItem.Get("cGw", -1), 1);
     Mark();
     Buy(95200, 1, "gw", "1gw", "w2");
-    ExpectFailed(95200, "buy item failed. store 0, type 1, code 1gw, receipt [masked 13 chars], msg item cGw is "
-                        "already owned");
+    ExpectFailed(95200, "buy item failed. store 0, type 1, code 1gw, receipt [masked 13 chars]");
 
     h.usr.uInfo.coin = 0;
     gd().ty = 1;
@@ -311,6 +413,132 @@ TEST_F(PurchaseAct, AMiniGamePurchaseOfNoKnownKindIsNotTakenAsCredited) {
     EXPECT_EQ(h.usr, copy);
     EXPECT_TRUE(store.finished.empty()) << "kept in the store for a later credit";
     EXPECT_FALSE(IsCredited("x1"));
+}
+
+TEST_F(PurchaseAct, TheShopOpensOnceTheStoreIsReadyWithFreshPrices) {
+    int opened = 0;
+    EventBag::AddListening(EnumEvent::EvPop_Buy, [&] { ++opened; });
+    platform::StoreProduct product;
+    product.id = "1co";
+    product.localizedPriceString = "US$1.99";
+    product.isoCurrencyCode = "USD";
+    store.catalogue = {product};
+    BuyItemInfo& item = gd().sPackBuy.pay->coin->buy[0];
+    item.price = "old";
+
+    // Ready at once: no wait and no price refresh.
+    server().StartCoroutine(server().InitPopup({}));
+    EXPECT_EQ(store.initializations, 0);
+    EXPECT_EQ(opened, 0) << "next frame";
+    e.RunFrames(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(item.price, "old");
+
+    store.ready = false;
+    server().StartCoroutine(server().InitPopup({}));
+    EXPECT_EQ(store.initializations, 1) << "the store is asked to start";
+    e.RunFrames(3);
+    EXPECT_EQ(opened, 1) << "waiting for the store";
+    store.ready = true;
+    e.RunFrames(2);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(item.price, "$ 1.99");
+    EXPECT_EQ(gd().sPackBuy.pay->coin->first[0].price, "$ 1.99");
+}
+
+TEST_F(PurchaseAct, TheBoostPointTableFallsToZeroByTheLevelGap) {
+    gd().usr.uExt.boLevGap = 1000;
+    gd().boost.totalLevExt = 4;
+    GenBoPointTable(gd());
+    EXPECT_EQ(gd().boostPoint, (std::vector<int>{3000, 2000, 1000, 0}));
+    gd().usr.uExt.boLevGap = 7;
+    GenBoPointTable(gd());
+    EXPECT_EQ(gd().boostPoint, (std::vector<int>{21, 14, 7, 0}));
+    gd().boost.totalLevExt = 0;
+    GenBoPointTable(gd());
+    EXPECT_TRUE(gd().boostPoint.empty());
+}
+
+// The running stage's data hub, as a purchase sees it, recording what it is told.
+struct BoostStage : engine::Component, IPurchaseStage {
+    std::vector<std::string> calls;
+    std::vector<std::vector<float>> table{{1.0f, 1.1f}, {2.0f, 2.5f, 2.75f}};
+    void SetBoStCoin(std::int64_t coins) override { calls.push_back("boStCoin " + std::to_string(coins)); }
+    void SetBoostCnt() override { calls.push_back("SetBoostCnt"); }
+    void SetBoUnit() override { calls.push_back("SetBoUnit"); }
+    const std::vector<std::vector<float>>& boMultiTbl() const override { return table; }
+    void SetBoMulti(float multi) override { calls.push_back("boMulti " + std::to_string(multi)); }
+};
+
+TEST_F(PurchaseAct, ABoostBoughtInAStageStartsTheRunInTheStage) {
+    std::vector<std::string> lines;
+    gd().gameLog.SendBuyUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("buy2 " + p + " " + std::to_string(f));
+    };
+    gd().gameLog.SendAllinUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("alling2 " + p + " " + std::to_string(f));
+    };
+    LocalHandler& h = server();
+    engine::Ref<BoostStage> stage = engine::GameObject::Create("hub")->AddComponent<BoostStage>();
+    h.purchaseStage = engine::Ref<IPurchaseStage>(stage.get());
+    gd().enumSceneState = EnumSceneState::Es_StageScene;
+    gd().selectRClass = 1;
+    gd().betLevel = 2;
+    gd().usr.uExt.boCnt = 0;
+    gd().usr.uInfo.coin = 1001; // per level 5: 200.2 x 10
+    gd().usr.uLoc.boMaxCoin = 7000;
+    gd().usr.uLoc.boStep = 3;
+    gd().udpBoData.totalBoCnt = 5;
+    Buy(95000, 1, "bo", "2bo", "b1");
+    EXPECT_EQ(stage->calls,
+              (std::vector<std::string>{"boStCoin 2002", "SetBoostCnt", "SetBoUnit", "boMulti 2.750000"}));
+    const BoAnalyticsData& bo = gd().udpBoData;
+    EXPECT_EQ(bo.item, "2bo");
+    EXPECT_EQ(bo.stBoCnt, 60);
+    EXPECT_EQ(bo.totalBoCnt, 65);
+    EXPECT_EQ(bo.gtco, 7000);
+    EXPECT_EQ(gd().bostepcoins, std::vector<int>(3, 0));
+    EXPECT_EQ(lines, (std::vector<std::string>{"buy2 2bo 0", "alling2 2bo 0"}));
+
+    // A boost run already running: no new start figure; outside a stage the stage is left alone.
+    stage->calls.clear();
+    Buy(95000, 1, "bo", "2bo", "b2");
+    EXPECT_EQ(stage->calls, (std::vector<std::string>{"SetBoostCnt", "SetBoUnit", "boMulti 2.750000"}));
+    gd().enumSceneState = EnumSceneState::Es_LobbyScene;
+    stage->calls.clear();
+    Buy(95000, 1, "bo", "2bo", "b3");
+    EXPECT_TRUE(stage->calls.empty());
+    EXPECT_EQ(lines.back(), "alling2 2bo 1") << "bought before";
+}
+
+TEST_F(PurchaseAct, EveryCreditedPurchaseReachesTheGameLog) {
+    std::vector<std::string> lines;
+    gd().gameLog.SendBuyUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("buy2 " + p + " " + std::to_string(f));
+    };
+    gd().gameLog.SendAllinUdpAnalytics = [&](const std::string& p, int f) {
+        lines.push_back("alling2 " + p + " " + std::to_string(f));
+    };
+    LocalHandler& h = server();
+    Buy(95000, 0, "co", "1co", "c1");
+    Buy(95000, 0, "co", "1co", "c2");
+    Buy(95000, 3, "to", "1to", "o1");
+    EXPECT_EQ(lines, (std::vector<std::string>{"buy2 1co 0", "alling2 1co 0", "buy2 1co 1", "alling2 1co 1",
+                                               "buy2 1to 0", "alling2 1to 0"}));
+    lines.clear();
+    Buy(95000, 0, "co", "9co", "c3"); // not credited
+    EXPECT_TRUE(lines.empty());
+
+    h.usr.uExt.ownItem["cGl"] = 1;
+    gd().usr.uExt.ownItem["cGl"] = 1;
+    gd().ty = 2;
+    Send(95400);
+    h.usr.uExt.ownItem["cLb"] = 0;
+    gd().usr.uExt.ownItem["cLb"] = 0;
+    gd().usr.uRef.firBuy[2] = 1;
+    gd().ty = 0;
+    Send(95400);
+    EXPECT_EQ(lines, (std::vector<std::string>{"buy2 3gl 0", "alling2 3gl 0", "buy2 5lb 1", "alling2 5lb 1"}));
 }
 
 struct LottoCase {

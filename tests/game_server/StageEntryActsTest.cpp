@@ -1,6 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,69 @@ TEST_F(StageEntryAct, ANewCopyTakesTheStagesOwnCounters) {
     Send(21100);
     EXPECT_EQ(h.uStage->RoomClass(2)->sExt->step, -1);
     EXPECT_EQ(h.uStage->RoomClass(2)->sExt->bigPickNo, -1);
+}
+
+// A stage act handler that draws in the stage copy it was handed, as a plot's act does.
+struct DrawingStage : ILocalHandler10000 {
+    std::shared_ptr<CSData> copy;
+    std::function<void(CSData&)> draw;
+    void Init(LocalHandler& handler) override { copy = handler.uStage; }
+    void Send(int) override {
+        if (draw) draw(*copy);
+    }
+    void F_11200() override {}
+    void R11200() override {}
+    void SetExpRate() override {}
+    void OnMessage() override {}
+};
+
+TEST_F(StageEntryAct, OfflineWhatAStageActDrawsInANewCopyReachesTheRecord) {
+    platform::Reachability::Force(platform::NetworkReachability::NotReachable);
+    ASSERT_EQ(UtilFile::SaveFile("{}", SdataFileName(200), true), UtilFile::SaveResult::Written);
+    UserStageData& live = *gd().GetUserStage(200);
+    live.RoomClass(1)->sAdd = StageAdd200{{4, 5, 6}};
+    live.comm.sInfo.exp = 20;
+    LocalHandler& h = server();
+    h.usrStage.clear();
+    Select(200);
+    Send(21100);
+    auto stage = std::make_shared<DrawingStage>();
+    h.StageIn(stage, 200);
+    stage->draw = [](CSData& c) {
+        c.comm.sInfo.exp = 70;
+        std::get<StageAdd200>(*c.RoomClass(1)->sAdd).winSelCnt = {0, 5, 6};
+    };
+    Send(16002);
+    EXPECT_EQ(live.comm.sInfo.exp, 70);
+    EXPECT_EQ(std::get<StageAdd200>(*live.RoomClass(1)->sAdd).winSelCnt, (std::vector<int>{0, 5, 6}));
+
+    // And the other way: what the game writes in the record is what the next act finds in the copy.
+    live.comm.sInfo.umb = 3;
+    std::get<StageAdd200>(*live.RoomClass(1)->sAdd).winSelCnt = {7, 7, 7};
+    int umb = -1;
+    std::vector<int> bag;
+    stage->draw = [&](CSData& c) {
+        umb = c.comm.sInfo.umb;
+        bag = std::get<StageAdd200>(*c.RoomClass(1)->sAdd).winSelCnt;
+    };
+    Send(16002);
+    EXPECT_EQ(umb, 3);
+    EXPECT_EQ(bag, (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ(live.comm.sInfo.exp, 70);
+}
+
+TEST_F(StageEntryAct, ACopyRebuiltFromTheRecordSharesNothing) {
+    LocalHandler& h = server();
+    Select(100);
+    Send(21100);
+    ASSERT_TRUE(h.uStage->shared.has_value());
+    h.SetNewUStage(100);
+    EXPECT_FALSE(h.uStage->shared.has_value());
+    auto stage = std::make_shared<DrawingStage>();
+    h.StageIn(stage, 100);
+    stage->draw = [](CSData& c) { c.comm.sInfo.exp = 70; };
+    Send(16002);
+    EXPECT_NE(gd().userStageData.at(100).comm.sInfo.exp, 70);
 }
 
 TEST_F(StageEntryAct, OfflineEntryReadsTheStoredStageInfo) {

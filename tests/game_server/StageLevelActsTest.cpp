@@ -92,6 +92,19 @@ TEST_F(StageLevelActs, BoostSpinsUsedAndTheRunClosed) {
     }
 }
 
+TEST_F(StageLevelActs, TheBoostDetailLineGoesToTheStoresGameLog) {
+    LocalHandler10000_v2::SendBoDetail = nullptr;
+    std::vector<bool> lines;
+    gd().gameLog.SendBoDetail = [&lines](bool stepchange) { lines.push_back(stepchange); };
+    room().rClass = 2;
+    room().bClass = 3;
+    server().usr.uExt.boCnt = 3;
+    gd().usr.uExt.boCnt = 3;
+    Send(11600);
+    ASSERT_EQ(gd().usr.uExt.boCnt, 0);
+    EXPECT_EQ(lines, (std::vector<bool>{false}));
+}
+
 TEST_F(StageLevelActs, BetClassChangeSetsTheRoomAndTheBet) {
     liveStage().comm.sInfo.umb = 0;
     hub->bet = 3;

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ TEST_F(StagePools, UnitsAndCoins) {
     handler->sRef.plotFervo.nTbm = {3, 7};
     EXPECT_EQ(handler->GetNBm(1), 350);
     EXPECT_ANY_THROW((void)handler->GetNBm(2));
+}
+
+TEST_F(StagePools, APoolDecreaseTakesTheUnitsOfTheCoinsAndNeverWraps) {
+    stageCopy().rClass[2]->sInfo.tbm = 5000;
+    handler->TbmDecrease(2, 1005); // at level 50: 1005 / 50 x 10 = 200 units
+    EXPECT_EQ(stageCopy().rClass[2]->sInfo.tbm, 4800);
+    EXPECT_EQ(stageCopy().rClass[1]->sInfo.tbm, 50000) << "only the room class named";
+    stageCopy().rClass[2]->sInfo.tbm = StageInfo::kUnsetPool;
+    EXPECT_THROW(handler->TbmDecrease(2, 50), std::range_error);
+    EXPECT_EQ(stageCopy().rClass[2]->sInfo.tbm, StageInfo::kUnsetPool);
+    EXPECT_THROW(handler->TbmDecrease(3, 50), std::out_of_range);
 }
 
 TEST_F(StagePools, UnsetPoolFailsInsteadOfWrapping) {

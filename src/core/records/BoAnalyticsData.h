@@ -35,6 +35,15 @@ struct BoAnalyticsData {
     // and coins won on a boosted spin, into the step's and the run's totals.
     void UseBoCnt(int rate) { (void)rate; }
     void AddTco(int coins) { tco += coins, bocnttco += coins; }
+    // A boost purchase starts the run's next part: `spins` bought towards the coin goal `goal`.
+    void BuyBoost(const std::string& product, int spins, std::int64_t goal) {
+        item = product;
+        tco = 0;
+        step = 0;
+        stBoCnt = spins;
+        totalBoCnt += spins;
+        gtco += goal;
+    }
 
     template <class S, class V>
     static void Fields(S& s, V& v) {

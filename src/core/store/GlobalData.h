@@ -82,6 +82,7 @@
 #include "core/settings/VipSetting.h"
 #include "core/settings/WheelSetting.h"
 #include "core/store/EnumStageSceneState.h"
+#include "core/store/GameLogHooks.h"
 #include "core/store/INetworkHandler.h"
 #include "core/store/IPopup.h"
 #include "core/store/IWebHandler.h"
@@ -409,6 +410,11 @@ public:
     // boost record is there, empty, from the start, and linked to the store as it comes up.
     std::optional<CoinAnalyticsData> udpCoinData;
     BoAnalyticsData udpBoData;
+    // The game-log analytics lines, sent through the hooks the server link fills; nothing while empty.
+    GameLogHooks gameLog;
+    void SendBuyUdpAnalytics(const std::string& product, int isfirst) const;
+    void SendAllinUdpAnalytics(const std::string& product, int isfirst) const;
+    void SendBoDetail(bool stepchange) const;
     int sCnt = 10, nsCnt = 10;
     std::int64_t ga_MoneyInStart = 0;
     int ga_MoneySpinCount = 0;
@@ -504,8 +510,8 @@ public:
 
     // --- Persistence ---
     // Writes the player, the selected stage's record and the list of stage numbers to preferences and
-    // saves them; nothing before a player record is loaded (pf -1).
-    void SerializeUserData();
+    // saves them; nothing before a player record is loaded (pf -1). True once the write is on disk.
+    bool SerializeUserData();
     void DeserializeUserData() {}
 
     // --- Formulas ---

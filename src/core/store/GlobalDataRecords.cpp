@@ -45,8 +45,8 @@ void GlobalData::StageAdd(UserStageData& val, int sNo) const {
 
 // --- Persistence ---
 
-void GlobalData::SerializeUserData() {
-    if (usr.pf == -1) return; // nothing loaded: never overwrite a stored player
+bool GlobalData::SerializeUserData() {
+    if (usr.pf == -1) return false; // nothing loaded: never overwrite a stored player
     if (udpCoinData) usr.uLoc.udpCoData = RecordText(RecordToJson(*udpCoinData, JsonNulls::Write));
     usr.uLoc.udpBoData = RecordText(RecordToJson(udpBoData, JsonNulls::Write));
     usr.ver = UtilTime::TimeVer();
@@ -61,7 +61,21 @@ void GlobalData::SerializeUserData() {
     numbers.reserve(userStageData.size());
     for (const auto& [sno, rec] : userStageData) numbers.push_back(sno);
     UserStageData::StoreStageList(numbers, prefs);
-    if (!prefs.Save()) engine::Log::Warning("SerializeUserData: preferences not saved");
+    if (prefs.Save()) return true;
+    engine::Log::Warning("SerializeUserData: preferences not saved");
+    return false;
+}
+
+void GlobalData::SendBuyUdpAnalytics(const std::string& product, int isfirst) const {
+    if (gameLog.SendBuyUdpAnalytics) gameLog.SendBuyUdpAnalytics(product, isfirst);
+}
+
+void GlobalData::SendAllinUdpAnalytics(const std::string& product, int isfirst) const {
+    if (gameLog.SendAllinUdpAnalytics) gameLog.SendAllinUdpAnalytics(product, isfirst);
+}
+
+void GlobalData::SendBoDetail(bool stepchange) const {
+    if (gameLog.SendBoDetail) gameLog.SendBoDetail(stepchange);
 }
 
 // --- Formulas (single precision on purpose: the level curves are defined by it) ---

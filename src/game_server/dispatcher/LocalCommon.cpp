@@ -1,13 +1,30 @@
 #include "game_server/dispatcher/LocalCommon.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNet.h"
+#include "core/util/UtilNumber.h"
 #include "game_server/dispatcher/LocalActFailure.h"
 #include "game_server/dispatcher/LocalHandler.h"
 
 namespace Tarvo::Lib {
+
+std::vector<int> DrawWholeBag(const std::vector<std::vector<int>>& table, int step, engine::SysRandom& rnd) {
+    if (step < 0 || static_cast<std::size_t>(step) >= table.size()) throw std::out_of_range("no such table row");
+    const std::vector<int>& row = table[static_cast<std::size_t>(step)];
+    std::vector<int> bag = row;
+    const std::int64_t draws = UtilNumber::GetSum(row);
+    std::vector<int> out;
+    for (std::int64_t k = 0; k < draws; ++k) {
+        const int pick = UtilNumber::SelCntPick(bag, row, &rnd, UtilNumber::Refill::CopyOverlap);
+        if (pick < 0) break;
+        out.push_back(pick);
+    }
+    return out;
+}
 
 User& LocalCommon::usr() const {
     LocalHandler* h = mainhandler.get();

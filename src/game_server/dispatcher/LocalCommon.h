@@ -3,16 +3,26 @@
 // copy), the global store, the handler's one reusable reply and its failure path.
 
 #include <string>
+#include <vector>
 
 #include "engine/object/Ref.h"
 #include "game_server/records/NetReturn.h"
 #include "game_server/records/RoomRecords.h"
+
+namespace engine {
+class SysRandom;
+}
 
 namespace Tarvo::Lib {
 
 class GlobalData;
 class LocalHandler;
 class User;
+
+// A whole bag drawn without replacement: every index i of row `step` of `table` exactly table[step][i]
+// times, in the order drawn from `rnd`; an all-zero row gives nothing. A step outside the table throws.
+[[nodiscard]] std::vector<int> DrawWholeBag(const std::vector<std::vector<int>>& table, int step,
+                                            engine::SysRandom& rnd);
 
 class LocalCommon {
 public:

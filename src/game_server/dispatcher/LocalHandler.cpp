@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -9,6 +10,7 @@
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNumber.h"
 #include "game_server/dispatcher/LocalActFailure.h"
+#include "game_server/dispatcher/LocalCommon.h"
 #include "game_server/lobby_acts/DailyActs.h"
 #include "game_server/lobby_acts/GiftActs.h"
 #include "game_server/lobby_acts/LevelActs.h"
@@ -151,7 +153,12 @@ void LocalHandler::EvNet_Send() {
     msg.Reset(act);
     auto it = lobbyActs_.find(act);
     if (it == lobbyActs_.end()) {
-        if (handler10000) handler10000->Send(act);
+        if (handler10000) {
+            // A stage copy made on entry shares parts with its live record: the two meet around every act.
+            MeetSharedStages();
+            handler10000->Send(act);
+            MeetSharedStages();
+        }
         return;
     }
     // A level-up applies whole or not at all: its stage part may fail after the copy has risen a level.
@@ -167,6 +174,15 @@ void LocalHandler::EvNet_Send() {
         if (act != 11200 && !text.empty()) GlobalData::SendError(text);
     }
     OnMessage();
+}
+
+void LocalHandler::MeetSharedStages() {
+    GlobalData& gd = gData();
+    for (auto& [sno, copy] : usrStage) {
+        if (!copy || !copy->shared) continue;
+        auto live = gd.userStageData.find(sno);
+        if (live != gd.userStageData.end()) copy->MeetLive(live->second);
+    }
 }
 
 void LocalHandler::OnMessage() {
@@ -282,6 +298,22 @@ RoomData LocalHandler::GetRoomData() const {
     val.name = usr.uExt.name;
     room.usrVal = {val};
     return room;
+}
+
+engine::Routine LocalHandler::InitPopup(platform::PurchaseListener listener) {
+    platform::PurchaseService& store = platform::PurchaseService::Current();
+    bool waited = false;
+    if (!store.IsInitialized()) {
+        store.Initialize(std::move(listener));
+        waited = true;
+        while (!platform::PurchaseService::Current().IsInitialized()) co_await engine::NextFrame{};
+    }
+    if (waited) SetPriceStr();
+    EventBag::Trigger(EnumEvent::EvPop_Buy);
+}
+
+std::vector<int> LocalHandler::GetResult(const std::vector<std::vector<int>>& table, int step) const {
+    return DrawWholeBag(table, step, gData().rnd);
 }
 
 void LocalHandler::AddVExp(int& vLev, int& vExp, int addvexp, int vNext) const {

@@ -26,10 +26,13 @@
 #include "engine/base/Result.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
 #include "game_server/dispatcher/CSData.h"
 #include "game_server/dispatcher/ILocalHandler10000.h"
+#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/records/NetReturn.h"
 #include "game_server/records/RoomRecords.h"
+#include "platform/PurchaseService.h"
 
 namespace Tarvo::Lib {
 
@@ -59,6 +62,8 @@ public:
     User usr;                                        // the server's copy of the player
     std::map<int, std::shared_ptr<CSData>> usrStage; // the server's copies of the stage records
     std::shared_ptr<CSData> uStage;                  // the copy of the stage being entered
+    // The running stage's data hub as purchase crediting sees it; the hub sets it when it comes up.
+    engine::Ref<IPurchaseStage> purchaseStage;
 
     // The dispatcher, heard on EvNet_Send; also run directly for an act chained by a result handler.
     void EvNet_Send();
@@ -81,6 +86,10 @@ public:
     engine::Result<void> SetGameData(const nlohmann::ordered_json& token);
     // The shop's price texts from the purchase service, once it is ready; nothing before.
     void SetPriceStr();
+    // Opens the shop once the store is ready: a store not ready yet is handed `listener` (which starts its
+    // initialisation) and waited for frame by frame, and the price texts are then refreshed; EvPop_Buy
+    // follows next frame. Run on this component, so it ends with it.
+    engine::Routine InitPopup(platform::PurchaseListener listener);
     void SetPriceStr(std::optional<BuyItemSetting>& settings);
 
     // The pick bag of a wheel as the copy sees it: the live record's own array while the two share it.
@@ -111,6 +120,9 @@ public:
     [[nodiscard]] int LevelFactor() const;
     [[nodiscard]] RoomData GetRoomData() const;
     void AddVExp(int& vLev, int& vExp, int addvexp, int vNext) const;
+    // Row `step` of `table` drawn as a whole bag without replacement (DrawWholeBag) from the store's
+    // generator.
+    [[nodiscard]] std::vector<int> GetResult(const std::vector<std::vector<int>>& table, int step) const;
 
     // Marks the lobby reply failed with `message` (kept in errStr) and leaves the act.
     [[noreturn]] void Fail(const std::string& message);
@@ -125,6 +137,7 @@ protected:
 private:
     void OnMessage();
     void BuildServerCopy();
+    void MeetSharedStages();
 
     engine::Ref<GlobalData> gData_;
     std::map<int, LobbyAct> lobbyActs_;

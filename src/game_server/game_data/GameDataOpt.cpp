@@ -1,5 +1,6 @@
 // The settings groups of the game data ("opt"), in the document's order, with the rules derived from them.
-// Every group that is present starts its record afresh, so a key it lacks holds the record's default.
+// A group's keys overwrite only the fields they name, so a key a group lacks keeps the field's earlier
+// value; only bigWin, stage and giftDown start their records afresh, so a key they lack holds its default.
 
 #include "game_server/game_data/GameDataOpt.h"
 
@@ -40,7 +41,6 @@ void ReadAnalytics(const GameDataReader& g, GlobalData& gd) {
 }
 
 void ReadCommon(const GameDataReader& g, CommonSetting& s) {
-    s = CommonSetting{};
     g.Value("baseLevel", s.baseLevel);
     g.Value("lineSpacing", s.lineSpacing);
     g.Checked("topPlay", s.topPlay);
@@ -53,7 +53,6 @@ void ReadCommon(const GameDataReader& g, CommonSetting& s) {
 }
 
 void ReadAutoPopup(const GameDataReader& g, AutoPopupSetting& s) {
-    s = AutoPopupSetting{};
     g.Value("autoClose", s.autoClose);
     g.Value("autoCloseTi", s.autoCloseTi);
 }
@@ -83,7 +82,6 @@ void ReadBigWin(const GameDataReader& g, BigwinSetting& s) {
 }
 
 void ReadCollect(const GameDataReader& g, CollectSetting& s) {
-    s = CollectSetting{};
     g.Value("ti", s.ti);
     g.Value("coin", s.coin);
     g.Value("changeTi", s.changeTi);
@@ -91,14 +89,12 @@ void ReadCollect(const GameDataReader& g, CollectSetting& s) {
 }
 
 void ReadVip(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    gd.vip = VipSetting{};
     g.Value("dailyPoint", gd.vip.dailyPoint);
     if (g.Unchecked("exp", gd.vip.exp)) NextVipExp(gd, server.usr);
     g.Unchecked("reward", gd.vip.reward);
 }
 
 void ReadCoin(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    gd.coin = CoinSetting{};
     g.Checked("ui", gd.coin.ui);
     if (!g.Value("newUserCoin", gd.coin.newUserCoin)) return;
     const int coins = gd.coin.newUserCoin;
@@ -111,7 +107,6 @@ void ReadCoin(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
 
 void ReadBoost(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
     BoostSetting& s = gd.boost;
-    s = BoostSetting{};
     User& live = gd.usr;
     User& copy = server.usr;
     g.Unchecked("ui_as", s.ui);
@@ -173,7 +168,6 @@ void MakeBag(std::optional<std::vector<int>>& live, std::optional<std::vector<in
 }
 
 void ReadDailyWheel(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    gd.dailyWheel = WheelSetting{};
     WheelSetting& s = gd.dailyWheel;
     g.Unchecked("coinSlot", s.coinSlot);
     g.Unchecked("selCnt", s.selCnt);
@@ -187,7 +181,6 @@ void ReadDailyWheel(const GameDataReader& g, GlobalData& gd, LocalHandler& serve
 
 void ReadOwnBagWheel(const GameDataReader& g, WheelSetting& s, std::optional<std::vector<int>>& live,
                      LocalHandler& server, LocalHandler::SelBag bag) {
-    s = WheelSetting{};
     g.Unchecked("coinSlot", s.coinSlot);
     if (g.Unchecked("selCnt", s.selCnt) && !live) {
         server.UnshareSelCnt(bag);
@@ -197,14 +190,12 @@ void ReadOwnBagWheel(const GameDataReader& g, WheelSetting& s, std::optional<std
 }
 
 void ReadLuckyBox(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    gd.luckyBox = LuckyBoxSetting{};
     g.Value("todayMaxCnt", gd.luckyBox.todayMaxCnt);
     g.Unchecked("selCnt", gd.luckyBox.selCnt);
     MakeBag(gd.usr.uRef.lbSelCnt, server.usr.uRef.lbSelCnt, gd.luckyBox.selCnt);
 }
 
 void ReadChip(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    gd.chip = ChipSetting{};
     g.Value("dailyMax", gd.chip.dailyMax);
     g.Checked("gaugeCnt", gd.chip.gaugeCnt);
     if (g.Value("newUserChip", gd.chip.newUserChip) && gd.isFirst) {
@@ -216,14 +207,12 @@ void ReadChip(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
 }
 
 void ReadBet(const GameDataReader& g, GlobalData& gd) {
-    gd.bet = BetSetting{};
     g.Unchecked("rate", gd.bet.rate);
     // Rule 8: one last bet class per room class.
     if (!gd.usr.uLoc.lastBClass) gd.usr.uLoc.lastBClass = std::vector<int>(gd.bet.rate.size(), 0);
 }
 
 void ReadExp(const GameDataReader& g, GlobalData& gd) {
-    gd.exp = ExpSetting{};
     g.Checked("rate", gd.exp.rate);
     // The level curves' factor; the title reads the same key of this group.
     g.Value("nextRate", gd.exp.nextRate);
@@ -259,7 +248,6 @@ void ReadStage(const GameDataReader& g, GlobalData& gd) {
 }
 
 void ReadShop(const GameDataReader& g, ShopSetting& s) {
-    s = ShopSetting{};
     g.Checked("adViewCnt", s.adViewCnt);
     g.Checked("chipChange", s.chipChange);
     g.Checked("coinFirst", s.coinFirst);
@@ -273,7 +261,6 @@ void ReadGiftDown(const GameDataReader& g, GlobalData& gd) {
 }
 
 void ReadTimeOffer(const GameDataReader& g, GlobalData& gd) {
-    gd.timeOffer = TimeOfferSetting{};
     TimeOfferSetting& s = gd.timeOffer;
     g.Checked("stDow", s.stDow);
     g.Value("stHour", s.stHour);
@@ -324,14 +311,10 @@ void ReadGameDataOpt(const GameDataReader& opt, GlobalData& gd, LocalHandler& se
     opt.Record("network", gd.network);
     opt.Record("noti", gd.noti);
     group("jp", [&](const GameDataReader& g) {
-        gd.jpSetting = JPSetting{};
         g.Value("stackRate", gd.jpSetting.stackRate);
         g.Unchecked("baseCoin", gd.jpSetting.baseCoin);
     });
-    group("roomClass", [&](const GameDataReader& g) {
-        gd.roomClass = RoomClassSetting{};
-        g.Unchecked("openLev", gd.roomClass.openLev);
-    });
+    group("roomClass", [&](const GameDataReader& g) { g.Unchecked("openLev", gd.roomClass.openLev); });
     group("vip", [&](const GameDataReader& g) { ReadVip(g, gd, server); });
     opt.Record("lotto", gd.lotto);
     opt.Record("goldLotto", gd.goldLotto);
@@ -348,10 +331,7 @@ void ReadGameDataOpt(const GameDataReader& opt, GlobalData& gd, LocalHandler& se
     group("chip", [&](const GameDataReader& g) { ReadChip(g, gd, server); });
     group("bet", [&](const GameDataReader& g) { ReadBet(g, gd); });
     group("exp", [&](const GameDataReader& g) { ReadExp(g, gd); });
-    group("spin", [&](const GameDataReader& g) {
-        gd.spin = SpinSetting{};
-        g.Unchecked("autoSpinNum", gd.spin.autoSpinNum);
-    });
+    group("spin", [&](const GameDataReader& g) { g.Unchecked("autoSpinNum", gd.spin.autoSpinNum); });
     group("stage", [&](const GameDataReader& g) { ReadStage(g, gd); });
     opt.Record("social", gd.socialSetting);
     opt.Record("tutorial", gd.tutorial);

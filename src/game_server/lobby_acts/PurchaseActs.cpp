@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
+#include "game_server/LocalMath.h"
+#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/lobby_acts/ShopActs.h"
 #include "platform/Preferences.h"
@@ -82,40 +87,99 @@ std::vector<std::string> CreditedIds() {
     return out;
 }
 
-// Kept with the record's next save, so the id and the credit reach the disk together.
-void MarkCredited(const std::string& transactionId) {
-    if (transactionId.empty()) return;
-    std::vector<std::string> ids = CreditedIds();
-    if (std::find(ids.begin(), ids.end(), transactionId) != ids.end()) return;
-    ids.push_back(transactionId);
+void SetCreditedIds(const std::vector<std::string>& ids) {
     platform::Preferences::Current().SetString(kCreditedKey, nlohmann::ordered_json(ids).dump());
 }
 
-// A purchase credited before (a second delivery of one store transaction) is refused; the store is told
-// again that it is done, since an earlier finish may have been lost with a killed process.
-void RefuseSecondCredit(LocalHandler& h, const platform::StoreProduct& product) {
-    if (product.transactionId.empty() || !IsCredited(product.transactionId)) return;
-    platform::PurchaseService::Current().FinishTransaction(product.transactionId);
+// Set just before the record is written, so the id and the credit reach the disk in one write.
+void MarkCredited(const std::string& transactionId) {
+    std::vector<std::string> ids = CreditedIds();
+    if (std::find(ids.begin(), ids.end(), transactionId) != ids.end()) return;
+    ids.push_back(transactionId);
+    SetCreditedIds(ids);
+}
+
+void UnmarkCredited(const std::string& transactionId) {
+    std::vector<std::string> ids = CreditedIds();
+    const auto it = std::find(ids.begin(), ids.end(), transactionId);
+    if (it == ids.end()) return;
+    ids.erase(it);
+    SetCreditedIds(ids);
+}
+
+// The records as they were before a purchase's credit began. A credit that fails part-way, in the request
+// or in its apply, puts both back, so a delivery handed in again is credited once and whole.
+class CreditUndo {
+public:
+    void Take(LocalHandler& h) {
+        copy_ = h.usr;
+        live_ = h.gData().usr;
+    }
+    void Restore(LocalHandler& h) {
+        if (copy_) h.usr = std::move(*copy_);
+        if (live_) h.gData().usr = std::move(*live_);
+        Clear();
+    }
+    void Clear() {
+        copy_.reset();
+        live_.reset();
+    }
+
+private:
+    std::optional<User> copy_, live_;
+};
+
+// A delivery without a transaction id could never be told from its redelivery, one credited before must
+// not be paid again, and one that comes before a player is loaded could not be saved: all are refused and
+// stay open in the store. The store is told again that a credited one is done (an earlier finish may have
+// been lost with a killed process), once its credit is surely on disk.
+void RefuseUncreditable(LocalHandler& h, const platform::StoreProduct& product) {
+    if (product.transactionId.empty()) {
+        h.Fail(TextFormat::Format("purchase without transaction id. code {0}", product.id));
+    }
+    if (h.gData().usr.pf == -1) {
+        h.Fail(TextFormat::Format("purchase before a player is loaded. transaction {0}", product.transactionId));
+    }
+    if (!IsCredited(product.transactionId)) return;
+    if (platform::Preferences::Current().Save()) {
+        platform::PurchaseService::Current().FinishTransaction(product.transactionId);
+    }
     h.Fail(
         TextFormat::Format("purchase already credited. transaction {0}, code {1}", product.transactionId, product.id));
 }
 
-// After the apply: the record and the credited id saved in one write, then the store transaction ends.
-// A purchase that was not credited stays unfinished in the store.
+// After the apply: the record and the credited id in one write, and only once that write is on disk the
+// store transaction ends. A write that failed stays pending as a whole (the id with the credit) and goes
+// with the next save; until then the transaction stays open in the store.
 void FinishCredit(GlobalData& gd, bool credited) {
-    gd.SerializeUserData();
-    if (credited && gd.currentProduct && !gd.currentProduct->transactionId.empty()) {
-        (void)platform::Preferences::Current().Save();
-        platform::PurchaseService::Current().FinishTransaction(gd.currentProduct->transactionId);
+    const std::string id = credited && gd.currentProduct ? gd.currentProduct->transactionId : std::string();
+    if (id.empty()) {
+        (void)gd.SerializeUserData();
+    } else {
+        MarkCredited(id);
+        bool saved = false;
+        try {
+            saved = gd.SerializeUserData();
+        } catch (...) {
+            UnmarkCredited(id); // nothing of the credit was written
+            throw;
+        }
+        if (saved) {
+            platform::PurchaseService::Current().FinishTransaction(id);
+        } else {
+            GlobalData::SendError(TextFormat::Format("purchase not saved yet. transaction {0}", id));
+        }
     }
     EventBag::Trigger(EnumEvent::EvNet_Usr);
 }
 
-void F_95000(LocalHandler& h) {
+void F_95000(LocalHandler& h, CreditUndo& undo) {
     GlobalData& gd = h.gData();
     const int store = 0, ty = gd.ty;
     const platform::StoreProduct product = gd.currentProduct.value_or(platform::StoreProduct{});
-    RefuseSecondCredit(h, product);
+    undo.Clear();
+    RefuseUncreditable(h, product);
+    undo.Take(h);
     int points = 0;
     try {
         const int k = FamilyOf95000(ty);
@@ -150,10 +214,10 @@ void F_95000(LocalHandler& h) {
         info.boPoint = points + std::max(info.boPoint, 0);
         if (ext.vLev <= static_cast<int>(gd.vip.exp.size())) ext.vExp += terms->vExp;
     } catch (const std::exception& e) {
+        undo.Restore(h);
         h.Fail(TextFormat::Format("buy item failed. store {0}, type {1}, code {2}, receipt {3}, msg {4}", store, ty,
                                   product.id, MaskReceipt(product.receipt), e.what()));
     }
-    MarkCredited(product.transactionId);
     const UserInfo& info = h.usr.uInfo;
     const UserExt& ext = h.usr.uExt;
     h.msg.data = BuyResult{info.coin, ext.chip, ext.boCnt, info.boPoint, points * gd.boost.boFirstSize / 100, ext.vExp};
@@ -174,6 +238,11 @@ void GetCBuyResult(LocalHandler& h, const BuyResult& data) {
     }
     if (live.uExt.boCnt < 1 && data.boCnt > 0) {
         live.uLoc.boc = live.uLoc.bgc = live.uLoc.bhc = live.uLoc.bsc = 0; // a boost run starts
+        IPurchaseStage* stage = inStage ? h.purchaseStage.get() : nullptr;
+        if (stage && live.uInfo.lev > 0) {
+            const float perLevel = static_cast<float>(live.uInfo.coin) / static_cast<float>(live.uInfo.lev) * 10.0f;
+            stage->SetBoStCoin(LocalMath::RoundToLong(perLevel));
+        }
     }
     live.uExt.boCnt = data.boCnt;
     if (live.uInfo.boPoint != data.boPoint) {
@@ -195,6 +264,12 @@ void GetCBuyResult(LocalHandler& h, const BuyResult& data) {
     }
 }
 
+// The purchase lines of the game log: the purchase, then the coin run it ends.
+void SendBothAnalytics(const GlobalData& gd, const std::string& item, bool boughtBefore) {
+    gd.SendBuyUdpAnalytics(item, boughtBefore ? 1 : 0);
+    gd.SendAllinUdpAnalytics(item, boughtBefore ? 1 : 0);
+}
+
 // Sets the live record's flag for the product; true when it was set before (bought before).
 bool MarkBought(GlobalData& gd, int k, int i) {
     if (i < 0) return false;
@@ -212,10 +287,31 @@ bool MarkBought(GlobalData& gd, int k, int i) {
     return false;
 }
 
-void R95000(LocalHandler& h) {
+void R95000Whole(LocalHandler& h, const BuyResult& reply);
+void R95200Whole(LocalHandler& h);
+
+// A credit's apply runs whole or the credit is taken back from both records: the delivery then stays open
+// in the store and is credited in full when it comes again.
+void ApplyWhole(LocalHandler& h, CreditUndo& undo, const std::function<void()>& apply) {
+    try {
+        apply();
+    } catch (...) {
+        undo.Restore(h);
+        throw;
+    }
+    undo.Clear();
+}
+
+void R95000(LocalHandler& h, CreditUndo& undo) {
     const BuyResult* found = h.msg.Get<BuyResult>();
-    if (!found) return;
-    const BuyResult reply = *found;
+    if (!found) {
+        undo.Clear();
+        return;
+    }
+    ApplyWhole(h, undo, [&h, reply = *found] { R95000Whole(h, reply); });
+}
+
+void R95000Whole(LocalHandler& h, const BuyResult& reply) {
     GlobalData& gd = h.gData();
     GetCBuyResult(h, reply);
     const std::string item = gd.currentProduct ? gd.currentProduct->id : std::string();
@@ -225,20 +321,35 @@ void R95000(LocalHandler& h) {
         return f ? PositionIn(f->buy, item) : -1;
     };
     if (type == "co") {
-        (void)MarkBought(gd, 0, position(0));
+        SendBothAnalytics(gd, item, MarkBought(gd, 0, position(0)));
         EventBag::Trigger(EnumEvent::EvBuy_Coin);
     } else if (type == "bo") {
-        (void)MarkBought(gd, 1, position(1));
+        const bool before = MarkBought(gd, 1, position(1));
+        gd.SendBuyUdpAnalytics(item, before ? 1 : 0);
         EventBag::Trigger(EnumEvent::EvBuy_Booster);
         UserLocal& loc = gd.usr.uLoc;
         loc.boSpinMax = reply.boCnt;
         loc.tUseBagDown = loc.tUseBagFirst = loc.tUseBagUp = 0;
+        if (IPurchaseStage* stage = gd.enumSceneState == EnumSceneState::Es_StageScene ? h.purchaseStage.get()
+                                                                                       : nullptr) {
+            stage->SetBoostCnt();
+            stage->SetBoUnit();
+            // A bet outside the stage's table keeps the multiplier it has: the purchase is credited all the same.
+            const auto rc = static_cast<std::size_t>(gd.selectRClass);
+            const auto bc = static_cast<std::size_t>(gd.betLevel);
+            const std::vector<std::vector<float>>& multis = stage->boMultiTbl();
+            if (gd.selectRClass >= 0 && gd.betLevel >= 0 && rc < multis.size() && bc < multis[rc].size()) {
+                stage->SetBoMulti(multis[rc][bc]);
+            }
+        }
+        gd.udpBoData.BuyBoost(item, reply.boCnt, loc.boMaxCoin);
         gd.bostepcoins = std::vector<int>(static_cast<std::size_t>(std::max(loc.boStep, 0)));
+        gd.SendAllinUdpAnalytics(item, before ? 1 : 0);
     } else if (type == "bn") {
-        (void)MarkBought(gd, 3, position(3));
+        SendBothAnalytics(gd, item, MarkBought(gd, 3, position(3)));
         EventBag::Trigger(EnumEvent::EvBuy_BuyNow);
     } else if (type == "to") {
-        (void)MarkBought(gd, 4, position(4));
+        SendBothAnalytics(gd, item, MarkBought(gd, 4, position(4)));
         EventBag::Trigger(EnumEvent::EvPop_BuySaleCoin);
         gd.timeOfferUse = false;
         gd.timeOfferStart = false;
@@ -249,11 +360,13 @@ void R95000(LocalHandler& h) {
 
 // The draw of a bought mini-game. The lucky-box day is renewed before its count is tested, so a box
 // bought on a new day is never refused on yesterday's count.
-void F_95200(LocalHandler& h) {
+void F_95200(LocalHandler& h, CreditUndo& undo) {
     GlobalData& gd = h.gData();
     const int store = 0, ty = gd.ty;
     const platform::StoreProduct product = gd.currentProduct.value_or(platform::StoreProduct{});
-    RefuseSecondCredit(h, product);
+    undo.Clear();
+    RefuseUncreditable(h, product);
+    undo.Take(h);
     h.msg.data = std::string();
     int pick = 0;
     try {
@@ -285,19 +398,24 @@ void F_95200(LocalHandler& h) {
         }
         default:
             // Nothing to give: the purchase is not taken as credited, so the store keeps it.
+            undo.Clear();
             h.msg.result = true;
             return;
         }
-    } catch (const std::exception& e) {
-        h.Fail(TextFormat::Format("buy item failed. store {0}, type {1}, code {2}, receipt {3}, msg {4}", store, ty,
-                                  product.id, MaskReceipt(product.receipt), e.what()));
+    } catch (const std::exception&) {
+        undo.Restore(h);
+        h.Fail(TextFormat::Format("buy item failed. store {0}, type {1}, code {2}, receipt {3}", store, ty, product.id,
+                                  MaskReceipt(product.receipt)));
     }
-    MarkCredited(product.transactionId);
     h.msg.data = PickResult{pick};
     h.msg.result = true;
 }
 
-void R95200(LocalHandler& h) {
+void R95200(LocalHandler& h, CreditUndo& undo) {
+    ApplyWhole(h, undo, [&h] { R95200Whole(h); });
+}
+
+void R95200Whole(LocalHandler& h) {
     GlobalData& gd = h.gData();
     const PickResult* found = h.msg.Get<PickResult>();
     if (found) {
@@ -327,7 +445,20 @@ void R95200(LocalHandler& h) {
     FinishCredit(gd, found != nullptr);
 }
 
+void F_95400Whole(LocalHandler& h);
+
+// A payment that fails part-way leaves the copy as it was: the game stays owned and can be paid again.
 void F_95400(LocalHandler& h) {
+    User before = h.usr;
+    try {
+        F_95400Whole(h);
+    } catch (...) {
+        h.usr = std::move(before);
+        throw;
+    }
+}
+
+void F_95400Whole(LocalHandler& h) {
     GlobalData& gd = h.gData();
     const int ty = gd.ty;
     UserExt& ext = h.usr.uExt;
@@ -415,17 +546,19 @@ void R95400(LocalHandler& h) {
     User& live = gd.usr;
     switch (gd.ty) {
     case 2:
-        (void)MarkBought(gd, 6, 0);
+        SendBothAnalytics(gd, "3gl", MarkBought(gd, 6, 0));
         live.uLoc.boSpinMax = reply.boCnt;
         (void)live.uExt.ownItem.Erase("cGl");
         EventBag::Trigger(EnumEvent::EvTop_BoostChange);
         break;
     case 1:
-        (void)MarkBought(gd, 5, 0);
+        SendBothAnalytics(gd, "2gw", MarkBought(gd, 5, 0));
         (void)live.uExt.ownItem.Erase("cGw");
         break;
-    case 0:
-        if (live.uRef.firBuy.at(2) == 0) live.uRef.firBuy[2] = 1;
+    case 0: {
+        const bool before = live.uRef.firBuy.at(2) != 0;
+        if (!before) live.uRef.firBuy[2] = 1;
+        SendBothAnalytics(gd, "5lb", before);
         (void)live.uExt.ownItem.Erase("cLb");
         if (live.uRef.lbDay < UtilTime::DayLocal(0)) {
             live.uRef.lbDay = UtilTime::DayLocal(0);
@@ -433,9 +566,10 @@ void R95400(LocalHandler& h) {
         }
         ++live.uRef.lbCnt;
         break;
+    }
     default: break;
     }
-    gd.SerializeUserData();
+    (void)gd.SerializeUserData();
     EventBag::Trigger(EnumEvent::EvNet_Usr);
 }
 
@@ -477,14 +611,25 @@ std::optional<BuyItemInfo> GetSBuyResult(const GlobalData& gd, int actid, int ty
     return *terms;
 }
 
+void GenBoPointTable(GlobalData& gd) {
+    const int n = std::max(gd.boost.totalLevExt, 0);
+    std::vector<int>& table = gd.boostPoint;
+    if (table.size() != static_cast<std::size_t>(n)) table = std::vector<int>(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) table[static_cast<std::size_t>(k)] = LocalMath::Mul(n - 1 - k, gd.usr.uExt.boLevGap);
+}
+
 bool IsCredited(const std::string& transactionId) {
     const std::vector<std::string> ids = CreditedIds();
     return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
 }
 
 void SetPurchaseActs(LocalHandler& handler) {
-    handler.SetLobbyAct(95000, {&F_95000, &R95000});
-    handler.SetLobbyAct(95200, {&F_95200, &R95200});
+    // One undo per server, shared by a purchase act's request and its apply.
+    auto undo = std::make_shared<CreditUndo>();
+    handler.SetLobbyAct(
+        95000, {[undo](LocalHandler& h) { F_95000(h, *undo); }, [undo](LocalHandler& h) { R95000(h, *undo); }});
+    handler.SetLobbyAct(
+        95200, {[undo](LocalHandler& h) { F_95200(h, *undo); }, [undo](LocalHandler& h) { R95200(h, *undo); }});
     handler.SetLobbyAct(95400, {&F_95400, &R95400});
 }
 

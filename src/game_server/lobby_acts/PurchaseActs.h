@@ -3,10 +3,12 @@
 // 95200 draws a bought mini-game (lucky box, gold wheel, gold lotto) and keeps it as an owned item; act
 // 95400 pays the mini-game when it ends.
 //
-// A purchase is credited once: the store transaction ids already credited are kept in the preferences
-// (kCreditedKey), a second delivery of one of them is refused, and the store transaction is finished only
-// once the credit has been applied and saved. A purchase whose credit fails stays unfinished in the store
-// and can be handed in again. The receipt itself is checked by the game web server, not here.
+// A purchase is credited once and whole: the store transaction ids already credited are kept in the
+// preferences (kCreditedKey), written in the same save as the credited player record; a second delivery
+// of one of them, or a delivery without an id, is refused; and the store transaction is finished only once
+// that save is on disk. A credit that fails part-way leaves the server's copy and the live record as they
+// were, and the purchase stays unfinished in the store to be handed in again. The receipt itself is
+// checked by the game web server, not here.
 
 #include <optional>
 #include <string>
@@ -32,6 +34,10 @@ void SetPurchaseActs(LocalHandler& handler);
 // product is set; none for a code the family does not list.
 [[nodiscard]] std::optional<BuyItemInfo> GetSBuyResult(const GlobalData& gd, int actid, int ty,
                                                        const std::string& code);
+
+// The boost-point table: one entry per level of boost.totalLevExt, falling from (n - 1) x the player's
+// level gap to 0; a table of another length is made anew.
+void GenBoPointTable(GlobalData& gd);
 
 // Whether a store transaction has been credited already.
 [[nodiscard]] bool IsCredited(const std::string& transactionId);

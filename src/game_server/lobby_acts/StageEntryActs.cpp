@@ -79,6 +79,8 @@ void F_21100(LocalHandler& h) {
         h.uStage = found->second;
     } else {
         auto copy = NewStageCopy(gd, *record, sno, info);
+        // What the stage's acts draw in the copy reaches the saved record even when no stage info comes.
+        copy->ShareWith(*record, sno);
         h.usrStage[sno] = copy;
         h.uStage = copy;
     }

@@ -78,8 +78,7 @@ void StageActHandler::F_15100(int gCoin) {
         StageExt& ext = RoomExt();
         if (ext.bm < gCoin) throw std::range_error("win above the bonus money");
         if (!NStepMode()) {
-            StageInfo& pool = RoomPart().sInfo;
-            pool.tbm -= BmToTbm(gCoin);
+            TakeFromPool(gCoin);
             if (ext.bigPickNo == ext.bigNowNo) {
                 ext.bigPickNo = -1; // the next big bonus select draws again
                 ext.bigNowNo = 0;
@@ -130,14 +129,14 @@ void StageActHandler::F_15300(int gCoin) {
                 if (static_cast<std::int64_t>(m) * ext.bm < gCoin) {
                     throw std::range_error(TextFormat::Format("too much gCoin {0}/{1}", gCoin, ext.bm));
                 }
-                RoomPart().sInfo.tbm -= BmToTbm(gCoin);
+                TakeFromPool(gCoin);
             }
             p.coin = LocalMath::AddLong(p.coin, gCoin);
             msg.data = NetCoinReward{p.coin};
         } else {
             if (!nStep) {
                 if (ext.bm < gCoin) throw std::range_error(TextFormat::Format("too much gCoin {0}/{1}", gCoin, ext.bm));
-                RoomPart().sInfo.tbm -= BmToTbm(gCoin);
+                TakeFromPool(gCoin);
             }
             msg.data = NetCoinReward{LocalMath::AddLong(p.coin, gCoin)};
         }

@@ -113,9 +113,9 @@ bool StageActHandler::Jackpot_v1(int ty, int step, int tBetAvg, F16004& reply) {
         if (!bag) throw std::out_of_range("no jackpot bag");
         int& count = At(*bag, step);
         if (At(useBase, step) == 0 && count == 0) throw StepCheckFailure();
+        if (At(useBase, step) == 0) TakeFromPool(pay);
         if (count > 0) count -= 1;
         p.coin = LocalMath::AddLong(p.coin, pay);
-        if (At(useBase, step) == 0) RoomPart().sInfo.tbm -= BmToTbm(pay);
         const int next = ext.step;
         bool draw = false;
         if (At(useBase, next) == 1) {
@@ -140,7 +140,7 @@ bool StageActHandler::Jackpot_v1(int ty, int step, int tBetAvg, F16004& reply) {
         int& nStep = uStage->comm.sExt.nStep;
         if (room().rClass == 0 && nStep == -1 && step != ext.step) throw StepCheckFailure();
         const std::int64_t pay = JackpotPay(step);
-        if (At(useBase, step) == 0 && (nStep == -1 || room().rClass >= 1)) RoomPart().sInfo.tbm -= BmToTbm(pay);
+        if (At(useBase, step) == 0 && (nStep == -1 || room().rClass >= 1)) TakeFromPool(pay);
         p.coin = LocalMath::AddLong(p.coin, pay);
         if (!bag) bag = std::vector<int>(initial.size(), 0);
         DrawNextBig(*bag);
@@ -173,7 +173,7 @@ bool StageActHandler::Jackpot_v2(int ty, int step, int tBetAvg, F16004& reply) {
     case 2: {
         if (ty == 2 && step != ext.step) throw StepCheckFailure();
         const std::int64_t pay = JackpotPay(step);
-        RoomPart().sInfo.tbm -= BmToTbm(pay);
+        TakeFromPool(pay);
         p.coin = LocalMath::AddLong(p.coin, pay);
         reply.coin = p.coin;
         if (ty == 2) {
@@ -313,7 +313,7 @@ void StageActHandler::WheelStep(int gCoin, F16005& reply) {
         if (s.bm < gCoin) {
             throw std::range_error(TextFormat::Format("too much gCoin in game {0}, coin{1}/{2}", s.gty, gCoin, s.bm));
         }
-        if (room().rClass > 0 || uStage->comm.sExt.nStep == -1) RoomPart().sInfo.tbm -= BmToTbm(gCoin);
+        if (room().rClass > 0 || uStage->comm.sExt.nStep == -1) TakeFromPool(gCoin);
     }
     UserInfo& p = usr().uInfo;
     if (v1) {

@@ -120,7 +120,7 @@ void StageActHandler::F_16008(int ty, int val, int val2) {
                     ext.bm = 0;
                 } else {
                     if (ext.bm < val) throw std::range_error("win above the bonus money");
-                    RoomPart().sInfo.tbm -= BmToTbm(val);
+                    TbmDecrease(room().rClass, val);
                     etc->kGCoin = LocalMath::AddLong(etc->kGCoin, BmToTbm(val));
                     etc->kSesame = val2;
                 }

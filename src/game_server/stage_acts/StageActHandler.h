@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/records/RewardData.h"
 #include "core/records/StageRef.h"
 #include "game_server/dispatcher/CSData.h"
 #include "game_server/dispatcher/ILocalHandler10000.h"
@@ -38,8 +39,10 @@ struct StageActArgs {
 
 class StageActHandler : public LocalCommon, public ILocalHandler10000 {
 public:
-    // The boost detail analytics line (its argument the line's kind); the analytics floor installs it.
+    // The boost detail analytics line (its argument the line's kind): to the store's game log, or to a
+    // hook put here in its place.
     static inline std::function<void(int)> SendBoDetail;
+    void BoDetail(int stepchange);
 
     std::shared_ptr<CSData> uStage;
     StageRef sRef;
@@ -80,6 +83,16 @@ public:
     [[nodiscard]] int GetNBm(int step) const;
     [[nodiscard]] std::int64_t TbmToBm(std::int64_t tbm) const;
     [[nodiscard]] std::int64_t BmToTbm(std::int64_t bm) const;
+    // Takes a payout of `bm` coins out of the room's pool; a pool that would wrap (one never set, at the
+    // lowest long) fails the act with the pool untouched.
+    void TakeFromPool(std::int64_t bm);
+    // The same out of the pool of room class `rclass`; a missing room class fails the act.
+    void TbmDecrease(int rclass, std::int64_t gCoin);
+
+    // The room acts that no stage sends: the player's room with the player entering it, and the room
+    // alone.
+    void F_10100();
+    void F_10300();
 
     // The feature acts as the dispatch runs them; each leaves its reply in `msg` or fails it.
     void F_11100(std::int64_t gCoin, std::int64_t bEarn);
@@ -100,8 +113,21 @@ public:
     void R15200(const F15200& data);
     void R16002(const F16002& data);
     void R16005(const F16005& data);
+    // Each room notice of the reply joins the store's received notices.
+    void R10800(const F10800& data);
     // The live player's coins become `coin` when they differ.
     virtual void GetCoin(std::int64_t coin);
+    // The live player's chips, boost spins, level and experience become the values given when they differ.
+    void GetChip(int chip);
+    void GetBoost(int cnt);
+    void GetExp(int lev, std::int64_t exp);
+    // Adds experience to the live player, levelling up at most once; nothing for less than 1.
+    void GetExp(std::int64_t exp);
+    // Pays one reward to the live player by its kind: 0 coins, 1 experience, 3 chips, 4 boost spins;
+    // other kinds pay nothing.
+    void GetReward(const RewardData& reward);
+    // Row `step` of `table` drawn as a whole bag without replacement from the store's generator.
+    [[nodiscard]] std::vector<int> GetResult(const std::vector<std::vector<int>>& table, int step) const;
 
 protected:
     // Settles one act with its request fields; `asked` says they came with the act (SendWith).

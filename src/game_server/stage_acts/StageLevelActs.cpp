@@ -56,6 +56,11 @@ void StageActHandler::F_11600() {
     msg.data = F11600{boCnt};
 }
 
+void StageActHandler::BoDetail(int stepchange) {
+    if (SendBoDetail) SendBoDetail(stepchange);
+    else gData().SendBoDetail(stepchange != 0);
+}
+
 void StageActHandler::R11600(const F11600& data) {
     GlobalData& gd = gData();
     const int old = gd.usr.uExt.boCnt;
@@ -64,7 +69,7 @@ void StageActHandler::R11600(const F11600& data) {
         // The bought run is used up: close it.
         StageHub().CheckBoostAnalytics();
         StageHub().IncreaseBoostLevel();
-        if (SendBoDetail) SendBoDetail(0);
+        BoDetail(0);
         gd.udpBoData.oldrc = -1;
         gd.udpBoData.oldSno = -1;
     }
@@ -90,7 +95,7 @@ void StageActHandler::F_11800(int bClass) {
 void StageActHandler::R11800(const F11800& data) {
     GlobalData& gd = gData();
     const int rc = room().rClass;
-    if (engine() == StageEngine::v2 && gd.usr.uExt.boCnt > 0 && SendBoDetail) SendBoDetail(0);
+    if (engine() == StageEngine::v2 && gd.usr.uExt.boCnt > 0) BoDetail(0);
     gd.currentBetRate = data.betRate;
     gd.currentBoostRate = data.bpRate;
     gd.currentExpRate = data.spinExp;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -10,8 +13,10 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IWebHandler.h"
+#include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
+#include "game_server/LocalMath.h"
 #include "stage_v2/cycle/engine/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -29,6 +34,16 @@ using Action = Engine_Std::EnumEngineAction;
 namespace {
 constexpr int kSound_Hit = 134;
 constexpr int kActSettleBatch = 11000;
+
+// The batch's stake sum, or none when it would not fit its 32 bits (or the bet itself did not).
+std::optional<int> StakeSum(int staked, int stake) {
+    if (stake < 0) return std::nullopt;
+    try {
+        return Lib::LocalMath::ToInt(static_cast<std::int64_t>(staked) + stake);
+    } catch (const std::range_error&) {
+        return std::nullopt;
+    }
+}
 } // namespace
 
 // ----- Spin end -----
@@ -115,7 +130,20 @@ void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
             if (sd->winLevel == Lib::EnumWinLevel::Mega) sd->umbdic["m" + idx] += 1;
             if (sd->winLevel == Lib::EnumWinLevel::Big) sd->umbdic["b" + idx] += 1;
         }
-        sd->spinData.uCoin += UtilNumber::TruncToInt(gd->betMoney);
+        // A stake that would carry the batch's 32-bit sum past its range settles the open batch first, so
+        // the sum never wraps into a credit.
+        const int stake = UtilNumber::TruncToInt(gd->betMoney);
+        std::optional<int> staked = StakeSum(sd->spinData.uCoin, stake);
+        if (!staked && stake >= 0) {
+            SendAct(kActSettleBatch);
+            staked = StakeSum(sd->spinData.uCoin, stake);
+        }
+        if (staked) {
+            sd->spinData.uCoin = *staked;
+        } else {
+            Lib::GlobalData::SendError(Lib::TextFormat::Format(
+                "spin stake not added to the batch. staked {0}, stake {1}", sd->spinData.uCoin, stake));
+        }
     }
     if (!inFs && gd->isRateCheck) {
         if (gd->rateSpinCnt < gd->evaluation.minSpin) {

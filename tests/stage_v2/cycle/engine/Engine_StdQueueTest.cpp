@@ -1,6 +1,7 @@
 // The order in which the spin end fills the engine's queue, what it draws and what it settles.
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,23 @@ const std::vector<QueueCase>& Cases() {
              EXPECT_EQ(t.hub()->spinData.bEarn, 0);
              EXPECT_EQ(t.hub()->spinData.gCoin, 300);
          }},
+        {"AStakeBeyondTheBatchsRangeSettlesTheBatchFirst",
+         [](Engine_StdQueue& t) {
+             t.hub()->spinData.uCoin = std::numeric_limits<int>::max() - 19;
+             t.Answer(Lib::EnumEvent::EvNet_Send, [&t] {
+                 if (t.store().actID == 11000) t.hub()->spinData.Reset(); // the server settles the batch
+             });
+         },
+         {Action::CoinAction, Action::CycleEnd, Action::Highlight},
+         1,
+         1,
+         [](Engine_StdQueue& t) { EXPECT_EQ(t.hub()->spinData.uCoin, 20) << "the stake opens the next batch"; }},
+        {"AStakeThatJustFitsJoinsTheBatch",
+         [](Engine_StdQueue& t) { t.hub()->spinData.uCoin = std::numeric_limits<int>::max() - 20; },
+         {Action::CoinAction, Action::CycleEnd, Action::Highlight},
+         1,
+         0,
+         [](Engine_StdQueue& t) { EXPECT_EQ(t.hub()->spinData.uCoin, std::numeric_limits<int>::max()); }},
         {"TotalPaidFreeSpinQueuesNoCoinAction",
          [](Engine_StdQueue& t) {
              t.hub()->jsonRule_Engine.rule.bonusFS.totalMoney = true;
