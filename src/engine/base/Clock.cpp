@@ -14,12 +14,14 @@ struct State {
     bool fixed = false;
     double fixedMs = 0;       // fractional so that 1/60 s frames do not drift
     std::uint64_t fixing = 0; // counts each fixing, so runs' older advances no longer count
-    const ClockAdvance* run = nullptr;
     bool fixedZone = false;
     int offsetMinutes = 0;
 };
 
-double RunMsLocked(const State& s) { return s.run && s.run->since == s.fixing ? s.run->ms : 0; }
+// The advance of this thread's current engine: each thread runs its own engine and its own virtual time.
+thread_local const ClockAdvance* tRun = nullptr;
+
+double RunMsLocked(const State& s) { return tRun && tRun->since == s.fixing ? tRun->ms : 0; }
 
 State& S() {
     static State s;
@@ -91,7 +93,7 @@ void Clock::Advance(ClockAdvance& run, double seconds) {
 void Clock::UseAdvance(const ClockAdvance* run) {
     auto& s = S();
     std::lock_guard lock(s.mutex);
-    s.run = run;
+    tRun = run;
 }
 
 Clock::Overrides Clock::GetOverrides() {
