@@ -29,6 +29,9 @@ std::vector<HookEntry>& HookList() {
 
 std::atomic<bool> gEcho{true};
 std::atomic<int> gNextHook{1};
+// How many hooks are listed: a line with no hook to reach takes no lock, so threads that log on every
+// spin do not queue on one another.
+std::atomic<std::size_t> gHookCount{0};
 
 const char* Prefix(LogType type) {
     switch (type) {
@@ -56,6 +59,7 @@ void Log::Write(LogType type, std::string_view text, std::string_view stack) {
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
+    if (gHookCount.load(std::memory_order_acquire) == 0) return;
     // Copy the list so a hook may add or remove hooks while it runs.
     std::vector<std::shared_ptr<Hook>> snapshot;
     {
@@ -73,6 +77,7 @@ Log::HookId Log::AddHook(Hook hook) {
     std::lock_guard lock(HookMutex());
     const HookId id = gNextHook.fetch_add(1);
     HookList().push_back({id, std::make_shared<Hook>(std::move(hook))});
+    gHookCount.store(HookList().size(), std::memory_order_release);
     return id;
 }
 
@@ -82,6 +87,7 @@ void Log::RemoveHook(HookId id) {
     for (auto it = hooks.begin(); it != hooks.end(); ++it) {
         if (it->id == id) {
             hooks.erase(it);
+            gHookCount.store(hooks.size(), std::memory_order_release);
             return;
         }
     }
@@ -101,6 +107,7 @@ void Log::SetHooks(Hooks hooks) {
     {
         std::lock_guard lock(HookMutex());
         HookList().swap(list);
+        gHookCount.store(HookList().size(), std::memory_order_release);
     }
     gEcho.store(hooks.echo);
 }
