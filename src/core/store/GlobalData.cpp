@@ -62,9 +62,20 @@ void WriteCollector(F set) {
     set(c);
 }
 
+// Every stage hub registers its popup as it comes up, on whatever thread runs its engine.
+std::mutex& FeaturePopupsMutex() {
+    static std::mutex m;
+    return m;
+}
+
 std::set<std::type_index>& FeaturePopups() {
     static std::set<std::type_index> types;
     return types;
+}
+
+bool IsFeaturePopup(std::type_index type) {
+    std::lock_guard lock(FeaturePopupsMutex());
+    return FeaturePopups().count(type) > 0;
 }
 
 } // namespace
@@ -218,7 +229,10 @@ void GlobalData::RemoveLogHook() {
 
 // --- Popup stack ---
 
-void GlobalData::RegisterFeaturePopup(std::type_index type) { FeaturePopups().insert(type); }
+void GlobalData::RegisterFeaturePopup(std::type_index type) {
+    std::lock_guard lock(FeaturePopupsMutex());
+    FeaturePopups().insert(type);
+}
 
 void GlobalData::PrunePopups() {
     // A popup whose object died without taking itself off can never be closed; keeping it would leave a
@@ -235,7 +249,7 @@ void GlobalData::PushPopup(IPopup* popup) {
     en.type = std::type_index(typeid(*popup));
     en.typeName = ShortTypeName(typeid(*popup));
     popupStack_.push_back(std::move(en));
-    if (enumSceneState == EnumSceneState::Es_StageScene && !FeaturePopups().count(popupStack_.back().type)) {
+    if (enumSceneState == EnumSceneState::Es_StageScene && !IsFeaturePopup(popupStack_.back().type)) {
         EventBag::Invoke(EnumEvent::EvSn_Pause);
     }
 }
