@@ -167,10 +167,14 @@ void GlobalData::Awake() {
 
     chipGauge = prefs.GetInt(kJackpotGaugeKey, 0);
 
-    // Engine error lines of every thread are handled from here on.
+    // Engine error lines of every thread are handled from here on, but for a thread that runs another
+    // engine: its lines belong to that engine's store.
     std::weak_ptr<ErrorState> weak = errorState_;
+    const std::uint32_t serial = e.serial();
     logHook_ = engine::Log::AddHook(
-        [weak](const std::string& condition, const std::string& stack, engine::LogType type) {
+        [weak, serial](const std::string& condition, const std::string& stack, engine::LogType type) {
+            if (const engine::Engine* running = engine::Engine::Current(); running && running->serial() != serial)
+                return;
             if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);
         });
 
