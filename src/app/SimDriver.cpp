@@ -54,10 +54,9 @@ constexpr int kActSettleBatch = 11000;
 constexpr int kActSettleFreeSpins = 11100;
 
 // What the math needs of the stage scene; the reels, the count-up and the stage's looks stay out.
-const std::set<std::string> kMathObjects = {"Main Camera",    "MainCanvas",   "StageSceneData",
-                                            "StageSceneInit", "Engine",       "Scatter",
-                                            "Respin",         "SpinBar",      "NormalSpinLook",
-                                            "FreeSpinLook",   "FreeSpinResult"};
+const std::set<std::string> kMathObjects = {"Main Camera",    "MainCanvas",   "StageSceneData", "StageSceneInit",
+                                            "Engine",         "Scatter",      "Respin",         "SpinBar",
+                                            "NormalSpinLook", "FreeSpinLook", "FreeSpinResult"};
 
 engine::Result<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -189,7 +188,8 @@ std::string SimDriver::Unsupported() const {
     const EnumScatterType scatter = sd->jsonRule_Pay.payNS.scatter.type;
     if (scatter == EnumScatterType::Select || scatter == EnumScatterType::Bonus) return "scatter choices and bonuses";
     if (HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot)) return "plots";
-    if (const StageScene_v2::IRespin* r = sd->respin.get(); r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
+    if (const StageScene_v2::IRespin* r = sd->respin.get();
+        r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
         return "three-spin respins";
     return {};
 }

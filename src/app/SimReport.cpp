@@ -19,13 +19,15 @@ Json Ci(const Estimate& e) { return Json::array({Bound(e.low), Bound(e.high)}); 
 // A rate as "1 in N" with its interval turned round: the upper rate bound gives the lower N.
 Json OneIn(const Estimate& e) {
     const auto inv = [](double v) { return std::isfinite(v) && v > 0 ? Json(1.0 / v) : Json(nullptr); };
-    return Json{{"rate", e.value}, {"ci95", Ci(e)}, {"oneIn", inv(e.value)},
+    return Json{{"rate", e.value},
+                {"ci95", Ci(e)},
+                {"oneIn", inv(e.value)},
                 {"oneInCi95", Json::array({inv(e.high), inv(e.low)})}};
 }
 
 Json BankJson(const SimFigures::Bank& b) {
-    return Json{{"mean", b.mean.value}, {"ci95", Ci(b.mean)}, {"lowest", b.lowest}, {"highest", b.highest},
-                {"end", b.end}};
+    return Json{
+        {"mean", b.mean.value}, {"ci95", Ci(b.mean)}, {"lowest", b.lowest}, {"highest", b.highest}, {"end", b.end}};
 }
 
 std::string Num(double v, const char* format = "%.4f") {
@@ -83,8 +85,11 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         {"respins", respins},
         {"winLevels", levels},
         {"longestLosingRun", t.longestLosingRun},
-        {"banks", {{"tbm", BankJson(f.tbm)}, {"tbm2", BankJson(f.tbm2)}, {"jptbm", BankJson(f.jptbm)},
-                   {"hbm", BankJson(f.hbm)}}},
+        {"banks",
+         {{"tbm", BankJson(f.tbm)},
+          {"tbm2", BankJson(f.tbm2)},
+          {"jptbm", BankJson(f.jptbm)},
+          {"hbm", BankJson(f.hbm)}}},
         {"coins", {{"net", t.coinsNet}, {"bought", t.bought}}},
         {"acts", acts},
         {"errors", {{"count", t.errors}, {"first", t.firstErrors}}},
@@ -98,8 +103,8 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     const SimTally& t = r.tally;
     const SimFigures f = Figures(t);
     std::string out;
-    out += "stage " + std::to_string(h.stage) + ", seed " + std::to_string(h.seed) + ", " +
-           std::to_string(h.threads) + " threads, bet " + std::to_string(h.bet) + "\n";
+    out += "stage " + std::to_string(h.stage) + ", seed " + std::to_string(h.seed) + ", " + std::to_string(h.threads) +
+           " threads, bet " + std::to_string(h.bet) + "\n";
     out += "spins: " + std::to_string(t.rounds) + " paid, " + std::to_string(t.freeSpins) + " free, " +
            std::to_string(t.respinSpins) + " respins (" + std::to_string(t.spins) + " in all)\n";
     out += "stake " + std::to_string(t.stake) + ", win " + std::to_string(t.win) + "\n";
@@ -126,8 +131,8 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     out += "error reports: " + std::to_string(t.errors) + "\n";
     for (const std::string& e : t.firstErrors) out += "  " + e + "\n";
     out += "intervals: 95 %, batch means over " + std::to_string(t.batches.size()) + " batches\n";
-    out += Num(r.seconds, "%.2f") + " s, " +
-           Num(r.seconds > 0 ? static_cast<double>(t.spins) / r.seconds : 0, "%.0f") + " spins/s\n";
+    out += Num(r.seconds, "%.2f") + " s, " + Num(r.seconds > 0 ? static_cast<double>(t.spins) / r.seconds : 0, "%.0f") +
+           " spins/s\n";
     return out;
 }
 

@@ -100,13 +100,17 @@ void SimTally::Merge(const SimTally& o) {
 SimFigures Figures(const SimTally& t) {
     SimFigures f;
     const auto& b = t.batches;
-    f.rtp = Ratio(b, [](const SimBatch& x) { return x.win; }, [](const SimBatch& x) { return x.stake; });
-    f.hitRate = Ratio(b, [](const SimBatch& x) { return x.hits; }, [](const SimBatch& x) { return x.rounds; });
-    f.fsRate = Ratio(b, [](const SimBatch& x) { return x.fsTriggers; }, [](const SimBatch& x) { return x.rounds; });
-    f.respinRate = Ratio(b, [](const SimBatch& x) { return x.respins; }, [](const SimBatch& x) { return x.rounds; });
+    f.rtp = Ratio(
+        b, [](const SimBatch& x) { return x.win; }, [](const SimBatch& x) { return x.stake; });
+    f.hitRate = Ratio(
+        b, [](const SimBatch& x) { return x.hits; }, [](const SimBatch& x) { return x.rounds; });
+    f.fsRate = Ratio(
+        b, [](const SimBatch& x) { return x.fsTriggers; }, [](const SimBatch& x) { return x.rounds; });
+    f.respinRate = Ratio(
+        b, [](const SimBatch& x) { return x.respins; }, [](const SimBatch& x) { return x.rounds; });
     for (std::size_t i = 0; i < f.levelRate.size(); ++i)
-        f.levelRate[i] =
-            Ratio(b, [i](const SimBatch& x) { return x.levels[i]; }, [](const SimBatch& x) { return x.spins; });
+        f.levelRate[i] = Ratio(
+            b, [i](const SimBatch& x) { return x.levels[i]; }, [](const SimBatch& x) { return x.spins; });
     f.tbm = BankOf(t, [](const SimBanks& x) { return x.tbm; });
     f.tbm2 = BankOf(t, [](const SimBanks& x) { return x.tbm2; });
     f.jptbm = BankOf(t, [](const SimBanks& x) { return x.jptbm; });

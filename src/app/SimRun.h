@@ -40,7 +40,7 @@ struct SimTally {
     std::int64_t coinsNet = 0; // the player's coins after minus before, less the coins bought
     std::int64_t bought = 0;
     std::vector<SimBatch> batches;
-    std::vector<SimBanks> banksEnd; // per worker
+    std::vector<SimBanks> banksEnd;   // per worker
     std::map<int, std::int64_t> acts; // acts sent, per act id
     std::int64_t errors = 0;          // error reports the stage's parts sent
     std::vector<std::string> firstErrors;
@@ -58,9 +58,9 @@ struct SimFigures {
     Estimate rtp, hitRate, fsRate, respinRate;
     std::array<Estimate, 4> levelRate{}; // share of spins per win level
     struct Bank {
-        Estimate mean;       // the balance at the batches' ends
-        double lowest = 0;   // the lowest of those
-        double highest = 0;  // and the highest
+        Estimate mean;        // the balance at the batches' ends
+        double lowest = 0;    // the lowest of those
+        double highest = 0;   // and the highest
         std::int64_t end = 0; // summed over the workers as they ended
     };
     Bank tbm, tbm2, jptbm, hbm;

@@ -62,8 +62,8 @@ TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
         ASSERT_GT(t.stake, 0);
         const double ret = static_cast<double>(t.win) / static_cast<double>(t.stake);
         rtp.push_back(ret);
-        EXPECT_LE(ret, kRunaway) << "seed " << seed << " runs away: coins " << t.coinsNet << " over "
-                                 << t.rounds << " paid spins";
+        EXPECT_LE(ret, kRunaway) << "seed " << seed << " runs away: coins " << t.coinsNet << " over " << t.rounds
+                                 << " paid spins";
         EXPECT_EQ(t.coinsNet, t.win - t.stake) << "seed " << seed << ": coins credited outside the wins";
         if (!kSanitized) {
             EXPECT_GE(ret, kReturnLow) << "seed " << seed;
@@ -76,8 +76,8 @@ TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
         for (std::size_t j = 0; j < rtp.size(); ++j)
             if (j != i) others += rtp[j];
         others /= static_cast<double>(rtp.size() - 1);
-        EXPECT_LE(std::abs(rtp[i] - others), kSeedSpread) << "seed " << kSeeds[i] << " returns " << rtp[i]
-                                                           << ", the others " << others;
+        EXPECT_LE(std::abs(rtp[i] - others), kSeedSpread)
+            << "seed " << kSeeds[i] << " returns " << rtp[i] << ", the others " << others;
     }
     platform::Preferences::SetCurrent(nullptr);
 }
