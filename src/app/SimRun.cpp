@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -222,7 +223,13 @@ engine::Result<SimResult> RunSim(const SimRunOptions& options) {
     workers.reserve(n);
     for (int k = 0; k < options.threads; ++k)
         workers.emplace_back([&, k] {
-            results[static_cast<std::size_t>(k)] = RunWorker(options, k, &done);
+            auto& slot = results[static_cast<std::size_t>(k)];
+            // A part that throws ends its worker with an error, not the whole process.
+            try {
+                slot = RunWorker(options, k, &done);
+            } catch (const std::exception& e) {
+                slot = engine::Result<SimTally>(engine::Error{std::string("stopped by an exception: ") + e.what()});
+            }
             running.fetch_sub(1);
         });
     while (running.load() > 0) {
