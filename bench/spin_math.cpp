@@ -1,19 +1,32 @@
 // Spin math figures: the generator's whole step, the window draw with its scoring, and a plain
 // reference (the same draw, then a naive walk over every payline or way cell by cell), on a sample
 // 5x3 stage of 20 paylines and a 5x3 stage of 243 ways, one core. Prints spins per second, the ratio
-// of the scored draw to the plain reference, and heap allocations per spin.
+// of the scored draw to the plain reference, and heap allocations per spin. Then the simulator's
+// whole spin (`tarvo sim` on the shipped sample stage) beside the generator step, and its scaling over
+// 1, 2, 4 and every core.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <thread>
+
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include "BenchAllocations.h"
+
+#include "app/SimDriver.h"
+#include "app/SimRun.h"
+#include "platform/Preferences.h"
 
 #include "core/base/SharedRandom.h"
 #include "engine/base/Log.h"
@@ -312,6 +325,24 @@ void BM_StripOnly(benchmark::State& state) {
     });
 }
 
+std::string SimHome() {
+    return (std::filesystem::temp_directory_path() / ("tarvo-bench-sim-" + std::to_string(::getpid()))).string();
+}
+
+// The simulator's whole spin on the shipped sample stage: bar, generator, evaluator, pay rule,
+// steering, pools, the server's settlements and the free-spin and respin bookkeeping.
+void BM_Sim_WholeSpin(benchmark::State& state) {
+    Tarvo::Sim::SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.seed = 3;
+    Tarvo::Sim::SimDriver sim(o);
+    if (auto entered = sim.Enter(); !entered) {
+        state.SkipWithError(entered.error().c_str());
+        return;
+    }
+    Run(state, "sim spin", [&] { benchmark::DoNotOptimize(sim.Spin()); });
+}
+
 BENCHMARK(BM_Lines_WholeStep);
 BENCHMARK(BM_Lines_DrawAndScore);
 BENCHMARK(BM_Lines_DrawAndPlainLoop);
@@ -322,10 +353,46 @@ BENCHMARK(BM_Ways_DrawAndScore);
 BENCHMARK(BM_Ways_DrawAndPlainLoop);
 BENCHMARK(BM_DrawOnly);
 BENCHMARK(BM_StripOnly);
+BENCHMARK(BM_Sim_WholeSpin);
+
+// Spins per second of whole simulator runs on 1, 2, 4 and every core, each thread with the same share,
+// against the single thread's rate times the threads.
+void SimScaling() {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<int> counts = {1, 2, 4, cores};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    constexpr std::int64_t kPerThread = 100000;
+    double single = 0;
+    std::printf("sim scaling (%lld paid spins per thread, %d cores):\n", static_cast<long long>(kPerThread), cores);
+    for (int threads : counts) {
+        if (threads > cores) continue;
+        Tarvo::Sim::SimRunOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = SimHome();
+        o.spins = kPerThread * threads;
+        o.seed = 1;
+        o.threads = threads;
+        // Processor time beside wall time: on a busy machine the threads wait for cores, not for each other.
+        const std::clock_t cpuStart = std::clock();
+        auto r = Tarvo::Sim::RunSim(o);
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (!r) {
+            std::printf("  %d threads: %s\n", threads, r.error().c_str());
+            return;
+        }
+        const double rate = static_cast<double>(r->tally.spins) / r->seconds;
+        if (threads == 1) single = rate;
+        std::printf("  %2d threads: %10.0f spins/s, %9.0f per thread, %.2fx linear, %.2f us of processor per spin\n",
+                    threads, rate, rate / threads, single > 0 ? rate / (single * threads) : 0.0,
+                    1e6 * cpu / static_cast<double>(r->tally.spins));
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    Tarvo::Sim::PrepareSim(SimHome());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -338,5 +405,13 @@ int main(int argc, char** argv) {
     ratio("lines scored", "lines plain");
     ratio("lines trace only", "lines plain only");
     ratio("ways scored", "ways plain");
+    if (gNsPerSpin.count("sim spin") && gNsPerSpin.count("lines step"))
+        std::printf("sim spin %.1f ns (%.0f spins/s on one core), the generator step alone %.1f ns: %.1fx\n",
+                    gNsPerSpin["sim spin"], 1e9 / gNsPerSpin["sim spin"], gNsPerSpin["lines step"],
+                    gNsPerSpin["sim spin"] / gNsPerSpin["lines step"]);
+    SimScaling();
+    platform::Preferences::SetCurrent(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(SimHome(), ec);
     return 0;
 }

@@ -1,13 +1,19 @@
-// tarvo: the game's executable. `tarvo play` enters the sample stage headless and spins.
+// tarvo: the game's executable. `tarvo play` enters the sample stage headless and spins; `tarvo sim`
+// plays a stage's math on every core and prints its figures.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include "app/SimReport.h"
+#include "app/SimRun.h"
+#include "engine/base/Log.h"
+#include "platform/Preferences.h"
 #include "stage_v2/session/StageSession.h"
 
 namespace {
@@ -123,6 +129,44 @@ int Play(int spins, bool autoPlay, int seed, bool quiet) {
     return rc;
 }
 
+int Simulate(Tarvo::Sim::SimRunOptions options, bool json) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("tarvo-sim-" + std::to_string(::getpid()));
+    options.dataDir = TARVO_DEFAULT_DATA_DIR;
+    options.homeDir = home.string();
+    // The stage's parts log every spin; a simulation shows only its figures.
+    engine::Log::SetEcho(false);
+    Tarvo::Sim::PrepareSim(options.homeDir);
+    if (::isatty(STDERR_FILENO)) {
+        options.progress = [](std::int64_t done, std::int64_t total) {
+            constexpr int kWidth = 40;
+            const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+            const int filled = static_cast<int>(share * kWidth);
+            std::fprintf(stderr, "\r[%s%s] %5.1f %%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                         std::string(static_cast<std::size_t>(kWidth - filled), ' ').c_str(), 100 * share);
+        };
+    }
+    auto result = Tarvo::Sim::RunSim(options);
+    if (options.progress) std::fputs("\n", stderr);
+    int rc = 0;
+    if (!result) {
+        std::fprintf(stderr, "tarvo sim: %s\n", result.error().c_str());
+        rc = 1;
+    } else {
+        Tarvo::Sim::SimHeader h;
+        h.stage = options.stage;
+        h.seed = options.seed;
+        h.threads = options.threads;
+        h.bet = result->tally.rounds > 0 ? result->tally.stake / result->tally.rounds : 0;
+        if (json) std::puts(Tarvo::Sim::ReportJson(h, *result).dump(1).c_str());
+        else std::fputs(Tarvo::Sim::ReportText(h, *result).c_str(), stdout);
+    }
+    std::error_code ec;
+    platform::Preferences::SetCurrent(nullptr);
+    fs::remove_all(home, ec);
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +181,22 @@ int main(int argc, char** argv) {
     play->add_option("--seed", seed, "seed of the game's random draws");
     play->add_flag("--auto", autoPlay, "spin in auto play");
     play->add_flag("--quiet", quiet, "print only the totals (and a progress line on a terminal)");
+
+    CLI::App* sim = app.add_subcommand("sim", "play a stage's math headless on every core and print its figures");
+    Tarvo::Sim::SimRunOptions simOptions;
+    simOptions.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    bool json = false;
+    sim->add_option("--spins", simOptions.spins, "paid spins to play (each with its free spins and respins)")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+    sim->add_option("--seed", simOptions.seed, "seed of the run; a seed and a thread count repeat the figures");
+    sim->add_option("--threads", simOptions.threads, "threads, one engine each (default: every core)")
+        ->check(CLI::Range(1, 1024));
+    sim->add_option("--stage", simOptions.stage, "stage number");
+    sim->add_option("--bet", simOptions.betLevel, "bet level (0 to 3; default: the level the stage starts with)")
+        ->check(CLI::Range(0, 3));
+    sim->add_flag("--json", json, "print one JSON object");
     CLI11_PARSE(app, argc, argv);
     if (*play) return Play(spins, autoPlay, seed, quiet);
+    if (*sim) return Simulate(simOptions, json);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "core/errors/ErrorReport.h"
+#include "core/errors/ThreadErrorChannel.h"
 
 #include <mutex>
 #include <utility>
@@ -19,9 +20,28 @@ std::shared_ptr<IErrorChannel>& ChannelSlot() {
     return slot;
 }
 
+// A thread's own channel while a ThreadErrorChannelScope stands.
+struct ThreadSlot {
+    bool set = false;
+    std::shared_ptr<IErrorChannel> channel;
+};
+thread_local ThreadSlot tSlot;
+
 } // namespace
 
+ThreadErrorChannelScope::ThreadErrorChannelScope(std::shared_ptr<IErrorChannel> channel)
+    : hadOuter_(tSlot.set), outer_(std::move(tSlot.channel)) {
+    tSlot.set = true;
+    tSlot.channel = std::move(channel);
+}
+
+ThreadErrorChannelScope::~ThreadErrorChannelScope() {
+    tSlot.channel = std::move(outer_);
+    tSlot.set = hadOuter_;
+}
+
 void InstallErrorChannel(std::shared_ptr<IErrorChannel> channel) {
+    if (tSlot.set) return; // the thread's own channel stands
     std::shared_ptr<IErrorChannel> old;
     {
         std::lock_guard lock(ChannelMutex());
@@ -31,6 +51,7 @@ void InstallErrorChannel(std::shared_ptr<IErrorChannel> channel) {
 }
 
 void RemoveErrorChannel(const IErrorChannel* channel) {
+    if (tSlot.set) return;
     std::shared_ptr<IErrorChannel> old;
     {
         std::lock_guard lock(ChannelMutex());
@@ -40,6 +61,7 @@ void RemoveErrorChannel(const IErrorChannel* channel) {
 }
 
 std::shared_ptr<IErrorChannel> CurrentErrorChannel() {
+    if (tSlot.set) return tSlot.channel;
     std::lock_guard lock(ChannelMutex());
     return ChannelSlot();
 }

@@ -62,9 +62,20 @@ void WriteCollector(F set) {
     set(c);
 }
 
+// Every stage hub registers its popup as it comes up, on whatever thread runs its engine.
+std::mutex& FeaturePopupsMutex() {
+    static std::mutex m;
+    return m;
+}
+
 std::set<std::type_index>& FeaturePopups() {
     static std::set<std::type_index> types;
     return types;
+}
+
+bool IsFeaturePopup(std::type_index type) {
+    std::lock_guard lock(FeaturePopupsMutex());
+    return FeaturePopups().count(type) > 0;
 }
 
 } // namespace
@@ -156,10 +167,14 @@ void GlobalData::Awake() {
 
     chipGauge = prefs.GetInt(kJackpotGaugeKey, 0);
 
-    // Engine error lines of every thread are handled from here on.
+    // Engine error lines of every thread are handled from here on, but for a thread that runs another
+    // engine: its lines belong to that engine's store.
     std::weak_ptr<ErrorState> weak = errorState_;
+    const std::uint32_t serial = e.serial();
     logHook_ = engine::Log::AddHook(
-        [weak](const std::string& condition, const std::string& stack, engine::LogType type) {
+        [weak, serial](const std::string& condition, const std::string& stack, engine::LogType type) {
+            if (const engine::Engine* running = engine::Engine::Current(); running && running->serial() != serial)
+                return;
             if (auto st = weak.lock()) ErrorState::HandleEngineLog(st, condition, stack, type);
         });
 
@@ -218,7 +233,10 @@ void GlobalData::RemoveLogHook() {
 
 // --- Popup stack ---
 
-void GlobalData::RegisterFeaturePopup(std::type_index type) { FeaturePopups().insert(type); }
+void GlobalData::RegisterFeaturePopup(std::type_index type) {
+    std::lock_guard lock(FeaturePopupsMutex());
+    FeaturePopups().insert(type);
+}
 
 void GlobalData::PrunePopups() {
     // A popup whose object died without taking itself off can never be closed; keeping it would leave a
@@ -235,7 +253,7 @@ void GlobalData::PushPopup(IPopup* popup) {
     en.type = std::type_index(typeid(*popup));
     en.typeName = ShortTypeName(typeid(*popup));
     popupStack_.push_back(std::move(en));
-    if (enumSceneState == EnumSceneState::Es_StageScene && !FeaturePopups().count(popupStack_.back().type)) {
+    if (enumSceneState == EnumSceneState::Es_StageScene && !IsFeaturePopup(popupStack_.back().type)) {
         EventBag::Invoke(EnumEvent::EvSn_Pause);
     }
 }

@@ -1,7 +1,9 @@
 #include "engine/base/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 
@@ -9,22 +11,66 @@ namespace engine {
 
 namespace {
 
+// Read on every spin of every engine's thread, set a few times a run: readers take no lock and write
+// nothing shared. A writer holds the mutex and makes the sequence odd while it changes the fields; a
+// reader that saw it odd, or saw it move, reads again.
 struct State {
-    std::mutex mutex;
-    bool fixed = false;
-    double fixedMs = 0;       // fractional so that 1/60 s frames do not drift
-    std::uint64_t fixing = 0; // counts each fixing, so runs' older advances no longer count
-    const ClockAdvance* run = nullptr;
-    bool fixedZone = false;
-    int offsetMinutes = 0;
+    std::mutex mutex; // writers only
+    std::atomic<std::uint64_t> seq{0};
+    std::atomic<bool> fixed{false};
+    std::atomic<double> fixedMs{0};       // fractional so that 1/60 s frames do not drift
+    std::atomic<std::uint64_t> fixing{0}; // counts each fixing, so runs' older advances no longer count
+    std::atomic<bool> fixedZone{false};
+    std::atomic<int> offsetMinutes{0};
 };
 
-double RunMsLocked(const State& s) { return s.run && s.run->since == s.fixing ? s.run->ms : 0; }
+struct Snapshot {
+    bool fixed;
+    double fixedMs;
+    std::uint64_t fixing;
+    bool fixedZone;
+    int offsetMinutes;
+};
 
 State& S() {
     static State s;
     return s;
 }
+
+Snapshot Read() {
+    const State& s = S();
+    for (;;) {
+        const std::uint64_t before = s.seq.load(std::memory_order_acquire);
+        if (before & 1) continue;
+        const Snapshot v{s.fixed.load(std::memory_order_relaxed), s.fixedMs.load(std::memory_order_relaxed),
+                         s.fixing.load(std::memory_order_relaxed), s.fixedZone.load(std::memory_order_relaxed),
+                         s.offsetMinutes.load(std::memory_order_relaxed)};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (s.seq.load(std::memory_order_relaxed) == before) return v;
+    }
+}
+
+// Holds the writers' mutex and keeps the sequence odd while it stands.
+class Writing {
+public:
+    Writing() : s_(S()), lock_(s_.mutex) {
+        s_.seq.store(s_.seq.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    ~Writing() { s_.seq.store(s_.seq.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    State* operator->() { return &s_; }
+
+private:
+    State& s_;
+    std::lock_guard<std::mutex> lock_;
+};
+
+// The advance of this thread's current engine: each thread runs its own engine and its own virtual time.
+thread_local const ClockAdvance* tRun = nullptr;
+
+double RunMs(const Snapshot& v) { return tRun && tRun->since == v.fixing ? tRun->ms : 0; }
 
 std::int64_t SystemMs() {
     using namespace std::chrono;
@@ -40,9 +86,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 } // namespace
 
 std::int64_t Clock::UtcNowMs() {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.fixed ? static_cast<std::int64_t>(std::floor(s.fixedMs + RunMsLocked(s))) : SystemMs();
+    const Snapshot v = Read();
+    return v.fixed ? static_cast<std::int64_t>(std::floor(v.fixedMs + RunMs(v))) : SystemMs();
 }
 
 std::int64_t Clock::UnixSeconds() { return FloorDiv(UtcNowMs(), 1000); }
@@ -52,11 +97,10 @@ DateTime Clock::UtcNow() { return ToDateTime(UtcNowMs(), 0); }
 DateTime Clock::LocalNow() { return ToLocal(UtcNowMs()); }
 
 void Clock::SetUtcMs(std::int64_t unixMs) {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.fixed = true;
-    s.fixedMs = static_cast<double>(unixMs);
-    ++s.fixing;
+    Writing w;
+    w->fixed.store(true, std::memory_order_relaxed);
+    w->fixedMs.store(static_cast<double>(unixMs), std::memory_order_relaxed);
+    w->fixing.store(w->fixing.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 void Clock::SetUtc(int year, int month, int day, int hour, int minute, int second, int ms) {
@@ -72,75 +116,58 @@ void Clock::SetUtc(int year, int month, int day, int hour, int minute, int secon
 }
 
 void Clock::Advance(double seconds) {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    if (s.fixed) s.fixedMs += seconds * 1000.0;
+    Writing w;
+    if (w->fixed.load(std::memory_order_relaxed))
+        w->fixedMs.store(w->fixedMs.load(std::memory_order_relaxed) + seconds * 1000.0, std::memory_order_relaxed);
 }
 
 void Clock::Advance(ClockAdvance& run, double seconds) {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    if (!s.fixed) return;
-    if (run.since != s.fixing) {
-        run.since = s.fixing;
+    // The run belongs to the engine of the calling thread: only the fixing is shared.
+    const Snapshot v = Read();
+    if (!v.fixed) return;
+    if (run.since != v.fixing) {
+        run.since = v.fixing;
         run.ms = 0;
     }
     run.ms += seconds * 1000.0;
 }
 
-void Clock::UseAdvance(const ClockAdvance* run) {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.run = run;
-}
+void Clock::UseAdvance(const ClockAdvance* run) { tRun = run; }
 
 Clock::Overrides Clock::GetOverrides() {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    return {s.fixed, s.fixedMs, s.fixedZone, s.offsetMinutes};
+    const Snapshot v = Read();
+    return {v.fixed, v.fixedMs, v.fixedZone, v.offsetMinutes};
 }
 
 void Clock::SetOverrides(const Overrides& o) {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.fixed = o.fixed;
-    s.fixedMs = o.fixedMs;
-    ++s.fixing;
-    s.fixedZone = o.fixedZone;
-    s.offsetMinutes = o.offsetMinutes;
+    Writing w;
+    w->fixed.store(o.fixed, std::memory_order_relaxed);
+    w->fixedMs.store(o.fixedMs, std::memory_order_relaxed);
+    w->fixing.store(w->fixing.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    w->fixedZone.store(o.fixedZone, std::memory_order_relaxed);
+    w->offsetMinutes.store(o.offsetMinutes, std::memory_order_relaxed);
 }
 
 void Clock::UseSystemClock() {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.fixed = false;
+    Writing w;
+    w->fixed.store(false, std::memory_order_relaxed);
 }
 
-bool Clock::IsFixed() {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.fixed;
-}
+bool Clock::IsFixed() { return Read().fixed; }
 
 void Clock::SetLocalOffsetMinutes(int minutes) {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.fixedZone = true;
-    s.offsetMinutes = minutes;
+    Writing w;
+    w->fixedZone.store(true, std::memory_order_relaxed);
+    w->offsetMinutes.store(minutes, std::memory_order_relaxed);
 }
 
 void Clock::UseSystemTimeZone() {
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    s.fixedZone = false;
+    Writing w;
+    w->fixedZone.store(false, std::memory_order_relaxed);
 }
 
 int Clock::LocalOffsetMinutes(std::int64_t utcMs) {
-    {
-        auto& s = S();
-        std::lock_guard lock(s.mutex);
-        if (s.fixedZone) return s.offsetMinutes;
-    }
+    if (const Snapshot v = Read(); v.fixedZone) return v.offsetMinutes;
     const std::time_t t = static_cast<std::time_t>(FloorDiv(utcMs, 1000));
     std::tm tm{};
     localtime_r(&t, &tm);

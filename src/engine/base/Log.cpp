@@ -3,6 +3,7 @@
 #include <execinfo.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,23 @@ std::vector<HookEntry>& HookList() {
 
 std::atomic<bool> gEcho{true};
 std::atomic<int> gNextHook{1};
+// How many hooks are listed: a line with no hook to reach takes no lock, so threads that log on every
+// spin do not queue on one another.
+std::atomic<std::size_t> gHookCount{0};
+// Bumped under the hook mutex at every change of the list. Each thread keeps its own copy of the list
+// for the version it saw, so a line takes neither the lock nor a count on shared hook pointers.
+std::atomic<std::uint64_t> gHookVersion{1};
+
+struct HookCache {
+    std::uint64_t version = 0;
+    std::shared_ptr<const std::vector<std::shared_ptr<Log::Hook>>> hooks;
+};
+thread_local HookCache tHookCache;
+
+void HooksChangedLocked() {
+    gHookCount.store(HookList().size(), std::memory_order_release);
+    gHookVersion.fetch_add(1, std::memory_order_acq_rel);
+}
 
 const char* Prefix(LogType type) {
     switch (type) {
@@ -56,23 +74,29 @@ void Log::Write(LogType type, std::string_view text, std::string_view stack) {
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
-    // Copy the list so a hook may add or remove hooks while it runs.
-    std::vector<std::shared_ptr<Hook>> snapshot;
-    {
+    if (gHookCount.load(std::memory_order_acquire) == 0) return;
+    HookCache& cache = tHookCache;
+    if (cache.version != gHookVersion.load(std::memory_order_acquire)) {
+        auto list = std::make_shared<std::vector<std::shared_ptr<Hook>>>();
         std::lock_guard lock(HookMutex());
-        snapshot.reserve(HookList().size());
-        for (auto& e : HookList()) snapshot.push_back(e.hook);
+        list->reserve(HookList().size());
+        for (auto& e : HookList()) list->push_back(e.hook);
+        cache.hooks = std::move(list);
+        cache.version = gHookVersion.load(std::memory_order_relaxed);
     }
-    if (snapshot.empty()) return;
+    // This line's own hold on the list: a hook may add or remove hooks, or log, while it runs.
+    const auto snapshot = cache.hooks;
+    if (!snapshot || snapshot->empty()) return;
     const std::string condition{text};
     const std::string stackText{stack};
-    for (auto& h : snapshot) (*h)(condition, stackText, type);
+    for (const auto& h : *snapshot) (*h)(condition, stackText, type);
 }
 
 Log::HookId Log::AddHook(Hook hook) {
     std::lock_guard lock(HookMutex());
     const HookId id = gNextHook.fetch_add(1);
     HookList().push_back({id, std::make_shared<Hook>(std::move(hook))});
+    HooksChangedLocked();
     return id;
 }
 
@@ -82,6 +106,7 @@ void Log::RemoveHook(HookId id) {
     for (auto it = hooks.begin(); it != hooks.end(); ++it) {
         if (it->id == id) {
             hooks.erase(it);
+            HooksChangedLocked();
             return;
         }
     }
@@ -101,6 +126,7 @@ void Log::SetHooks(Hooks hooks) {
     {
         std::lock_guard lock(HookMutex());
         HookList().swap(list);
+        HooksChangedLocked();
     }
     gEcho.store(hooks.echo);
 }

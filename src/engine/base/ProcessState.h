@@ -8,7 +8,7 @@
 //   engine (added here)
 //     "settings overrides"     Settings::Set/Clear values (the environment and settings.json are read anew)
 //     "log hooks"              Log::AddHook hooks and the echo flag
-//     "current engine"         Engine::Current, which the game's statics reach
+//     "current engine"         Engine::Current of the calling thread, which the game's statics reach
 //     "clock overrides"        Clock's fixed time and fixed zone
 //     "persistent folder"      Application::SetPersistentDataPath
 //     "sorting layers"         SortingLayer::SetLayers

@@ -10,20 +10,34 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <mutex>
+#include <thread>
 
 namespace engine {
 
 namespace {
-Engine* gCurrent = nullptr;
-std::vector<Engine*> gLive; // creation order
+// Each thread runs its own engine: the current one is a per-thread notion, so engines on other
+// threads (the simulator's workers) never see each other's objects, time or singletons.
+thread_local Engine* gCurrent = nullptr;
+struct LiveEngine {
+    Engine* engine;
+    std::thread::id thread; // where it was made: the fall-back when the current one goes
+};
+std::mutex gLiveMutex;
+std::vector<LiveEngine> gLive; // creation order; guarded by gLiveMutex
 std::atomic<std::uint32_t> gSerial{1};
+
+bool IsLive(const Engine* engine) {
+    return std::any_of(gLive.begin(), gLive.end(), [engine](const LiveEngine& l) { return l.engine == engine; });
+}
 } // namespace
 
 Object* detail::ResolveLive(ObjectId id) {
     if (Engine* e = gCurrent; e && id.engine == e->serial()) return e->Resolve(id);
     // A handle always resolves against the engine that made its object, current or not.
-    for (Engine* e : gLive)
-        if (id.engine == e->serial()) return e->Resolve(id);
+    std::lock_guard lock(gLiveMutex);
+    for (const LiveEngine& l : gLive)
+        if (id.engine == l.engine->serial()) return l.engine->Resolve(id);
     return nullptr;
 }
 
@@ -37,7 +51,10 @@ Engine::Engine(const Options& options)
     time_.fixedStep = options.frameStep > 0 ? options.frameStep : 1.0f / 60.0f;
     time_.smoothDeltaTime = time_.fixedStep;
     slots_.emplace_back(); // slot 0 is never handed out
-    gLive.push_back(this);
+    {
+        std::lock_guard lock(gLiveMutex);
+        gLive.push_back({this, std::this_thread::get_id()});
+    }
     MakeCurrent();
     scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -58,16 +75,27 @@ Engine::~Engine() {
     while (!systems_.empty()) systems_.pop_back();
     scenes_.reset();
     routines_.reset();
-    std::erase(gLive, this);
-    if (gCurrent == this) SetCurrent(gLive.empty() ? nullptr : gLive.back());
+    Engine* fallback = nullptr;
+    {
+        std::lock_guard lock(gLiveMutex);
+        std::erase_if(gLive, [this](const LiveEngine& l) { return l.engine == this; });
+        // The last-made engine of this thread still alive; another thread's engine is never taken.
+        for (const LiveEngine& l : gLive)
+            if (l.thread == std::this_thread::get_id()) fallback = l.engine;
+    }
+    if (gCurrent == this) SetCurrent(fallback);
 }
 
 Engine* Engine::Current() { return gCurrent; }
 
 bool Engine::SetCurrent(Engine* engine) {
-    if (engine && std::find(gLive.begin(), gLive.end(), engine) == gLive.end()) {
-        Log::Error("Engine::SetCurrent: that engine is not alive");
-        return false;
+    if (engine) {
+        std::unique_lock lock(gLiveMutex);
+        if (!IsLive(engine)) {
+            lock.unlock();
+            Log::Error("Engine::SetCurrent: that engine is not alive");
+            return false;
+        }
     }
     gCurrent = engine;
     Clock::UseAdvance(engine ? &engine->clockAdvance_ : nullptr);

@@ -69,8 +69,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine the game's statics reach (Time, Screen, GameObject::Find): the one made last, or
-    // made current since; when it goes, the last-made one still alive. Null when none.
+    // This thread's engine that the game's statics reach (Time, Screen, GameObject::Find): the one made
+    // last here, or made current since; when it goes, this thread's last-made one alive. Null when none.
     [[nodiscard]] static Engine* Current();
     [[nodiscard]] static Engine& Get();
     // Switches the current engine (nullptr: none); false, and nothing changes, for an engine not alive.

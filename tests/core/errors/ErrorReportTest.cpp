@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/errors/ErrorCapture.h"
+#include "core/errors/ThreadErrorChannel.h"
 #include "engine/base/Log.h"
 
 using namespace Tarvo::Lib;
@@ -51,4 +53,40 @@ TEST(ErrorReport, AGoingChannelLeavesANewerOneInstalled) {
     older.reset(); // removes only itself
     ReportError("kept");
     EXPECT_EQ(newer.reports(), std::vector<std::string>{"kept"});
+}
+
+namespace {
+// A channel that keeps what one thread sends it.
+struct Kept : IErrorChannel {
+    std::vector<std::string> reports, ring;
+    void WriteMsg(const std::string& msg) override { ring.push_back(msg); }
+    void WriteLog(const std::string&, const std::string&, engine::LogType) override {}
+    void SendErrorUDP(const std::string& text) override { reports.push_back(text); }
+    void ActionStart(EnumActionState, float) override {}
+    void ActionExtend(EnumActionState, float) override {}
+    void ActionExtendAll(float) override {}
+    void ActionFinish(EnumActionState) override {}
+    void AbortAll() override {}
+};
+} // namespace
+
+TEST(ErrorReport, AThreadWithAChannelOfItsOwnKeepsItsReportsAndLinesThere) {
+    ErrorCapture game;
+    auto own = std::make_shared<Kept>();
+    auto installed = std::make_shared<Kept>();
+    std::thread worker([&] {
+        ThreadErrorChannelScope scope(own);
+        InstallErrorChannel(installed); // the thread's own channel stands
+        ReportError("worker");
+        WriteRing("event call Ev_Spin");
+        RemoveErrorChannel(own.get());
+        ReportError("still the worker's");
+    });
+    worker.join();
+    ReportError("main");
+    EXPECT_EQ(own->reports, (std::vector<std::string>{"worker", "still the worker's"}));
+    EXPECT_EQ(own->ring, std::vector<std::string>{"event call Ev_Spin"});
+    EXPECT_TRUE(installed->reports.empty());
+    EXPECT_EQ(game.reports(), std::vector<std::string>{"main"});
+    EXPECT_TRUE(game.ring().empty());
 }

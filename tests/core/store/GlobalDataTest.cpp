@@ -1,6 +1,7 @@
 #include "core/store/GlobalData.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -478,6 +479,30 @@ TEST_F(GlobalDataFixture, EngineErrorInAStageMarksTheStageForTodayOnce) {
     EXPECT_EQ(g.maintenanceStageLocal.at(800), 20261227);
     EXPECT_EQ(prefs().GetString("maintenance"), "[800]");
     EXPECT_EQ(prefs().GetString("maintenancelocal"), R"({"800":20261227})");
+}
+
+// A thread that runs an engine of its own (a simulator's worker) keeps its error lines to its own store;
+// a thread with no engine (a download) still reaches this one.
+TEST_F(GlobalDataFixture, AnErrorLineOfAnotherEnginesThreadLeavesThisStageAlone) {
+    GlobalData& g = gd();
+    engine::LogCapture quiet;
+    std::vector<std::string> heard;
+    EventBag::AddListening(EnumEvent::EvPlay_Pause, [&heard] { heard.push_back("pause"); });
+    g.enumSceneState = EnumSceneState::Es_StageScene;
+    g.selectSNo = 800;
+    std::thread other([] {
+        engine::Engine theirs;
+        engine::Log::Error("their generator fails");
+    });
+    other.join();
+    e.RunFrames(1);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(g.maintenanceStage.empty());
+    std::thread download([] { engine::Log::Error("a download fails"); });
+    download.join();
+    e.RunFrames(1);
+    EXPECT_EQ(heard, std::vector<std::string>{"pause"});
+    EXPECT_EQ(g.maintenanceStage, std::vector<int>{800});
 }
 
 } // namespace

@@ -52,6 +52,30 @@ TEST(LogHooks, AHookMayRemoveItselfWhileCalled) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(LogHooks, AThreadThatLoggedBeforeSeesHooksAddedAndRemovedSinceByAnother) {
+    LogCapture quiet;
+    std::atomic<int> stage{0}, reached{0};
+    std::thread logger([&] {
+        Log::Info("before"); // this thread has seen the hook list as it stood
+        stage = 1;
+        while (stage != 2) std::this_thread::yield();
+        Log::Info("added");
+        stage = 3;
+        while (stage != 4) std::this_thread::yield();
+        Log::Info("removed");
+    });
+    while (stage != 1) std::this_thread::yield();
+    const auto id = Log::AddHook([&](const std::string& text, const std::string&, LogType) {
+        if (text != "before") ++reached;
+    });
+    stage = 2;
+    while (stage != 3) std::this_thread::yield();
+    Log::RemoveHook(id);
+    stage = 4;
+    logger.join();
+    EXPECT_EQ(reached.load(), 1);
+}
+
 TEST(SettingsTest, OverridesThenEnvironmentThenFile) {
     const auto dir = std::filesystem::temp_directory_path() / ("tarvo-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

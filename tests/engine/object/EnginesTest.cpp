@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace enginetest {
@@ -148,6 +149,35 @@ TEST(Engines, EachMovesItsOwnFixedWallClock) {
     EXPECT_EQ(Clock::UtcNowMs(), 5'000'100);
     second.MakeCurrent();
     EXPECT_EQ(Clock::UtcNowMs(), 5'000'000);
+}
+
+TEST(Engines, EachThreadRunsItsOwnCurrentEngineAndCalendar) {
+    using engine::Clock;
+    Clock::SetUtcMs(1'000'000);
+    Engine mine;
+    mine.RunFrames(6);
+    Engine* seenBefore = &mine;
+    Engine* seenMade = nullptr;
+    Engine* seenAfter = &mine;
+    std::int64_t theirClock = 0, theirClockAfter = 0;
+    std::thread worker([&] {
+        seenBefore = Engine::Current(); // a thread starts with none, whatever others run
+        auto theirs = std::make_unique<Engine>();
+        seenMade = Engine::Current() == theirs.get() ? theirs.get() : nullptr;
+        theirs->RunFrames(60);
+        theirClock = Clock::UtcNowMs();
+        theirs.reset();
+        seenAfter = Engine::Current(); // another thread's engine never takes over
+        theirClockAfter = Clock::UtcNowMs();
+    });
+    worker.join();
+    EXPECT_EQ(seenBefore, nullptr);
+    EXPECT_NE(seenMade, nullptr);
+    EXPECT_EQ(theirClock, 1'001'000);
+    EXPECT_EQ(seenAfter, nullptr);
+    EXPECT_EQ(theirClockAfter, 1'000'000);
+    EXPECT_EQ(Engine::Current(), &mine);
+    EXPECT_EQ(Clock::UtcNowMs(), 1'000'100);
 }
 
 } // namespace

@@ -1,0 +1,450 @@
+#include "app/SimDriver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/base/FlagWord.h"
+#include "core/errors/IErrorChannel.h"
+#include "core/errors/ThreadErrorChannel.h"
+#include "core/events/EventBag.h"
+#include "core/records/UserStageData.h"
+#include "core/scene/CoreComponents.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilNumber.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/Application.h"
+#include "engine/object/Engine.h"
+#include "engine/object/SceneManager.h"
+#include "engine/presentation/PresentationComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game_server/dispatcher/LocalHandler.h"
+#include "platform/Preferences.h"
+#include "platform/Reachability.h"
+#include "stage_v2/StageV2Components.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/cycle/features/scatter/Scatter.h"
+#include "stage_v2/cycle/spinbar/SpinBar.h"
+#include "stage_v2/data/IRespin.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/win/CoinAni_Std.h"
+
+namespace Tarvo::Sim {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using StageScene_v2::EnumStageHitState;
+using StageScene_v2::StageSceneData;
+using SS = Lib::EnumStageSceneState;
+using HS = EnumStageHitState;
+using Action = StageScene_v2::Play::Engine_Std::EnumEngineAction;
+
+namespace {
+
+constexpr const char* kLoadingScene = "Loading";
+constexpr int kActSettleBatch = 11000;
+constexpr int kActSettleFreeSpins = 11100;
+
+// What the math needs of the stage scene; the reels, the count-up and the stage's looks stay out.
+const std::set<std::string> kMathObjects = {"Main Camera",    "MainCanvas",   "StageSceneData", "StageSceneInit",
+                                            "Engine",         "Scatter",      "Respin",         "SpinBar",
+                                            "NormalSpinLook", "FreeSpinLook", "FreeSpinResult"};
+
+engine::Result<std::string> ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return engine::Error{"cannot read " + path.string()};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool RefersToDropped(const nlohmann::json& j, const std::set<std::string>& kept) {
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) return false;
+    const std::string path = j["ref"].get<std::string>();
+    return !kept.count(path.substr(0, path.find('/')));
+}
+
+// Fields that name an object left out read empty, as a scene without that part would have them.
+void DropRefs(nlohmann::json& j, const std::set<std::string>& kept) {
+    if (j.is_array()) {
+        for (auto& v : j) {
+            if (RefersToDropped(v, kept)) v = nullptr;
+            else DropRefs(v, kept);
+        }
+    } else if (j.is_object()) {
+        for (auto& [key, v] : j.items()) {
+            if (RefersToDropped(v, kept)) v = nullptr;
+            else DropRefs(v, kept);
+        }
+    }
+}
+
+} // namespace
+
+void PrepareSim(const std::string& homeDir) {
+    std::filesystem::create_directories(homeDir);
+    engine::Application::SetPersistentDataPath(homeDir);
+    platform::Preferences::SetCurrent(
+        std::make_unique<platform::Preferences>((std::filesystem::path(homeDir) / "prefs.db").string()));
+    // Online, as far as the stage asks: no spin asks the system for its network interfaces.
+    platform::Reachability::Force(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    // The same fixed day as a played session, so a seed replays the same draws.
+    engine::Clock::SetUtc(2026, 12, 27, 12, 0, 0);
+    engine::RegisterPresentationComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterAudioComponents();
+    Lib::RegisterCoreComponents();
+    StageScene_v2::RegisterStageV2Components();
+}
+
+// Counts the reports the thread's parts send and keeps the first few; ring lines and the watchdog's
+// steps go nowhere, since no presentation runs that they could time.
+struct SimDriver::Channel : Lib::IErrorChannel {
+    static constexpr std::size_t kKept = 5;
+    std::int64_t reports = 0;
+    std::vector<std::string> first;
+
+    void Keep(const std::string& text) {
+        ++reports;
+        if (first.size() < kKept) first.push_back(text);
+    }
+    void WriteMsg(const std::string&) override {}
+    void WriteMsgParts(std::string_view, std::string_view) override {}
+    void WriteLog(const std::string&, const std::string&, engine::LogType) override {} // reported as well
+    void SendErrorUDP(const std::string& text) override { Keep(text); }
+    void ActionStart(Lib::EnumActionState, float) override {}
+    void ActionExtend(Lib::EnumActionState, float) override {}
+    void ActionExtendAll(float) override {}
+    void ActionFinish(Lib::EnumActionState) override {}
+    void AbortAll() override {}
+};
+
+SimDriver::SimDriver(SimOptions options)
+    : options_(std::move(options)),
+      channel_(std::make_shared<Channel>()),
+      channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
+
+SimDriver::~SimDriver() {
+    engine_.reset();
+    channelScope_.reset();
+}
+
+std::int64_t SimDriver::Errors() const { return channel_->reports; }
+std::vector<std::string> SimDriver::FirstErrors() const { return channel_->first; }
+
+StageSceneData* SimDriver::Hub() const { return engine_ ? StageSceneData::Instance() : nullptr; }
+
+bool SimDriver::NextStartsItself() const {
+    const StageSceneData* sd = Hub();
+    return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_Respin));
+}
+
+std::int64_t SimDriver::Coins() const {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    return gd ? gd->usr.uInfo.coin : 0;
+}
+
+SimBanks SimDriver::Banks() const {
+    SimBanks b;
+    StageSceneData* hub = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!hub || !gd || !hub->userStage) return b;
+    // A pool never filled holds nothing.
+    const auto pool = [](std::int64_t v) { return v == Lib::StageInfo::kUnsetPool ? 0 : v; };
+    const Lib::StageInfo& info = hub->ClassInfo();
+    b.tbm = pool(info.tbm);
+    b.tbm2 = pool(info.tbm2);
+    b.jptbm = info.jptbm;
+    b.hbm = gd->usr.uLoc.hbm;
+    return b;
+}
+
+std::string SimDriver::Unsupported() const {
+    StageSceneData* sd = Hub();
+    using StageScene_v2::EnumBonusFSType;
+    using StageScene_v2::EnumScatterType;
+    using StageScene_v2::EnumSymbolType;
+    const auto& sym = sd->jsonRule_Symbol;
+    const auto& rule = sd->jsonRule_Engine.rule;
+    if (sym.bonusId >= 0) return "bonus games";
+    if (!sym.jackpotId.empty()) return "jackpot symbols";
+    if (!sym.collectId.empty()) return "collect symbols";
+    if (sd->optChangeSymbol) return "changing symbols";
+    for (const auto& s : sym.symbols)
+        if (Lib::HasFlag(s.type, EnumSymbolType::Locking)) return "locking symbols";
+    for (const auto* item : {&rule.ns, &rule.fs})
+        if (item->symbol.flag.nudging == 1 || item->symbol.flag.locking == 1) return "nudging or locking reels";
+    if (rule.bonusFS.totalMoney) return "free spins paid as one total";
+    if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
+        return "locked or expanding free-spin reels";
+    const EnumScatterType scatter = sd->jsonRule_Pay.payNS.scatter.type;
+    if (scatter == EnumScatterType::Select || scatter == EnumScatterType::Bonus) return "scatter choices and bonuses";
+    if (HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot)) return "plots";
+    if (const StageScene_v2::IRespin* r = sd->respin.get();
+        r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
+        return "three-spin respins";
+    return {};
+}
+
+engine::Result<void> SimDriver::Enter() {
+    const std::filesystem::path data(options_.dataDir);
+    engine_ = std::make_unique<engine::Engine>();
+
+    // The global store and the in-app server with the local game data copy, as a played session has them.
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd) return engine::Error{"no global store"};
+    gd->rnd = engine::SysRandom(options_.seed);
+    gd->isFirst = true;
+    gd->usr.uInfo.uid = 1;
+    gd->usr.pf = 0;
+    auto gameData = ReadText(data / "game_data.json");
+    if (!gameData) return engine::Error{gameData.error()};
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*gameData, nullptr, false);
+    if (doc.is_discarded()) return engine::Error{"game_data.json does not parse"};
+    auto* server = gd->gameObject()->AddComponent<Lib::LocalHandler>();
+    gd->networkHandler = engine::Ref<Lib::INetworkHandler>(server);
+    if (auto set = server->SetGameData(doc); !set) return engine::Error{"game data: " + set.error()};
+
+    const int sno = options_.stage;
+    const auto info = gd->stageInfo.find(sno);
+    if (info == gd->stageInfo.end()) return engine::Error{"the game data has no stage " + std::to_string(sno)};
+    gd->selectSNo = sno;
+    gd->selectRClass = options_.roomClass;
+    gd->usr.uLoc.lastRClass = options_.roomClass;
+    gd->selectedStage = info->second;
+    if (!gd->userStageData.contains(sno))
+        gd->userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd->usr.uInfo.uid, info->second.sNextExp, 3, 4);
+    auto stageInfo = ReadText(data / "stage_v2" / std::to_string(sno) / "info.json");
+    if (!stageInfo) return engine::Error{stageInfo.error()};
+    gd->stageStateString = *stageInfo;
+    server->SetNewUStage(sno);
+
+    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+        if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
+    });
+    // The count-up's part of the spin end: the win level of the spin, from the game data's thresholds.
+    winLevels_ = StageScene_v2::Play::CoinAni_Std::ValidWinLevels(gd->bigWin.rate);
+    EventBag::AddListening(EnumEvent::EvNgCa_Check, [this] {
+        Lib::GlobalData* g = Lib::GlobalData::Instance();
+        StageSceneData* sd = Hub();
+        if (!g || !sd) return;
+        using StageScene_v2::Play::CoinAni_Std;
+        std::optional<float> boost;
+        if (g->enumSceneState == Lib::EnumSceneState::Es_StageScene && g->usr.uExt.boCnt >= 1) boost = sd->boMulti;
+        sd->winLevel = CoinAni_Std::DecideLevel(g->lastWin, CoinAni_Std::WholeBet(sd->betMoney), winLevels_, boost);
+    });
+
+    // The stage scene from its bundle, with only its math parts.
+    const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
+    auto loaded = engine::Assets::Get().LoadBundle(bundle);
+    if (!loaded) return engine::Error{loaded.error()};
+    const std::string scenePath = "scenes/StageScene_" + std::to_string(sno) + ".json";
+    auto sceneText = (*loaded)->LoadText(scenePath);
+    if (!sceneText) return engine::Error{bundle + ": " + scenePath + " cannot be read"};
+    nlohmann::json scene = nlohmann::json::parse(*sceneText, nullptr, false);
+    if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
+        return engine::Error{bundle + ": " + scenePath + " is not a scene"};
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& o : scene["objects"])
+        if (o.is_object() && o.contains("name") && o["name"].is_string() &&
+            kMathObjects.count(o["name"].get<std::string>()))
+            kept.push_back(o);
+    scene["objects"] = std::move(kept);
+    DropRefs(scene["objects"], kMathObjects);
+    // A name of its own: the bundle answers for the stage scene itself.
+    const std::string stageScene = "SimStage_" + std::to_string(sno);
+    const std::string mathScene = scene.dump();
+    auto& scenes = engine_->scenes();
+    scenes.AddSceneSource([stageScene, mathScene](const std::string& name) -> std::optional<engine::SceneText> {
+        if (name == kLoadingScene)
+            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "built-in loading screen", 1};
+        if (name == stageScene) return engine::SceneText{mathScene, "the stage's math parts", 2};
+        return std::nullopt;
+    });
+    // As a played stage comes up: behind the loading screen, then on its own.
+    if (auto loading = scenes.LoadSceneNow(kLoadingScene); !loading) return engine::Error{loading.error()};
+    auto up = scenes.LoadSceneNow(stageScene, engine::LoadSceneMode::Additive);
+    if (!up) return engine::Error{up.error()};
+    engine_->RunFrames(3);
+    if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
+    engine_->RunFrames(1);
+
+    StageSceneData* sd = Hub();
+    if (!sd) return engine::Error{"the stage scene has no stage hub"};
+    cycle_ = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get());
+    scatter_ = dynamic_cast<StageScene_v2::Play::Scatter*>(sd->scatter.get());
+    bar_ = dynamic_cast<StageScene_v2::SpinBar*>(sd->spinBar.get());
+    if (!cycle_ || !bar_) return engine::Error{"stage " + std::to_string(sno) + " has no spin cycle or spin bar"};
+    if (const std::string what = Unsupported(); !what.empty())
+        return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
+    // A simulation sends no game-log datagrams.
+    sd->reports.sendLog = [](const std::string&) {};
+    // The stage state is saved as the cycle goes, but not written out as the text a next visit reads:
+    // a simulation never comes back, and that text took half of every spin.
+    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::Ev_SaveStateLocal);
+    EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::StateSave);
+    if (options_.betLevel >= 0) {
+        sd->betLevel = options_.betLevel;
+        bar_->SetBetValue();
+        sd->betMoney = gd->betMoney;
+    }
+    if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
+    // Nothing steps frames from here on: what waits for a frame is presentation and is dropped.
+    engine_->routines().StopAll();
+    return {};
+}
+
+void SimDriver::SendAct(int act) {
+    Lib::GlobalData::Instance()->actID = act;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+}
+
+bool SimDriver::SettleDue(bool won) const {
+    // The count-up's rule: the open batch is settled once it is long or large enough, or after a big win.
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const StageSceneData* sd = Hub();
+    const Lib::SpinData& batch = sd->spinData;
+    if (batch.spinCnt < 1) return false;
+    if (batch.spinCnt >= gd->netSync.syncSpinCnt) return true;
+    if (static_cast<double>(gd->betMoney) * gd->netSync.syncTotalBet <= static_cast<double>(batch.gCoin)) return true;
+    if (won && sd->winLevel >= Lib::EnumWinLevel::Big) return true;
+    return gd->buLevUp || gd->bsLevUp || gd->waitServer;
+}
+
+void SimDriver::CountUp() {
+    // The count-up credits the win at its start and settles the batch when one is due.
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    StageSceneData* sd = Hub();
+    const std::int64_t won = gd->lastWin;
+    gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
+    if (won != 0) {
+        ++sd->hitCount;
+        if (SettleDue(true)) SendAct(kActSettleBatch);
+        sd->nonGetMoney = 0;
+    } else if (SettleDue(false)) {
+        SendAct(kActSettleBatch);
+    }
+}
+
+engine::Result<SimSpin> SimDriver::Spin() {
+    if (!cycle_) return engine::Error{"the simulator has not entered a stage"};
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    SimSpin spin;
+    if (HasFlag(sd->enumStageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
+    else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
+
+    // The bar takes the stake (or counts the free spin down) and starts the cycle.
+    if (spin.kind == SimSpin::Kind::Free) {
+        bar_->EvUI_SpinFS();
+    } else {
+        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
+        if (spin.kind == SimSpin::Kind::Normal && gd->usr.uInfo.coin < stake) {
+            // A player short of the stake buys coins; the stake is never refused.
+            bought_ += stake - gd->usr.uInfo.coin;
+            gd->usr.uInfo.coin = stake;
+        }
+        const std::int64_t before = gd->usr.uInfo.coin;
+        bar_->EvUI_SpinNS();
+        spin.stake = before - gd->usr.uInfo.coin;
+    }
+    if (!HasFlag(sd->enumStageState, SS::Es_Spin))
+        return engine::Error{"the stage did not start the spin (state " +
+                             std::to_string(static_cast<int>(sd->enumStageState)) + ")"};
+
+    // The reels stop on the drawn result; their spin end runs the respin check of the rules in force.
+    sd->enumStageState &= ~SS::Es_Spin;
+    sd->nextState = sd->enumStageState;
+    if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
+    cycle_->EvRgNg_SpinEn();
+    spin.win = cycle_->spinMoney;
+    spin.level = sd->winLevel;
+    RunQueue(spin);
+    // What waits for frames is presentation and goes; then the virtual clock ticks one frame, so the draws
+    // the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
+    engine_->routines().StopAll();
+    engine_->Step();
+    return spin;
+}
+
+void SimDriver::RunQueue(SimSpin& spin) {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    // The engine's queue, one action after the other, each with the step its presentation ends in.
+    while (!cycle_->actionQueue.empty()) {
+        const Action action = cycle_->actionQueue.front();
+        cycle_->actionQueue.pop_front();
+        switch (action) {
+        case Action::SpinStart:
+            // The next spin starts by itself (free spins, respins); the queue ends here.
+            cycle_->spinCancel = false;
+            return;
+        case Action::Highlight: return; // the idle line highlight until the player taps
+        case Action::HitAction:
+        case Action::FiveOfKind: break;
+        case Action::TotalHighlight:
+            // No highlight player hears the start: the total highlight ends at once.
+            sd->enumStageState |= SS::Es_HitAni;
+            cycle_->EvEpNg_PlayTotalHighlightEn();
+            break;
+        case Action::CoinAction:
+            gd->lastWin = cycle_->spinMoney;
+            CountUp();
+            break;
+        case Action::LevelUp: SendAct(kActSettleBatch); break;
+        case Action::CycleEnd:
+            sd->enumStageState |= SS::Es_Play;
+            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+            EventBag::Invoke(EnumEvent::EvNgPl_Check);
+            break;
+        case Action::Respin:
+            spin.respinNext = true;
+            EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinSt);
+            break;
+        case Action::FreeSpin:
+        case Action::Retrigger: {
+            // The scatter's screen: a retrigger adds its spins as it starts and the run goes on; otherwise
+            // the change into free spins follows its end.
+            const bool retrigger = HasFlag(sd->hitState, HS::Es_Retrigger);
+            const int left = sd->fsCnt;
+            if (scatter_) scatter_->EvNgSc_PlayScatterSt();
+            if (retrigger) {
+                spin.fsAdded = sd->fsCnt - left;
+                sd->RemoveHitState(HS::Es_BonusHit);
+                sd->enumStageState |= SS::Es_Play;
+            } else {
+                cycle_->EvScNg_PlayScatterEn();
+                if (!HasFlag(sd->enumStageState, SS::Es_FS)) spin.fsStarted = sd->fsMax;
+                EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+            }
+            return;
+        }
+        case Action::FreeSpinEnd:
+            // The run's end: its total is settled, the result shows and closes, and normal spins come back.
+            sd->enumStageState &= ~SS::Es_Play;
+            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+            gd->changeCoin = sd->fsTotalMoney;
+            SendAct(kActSettleFreeSpins);
+            sd->FsResult(true, true);
+            cycle_->CloseFreeSpin();
+            break;
+        case Action::NormalSpin:
+            EventBag::Invoke(EnumEvent::EvPlay_ChangeNS);
+            sd->displayMent.clear();
+            EventBag::Invoke(EnumEvent::EvUI_Display);
+            EventBag::Invoke(EnumEvent::EvNgPl_Check);
+            break;
+        default: return; // bonus games and jackpots: refused at entry
+        }
+    }
+}
+
+} // namespace Tarvo::Sim

@@ -1,0 +1,116 @@
+#pragma once
+// The math of one stage, headless and without presentation: the global store, the in-app server with the
+// local game data copy, a new player, and the stage's own parts from its bundle (the data hub, the
+// start-up, the spin cycle with its pay rule, the scatter, the respin and the spin bar), but no reels,
+// count-up, highlights or popups. A spin runs the real parts in the order the presented stage runs them;
+// where a presentation part would step in (the reels stopping, the count-up crediting and settling, the
+// scatter and result screens), the driver does that part's bookkeeping at once and goes on.
+//
+// One driver per thread, made and destroyed there: it makes its own engine, which becomes that thread's
+// current engine, and takes the thread's error reports and ring lines to a channel of its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/store/EnumStageSceneState.h"
+#include "engine/base/Result.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Tarvo::Lib {
+class ThreadErrorChannelScope;
+}
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+namespace Play {
+class Engine_Std;
+class Scatter;
+} // namespace Play
+class SpinBar;
+} // namespace Tarvo::StageScene_v2
+
+namespace Tarvo::Sim {
+
+struct SimSpin {
+    enum class Kind { Normal, Free, Respin };
+    Kind kind = Kind::Normal;
+    std::int64_t stake = 0; // paid as the spin started: nothing for free spins and respins
+    std::int64_t win = 0;
+    Lib::EnumWinLevel level = Lib::EnumWinLevel::Normal;
+    int fsStarted = 0;       // free spins this spin's scatters started
+    int fsAdded = 0;         // free spins a retrigger of this spin added
+    bool respinNext = false; // this spin's result gives a respin
+};
+
+// The pools and banks the steering reads, as the stage and the player hold them.
+struct SimBanks {
+    std::int64_t tbm = 0;   // the stage's pool of the room class
+    std::int64_t tbm2 = 0;  // the stage's second pool
+    std::int64_t jptbm = 0; // the stage's jackpot pool
+    std::int64_t hbm = 0;   // the player's bank
+};
+
+struct SimOptions {
+    std::string dataDir; // game_data.json, stage_v2/<sno>/info.json, bundles/stage_<sno>.zip
+    std::int32_t seed = 1;
+    int stage = 100;
+    int roomClass = 0;
+    int betLevel = -1; // -1: the bet the stage starts with
+};
+
+// Once per process, before the first driver on any thread: the component types, the fixed day the
+// virtual clock starts from, and where the game writes (`homeDir`).
+void PrepareSim(const std::string& homeDir);
+
+class SimDriver {
+public:
+    explicit SimDriver(SimOptions options);
+    ~SimDriver();
+    SimDriver(const SimDriver&) = delete;
+    SimDriver& operator=(const SimDriver&) = delete;
+
+    // Sets up the store, the server, the player and the stage; the error names what failed.
+    engine::Result<void> Enter();
+    // One spin with its cycle played out: a paid spin, or the free spin or respin the stage starts by
+    // itself. A player short of the stake buys coins first (counted in CoinsBought).
+    engine::Result<SimSpin> Spin();
+
+    // The next spin is one the stage starts by itself: a free spin or a respin.
+    [[nodiscard]] bool NextStartsItself() const;
+    [[nodiscard]] std::int64_t Coins() const;
+    [[nodiscard]] std::int64_t CoinsBought() const { return bought_; }
+    [[nodiscard]] SimBanks Banks() const;
+    // Error reports the stage's parts sent, and the first few of them.
+    [[nodiscard]] std::int64_t Errors() const;
+    [[nodiscard]] std::vector<std::string> FirstErrors() const;
+    // Acts sent on the bus since the driver entered, in order.
+    [[nodiscard]] const std::vector<int>& Acts() const { return acts_; }
+    [[nodiscard]] StageScene_v2::StageSceneData* Hub() const;
+
+private:
+    void RunQueue(SimSpin& spin);
+    void SendAct(int act);
+    void CountUp();
+    [[nodiscard]] bool SettleDue(bool won) const;
+    [[nodiscard]] std::string Unsupported() const;
+
+    struct Channel;
+    SimOptions options_;
+    // The thread's own error channel, made with the driver and gone after its engine.
+    std::shared_ptr<Channel> channel_;
+    std::unique_ptr<Lib::ThreadErrorChannelScope> channelScope_;
+    std::unique_ptr<engine::Engine> engine_;
+    StageScene_v2::Play::Engine_Std* cycle_ = nullptr;
+    StageScene_v2::Play::Scatter* scatter_ = nullptr;
+    StageScene_v2::SpinBar* bar_ = nullptr;
+    std::vector<int> winLevels_;
+    std::vector<int> acts_;
+    std::int64_t bought_ = 0;
+};
+
+} // namespace Tarvo::Sim

@@ -1,0 +1,99 @@
+#pragma once
+// A simulation run: N paid spins of a stage's math on T threads, one engine per thread. Worker k plays
+// its own fixed share of the spins from a seed derived from the run's seed and k, and the workers'
+// tallies are merged in worker order, so a seed and a thread count always give the same figures.
+//
+// A round is a paid spin with the respins and free spins it brings; the figures are per round (hit rate,
+// feature frequencies, losing runs) or per spin (win levels). Each worker cuts its rounds into batches of
+// consecutive rounds; the 95 % intervals come from the spread of the batch means, which holds even though
+// the steering makes neighbouring spins depend on each other.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/SimDriver.h"
+#include "engine/base/Result.h"
+
+namespace Tarvo::Sim {
+
+// Batches each worker's rounds are cut into.
+constexpr int kBatchesPerWorker = 25;
+
+// One batch of consecutive rounds.
+struct SimBatch {
+    std::int64_t rounds = 0, spins = 0, stake = 0, win = 0, hits = 0, fsTriggers = 0, respins = 0;
+    std::array<std::int64_t, 4> levels{}; // spins per win level (normal, big, mega, ultra)
+    SimBanks banks;                       // as the batch ended
+};
+
+// One worker's run, or several merged.
+struct SimTally {
+    std::int64_t rounds = 0, spins = 0, freeSpins = 0, respinSpins = 0;
+    std::int64_t stake = 0, win = 0, hits = 0, fsTriggers = 0, fsAdded = 0, respins = 0;
+    std::array<std::int64_t, 4> levels{};
+    std::int64_t longestLosingRun = 0;
+    std::int64_t coinsNet = 0; // the player's coins after minus before, less the coins bought
+    std::int64_t bought = 0;
+    std::vector<SimBatch> batches;
+    std::vector<SimBanks> banksEnd;   // per worker
+    std::map<int, std::int64_t> acts; // acts sent, per act id
+    std::int64_t errors = 0;          // error reports the stage's parts sent
+    std::vector<std::string> firstErrors;
+
+    // Appends another worker's tally after this one's.
+    void Merge(const SimTally& other);
+};
+
+// A ratio with its 95 % interval (NaN bounds when fewer than two batches).
+struct Estimate {
+    double value = 0, low = 0, high = 0;
+};
+
+struct SimFigures {
+    Estimate rtp, hitRate, fsRate, respinRate;
+    std::array<Estimate, 4> levelRate{}; // share of spins per win level
+    struct Bank {
+        Estimate mean;        // the balance at the batches' ends
+        double lowest = 0;    // the lowest of those
+        double highest = 0;   // and the highest
+        std::int64_t end = 0; // summed over the workers as they ended
+    };
+    Bank tbm, tbm2, jptbm, hbm;
+};
+
+[[nodiscard]] SimFigures Figures(const SimTally& t);
+
+struct SimRunOptions {
+    std::string dataDir;
+    std::string homeDir;
+    int stage = 100;
+    int roomClass = 0;
+    int betLevel = -1;
+    std::int64_t spins = 1000000; // paid spins
+    std::uint64_t seed = 1;
+    int threads = 1;
+    // Called now and then from the calling thread with the paid spins played so far.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
+};
+
+struct SimResult {
+    SimTally tally;
+    double seconds = 0;
+};
+
+// The seed of worker k: the run's seed and k mixed, so neighbouring seeds and workers draw apart.
+[[nodiscard]] std::int32_t WorkerSeed(std::uint64_t runSeed, int worker);
+// The paid spins of worker k: an equal share, the first ones taking one more of the rest.
+[[nodiscard]] std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker);
+
+// Plays one worker's share on the calling thread (with a driver of its own).
+engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std::atomic<std::int64_t>* done);
+// The whole run; PrepareSim must have run.
+engine::Result<SimResult> RunSim(const SimRunOptions& options);
+
+} // namespace Tarvo::Sim

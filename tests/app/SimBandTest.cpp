@@ -1,0 +1,86 @@
+// The sample stage's return band: a million paid spins on each of three fixed seeds. It runs as the ctest
+// `sim_sample_stage_return_band` (label "sim"), which sets TARVO_SIM_BAND; elsewhere it is skipped.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/SimRun.h"
+#include "engine/base/Log.h"
+#include "platform/Preferences.h"
+#include "support/ScratchDir.h"
+
+namespace Tarvo::Sim {
+namespace {
+
+// The band data/README.md states for the sample stage.
+constexpr double kReturnLow = 0.80;
+constexpr double kReturnHigh = 1.05;
+// Whatever the band, a return above this is a runaway.
+constexpr double kRunaway = 1.50;
+// No seed's return may stand further than this from the mean of the others.
+constexpr double kSeedSpread = 0.10;
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+constexpr std::int64_t kSpins = 1000000;
+// A sanitizer build is many times slower: it plays fewer spins and checks only for runaways.
+constexpr std::int64_t kSanitizedSpins = 20000;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_SIM_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_SIM_SANITIZED 1
+#endif
+
+#ifdef TARVO_SIM_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_stage_return_band";
+    engine::Log::SetEcho(false);
+    testsupport::ScratchDir scratch{"tarvo-simband"};
+    PrepareSim(scratch.path.string());
+    std::vector<double> rtp;
+    for (std::uint64_t seed : kSeeds) {
+        SimRunOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = scratch.path.string();
+        o.spins = kSanitized ? kSanitizedSpins : kSpins;
+        o.seed = seed;
+        o.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        auto r = RunSim(o);
+        ASSERT_TRUE(r) << "seed " << seed << ": " << r.error();
+        const SimTally& t = r->tally;
+        ASSERT_GT(t.stake, 0);
+        const double ret = static_cast<double>(t.win) / static_cast<double>(t.stake);
+        rtp.push_back(ret);
+        EXPECT_LE(ret, kRunaway) << "seed " << seed << " runs away: coins " << t.coinsNet << " over " << t.rounds
+                                 << " paid spins";
+        EXPECT_EQ(t.coinsNet, t.win - t.stake) << "seed " << seed << ": coins credited outside the wins";
+        if (!kSanitized) {
+            EXPECT_GE(ret, kReturnLow) << "seed " << seed;
+            EXPECT_LE(ret, kReturnHigh) << "seed " << seed;
+        }
+    }
+    if (kSanitized) return;
+    for (std::size_t i = 0; i < rtp.size(); ++i) {
+        double others = 0;
+        for (std::size_t j = 0; j < rtp.size(); ++j)
+            if (j != i) others += rtp[j];
+        others /= static_cast<double>(rtp.size() - 1);
+        EXPECT_LE(std::abs(rtp[i] - others), kSeedSpread)
+            << "seed " << kSeeds[i] << " returns " << rtp[i] << ", the others " << others;
+    }
+    platform::Preferences::SetCurrent(nullptr);
+}
+
+} // namespace
+} // namespace Tarvo::Sim

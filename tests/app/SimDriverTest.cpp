@@ -1,0 +1,158 @@
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/SimDriver.h"
+#include "engine/base/Log.h"
+#include "platform/Preferences.h"
+#include "stage_v2/session/StageSession.h"
+#include "support/ScratchDir.h"
+
+namespace Tarvo::Sim {
+namespace {
+
+struct Played {
+    SimSpin::Kind kind;
+    std::int64_t stake, win;
+    friend bool operator==(const Played&, const Played&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Played& p) {
+    return os << "{kind " << static_cast<int>(p.kind) << ", stake " << p.stake << ", win " << p.win << "}";
+}
+
+SimSpin::Kind KindOf(StageScene_v2::SpinReport::Kind k) {
+    using K = StageScene_v2::SpinReport::Kind;
+    return k == K::Free ? SimSpin::Kind::Free : k == K::Respin ? SimSpin::Kind::Respin : SimSpin::Kind::Normal;
+}
+
+// The presented stage, tapped as a player would, for `spins` spins.
+std::vector<Played> Presented(std::int32_t seed, int spins, const std::string& home) {
+    StageScene_v2::StageSessionOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.homeDir = home;
+    o.seed = seed;
+    StageScene_v2::StageSession session(o);
+    auto entered = session.Enter();
+    EXPECT_TRUE(entered) << entered.error();
+    std::vector<Played> out;
+    for (int k = 0; k < spins && entered; ++k) {
+        auto r = session.Spin();
+        EXPECT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (!r) break;
+        out.push_back({KindOf(r->kind), r->stake, r->win});
+    }
+    return out;
+}
+
+class SimDriverTest : public ::testing::Test {
+protected:
+    SimDriverTest() { engine::Log::SetEcho(false); }
+    ~SimDriverTest() override { platform::Preferences::SetCurrent(nullptr); }
+
+    SimDriver& Enter(std::int32_t seed, int stage = 100) {
+        PrepareSim((scratch_.path / "sim").string());
+        SimOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.seed = seed;
+        o.stage = stage;
+        driver_ = std::make_unique<SimDriver>(o);
+        auto entered = driver_->Enter();
+        EXPECT_TRUE(entered) << entered.error();
+        return *driver_;
+    }
+
+    testsupport::ScratchDir scratch_{"tarvo-sim"};
+    std::unique_ptr<SimDriver> driver_;
+};
+
+// The generator seeds its forced placements (the hit after a losing run, the forced free spins) from the
+// clock's millisecond, and in a presented session that clock moves with every frame the reels, count-ups
+// and screens take, which the simulator has none of. So the two play the same spins until the first forced
+// placement draws differently; on seed 10 every one of them draws alike for three hundred spins.
+TEST_F(SimDriverTest, SpinsMatchThePresentedStageSpinForSpin) {
+    const std::int32_t seed = 10;
+    const int spins = 300;
+    const auto presented = Presented(seed, spins, (scratch_.path / "play").string());
+    ASSERT_EQ(presented.size(), static_cast<std::size_t>(spins));
+    SimDriver& sim = Enter(seed);
+    int free = 0, respins = 0;
+    for (int k = 0; k < spins; ++k) {
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        const Played p{r->kind, r->stake, r->win};
+        ASSERT_EQ(p, presented[static_cast<std::size_t>(k)]) << "spin " << k + 1;
+        free += r->kind == SimSpin::Kind::Free ? 1 : 0;
+        respins += r->kind == SimSpin::Kind::Respin ? 1 : 0;
+    }
+    EXPECT_GE(free, 50);
+    EXPECT_GE(respins, 5);
+}
+
+// On other seeds the first spin that differs is a paid spin, the kind the steering forces a hit on: free
+// spins, respins and their bookkeeping never part first.
+TEST_F(SimDriverTest, SpinsDifferFromThePresentedStageOnlyFromAPaidSpinOn) {
+    for (const std::int32_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+        const int spins = 200;
+        const auto presented = Presented(seed, spins, (scratch_.path / ("play" + std::to_string(seed))).string());
+        ASSERT_EQ(presented.size(), static_cast<std::size_t>(spins));
+        SimDriver& sim = Enter(seed);
+        int k = 0;
+        for (; k < spins; ++k) {
+            auto r = sim.Spin();
+            ASSERT_TRUE(r) << "seed " << seed << ", spin " << k + 1 << ": " << r.error();
+            const Played p{r->kind, r->stake, r->win};
+            const Played& q = presented[static_cast<std::size_t>(k)];
+            if (!(p == q)) {
+                EXPECT_EQ(p.kind, SimSpin::Kind::Normal) << "seed " << seed << ", spin " << k + 1;
+                EXPECT_EQ(q.kind, SimSpin::Kind::Normal) << "seed " << seed << ", spin " << k + 1;
+                EXPECT_EQ(p.stake, q.stake) << "seed " << seed << ", spin " << k + 1;
+                break;
+            }
+        }
+        EXPECT_GE(k, 5) << "seed " << seed;
+        driver_.reset();
+    }
+}
+
+TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
+    SimDriver& sim = Enter(11);
+    const std::int64_t start = sim.Coins();
+    std::int64_t stakes = 0, wins = 0;
+    for (int k = 0; k < 2000; ++k) {
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        EXPECT_EQ(r->stake, r->kind == SimSpin::Kind::Normal ? 10 : 0) << "spin " << k + 1;
+        EXPECT_GE(r->win, 0);
+        stakes += r->stake;
+        wins += r->win;
+    }
+    EXPECT_EQ(sim.Coins() - start - sim.CoinsBought(), wins - stakes);
+    int batches = 0, runs = 0;
+    for (int act : sim.Acts()) {
+        batches += act == 11000 ? 1 : 0;
+        runs += act == 11100 ? 1 : 0;
+    }
+    EXPECT_EQ(sim.Acts().front(), 10000); // the room entry
+    EXPECT_GE(batches, 2000 / 10 / 2);    // at most ten spins to a batch, free-spin runs aside
+    EXPECT_GT(runs, 0);
+}
+
+TEST_F(SimDriverTest, AStageTheGameDataLacksIsRefusedByNumber) {
+    PrepareSim((scratch_.path / "sim").string());
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 7;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_FALSE(entered);
+    EXPECT_EQ(entered.error(), "the game data has no stage 7");
+    auto spin = sim.Spin();
+    ASSERT_FALSE(spin);
+}
+
+} // namespace
+} // namespace Tarvo::Sim

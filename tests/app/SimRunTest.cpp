@@ -1,0 +1,173 @@
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/SimRun.h"
+#include "engine/base/Log.h"
+#include "platform/Preferences.h"
+#include "support/ScratchDir.h"
+
+namespace Tarvo::Sim {
+namespace {
+
+class SimRunTest : public ::testing::Test {
+protected:
+    SimRunTest() {
+        engine::Log::SetEcho(false);
+        PrepareSim(scratch_.path.string());
+    }
+    ~SimRunTest() override { platform::Preferences::SetCurrent(nullptr); }
+
+    SimRunOptions Options(std::int64_t spins, std::uint64_t seed, int threads) const {
+        SimRunOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = scratch_.path.string();
+        o.spins = spins;
+        o.seed = seed;
+        o.threads = threads;
+        return o;
+    }
+
+    testsupport::ScratchDir scratch_{"tarvo-simrun"};
+};
+
+void ExpectSameTally(const SimTally& a, const SimTally& b) {
+    EXPECT_EQ(a.rounds, b.rounds);
+    EXPECT_EQ(a.spins, b.spins);
+    EXPECT_EQ(a.freeSpins, b.freeSpins);
+    EXPECT_EQ(a.respinSpins, b.respinSpins);
+    EXPECT_EQ(a.stake, b.stake);
+    EXPECT_EQ(a.win, b.win);
+    EXPECT_EQ(a.hits, b.hits);
+    EXPECT_EQ(a.fsTriggers, b.fsTriggers);
+    EXPECT_EQ(a.levels, b.levels);
+    EXPECT_EQ(a.longestLosingRun, b.longestLosingRun);
+    EXPECT_EQ(a.coinsNet, b.coinsNet);
+    EXPECT_EQ(a.acts, b.acts);
+    ASSERT_EQ(a.batches.size(), b.batches.size());
+    for (std::size_t i = 0; i < a.batches.size(); ++i) {
+        EXPECT_EQ(a.batches[i].win, b.batches[i].win) << "batch " << i;
+        EXPECT_EQ(a.batches[i].banks.tbm, b.batches[i].banks.tbm) << "batch " << i;
+        EXPECT_EQ(a.batches[i].banks.hbm, b.batches[i].banks.hbm) << "batch " << i;
+    }
+}
+
+TEST_F(SimRunTest, ThreadsPlayExactlyWhatEachWorkerPlaysAlone) {
+    // Three engines on three threads give what the same three workers give one after the other on
+    // this thread: nothing of one engine reaches another.
+    const SimRunOptions o = Options(3000, 99, 3);
+    auto threaded = RunSim(o);
+    ASSERT_TRUE(threaded) << threaded.error();
+    SimTally alone;
+    for (int k = 0; k < 3; ++k) {
+        auto w = RunWorker(o, k, nullptr);
+        ASSERT_TRUE(w) << w.error();
+        EXPECT_EQ(w->rounds, WorkerSpins(3000, 3, k));
+        alone.Merge(*w);
+    }
+    ExpectSameTally(threaded->tally, alone);
+    EXPECT_EQ(threaded->tally.rounds, 3000);
+    EXPECT_GT(threaded->tally.spins, threaded->tally.rounds);
+}
+
+TEST_F(SimRunTest, ASeedAndAThreadCountRepeatTheFiguresAndAnotherSeedDiffers) {
+    auto a = RunSim(Options(2000, 5, 2));
+    auto b = RunSim(Options(2000, 5, 2));
+    auto c = RunSim(Options(2000, 6, 2));
+    ASSERT_TRUE(a && b && c);
+    ExpectSameTally(a->tally, b->tally);
+    EXPECT_NE(a->tally.win, c->tally.win);
+}
+
+TEST_F(SimRunTest, PlayedTotalsAddUpAcrossRoundsSpinsAndCoins) {
+    auto r = RunSim(Options(4000, 21, 2));
+    ASSERT_TRUE(r) << r.error();
+    const SimTally& t = r->tally;
+    EXPECT_EQ(t.stake, 10 * t.rounds); // every paid spin at the sample stage's first bet
+    EXPECT_EQ(t.coinsNet, t.win - t.stake);
+    EXPECT_EQ(t.spins, t.rounds + t.freeSpins + t.respinSpins);
+    EXPECT_LE(t.hits, t.rounds);
+    EXPECT_EQ(static_cast<int>(t.batches.size()), 2 * kBatchesPerWorker);
+    std::int64_t rounds = 0, win = 0;
+    for (const SimBatch& b : t.batches) {
+        rounds += b.rounds;
+        win += b.win;
+    }
+    EXPECT_EQ(rounds, t.rounds);
+    EXPECT_EQ(win, t.win);
+    EXPECT_GE(t.longestLosingRun, 1);
+    EXPECT_LE(t.longestLosingRun, t.rounds - t.hits);
+}
+
+TEST_F(SimRunTest, BadCountsAreRefusedWithTheirOption) {
+    auto none = RunSim(Options(0, 1, 1));
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error(), "--spins must be 1 or more");
+    auto noThreads = RunSim(Options(10, 1, 0));
+    ASSERT_FALSE(noThreads);
+    EXPECT_EQ(noThreads.error(), "--threads must be 1 or more");
+}
+
+TEST(SimShares, EveryPaidSpinGoesToExactlyOneWorker) {
+    struct Case {
+        std::int64_t spins;
+        int threads;
+        std::vector<std::int64_t> shares;
+    };
+    const Case cases[] = {
+        {10, 3, {4, 3, 3}}, {9, 3, {3, 3, 3}}, {2, 3, {1, 1, 0}}, {1, 1, {1}}, {1000001, 2, {500001, 500000}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int64_t> got;
+        for (int k = 0; k < c.threads; ++k) got.push_back(WorkerSpins(c.spins, c.threads, k));
+        EXPECT_EQ(got, c.shares) << c.spins << " on " << c.threads;
+        EXPECT_EQ(std::accumulate(got.begin(), got.end(), std::int64_t{0}), c.spins);
+    }
+    EXPECT_EQ(WorkerSpins(10, 3, 3), 0);
+}
+
+TEST(SimShares, WorkersAndSeedsDrawFromSeedsOfTheirOwn) {
+    std::set<std::int32_t> seeds;
+    for (std::uint64_t s = 1; s <= 4; ++s)
+        for (int k = 0; k < 16; ++k) {
+            const std::int32_t seed = WorkerSeed(s, k);
+            EXPECT_GE(seed, 0);
+            seeds.insert(seed);
+        }
+    EXPECT_EQ(seeds.size(), 64u);
+    EXPECT_EQ(WorkerSeed(7, 3), WorkerSeed(7, 3));
+}
+
+TEST(SimFiguresTest, IntervalsComeFromTheSpreadOfTheBatchMeans) {
+    SimTally t;
+    // Batches of the same stake winning 90, 110 and 100: a return of 1 with a standard error of
+    // sqrt((10^2 + 10^2 + 0) / (3 * 2)) / 100.
+    for (std::int64_t win : {90, 110, 100}) {
+        SimBatch b;
+        b.rounds = b.spins = 10;
+        b.stake = 100;
+        b.win = win;
+        b.hits = win / 10 - 5; // 4, 6, 5 of 10
+        t.batches.push_back(b);
+    }
+    const SimFigures f = Figures(t);
+    const double se = std::sqrt(200.0 / 6.0) / 100.0;
+    EXPECT_DOUBLE_EQ(f.rtp.value, 1.0);
+    EXPECT_NEAR(f.rtp.low, 1.0 - 1.959964 * se, 1e-9);
+    EXPECT_NEAR(f.rtp.high, 1.0 + 1.959964 * se, 1e-9);
+    EXPECT_DOUBLE_EQ(f.hitRate.value, 0.5);
+    EXPECT_NEAR(f.hitRate.high - f.hitRate.value, 1.959964 * std::sqrt(2.0 / 6.0) / 10.0, 1e-9);
+
+    // One batch has no spread to measure.
+    t.batches.resize(1);
+    const SimFigures one = Figures(t);
+    EXPECT_DOUBLE_EQ(one.rtp.value, 0.9);
+    EXPECT_TRUE(std::isnan(one.rtp.low) && std::isnan(one.rtp.high));
+}
+
+} // namespace
+} // namespace Tarvo::Sim
