@@ -138,6 +138,10 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose) {
         }
     }
     if (progress) std::fputs("\n", stderr);
+    // The player leaves: the game goes to the background, which saves the player and the stage as they
+    // stand, so the next run comes back to them.
+    session.Engine().SetPaused(true);
+    SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
     // The acts of the whole session, each with how often it went.
     std::string acts;
     for (const auto& [act, n] : session.ActCounts()) acts += " " + std::to_string(act) + " x" + std::to_string(n);

@@ -62,7 +62,9 @@ std::optional<SpinLine> ParseSpin(const std::string& line) {
 // A `tarvo play` child with its standard output on a pipe and its standard error in a file.
 class Child {
 public:
-    Child(const fs::path& home, const std::vector<std::string>& args, const fs::path& errFile = {})
+    // `env`: settings of this run, as NAME=value.
+    Child(const fs::path& home, const std::vector<std::string>& args, const fs::path& errFile = {},
+          const std::vector<std::string>& env = {})
         : errPath_(errFile.empty() ? home.string() + ".stderr" : errFile.string()) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) return;
@@ -73,6 +75,10 @@ public:
             if (err >= 0) ::dup2(err, STDERR_FILENO);
             ::close(pipeFds[0]);
             ::setenv("TARVO_PERSISTENT_DIR", home.c_str(), 1);
+            for (const std::string& e : env) {
+                const auto eq = e.find('=');
+                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
             std::vector<std::string> all{TARVO_EXE, "play"};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
@@ -170,7 +176,7 @@ Reference PlayThrough(const fs::path& home) {
     Reference ref;
     Child child(home, {"--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
     for (const std::string& line : child.Rest()) {
-        if (line.starts_with("stage 100 entered: coins ")) ref.start = std::stoll(line.substr(26));
+        if (line.starts_with("stage 100 entered: coins ")) ref.start = std::stoll(line.substr(25));
         if (auto s = ParseSpin(line)) ref.spins.push_back(*s);
     }
     EXPECT_EQ(child.Wait(), 0) << child.Err();
@@ -246,9 +252,13 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         std::optional<std::int64_t> entered;
         std::vector<SpinLine> resumed;
         std::optional<std::int64_t> runTotal;
+        std::int64_t won = wonAfter(*at); // the run's wins as the resumed run counts them
         for (const std::string& line : again.Rest()) {
-            if (line.starts_with("stage 100 entered: coins ")) entered = std::stoll(line.substr(26));
-            if (auto s = ParseSpin(line)) resumed.push_back(*s);
+            if (line.starts_with("stage 100 entered: coins ")) entered = std::stoll(line.substr(25));
+            if (auto s = ParseSpin(line)) {
+                resumed.push_back(*s);
+                if (s->free && !runTotal) won += s->win;
+            }
             static const std::regex end(R"(^  free spins end: \d+ spins won (\d+) .*)");
             std::smatch e;
             if (std::regex_match(line, e, end) && !runTotal) runTotal = std::stoll(e[1]);
@@ -259,11 +269,10 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         ASSERT_FALSE(resumed.empty());
         EXPECT_TRUE(resumed[0].free);
         EXPECT_EQ(resumed[0].of - resumed[0].k + 1, leftAfter(*at));
-        std::int64_t c = kept.coins, won = wonAfter(*at);
+        std::int64_t c = kept.coins;
         for (const SpinLine& s : resumed) {
             EXPECT_EQ(s.coins, c - s.stake + s.win) << "spin " << s.n;
             c = s.coins;
-            if (s.free && !runTotal.has_value()) won += s.win;
         }
         ASSERT_TRUE(runTotal) << "the resumed run did not end within 20 spins";
         EXPECT_EQ(*runTotal, won); // the wins before the kill and after it, each once
@@ -296,6 +305,38 @@ TEST_F(PlayCommand, AHomeFolderThatCannotBeMadeEndsTheCommandWithAnErrorNamingIt
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(child.Err().find(home.string()), std::string::npos) << child.Err();
+}
+
+// The data folder is the one the setting names.
+TEST_F(PlayCommand, TheDataFolderComesFromItsSetting) {
+    const fs::path data = scratch_.path / "data";
+    fs::create_directories(data);
+    Child child(scratch_.path / "home", {"--spins", "1"}, {}, {"TARVO_DATA_DIR=" + data.string()});
+    (void)child.Rest();
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(child.Err().find((data / "game_data.json").string()), std::string::npos) << child.Err();
+}
+
+// The player lives in the home folder: the next run comes back to the coins the last one ended with.
+TEST_F(PlayCommand, TheNextRunComesBackToThePlayerTheLastOneLeft) {
+    const fs::path home = scratch_.path / "home";
+    const auto lastCoins = [&](const std::vector<std::string>& args) {
+        Child child(home, args);
+        std::optional<std::int64_t> entered, left;
+        for (const std::string& line : child.Rest()) {
+            if (line.starts_with("stage 100 entered: coins ")) entered = std::stoll(line.substr(25));
+            if (line.starts_with("coins ")) left = std::stoll(line.substr(6));
+        }
+        EXPECT_EQ(child.Wait(), 0) << child.Err();
+        EXPECT_TRUE(entered && left);
+        return std::make_pair(entered.value_or(-1), left.value_or(-1));
+    };
+    const auto first = lastCoins({"--seed", "7", "--spins", "13"});
+    EXPECT_EQ(first.first, 500000); // a new player
+    const auto second = lastCoins({"--seed", "8", "--spins", "1"});
+    EXPECT_EQ(second.first, first.second);
 }
 
 } // namespace
