@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,6 @@
 #include "core/records/User.h"
 #include "core/records/UserStageData.h"
 #include "core/store/GlobalData.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "platform/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -151,10 +151,15 @@ TEST_F(StageSessionTest, SavesCarryTheRealTimeOrTheClockGiven) {
         o.homeDir = home_.string();
         StageSession s(o);
         ASSERT_TRUE(s.Enter());
-        const std::int64_t before = engine::Clock::UtcNowMs();
+        const auto now = [] {
+            return StageStateTime(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+        };
+        const std::string before = now();
         const std::string tm = savedTime(s);
-        // To the minute: the spin takes a few virtual seconds at most.
-        EXPECT_EQ(tm.substr(0, 16), StageStateTime(before).substr(0, 16));
+        EXPECT_LE(before, tm);
+        EXPECT_LE(tm, now());
     }
     std::filesystem::remove_all(home_);
     StageSession& s = Start(7);
