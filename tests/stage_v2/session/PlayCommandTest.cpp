@@ -339,4 +339,20 @@ TEST_F(PlayCommand, TheNextRunComesBackToThePlayerTheLastOneLeft) {
     EXPECT_EQ(second.first, first.second);
 }
 
+// A preferences file that cannot be written (here a folder in its place): the player is told the game
+// cannot save, and every spin asked is played.
+TEST_F(PlayCommand, AGameThatCannotSaveSaysSoAndPlaysOn) {
+    const fs::path home = scratch_.path / "home";
+    fs::create_directories(home / "prefs.db");
+    Child child(home, {"--seed", "7", "--spins", "25"});
+    const auto lines = child.Rest();
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return ParseSpin(l).has_value(); }),
+              25);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("the game cannot save now ("); }),
+              1)
+        << child.Err();
+}
+
 } // namespace
