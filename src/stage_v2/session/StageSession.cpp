@@ -66,7 +66,11 @@ engine::Result<void> StageSession::Enter() {
     engine::Application::SetPersistentDataPath(options_.homeDir);
     platform::Preferences::SetCurrent(
         std::make_unique<platform::Preferences>((std::filesystem::path(options_.homeDir) / "prefs.db").string()));
-    if (options_.clockUtcMs) engine::Clock::SetUtcMs(*options_.clockUtcMs);
+    // The clock starts at the given time or the real one, and moves with the frames from there: dates the
+    // game keeps agree with the virtual time that passes.
+    const auto realNow = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    engine::Clock::SetUtcMs(options_.clockUtcMs.value_or(realNow.count()));
 
     engine_ = std::make_unique<engine::Engine>();
     engine::RegisterPresentationComponents();

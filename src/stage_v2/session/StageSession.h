@@ -58,7 +58,7 @@ struct StageSessionOptions {
     // A returning player: the player and stage records kept in the home dir's preferences come back,
     // with the stage state saved there (a free-spin run in progress resumes).
     bool returning = false;
-    // The wall clock, fixed at this unix millisecond and moved by the frames; unset: the real date and time.
+    // Where the wall clock starts (unix milliseconds; unset: the real date and time); the frames move it.
     std::optional<std::int64_t> clockUtcMs;
 };
 

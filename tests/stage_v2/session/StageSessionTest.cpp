@@ -151,15 +151,16 @@ TEST_F(StageSessionTest, SavesCarryTheRealTimeOrTheClockGiven) {
         o.homeDir = home_.string();
         StageSession s(o);
         ASSERT_TRUE(s.Enter());
-        const auto now = [] {
-            return StageStateTime(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
-                                      .count());
+        const auto nowMs = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
         };
-        const std::string before = now();
+        const std::int64_t before = nowMs();
         const std::string tm = savedTime(s);
-        EXPECT_LE(before, tm);
-        EXPECT_LE(tm, now());
+        // From the real time on, moved by the virtual seconds of one spin.
+        EXPECT_LE(StageStateTime(before), tm);
+        EXPECT_LE(tm, StageStateTime(nowMs() + 60'000));
     }
     std::filesystem::remove_all(home_);
     StageSession& s = Start(7);
