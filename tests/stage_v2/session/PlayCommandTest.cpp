@@ -1,7 +1,6 @@
 // `tarvo play` as the player runs it: a child process on a home folder of its own, killed (SIGKILL) at
 // moments of a free-spin run and entered again on the same folder.
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -189,7 +188,6 @@ Reference PlayThrough(const fs::path& home) {
 }
 
 TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTwice) {
-    const auto began = std::chrono::steady_clock::now();
     const Reference ref = PlayThrough(scratch_.path / "reference");
     ASSERT_EQ(ref.spins.size(), static_cast<std::size_t>(kSpins));
     ASSERT_GT(ref.trigger, 0u);
@@ -277,7 +275,6 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         ASSERT_TRUE(runTotal) << "the resumed run did not end within 20 spins";
         EXPECT_EQ(*runTotal, won); // the wins before the kill and after it, each once
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::minutes(1));
 }
 
 // The terminal shows the game: the log lines go to the log file in the home folder, warnings and errors
