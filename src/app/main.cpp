@@ -2,18 +2,23 @@
 // plays a stage's math on every core and prints its figures.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <unistd.h>
 
+#include "app/RunLog.h"
 #include "app/SimReport.h"
 #include "app/SimRun.h"
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
+#include "engine/object/Application.h"
 #include "platform/Preferences.h"
+#include "server_link/ServerLinkComponents.h"
 #include "stage_v2/session/StageSession.h"
 
 namespace {
@@ -75,57 +80,77 @@ void Print(int n, const SpinReport& r, bool verbose) {
     std::printf("  saved: %s\n", r.savedState.empty() ? "(nothing)" : r.savedState.c_str());
 }
 
-int Play(int spins, bool autoPlay, int seed, bool quiet) {
+// What the player is told when the game cannot save, and when it saves again.
+void SaveNotice(std::string& shown, const std::string& failure) {
+    if (failure == shown) return;
+    if (failure.empty()) std::puts("the game saves again");
+    else if (shown.empty())
+        std::printf("the game cannot save now (%s); play goes on and it saves again when it can\n", failure.c_str());
+    shown = failure;
+}
+
+int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("tarvo-play-" + std::to_string(::getpid()));
+    // Each spin line goes out whole as its spin ends, also through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Tarvo::App::RunLog log(verbose);
+    // The player lives in the persistent folder and comes back to it in the next run.
+    const std::string home = engine::Application::PersistentDataPath();
+    std::error_code ec;
+    if (!fs::is_directory(home, ec)) {
+        std::fprintf(stderr, "tarvo play: the home folder %s cannot be used\n", home.c_str());
+        return 1;
+    }
+    const std::string logPath = (fs::path(home) / "tarvo.log").string();
+    if (const std::string failed = log.OpenFile(logPath); !failed.empty())
+        std::fprintf(stderr, "tarvo play: cannot write the log file %s (%s)\n", logPath.c_str(), failed.c_str());
+    // The store adds the error handler by this registration as it comes up; without it reports go nowhere.
+    Tarvo::Lib::RegisterServerLinkComponents();
     Tarvo::StageScene_v2::StageSessionOptions options;
-    options.dataDir = TARVO_DEFAULT_DATA_DIR;
-    options.homeDir = home.string();
+    options.dataDir = engine::Settings::DataDir();
+    options.homeDir = home;
     options.seed = seed;
+    options.returning = true;
+    Tarvo::StageScene_v2::StageSession session(options);
+    if (auto entered = session.Enter(); !entered) {
+        std::fprintf(stderr, "tarvo play: %s\n", entered.error().c_str());
+        return 1;
+    }
+    std::printf("stage 100 entered: coins %lld\n", static_cast<long long>(session.Coins()));
+    std::string saveShown;
+    SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
+    const bool progress = quiet && ::isatty(STDERR_FILENO);
+    const auto show = [&](int n, const SpinReport& r) {
+        if (!quiet) Print(n, r, true);
+        else if (progress) std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
+        SaveNotice(saveShown, r.saveFailure);
+    };
     int rc = 0;
-    {
-        Tarvo::StageScene_v2::StageSession session(options);
-        if (auto entered = session.Enter(); !entered) {
-            std::fprintf(stderr, "tarvo play: %s\n", entered.error().c_str());
+    if (autoPlay) {
+        if (auto all = session.Auto(spins, show); !all) {
+            std::fprintf(stderr, "tarvo play: %s\n", all.error().c_str());
             rc = 1;
-        } else {
-            std::printf("stage 100 entered: coins %lld\n", static_cast<long long>(session.Coins()));
-            const bool progress = quiet && ::isatty(STDERR_FILENO);
-            const auto show = [&](int n, const SpinReport& r) {
-                if (!quiet) Print(n, r, true);
-                else if (progress)
-                    std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
-            };
-            if (autoPlay) {
-                auto all = session.Auto(spins);
-                if (!all) {
-                    std::fprintf(stderr, "tarvo play: %s\n", all.error().c_str());
-                    rc = 1;
-                } else {
-                    for (std::size_t k = 0; k < all->size(); ++k) show(static_cast<int>(k + 1), (*all)[k]);
-                }
-            } else {
-                for (int n = 1; n <= spins; ++n) {
-                    auto r = session.Spin();
-                    if (!r) {
-                        std::fprintf(stderr, "tarvo play: spin %d: %s\n", n, r.error().c_str());
-                        rc = 1;
-                        break;
-                    }
-                    show(n, *r);
-                }
+        }
+    } else {
+        for (int n = 1; n <= spins; ++n) {
+            auto r = session.Spin();
+            if (!r) {
+                std::fprintf(stderr, "tarvo play: spin %d: %s\n", n, r.error().c_str());
+                rc = 1;
+                break;
             }
-            if (progress) std::fputs("\n", stderr);
-            // The acts of the whole session, each with how often it went.
-            std::map<int, int> counts;
-            for (int a : session.Acts()) ++counts[a];
-            std::string acts;
-            for (const auto& [act, n] : counts) acts += " " + std::to_string(act) + " x" + std::to_string(n);
-            std::printf("coins %lld; acts sent:%s\n", static_cast<long long>(session.Coins()), acts.c_str());
+            show(n, *r);
         }
     }
-    std::error_code ec;
-    fs::remove_all(home, ec);
+    if (progress) std::fputs("\n", stderr);
+    // The player leaves: the game goes to the background, which saves the player and the stage as they
+    // stand, so the next run comes back to them.
+    session.Engine().SetPaused(true);
+    SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
+    // The acts of the whole session, each with how often it went.
+    std::string acts;
+    for (const auto& [act, n] : session.ActCounts()) acts += " " + std::to_string(act) + " x" + std::to_string(n);
+    std::printf("coins %lld; acts sent:%s\n", static_cast<long long>(session.Coins()), acts.c_str());
     return rc;
 }
 
@@ -177,10 +202,12 @@ int main(int argc, char** argv) {
     int seed = 1;
     bool autoPlay = false;
     bool quiet = false;
+    bool verbose = false;
     play->add_option("--spins", spins, "spins to make")->check(CLI::Range(1, 1000000));
     play->add_option("--seed", seed, "seed of the game's random draws");
     play->add_flag("--auto", autoPlay, "spin in auto play");
     play->add_flag("--quiet", quiet, "print only the totals (and a progress line on a terminal)");
+    play->add_flag("--verbose", verbose, "show every line of the game's log on standard error");
 
     CLI::App* sim = app.add_subcommand("sim", "play a stage's math headless on every core and print its figures");
     Tarvo::Sim::SimRunOptions simOptions;
@@ -196,7 +223,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
     CLI11_PARSE(app, argc, argv);
-    if (*play) return Play(spins, autoPlay, seed, quiet);
+    if (*play) return Play(spins, autoPlay, seed, quiet, verbose);
     if (*sim) return Simulate(simOptions, json);
     return 0;
 }

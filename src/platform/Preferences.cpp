@@ -232,13 +232,29 @@ void Preferences::SetString(const std::string& key, const std::string& v) { Set(
 bool Preferences::Save() {
     std::string failure;
     bool ok = false;
+    bool recovered = false;
+    bool news = false;
     {
         std::lock_guard lock(mutex_);
         ok = SaveLocked(failure);
+        recovered = ok && !saveFailure_.empty();
+        news = !ok && failure != saveFailure_;
+        saveFailure_ = ok ? std::string() : failure;
     }
     // Logged once the lock is free: a log listener may itself write preferences.
-    if (!ok) engine::Log::Error(failure);
+    if (news) engine::Log::Warning(failure + "; the changes stay pending for the next save");
+    if (recovered) engine::Log::Info("preferences: " + path_ + " saved again");
     return ok;
+}
+
+std::string Preferences::SaveFailure() const {
+    std::lock_guard lock(mutex_);
+    return saveFailure_;
+}
+
+void Preferences::FailSavesForTest(std::string reason) {
+    std::lock_guard lock(mutex_);
+    saveFault_ = std::move(reason);
 }
 
 bool Preferences::SaveLocked(std::string& failure) {
@@ -257,6 +273,10 @@ bool Preferences::SaveLocked(std::string& failure) {
     };
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) return fail("begin");
     if (clearAll_ && !Exec(db_, "DELETE FROM prefs", error)) return fail("delete all");
+    if (!saveFault_.empty()) {
+        error = saveFault_;
+        return fail("write");
+    }
 
     // A key is matched by the bytes it is read back as, whatever its stored kind (a file written
     // elsewhere may hold it as text), so every row that reads as the key goes before its new value.

@@ -46,14 +46,20 @@ public:
     [[nodiscard]] std::string GetString(const std::string& key, const std::string& def = "") const;
     void SetString(const std::string& key, const std::string& v);
 
-    // Writes every change in one transaction; false (and a logged error) when the write fails. Changes that
-    // failed to write stay pending and go with the next Save.
+    // Writes every change in one transaction; false when the write fails (a full disk, a folder gone).
+    // Changes that failed to write stay pending and go with the next Save. A failed save is something to
+    // tell the player, not a fault of the game: it is logged as a warning, once per reason, and the
+    // next save that works is logged too.
     bool Save();
+    // Why the last save failed; empty when it worked or none was made.
+    [[nodiscard]] std::string SaveFailure() const;
 
     [[nodiscard]] const std::string& Path() const { return path_; }
 
     // Tests only: called inside every save, between the writes and the commit (the kill-during-save test).
     static void SetInsideSaveHook(void (*hook)());
+    // Tests only: while `reason` is not empty every save of this store fails with it, as on a full disk.
+    void FailSavesForTest(std::string reason);
 
 private:
     // Save under the held lock; on failure `failure` tells what went wrong.
@@ -74,6 +80,8 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_; // keys set or deleted since the last save
     bool clearAll_ = false;       // DeleteAll since the last save
+    std::string saveFailure_;     // why the last save failed
+    std::string saveFault_;       // FailSavesForTest
 };
 
 } // namespace platform

@@ -237,7 +237,7 @@ TEST_F(PreferencesTest, UnusablePathKeepsPreferencesInMemoryAndSaveReportsFailur
     p.SetInt("a", 1);
     EXPECT_EQ(p.GetInt("a"), 1);
     EXPECT_FALSE(p.Save());
-    EXPECT_TRUE(capture.Contains(engine::LogType::Error, "cannot save"));
+    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "cannot save"));
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_TRUE(AsideFiles().empty());
 }
@@ -363,8 +363,8 @@ TEST_F(PreferencesTest, KillInsideASaveLeavesTheLastSavedStateReadable) {
 
 namespace {
 
-// The error channel listens to the log and itself writes preferences (the maintenance mark): a failed
-// save must not hold the lock while it reports.
+// A log listener may itself write preferences (the error channel's maintenance mark): a failed save must
+// not hold the lock while it logs.
 TEST_F(PreferencesTest, AFailedSaveReportsWithTheLockFree) {
     Preferences prefs(path_);
     prefs.SetString("a", "1");
@@ -374,7 +374,7 @@ TEST_F(PreferencesTest, AFailedSaveReportsWithTheLockFree) {
     prefs.SetString("b", "2");
     int heard = 0;
     const auto hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
-        if (type != engine::LogType::Error || text.find("preferences") == std::string::npos) return;
+        if (type != engine::LogType::Warning || text.find("preferences") == std::string::npos) return;
         ++heard;
         prefs.SetString("maintenance", "1");
     });
@@ -384,6 +384,48 @@ TEST_F(PreferencesTest, AFailedSaveReportsWithTheLockFree) {
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(prefs.GetString("maintenance", ""), "1");
     fs::create_directories(dir_);
+}
+
+} // namespace
+
+namespace {
+
+// A full disk: the save fails with a warning (no error line for the game to stop on), keeps what it could
+// not write, and the next save once there is room writes all of it.
+TEST_F(PreferencesTest, AFailedSaveIsAWarningAndTheNextSaveThatWorksWritesEverything) {
+    Preferences prefs(path_);
+    prefs.SetString("coins", "100");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.SaveFailure(), "");
+
+    prefs.FailSavesForTest("database or disk is full");
+    prefs.SetString("coins", "90");
+    prefs.SetInt("spins", 1);
+    {
+        engine::LogCapture capture;
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_FALSE(prefs.Save()); // the same reason is logged once
+        EXPECT_EQ(capture.Count(engine::LogType::Error), 0);
+        EXPECT_EQ(capture.Count(engine::LogType::Warning), 1);
+        EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "database or disk is full"));
+    }
+    EXPECT_NE(prefs.SaveFailure().find("database or disk is full"), std::string::npos);
+    {
+        Preferences onDisk(path_);
+        EXPECT_EQ(onDisk.GetString("coins"), "100"); // the last save that worked, whole
+        EXPECT_FALSE(onDisk.HasKey("spins"));
+    }
+
+    prefs.FailSavesForTest("");
+    {
+        engine::LogCapture capture;
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_TRUE(capture.Contains(engine::LogType::Log, "saved again"));
+    }
+    EXPECT_EQ(prefs.SaveFailure(), "");
+    Preferences onDisk(path_);
+    EXPECT_EQ(onDisk.GetString("coins"), "90");
+    EXPECT_EQ(onDisk.GetInt("spins"), 1);
 }
 
 } // namespace

@@ -60,12 +60,19 @@ StageSession::~StageSession() {
 
 engine::Result<void> StageSession::Enter() {
     const std::filesystem::path data(options_.dataDir);
-    std::filesystem::create_directories(options_.homeDir);
+    std::error_code made;
+    std::filesystem::create_directories(options_.homeDir, made);
+    if (made) return engine::Error{"cannot create the home folder " + options_.homeDir + ": " + made.message()};
     engine::Application::SetPersistentDataPath(options_.homeDir);
     platform::Preferences::SetCurrent(
         std::make_unique<platform::Preferences>((std::filesystem::path(options_.homeDir) / "prefs.db").string()));
-    // Virtual time from a fixed day, so a seed replays the same session.
-    engine::Clock::SetUtc(2026, 12, 27, 12, 0, 0);
+    // The clock starts at the given time or the real one, and moves with the frames from there: dates the
+    // game keeps agree with the virtual time that passes. The real time starts on its whole second, so the
+    // generator's forcing source (seeded from the clock's millisecond) repeats with the seed.
+    const auto realNow = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    engine::Clock::SetUtcMs(options_.clockUtcMs.value_or(
+        std::chrono::duration_cast<std::chrono::milliseconds>(realNow).count()));
 
     engine_ = std::make_unique<engine::Engine>();
     engine::RegisterPresentationComponents();
@@ -117,6 +124,7 @@ engine::Result<void> StageSession::Enter() {
         Lib::GlobalData* g = Lib::GlobalData::Instance();
         if (!g) return;
         acts_.push_back(g->actID);
+        ++actCounts_[g->actID];
         SpinReport* r = Open();
         if (!r) return;
         r->acts.push_back(g->actID);
@@ -193,8 +201,8 @@ std::string StageSession::SavedState() const {
 }
 
 SpinReport* StageSession::Open() {
-    if (spins_.empty() || closed_.back()) return nullptr;
-    return &spins_.back();
+    if (pending_.empty() || pending_.back().closed) return nullptr;
+    return &pending_.back().report;
 }
 
 void StageSession::OnSpinStart() {
@@ -212,13 +220,12 @@ void StageSession::OnSpinStart() {
     r.fsMax = hub->fsMax;
     r.tapped = tapping_;
     // The spin before ends here; its coins are the ones before this spin's stake.
-    if (SpinReport* before = Open()) Close(*before, Coins() + r.stake);
-    spins_.push_back(std::move(r));
-    closed_.push_back(false);
-    endsAtStart_.push_back(cycleEnds_);
+    if (!pending_.empty() && !pending_.back().closed) Close(pending_.back(), Coins() + r.stake);
+    pending_.push_back(Pending{std::move(r), false, cycleEnds_});
 }
 
-void StageSession::Close(SpinReport& r, std::int64_t coins) {
+void StageSession::Close(Pending& p, std::int64_t coins) {
+    SpinReport& r = p.report;
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     r.coins = coins;
     r.win = gd ? gd->lastWin : 0;
@@ -236,25 +243,29 @@ void StageSession::Close(SpinReport& r, std::int64_t coins) {
         }
     }
     r.savedState = SavedState();
-    closed_.back() = true;
+    r.saveFailure = platform::Preferences::Current().SaveFailure();
+    p.closed = true;
 }
 
-engine::Result<SpinReport> StageSession::Follow(std::size_t index, int maxFrames) {
+engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
     // The spin ends when the next one starts, or once it was presented, its queue ran out, its coins were
     // counted in and the bar takes the next tap.
-    while (!closed_[index]) {
-        if (index + 1 == spins_.size() && cycleEnds_ > endsAtStart_[index] && CycleDone()) {
-            Close(spins_[index], Coins());
+    Pending& p = pending_.front();
+    while (!p.closed) {
+        if (pending_.size() == 1 && cycleEnds_ > p.endsAtStart && CycleDone()) {
+            Close(p, Coins());
             break;
         }
-        if (spins_[index].frames >= maxFrames)
+        if (p.report.frames >= maxFrames)
             return engine::Error{"the spin did not end within " + std::to_string(maxFrames) + " frames (" +
                                  CycleState() + ")"};
+        if (stopAuto) StopAutoPlay();
         engine_->Step();
-        ++spins_[index].frames;
+        ++p.report.frames;
     }
-    reported_ = index + 1;
-    return spins_[index];
+    SpinReport r = std::move(p.report);
+    pending_.pop_front();
+    return r;
 }
 
 std::string StageSession::CycleState() const {
@@ -294,38 +305,53 @@ bool StageSession::ReadyToSpin() const {
 engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
     // A spin that the stage started by itself comes first; otherwise a player taps once the bar takes a tap.
     int waited = 0;
-    while (reported_ == spins_.size() && !ReadyToSpin()) {
+    while (pending_.empty() && !ReadyToSpin()) {
         if (++waited > maxFrames)
             return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) + " frames"};
         engine_->Step();
     }
-    if (reported_ == spins_.size()) {
+    if (pending_.empty()) {
         tapping_ = true;
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
         tapping_ = false;
-        if (reported_ == spins_.size()) return engine::Error{"the tap on the spin button started no spin"};
-        spins_[reported_].frames += waited + 1;
+        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin"};
+        pending_.front().report.frames += waited + 1;
     }
-    return Follow(reported_, maxFrames);
+    return Follow(maxFrames);
+}
+
+void StageSession::StopAutoPlay() {
+    StageSceneData* hub = Hub();
+    if (!hub || !Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto)) return;
+    // The player taps stop while the last spin runs, until auto play took it (a big win holds the bar).
+    engine_->input().TapObject("SpinBar/Stop");
 }
 
 engine::Result<std::vector<SpinReport>> StageSession::Auto(int spins, int maxFramesPerSpin) {
     std::vector<SpinReport> reports;
+    auto played = Auto(
+        spins, [&](int, const SpinReport& r) { reports.push_back(r); }, maxFramesPerSpin);
+    if (!played) return engine::Error{played.error()};
+    return reports;
+}
+
+engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int maxFramesPerSpin) {
     StageSceneData* hub = Hub();
     auto* bar = hub ? dynamic_cast<SpinBar*>(hub->spinBar.get()) : nullptr;
     if (!bar) return engine::Error{"the stage has no spin bar"};
-    while (static_cast<int>(reports.size()) < spins) {
-        if (reported_ == spins_.size()) {
+    int reported = 0;
+    while (reported < spins) {
+        if (pending_.empty()) {
             int waited = 0;
-            while (reported_ == spins_.size() && !ReadyToSpin()) {
+            while (pending_.empty() && !ReadyToSpin()) {
                 if (++waited > maxFramesPerSpin) return engine::Error{"the bar did not come back for auto play"};
                 engine_->Step();
             }
         }
-        if (reported_ == spins_.size()) {
+        if (pending_.empty()) {
             // The smallest auto count that covers what is left, else the largest.
-            const int left = spins - static_cast<int>(reports.size());
+            const int left = spins - reported;
             std::size_t choice = 0;
             while (choice + 1 < bar->autoValue.size() && bar->autoValue[choice] < left) ++choice;
             engine_->input().TapObject("SpinBar/Auto");
@@ -335,19 +361,19 @@ engine::Result<std::vector<SpinReport>> StageSession::Auto(int spins, int maxFra
             if (!Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto))
                 return engine::Error{"the auto menu did not start auto play"};
             int frames = 0;
-            while (reported_ == spins_.size()) {
+            while (pending_.empty()) {
                 if (++frames > maxFramesPerSpin) return engine::Error{"auto play started no spin"};
                 engine_->Step();
             }
         }
         // One report per spin: from its start to the next one's, or to the end of the auto run.
-        while (static_cast<int>(reports.size()) < spins && reported_ < spins_.size()) {
-            auto r = Follow(reported_, maxFramesPerSpin);
+        while (reported < spins && !pending_.empty()) {
+            auto r = Follow(maxFramesPerSpin, reported + 1 == spins);
             if (!r) return engine::Error{"an auto spin did not end: " + r.error()};
-            reports.push_back(std::move(*r));
+            each(++reported, *r);
         }
     }
-    return reports;
+    return {};
 }
 
 } // namespace Tarvo::StageScene_v2

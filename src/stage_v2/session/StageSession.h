@@ -5,6 +5,9 @@
 // cycle ends (the reels stopped, the wins counted and the spin bar ready again).
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +44,9 @@ struct SpinReport {
     std::optional<FreeSpinResult> fsEnd;
     bool respinNext = false; // this spin's result gives a respin
     bool tapped = false;     // started by a tap (else by the stage itself or by auto play)
+    // Why the game's last save failed, as the spin ended; empty while saving works. What could not be
+    // saved stays pending and goes with the next save that works.
+    std::string saveFailure;
 };
 
 struct StageSessionOptions {
@@ -52,6 +58,8 @@ struct StageSessionOptions {
     // A returning player: the player and stage records kept in the home dir's preferences come back,
     // with the stage state saved there (a free-spin run in progress resumes).
     bool returning = false;
+    // Where the wall clock starts (unix milliseconds; unset: the real date and time); the frames move it.
+    std::optional<std::int64_t> clockUtcMs;
 };
 
 class StageSession {
@@ -66,21 +74,36 @@ public:
     // One spin: a tap on the spin button, or the spin that the stage starts by itself (free spins,
     // respins). It ends when the next spin starts or the cycle has come to rest.
     engine::Result<SpinReport> Spin(int maxFrames = 60 * 60);
-    // Auto play: a tap on the auto button, then `spins` spins (free spins and respins count).
+    // Auto play: a tap on the auto button, then `spins` spins (free spins and respins count). Auto play
+    // is stopped as the last of them starts, so no spin is played beyond the count.
     engine::Result<std::vector<SpinReport>> Auto(int spins, int maxFramesPerSpin = 60 * 60);
+    // The same, handing each report (numbered from 1) to `each` as its spin ends and keeping none.
+    using ReportSink = std::function<void(int, const SpinReport&)>;
+    engine::Result<void> Auto(int spins, const ReportSink& each, int maxFramesPerSpin = 60 * 60);
 
     [[nodiscard]] std::int64_t Coins() const;
     [[nodiscard]] StageSceneData* Hub() const;
     [[nodiscard]] engine::Engine& Engine() { return *engine_; }
-    // Acts sent on the bus since the session entered.
+    // Acts sent on the bus since the session entered, and how often each went.
     [[nodiscard]] const std::vector<int>& Acts() const { return acts_; }
+    [[nodiscard]] const std::map<int, std::int64_t>& ActCounts() const { return actCounts_; }
     [[nodiscard]] std::string SavedState() const;
 
 private:
+    // A spin from its start until it was handed out.
+    struct Pending {
+        SpinReport report;
+        bool closed = false;
+        int endsAtStart = 0; // cycleEnds_ as it started
+    };
+
     void OnSpinStart();
-    void Close(SpinReport& r, std::int64_t coins);
+    void Close(Pending& p, std::int64_t coins);
     [[nodiscard]] SpinReport* Open();
-    engine::Result<SpinReport> Follow(std::size_t index, int maxFrames);
+    // Follows the oldest spin not handed out until it ends, and hands it out; with `stopAuto` auto play is
+    // stopped meanwhile, so it starts no further spin.
+    engine::Result<SpinReport> Follow(int maxFrames, bool stopAuto = false);
+    void StopAutoPlay();
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
@@ -88,13 +111,12 @@ private:
     StageSessionOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<int> acts_;
+    std::map<int, std::int64_t> actCounts_;
     int cycleEnds_ = 0;
     int spinsStarted_ = 0;
-    // Every spin since the session entered; the last one is open until the next starts or the cycle rests.
-    std::vector<SpinReport> spins_;
-    std::vector<bool> closed_;
-    std::vector<int> endsAtStart_; // cycleEnds_ as each spin started
-    std::size_t reported_ = 0;     // spins handed out by Spin and Auto
+    // The spins not handed out yet, oldest first; the last one is open until the next starts or the cycle
+    // rests. A spin is dropped once Spin or Auto handed it out, so a session of any length stays small.
+    std::deque<Pending> pending_;
     bool tapping_ = false;
 };
 

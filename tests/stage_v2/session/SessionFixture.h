@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/base/Clock.h"
 #include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2::testing {
@@ -35,11 +36,16 @@ protected:
         o.homeDir = home_.string();
         o.seed = seed;
         o.returning = returning;
+        o.clockUtcMs = kDay;
         session_ = std::make_unique<StageSession>(o);
         auto entered = session_->Enter();
         EXPECT_TRUE(entered) << entered.error();
         return *session_;
     }
+
+    // The tests' own day, so a seed replays the same session.
+    static inline const std::int64_t kDay = engine::Clock::ToUnixMs(
+        engine::DateTime{.year = 2026, .month = 12, .day = 27, .hour = 12});
 
     std::filesystem::path home_;
     std::unique_ptr<StageSession> session_;

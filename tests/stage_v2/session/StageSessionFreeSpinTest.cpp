@@ -15,6 +15,7 @@
 
 #include "core/base/FlagWord.h"
 #include "core/errors/ErrorCapture.h"
+#include "core/records/User.h"
 #include "core/records/UserStageData.h"
 #include "core/text/UtilString.h"
 #include "engine/object/GameObject.h"
@@ -165,6 +166,53 @@ TEST_F(StageSessionFreeSpin, TheRespinSymbolGivesOneFreeRespin) {
     EXPECT_TRUE(after->tapped);
     EXPECT_EQ(after->kind, Kind::Normal);
     EXPECT_EQ(after->stake, 10);
+}
+
+// A run is on the device from its start, in one save with the coins of that moment: a process killed
+// anywhere in the run comes back into it, with no coin lost or paid twice.
+TEST_F(StageSessionFreeSpin, ARunIsOnTheDeviceFromItsStartAndAKilledProcessComesBackIntoIt) {
+    StageSession& first = Start(kSeed);
+    const SpinReport trigger = SpinUntil(first, [](const SpinReport& r) { return r.fsWon > 0; }).back();
+    ASSERT_EQ(trigger.fsWon, 8);
+    // The next free spins run; a kill now leaves the file as it is.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(first.Spin());
+    const auto saved = StoredState();
+    ASSERT_TRUE(saved.is_object());
+    ASSERT_TRUE(saved["fs"].is_object()) << saved.dump();
+    EXPECT_EQ(saved["fs"]["cnt"], 8);
+    EXPECT_EQ(saved["fs"]["max"], 8);
+    EXPECT_EQ(saved["fs"]["co"], 0);
+    const std::filesystem::path kept = home_.string() + "-kept.db";
+    std::filesystem::copy_file(home_ / "prefs.db", kept, std::filesystem::copy_options::overwrite_existing);
+    session_.reset();
+    std::filesystem::rename(kept, home_ / "prefs.db");
+
+    StageSession& s = Start(kSeed + 1, true);
+    StageSceneData& hub = *s.Hub();
+    EXPECT_EQ(s.Coins(), trigger.coins); // the settled spins, the trigger's win with them
+    EXPECT_TRUE(Lib::HasFlag(hub.enumStageState, SS::Es_FS));
+    EXPECT_EQ(hub.fsCnt, 8);
+    EXPECT_EQ(hub.fsTotalMoney, 0);
+    std::int64_t coins = trigger.coins, won = 0;
+    std::optional<FreeSpinResult> end;
+    for (int k = 0; k < 40 && !end; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << r.error();
+        ASSERT_EQ(r->kind, Kind::Free) << k;
+        EXPECT_EQ(r->coins, coins + r->win);
+        coins = r->coins;
+        won += r->win;
+        end = r->fsEnd;
+    }
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->total, won);
+    // Once it ended the device keeps its wins and no longer the run: a kill now does not play it again.
+    const auto after = StoredState();
+    EXPECT_TRUE(after["fs"].is_null()) << after.dump();
+    platform::Preferences onDisk((home_ / "prefs.db").string());
+    const auto user = Lib::User::Load(0, onDisk);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->uInfo.coin, coins);
 }
 
 // A run that the player left with spins to go comes back as free spins where it stood.

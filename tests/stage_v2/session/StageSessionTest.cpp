@@ -1,5 +1,8 @@
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,10 +10,14 @@
 
 #include <unistd.h>
 
+#include "core/base/FlagWord.h"
 #include "core/records/User.h"
 #include "core/records/UserStageData.h"
+#include "core/store/GlobalData.h"
+#include "engine/base/Log.h"
 #include "platform/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/data/StageState.h"
 #include "stage_v2/session/SessionFixture.h"
 #include "stage_v2/session/StageSession.h"
 
@@ -103,7 +110,9 @@ TEST_F(StageSessionTest, AutoPlayFromTheMenuSpinsOnItsOwn) {
         EXPECT_EQ(r.coins, coins - r.stake + r.win);
         coins = r.coins;
     }
-    EXPECT_EQ(s.Coins(), coins - 10); // the next auto spin has started and paid its stake
+    // Auto play stops with the last spin asked: no further spin has paid a stake.
+    EXPECT_EQ(s.Coins(), coins);
+    EXPECT_FALSE(Lib::HasFlag(s.Hub()->enumStageState, EnumStageSceneState::Es_Auto));
 }
 
 TEST_F(StageSessionTest, AMissingStageFileIsAnErrorNamingIt) {
@@ -114,6 +123,86 @@ TEST_F(StageSessionTest, AMissingStageFileIsAnErrorNamingIt) {
     auto entered = s.Enter();
     ASSERT_FALSE(entered);
     EXPECT_NE(entered.error().find("game_data.json"), std::string::npos) << entered.error();
+}
+
+TEST_F(StageSessionTest, AHomeFolderThatCannotBeMadeIsAnErrorNamingIt) {
+    std::filesystem::create_directories(home_);
+    std::ofstream(home_ / "file") << "in the way";
+    StageSessionOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.homeDir = (home_ / "file" / "home").string();
+    StageSession s(o);
+    auto entered = s.Enter();
+    ASSERT_FALSE(entered);
+    EXPECT_NE(entered.error().find(o.homeDir), std::string::npos) << entered.error();
+}
+
+// The saved records carry the real date and time, unless the session is given its own clock.
+TEST_F(StageSessionTest, SavesCarryTheRealTimeOrTheClockGiven) {
+    const auto savedTime = [](StageSession& s) {
+        auto r = s.Spin();
+        EXPECT_TRUE(r) << r.error();
+        const auto state = nlohmann::json::parse(r ? r->savedState : std::string(), nullptr, false);
+        return state.is_object() ? state.value("tm", std::string()) : std::string();
+    };
+    {
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        StageSession s(o);
+        ASSERT_TRUE(s.Enter());
+        const auto nowMs = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+        const std::int64_t before = nowMs();
+        const std::string tm = savedTime(s);
+        // From the real time on, moved by the virtual seconds of one spin.
+        EXPECT_LE(StageStateTime(before), tm);
+        EXPECT_LE(tm, StageStateTime(nowMs() + 60'000));
+    }
+    std::filesystem::remove_all(home_);
+    StageSession& s = Start(7);
+    EXPECT_EQ(savedTime(s).substr(0, 13), "2026-12-27T12");
+}
+
+// A full disk: the game tells that it cannot save and plays on; once there is room it saves again, and
+// what it saves is the whole state of that moment.
+TEST_F(StageSessionTest, AFailingSaveIsToldAndPlayGoesOnUntilItSavesAgain) {
+    StageSession& s = Start(7);
+    platform::Preferences& prefs = platform::Preferences::Current();
+    const std::string stored = prefs.GetString(Lib::User::PrefsKey(0));
+    prefs.FailSavesForTest("database or disk is full");
+    engine::LogCapture log;
+    int told = 0;
+    for (int k = 1; k <= 30; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k << ": " << r.error();
+        if (!r->saveFailure.empty()) ++told;
+        if (!r->saveFailure.empty()) EXPECT_NE(r->saveFailure.find("disk is full"), std::string::npos);
+    }
+    EXPECT_GT(told, 0);                              // settled batches tried to save
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0); // nothing for the stage to stop on
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "disk is full"));
+    EXPECT_TRUE(Lib::GlobalData::Instance()->maintenanceStage.empty()); // the stage was not closed
+    {
+        platform::Preferences onDisk((home_ / "prefs.db").string());
+        EXPECT_EQ(onDisk.GetString(Lib::User::PrefsKey(0)), stored); // nothing half written
+    }
+
+    prefs.FailSavesForTest("");
+    std::optional<SpinReport> saved;
+    for (int k = 1; k <= 30 && !saved; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << r.error();
+        if (r->saveFailure.empty()) saved = *r;
+    }
+    ASSERT_TRUE(saved) << "no save worked again";
+    platform::Preferences onDisk((home_ / "prefs.db").string());
+    auto user = Lib::User::Load(0, onDisk);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->uInfo.coin, saved->coins);
 }
 
 } // namespace

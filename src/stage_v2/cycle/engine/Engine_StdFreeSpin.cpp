@@ -43,6 +43,14 @@ void PlayAll(const std::vector<engine::Ref<engine::Animator>>& animators, const 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
 }
+
+// A run that starts or ends goes to the device at once, in one save with the player's coins of that
+// moment: a process that dies during the run comes back into it, one that dies after it does not play
+// it again, and nothing is paid twice.
+void SaveRunChange(Lib::GlobalData* gd) {
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    if (gd) gd->SerializeUserData();
+}
 } // namespace
 
 bool Engine_Std::SelectScatter() const {
@@ -89,7 +97,7 @@ void Engine_Std::EvScNg_PlayScatterEn() {
     ShowAll(FSObject, true);
     SetFreeSpinData();
     EventBag::Invoke(EnumEvent::EvGn_Gen);
-    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    SaveRunChange(gData());
 }
 
 void Engine_Std::FreeSpin() {
@@ -97,6 +105,7 @@ void Engine_Std::FreeSpin() {
     if (!sd || SelectScatter()) return; // the choice and the scatter's end handle it
     SendAct(kActSettleBatch);           // the open batch is settled before free spins
     sd->enumStageState |= SS::Es_Play;
+    bool starts = false;
     if (!HasFlag(sd->enumStageState, SS::Es_FS)) {
         sd->enumStageState |= SS::Es_FS;
         sd->nextState |= SS::Es_FS;
@@ -106,11 +115,12 @@ void Engine_Std::FreeSpin() {
             StartCoroutine(ChangeFreeSpin(false));
             SetFreeSpinData();
             EventBag::Invoke(EnumEvent::EvGn_Gen);
-            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+            starts = true;
         }
     }
     sd->fsHitCnt = 0;
     sd->fsSpinCnt = 0;
+    if (starts) SaveRunChange(gData());
 }
 
 void Engine_Std::FsSelect(int index) {
@@ -267,9 +277,11 @@ void Engine_Std::CloseFreeSpin() {
         ActionEnQueue(next ? Action::SpinStart : Action::CycleEnd);
     }
     gd->evTop_CoinChange = static_cast<float>(sd->fsTotalMoney);
+    const bool counting = sd->jsonRule_Engine.rule.bonusFS.totalMoney; // its count-up pays the total later
     sd->fsMoney = 0;
     sd->fsTotalMoney = 0;
     sd->enumStageState |= SS::Es_Play;
+    if (!counting) SaveRunChange(gd);
     StartCoroutine(WaitAndRunNext(autoWaitTime));
 }
 

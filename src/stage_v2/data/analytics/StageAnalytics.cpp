@@ -230,7 +230,11 @@ void StageAnalytics::SendLog(const std::string& text) const {
     if (!gd_) return;
     const auto* handler = gd_->gameObject()->GetComponent<Lib::ErrorHandlerCor>();
     if (!handler || !handler->udpLogClient()) return;
-    handler->udpLogClient()->SendTo(Lib::GlobalData::gamelogUrl(), Lib::GlobalData::gamelogPort(), text);
+    // A game data without a collector (no address, port 0) drops the lines quietly.
+    const std::string url = Lib::GlobalData::gamelogUrl();
+    const int port = Lib::GlobalData::gamelogPort();
+    if (url.empty() || port <= 0 || port > 65535) return;
+    handler->udpLogClient()->SendTo(url, port, text);
 }
 
 void StageAnalytics::SendFSUdpAnalytics() {

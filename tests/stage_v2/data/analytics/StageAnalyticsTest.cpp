@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/TextModule.h"
+#include "engine/base/Log.h"
 #include "engine/object/Application.h"
 #include "platform/AnalyticsAuthService.h"
 #include "platform/Reachability.h"
@@ -313,6 +314,24 @@ TEST_F(StageAnalyticsTest, WithoutARecorderLinesGoToTheGameLogCollector) {
     StageAnalytics(*sd).SendFSUdpAnalytics();
     ASSERT_TRUE(collector.WaitFor(1, 3000ms));
     EXPECT_EQ(collector.Texts()[0].rfind(R"({"type":"fs2","build":"lr","aid":")" + Aid(), 0), 0u);
+    Lib::GlobalData::ResetCollectors();
+}
+
+TEST_F(StageAnalyticsTest, WithoutACollectorLinesAreDroppedQuietly) {
+    gd().gameObject()->AddComponent<Lib::ErrorHandlerCor>();
+    sd->reports.sendLog = nullptr;
+    const struct {
+        const char* url;
+        int port;
+    } collectors[] = {{"", 0}, {"127.0.0.1", 0}, {"", 12345}};
+    for (const auto& c : collectors) {
+        Lib::GlobalData::SetGamelogUrl(c.url);
+        Lib::GlobalData::SetGamelogPort(c.port);
+        engine::LogCapture log;
+        sd->udpAnalyticsData.fsSpin = 2;
+        StageAnalytics(*sd).SendFSUdpAnalytics();
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 0) << "\"" << c.url << "\":" << c.port;
+    }
     Lib::GlobalData::ResetCollectors();
 }
 

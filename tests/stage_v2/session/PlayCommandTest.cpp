@@ -1,0 +1,355 @@
+// `tarvo play` as the player runs it: a child process on a home folder of its own, killed (SIGKILL) at
+// moments of a free-spin run and entered again on the same folder.
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/records/User.h"
+#include "core/records/UserStageData.h"
+#include "platform/Preferences.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Seed 123 brings three scatters on spin 30: a run of 8 free spins that a retrigger makes 16.
+constexpr int kSeed = 123;
+constexpr int kSpins = 60;
+
+// One line of a spin as the command prints it.
+struct SpinLine {
+    int n = 0;
+    bool free = false;
+    int k = 0, of = 0; // free spin k of `of`
+    std::int64_t stake = 0, win = 0, coins = 0;
+};
+
+std::optional<SpinLine> ParseSpin(const std::string& line) {
+    static const std::regex re(
+        R"(^spin (\d+): (free spin (\d+) of (\d+), |respin, )?stake (-?\d+), win (-?\d+), coins (-?\d+), frames \d+$)");
+    std::smatch m;
+    if (!std::regex_match(line, m, re)) return std::nullopt;
+    SpinLine s;
+    s.n = std::stoi(m[1]);
+    s.free = m[3].matched;
+    if (s.free) {
+        s.k = std::stoi(m[3]);
+        s.of = std::stoi(m[4]);
+    }
+    s.stake = std::stoll(m[5]);
+    s.win = std::stoll(m[6]);
+    s.coins = std::stoll(m[7]);
+    return s;
+}
+
+// A `tarvo play` child with its standard output on a pipe and its standard error in a file.
+class Child {
+public:
+    // `env`: settings of this run, as NAME=value.
+    Child(const fs::path& home, const std::vector<std::string>& args, const fs::path& errFile = {},
+          const std::vector<std::string>& env = {})
+        : errPath_(errFile.empty() ? home.string() + ".stderr" : errFile.string()) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(pipeFds[1], STDOUT_FILENO);
+            const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) ::dup2(err, STDERR_FILENO);
+            ::close(pipeFds[0]);
+            ::setenv("TARVO_PERSISTENT_DIR", home.c_str(), 1);
+            for (const std::string& e : env) {
+                const auto eq = e.find('=');
+                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
+            std::vector<std::string> all{TARVO_EXE, "play"};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& a : all) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(TARVO_EXE, argv.data());
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        out_ = pipeFds[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            (void)Wait();
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The next whole line of standard output; nothing once it ended.
+    std::optional<std::string> Line() {
+        for (;;) {
+            if (const auto nl = buf_.find('\n'); nl != std::string::npos) {
+                std::string line = buf_.substr(0, nl);
+                buf_.erase(0, nl + 1);
+                return line;
+            }
+            char chunk[4096];
+            const ssize_t n = ::read(out_, chunk, sizeof chunk);
+            if (n <= 0) return std::nullopt;
+            buf_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    std::vector<std::string> Rest() {
+        std::vector<std::string> lines;
+        while (auto l = Line()) lines.push_back(*l);
+        return lines;
+    }
+    void Kill() { ::kill(pid_, SIGKILL); }
+    // The wait status.
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return status;
+    }
+    std::string Err() const {
+        std::ifstream in(errPath_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+private:
+    std::string errPath_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool waited_ = false;
+    std::string buf_;
+};
+
+struct Stored {
+    std::int64_t coins = 0;
+    nlohmann::json fs; // the saved free-spin state, null when none
+};
+
+Stored ReadStored(const fs::path& home) {
+    platform::Preferences prefs((home / "prefs.db").string());
+    Stored s;
+    if (auto user = Tarvo::Lib::User::Load(0, prefs)) s.coins = user->uInfo.coin;
+    const auto record = nlohmann::json::parse(prefs.GetString(Tarvo::Lib::UserStageData::PrefsKey(100)), nullptr,
+                                              false);
+    if (record.is_object()) {
+        const auto state = nlohmann::json::parse(record["rClass"][0].value("sState", std::string()), nullptr, false);
+        if (state.is_object() && state.contains("fs")) s.fs = state["fs"];
+    }
+    return s;
+}
+
+class PlayCommand : public ::testing::Test {
+protected:
+    testsupport::ScratchDir scratch_{"tarvo-play"};
+};
+
+// The whole run without a kill, as the reference of what each spin pays.
+struct Reference {
+    std::int64_t start = 0;
+    std::vector<SpinLine> spins;
+    std::size_t trigger = 0; // index of the spin whose scatters start the run
+};
+
+Reference PlayThrough(const fs::path& home) {
+    Reference ref;
+    Child child(home, {"--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
+    for (const std::string& line : child.Rest()) {
+        if (line.starts_with("stage 100 entered: coins ")) ref.start = std::stoll(line.substr(25));
+        if (auto s = ParseSpin(line)) ref.spins.push_back(*s);
+    }
+    EXPECT_EQ(child.Wait(), 0) << child.Err();
+    for (std::size_t i = 0; i + 1 < ref.spins.size(); ++i)
+        if (!ref.spins[i].free && ref.spins[i + 1].free) {
+            ref.trigger = i;
+            break;
+        }
+    return ref;
+}
+
+TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTwice) {
+    const Reference ref = PlayThrough(scratch_.path / "reference");
+    ASSERT_EQ(ref.spins.size(), static_cast<std::size_t>(kSpins));
+    ASSERT_GT(ref.trigger, 0u);
+    const std::size_t runEnd = [&] {
+        std::size_t i = ref.trigger + 1;
+        while (i + 1 < ref.spins.size() && ref.spins[i + 1].free) ++i;
+        return i;
+    }();
+    ASSERT_GE(runEnd, ref.trigger + 8);
+    // Each spin's line keeps the coins whole: before + win - stake.
+    std::int64_t coins = ref.start;
+    for (const SpinLine& s : ref.spins) {
+        EXPECT_EQ(s.coins, coins - s.stake + s.win) << "spin " << s.n;
+        coins = s.coins;
+    }
+    // After spin i the run has this many spins left and has won this much.
+    const auto leftAfter = [&](std::size_t i) { return ref.spins[i + 1].of - ref.spins[i + 1].k + 1; };
+    const auto wonAfter = [&](std::size_t i) {
+        std::int64_t won = 0;
+        for (std::size_t j = ref.trigger + 1; j <= i; ++j) won += ref.spins[j].win;
+        return won;
+    };
+
+    // Kills as the line of the spin `after` spins into the run shows, `delayUs` later.
+    struct Moment {
+        std::size_t after;
+        int delayUs;
+    };
+    const Moment moments[] = {{0, 0}, {1, 300}, {3, 0}, {6, 1500}, {9, 0}, {12, 700}, {runEnd - ref.trigger - 1, 0}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE("killed " + std::to_string(m.after) + " spins into the run, " + std::to_string(m.delayUs) +
+                     " us after its line");
+        const fs::path home = scratch_.path / ("kill-" + std::to_string(m.after));
+        std::size_t seen = 0; // spins whose lines came out
+        {
+            Child child(home, {"--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
+            while (auto line = child.Line()) {
+                if (ParseSpin(*line)) ++seen;
+                if (seen == ref.trigger + 1 + m.after) break;
+            }
+            ASSERT_EQ(seen, ref.trigger + 1 + m.after);
+            if (m.delayUs > 0) ::usleep(static_cast<useconds_t>(m.delayUs));
+            child.Kill();
+            const int status = child.Wait();
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
+        }
+        // What the device kept is the state after one settled spin of the run or before it: never the
+        // state before the spin that started the run.
+        const Stored kept = ReadStored(home);
+        ASSERT_TRUE(kept.fs.is_object()) << "no free-spin run was saved";
+        std::optional<std::size_t> at;
+        for (std::size_t i = ref.trigger; i <= std::min(ref.trigger + m.after + 1, runEnd - 1) && !at; ++i) {
+            if (kept.coins == ref.spins[i].coins && kept.fs["cnt"] == leftAfter(i) && kept.fs["co"] == wonAfter(i))
+                at = i;
+        }
+        ASSERT_TRUE(at) << "kept coins " << kept.coins << ", run " << kept.fs.dump();
+
+        // Entered again: the run goes on from there, and every coin after it comes from its spins.
+        Child again(home, {"--seed", "9", "--spins", "20"});
+        std::optional<std::int64_t> entered;
+        std::vector<SpinLine> resumed;
+        std::optional<std::int64_t> runTotal;
+        std::int64_t won = wonAfter(*at); // the run's wins as the resumed run counts them
+        for (const std::string& line : again.Rest()) {
+            if (line.starts_with("stage 100 entered: coins ")) entered = std::stoll(line.substr(25));
+            if (auto s = ParseSpin(line)) {
+                resumed.push_back(*s);
+                if (s->free && !runTotal) won += s->win;
+            }
+            static const std::regex end(R"(^  free spins end: \d+ spins won (\d+) .*)");
+            std::smatch e;
+            if (std::regex_match(line, e, end) && !runTotal) runTotal = std::stoll(e[1]);
+        }
+        ASSERT_EQ(again.Wait(), 0) << again.Err();
+        ASSERT_TRUE(entered);
+        EXPECT_EQ(*entered, kept.coins);
+        ASSERT_FALSE(resumed.empty());
+        EXPECT_TRUE(resumed[0].free);
+        EXPECT_EQ(resumed[0].of - resumed[0].k + 1, leftAfter(*at));
+        std::int64_t c = kept.coins;
+        for (const SpinLine& s : resumed) {
+            EXPECT_EQ(s.coins, c - s.stake + s.win) << "spin " << s.n;
+            c = s.coins;
+        }
+        ASSERT_TRUE(runTotal) << "the resumed run did not end within 20 spins";
+        EXPECT_EQ(*runTotal, won); // the wins before the kill and after it, each once
+    }
+}
+
+// The terminal shows the game: the log lines go to the log file in the home folder, warnings and errors
+// also to standard error, and the game starts with its error handler.
+TEST_F(PlayCommand, TheTerminalShowsTheGameAndTheLogGoesToTheHomeFolder) {
+    const fs::path home = scratch_.path / "home";
+    Child child(home, {"--spins", "3"});
+    const auto lines = child.Rest();
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with("stage 100 entered: coins ")) << lines.front();
+    EXPECT_TRUE(lines.back().starts_with("coins ")) << lines.back();
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.starts_with("warning: ") || line.starts_with("error: ")) << line;
+    EXPECT_TRUE(fs::exists(home / "tarvo.log"));
+    EXPECT_EQ(child.Err().find("no error handler"), std::string::npos) << child.Err();
+}
+
+TEST_F(PlayCommand, AHomeFolderThatCannotBeMadeEndsTheCommandWithAnErrorNamingIt) {
+    std::ofstream(scratch_.path / "file") << "in the way";
+    const fs::path home = scratch_.path / "file" / "home";
+    Child child(home, {"--spins", "1"}, scratch_.path / "stderr");
+    (void)child.Rest();
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(child.Err().find(home.string()), std::string::npos) << child.Err();
+}
+
+// The data folder is the one the setting names.
+TEST_F(PlayCommand, TheDataFolderComesFromItsSetting) {
+    const fs::path data = scratch_.path / "data";
+    fs::create_directories(data);
+    Child child(scratch_.path / "home", {"--spins", "1"}, {}, {"TARVO_DATA_DIR=" + data.string()});
+    (void)child.Rest();
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(child.Err().find((data / "game_data.json").string()), std::string::npos) << child.Err();
+}
+
+// The player lives in the home folder: the next run comes back to the coins the last one ended with.
+TEST_F(PlayCommand, TheNextRunComesBackToThePlayerTheLastOneLeft) {
+    const fs::path home = scratch_.path / "home";
+    const auto lastCoins = [&](const std::vector<std::string>& args) {
+        Child child(home, args);
+        std::optional<std::int64_t> entered, left;
+        for (const std::string& line : child.Rest()) {
+            if (line.starts_with("stage 100 entered: coins ")) entered = std::stoll(line.substr(25));
+            if (line.starts_with("coins ")) left = std::stoll(line.substr(6));
+        }
+        EXPECT_EQ(child.Wait(), 0) << child.Err();
+        EXPECT_TRUE(entered && left);
+        return std::make_pair(entered.value_or(-1), left.value_or(-1));
+    };
+    const auto first = lastCoins({"--seed", "7", "--spins", "13"});
+    EXPECT_EQ(first.first, 500000); // a new player
+    const auto second = lastCoins({"--seed", "8", "--spins", "1"});
+    EXPECT_EQ(second.first, first.second);
+}
+
+// A preferences file that cannot be written (here a folder in its place): the player is told the game
+// cannot save, and every spin asked is played.
+TEST_F(PlayCommand, AGameThatCannotSaveSaysSoAndPlaysOn) {
+    const fs::path home = scratch_.path / "home";
+    fs::create_directories(home / "prefs.db");
+    Child child(home, {"--seed", "7", "--spins", "25"});
+    const auto lines = child.Rest();
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return ParseSpin(l).has_value(); }),
+              25);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("the game cannot save now ("); }),
+              1)
+        << child.Err();
+}
+
+} // namespace
