@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Reachability.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -119,6 +121,52 @@ TEST_F(StageLife, StageNumberZeroIsAnEngineErrorAndTheHubGoesOn) {
     StageSceneData* sd = MakeHub(0);
     EXPECT_TRUE(log_.Contains(engine::LogType::Error, "game id 0!!"));
     EXPECT_EQ(sd->reelCount, 5);
+}
+
+TEST_F(StageLife, AStageInfoTheStageActsCannotReadSendsThePlayerBackWithoutARoom) {
+    auto* server = gd().gameObject()->AddComponent<Lib::LocalHandler>();
+    gd().networkHandler = engine::Ref<Lib::INetworkHandler>(server);
+    gd().userStageData[100] = Lib::UserStageData::NewRecord(100, 7, 1000, 3, 4);
+    server->SetNewUStage(100);
+    std::vector<int> actsSent;
+    EventBag::AddListening(EnumEvent::EvNet_Send, [&] { actsSent.push_back(gd().actID); });
+    Hear(EnumEvent::EvPop_ErrorLobby, "lobby");
+    struct Case {
+        const char* doc;
+        const char* why; // nullptr: the stage takes its room
+    };
+    const Case cases[] = {
+        {"", "the document is empty"},
+        {R"({"sData": {"base": {"lineExp")", "not valid JSON"},
+        {"[1, 2]", "the document is not a JSON object"},
+        {R"("sData")", "the document is not a JSON object"},
+        {R"({"sInfo": {"lev": 3}})", "no sData"},
+        {R"({"sData": 7})", "sData is not an object"},
+        {R"({"sData": {"bonus": {"stackRate": 1, "tbmFirst": {"a": [5], "v": [1]}}}})",
+         "sData.bonus.tbmFirst: no entry for room class 1"},
+        {R"({"sData": {}})", nullptr},
+    };
+    gd().usr.uLoc.lastRClass = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        actsSent.clear();
+        events.clear();
+        reports.clear();
+        log_.Clear();
+        gd().stageStateString = c.doc;
+        StageSceneData* sd = MakeHub();
+        if (!c.why) {
+            EXPECT_EQ(actsSent, std::vector<int>{10000});
+            EXPECT_EQ(Count("lobby"), 0);
+        } else {
+            const std::string message = std::string("stage info of stage 100: ") + c.why;
+            EXPECT_TRUE(actsSent.empty()) << "no room without the stage tuning";
+            EXPECT_EQ(Count("lobby"), 1);
+            EXPECT_NE(std::find(reports.begin(), reports.end(), message), reports.end()) << message;
+            EXPECT_TRUE(log_.Contains(engine::LogType::Error, message));
+        }
+        engine::Engine::Get().DestroyImmediate(sd->gameObject());
+    }
 }
 
 TEST_F(StageLife, BoostDetailIsReportedWhenTheStageOrRoomClassChanged) {
