@@ -134,6 +134,7 @@ TEST_F(StageLife, AStageInfoTheStageActsCannotReadSendsThePlayerBackWithoutARoom
     struct Case {
         const char* doc;
         const char* why; // nullptr: the stage takes its room
+        int rc = 1;      // the room class the player picked
     };
     const Case cases[] = {
         {"", "the document is empty"},
@@ -144,15 +145,20 @@ TEST_F(StageLife, AStageInfoTheStageActsCannotReadSendsThePlayerBackWithoutARoom
         {R"({"sData": 7})", "sData is not an object"},
         {R"({"sData": {"bonus": {"stackRate": 1, "tbmFirst": {"a": [5], "v": [1]}}}})",
          "sData.bonus.tbmFirst: no entry for room class 1"},
+        {R"({"sData": {"bonus": {"stackRate": 1, "tbm2First": {"a": [7], "v": [1]}}}})",
+         "sData.bonus.tbm2First: no entry for room class 1"},
         {R"({"sData": {}})", nullptr},
+        // The first pools of the room class picked seed the server's copy.
+        {R"({"sData": {"bonus": {"stackRate": 1, "tbmFirst": {"a": [5], "v": [1]}, "tbm2First": {"a": [7], "v": [1]}}}})",
+         nullptr, 0},
     };
-    gd().usr.uLoc.lastRClass = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
         actsSent.clear();
         events.clear();
         reports.clear();
         log_.Clear();
+        gd().usr.uLoc.lastRClass = c.rc;
         gd().stageStateString = c.doc;
         StageSceneData* sd = MakeHub();
         if (!c.why) {
@@ -167,6 +173,10 @@ TEST_F(StageLife, AStageInfoTheStageActsCannotReadSendsThePlayerBackWithoutARoom
         }
         engine::Engine::Get().DestroyImmediate(sd->gameObject());
     }
+    const Lib::UserStageClass* copy = server->uStage->RoomClass(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->sInfo.tbm, 5);
+    EXPECT_EQ(copy->sInfo.tbm2, 7);
 }
 
 TEST_F(StageLife, BoostDetailIsReportedWhenTheStageOrRoomClassChanged) {
