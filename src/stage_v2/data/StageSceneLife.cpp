@@ -64,7 +64,7 @@ std::optional<std::string> StageIn(Lib::LocalHandler& server, const std::shared_
         why = "unknown error";
     }
     const std::string head = "stage info: ";
-    if (why.rfind(head, 0) == 0) why.erase(0, head.size());
+    if (why.starts_with(head)) why.erase(0, head.size());
     return "stage info of stage " + std::to_string(sno) + ": " + why;
 }
 

@@ -70,7 +70,7 @@ public:
     [[nodiscard]] std::string First(std::string_view head) const {
         const std::lock_guard lock(state_->mutex);
         for (const std::string& line : state_->lines)
-            if (line.rfind(head, 0) == 0) return line;
+            if (line.starts_with(head)) return line;
         return {};
     }
 

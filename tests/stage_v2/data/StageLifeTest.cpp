@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,24 @@ TEST_F(StageLife, AStageInfoTheStageActsCannotReadSendsThePlayerBackWithoutARoom
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->sInfo.tbm, 5);
     EXPECT_EQ(copy->sInfo.tbm2, 7);
+}
+
+TEST_F(StageLife, AStageActHandlerFailingInAnyWaySendsThePlayerBack) {
+    // A handler that fails with something other than an exception of the standard library.
+    struct Refusing : Lib::ILocalHandler10000 {
+        void Init(Lib::LocalHandler&) override { throw 42; }
+        void Send(int) override {}
+        void F_11200() override {}
+        void R11200() override {}
+        void SetExpRate() override {}
+        void OnMessage() override {}
+    };
+    auto* server = gd().gameObject()->AddComponent<Lib::LocalHandler>();
+    gd().networkHandler = engine::Ref<Lib::INetworkHandler>(server);
+    Hear(EnumEvent::EvPop_ErrorLobby, "lobby");
+    (void)MakeHub(100, [](StageSceneData& sd) { sd.localHandler10000 = std::make_shared<Refusing>(); });
+    EXPECT_EQ(Count("lobby"), 1);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Error, "stage info of stage 100: unknown error"));
 }
 
 TEST_F(StageLife, BoostDetailIsReportedWhenTheStageOrRoomClassChanged) {
