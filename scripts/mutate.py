@@ -99,6 +99,9 @@ def mutants_of(path, lines, text_lines):
         for old, new in COMPARISONS:
             at(old, new, "comparison turned")
         for old, new in OPERATORS:
+            # Text joined with + has no minus: such a swap only fails to compile.
+            if old.strip() in "+-" and ('"' in view or "std::string" in view or ".string()" in view):
+                continue
             at(old, new, "operator swapped")
         for old, new in ROUNDING:
             at(old, new, "rounding for truncation")
@@ -110,7 +113,9 @@ def mutants_of(path, lines, text_lines):
                 found.append((path, n, "constant moved", {n: src[:m.start()] + str(moved) + src[m.end():]},
                               f"{value} -> {moved}"))
         stripped = view.strip()
-        if (stripped.endswith(";") and not DECLARATION.match(view) and not stripped.startswith(("return", "}", "co_return"))
+        before = next((masked(t).strip() for t in reversed(text_lines[:n - 1]) if masked(t).strip()), "{")
+        starts = before.endswith((";", "{", "}")) or before.startswith("#")
+        if (starts and stripped.endswith(";") and not DECLARATION.match(view) and not stripped.startswith(("return", "}", "co_return"))
                 and not stripped.endswith(("= delete;", "= default;"))):
             found.append((path, n, "statement dropped", {n: ""}, stripped[:60]))
         if n + 1 <= len(text_lines) and (n + 1) in lines:
