@@ -57,9 +57,10 @@ std::string Pack(const std::vector<engine::AssetBundleEntry>& assets) {
     const Json manifest = {
         {"name", "stage_100"}, {"version", 1}, {"crc", engine::AssetBundle::ContentCrc(assets)}, {"assets", list}};
     engine::ZipWriter zip;
-    if (!zip.Add("manifest.json", manifest.dump(2))) fuzzsupport::Broken(zip.Error());
+    // Stored, not deflated: the bundle is read back at once, and inflating is fuzzed on its own.
+    if (!zip.Add("manifest.json", manifest.dump(2), engine::ZipMethod::Store)) fuzzsupport::Broken(zip.Error());
     for (const auto& a : assets)
-        if (!zip.Add(a.path, a.data)) fuzzsupport::Broken(zip.Error());
+        if (!zip.Add(a.path, a.data, engine::ZipMethod::Store)) fuzzsupport::Broken(zip.Error());
     return zip.Finish();
 }
 
