@@ -16,7 +16,8 @@ the mutants that survive. A mutant that does not compile is left out of the rate
 By default a file under src/<floor>/ is covered by the test binary tarvo_<floor>_tests in the build
 folder; --map GLOB=TARGET[:FILTER] (repeatable, first match wins) names another binary or filter.
 Each file is changed in place and always put back (on an error or Ctrl-C too); each build and test
-run has a time limit (--timeout), and a run that overruns counts as killed.
+run has a time limit (--timeout), and a run that overruns counts as killed. Build nothing else from the
+same tree while it runs (another build folder would compile the planted faults).
 """
 import argparse
 import fnmatch
