@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/json/JsonFields.h"
 #include "core/json/UtilJson.h"
@@ -57,15 +59,26 @@ private:
 
 bool HasValues(const Json* j) { return j && (j->is_object() || j->is_array()) && !j->empty(); }
 
+template <class T>
+T ForRoomClass(const std::vector<T>& row, int rc, const char* key) {
+    if (rc < 0 || static_cast<std::size_t>(rc) >= row.size())
+        throw std::runtime_error(std::string(key) + ": no entry for room class " + std::to_string(rc));
+    return row[static_cast<std::size_t>(rc)];
+}
+
 } // namespace
 
 void StageActHandler::ReadTuning() {
     GlobalData& gd = gData();
     const bool v1 = engine() == StageEngine::v1;
+    if (gd.stageStateString.empty()) throw std::runtime_error("stage info: the document is empty");
     const engine::Result<Json> doc = JsonFields::ParseText(gd.stageStateString);
-    if (!doc || !doc->is_object()) throw std::runtime_error("stage info: " + (doc ? "not an object" : doc.error()));
-    const Json* sDataJson = doc->contains("sData") ? &(*doc)["sData"] : nullptr;
-    if (!sDataJson || !sDataJson->is_object()) throw std::runtime_error("stage info: no sData");
+    if (!doc) throw std::runtime_error("stage info: " + doc.error());
+    if (!doc->is_object()) throw std::runtime_error("stage info: the document is not a JSON object");
+    const auto sDataAt = doc->find("sData");
+    if (sDataAt == doc->end()) throw std::runtime_error("stage info: no sData");
+    if (!sDataAt->is_object()) throw std::runtime_error("stage info: sData is not an object");
+    const Json* sDataJson = &*sDataAt;
     const TuningReader sd(*sDataJson, "sData");
     // The pools are seeded for the room class the room will be made with.
     const int rc = gd.usr.uLoc.lastRClass;
@@ -112,11 +125,11 @@ void StageActHandler::ReadTuning() {
         if (b.Array("useBase", s.useBase)) StageHub().SetUseBase(s.useBase);
         if (b.Array("tbmFirst", s.tbmFirst)) {
             StageInfo& pool = CopyPool(rc);
-            if (pool.tbm == StageInfo::kUnsetPool) pool.tbm = s.tbmFirst.at(static_cast<std::size_t>(rc));
+            if (pool.tbm == StageInfo::kUnsetPool) pool.tbm = ForRoomClass(s.tbmFirst, rc, "sData.bonus.tbmFirst");
         }
         if (b.Array("tbm2First", s.tbm2First)) {
             StageInfo& pool = CopyPool(rc);
-            if (pool.tbm2 == StageInfo::kUnsetPool) pool.tbm2 = s.tbm2First.at(static_cast<std::size_t>(rc));
+            if (pool.tbm2 == StageInfo::kUnsetPool) pool.tbm2 = ForRoomClass(s.tbm2First, rc, "sData.bonus.tbm2First");
         } else {
             StageInfo& pool = CopyPool(rc);
             if (pool.tbm2 == StageInfo::kUnsetPool) pool.tbm2 = 0;

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include "core/base/UtilEnum.h"
@@ -49,6 +51,24 @@ int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 
 
 bool Has(SS word, SS bit) { return Lib::UtilEnum::HasState(word, bit); }
 
+// Attaches the stage act handler, which reads its tuning from the stage info; what it could not read,
+// named after the document, or nothing.
+std::optional<std::string> StageIn(Lib::LocalHandler& server, const std::shared_ptr<Lib::ILocalHandler10000>& acts,
+                                   int sno) {
+    std::string why;
+    try {
+        server.StageIn(acts, sno);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+        why = "unknown error";
+    }
+    const std::string head = "stage info: ";
+    if (why.starts_with(head)) why.erase(0, head.size());
+    return "stage info of stage " + std::to_string(sno) + ": " + why;
+}
+
 } // namespace
 
 StageSceneData::~StageSceneData() = default;
@@ -87,16 +107,25 @@ void StageSceneData::ComeUp() {
 
     // Room in: the in-app server settles act 10000 before the raise returns. Without the server (a tool
     // or test opening the scene alone) there is no room, so no stage act handler either.
+    bool roomIn = true;
     if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get())) {
         if (!localHandler10000) {
             auto* acts = gameObject()->GetComponent<StageHubActs>();
             if (!acts) acts = gameObject()->AddComponent<StageHubActs>();
             localHandler10000 = std::make_shared<Lib::LocalHandler10000_v2>(engine::Ref<Lib::IStageSceneData_v2>(acts));
         }
-        server->StageIn(localHandler10000, gameId);
+        if (auto failed = StageIn(*server, localHandler10000, gameId)) {
+            // A stage info the act handler cannot read leaves no room to enter: the player goes back.
+            Lib::GlobalData::SendError(*failed);
+            EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);
+            ReportFatal(*failed);
+            roomIn = false;
+        }
     }
-    gd->actID = 10000;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    if (roomIn) {
+        gd->actID = 10000;
+        EventBag::Invoke(EnumEvent::EvNet_Send);
+    }
 
     gd->enumSceneState = Lib::EnumSceneState::Es_StageScene;
     gd->jackpotWinMoney = 0;

@@ -9,11 +9,11 @@
 namespace Tarvo::StageScene_v2 {
 
 engine::Routine WaitStorePrices(engine::Ref<Lib::GlobalData> gd, std::string offer, float limit) {
-    platform::PurchaseService& store = platform::PurchaseService::Current();
-    if (store.IsInitialized()) co_return;
-    store.Initialize({});
+    // The service is looked up at each step: it may be replaced (and the old one gone) between frames.
+    if (platform::PurchaseService::Current().IsInitialized()) co_return;
+    platform::PurchaseService::Current().Initialize({});
     float waited = 0;
-    while (!store.IsInitialized()) {
+    while (!platform::PurchaseService::Current().IsInitialized()) {
         if (waited >= limit) {
             engine::Log::Warning(offer + ": the store did not come up; prices may be missing");
             break;

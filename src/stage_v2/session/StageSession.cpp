@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/object/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -49,6 +52,37 @@ engine::Result<std::string> ReadText(const std::filesystem::path& path) {
     return ss.str();
 }
 
+// The error lines logged while it lives (from any thread).
+class ErrorLines {
+public:
+    ErrorLines()
+        : state_(std::make_shared<State>()),
+          id_(engine::Log::AddHook([state = state_](const std::string& text, const std::string&, engine::LogType type) {
+              if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
+              const std::lock_guard lock(state->mutex);
+              state->lines.push_back(text);
+          })) {}
+    ~ErrorLines() { engine::Log::RemoveHook(id_); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+    // The first line that starts with `head`; empty when none does.
+    [[nodiscard]] std::string First(std::string_view head) const {
+        const std::lock_guard lock(state_->mutex);
+        for (const std::string& line : state_->lines)
+            if (line.starts_with(head)) return line;
+        return {};
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<State> state_;
+    engine::Log::HookId id_;
+};
+
 } // namespace
 
 StageSession::StageSession(StageSessionOptions options) : options_(std::move(options)) {}
@@ -71,8 +105,8 @@ engine::Result<void> StageSession::Enter() {
     // generator's forcing source (seeded from the clock's millisecond) repeats with the seed.
     const auto realNow = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    engine::Clock::SetUtcMs(options_.clockUtcMs.value_or(
-        std::chrono::duration_cast<std::chrono::milliseconds>(realNow).count()));
+    engine::Clock::SetUtcMs(
+        options_.clockUtcMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(realNow).count()));
 
     engine_ = std::make_unique<engine::Engine>();
     engine::RegisterPresentationComponents();
@@ -114,7 +148,8 @@ engine::Result<void> StageSession::Enter() {
     gd->selectedStage = info->second;
     if (!gd->userStageData.contains(sno))
         gd->userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd->usr.uInfo.uid, info->second.sNextExp, 3, 4);
-    auto stageInfo = ReadText(data / "stage_v2" / std::to_string(sno) / "info.json");
+    const std::filesystem::path infoPath = data / "stage_v2" / std::to_string(sno) / "info.json";
+    auto stageInfo = ReadText(infoPath);
     if (!stageInfo) return engine::Error{stageInfo.error()};
     gd->stageStateString = *stageInfo;
     server->SetNewUStage(sno);
@@ -151,6 +186,11 @@ engine::Result<void> StageSession::Enter() {
     EventBag::AddListening(EnumEvent::EvUI_SpinEnd, countEnd);
     EventBag::AddListening(EnumEvent::EvCaUI_SpinEnd, countEnd);
 
+    // A stage that cannot start sends the player back to the lobby, with the error it logged.
+    auto sentBack = std::make_shared<bool>(false);
+    EventBag::AddListening(EnumEvent::EvPop_ErrorLobby, [sentBack] { *sentBack = true; });
+    const ErrorLines errors;
+
     // The stage scene from its bundle.
     const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
     auto loaded = engine::Assets::Get().LoadBundle(bundle);
@@ -178,6 +218,11 @@ engine::Result<void> StageSession::Enter() {
     engine_->RunFrames(3);
     if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
     engine_->RunFrames(1);
+    if (*sentBack) {
+        const std::string why = errors.First("stage info");
+        if (!why.empty()) return engine::Error{infoPath.string() + ": " + why};
+        return engine::Error{"stage " + std::to_string(sno) + " went back to the lobby: " + errors.First("")};
+    }
     if (!Hub()) return engine::Error{"the stage scene has no stage hub"};
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/AnalyticsAuthService.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Reachability.h"
@@ -156,6 +158,80 @@ TEST_F(StageLife, StageNumberZeroIsAnEngineErrorAndTheHubGoesOn) {
     StageSceneData* sd = MakeHub(0);
     EXPECT_TRUE(log_.Contains(engine::LogType::Error, "game id 0!!"));
     EXPECT_EQ(sd->reelCount, 5);
+}
+
+TEST_F(StageLife, AStageInfoTheStageActsCannotReadSendsThePlayerBackWithoutARoom) {
+    auto* server = gd().gameObject()->AddComponent<Lib::LocalHandler>();
+    gd().networkHandler = engine::Ref<Lib::INetworkHandler>(server);
+    gd().userStageData[100] = Lib::UserStageData::NewRecord(100, 7, 1000, 3, 4);
+    server->SetNewUStage(100);
+    std::vector<int> actsSent;
+    EventBag::AddListening(EnumEvent::EvNet_Send, [&] { actsSent.push_back(gd().actID); });
+    Hear(EnumEvent::EvPop_ErrorLobby, "lobby");
+    struct Case {
+        const char* doc;
+        const char* why; // nullptr: the stage takes its room
+        int rc = 1;      // the room class the player picked
+    };
+    const Case cases[] = {
+        {"", "the document is empty"},
+        {R"({"sData": {"base": {"lineExp")", "not valid JSON"},
+        {"[1, 2]", "the document is not a JSON object"},
+        {R"("sData")", "the document is not a JSON object"},
+        {R"({"sInfo": {"lev": 3}})", "no sData"},
+        {R"({"sData": 7})", "sData is not an object"},
+        {R"({"sData": {"bonus": {"stackRate": 1, "tbmFirst": {"a": [5], "v": [1]}}}})",
+         "sData.bonus.tbmFirst: no entry for room class 1"},
+        {R"({"sData": {"bonus": {"stackRate": 1, "tbm2First": {"a": [7], "v": [1]}}}})",
+         "sData.bonus.tbm2First: no entry for room class 1"},
+        {R"({"sData": {}})", nullptr},
+        // The first pools of the room class picked seed the server's copy.
+        {R"({"sData": {"bonus": {"stackRate": 1, "tbmFirst": {"a": [5], "v": [1]}, "tbm2First": {"a": [7], "v": [1]}}}})",
+         nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        actsSent.clear();
+        events.clear();
+        reports.clear();
+        log_.Clear();
+        gd().usr.uLoc.lastRClass = c.rc;
+        gd().stageStateString = c.doc;
+        StageSceneData* sd = MakeHub();
+        if (!c.why) {
+            EXPECT_EQ(actsSent, std::vector<int>{10000});
+            EXPECT_EQ(Count("lobby"), 0);
+        } else {
+            const std::string message = std::string("stage info of stage 100: ") + c.why;
+            EXPECT_TRUE(actsSent.empty()) << "no room without the stage tuning";
+            EXPECT_EQ(Count("lobby"), 1);
+            EXPECT_NE(std::find(reports.begin(), reports.end(), message), reports.end()) << message;
+            EXPECT_TRUE(log_.Contains(engine::LogType::Error, message));
+        }
+        engine::Engine::Get().DestroyImmediate(sd->gameObject());
+    }
+    const Lib::UserStageClass* copy = server->uStage->RoomClass(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->sInfo.tbm, 5);
+    EXPECT_EQ(copy->sInfo.tbm2, 7);
+}
+
+TEST_F(StageLife, AStageActHandlerFailingInAnyWaySendsThePlayerBack) {
+    // A handler that fails with something other than an exception of the standard library.
+    struct Refusing : Lib::ILocalHandler10000 {
+        void Init(Lib::LocalHandler&) override { throw 42; }
+        void Send(int) override {}
+        void F_11200() override {}
+        void R11200() override {}
+        void SetExpRate() override {}
+        void OnMessage() override {}
+    };
+    auto* server = gd().gameObject()->AddComponent<Lib::LocalHandler>();
+    gd().networkHandler = engine::Ref<Lib::INetworkHandler>(server);
+    Hear(EnumEvent::EvPop_ErrorLobby, "lobby");
+    (void)MakeHub(100, [](StageSceneData& sd) { sd.localHandler10000 = std::make_shared<Refusing>(); });
+    EXPECT_EQ(Count("lobby"), 1);
+    EXPECT_TRUE(log_.Contains(engine::LogType::Error, "stage info of stage 100: unknown error"));
 }
 
 TEST_F(StageLife, BoostDetailIsReportedWhenTheStageOrRoomClassChanged) {

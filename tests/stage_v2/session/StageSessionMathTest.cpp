@@ -135,8 +135,7 @@ TEST_F(StageSessionMath, AStageWhoseTablesWeighNothingDoesNotStart) {
     engine::LogCapture lines;
     auto entered = session_->Enter();
     ASSERT_FALSE(entered);
-    EXPECT_NE(entered.error().find("stage 100 did not start: stage info: sData.gen_all[0] reel 0 weighs nothing"),
-              std::string::npos)
+    EXPECT_NE(entered.error().find("info.json: stage info: sData.gen_all[0] reel 0 weighs nothing"), std::string::npos)
         << entered.error();
     EXPECT_EQ(session_->Coins(), 500000);
     EXPECT_EQ(session_->SavedState(), "");

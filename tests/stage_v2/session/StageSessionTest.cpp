@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,6 +204,47 @@ TEST_F(StageSessionTest, AFailingSaveIsToldAndPlayGoesOnUntilItSavesAgain) {
     auto user = Lib::User::Load(0, onDisk);
     ASSERT_TRUE(user);
     EXPECT_EQ(user->uInfo.coin, saved->coins);
+}
+
+// The shipped data with the stage info replaced.
+std::filesystem::path DataWithStageInfo(const std::filesystem::path& dir, const std::string& info) {
+    const std::filesystem::path shipped(TARVO_DEFAULT_DATA_DIR);
+    std::filesystem::create_directories(dir / "bundles");
+    std::filesystem::create_directories(dir / "stage_v2" / "100");
+    std::filesystem::copy_file(shipped / "game_data.json", dir / "game_data.json");
+    std::filesystem::copy_file(shipped / "bundles" / "stage_100.zip", dir / "bundles" / "stage_100.zip");
+    std::ofstream(dir / "stage_v2" / "100" / "info.json", std::ios::binary) << info;
+    return dir / "stage_v2" / "100" / "info.json";
+}
+
+TEST_F(StageSessionTest, AStageInfoTheStageCannotReadIsAnErrorNamingTheFileAndWhatIsWrong) {
+    std::ifstream in(std::filesystem::path(TARVO_DEFAULT_DATA_DIR) / "stage_v2" / "100" / "info.json");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(shipped.size(), 100u);
+    struct Case {
+        std::string info;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "the document is empty"},
+        {shipped.substr(0, shipped.size() / 2), "not valid JSON"},
+        {"[]", "the document is not a JSON object"},
+        {R"({"sInfo": {}})", "no sData"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto info = DataWithStageInfo(home_ / ("data" + std::to_string(++n)), c.info);
+        engine::LogCapture log;
+        StageSessionOptions o;
+        o.dataDir = info.parent_path().parent_path().parent_path().string();
+        o.homeDir = (home_ / ("home" + std::to_string(n))).string();
+        auto s = std::make_unique<StageSession>(o);
+        auto entered = s->Enter();
+        ASSERT_FALSE(entered);
+        EXPECT_EQ(entered.error(), info.string() + ": stage info of stage 100: " + c.why);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("stage info of stage 100: ") + c.why));
+    }
 }
 
 } // namespace

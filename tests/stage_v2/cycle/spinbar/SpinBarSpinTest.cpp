@@ -302,6 +302,48 @@ TEST_F(SpinBarFixture, TheCoinOfferWaitsForTheStoreToComeUp) {
     EXPECT_EQ(gd().usr.uInfo.coin, 10);
 }
 
+TEST_F(SpinBarFixture, TheCoinOfferFollowsAStoreReplacedWhileItWaits) {
+    auto first = std::make_unique<platform::LocalPurchaseService>();
+    first->HoldInitialization();
+    platform::PurchaseService::SetCurrent(std::move(first));
+    bar->Init();
+    gd().usr.uInfo.coin = 10;
+    bar->EvUI_Spin();
+    e.RunFor(1);
+    // The store the wait asked is replaced; the offer comes up with the one that is there now.
+    auto second = std::make_unique<platform::LocalPurchaseService>();
+    second->HoldInitialization();
+    second->Initialize({});
+    platform::LocalPurchaseService* now = second.get();
+    const auto replaced = platform::PurchaseService::SetCurrent(std::move(second));
+    now->FinishInitialization();
+    e.RunFrames(3);
+    EXPECT_EQ(Count("EvPop_CoinShort"), 1);
+    EXPECT_FALSE(log_.Contains(engine::LogType::Warning, "did not come up"));
+}
+
+TEST_F(SpinBarFixture, TheCoinOfferOverAStoreThatIsUpLeavesTheStoresListener) {
+    auto store = std::make_unique<platform::LocalPurchaseService>();
+    platform::LocalPurchaseService* up = store.get();
+    up->SetProducts(platform::LocalPurchaseService::ParseCatalogue(R"([{"id": "100co", "price": "$0.99"}])"));
+    int completed = 0;
+    platform::PurchaseListener listener;
+    listener.onPurchaseCompleted = [&completed](const platform::StoreProduct&) { ++completed; };
+    up->Initialize(std::move(listener));
+    platform::PurchaseService::SetCurrent(std::move(store));
+    e.RunFrames(1);
+    ASSERT_TRUE(up->IsInitialized());
+    bar->Init();
+    gd().usr.uInfo.coin = 10;
+    bar->EvUI_Spin();
+    e.RunFrames(3);
+    EXPECT_EQ(Count("EvPop_CoinShort"), 1);
+    // Whoever brought the store up still hears its purchases.
+    up->Purchase("100co");
+    e.RunFrames(2);
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(SpinBarFixture, ADestroyedBarLeavesTheBus) {
     bar->Init();
     ASSERT_EQ(Lib::EventBag::ListenerCount(Lib::EnumEvent::EvUI_Spin), 1);
