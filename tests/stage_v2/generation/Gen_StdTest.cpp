@@ -403,6 +403,34 @@ TEST_F(GenStdScatter, ATriggerOverTheRateBecomesATwoSymbolTeaseAndIsNotCounted) 
     EXPECT_EQ(Scatters(), 2);
 }
 
+// Each tease has its step in the table; past the table's last step there is none, whatever the tease
+// count allows (the defaults allow two teases and list one step).
+TEST_F(GenStdScatter, ATeaseComesOnlyWhileTheTeaseTableHasAStepForIt) {
+    struct Case {
+        std::vector<int> steps;
+        int teasesAfterTwoLosingSpins;
+    };
+    const Case cases[] = {{{30}, 1}, {{30, 40}, 2}, {{30, 60}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps.size() == 1 ? "one step" : "second step " + std::to_string(c.steps[1]));
+        SetTable({{0, 0, 20, 0, 1}, {0, 0, 20, 0, 1}, {0, 0, 20, 0, 1}, {0, 0, 20, 0, 0}, {0, 0, 20, 0, 0}});
+        Hit_Line hit(*sd);
+        hit.Init();
+        Gen_Std gen(*sd, rnd);
+        gen.Init();
+        sd->maxFSPer = {0.5f};
+        sd->maxSerialNoFS = 100;
+        sd->currentSerialNoFS = 50; // past 30 % of the gap, and past 40 % after one more spin
+        sd->forceFs2Max = 2;
+        sd->forceFs2Cnt = 0;
+        sd->forceFs2HitPer = c.steps;
+        gen.EvGn_Gen();
+        EXPECT_EQ(sd->forceFs2Cnt, 1);
+        gen.EvGn_Gen();
+        EXPECT_EQ(sd->forceFs2Cnt, c.teasesAfterTwoLosingSpins);
+    }
+}
+
 TEST_F(GenStdScatter, ATriggerUnderTheRateIsKeptAndCounted) {
     SetTable({{0, 0, 0, 0, 5}, {0, 0, 0, 0, 5}, {0, 0, 0, 0, 5}, {0, 0, 5, 0, 0}, {0, 0, 5, 0, 0}});
     Hit_Line hit(*sd);
