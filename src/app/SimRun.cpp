@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/Preferences.h"
+
 namespace Tarvo::Sim {
 
 namespace {
@@ -131,6 +133,10 @@ std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker) {
 }
 
 engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std::atomic<std::int64_t>* done) {
+    // Each worker's player and stage records stay in a store of its own, in memory: the runs the stage
+    // saves as they start and end neither wait for each other nor for the disk.
+    platform::Preferences prefs(":memory:");
+    const platform::Preferences::ThreadScope ownStore(prefs);
     SimOptions so;
     so.dataDir = options.dataDir;
     so.seed = WorkerSeed(options.seed, worker);

@@ -57,7 +57,16 @@ void Preferences::SetInsideSaveHook(void (*hook)()) { gInsideSaveHook.store(hook
 
 Preferences::~Preferences() { Close(); }
 
+namespace {
+thread_local Preferences* tThreadCurrent = nullptr;
+} // namespace
+
+Preferences::ThreadScope::ThreadScope(Preferences& prefs) : previous_(tThreadCurrent) { tThreadCurrent = &prefs; }
+
+Preferences::ThreadScope::~ThreadScope() { tThreadCurrent = previous_; }
+
 Preferences& Preferences::Current() {
+    if (tThreadCurrent) return *tThreadCurrent;
     std::lock_guard lock(gCurrentMutex);
     if (!gCurrent) gCurrent = std::make_unique<Preferences>(engine::Application::PersistentDataPath() + "/prefs.db");
     return *gCurrent;

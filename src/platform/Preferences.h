@@ -29,6 +29,18 @@ public:
     // Tests install their own (nullptr resets, so the next Current() opens the default file again);
     // returns the one replaced.
     static std::unique_ptr<Preferences> SetCurrent(std::unique_ptr<Preferences> prefs);
+    // While it lives, Current() on the thread that made it is `prefs`, which it borrows: a worker that
+    // plays a game of its own keeps its records apart from the process's.
+    class ThreadScope {
+    public:
+        explicit ThreadScope(Preferences& prefs);
+        ~ThreadScope();
+        ThreadScope(const ThreadScope&) = delete;
+        ThreadScope& operator=(const ThreadScope&) = delete;
+
+    private:
+        Preferences* previous_;
+    };
 
     [[nodiscard]] bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +42,27 @@ protected:
     fs::path dir_;
     std::string path_;
 };
+
+// A worker thread with a store of its own writes there; the process's store and other threads don't see it.
+TEST_F(PreferencesTest, AThreadScopeGivesThatThreadItsOwnCurrentStore) {
+    auto previous = Preferences::SetCurrent(std::make_unique<Preferences>(path_));
+    Preferences::Current().SetInt("who", 1);
+    std::thread worker([] {
+        Preferences own(":memory:");
+        {
+            const Preferences::ThreadScope scope(own);
+            EXPECT_EQ(&Preferences::Current(), &own);
+            EXPECT_FALSE(Preferences::Current().HasKey("who"));
+            Preferences::Current().SetInt("who", 2);
+            EXPECT_TRUE(Preferences::Current().Save());
+        }
+        EXPECT_NE(&Preferences::Current(), &own); // the process's again once the scope ends
+        EXPECT_EQ(Preferences::Current().GetInt("who"), 1);
+    });
+    worker.join();
+    EXPECT_EQ(Preferences::Current().GetInt("who"), 1);
+    (void)Preferences::SetCurrent(std::move(previous));
+}
 
 TEST_F(PreferencesTest, EveryTypeSurvivesReopen) {
     const std::string nulKey("fbtoken\0", 8);
