@@ -17,12 +17,12 @@ namespace Tarvo::Sim {
 namespace {
 
 // The band data/README.md states for the sample stage.
-constexpr double kReturnLow = 0.80;
-constexpr double kReturnHigh = 1.05;
+constexpr double kReturnLow = 0.93;
+constexpr double kReturnHigh = 1.00;
 // Whatever the band, a return above this is a runaway.
 constexpr double kRunaway = 1.50;
 // No seed's return may stand further than this from the mean of the others.
-constexpr double kSeedSpread = 0.10;
+constexpr double kSeedSpread = 0.03;
 constexpr std::uint64_t kSeeds[] = {1, 2, 3};
 constexpr std::int64_t kSpins = 1000000;
 // A sanitizer build is many times slower: it plays fewer spins and checks only for runaways.
