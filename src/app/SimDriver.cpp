@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -26,7 +24,6 @@
 #include "engine/object/SceneManager.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/Preferences.h"
 #include "platform/Reachability.h"
 #include "stage_v2/StageV2Components.h"
@@ -36,6 +33,7 @@
 #include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
+#include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::Sim {
 
@@ -57,14 +55,6 @@ constexpr int kActSettleFreeSpins = 11100;
 const std::set<std::string> kMathObjects = {"Main Camera",    "MainCanvas",   "StageSceneData", "StageSceneInit",
                                             "Engine",         "Scatter",      "Respin",         "SpinBar",
                                             "NormalSpinLook", "FreeSpinLook", "FreeSpinResult"};
-
-engine::Result<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error{"cannot read " + path.string()};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool RefersToDropped(const nlohmann::json& j, const std::set<std::string>& kept) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) return false;
@@ -205,27 +195,9 @@ engine::Result<void> SimDriver::Enter() {
     gd->isFirst = true;
     gd->usr.uInfo.uid = 1;
     gd->usr.pf = 0;
-    auto gameData = ReadText(data / "game_data.json");
-    if (!gameData) return engine::Error{gameData.error()};
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*gameData, nullptr, false);
-    if (doc.is_discarded()) return engine::Error{"game_data.json does not parse"};
-    auto* server = gd->gameObject()->AddComponent<Lib::LocalHandler>();
-    gd->networkHandler = engine::Ref<Lib::INetworkHandler>(server);
-    if (auto set = server->SetGameData(doc); !set) return engine::Error{"game data: " + set.error()};
-
     const int sno = options_.stage;
-    const auto info = gd->stageInfo.find(sno);
-    if (info == gd->stageInfo.end()) return engine::Error{"the game data has no stage " + std::to_string(sno)};
-    gd->selectSNo = sno;
-    gd->selectRClass = options_.roomClass;
-    gd->usr.uLoc.lastRClass = options_.roomClass;
-    gd->selectedStage = info->second;
-    if (!gd->userStageData.contains(sno))
-        gd->userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd->usr.uInfo.uid, info->second.sNextExp, 3, 4);
-    auto stageInfo = ReadText(data / "stage_v2" / std::to_string(sno) / "info.json");
-    if (!stageInfo) return engine::Error{stageInfo.error()};
-    gd->stageStateString = *stageInfo;
-    server->SetNewUStage(sno);
+    if (auto opened = StageScene_v2::StageSession::OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
+        return engine::Error{opened.error()};
 
     EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
         if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);

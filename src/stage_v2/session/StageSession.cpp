@@ -92,6 +92,33 @@ StageSession::~StageSession() {
     platform::Preferences::SetCurrent(nullptr);
 }
 
+engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const std::filesystem::path& data, int sno,
+                                                      int roomClass) {
+    auto gameData = ReadText(data / "game_data.json");
+    if (!gameData) return engine::Error{gameData.error()};
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*gameData, nullptr, false);
+    if (doc.is_discarded()) return engine::Error{"game_data.json does not parse"};
+    auto* server = gd.gameObject()->AddComponent<Lib::LocalHandler>();
+    gd.networkHandler = engine::Ref<Lib::INetworkHandler>(server);
+    if (auto set = server->SetGameData(doc); !set) return engine::Error{"game data: " + set.error()};
+
+    // The stage the player picked, in the room class picked, and its stage info document.
+    const auto info = gd.stageInfo.find(sno);
+    if (info == gd.stageInfo.end()) return engine::Error{"the game data has no stage " + std::to_string(sno)};
+    gd.selectSNo = sno;
+    gd.selectRClass = roomClass;
+    gd.usr.uLoc.lastRClass = roomClass;
+    gd.selectedStage = info->second;
+    if (!gd.userStageData.contains(sno))
+        gd.userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd.usr.uInfo.uid, info->second.sNextExp, 3, 4);
+    const std::filesystem::path infoPath = data / "stage_v2" / std::to_string(sno) / "info.json";
+    auto stageInfo = ReadText(infoPath);
+    if (!stageInfo) return engine::Error{stageInfo.error()};
+    gd.stageStateString = *stageInfo;
+    server->SetNewUStage(sno);
+    return {};
+}
+
 engine::Result<void> StageSession::Enter() {
     const std::filesystem::path data(options_.dataDir);
     std::error_code made;
@@ -130,29 +157,9 @@ engine::Result<void> StageSession::Enter() {
     }
     gd->usr.uInfo.uid = 1;
     gd->usr.pf = 0; // a guest on this device
-    auto gameData = ReadText(data / "game_data.json");
-    if (!gameData) return engine::Error{gameData.error()};
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*gameData, nullptr, false);
-    if (doc.is_discarded()) return engine::Error{"game_data.json does not parse"};
-    auto* server = gd->gameObject()->AddComponent<Lib::LocalHandler>();
-    gd->networkHandler = engine::Ref<Lib::INetworkHandler>(server);
-    if (auto set = server->SetGameData(doc); !set) return engine::Error{"game data: " + set.error()};
-
-    // The stage the player picked, in the room class picked, and its stage info document.
     const int sno = options_.stage;
-    const auto info = gd->stageInfo.find(sno);
-    if (info == gd->stageInfo.end()) return engine::Error{"the game data has no stage " + std::to_string(sno)};
-    gd->selectSNo = sno;
-    gd->selectRClass = options_.roomClass;
-    gd->usr.uLoc.lastRClass = options_.roomClass;
-    gd->selectedStage = info->second;
-    if (!gd->userStageData.contains(sno))
-        gd->userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd->usr.uInfo.uid, info->second.sNextExp, 3, 4);
-    const std::filesystem::path infoPath = data / "stage_v2" / std::to_string(sno) / "info.json";
-    auto stageInfo = ReadText(infoPath);
-    if (!stageInfo) return engine::Error{stageInfo.error()};
-    gd->stageStateString = *stageInfo;
-    server->SetNewUStage(sno);
+    if (auto opened = OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
+        return engine::Error{opened.error()};
 
     // Every act on the bus, to report; the server hears them first.
     EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
@@ -220,7 +227,10 @@ engine::Result<void> StageSession::Enter() {
     engine_->RunFrames(1);
     if (*sentBack) {
         const std::string why = errors.First("stage info");
-        if (!why.empty()) return engine::Error{infoPath.string() + ": " + why};
+        if (!why.empty()) {
+            const std::filesystem::path infoPath = data / "stage_v2" / std::to_string(sno) / "info.json";
+            return engine::Error{infoPath.string() + ": " + why};
+        }
         return engine::Error{"stage " + std::to_string(sno) + " went back to the lobby: " + errors.First("")};
     }
     if (!Hub()) return engine::Error{"the stage scene has no stage hub"};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,10 @@
 
 #include "engine/base/Result.h"
 #include "engine/object/Engine.h"
+
+namespace Tarvo::Lib {
+class GlobalData;
+}
 
 namespace Tarvo::StageScene_v2 {
 
@@ -64,6 +69,11 @@ struct StageSessionOptions {
 
 class StageSession {
 public:
+    // The in-app server with the game data of `data`, the picked stage in its room class and its stage
+    // info document, on a store that is up: what a played session and the simulator set up alike.
+    [[nodiscard]] static engine::Result<void> OpenServerAndStage(Lib::GlobalData& gd, const std::filesystem::path& data,
+                                                                 int stage, int roomClass);
+
     explicit StageSession(StageSessionOptions options);
     ~StageSession();
     StageSession(const StageSession&) = delete;
