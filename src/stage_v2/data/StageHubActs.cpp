@@ -28,6 +28,9 @@ void StageHubActs::SetUseBase(const std::vector<int>& useBase) { hub().bonusUseB
 const std::vector<std::vector<float>>& StageHubActs::boMultiTbl() const { return hub().boMultiTbl; }
 void StageHubActs::SetBoMulti(float multi) { hub().boMulti = multi; }
 void StageHubActs::SetBmuCoin(int coin) { hub().bmuCoin = coin; }
+void StageHubActs::SetBoStCoin(std::int64_t coinsPerLevel) { hub().udpAnalyticsData.boStCoin = coinsPerLevel; }
+void StageHubActs::SetBoostCnt() { hub().SetBoostCnt(); }
+void StageHubActs::SetBoUnit() { hub().SetBoUnit(); }
 
 void StageHubActs::CheckBoostAnalytics() { StageAnalytics(hub()).CheckBoostAnalytics(); }
 

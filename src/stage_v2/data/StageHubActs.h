@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/stage_acts/IStageSceneData_v2.h"
 
 namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
 
-class StageHubActs : public engine::Component, public Lib::IStageSceneData_v2 {
+// It is also what crediting a store purchase changes in the running stage.
+class StageHubActs : public engine::Component, public Lib::IStageSceneData_v2, public Lib::IPurchaseStage {
 public:
+    void SetBoStCoin(std::int64_t coinsPerLevel) override;
+    void SetBoostCnt() override;
+    void SetBoUnit() override;
     [[nodiscard]] Lib::SpinData& spinData() override;
     [[nodiscard]] int betLevel() const override;
     void SetBetLevel(int level) override;

@@ -114,6 +114,9 @@ void StageSceneData::ComeUp() {
             if (!acts) acts = gameObject()->AddComponent<StageHubActs>();
             localHandler10000 = std::make_shared<Lib::LocalHandler10000_v2>(engine::Ref<Lib::IStageSceneData_v2>(acts));
         }
+        // A purchase credited while the stage runs changes its boost state through the same view.
+        if (auto* acts = gameObject()->GetComponent<StageHubActs>())
+            server->purchaseStage = engine::Ref<Lib::IPurchaseStage>(acts);
         if (auto failed = StageIn(*server, localHandler10000, gameId)) {
             // A stage info the act handler cannot read leaves no room to enter: the player goes back.
             Lib::GlobalData::SendError(*failed);

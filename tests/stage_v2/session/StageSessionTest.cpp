@@ -16,6 +16,7 @@
 #include "core/records/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StageState.h"
@@ -245,6 +246,20 @@ TEST_F(StageSessionTest, AStageInfoTheStageCannotReadIsAnErrorNamingTheFileAndWh
         EXPECT_EQ(entered.error(), info.string() + ": stage info of stage 100: " + c.why);
         EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("stage info of stage 100: ") + c.why));
     }
+}
+
+// A purchase credited while the stage runs reaches the stage's boost state through the in-app server.
+TEST_F(StageSessionTest, TheRunningStageIsWhatAPurchaseChanges) {
+    StageSession& s = Start(3);
+    auto* server = dynamic_cast<Lib::LocalHandler*>(Lib::GlobalData::Instance()->networkHandler.get());
+    ASSERT_NE(server, nullptr);
+    Lib::IPurchaseStage* stage = server->purchaseStage.get();
+    ASSERT_NE(stage, nullptr);
+    stage->SetBoStCoin(123457);
+    EXPECT_EQ(s.Hub()->udpAnalyticsData.boStCoin, 123457);
+    stage->SetBoMulti(1.5f);
+    EXPECT_FLOAT_EQ(s.Hub()->boMulti, 1.5f);
+    EXPECT_EQ(&stage->boMultiTbl(), &s.Hub()->boMultiTbl);
 }
 
 } // namespace
