@@ -44,6 +44,30 @@ TEST_F(GenTrain, EachWindowIsDrawnFromFullUrns) {
     EXPECT_EQ((*sd->genDivFirst)[0], 0);
 }
 
+// A draw past a negative count reaches no symbol: the standard generator holds the counts' sum to the
+// table's last symbol (a sum below -1 gives that symbol), the train gives the sum as it is.
+TEST_F(GenTrain, ADrawThatReachesNoSymbolGivesTheCountsSumUnheld) {
+    struct Case {
+        std::vector<int> counts;
+        int standard, train;
+    };
+    const Case cases[] = {{{-3, 1}, 3, -2}, {{-1, 0}, -1, -1}, {{-9, 4}, 3, -5}};
+    SetTable({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+    Gen_Std standard(*sd, rnd);
+    standard.Init();
+    Gen_Train train(*sd, rnd);
+    train.Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.counts[0]) + ", " + std::to_string(c.counts[1]));
+        (*sd->genSymbolListFirst)[0] = c.counts;
+        (*sd->genDivFirst)[0] = 4;
+        EXPECT_EQ(standard.RNG_First(0), c.standard);
+        (*sd->genSymbolListFirst)[0] = c.counts;
+        (*sd->genDivFirst)[0] = 4;
+        EXPECT_EQ(train.RNG_First(0), c.train);
+    }
+}
+
 TEST_F(GenTrain, TheStripEndsWithSymbolOneReplacedByThePlotsSymbolOfTheLevel) {
     OnlySymbol(B);
     Gen_Train gen(*sd, rnd);

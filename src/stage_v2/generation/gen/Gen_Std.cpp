@@ -376,6 +376,10 @@ int Gen_Std::RNG_First(int rpos) {
     const int last = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()
                          ? static_cast<int>((*pGenSymbolListRef_)[U(rpos)].size()) - 1
                          : 0;
+    return UnreachedSymbol(held, last);
+}
+
+int Gen_Std::UnreachedSymbol(int held, int last) const {
     if (held <= -2) return last;
     return std::min(held, last);
 }

@@ -137,6 +137,9 @@ protected:
     // Refills every reel's urn from the active table, each to its full total.
     void RefillUrns();
     void RefillUrn(int rpos);
+    // What an urn draw that reaches no symbol (past a negative count) gives: the counts' sum `held`,
+    // at most the table's `last` symbol.
+    [[nodiscard]] virtual int UnreachedSymbol(int held, int last) const;
     void UrnWarning(const std::string& what);
     static constexpr int kUrnWarningsMax = 5;
     int urnWarnings_ = 0;

@@ -66,6 +66,8 @@ void Gen_Train::EvGn_ChangeData() {
     else SetNS();
 }
 
+int Gen_Train::UnreachedSymbol(int held, int /*last*/) const { return held; }
+
 void Gen_Train::Gen_First() {
     RefillUrns();
     Gen_Std::Gen_First();

@@ -31,6 +31,8 @@ public:
     void EvGn_ChangeData() override;
     // Free spins draw from the free-spin table itself.
     void SetFS() override;
+    // The train's urn draw that reaches no symbol gives the counts' sum as it is, not held to the table.
+    [[nodiscard]] int UnreachedSymbol(int held, int last) const override;
     // Every reel's urn refilled before the draw: without replacement within the window only.
     void Gen_First();
     // Gen_Std's strip, then symbol 1 becomes the plot's symbol of the in-stage level.
