@@ -285,10 +285,15 @@ TEST_F(StageSessionFreeSpin, ARunSavedAfterItsLastSpinShowsTheResultThenNormalSp
     PauseAndKill();
     EXPECT_EQ(StoredState()["fs"]["cnt"], 0);
 
+    Lib::testing::ErrorCapture errors;
     StageSession& s = Start(kSeed + 1, true);
     StageSceneData& h = *s.Hub();
     EXPECT_EQ(s.Coins(), coins);
     ASSERT_TRUE(s.Engine().RunUntil([&] { return h.FSPopup->activeSelf(); }, 60));
+    // A run played out is no fault of the saved count: nothing is reported.
+    for (const std::string& report : errors.reports())
+        EXPECT_EQ(report.find("below zero"), std::string::npos) << report;
+    EXPECT_EQ(h.fsCnt, 0);
     EXPECT_EQ(h.fsTotalMoney, total);
     EXPECT_GE(total, won);
     EXPECT_EQ(Eng().fsAmountResultText->text(), "16");
