@@ -1,6 +1,7 @@
 #pragma once
 // The game's composite texts: "{0:N0}", "{0} x {1:N1} = {2}", "{0:0.##}{1}", ... written exactly as the
-// player has always read them, with the separators of the culture in force (Culture::Current()).
+// text tables and the game web server's messages spell their formats, with the separators of the culture
+// in force (Culture::Current()).
 //
 // Composite items are "{index[,alignment][:format]}" (alignment -1000 to 1000); "{{" and "}}" write braces.
 // Formats:

@@ -12,7 +12,7 @@ struct CodeSign {
     std::string_view code, sign;
 };
 
-// Codes as the store sends them; "CHY" and "CZL" are the keys the game has always used for those signs.
+// Codes as the store sends them; "CHY" and "CZL" are the keys the shipped text tables file those signs under.
 constexpr CodeSign kCurrencies[] = {
     {"AUD", "$"},
     {"BRL", "$"},

@@ -1,7 +1,8 @@
 #pragma once
 // Coin, chip and experience amounts as the player reads them: full grouped amounts, amounts with a won,
 // dollar or coin sign, and shortened amounts with K, M and B. The shortening steps are done in single
-// precision on purpose: the texts the game has always shown come from those steps.
+// precision on purpose: a player sees the same shortened amount on every screen and device, and the
+// stored jackpot and notice texts were made with those steps.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own easing curves (t elapsed time, b start value, c total change, d duration), computed in
-// single precision as the game always has; the prize wheel's skip runs on SineEaseOut.
+// single precision, so a wheel or count-up lands on the same frame values on every device; the prize
+// wheel's skip runs on SineEaseOut.
 
 namespace Tarvo::Lib {
 

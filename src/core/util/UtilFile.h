@@ -1,8 +1,8 @@
 #pragma once
 // Enciphered text documents under the persistent data folder: the local copy of the game data and the
 // offline copies of stage data. A file is one Base64 text of the document enciphered with the message
-// cipher (AES-128-CBC, PKCS7, key and vector from the setting "crypt_key"), the form the game has always
-// kept them in.
+// cipher (AES-128-CBC, PKCS7, key and vector from the setting "crypt_key"): the form the copies already on
+// players' devices are stored in, which a new build must still read.
 //
 // Names are the game's own ("<persistent>\Games\gdata", "Games/gdata"): relative to the persistent folder
 // or inside it, with "\" read as a folder separator. A name that would leave the folder is refused.

@@ -63,8 +63,9 @@ public:
     }
 
     // Shuffles [startpos, endpos) in place (endpos -1: to the end) with a fresh generator seeded from the
-    // millisecond of the UTC clock, as the game always has: two shuffles of equal ranges within the same
-    // millisecond come out the same. A range reaching outside the list is cut to the list.
+    // millisecond of the UTC clock, so a seeded session with a fixed clock shuffles the same way again;
+    // two shuffles of equal ranges within the same millisecond come out the same. A range reaching outside the list is
+    // cut to the list.
     template <class T>
     static void Shuffle(std::vector<T>& source, int startpos, int endpos) {
         engine::SysRandom rnd(ShuffleSeed());
