@@ -41,14 +41,7 @@ void Gen_Std::Destroy() {
 }
 
 void Gen_Std::Init() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
+    ReadTableSources();
     SizeBuffers();
     Init_Setting();
     if (UtilEnum::HasState(sData.enumStageState, EnumStageSceneState::Es_FS)) SetFS();
@@ -57,6 +50,17 @@ void Gen_Std::Init() {
     pGenSymbolListFirst_ = sData.genSymbolListFirst;
     preStageSceneState = EnumStageSceneState::Es_None;
     Gen_First();
+}
+
+void Gen_Std::ReadTableSources() {
+    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
+    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
+    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
+    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
+    sdDivFirstNS_ = sData.arrDivFirstNS;
+    sdDivFirstFS_ = sData.arrDivFirstFS;
+    sdDivSecondNS_ = sData.arrDivSecondNS;
+    sdDivSecondFS_ = sData.arrDivSecondFS;
 }
 
 void Gen_Std::SizeBuffers() {
@@ -220,14 +224,7 @@ void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSym
 }
 
 void Gen_Std::EvGn_ChangeData() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
+    ReadTableSources();
     pGenDivFirst_ = sData.genDivFirst;
     pGenSymbolListFirst_ = sData.genSymbolListFirst;
     if (UtilEnum::HasState(sData.nextState, EnumStageSceneState::Es_FS)) SetFS();

@@ -137,6 +137,8 @@ protected:
     // Refills every reel's urn from the active table, each to its full total.
     void RefillUrns();
     void RefillUrn(int rpos);
+    // The hub's bags and totals of both modes, as they stand now.
+    void ReadTableSources();
     // What an urn draw that reaches no symbol (past a negative count) gives: the counts' sum `held`,
     // at most the table's `last` symbol.
     [[nodiscard]] virtual int UnreachedSymbol(int held, int last) const;

@@ -29,14 +29,7 @@ Gen_Train::Gen_Train(StageSceneData& sd, GenRandom rnd) : Gen_Std(sd, std::move(
 }
 
 void Gen_Train::Init() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
+    ReadTableSources();
     SizeBuffers();
     Init_Setting();
     const Rule& rule = sData.jsonRule_Engine.rule;
@@ -54,14 +47,7 @@ void Gen_Train::SetFS() {
 }
 
 void Gen_Train::EvGn_ChangeData() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
+    ReadTableSources();
     if (UtilEnum::HasState(sData.nextState, EnumStageSceneState::Es_FS)) SetFS();
     else SetNS();
 }
