@@ -32,6 +32,7 @@
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 #include "stage_v2/session/StageSession.h"
 
@@ -157,29 +158,31 @@ SimBanks SimDriver::Banks() const {
     return b;
 }
 
-std::string SimDriver::Unsupported() const {
-    StageSceneData* sd = Hub();
+std::string UnsupportedMath(const StageSceneData& sd) {
     using StageScene_v2::EnumBonusFSType;
     using StageScene_v2::EnumScatterType;
-    using StageScene_v2::EnumSymbolType;
-    const auto& sym = sd->jsonRule_Symbol;
-    const auto& rule = sd->jsonRule_Engine.rule;
+    using StageScene_v2::EnumSymbolRole;
+    const auto& sym = sd.jsonRule_Symbol;
+    const auto& rule = sd.jsonRule_Engine.rule;
     if (sym.bonusId >= 0) return "bonus games";
     if (!sym.jackpotId.empty()) return "jackpot symbols";
     if (!sym.collectId.empty()) return "collect symbols";
-    if (sd->optChangeSymbol) return "changing symbols";
-    for (const auto& s : sym.symbols)
-        if (Lib::HasFlag(s.type, EnumSymbolType::Locking)) return "locking symbols";
-    for (const auto* item : {&rule.ns, &rule.fs})
-        if (item->symbol.flag.nudging == 1 || item->symbol.flag.locking == 1) return "nudging or locking reels";
+    if (sd.optChangeSymbol) return "changing symbols";
+    // The reels hold locking symbols through a respin, and the math plays on without them unless a draw
+    // writes the held cells back into its window; only then are the reels part of the math.
+    for (const auto* item : {&rule.ns, &rule.fs}) {
+        if (item->symbol.flag.nudging == 1) return "nudging reels";
+        for (const auto* chain : {&item->gen.first, &item->gen.firstEnd, &item->gen.second, &item->gen.secondEnd})
+            if (std::find(chain->begin(), chain->end(), EnumSymbolRole::Locking) != chain->end())
+                return "held cells that the draw writes back";
+    }
     if (rule.bonusFS.totalMoney) return "free spins paid as one total";
     if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
         return "locked or expanding free-spin reels";
-    const EnumScatterType scatter = sd->jsonRule_Pay.payNS.scatter.type;
+    const EnumScatterType scatter = sd.jsonRule_Pay.payNS.scatter.type;
     if (scatter == EnumScatterType::Select || scatter == EnumScatterType::Bonus) return "scatter choices and bonuses";
-    if (HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot)) return "plots";
-    if (const StageScene_v2::IRespin* r = sd->respin.get();
-        r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
+    if (HasFlag(sd.jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot)) return "plots";
+    if (const StageScene_v2::IRespin* r = sd.respin.get(); r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
         return "three-spin respins";
     return {};
 }
@@ -255,7 +258,7 @@ engine::Result<void> SimDriver::Enter() {
     scatter_ = dynamic_cast<StageScene_v2::Play::Scatter*>(sd->scatter.get());
     bar_ = dynamic_cast<StageScene_v2::SpinBar*>(sd->spinBar.get());
     if (!cycle_ || !bar_) return engine::Error{"stage " + std::to_string(sno) + " has no spin cycle or spin bar"};
-    if (const std::string what = Unsupported(); !what.empty())
+    if (const std::string what = UnsupportedMath(*sd); !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
     sd->reports.sendLog = [](const std::string&) {};

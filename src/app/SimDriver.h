@@ -67,6 +67,9 @@ struct SimOptions {
 // virtual clock starts from, and where the game writes (`homeDir`).
 void PrepareSim(const std::string& homeDir);
 
+// What of a stage's math the simulator does not play, in words ("bonus games"); empty when it plays all.
+[[nodiscard]] std::string UnsupportedMath(const StageScene_v2::StageSceneData& sd);
+
 class SimDriver {
 public:
     explicit SimDriver(SimOptions options);
@@ -97,7 +100,6 @@ private:
     void SendAct(int act);
     void CountUp();
     [[nodiscard]] bool SettleDue(bool won) const;
-    [[nodiscard]] std::string Unsupported() const;
 
     struct Channel;
     SimOptions options_;

@@ -8,6 +8,8 @@
 #include "app/SimDriver.h"
 #include "engine/base/Log.h"
 #include "platform/Preferences.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/session/StageSession.h"
 #include "support/ScratchDir.h"
 
@@ -152,6 +154,45 @@ TEST_F(SimDriverTest, AStageTheGameDataLacksIsRefusedByNumber) {
     EXPECT_EQ(entered.error(), "the game data has no stage 7");
     auto spin = sim.Spin();
     ASSERT_FALSE(spin);
+}
+
+// The sample stage's respin symbol locks: the reels hold it through a respin, but no draw writes held
+// cells back, so the math plays without reels. A stage whose draw does write them back is refused.
+TEST_F(SimDriverTest, HeldCellsAreRefusedOnlyWhereTheDrawWritesThemBack) {
+    using StageScene_v2::EnumSymbolRole;
+    using StageScene_v2::EnumSymbolType;
+    SimDriver& sim = Enter(5);
+    StageScene_v2::StageSceneData* sd = sim.Hub();
+    ASSERT_NE(sd, nullptr);
+    ASSERT_TRUE(Lib::HasFlag(sd->jsonRule_Symbol.symbols.at(7).type, EnumSymbolType::Locking));
+    ASSERT_EQ(sd->jsonRule_Engine.rule.ns.symbol.flag.locking, 1);
+    EXPECT_EQ(UnsupportedMath(*sd), "");
+
+    auto& rule = sd->jsonRule_Engine.rule;
+    const StageScene_v2::Rule kept = rule;
+    struct Case {
+        const char* what;
+        void (*change)(StageScene_v2::StageSceneData&);
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"normal-spin window end",
+         [](auto& d) { d.jsonRule_Engine.rule.ns.gen.firstEnd.push_back(EnumSymbolRole::Locking); },
+         "held cells that the draw writes back"},
+        {"free-spin strip end",
+         [](auto& d) { d.jsonRule_Engine.rule.fs.gen.secondEnd.push_back(EnumSymbolRole::Locking); },
+         "held cells that the draw writes back"},
+        {"another role", [](auto& d) { d.jsonRule_Engine.rule.ns.gen.secondEnd.push_back(EnumSymbolRole::Stacked); },
+         ""},
+        {"nudging", [](auto& d) { d.jsonRule_Engine.rule.fs.symbol.flag.nudging = 1; }, "nudging reels"},
+        {"bonus symbol", [](auto& d) { d.jsonRule_Symbol.bonusId = 3; }, "bonus games"},
+    };
+    for (const Case& c : cases) {
+        c.change(*sd);
+        EXPECT_EQ(UnsupportedMath(*sd), c.refused) << c.what;
+        rule = kept;
+        sd->jsonRule_Symbol.bonusId = -1;
+    }
 }
 
 } // namespace

@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seed 123 brings three scatters on spin 30: a run of 8 free spins that a retrigger makes 16.
-constexpr int kSeed = 123;
+// Seed 273 brings three scatters on spin 28: a run of 8 free spins that a retrigger makes 16.
+constexpr int kSeed = 273;
 constexpr int kSpins = 60;
 
 // One line of a spin as the command prints it.

@@ -34,9 +34,9 @@ using SS = EnumStageSceneState;
 
 constexpr int kScatter = 6;
 constexpr int kRespinSymbol = 7;
-// Seed 123 brings 3 scatters on spin 30 and a retrigger of 4 scatters five free spins later; seed 225
+// Seed 273 brings 3 scatters on spin 28 and, later in the run, a retrigger of 4 scatters; seed 225
 // a respin on spin 1.
-constexpr std::int32_t kSeed = 123;
+constexpr std::int32_t kSeed = 273;
 constexpr std::int32_t kRespinSeed = 225;
 
 int Count(const SpinReport& r, int symbol) {

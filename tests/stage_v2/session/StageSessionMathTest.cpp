@@ -69,7 +69,7 @@ TEST_F(StageSessionMath, UrnsStayInStepThroughARetriggerOnTheLastFreeSpin) {
 // The first normal-spin result after a run is drawn while the run's result still shows. Scatters in it
 // were taken for a retrigger: the spin took its stake and never ended. They start a new run of 8.
 TEST_F(StageSessionMath, ScattersOnTheFirstSpinAfterARunStartANewRun) {
-    StageSession& s = Start(4);
+    StageSession& s = Start(3);
     StageSceneData& hub = *s.Hub();
     bool prepared = false;
     std::vector<SpinReport> reports;
