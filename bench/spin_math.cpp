@@ -335,6 +335,10 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
     Tarvo::Sim::SimOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = 3;
+    // A worker's own store in memory, as the simulator's threads have it: a store on disk would time
+    // the disk's flushes, not the spin.
+    platform::Preferences prefs(":memory:");
+    const platform::Preferences::ThreadScope ownStore(prefs);
     Tarvo::Sim::SimDriver sim(o);
     if (auto entered = sim.Enter(); !entered) {
         state.SkipWithError(entered.error().c_str());
@@ -392,6 +396,8 @@ void SimScaling() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The stage's parts log every spin; lines echoed to one terminal would time its lock, not the math.
+    engine::Log::SetEcho(false);
     Tarvo::Sim::PrepareSim(SimHome());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -108,6 +109,11 @@ void Preferences::Open() {
 }
 
 bool Preferences::TryOpen(std::string& error) {
+    // SQLite counts every allocation under one process-wide lock unless told not to, and stores on many
+    // threads (a simulation's workers) then queue on it. Nothing here reads those counts. The setting
+    // only takes before SQLite's first use, so it is made once, before the first store opens.
+    static std::once_flag untracked;
+    std::call_once(untracked, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "out of memory";
         return false;
