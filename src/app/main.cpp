@@ -157,7 +157,7 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose) {
 int Simulate(Tarvo::Sim::SimRunOptions options, bool json) {
     namespace fs = std::filesystem;
     const fs::path home = fs::temp_directory_path() / ("tarvo-sim-" + std::to_string(::getpid()));
-    options.dataDir = TARVO_DEFAULT_DATA_DIR;
+    options.dataDir = engine::Settings::DataDir();
     options.homeDir = home.string();
     // The stage's parts log every spin; a simulation shows only its figures.
     engine::Log::SetEcho(false);
