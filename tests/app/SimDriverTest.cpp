@@ -1,12 +1,15 @@
 #include <cstdint>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/SimDriver.h"
+#include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "engine/object/Application.h"
 #include "platform/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
@@ -31,8 +34,9 @@ SimSpin::Kind KindOf(StageScene_v2::SpinReport::Kind k) {
     return k == K::Free ? SimSpin::Kind::Free : k == K::Respin ? SimSpin::Kind::Respin : SimSpin::Kind::Normal;
 }
 
-// The presented stage, tapped as a player would, for `spins` spins.
-std::vector<Played> Presented(std::int32_t seed, int spins, const std::string& home) {
+// The presented stage, tapped as a player would, for `spins` spins; `acts` gets the acts it sent.
+std::vector<Played> Presented(std::int32_t seed, int spins, const std::string& home,
+                              std::map<int, std::int64_t>* acts = nullptr) {
     StageScene_v2::StageSessionOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.homeDir = home;
@@ -47,6 +51,7 @@ std::vector<Played> Presented(std::int32_t seed, int spins, const std::string& h
         if (!r) break;
         out.push_back({KindOf(r->kind), r->stake, r->win});
     }
+    if (acts) *acts = session.ActCounts();
     return out;
 }
 
@@ -78,20 +83,29 @@ protected:
 TEST_F(SimDriverTest, SpinsMatchThePresentedStageSpinForSpin) {
     const std::int32_t seed = 34;
     const int spins = 300;
-    const auto presented = Presented(seed, spins, (scratch_.path / "play").string());
+    std::map<int, std::int64_t> presentedActs;
+    const auto presented = Presented(seed, spins, (scratch_.path / "play").string(), &presentedActs);
     ASSERT_EQ(presented.size(), static_cast<std::size_t>(spins));
     SimDriver& sim = Enter(seed);
+    EXPECT_EQ(engine::Application::PersistentDataPath(), (scratch_.path / "sim").string());
     int free = 0, respins = 0;
     for (int k = 0; k < spins; ++k) {
+        // The stage starts free spins and respins by itself, and only those.
+        const bool startsItself = sim.NextStartsItself();
         auto r = sim.Spin();
         ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
         const Played p{r->kind, r->stake, r->win};
         ASSERT_EQ(p, presented[static_cast<std::size_t>(k)]) << "spin " << k + 1;
+        EXPECT_EQ(startsItself, r->kind != SimSpin::Kind::Normal) << "spin " << k + 1;
         free += r->kind == SimSpin::Kind::Free ? 1 : 0;
         respins += r->kind == SimSpin::Kind::Respin ? 1 : 0;
     }
     EXPECT_GE(free, 50);
     EXPECT_GE(respins, 5);
+    // Batches and runs are settled when the count-up settles them: the same acts, as often.
+    std::map<int, std::int64_t> simActs;
+    for (int act : sim.Acts()) ++simActs[act];
+    EXPECT_EQ(simActs, presentedActs);
 }
 
 // On other seeds the first spin that differs is a paid spin, the kind the steering forces a hit on: free
@@ -143,6 +157,23 @@ TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
     EXPECT_GT(runs, 0);
 }
 
+// The banks as the steering reads them: a pool never filled reads empty, the player's bank as it stands.
+TEST_F(SimDriverTest, BanksReadThePoolsAndThePlayersBank) {
+    SimDriver& sim = Enter(3);
+    StageScene_v2::StageSceneData* sd = sim.Hub();
+    ASSERT_NE(sd, nullptr);
+    Lib::StageInfo& info = sd->ClassInfo();
+    info.tbm = Lib::StageInfo::kUnsetPool;
+    info.tbm2 = 2500;
+    info.jptbm = 700;
+    Lib::GlobalData::Instance()->usr.uLoc.hbm = 4321;
+    const SimBanks b = sim.Banks();
+    EXPECT_EQ(b.tbm, 0);
+    EXPECT_EQ(b.tbm2, 2500);
+    EXPECT_EQ(b.jptbm, 700);
+    EXPECT_EQ(b.hbm, 4321);
+}
+
 TEST_F(SimDriverTest, AStageTheGameDataLacksIsRefusedByNumber) {
     PrepareSim((scratch_.path / "sim").string());
     SimOptions o;
@@ -186,12 +217,20 @@ TEST_F(SimDriverTest, HeldCellsAreRefusedOnlyWhereTheDrawWritesThemBack) {
          ""},
         {"nudging", [](auto& d) { d.jsonRule_Engine.rule.fs.symbol.flag.nudging = 1; }, "nudging reels"},
         {"bonus symbol", [](auto& d) { d.jsonRule_Symbol.bonusId = 3; }, "bonus games"},
+        {"changing symbols", [](auto& d) { d.optChangeSymbol = true; }, "changing symbols"},
+        {"locked free-spin reels",
+         [](auto& d) { d.jsonRule_Engine.rule.bonusFS.type = StageScene_v2::EnumBonusFSType::Lock; },
+         "locked or expanding free-spin reels"},
+        {"expanding free-spin reels",
+         [](auto& d) { d.jsonRule_Engine.rule.bonusFS.type = StageScene_v2::EnumBonusFSType::Expand; },
+         "locked or expanding free-spin reels"},
     };
     for (const Case& c : cases) {
         c.change(*sd);
         EXPECT_EQ(UnsupportedMath(*sd), c.refused) << c.what;
         rule = kept;
         sd->jsonRule_Symbol.bonusId = -1;
+        sd->optChangeSymbol = false;
     }
 }
 

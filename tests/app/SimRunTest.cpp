@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,11 @@ TEST_F(SimRunTest, PlayedTotalsAddUpAcrossRoundsSpinsAndCoins) {
     }
     EXPECT_EQ(rounds, t.rounds);
     EXPECT_EQ(win, t.win);
+    // A hit is counted for the run as for its batch; the sample stage hits about one round in three.
+    std::int64_t hits = 0;
+    for (const SimBatch& b : t.batches) hits += b.hits;
+    EXPECT_EQ(hits, t.hits);
+    EXPECT_GT(t.hits, t.rounds / 5);
     EXPECT_GE(t.longestLosingRun, 1);
     EXPECT_LE(t.longestLosingRun, t.rounds - t.hits);
 }
@@ -110,6 +117,60 @@ TEST_F(SimRunTest, BadCountsAreRefusedWithTheirOption) {
     auto noThreads = RunSim(Options(10, 1, 0));
     ASSERT_FALSE(noThreads);
     EXPECT_EQ(noThreads.error(), "--threads must be 1 or more");
+}
+
+// Two workers' tallies with every count apart, so a field taken from one side or summed into the wrong
+// field shows.
+TEST(SimTallyMerge, CountsAddUpTheLongestRunIsTheLongerAndWorkersStayInOrder) {
+    SimTally a;
+    a.rounds = 100, a.spins = 140, a.freeSpins = 30, a.respinSpins = 10;
+    a.stake = 1000, a.win = 950, a.hits = 33, a.fsTriggers = 2, a.fsAdded = 5, a.respins = 6;
+    a.levels = {120, 7, 2, 1};
+    a.longestLosingRun = 12, a.coinsNet = -50, a.bought = 40, a.errors = 3;
+    a.batches = {SimBatch{.rounds = 100}};
+    a.banksEnd = {SimBanks{.hbm = 11}};
+    a.acts = {{11000, 9}, {11100, 2}};
+    a.firstErrors = {"a1", "a2", "a3"};
+    SimTally b;
+    b.rounds = 200, b.spins = 260, b.freeSpins = 50, b.respinSpins = 10;
+    b.stake = 2000, b.win = 2100, b.hits = 70, b.fsTriggers = 4, b.fsAdded = 1, b.respins = 9;
+    b.levels = {240, 11, 5, 4};
+    b.longestLosingRun = 19, b.coinsNet = 100, b.bought = 0, b.errors = 4;
+    b.batches = {SimBatch{.rounds = 120}, SimBatch{.rounds = 80}};
+    b.banksEnd = {SimBanks{.hbm = 22}};
+    b.acts = {{10000, 1}, {11000, 20}};
+    b.firstErrors = {"b1", "b2", "b3"};
+
+    SimTally m = a;
+    m.Merge(b);
+    EXPECT_EQ(m.rounds, 300);
+    EXPECT_EQ(m.spins, 400);
+    EXPECT_EQ(m.freeSpins, 80);
+    EXPECT_EQ(m.respinSpins, 20);
+    EXPECT_EQ(m.stake, 3000);
+    EXPECT_EQ(m.win, 3050);
+    EXPECT_EQ(m.hits, 103);
+    EXPECT_EQ(m.fsTriggers, 6);
+    EXPECT_EQ(m.fsAdded, 6);
+    EXPECT_EQ(m.respins, 15);
+    EXPECT_EQ(m.levels, (std::array<std::int64_t, 4>{360, 18, 7, 5}));
+    EXPECT_EQ(m.longestLosingRun, 19);
+    EXPECT_EQ(m.coinsNet, 50);
+    EXPECT_EQ(m.bought, 40);
+    EXPECT_EQ(m.errors, 7);
+    ASSERT_EQ(m.batches.size(), 3u);
+    EXPECT_EQ(m.batches[0].rounds, 100);
+    EXPECT_EQ(m.batches[2].rounds, 80);
+    ASSERT_EQ(m.banksEnd.size(), 2u);
+    EXPECT_EQ(m.banksEnd[1].hbm, 22);
+    EXPECT_EQ(m.acts, (std::map<int, std::int64_t>{{10000, 1}, {11000, 29}, {11100, 2}}));
+    // The first five reports of the run, the first worker's before the second's.
+    EXPECT_EQ(m.firstErrors, (std::vector<std::string>{"a1", "a2", "a3", "b1", "b2"}));
+
+    // The longer run wins from either side.
+    SimTally c = b;
+    c.Merge(a);
+    EXPECT_EQ(c.longestLosingRun, 19);
 }
 
 TEST(SimShares, EveryPaidSpinGoesToExactlyOneWorker) {
@@ -161,6 +222,12 @@ TEST(SimFiguresTest, IntervalsComeFromTheSpreadOfTheBatchMeans) {
     EXPECT_NEAR(f.rtp.high, 1.0 + 1.959964 * se, 1e-9);
     EXPECT_DOUBLE_EQ(f.hitRate.value, 0.5);
     EXPECT_NEAR(f.hitRate.high - f.hitRate.value, 1.959964 * std::sqrt(2.0 / 6.0) / 10.0, 1e-9);
+
+    // Two batches are the fewest that have a spread: 90 and 110, a standard error of 10 / 100.
+    t.batches.resize(2);
+    const SimFigures two = Figures(t);
+    EXPECT_DOUBLE_EQ(two.rtp.value, 1.0);
+    EXPECT_NEAR(two.rtp.high, 1.0 + 1.959964 * 0.1, 1e-9);
 
     // One batch has no spread to measure.
     t.batches.resize(1);
