@@ -19,10 +19,20 @@ function(tarvo_library folder)
     add_library(tarvo_${folder} STATIC ${sources})
     target_include_directories(tarvo_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(tarvo_${folder} PUBLIC ${ARG_DEPS})
-    target_compile_definitions(tarvo_${folder} PUBLIC TARVO_DEFAULT_DATA_DIR="${TARVO_DATA_DIR}")
+    if(folder STREQUAL "engine")
+      # Only the settings read the shipped data folder's path: an absolute path in every file's flags would
+      # keep the compiler cache from serving one checkout's objects to another.
+      set_property(SOURCE "${dir}/base/Settings.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+                   TARVO_DEFAULT_DATA_DIR="${TARVO_DATA_DIR}")
+    endif()
   endif()
   set(TARVO_ALL_LIBRARIES ${TARVO_ALL_LIBRARIES} tarvo_${folder} PARENT_SCOPE)
   set(TARVO_LIBRARY_FOLDERS ${TARVO_LIBRARY_FOLDERS} ${folder} PARENT_SCOPE)
+endfunction()
+
+# Test, bench and fuzz programs that open the shipped data folder by its path.
+function(tarvo_reads_shipped_data target)
+  target_compile_definitions(${target} PRIVATE TARVO_DEFAULT_DATA_DIR="${TARVO_DATA_DIR}")
 endfunction()
 
 # Fixtures and loopback servers shared by every test binary; the loopback game web server runs on
@@ -65,6 +75,7 @@ function(tarvo_tests folder)
   set(target tarvo_${folder}_tests)
   add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/main/TestMain.cpp")
   target_link_libraries(${target} PRIVATE tarvo_${folder} tarvo_test_support GTest::gmock)
+  tarvo_reads_shipped_data(${target})
   if(NOT folder STREQUAL "engine" AND NOT folder STREQUAL "platform")
     target_compile_definitions(${target} PRIVATE TARVO_TEST_LINKS_CORE=1)
   endif()
