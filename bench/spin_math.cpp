@@ -26,7 +26,7 @@
 
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 #include "core/base/SharedRandom.h"
 #include "engine/base/Log.h"

@@ -4,10 +4,10 @@
 #include "FuzzSupport.h"
 
 #include "core/json/JsonFields.h"
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 #include "core/util/UtilFile.h"
 #include "engine/base/Settings.h"
-#include "server_link/Crypt.h"
+#include "server_link/web/Crypt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::Setup();

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/base/Settings.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

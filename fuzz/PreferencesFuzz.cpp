@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 
 #include "core/json/JsonFields.h"
-#include "core/records/StageListData.h"
-#include "core/records/User.h"
-#include "core/records/UserStageData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
 #include "core/settings/CoinSetting.h"
 #include "core/settings/LevelUpSetting.h"
 #include "core/settings/ReelSetting.h"

@@ -8,7 +8,7 @@
 
 #include "core/base/ProcessItems.h"
 #include "core/events/EventBag.h"
-#include "core/records/UserStageData.h"
+#include "core/records/user/UserStageData.h"
 #include "core/scene/CoreComponents.h"
 #include "core/store/GlobalData.h"
 #include "engine/audio/AudioComponents.h"
@@ -19,8 +19,8 @@
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/Preferences.h"
 #include "platform/ProcessItems.h"
+#include "platform/storage/Preferences.h"
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/data/StageSceneData.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Sim {
 

@@ -17,7 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "server_link/ServerLinkComponents.h"
 #include "stage_v2/session/StageSession.h"
 

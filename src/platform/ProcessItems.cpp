@@ -1,15 +1,15 @@
 #include "platform/ProcessItems.h"
 
 #include "engine/base/ProcessState.h"
-#include "platform/AnalyticsAuthService.h"
-#include "platform/DeviceBridge.h"
-#include "platform/FacebookService.h"
-#include "platform/GoogleSignInService.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Preferences.h"
-#include "platform/PurchaseService.h"
-#include "platform/Reachability.h"
-#include "platform/RewardedVideoService.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsAuthService.h"
+#include "platform/services/DeviceBridge.h"
+#include "platform/services/FacebookService.h"
+#include "platform/services/GoogleSignInService.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/PurchaseService.h"
+#include "platform/services/RewardedVideoService.h"
+#include "platform/storage/Preferences.h"
 
 #include <memory>
 #include <tuple>

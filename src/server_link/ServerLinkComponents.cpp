@@ -2,8 +2,8 @@
 
 #include "core/store/GlobalData.h"
 #include "engine/object/ComponentRegistry.h"
-#include "server_link/ErrorHandlerCor.h"
-#include "server_link/WWWHandler.h"
+#include "server_link/errors/ErrorHandlerCor.h"
+#include "server_link/web/WWWHandler.h"
 
 namespace Tarvo::Lib {
 

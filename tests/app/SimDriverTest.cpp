@@ -10,7 +10,7 @@
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/session/StageSession.h"

@@ -10,7 +10,7 @@
 
 #include "app/SimRun.h"
 #include "engine/base/Log.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::Lib::testing {
 

@@ -9,7 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Clock.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 namespace {

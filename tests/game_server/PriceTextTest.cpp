@@ -7,7 +7,7 @@
 
 #include "LocalHandlerFixture.h"
 #include "core/text/UtilLanguage.h"
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/lobby_acts/PurchaseActs.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 namespace {

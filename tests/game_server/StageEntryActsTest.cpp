@@ -14,7 +14,7 @@
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
 #include "game_server/lobby_acts/StageEntryActs.h"
-#include "platform/Reachability.h"
+#include "platform/net/Reachability.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -1,8 +1,8 @@
 // The loopback game web server is a test tool; these tests pin the faults other tests rely on.
 #include "support/GameWebServer.h"
 
-#include "platform/Crypto.h"
-#include "platform/HttpClient.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"

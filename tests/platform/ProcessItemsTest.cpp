@@ -1,14 +1,14 @@
 // The platform's process-wide items are put back by the test fixture.
 
-#include "platform/AnalyticsAuthService.h"
-#include "platform/DeviceBridge.h"
-#include "platform/FacebookService.h"
-#include "platform/GoogleSignInService.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Preferences.h"
-#include "platform/PurchaseService.h"
-#include "platform/Reachability.h"
-#include "platform/RewardedVideoService.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsAuthService.h"
+#include "platform/services/DeviceBridge.h"
+#include "platform/services/FacebookService.h"
+#include "platform/services/GoogleSignInService.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/PurchaseService.h"
+#include "platform/services/RewardedVideoService.h"
+#include "platform/storage/Preferences.h"
 #include "support/ProcessStateGuard.h"
 #include "support/ScratchDir.h"
 

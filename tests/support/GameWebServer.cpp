@@ -1,7 +1,7 @@
 #include "support/GameWebServer.h"
 
-#include "platform/Crypto.h"
-#include "platform/Url.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/net/Url.h"
 
 #if !TARVO_HAVE_CPPHTTPLIB
 #error "the loopback game web server runs on cpp-httplib: install libcpp-httplib-dev (scripts/setup.sh)"

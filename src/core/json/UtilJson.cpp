@@ -1,7 +1,7 @@
 #include "core/json/UtilJson.h"
 
 #include "core/json/RecordJson.h"
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 #include "engine/base/Log.h"
 
 namespace Tarvo::Lib {

@@ -9,8 +9,8 @@
 // An element's `layer` becomes its object's layer. A missing picture or template is logged and leaves
 // the object without it.
 
-#include "core/records/GraphicJson.h"
-#include "core/records/TextJson.h"
+#include "core/records/content/GraphicJson.h"
+#include "core/records/content/TextJson.h"
 
 #include <string>
 

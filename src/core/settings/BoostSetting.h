@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
-#include "core/records/StageInItem.h"
+#include "core/records/stage/StageInItem.h"
 #include "core/settings/BuyItemUIInfo.h"
 
 namespace Tarvo::Lib {

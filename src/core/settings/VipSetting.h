@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
-#include "core/records/VIPData.h"
+#include "core/records/user/VIPData.h"
 
 namespace Tarvo::Lib {
 

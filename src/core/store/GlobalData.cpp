@@ -15,8 +15,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/DeviceBridge.h"
-#include "platform/Preferences.h"
+#include "platform/services/DeviceBridge.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 

@@ -9,7 +9,7 @@
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 

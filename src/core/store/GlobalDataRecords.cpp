@@ -11,7 +11,7 @@
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 

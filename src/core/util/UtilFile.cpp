@@ -8,7 +8,7 @@
 #include "engine/base/Result.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
-#include "platform/Crypto.h"
+#include "platform/crypto/Crypto.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "core/util/UtilNetwork.h"
 
-#include "platform/Reachability.h"
+#include "platform/net/Reachability.h"
 
 namespace Tarvo::Lib {
 

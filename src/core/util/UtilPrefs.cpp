@@ -1,6 +1,6 @@
 #include "core/util/UtilPrefs.h"
 
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
-#include "core/records/UserStageData.h"
+#include "core/records/user/UserStageData.h"
 
 namespace Tarvo::Lib {
 

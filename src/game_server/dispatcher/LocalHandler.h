@@ -20,8 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/records/RewardData.h"
-#include "core/records/User.h"
+#include "core/records/reward/RewardData.h"
+#include "core/records/user/User.h"
 #include "core/store/INetworkHandler.h"
 #include "engine/base/Result.h"
 #include "engine/object/Component.h"
@@ -32,7 +32,7 @@
 #include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/records/NetReturn.h"
 #include "game_server/records/RoomRecords.h"
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::Lib {
 

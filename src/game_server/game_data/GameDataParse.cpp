@@ -14,7 +14,7 @@
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/game_data/GameDataOpt.h"
 #include "game_server/game_data/GameDataReader.h"
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::Lib {
 

@@ -11,7 +11,7 @@
 #include "engine/base/Clock.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/lobby_acts/GiftActs.h"
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::Lib {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 
 namespace Tarvo::Lib {
 

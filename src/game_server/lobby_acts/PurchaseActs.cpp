@@ -24,8 +24,8 @@
 #include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/lobby_acts/ShopActs.h"
-#include "platform/Preferences.h"
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
 

@@ -3,7 +3,7 @@
 // a stage (19000), the renewal of first-purchase flags (23000), the boost level gap (23100), the lucky-box
 // day (23200), the chip exchange (23400) and the advert reward (23600).
 
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 #include "core/settings/BuyItemSetting.h"
 
 namespace Tarvo::Lib {

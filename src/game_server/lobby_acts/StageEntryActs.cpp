@@ -15,7 +15,7 @@
 #include "core/util/UtilFile.h"
 #include "engine/object/GameObject.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/Reachability.h"
+#include "platform/net/Reachability.h"
 
 namespace Tarvo::Lib {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 #include "core/settings/TimeOfferSetting.h"
 
 namespace Tarvo::Lib {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/UsrVal.h"
+#include "core/records/user/UsrVal.h"
 
 namespace Tarvo::Lib {
 

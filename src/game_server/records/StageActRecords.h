@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/records/NotiPopupData.h"
-#include "core/records/SocialSend.h"
-#include "core/records/StageAdd.h"
-#include "core/records/UsrVal.h"
+#include "core/records/notice/NotiPopupData.h"
+#include "core/records/social/SocialSend.h"
+#include "core/records/stage/StageAdd.h"
+#include "core/records/user/UsrVal.h"
 #include "game_server/records/RoomRecords.h"
 
 namespace Tarvo::Lib {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/records/SpinData.h"
+#include "core/records/stage/SpinData.h"
 
 namespace Tarvo::Lib {
 

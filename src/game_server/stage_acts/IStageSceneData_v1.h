@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/records/StageAdd.h"
+#include "core/records/stage/StageAdd.h"
 #include "game_server/stage_acts/IStageSceneData.h"
 
 namespace Tarvo::Lib {

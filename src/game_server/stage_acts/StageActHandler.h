@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/records/RewardData.h"
-#include "core/records/StageRef.h"
+#include "core/records/reward/RewardData.h"
+#include "core/records/stage/StageRef.h"
 #include "game_server/dispatcher/CSData.h"
 #include "game_server/dispatcher/ILocalHandler10000.h"
 #include "game_server/dispatcher/LocalCommon.h"

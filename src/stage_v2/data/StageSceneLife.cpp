@@ -26,7 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
-#include "platform/AnalyticsAuthService.h"
+#include "platform/services/AnalyticsAuthService.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StorePrices.h"

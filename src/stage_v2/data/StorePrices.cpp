@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/PurchaseService.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::StageScene_v2 {
 

@@ -5,9 +5,9 @@
 #include "core/containers/IntArray3D.h"
 #include "core/containers/IntDictionary.h"
 #include "core/containers/SceneObjectArray2D.h"
-#include "core/records/DailyMissionReward.h"
-#include "core/records/StageAdd.h"
-#include "core/records/User.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/stage/StageAdd.h"
+#include "core/records/user/User.h"
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"

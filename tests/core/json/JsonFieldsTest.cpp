@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/json/RecordJson.h"
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/BuySetting.h"
 #include "core/settings/CommonSetting.h"

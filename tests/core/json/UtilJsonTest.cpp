@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonReader.h"
-#include "core/records/User.h"
+#include "core/records/user/User.h"
 #include "core/settings/NetSyncSetting.h"
 #include "engine/base/Log.h"
 

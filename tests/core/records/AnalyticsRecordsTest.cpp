@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/json/RecordJson.h"
-#include "core/records/BoAnalyticsData.h"
-#include "core/records/CoinAnalyticsData.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonFields.h"
-#include "core/records/JackpotTimeData.h"
-#include "core/records/SpinData.h"
-#include "core/records/StageClass.h"
-#include "core/records/StageListData.h"
-#include "core/records/StageRef.h"
-#include "core/records/UltraNoti.h"
-#include "core/records/WinData.h"
+#include "core/records/notice/UltraNoti.h"
+#include "core/records/notice/WinData.h"
+#include "core/records/stage/JackpotTimeData.h"
+#include "core/records/stage/SpinData.h"
+#include "core/records/stage/StageClass.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/stage/StageRef.h"
 #include "core/settings/BoostSetting.h"
 #include "engine/base/Log.h"
 

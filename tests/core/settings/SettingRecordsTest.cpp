@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
-#include "core/records/LottoGameInfo.h"
+#include "core/records/reward/LottoGameInfo.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/BoostSetting.h"

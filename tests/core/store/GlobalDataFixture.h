@@ -16,7 +16,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib::testing {
 

@@ -17,8 +17,8 @@
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/DeviceBridge.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/services/DeviceBridge.h"
+#include "platform/services/MainThreadQueue.h"
 
 namespace Tarvo::Lib {
 namespace {

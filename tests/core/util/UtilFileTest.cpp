@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
-#include "platform/Crypto.h"
+#include "platform/crypto/Crypto.h"
 
 #include <gtest/gtest.h>
 

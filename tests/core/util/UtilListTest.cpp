@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/WinData.h"
+#include "core/records/notice/WinData.h"
 #include "engine/base/Clock.h"
 
 using namespace Tarvo::Lib;

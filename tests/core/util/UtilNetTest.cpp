@@ -2,7 +2,7 @@
 #include "core/util/UtilNetwork.h"
 
 #include "core/errors/ErrorCapture.h"
-#include "platform/Reachability.h"
+#include "platform/net/Reachability.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "core/settings/NetSyncSetting.h"
 #include "engine/base/Log.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 using namespace Tarvo::Lib;
 

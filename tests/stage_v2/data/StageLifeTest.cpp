@@ -18,9 +18,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/AnalyticsAuthService.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Reachability.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsAuthService.h"
+#include "platform/services/MainThreadQueue.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {

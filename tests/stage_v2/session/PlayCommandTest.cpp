@@ -19,9 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/records/User.h"
-#include "core/records/UserStageData.h"
-#include "platform/Preferences.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "core/base/FlagWord.h"
-#include "core/records/User.h"
-#include "core/records/UserStageData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/session/SessionFixture.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/records/AnalyticsData.h"
-#include "core/records/UserStageData.h"
+#include "core/records/analytics/AnalyticsData.h"
+#include "core/records/user/UserStageData.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play::EngineBook {

@@ -9,8 +9,8 @@
 #include "core/text/TextFormat.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "platform/HttpClient.h"
-#include "platform/Url.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 #include "stage_v2/cycle/jackpot_time/TimeLeftText.h"
 #include "stage_v2/data/StageSceneData.h"
 

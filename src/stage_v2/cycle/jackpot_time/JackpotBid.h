@@ -25,8 +25,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "platform/FacebookService.h"
-#include "platform/Picture.h"
+#include "platform/net/Picture.h"
+#include "platform/services/FacebookService.h"
 
 namespace Tarvo::Lib {
 class GlobalData;

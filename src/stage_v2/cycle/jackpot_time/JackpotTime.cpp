@@ -15,7 +15,7 @@
 #include "engine/object/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "stage_v2/cycle/jackpot_time/TimeLeftText.h"
 #include "stage_v2/data/StageSceneData.h"
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/records/JackpotTimeData.h"
+#include "core/records/stage/JackpotTimeData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

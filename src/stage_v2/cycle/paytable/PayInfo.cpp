@@ -8,7 +8,7 @@
 #include "core/text/TextModule.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "platform/AnalyticsAuthService.h"
+#include "platform/services/AnalyticsAuthService.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::PayInfo {

@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/records/UsrVal.h"
+#include "core/records/user/UsrVal.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"

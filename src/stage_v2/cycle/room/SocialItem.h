@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/records/UsrVal.h"
+#include "core/records/user/UsrVal.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"

@@ -13,10 +13,10 @@
 #include "engine/base/Clock.h"
 #include "engine/object/Application.h"
 #include "engine/object/GameObject.h"
-#include "platform/AnalyticsAuthService.h"
-#include "platform/Preferences.h"
-#include "platform/UdpSender.h"
-#include "server_link/ErrorHandlerCor.h"
+#include "platform/net/UdpSender.h"
+#include "platform/services/AnalyticsAuthService.h"
+#include "platform/storage/Preferences.h"
+#include "server_link/errors/ErrorHandlerCor.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {

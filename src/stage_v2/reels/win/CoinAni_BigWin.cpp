@@ -7,7 +7,7 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::StageScene_v2::Play {

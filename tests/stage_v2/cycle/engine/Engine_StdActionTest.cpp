@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/records/UltraNoti.h"
+#include "core/records/notice/UltraNoti.h"
 #include "core/store/IWebHandler.h"
 #include "stage_v2/cycle/engine/EngineFixture.h"
 

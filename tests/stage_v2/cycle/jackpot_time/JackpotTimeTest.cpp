@@ -12,7 +12,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "platform/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "stage_v2/cycle/jackpot_time/TimeLeftText.h"
 #include "stage_v2/data/StageHubFixture.h"
 

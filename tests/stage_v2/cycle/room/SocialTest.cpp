@@ -17,7 +17,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "server_link/WWWHandler.h"
+#include "server_link/web/WWWHandler.h"
 #include "stage_v2/cycle/room/SocialItem.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "support/GameWebServer.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/UtilEnum.h"
-#include "server_link/ErrorHandlerCor.h"
+#include "server_link/errors/ErrorHandlerCor.h"
 #include "stage_v2/reels/win/CoinAniFixture.h"
 
 namespace Tarvo::StageScene_v2::testing {
