@@ -2,8 +2,10 @@
 set(TARVO_ALL_LIBRARIES "")
 set(TARVO_LIBRARY_FOLDERS "")
 
+# DEPS are what the library's headers build on (its users get them too); PRIVATE_DEPS what only its .cpp
+# files use.
 function(tarvo_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/src/${folder}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
@@ -13,12 +15,15 @@ function(tarvo_library folder)
     foreach(dep IN LISTS ARG_DEPS)
       list(APPEND filtered ${dep})
     endforeach()
-    target_link_libraries(tarvo_${folder} INTERFACE ${filtered})
+    target_link_libraries(tarvo_${folder} INTERFACE ${filtered} ${ARG_PRIVATE_DEPS})
     target_include_directories(tarvo_${folder} INTERFACE "${PROJECT_SOURCE_DIR}/src")
   else()
     add_library(tarvo_${folder} STATIC ${sources})
     target_include_directories(tarvo_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(tarvo_${folder} PUBLIC ${ARG_DEPS})
+    if(ARG_PRIVATE_DEPS)
+      target_link_libraries(tarvo_${folder} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
     if(folder STREQUAL "engine")
       # Only the settings read the shipped data folder's path: an absolute path in every file's flags would
       # keep the compiler cache from serving one checkout's objects to another.
