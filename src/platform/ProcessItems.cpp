@@ -1,6 +1,6 @@
 #include "platform/ProcessItems.h"
 
-#include "engine/base/ProcessState.h"
+#include "engine/ProcessState.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "platform/services/DeviceBridge.h"

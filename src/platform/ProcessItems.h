@@ -1,5 +1,5 @@
 #pragma once
-// The platform's process-wide items (listed in engine/base/ProcessState.h), added to that list.
+// The platform's process-wide items (listed in engine/ProcessState.h), added to that list.
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Every test starts from the process-wide state its binary started with, and leaves it so: the test
-// main saves every item listed in engine/base/ProcessState.h before each test and puts it back after
+// main saves every item listed in engine/ProcessState.h before each test and puts it back after
 // the test's fixture is gone. Tests set what they need and reset nothing by hand. A guard does the same
 // for a scope inside a test.
 
-#include "engine/base/ProcessState.h"
+#include "engine/ProcessState.h"
 
 #include <gtest/gtest.h>
 

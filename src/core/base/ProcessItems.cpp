@@ -6,7 +6,7 @@
 #include "core/text/TextModule.h"
 #include "core/tools/IPaylineStage.h"
 #include "core/util/Culture.h"
-#include "engine/base/ProcessState.h"
+#include "engine/ProcessState.h"
 
 namespace Tarvo::Lib {
 

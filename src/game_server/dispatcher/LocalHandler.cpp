@@ -9,17 +9,9 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNumber.h"
+#include "game_server/dispatcher/LobbyActs.h"
 #include "game_server/dispatcher/LocalActFailure.h"
 #include "game_server/dispatcher/LocalCommon.h"
-#include "game_server/lobby_acts/DailyActs.h"
-#include "game_server/lobby_acts/GiftActs.h"
-#include "game_server/lobby_acts/LevelActs.h"
-#include "game_server/lobby_acts/MissionActs.h"
-#include "game_server/lobby_acts/PurchaseActs.h"
-#include "game_server/lobby_acts/RewardActs.h"
-#include "game_server/lobby_acts/ShopActs.h"
-#include "game_server/lobby_acts/StageEntryActs.h"
-#include "game_server/lobby_acts/WheelActs.h"
 
 namespace Tarvo::Lib {
 
@@ -40,15 +32,7 @@ const std::vector<int>& LocalHandler::LobbyActNumbers() {
 void LocalHandler::Awake() {
     gData_ = GlobalData::Instance();
     for (int act : LobbyActNumbers()) lobbyActs_[act] = LobbyAct{};
-    SetLevelActs(*this);
-    SetRewardActs(*this);
-    SetDailyActs(*this);
-    SetMissionActs(*this);
-    SetGiftActs(*this);
-    SetWheelActs(*this);
-    SetStageEntryActs(*this);
-    SetShopActs(*this);
-    SetPurchaseActs(*this);
+    SetLobbyActs(*this);
     GlobalData& gd = gData();
     for (const auto& [sno, record] : gd.userStageData) SetUsrStage(sno);
     BuildServerCopy();

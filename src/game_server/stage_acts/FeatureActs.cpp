@@ -10,9 +10,9 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalActFailure.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 #include "game_server/stage_acts/StageActHandler.h"
 

@@ -11,8 +11,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {

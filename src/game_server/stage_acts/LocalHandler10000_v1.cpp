@@ -9,8 +9,8 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 
 namespace Tarvo::Lib {
 

@@ -8,8 +8,8 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 
 namespace Tarvo::Lib {
 

@@ -9,8 +9,8 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 #include "game_server/stage_acts/StageActHandler.h"
 

@@ -12,9 +12,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalCommon.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 
 namespace Tarvo::Lib {
 

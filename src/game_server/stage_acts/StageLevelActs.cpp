@@ -6,7 +6,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
-#include "game_server/LocalMath.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {

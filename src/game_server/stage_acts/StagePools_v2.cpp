@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/store/GlobalData.h"
-#include "game_server/LocalMath.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 
 namespace Tarvo::Lib {

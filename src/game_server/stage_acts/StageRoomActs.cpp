@@ -7,8 +7,8 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
-#include "game_server/LocalMath.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {

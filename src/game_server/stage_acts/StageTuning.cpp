@@ -9,7 +9,7 @@
 #include "core/json/JsonFields.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
-#include "game_server/LocalMath.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "game_server/stage_acts/StageActHandler.h"
 
 namespace Tarvo::Lib {

@@ -9,7 +9,7 @@
 #include "core/text/TextModule.h"
 #include "core/tools/IPaylineStage.h"
 #include "core/util/Culture.h"
-#include "engine/base/ProcessState.h"
+#include "engine/ProcessState.h"
 #include "engine/base/Settings.h"
 #include "support/ProcessStateGuard.h"
 

@@ -16,7 +16,7 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
-#include "game_server/LocalMath.h"
+#include "game_server/dispatcher/LocalMath.h"
 #include "stage_v2/cycle/engine/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"

@@ -1,4 +1,4 @@
-#include "engine/base/ProcessState.h"
+#include "engine/ProcessState.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,6 @@
 // The process-wide list and the test fixture that puts it back around every test.
 
-#include "engine/base/ProcessState.h"
+#include "engine/ProcessState.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
