@@ -32,11 +32,21 @@ protected:
 
 TEST_F(StageTuning, PlotAndItsFervoTuning) {
     Json doc = {{"sData",
-                 {{"plot", {{"maxDiaCoin", 7}, {"guestReward", Wrap({1, 2})}}},
+                 {{"plot",
+                   {{"maxDiaCoin", 7},
+                    {"guestReward", Wrap({1, 2})},
+                    {"lineExpReward", Wrap({3, 4})},
+                    {"lineCoinReward", Wrap({0.5, 1.5})},
+                    {"drawRate", 0.25},
+                    {"loseRate", 0.75}}},
                   {"plotFervo", {{"nTbm", Wrap({10, 20})}, {"nBonus", Json::object()}}}}}};
     EnterWith(doc);
     EXPECT_EQ(handler->sRef.plot.maxDiaCoin, 7);
     EXPECT_EQ(handler->sRef.plot.guestReward, (std::vector<int>{1, 2}));
+    EXPECT_EQ(handler->sRef.plot.lineExpReward, (std::vector<int>{3, 4}));
+    EXPECT_EQ(handler->sRef.plot.lineCoinReward, (std::vector<float>{0.5f, 1.5f}));
+    EXPECT_FLOAT_EQ(handler->sRef.plot.drawRate, 0.25f);
+    EXPECT_FLOAT_EQ(handler->sRef.plot.loseRate, 0.75f);
     EXPECT_EQ(handler->sRef.plotFervo.nTbm, (std::vector<int>{10, 20}));
     ASSERT_TRUE(handler->sRef.plotFervo.nBonus.has_value()) << "made even without its picks";
     EXPECT_TRUE(handler->sRef.plotFervo.nBonus->aSelCnt.empty());

@@ -203,6 +203,22 @@ TEST_F(Boost, WithoutBoostTablesTheBoostTableListChangesNothing) {
     EXPECT_TRUE(events.empty());
 }
 
+// A count of 0 (or below) puts no table on the list: the normal-spin tables stay.
+TEST_F(Boost, ABoostTableCountOfZeroOrBelowUsesNoBoostTable) {
+    sd->arrSymbolListFirstBoost = {Grid({{0, 0}}), Grid({{1, 1}})};
+    sd->arrDivFirstBoost = {std::make_shared<IntRow>(IntRow{2}), std::make_shared<IntRow>(IntRow{5})};
+    sd->boostGenTable = {Grid({{2, 0}}), Grid({{0, 2}})};
+    for (const int count : {0, -1}) {
+        sd->boostGenNextCnt = count;
+        const IntGridRef before = sd->arrSymbolListFirstNS;
+        events.clear();
+        sd->ChangeBoostGenIndex();
+        EXPECT_EQ(sd->arrSymbolListFirstNS, before) << "count " << count;
+        EXPECT_TRUE(sd->boostGenIndex.empty()) << "count " << count;
+        EXPECT_TRUE(events.empty()) << "count " << count;
+    }
+}
+
 TEST_F(Boost, TheBoostTableListUsesEveryTableItsCountOfTimesBeforeRefilling) {
     sd->arrSymbolListFirstBoost = {Grid({{0, 0}}), Grid({{1, 1}})};
     sd->arrDivFirstBoost = {std::make_shared<IntRow>(IntRow{2}), std::make_shared<IntRow>(IntRow{5})};

@@ -323,7 +323,7 @@ TEST_F(StageAnalyticsTest, WithoutACollectorLinesAreDroppedQuietly) {
     const struct {
         const char* url;
         int port;
-    } collectors[] = {{"", 0}, {"127.0.0.1", 0}, {"", 12345}};
+    } collectors[] = {{"", 0}, {"127.0.0.1", 0}, {"", 12345}, {"127.0.0.1", -1}, {"127.0.0.1", 65536}};
     for (const auto& c : collectors) {
         Lib::GlobalData::SetGamelogUrl(c.url);
         Lib::GlobalData::SetGamelogPort(c.port);
