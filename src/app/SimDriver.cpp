@@ -10,6 +10,7 @@
 #include "core/base/FlagWord.h"
 #include "core/errors/IErrorChannel.h"
 #include "core/errors/ThreadErrorChannel.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
 #include "core/scene/CoreComponents.h"
@@ -49,8 +50,6 @@ using Action = StageScene_v2::Play::Engine_Std::EnumEngineAction;
 namespace {
 
 constexpr const char* kLoadingScene = "Loading";
-constexpr int kActSettleBatch = 11000;
-constexpr int kActSettleFreeSpins = 11100;
 
 // What the math needs of the stage scene; the reels, the count-up and the stage's looks stay out.
 const std::set<std::string> kMathObjects = {"Main Camera",    "MainCanvas",   "StageSceneData", "StageSceneInit",
@@ -302,10 +301,10 @@ void SimDriver::CountUp() {
     gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
     if (won != 0) {
         ++sd->hitCount;
-        if (SettleDue(true)) SendAct(kActSettleBatch);
+        if (SettleDue(true)) SendAct(Lib::kActSpinBatch);
         sd->nonGetMoney = 0;
     } else if (SettleDue(false)) {
-        SendAct(kActSettleBatch);
+        SendAct(Lib::kActSpinBatch);
     }
 }
 
@@ -374,7 +373,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             gd->lastWin = cycle_->spinMoney;
             CountUp();
             break;
-        case Action::LevelUp: SendAct(kActSettleBatch); break;
+        case Action::LevelUp: SendAct(Lib::kActSpinBatch); break;
         case Action::CycleEnd:
             sd->enumStageState |= SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
@@ -407,7 +406,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             sd->enumStageState &= ~SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
             gd->changeCoin = sd->fsTotalMoney;
-            SendAct(kActSettleFreeSpins);
+            SendAct(Lib::kActFreeSpinTotal);
             sd->FsResult(true, true);
             cycle_->CloseFreeSpin();
             break;

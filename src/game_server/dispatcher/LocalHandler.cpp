@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -18,14 +19,18 @@ namespace Tarvo::Lib {
 namespace {
 
 // The four entries the table keeps empty: their reply stays failed.
-constexpr int kEmptyActs[] = {20800, 29000, 30000, 31000};
+constexpr int kEmptyActs[] = {kActEmpty20800, kActEmpty29000, kActEmpty30000, kActEmpty31000};
 
 } // namespace
 
 const std::vector<int>& LocalHandler::LobbyActNumbers() {
-    static const std::vector<int> acts = {11200, 19000, 20000, 20100, 20200, 20210, 20300, 20400, 20500, 20800, 29000,
-                                          30000, 31000, 21100, 21200, 21300, 22000, 22200, 23000, 23100, 23200, 23400,
-                                          23600, 23700, 24000, 25500, 25600, 25700, 95000, 95200, 95400};
+    static const std::vector<int> acts = {
+        kActLevelUp,          kActGaugeChip,     kActLogin,       kActLobbyEntry,    kActCollect,    kActRateReward,
+        kActMissionExp,       kActMiniGameStart, kActMiniGameEnd, kActEmpty20800,    kActEmpty29000, kActEmpty30000,
+        kActEmpty31000,       kActStageEntry,    kActChipUnlock,  kActChipUnlockEnd, kActPortrait,   kActName,
+        kActFirstBuyRenew,    kActBoostLevelGap, kActLuckyBoxDay, kActChipExchange,  kActAdReward,   kActVipLevelUp,
+        kActMissionProgress,  kActGiftFile,      kActGiftList,    kActGiftCollect,   kActPurchase,   kActBuyMiniGame,
+        kActBoughtMiniGameEnd};
     return acts;
 }
 
@@ -147,7 +152,7 @@ void LocalHandler::EvNet_Send() {
     }
     // A level-up applies whole or not at all: its stage part may fail after the copy has risen a level.
     std::optional<User> before;
-    if (act == 11200) before = usr;
+    if (act == kActLevelUp) before = usr;
     try {
         // Copied: a chained act may replace the entry's handlers while this one runs.
         const auto request = it->second.request;
@@ -155,7 +160,7 @@ void LocalHandler::EvNet_Send() {
     } catch (...) {
         if (before) usr = std::move(*before);
         const std::string text = msg.DataText();
-        if (act != 11200 && !text.empty()) GlobalData::SendError(text);
+        if (act != kActLevelUp && !text.empty()) GlobalData::SendError(text);
     }
     OnMessage();
 }

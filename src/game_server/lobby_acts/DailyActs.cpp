@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
@@ -92,7 +93,7 @@ void R20000(LocalHandler& h) {
     GenGiftDay(gd);
     GenGiftConn(gd);
     if (!gd.genGift.empty()) {
-        gd.actID = 25500;
+        gd.actID = kActGiftFile;
         EventBag::Invoke(EnumEvent::EvNet_Send); // filed inside this application
     }
 }
@@ -121,7 +122,7 @@ void R20100(LocalHandler& h) {
     }
     GenGiftDay(gd);
     if (!gd.genGift.empty()) {
-        gd.actID = 25500;
+        gd.actID = kActGiftFile;
         EventBag::Trigger(EnumEvent::EvNet_Send);
     }
 }
@@ -142,8 +143,8 @@ void WaitIAP(LocalHandler& handler, std::int64_t oldtime) {
 }
 
 void SetDailyActs(LocalHandler& handler) {
-    handler.SetLobbyAct(20000, {&F_20000, &R20000});
-    handler.SetLobbyAct(20100, {&F_20100, &R20100});
+    handler.SetLobbyAct(kActLogin, {&F_20000, &R20000});
+    handler.SetLobbyAct(kActLobbyEntry, {&F_20100, &R20100});
 }
 
 } // namespace Tarvo::Lib

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -115,7 +116,7 @@ void R25700(LocalHandler& h) {
             EventBag::Invoke(EnumEvent::EvTop_ExpChange);
             changed = true;
         } else {
-            gd.actID = 11200; // the level-up settles and uploads the record
+            gd.actID = kActLevelUp; // the level-up settles and uploads the record
             EventBag::Trigger(EnumEvent::EvNet_Send);
         }
     }
@@ -168,9 +169,9 @@ void AddGiftChange(GlobalData& gd, const std::vector<Gift>& gengift) {
 }
 
 void SetGiftActs(LocalHandler& handler) {
-    handler.SetLobbyAct(25500, {&F_25500, &R25500});
-    handler.SetLobbyAct(25600, {&F_25600, &R25600});
-    handler.SetLobbyAct(25700, {&F_25700, &R25700});
+    handler.SetLobbyAct(kActGiftFile, {&F_25500, &R25500});
+    handler.SetLobbyAct(kActGiftList, {&F_25600, &R25600});
+    handler.SetLobbyAct(kActGiftCollect, {&F_25700, &R25700});
 }
 
 } // namespace Tarvo::Lib

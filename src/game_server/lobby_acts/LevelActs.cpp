@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -83,8 +84,8 @@ void R11200(LocalHandler& h) {
 } // namespace
 
 void SetLevelActs(LocalHandler& handler) {
-    handler.SetLobbyAct(23700, {&F_23700, &R23700});
-    handler.SetLobbyAct(11200, {&F_11200, &R11200});
+    handler.SetLobbyAct(kActVipLevelUp, {&F_23700, &R23700});
+    handler.SetLobbyAct(kActLevelUp, {&F_11200, &R11200});
 }
 
 } // namespace Tarvo::Lib

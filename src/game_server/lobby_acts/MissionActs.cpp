@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"
@@ -80,7 +81,7 @@ void R20300(LocalHandler& h) {
     const NetExpReward* reply = h.msg.Get<NetExpReward>();
     if (!reply) return;
     if (h.GetExp(reply->exp, false)) {
-        h.gData().actID = 11200;
+        h.gData().actID = kActLevelUp;
         h.EvNet_Send();
     }
 }
@@ -136,8 +137,8 @@ void SettleMissionStep(LocalHandler& h) {
 }
 
 void SetMissionActs(LocalHandler& handler) {
-    handler.SetLobbyAct(24000, {&F_24000, nullptr});
-    handler.SetLobbyAct(20300, {&F_20300, &R20300});
+    handler.SetLobbyAct(kActMissionProgress, {&F_24000, nullptr});
+    handler.SetLobbyAct(kActMissionExp, {&F_20300, &R20300});
 }
 
 } // namespace Tarvo::Lib

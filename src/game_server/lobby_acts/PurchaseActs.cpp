@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -201,7 +202,7 @@ void F_95000(LocalHandler& h, CreditUndo& undo) {
                 }
             }
         }
-        const std::optional<BuyItemInfo> terms = GetSBuyResult(gd, 95000, ty, product.id);
+        const std::optional<BuyItemInfo> terms = GetSBuyResult(gd, kActPurchase, ty, product.id);
         if (!terms) throw std::runtime_error("no terms for the product");
         UserInfo& info = h.usr.uInfo;
         UserExt& ext = h.usr.uExt;
@@ -598,7 +599,7 @@ std::optional<std::string> CheckBeforeSale(LocalHandler& handler, int ty) {
 }
 
 std::optional<BuyItemInfo> GetSBuyResult(const GlobalData& gd, int actid, int ty, const std::string& code) {
-    if (actid != 95000) return std::nullopt;
+    if (actid != kActPurchase) return std::nullopt;
     const int k = FamilyOf95000(ty);
     const BuyItemSetting* family = k < 0 ? nullptr : Family(gd, k);
     if (!family) return std::nullopt;
@@ -627,10 +628,10 @@ void SetPurchaseActs(LocalHandler& handler) {
     // One undo per server, shared by a purchase act's request and its apply.
     auto undo = std::make_shared<CreditUndo>();
     handler.SetLobbyAct(
-        95000, {[undo](LocalHandler& h) { F_95000(h, *undo); }, [undo](LocalHandler& h) { R95000(h, *undo); }});
-    handler.SetLobbyAct(
-        95200, {[undo](LocalHandler& h) { F_95200(h, *undo); }, [undo](LocalHandler& h) { R95200(h, *undo); }});
-    handler.SetLobbyAct(95400, {&F_95400, &R95400});
+        kActPurchase, {[undo](LocalHandler& h) { F_95000(h, *undo); }, [undo](LocalHandler& h) { R95000(h, *undo); }});
+    handler.SetLobbyAct(kActBuyMiniGame, {[undo](LocalHandler& h) { F_95200(h, *undo); },
+                                          [undo](LocalHandler& h) { R95200(h, *undo); }});
+    handler.SetLobbyAct(kActBoughtMiniGameEnd, {&F_95400, &R95400});
 }
 
 } // namespace Tarvo::Lib

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -107,8 +108,8 @@ void R20200(LocalHandler& h) {
 } // namespace
 
 void SetRewardActs(LocalHandler& handler) {
-    handler.SetLobbyAct(20200, {&F_20200, &R20200});
-    handler.SetLobbyAct(20210, {&F_20210, &R20210});
+    handler.SetLobbyAct(kActCollect, {&F_20200, &R20200});
+    handler.SetLobbyAct(kActRateReward, {&F_20210, &R20210});
 }
 
 } // namespace Tarvo::Lib

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -199,12 +200,12 @@ void RenewLuckyBoxDay(UserRef& ref) {
 }
 
 void SetShopActs(LocalHandler& handler) {
-    handler.SetLobbyAct(19000, {&F_19000, &R19000});
-    handler.SetLobbyAct(23000, {&F_23000, &R23000});
-    handler.SetLobbyAct(23100, {&F_23100, nullptr});
-    handler.SetLobbyAct(23200, {&F_23200, &R23200});
-    handler.SetLobbyAct(23400, {&F_23400, &R23400});
-    handler.SetLobbyAct(23600, {&F_23600, &R23600});
+    handler.SetLobbyAct(kActGaugeChip, {&F_19000, &R19000});
+    handler.SetLobbyAct(kActFirstBuyRenew, {&F_23000, &R23000});
+    handler.SetLobbyAct(kActBoostLevelGap, {&F_23100, nullptr});
+    handler.SetLobbyAct(kActLuckyBoxDay, {&F_23200, &R23200});
+    handler.SetLobbyAct(kActChipExchange, {&F_23400, &R23400});
+    handler.SetLobbyAct(kActAdReward, {&F_23600, &R23600});
 }
 
 } // namespace Tarvo::Lib

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
 #include "core/store/GlobalData.h"
@@ -178,15 +179,15 @@ void ResetLobbyIcon(GlobalData& gd, const std::vector<int>& locks) {
 }
 
 void SetStageEntryActs(LocalHandler& handler) {
-    handler.SetLobbyAct(21100, {&F_21100, nullptr});
+    handler.SetLobbyAct(kActStageEntry, {&F_21100, nullptr});
     // With no selected stage nothing runs: the reply stays failed.
-    handler.SetLobbyAct(21200, {[](LocalHandler& h) {
-                                    if (h.gData().selectedStage) F_21200(h);
-                                },
-                                &R21200});
-    handler.SetLobbyAct(21300, {&F_21300, &R21300});
-    handler.SetLobbyAct(22000, {&F_22000, nullptr});
-    handler.SetLobbyAct(22200, {&F_22200, nullptr});
+    handler.SetLobbyAct(kActChipUnlock, {[](LocalHandler& h) {
+                                             if (h.gData().selectedStage) F_21200(h);
+                                         },
+                                         &R21200});
+    handler.SetLobbyAct(kActChipUnlockEnd, {&F_21300, &R21300});
+    handler.SetLobbyAct(kActPortrait, {&F_22000, nullptr});
+    handler.SetLobbyAct(kActName, {&F_22200, nullptr});
 }
 
 } // namespace Tarvo::Lib

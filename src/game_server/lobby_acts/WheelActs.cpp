@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -130,8 +131,8 @@ void R20500(LocalHandler& h) {
 } // namespace
 
 void SetWheelActs(LocalHandler& handler) {
-    handler.SetLobbyAct(20400, {&F_20400, &R20400});
-    handler.SetLobbyAct(20500, {&F_20500, &R20500});
+    handler.SetLobbyAct(kActMiniGameStart, {&F_20400, &R20400});
+    handler.SetLobbyAct(kActMiniGameEnd, {&F_20500, &R20500});
 }
 
 } // namespace Tarvo::Lib

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -48,35 +49,35 @@ void LocalHandler10000_v1::Dispatch(int actid, const StageActArgs& args, bool as
         if (shared == RoomAct::unanswered) return;
         if (shared == RoomAct::none) {
             switch (actid) {
-            case 11100: {
+            case kActFreeSpinTotal: {
                 SpinData& batch = hub().spinData();
                 F_11100(hub().fsTotalMoney(), batch.bEarn);
                 batch.Reset();
                 break;
             }
-            case 14000:
+            case kActValueSet:
                 // Only a value set asked with its own kind and value (see the engine-v2 handler).
                 if (!asked) return;
                 F_14000(args.ty, args.stepA);
                 break;
-            case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-            case 15100: F_15100(LocalMath::ToInt(gd.lastWin)); break;
-            case 15200: F_15200(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-            case 15300: F_15300(LocalMath::ToInt(gd.lastWin)); break;
-            case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-            case 16004: F_16004(args.ty, args.stepA, LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-            case 16005:
+            case kActBigBonusSelect: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case kActBigBonusEnd: F_15100(LocalMath::ToInt(gd.lastWin)); break;
+            case kActBonusSelect: F_15200(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case kActBonusCoin: F_15300(LocalMath::ToInt(gd.lastWin)); break;
+            case kActPlotDraw: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case kActJackpot: F_16004(args.ty, args.stepA, LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case kActBonusWheel:
                 F_16005(args.ty, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::ToInt(gd.lastWin));
                 break;
-            case 16008: F_16008(args.ty, args.stepA, args.stepB); break;
-            case 16011: F_16011(args.stepA); break;
+            case kActPlotPick: F_16008(args.ty, args.stepA, args.stepB); break;
+            case kActPlotCounter: F_16011(args.stepA); break;
             default: return; // 11500, 16003 and 16007 are not this engine's
             }
         }
     } catch (...) {
         // A failed stage level-up is reported by its reply alone in this engine.
         const std::string text = msg.DataText();
-        if (!text.empty() && actid != 11400) GlobalData::SendError(text);
+        if (!text.empty() && actid != kActStageLevelUp) GlobalData::SendError(text);
         msg.result = false;
     }
     OnMessage();
@@ -91,24 +92,24 @@ void LocalHandler10000_v1::OnMessage() {
     try {
         if (ApplyRoomAct(act)) return;
         switch (act) {
-        case 11100:
+        case kActFreeSpinTotal:
             GetCoin(Result<NetCoinReward>(msg).coin);
             EventBag::Invoke(EnumEvent::EvNet_UsrAll);
             break;
-        case 14000: R14000(Result<F14000>(msg)); break;
-        case 15000: R15000(Result<F15000>(msg)); break;
-        case 15100:
+        case kActValueSet: R14000(Result<F14000>(msg)); break;
+        case kActBigBonusSelect: R15000(Result<F15000>(msg)); break;
+        case kActBigBonusEnd:
             for (int& c : hub().spinCounts()) c = 0;
             break;
-        case 15200: R15200(Result<F15200>(msg)); break;
-        case 16002: R16002(Result<F16002>(msg)); break;
-        case 16004:
+        case kActBonusSelect: R15200(Result<F15200>(msg)); break;
+        case kActPlotDraw: R16002(Result<F16002>(msg)); break;
+        case kActJackpot:
             if (const F16004* d = msg.Get<F16004>()) R16004(*d);
             break;
-        case 16005:
+        case kActBonusWheel:
             if (const F16005* d = msg.Get<F16005>()) R16005(*d);
             break;
-        case 16008: R16008(Result<F16008>(msg)); break;
+        case kActPlotPick: R16008(Result<F16008>(msg)); break;
         default: break;
         }
     } catch (const std::exception& e) {

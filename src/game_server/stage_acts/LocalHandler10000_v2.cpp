@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -31,43 +32,43 @@ void LocalHandler10000_v2::Dispatch(int actid, const StageActArgs& args, bool as
         if (shared == RoomAct::unanswered) return;
         if (shared == RoomAct::none) {
             switch (actid) {
-            case 11100: {
+            case kActFreeSpinTotal: {
                 SpinData& batch = hub().spinData();
                 F_11100(hub().fsTotalMoney(), batch.bEarn);
                 batch.Reset();
                 break;
             }
-            case 11500: F_11500(args.ty, hub().coin11500(), hub().AvgTotalBet()); break;
-            case 14000:
+            case kActPlotCoin: F_11500(args.ty, hub().coin11500(), hub().AvgTotalBet()); break;
+            case kActValueSet:
                 // Only a value set asked with its own kind and value; the mission list request that raises
                 // the same number through the store's fields is not one.
                 if (!asked) return;
                 F_14000(args.ty, args.stepA);
                 break;
-            case 15000: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-            case 15100: F_15100(LocalMath::ToInt(gd.lastWin)); break;
-            case 15200: {
+            case kActBigBonusSelect: F_15000(LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case kActBigBonusEnd: F_15100(LocalMath::ToInt(gd.lastWin)); break;
+            case kActBonusSelect: {
                 const UserStageClass& live = LiveRoomPart();
                 if (!live.sExt) throw std::out_of_range("the stage record's room class has no feature state");
                 F_15200(live.sExt->step, LocalMath::RoundToInt(hub().AvgTotalBet()));
                 break;
             }
-            case 15300: F_15300(LocalMath::ToInt(gd.lastWin)); break;
-            case 16002: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
-            case 16004: {
+            case kActBonusCoin: F_15300(LocalMath::ToInt(gd.lastWin)); break;
+            case kActPlotDraw: F_16002(hub().bonusGameLevel(), LocalMath::RoundToInt(hub().AvgTotalBet())); break;
+            case kActJackpot: {
                 const std::vector<int>& pending = hub().jackpotPay();
                 if (pending.empty()) throw std::out_of_range("no pending jackpot grade");
                 F_16004(args.ty, pending.front(), LocalMath::RoundToInt(hub().AvgTotalBet()));
                 break;
             }
-            case 16005:
+            case kActBonusWheel:
                 // This engine's one sender is the retrigger game's coin collect: kind 2 unless asked otherwise.
                 actTy = asked ? args.ty : 2;
                 F_16005(actTy, LocalMath::RoundToInt(hub().AvgTotalBet()), LocalMath::ToInt(gd.lastWin));
                 break;
-            case 16007: F_16007(args.ty, hub().AvgTotalBet(), args.stepA); break;
-            case 16008: F_16008(args.ty, args.stepA, args.stepB); break;
-            case 16011: F_16011(args.stepA); break;
+            case kActPlotCollect: F_16007(args.ty, hub().AvgTotalBet(), args.stepA); break;
+            case kActPlotPick: F_16008(args.ty, args.stepA, args.stepB); break;
+            case kActPlotCounter: F_16011(args.stepA); break;
             default: return;
             }
         }
@@ -100,25 +101,25 @@ void LocalHandler10000_v2::OnMessage() {
     try {
         if (ApplyRoomAct(act)) return;
         switch (act) {
-        case 11100: EventBag::Invoke(EnumEvent::EvNet_UsrAll); break;
-        case 11500: hub().SetCoin11500(0); break;
-        case 14000: R14000(Result<F14000>(msg)); break;
-        case 15000: R15000(Result<F15000>(msg)); break;
-        case 15100:
+        case kActFreeSpinTotal: EventBag::Invoke(EnumEvent::EvNet_UsrAll); break;
+        case kActPlotCoin: hub().SetCoin11500(0); break;
+        case kActValueSet: R14000(Result<F14000>(msg)); break;
+        case kActBigBonusSelect: R15000(Result<F15000>(msg)); break;
+        case kActBigBonusEnd:
             // The mean total bet starts again from the next spin.
             for (int& c : hub().spinCounts()) c = 0;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
             break;
-        case 15200: R15200(Result<F15200>(msg)); break;
-        case 15300: EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); break;
-        case 16002: R16002(Result<F16002>(msg)); break;
-        case 16004:
+        case kActBonusSelect: R15200(Result<F15200>(msg)); break;
+        case kActBonusCoin: EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); break;
+        case kActPlotDraw: R16002(Result<F16002>(msg)); break;
+        case kActJackpot:
             if (const F16004* d = msg.Get<F16004>()) R16004(*d);
             break;
-        case 16005:
+        case kActBonusWheel:
             if (const F16005* d = msg.Get<F16005>()) R16005(*d);
             break;
-        case 16008: R16008(Result<F16008>(msg)); break;
+        case kActPlotPick: R16008(Result<F16008>(msg)); break;
         default: break;
         }
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -38,41 +39,41 @@ void StageActHandler::Init(LocalHandler& handler) {
 StageActHandler::RoomAct StageActHandler::SettleRoomAct(int actid) {
     GlobalData& gd = gData();
     switch (actid) {
-    case 10000: {
+    case kActRoomIn: {
         const int rc = gd.usr.uLoc.lastRClass;
         const int bc = gd.usr.uLoc.lastBClass.value().at(static_cast<std::size_t>(rc));
         F_10000(gd.selectSNo, rc, bc);
         return RoomAct::settled;
     }
-    case 10200: F_10200(); return RoomAct::settled;
-    case 10800:
+    case kActRoomOut: F_10200(); return RoomAct::settled;
+    case kActRoomNotices:
         // Nothing sends it; answered with nothing in it.
         msg.result = true;
         msg.data = F10800{};
         return RoomAct::settled;
-    case 11000: {
+    case kActSpinBatch: {
         SpinData& batch = StageHub().spinData();
         if (batch.spinCnt == 0) return RoomAct::unanswered;
         F_11000(batch.uCoin, batch.gCoin, batch.bEarn, batch.spinCnt);
         batch.Reset(); // a failed settlement keeps the batch for the next flush
         return RoomAct::settled;
     }
-    case 11400: F_11400(); return RoomAct::settled;
-    case 11600: F_11600(); return RoomAct::settled;
-    case 11800: F_11800(StageHub().betLevel()); return RoomAct::settled;
+    case kActStageLevelUp: F_11400(); return RoomAct::settled;
+    case kActBoostSpin: F_11600(); return RoomAct::settled;
+    case kActBetClass: F_11800(StageHub().betLevel()); return RoomAct::settled;
     default: return RoomAct::none;
     }
 }
 
 bool StageActHandler::ApplyRoomAct(int act) {
     switch (act) {
-    case 10000: R10000(Result<F10000>(msg)); return true;
-    case 11000: R11000(Result<SpinResult>(msg)); return true;
-    case 11400: R11400(Result<F11400>(msg)); return true;
-    case 11600: R11600(Result<F11600>(msg)); return true;
-    case 11800: R11800(Result<F11800>(msg)); return true;
-    case 10200:
-    case 10800: return true; // nothing applies them
+    case kActRoomIn: R10000(Result<F10000>(msg)); return true;
+    case kActSpinBatch: R11000(Result<SpinResult>(msg)); return true;
+    case kActStageLevelUp: R11400(Result<F11400>(msg)); return true;
+    case kActBoostSpin: R11600(Result<F11600>(msg)); return true;
+    case kActBetClass: R11800(Result<F11800>(msg)); return true;
+    case kActRoomOut:
+    case kActRoomNotices: return true; // nothing applies them
     default: return false;
     }
 }
@@ -171,18 +172,18 @@ void StageActHandler::R11000(const SpinResult& data) {
     // What waited for the batch, in this order, each settled and applied before the next.
     if (gd.waitServer) {
         gd.waitServer = false;
-        gd.actID = 11800;
+        gd.actID = kActBetClass;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
     if (gd.levUp) {
         gd.levUp = false;
         gd.buLevUp = true;
-        gd.actID = 11200;
+        gd.actID = kActLevelUp;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
     if (gd.bsLevUp) {
         gd.bsLevUp = false;
-        gd.actID = 11400;
+        gd.actID = kActStageLevelUp;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/StageActHandler.h"
@@ -18,7 +19,7 @@ std::int64_t At(const std::vector<std::int64_t>& v, int i) { return v.at(static_
 } // namespace
 
 void StageActHandler::F_14000(int ty, int val) {
-    msg.act = 14000;
+    msg.act = kActValueSet;
     msg.result = true;
     try {
         User& u = usr();

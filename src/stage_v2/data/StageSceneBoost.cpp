@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilList.h"
@@ -197,7 +198,7 @@ void StageSceneData::ResetBoost() {
 }
 
 void StageSceneData::IncreaseBoostLevel() {
-    gData->actID = 11000;
+    gData->actID = Lib::kActSpinBatch;
     Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
     SetGenData();
 }

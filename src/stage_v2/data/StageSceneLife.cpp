@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/base/UtilEnum.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
@@ -126,7 +127,7 @@ void StageSceneData::ComeUp() {
         }
     }
     if (roomIn) {
-        gd->actID = 10000;
+        gd->actID = Lib::kActRoomIn;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
 
@@ -492,7 +493,7 @@ void StageSceneData::OnApplicationPause(bool paused) {
 void StageSceneData::OnApplicationQuit() {
     isquitting = true;
     if (gData) {
-        gData->actID = 11000;
+        gData->actID = Lib::kActSpinBatch;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
     Ev_SaveState();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
@@ -161,7 +162,7 @@ void StageSceneData::EvSd_SetExpChangeTime() {
 void StageSceneData::EvSd_SendLast() {
     if (nonGetMoney > 0) Usr().uInfo.coin += UtilNumber::TruncToLong(nonGetMoney);
     Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_PeriodStop);
-    gData->actID = 11000;
+    gData->actID = Lib::kActSpinBatch;
     Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
     if (reports.sendBoostStageAnalytics) reports.sendBoostStageAnalytics();
 }

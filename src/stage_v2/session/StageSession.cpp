@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/FlagWord.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
@@ -170,7 +171,7 @@ engine::Result<void> StageSession::Enter() {
         SpinReport* r = Open();
         if (!r) return;
         r->acts.push_back(g->actID);
-        if (g->actID == 11100) {
+        if (g->actID == Lib::kActFreeSpinTotal) {
             // The run's end: its total is settled now; the result texts are read as the spin closes.
             r->fsEnd.emplace();
             r->fsEnd->total = g->changeCoin;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/UtilEnum.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -27,8 +28,6 @@ using Action = Engine_Std::EnumEngineAction;
 
 namespace {
 constexpr int kBGM_FS = 2;
-constexpr int kActSettleBatch = 11000;
-constexpr int kActSettleFreeSpins = 11100;
 
 void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool show) {
     for (const auto& o : objects)
@@ -82,7 +81,7 @@ void Engine_Std::EvScNg_PlayScatterEn() {
         EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
         return;
     }
-    SendAct(kActSettleBatch);
+    SendAct(Lib::kActSpinBatch);
     sd->enumStageState |= SS::Es_Play;
     if (HasFlag(sd->enumStageState, SS::Es_FS)) return;
     sd->enumStageState |= SS::Es_FS;
@@ -103,7 +102,7 @@ void Engine_Std::EvScNg_PlayScatterEn() {
 void Engine_Std::FreeSpin() {
     StageSceneData* sd = sData();
     if (!sd || SelectScatter()) return; // the choice and the scatter's end handle it
-    SendAct(kActSettleBatch);           // the open batch is settled before free spins
+    SendAct(Lib::kActSpinBatch);        // the open batch is settled before free spins
     sd->enumStageState |= SS::Es_Play;
     bool starts = false;
     if (!HasFlag(sd->enumStageState, SS::Es_FS)) {
@@ -227,11 +226,11 @@ engine::Routine Engine_Std::EndFreeSpin() {
         // The parts that close total-paid free spins show the result themselves.
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
         gd->changeCoin = sd->fsTotalMoney;
-        SendAct(kActSettleFreeSpins);
+        SendAct(Lib::kActFreeSpinTotal);
         co_return;
     }
     gd->changeCoin = sd->fsTotalMoney;
-    SendAct(kActSettleFreeSpins);
+    SendAct(Lib::kActFreeSpinTotal);
     StopSound(kBGM_FS);
     FillResultTexts();
     if (Lib::AnalyticsData* an = EngineBook::Analytics(*sd)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
@@ -33,7 +34,6 @@ using Action = Engine_Std::EnumEngineAction;
 
 namespace {
 constexpr int kSound_Hit = 134;
-constexpr int kActSettleBatch = 11000;
 
 // The batch's stake sum, or none when it would not fit its 32 bits (or the bet itself did not).
 std::optional<int> StakeSum(int staked, int stake) {
@@ -135,7 +135,7 @@ void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
         const int stake = UtilNumber::TruncToInt(gd->betMoney);
         std::optional<int> staked = StakeSum(sd->spinData.uCoin, stake);
         if (!staked && stake >= 0) {
-            SendAct(kActSettleBatch);
+            SendAct(Lib::kActSpinBatch);
             staked = StakeSum(sd->spinData.uCoin, stake);
         }
         if (staked) {
@@ -221,7 +221,7 @@ void Engine_Std::ActionEnQueue(EnumEngineAction action) {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         break;
     case Action::Jackpot:
-        SendAct(kActSettleBatch); // the open batch is settled before the jackpot shows
+        SendAct(Lib::kActSpinBatch); // the open batch is settled before the jackpot shows
         break;
     default: break;
     }
@@ -312,7 +312,7 @@ engine::Routine Engine_Std::ActionCor() {
         EventBag::Invoke(EnumEvent::EvCa_Bigwin);
         break;
     case Action::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
-    case Action::LevelUp: SendAct(kActSettleBatch); break;
+    case Action::LevelUp: SendAct(Lib::kActSpinBatch); break;
     case Action::FreeSpinEnd:
         gd->UdpCheckStart(EnumActionState::Engine_FreeSpinEnd, 5);
         StartCoroutine(EndFreeSpin());

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -127,7 +128,7 @@ void JackpotBid::EvJp_BidPopup() {
     SetActive(darkBack, true);
     gameObject()->SetActive(true);
     gData->PushPopup(this);
-    StartCoroutine(SendActNextFrame(kAct17300));
+    StartCoroutine(SendActNextFrame(Lib::kActJackpotStanding));
 }
 
 bool JackpotBid::Init() {
@@ -179,7 +180,7 @@ void JackpotBid::EvJp_JpTimeUpdate() {
     if (sData->jackpotTopChanged) {
         SetText(topName, sData->jackpotTopName);
         RequestTopPortrait();
-        SendAct(kAct17300);
+        SendAct(Lib::kActJackpotStanding);
     }
     sData->jackpotTopChanged = false;
     SetText(topBet, std::to_string(sData->jackpotTopChip));
@@ -223,12 +224,12 @@ void JackpotBid::Click_Bid(int index) {
 void JackpotBid::Click_SendBid() {
     if (lefttime <= 0) return;
     SetClickable(SendBidButton, false);
-    StartCoroutine(SendActNextFrame(kAct17100));
+    StartCoroutine(SendActNextFrame(Lib::kActJackpotBid));
 }
 
 void JackpotBid::Click_GiveUp() {
     if (sData) sData->jackpotBetCount = 0;
-    StartCoroutine(SendActNextFrame(kAct17400));
+    StartCoroutine(SendActNextFrame(Lib::kActJackpotGiveUp));
 }
 
 void JackpotBid::EvJp_Bid() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/store/IPopup.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
@@ -48,7 +49,9 @@ public:
 
 class JackpotBid : public engine::Component, public Lib::IPopup {
 public:
-    static constexpr int kAct17100 = 17100, kAct17300 = 17300, kAct17400 = 17400;
+    // The acts it sends, by their numbers (named in core/events/ActId.h).
+    static constexpr int kAct17100 = Lib::kActJackpotBid, kAct17300 = Lib::kActJackpotStanding,
+                         kAct17400 = Lib::kActJackpotGiveUp;
     // A Facebook user id: digits only, of this length.
     static constexpr std::size_t kFbIdMin = 9, kFbIdMax = 20;
     static constexpr std::size_t kPictureMaxBytes = 1u << 20;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/FlagWord.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -156,7 +157,7 @@ void JackpotTime::Click() {
 }
 
 void JackpotTime::BidPopup() {
-    gData->actID = kAct17200;
+    gData->actID = Lib::kActJackpotBidPopup;
     EventBag::Invoke(EnumEvent::EvNet_Send);
 }
 
@@ -240,7 +241,7 @@ engine::Routine JackpotTime::ChangeGauge(float start, float end, float rate) {
     // A chip is earned: the flight, then the server's act; the day's counter is what the server answers.
     co_await MoveChip();
     if (ChipDayCnt() < DailyMax()) {
-        gData->actID = kAct19000;
+        gData->actID = Lib::kActGaugeChip;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
     CheckDay();
@@ -333,7 +334,7 @@ engine::Routine JackpotTime::JpTimeStart() {
     SetText(currentJackpotAmount, std::to_string(sData->jackpotTimeAmount));
     EvJp_JpTimeUpdate();
     co_await engine::WaitWhile([this] { return isGaugeAction; });
-    gData->actID = kAct17300;
+    gData->actID = Lib::kActJackpotStanding;
     EventBag::Invoke(EnumEvent::EvNet_Send);
     SetActive(jackpotTimeEffect, true);
     TriggerPages();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/events/ActId.h"
 #include "core/records/stage/JackpotTimeData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
@@ -41,7 +42,9 @@ public:
     enum class GaugeType : int { Simple = 0, Fill = 1, Slice = 2 };
     using CoroutineDelegate = std::function<engine::Routine()>;
 
-    static constexpr int kAct19000 = 19000, kAct17200 = 17200, kAct17300 = 17300;
+    // The acts it sends, by their numbers (named in core/events/ActId.h).
+    static constexpr int kAct19000 = Lib::kActGaugeChip, kAct17200 = Lib::kActJackpotBidPopup,
+                         kAct17300 = Lib::kActJackpotStanding;
     static constexpr int kSoundChipGet = 140;
     static constexpr float kCoinPopupLimit = 5;
     static constexpr int kDefaultGaugeMax = 1000;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
@@ -13,10 +14,6 @@ namespace Tarvo::StageScene_v2::Play {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
-
-namespace {
-constexpr int kActSettleFreeSpins = 11100;
-}
 
 void Pay_FSMultiPerSpin::Awake() {
     gData_ = Lib::GlobalData::Instance();
@@ -92,7 +89,7 @@ void Pay_FSMultiPerSpin::CloseFreeSpin() {
     if (!sd || !gd) return;
     gd->changeCoin = sd->fsTotalMoney;
     gd->coinAniMoney = sd->fsTotalMoney;
-    gd->actID = kActSettleFreeSpins;
+    gd->actID = Lib::kActFreeSpinTotal;
     EventBag::Invoke(EnumEvent::EvNet_Send);
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
 }

@@ -1,5 +1,6 @@
 #include "stage_v2/cycle/room/SocialItem.h"
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -12,12 +13,6 @@ namespace Tarvo::StageScene_v2::Play {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
-
-namespace {
-
-constexpr int kAct11500 = 11500;
-
-} // namespace
 
 std::optional<engine::Sprite> SocialItem::AvatarSprite(int avatar) {
     if (avatar < 0 || avatar >= kAvatarCount) return std::nullopt;
@@ -101,7 +96,7 @@ void SocialItem::CoinGetResult() {
     if (amount > 0) {
         gData->ty = 0;
         sData->coin11500 = amount;
-        gData->actID = kAct11500;
+        gData->actID = Lib::kActPlotCoin;
         EventBag::Invoke(EnumEvent::EvNet_Send);
         // The server clears the amount when it has settled the gift; an unsettled gift credits nothing.
         if (sData->coin11500 == 0) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/base/UtilEnum.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
@@ -283,12 +284,12 @@ void SpinBar::BetSelect(int index) {
         if (s.spinData.spinCnt != 0) {
             // The open batch is settled first; its reply sends the bet change.
             g.waitServer = true;
-            g.actID = 11000;
+            g.actID = Lib::kActSpinBatch;
             EventBag::Invoke(EnumEvent::EvNet_Send);
         } else if (StageHas(SS::Es_Spin)) {
             g.waitServer = true; // the batch goes after this spin
         } else {
-            g.actID = 11800;
+            g.actID = Lib::kActBetClass;
             EventBag::Invoke(EnumEvent::EvNet_Send);
         }
         ChangeBet();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -73,7 +74,7 @@ void SpinBar::DecreaseBoost() {
     StageSceneData& s = sd();
     const int owned = g.usr.uExt.boCnt;
     if (owned >= 1) {
-        g.actID = 11600;
+        g.actID = Lib::kActBoostSpin;
         EventBag::Invoke(EnumEvent::EvNet_Send);
         const int used = UseBoCnt(g.boost.useBoCnt, s.stageClassLevel, s.betLevel);
         if (boostCount) boostCount->SetText(std::to_string(std::max(0, owned - used)));

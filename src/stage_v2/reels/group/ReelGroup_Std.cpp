@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
@@ -353,7 +354,7 @@ void ReelGroup_Std::BackKey() {
         return;
     }
     EventBag::Invoke(EnumEvent::EvNet_PeriodStop);
-    gData->actID = 11000;
+    gData->actID = Lib::kActSpinBatch;
     EventBag::Invoke(EnumEvent::EvNet_Send);
     if (sData->reports.sendBoostStageAnalytics) sData->reports.sendBoostStageAnalytics();
     if (sData->nonGetMoney > 0) gData->usr.uInfo.coin += static_cast<std::int64_t>(std::trunc(sData->nonGetMoney));

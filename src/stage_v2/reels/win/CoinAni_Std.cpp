@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/base/UtilEnum.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
@@ -223,7 +224,7 @@ bool CoinAni_Std::SettleDue(bool winBranch) const {
 void CoinAni_Std::RequestSettlement() {
     Lib::GlobalData* gd = gData_.get();
     if (!gd) return;
-    gd->actID = kSettleActId;
+    gd->actID = Lib::kActSpinBatch;
     EventBag::Invoke(EnumEvent::EvNet_Send); // the in-app server settles and empties the batch here
     gd->SerializeUserData();
 }

@@ -38,7 +38,6 @@ public:
     // Sound types this presenter plays.
     static constexpr int BGM_BigWin = 7, BGM_MegaWin = 8, BGM_UltraWin = 9, BGM_WinEnd = 10;
     static constexpr int Sound_CoinGet = 135, Sound_CoinCount = 141;
-    static constexpr int kSettleActId = 11000;
     // Win levels used when the game data gives fewer than three thresholds.
     static inline const std::vector<int> kDefaultWinLevels{10, 25, 50};
 

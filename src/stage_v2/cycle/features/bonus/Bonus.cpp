@@ -4,6 +4,7 @@
 
 #include "core/base/FlagWord.h"
 #include "core/errors/EnumActionState.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kSavedBonusMark = 2;
 // The stage whose bonus start is also told to the server.
 constexpr int kReportedBonusStage = 500;
-constexpr int kBonusStartAct = 1050;
 } // namespace
 
 void Bonus::Awake() {
@@ -104,7 +104,7 @@ engine::Routine Bonus::BonusActionNormal() {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (sData->gameId == kReportedBonusStage) {
         // No reply comes and nothing waits for one.
-        if (gd) gd->actID = kBonusStartAct;
+        if (gd) gd->actID = Lib::kActBonusStart;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
     sData->currentPlayData = &sData->resultBonusCurrent;

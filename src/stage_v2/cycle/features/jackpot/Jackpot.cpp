@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/base/FlagWord.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
@@ -295,7 +296,7 @@ engine::Routine Jackpot::JackpotActionNormal() {
     sData->currentPlayData = &sData->resultJackpotCurrent;
     sData->selectedIndex = G(winGrade) - 2;
     if (G(winGrade) >= G(Grade::Mini)) {
-        if (gData) gData->actID = 2040;
+        if (gData) gData->actID = Lib::kActJackpotWon;
         EventBag::Invoke(EnumEvent::EvNet_Send);
         if (const JackpotData* d = jackpotData.Find(winGrade)) StartCoroutine(PlayHighlight(d->highlight));
     }

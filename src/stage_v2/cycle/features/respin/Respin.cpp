@@ -5,6 +5,7 @@
 
 #include "core/base/FlagWord.h"
 #include "core/errors/EnumActionState.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -247,7 +248,7 @@ void Respin::CloseFreeSpin() {
     if (!gd || !sData) return;
     gd->changeCoin = sData->fsTotalMoney;
     gd->coinAniMoney = sData->fsTotalMoney;
-    gd->actID = 11100;
+    gd->actID = Lib::kActFreeSpinTotal;
     EventBag::Invoke(EnumEvent::EvNet_Send);
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
 }
