@@ -13,7 +13,7 @@
 #include "core/util/UtilList.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
-#include "stage_v2/cycle/features/PayEntry.h"
+#include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
