@@ -4,7 +4,7 @@
 #include "stage_v2/reels/ReelFixture.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
-#include "stage_v2/reels/presentation/Effect.h"
+#include "stage_v2/reels/highlight/Effect.h"
 #include "stage_v2/reels/reel/IReelLockAnticipation.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
