@@ -53,7 +53,7 @@
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
-#include "stage_v2/data/analytics/UdpAnalyticsData.h"
+#include "stage_v2/data/UdpAnalyticsData.h"
 
 namespace Tarvo::Lib {
 class GlobalData;

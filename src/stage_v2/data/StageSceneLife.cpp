@@ -29,10 +29,10 @@
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/IHit.h"
+#include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StorePrices.h"
-#include "stage_v2/data/analytics/StageAnalytics.h"
 
 namespace Tarvo::StageScene_v2 {
 
