@@ -1,5 +1,7 @@
 #include "stage_v2/StageV2Components.h"
 
+#include "engine/object/ComponentRegistry.h"
+#include "stage_v2/StageSceneInit.h"
 #include "stage_v2/cycle/engine/EngineComponents.h"
 #include "stage_v2/cycle/features/FeatureComponents.h"
 #include "stage_v2/cycle/layout/CyclePeripheryComponents.h"
@@ -14,6 +16,15 @@ namespace Tarvo::StageScene_v2 {
 
 void RegisterStageV2Components() {
     RegisterStageDataComponents();
+    // The start-up builds the generator and the evaluator, so it registers here, above both.
+    auto& r = engine::ComponentRegistry::Global();
+    r.Register<StageSceneInit>("StageSceneInit", [](engine::ComponentBuilder<StageSceneInit>& b) {
+        b.Field("bErr", &StageSceneInit::bErr)
+            .Field("canvas", &StageSceneInit::canvas)
+            .Field("plot", &StageSceneInit::plot)
+            .Field("genType", &StageSceneInit::genType)
+            .Field("hitType", &StageSceneInit::hitType);
+    });
     Play::RegisterEngineComponents();
     Play::RegisterPayComponents();
     Play::RegisterFeatureComponents();

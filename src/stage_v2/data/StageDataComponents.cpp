@@ -5,7 +5,6 @@
 #include "stage_v2/data/Layout.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/data/StageSceneInit.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -75,13 +74,6 @@ void RegisterStageDataComponents() {
             .Field("slotActionParent", &D::slotActionParent);
     });
     r.Register<StageHubActs>("StageHubActs", [](engine::ComponentBuilder<StageHubActs>&) {});
-    r.Register<StageSceneInit>("StageSceneInit", [](engine::ComponentBuilder<StageSceneInit>& b) {
-        b.Field("bErr", &StageSceneInit::bErr)
-            .Field("canvas", &StageSceneInit::canvas)
-            .Field("plot", &StageSceneInit::plot)
-            .Field("genType", &StageSceneInit::genType)
-            .Field("hitType", &StageSceneInit::hitType);
-    });
     r.Register<StageSceneData::FSResultPopup>(
         "FSResultPopup", [](engine::ComponentBuilder<StageSceneData::FSResultPopup>& b) {
             b.Field("popupani", &StageSceneData::FSResultPopup::popupani)

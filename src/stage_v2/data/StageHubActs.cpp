@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "engine/object/GameObject.h"
+#include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/data/analytics/StageAnalytics.h"
 
 namespace Tarvo::StageScene_v2 {
 

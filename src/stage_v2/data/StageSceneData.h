@@ -42,6 +42,8 @@
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/ICommon.h"
+#include "stage_v2/data/IGen.h"
+#include "stage_v2/data/IHit.h"
 #include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
@@ -51,9 +53,7 @@
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
-#include "stage_v2/data/analytics/UdpAnalyticsData.h"
-#include "stage_v2/generation/gen/IGen.h"
-#include "stage_v2/generation/hit/IHit.h"
+#include "stage_v2/data/UdpAnalyticsData.h"
 
 namespace Tarvo::Lib {
 class GlobalData;

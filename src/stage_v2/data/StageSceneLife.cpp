@@ -28,12 +28,12 @@
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 #include "platform/services/AnalyticsAuthService.h"
+#include "stage_v2/data/IGen.h"
+#include "stage_v2/data/IHit.h"
+#include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StorePrices.h"
-#include "stage_v2/data/analytics/StageAnalytics.h"
-#include "stage_v2/generation/gen/IGen.h"
-#include "stage_v2/generation/hit/IHit.h"
 
 namespace Tarvo::StageScene_v2 {
 

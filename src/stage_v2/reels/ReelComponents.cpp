@@ -12,7 +12,7 @@
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 #include "stage_v2/reels/group/ReelGroup_lastReel.h"
-#include "stage_v2/reels/presentation/Effect.h"
+#include "stage_v2/reels/highlight/Effect.h"
 #include "stage_v2/reels/records/StripData.h"
 #include "stage_v2/reels/records/Train.h"
 #include "stage_v2/reels/reel/Reel.h"

@@ -21,7 +21,7 @@
 #include "engine/object/GameObject.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
-#include "stage_v2/cycle/features/PayEntry.h"
+#include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/session/SessionFixture.h"
 #include "stage_v2/session/StageSession.h"

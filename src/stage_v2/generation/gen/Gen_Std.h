@@ -16,9 +16,9 @@
 
 #include "core/store/EnumStageSceneState.h"
 #include "stage_v2/data/GenTables.h"
+#include "stage_v2/data/IGen.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/generation/gen/GenRandom.h"
-#include "stage_v2/generation/gen/IGen.h"
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;

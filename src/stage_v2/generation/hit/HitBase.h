@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "stage_v2/data/IHit.h"
 #include "stage_v2/data/JsonRule_Pay.h"
-#include "stage_v2/generation/hit/IHit.h"
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;

@@ -10,8 +10,8 @@
 #include "core/util/UtilArray.h"
 #include "core/util/UtilMath.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/reels/presentation/Effect.h"
-#include "stage_v2/reels/reel/IReelGroup.h"
+#include "stage_v2/reels/anticipation/IReelGroup.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

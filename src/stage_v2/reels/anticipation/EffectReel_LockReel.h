@@ -7,7 +7,7 @@
 
 #include "engine/object/Routine.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
-#include "stage_v2/reels/reel/IReelLockAnticipation.h"
+#include "stage_v2/reels/anticipation/IReelLockAnticipation.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

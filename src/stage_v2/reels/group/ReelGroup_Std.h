@@ -18,7 +18,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "stage_v2/data/JsonRule_Engine.h"
-#include "stage_v2/reels/reel/IReelGroup.h"
+#include "stage_v2/reels/anticipation/IReelGroup.h"
 
 namespace Tarvo::Lib {
 class GlobalData;

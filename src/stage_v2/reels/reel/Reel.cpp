@@ -12,11 +12,11 @@
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
+#include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/cell/SlotMask.h"
-#include "stage_v2/reels/presentation/Effect.h"
-#include "stage_v2/reels/reel/IReelGroup.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

@@ -16,7 +16,7 @@
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/cell/SlotMask.h"
-#include "stage_v2/reels/presentation/Effect.h"
+#include "stage_v2/reels/highlight/Effect.h"
 #include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play {

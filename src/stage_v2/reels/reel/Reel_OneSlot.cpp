@@ -6,9 +6,9 @@
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
+#include "stage_v2/reels/anticipation/IReelLockAnticipation.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
-#include "stage_v2/reels/reel/IReelLockAnticipation.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

@@ -13,9 +13,9 @@
 #include "stage_v2/reels/anticipation/EffectReel_2Hit.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 #include "stage_v2/reels/anticipation/EffectReel_Std.h"
+#include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
-#include "stage_v2/reels/presentation/Effect.h"
-#include "stage_v2/reels/reel/IReelGroup.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {

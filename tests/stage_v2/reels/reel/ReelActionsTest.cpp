@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "stage_v2/reels/ReelFixture.h"
-#include "stage_v2/reels/presentation/Effect.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include "core/events/EventBag.h"
 #include "stage_v2/reels/ReelFixture.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
+#include "stage_v2/reels/anticipation/IReelLockAnticipation.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
-#include "stage_v2/reels/presentation/Effect.h"
-#include "stage_v2/reels/reel/IReelLockAnticipation.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
-#include "stage_v2/cycle/features/PayEntry.h"
+#include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/hit/Hit.h"
 

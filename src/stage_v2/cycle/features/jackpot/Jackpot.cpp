@@ -14,11 +14,11 @@
 #include "core/util/UtilList.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
-#include "stage_v2/cycle/features/PayEntry.h"
+#include "stage_v2/cycle/features/shared/PayEntry.h"
+#include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/generation/hit/Hit.h"
-#include "stage_v2/generation/hit/IHit.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

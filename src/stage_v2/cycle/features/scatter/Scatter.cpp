@@ -13,7 +13,7 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilNumber.h"
-#include "stage_v2/cycle/features/PayEntry.h"
+#include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/hit/Hit.h"
 

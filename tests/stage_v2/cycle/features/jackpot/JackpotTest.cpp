@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/cycle/features/FeatureFixture.h"
 #include "stage_v2/cycle/features/jackpot/Jackpot.h"
+#include "stage_v2/data/IHit.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
-#include "stage_v2/generation/hit/IHit.h"
 
 namespace Tarvo::StageScene_v2::Play {
 namespace {

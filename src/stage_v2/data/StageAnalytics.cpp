@@ -1,4 +1,4 @@
-#include "stage_v2/data/analytics/StageAnalytics.h"
+#include "stage_v2/data/StageAnalytics.h"
 
 #include <array>
 #include <random>

@@ -1,4 +1,4 @@
-#include "stage_v2/reels/presentation/EffectKinds.h"
+#include "stage_v2/reels/highlight/EffectKinds.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 // A win evaluator of an engine-v2 stage: it scores each drawn result into the stage data hub as soon as
 // the generator asks (EvHt_Trace) and copies the scored result into the highlight queues when the spin
-// that shows it starts (EvHt_SaveResult). One per stage, chosen by the stage's hit type.
+// that shows it starts (EvHt_SaveResult). One per stage, chosen by the stage's hit type. The data hub holds
+// it and the generation folder implements it, so it sits here.
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/object/Routine.h"
-#include "stage_v2/reels/presentation/Effect.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

@@ -12,8 +12,8 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "server_link/errors/ErrorHandlerCor.h"
+#include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageHubFixture.h"
-#include "stage_v2/data/analytics/StageAnalytics.h"
 #include "support/UdpCollector.h"
 
 namespace Tarvo::StageScene_v2::testing {

@@ -1,6 +1,6 @@
 #pragma once
 // A result generator of an engine-v2 stage: it draws the next spin's result one spin ahead whenever
-// EvGn_Gen is raised.
+// EvGn_Gen is raised. The data hub holds one and the generation folder implements it, so it sits here.
 
 namespace Tarvo::Lib {
 

@@ -1,9 +1,9 @@
-#include "stage_v2/reels/presentation/Effect.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 #include "core/store/GlobalData.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "stage_v2/reels/presentation/EffectKinds.h"
+#include "stage_v2/reels/highlight/EffectKinds.h"
 
 namespace Tarvo::StageScene_v2::Play {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a one-cell reel tells the lock-reel anticipation: a whole reel is held, or free again. The
-// lock-reel variant of the anticipation implements it.
+// lock-reel variant of the anticipation implements it; the reels, above the anticipation, call it.
 
 namespace Tarvo::StageScene_v2::Play {
 

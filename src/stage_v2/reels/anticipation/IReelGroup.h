@@ -1,5 +1,6 @@
 #pragma once
-// The reel group as its reels and the anticipation see it.
+// The reel group as its reels and the anticipation see it. It sits with the anticipation, the lowest
+// folder that calls the group; the group implements it.
 
 namespace Tarvo::StageScene_v2::Play {
 

@@ -16,8 +16,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "stage_v2/StageSceneInit.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/data/StageSceneInit.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderComponents.h"
 #include "stage_v2/data/StageHubFixture.h"
-#include "stage_v2/reels/presentation/Effect.h"
-#include "stage_v2/reels/presentation/EffectKinds.h"
+#include "stage_v2/reels/highlight/Effect.h"
+#include "stage_v2/reels/highlight/EffectKinds.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {

@@ -1,4 +1,4 @@
-#include "stage_v2/data/StageSceneInit.h"
+#include "stage_v2/StageSceneInit.h"
 
 #include <memory>
 
