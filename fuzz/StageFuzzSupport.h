@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/base/ProcessItems.h"
+#include "core/ProcessItems.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
 #include "core/scene/CoreComponents.h"

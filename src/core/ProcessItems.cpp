@@ -1,4 +1,4 @@
-#include "core/base/ProcessItems.h"
+#include "core/ProcessItems.h"
 
 #include "core/errors/ErrorReport.h"
 #include "core/errors/GlobalDataErrorState.h"

@@ -1,6 +1,6 @@
 // The core's process-wide items are put back by the test fixture.
 
-#include "core/base/ProcessItems.h"
+#include "core/ProcessItems.h"
 
 #include "core/errors/ErrorCapture.h"
 #include "core/errors/ErrorReport.h"
