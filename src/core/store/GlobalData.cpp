@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/base/SharedRandom.h"
-#include "core/errors/GlobalDataErrorState.h"
 #include "core/events/EventBag.h"
+#include "core/store/GlobalDataErrorState.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
