@@ -3,12 +3,12 @@
 
 #include "FuzzSupport.h"
 
+#include "core/CoreComponents.h"
 #include "core/containers/ContainerFields.h"
 #include "core/containers/IntArray2D.h"
 #include "core/containers/IntArray3D.h"
 #include "core/containers/IntDictionary.h"
 #include "core/containers/SceneObjectArray2D.h"
-#include "core/scene/CoreComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"

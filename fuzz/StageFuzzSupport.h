@@ -6,10 +6,10 @@
 
 #include "FuzzSupport.h"
 
-#include "core/base/ProcessItems.h"
+#include "core/CoreComponents.h"
+#include "core/ProcessItems.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
-#include "core/scene/CoreComponents.h"
 #include "core/store/GlobalData.h"
 #include "engine/ProcessState.h"
 #include "engine/audio/AudioComponents.h"

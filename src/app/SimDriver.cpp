@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
 #include "core/errors/IErrorChannel.h"
 #include "core/errors/ThreadErrorChannel.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
-#include "core/scene/CoreComponents.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/assets/Assets.h"

@@ -31,8 +31,9 @@
 //
 // Kept for the whole run, never put back: the engine serial counter (handles of one engine never
 // resolve in another) and the log's hook ids; registered component types, scene dump describers and
-// feature popups (each type registers once, the same in every run); the settings file as read (read
-// again when the overrides are put back); the HTTP client, its temporary file counter and libcurl's
+// feature popups (each type registers once, the same in every run); the texts' reader of the store's
+// language (every store fills in the same one); the settings file as read (read again when the
+// overrides are put back); the HTTP client, its temporary file counter and libcurl's
 // global start; the shared generator used while no engine runs (seeded from the clock, so nothing
 // repeatable draws from it); the save file's write lock; per-thread scratch (the tree walker's
 // stacks, error handling depth, number texts, recycled routine frames).

@@ -6,7 +6,7 @@
 
 #include "platform/ProcessItems.h"
 #if TARVO_TEST_LINKS_CORE
-#include "core/base/ProcessItems.h"
+#include "core/ProcessItems.h"
 #endif
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/StageV2Components.h"

@@ -1,7 +1,5 @@
 #include "core/json/UtilJson.h"
 
-#include "core/json/RecordJson.h"
-#include "core/records/user/User.h"
 #include "engine/base/Log.h"
 
 namespace Tarvo::Lib {
@@ -41,19 +39,6 @@ bool UtilJson::ValidCheck(const Json& array, const std::vector<std::int32_t>& si
     for (const auto& element : array)
         if (!ValidCheck(element, size, tier + 1)) return false;
     return true;
-}
-
-engine::Result<User> UtilJson::ParseUser(const Json& token) {
-    auto read = ReadUserAnyForm(token);
-    if (!read) return engine::Error{read.error()};
-    read->usr.EscapeOldName();
-    return std::move(read->usr);
-}
-
-engine::Result<User> UtilJson::ParseUser(std::string_view text) {
-    auto j = ParseRecordText(text);
-    if (!j) return engine::Error{j.error()};
-    return ParseUser(*j);
 }
 
 Json UtilJson::FindDiff(const Json& current, const Json& model) {

@@ -76,7 +76,8 @@ public:
         return Take(*a, key, field, document);
     }
 
-    // The player record in either stored form; the reason as the error otherwise.
+    // The player record in either stored form; the reason as the error otherwise. Defined with the record
+    // (records/user/User.cpp), which sits above json.
     [[nodiscard]] static engine::Result<User> ParseUser(const Json& token);
     [[nodiscard]] static engine::Result<User> ParseUser(std::string_view text);
 

@@ -5,8 +5,9 @@
 #include <set>
 
 #include "core/base/SharedRandom.h"
-#include "core/errors/GlobalDataErrorState.h"
 #include "core/events/EventBag.h"
+#include "core/store/GlobalDataErrorState.h"
+#include "core/text/StoreLanguageHook.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -78,6 +79,14 @@ bool IsFeaturePopup(std::type_index type) {
     return FeaturePopups().count(type) > 0;
 }
 
+// The texts' reader of the running store's text language (StoreLanguageHook.h); "ko" (the store's own
+// default) when none runs on this thread's engine.
+std::string RunningStoreLanguage() {
+    if (engine::Engine* e = engine::Engine::Current())
+        if (const GlobalData* gd = e->FindObjectOfType<GlobalData>()) return gd->language;
+    return "ko";
+}
+
 } // namespace
 
 std::string GlobalData::urlbase() { return engine::Settings::Get("url_base", "http://127.0.0.1:8080/"); }
@@ -115,6 +124,7 @@ void GlobalData::ResetCollectors() {
 }
 
 GlobalData::GlobalData() {
+    StoreLanguageHook::reader.store(&RunningStoreLanguage);
     facebookID = engine::Settings::Get("facebook_placeholder_id", "0");
     privateUrl = engine::Settings::Get("privacy_url", "http://127.0.0.1:8080/privacy.html");
     ResetStageHooks();

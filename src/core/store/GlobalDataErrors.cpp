@@ -1,8 +1,8 @@
 // The store's side of the error channel: ring writers, reports, the watchdog's front door, the engine
 // log hook and the handling of an error by scene.
 
-#include "core/errors/GlobalDataErrorState.h"
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataErrorState.h"
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"

@@ -1,5 +1,5 @@
-// The store's records: stage records made on demand, the save of the player and the selected stage, the
-// level formulas and the start-up restore from preferences.
+// The store's records: stage records made on demand, the boost record's link to the store, the save of the
+// player and the selected stage, the level formulas and the start-up restore from preferences.
 
 #include "core/store/GlobalData.h"
 
@@ -11,6 +11,7 @@
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
+#include "engine/object/Ref.h"
 #include "platform/storage/Preferences.h"
 
 namespace Tarvo::Lib {
@@ -42,6 +43,12 @@ void GlobalData::StageAdd(UserStageData& val, int sNo) const {
         if (auto add = NewStageAdd(sNo)) part->sAdd = std::move(add);
     }
 }
+
+// --- The boost record's link (defined here, as the records sit below the store) ---
+
+void BoAnalyticsData::Init(GlobalData& store) { store_ = store.Id(); }
+
+GlobalData* BoAnalyticsData::store() const { return engine::Ref<GlobalData>::FromId(store_).get(); }
 
 // --- Persistence ---
 

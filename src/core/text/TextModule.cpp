@@ -1,6 +1,6 @@
 #include "core/text/TextModule.h"
 
-#include "core/store/GlobalData.h"
+#include "core/text/StoreLanguageHook.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
@@ -75,10 +75,9 @@ Tables& T() {
 using Object = nlohmann::ordered_json;
 
 // The running store's text language, without making a store; "ko" (the store's own default) when none
-// runs.
+// runs. The store fills the hook as it is made.
 std::string StoreLanguage() {
-    if (engine::Engine* e = engine::Engine::Current())
-        if (const GlobalData* gd = e->FindObjectOfType<GlobalData>()) return gd->language;
+    if (const StoreLanguageHook::Reader read = StoreLanguageHook::reader.load()) return read();
     return "ko";
 }
 

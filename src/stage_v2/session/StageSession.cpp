@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
-#include "core/scene/CoreComponents.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/assets/Assets.h"

@@ -1,8 +1,8 @@
+#include "core/CoreComponents.h"
 #include "core/base/Log.h"
 #include "core/events/EventBag.h"
 #include "core/events/ParamEvents.h"
 #include "core/scene/BonusTest.h"
-#include "core/scene/CoreComponents.h"
 #include "core/scene/External_Serialize.h"
 
 #include "engine/base/Log.h"

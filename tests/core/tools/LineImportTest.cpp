@@ -1,6 +1,6 @@
 #include "core/tools/LineImport.h"
 
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 #include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"

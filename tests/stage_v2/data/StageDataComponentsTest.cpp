@@ -6,7 +6,7 @@
 
 #include "core/containers/ContainerFields.h"
 
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/presentation/PresentationComponents.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/PresentationComponents.h"

@@ -26,7 +26,8 @@ struct BoAnalyticsData {
     int totalBoCnt = 0;        // boost spins bought in the run
     std::int64_t gtco = 0;     // the sum of the coin goals of the run's purchases
 
-    // Links the record to the store that holds it.
+    // Links the record to the store that holds it. Both defined with the store (store/GlobalDataRecords.cpp),
+    // which sits above the records.
     void Init(GlobalData& store);
     // The linked store; nullptr before Init or once the store is gone.
     [[nodiscard]] GlobalData* store() const;

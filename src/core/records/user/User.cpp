@@ -1,6 +1,7 @@
 #include "core/records/user/User.h"
 
 #include "core/errors/ErrorReport.h"
+#include "core/json/UtilJson.h"
 #include "core/records/user/User20210120.h"
 #include "platform/storage/Preferences.h"
 
@@ -70,6 +71,20 @@ engine::Result<UserReadResult> ReadUserAnyForm(const nlohmann::ordered_json& j) 
     auto old = User20210120::FromJson(j);
     if (old) return UserReadResult{old->ConvertNew(), true};
     return engine::Error{usr.error() + "; older form: " + old.error()};
+}
+
+// UtilJson's player parse sits with the record it reads: the json folder sits below the records.
+engine::Result<User> UtilJson::ParseUser(const Json& token) {
+    auto read = ReadUserAnyForm(token);
+    if (!read) return engine::Error{read.error()};
+    read->usr.EscapeOldName();
+    return std::move(read->usr);
+}
+
+engine::Result<User> UtilJson::ParseUser(std::string_view text) {
+    auto j = ParseRecordText(text);
+    if (!j) return engine::Error{j.error()};
+    return ParseUser(*j);
 }
 
 } // namespace Tarvo::Lib

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "stage_v2/cycle/jackpot_time/JackpotTime.h"

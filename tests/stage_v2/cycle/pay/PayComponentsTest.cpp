@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/presentation/PresentationComponents.h"

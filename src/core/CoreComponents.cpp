@@ -1,4 +1,4 @@
-#include "core/scene/CoreComponents.h"
+#include "core/CoreComponents.h"
 
 #include "core/events/EventBag.h"
 #include "core/events/EventBag_pre.h"

@@ -1,11 +1,11 @@
 // The core's process-wide items are put back by the test fixture.
 
-#include "core/base/ProcessItems.h"
+#include "core/ProcessItems.h"
 
 #include "core/errors/ErrorCapture.h"
 #include "core/errors/ErrorReport.h"
-#include "core/errors/GlobalDataErrorState.h"
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataErrorState.h"
 #include "core/text/TextModule.h"
 #include "core/tools/IPaylineStage.h"
 #include "core/util/Culture.h"

@@ -1,8 +1,8 @@
-#include "core/base/ProcessItems.h"
+#include "core/ProcessItems.h"
 
 #include "core/errors/ErrorReport.h"
-#include "core/errors/GlobalDataErrorState.h"
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataErrorState.h"
 #include "core/text/TextModule.h"
 #include "core/tools/IPaylineStage.h"
 #include "core/util/Culture.h"
