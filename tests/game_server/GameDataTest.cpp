@@ -239,6 +239,18 @@ TEST_F(GameData, BoostShareIsReadBeforeTheNewPoints) {
     EXPECT_EQ(gd().boost.boFirstSize, 10) << "the share comes before the later keys";
 }
 
+TEST_F(GameData, ShopLinksKeepWhatTheDocumentLacks) {
+    gd().sPackBuy.url = UrlSetting{"old terms", "old support"};
+    ASSERT_TRUE(Parse(Json::parse(R"({"sPackBuy2": {"pay": {}, "url": {"terms": "new terms"}}})")).ok());
+    ASSERT_TRUE(gd().sPackBuy.url.has_value());
+    EXPECT_EQ(gd().sPackBuy.url->terms, "new terms");
+    EXPECT_EQ(gd().sPackBuy.url->support, "old support");
+
+    const engine::Result<void> result = Parse(Json::parse(R"({"sPackBuy2": {"pay": {}, "url": {"support": [3]}}})"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("gData.sPackBuy2.url.support"), std::string::npos) << result.error();
+}
+
 TEST_F(GameData, NextVipExperienceByLevel) {
     for (const auto& [level, need] : std::vector<std::pair<int, int>>{{1, 100}, {2, 300}, {3, INT_MAX}, {4, INT_MAX}}) {
         server().usr.uExt.vLev = level;
