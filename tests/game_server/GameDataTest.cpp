@@ -156,6 +156,101 @@ TEST_F(GameData, BadValueStopsTheParseKeepingWhatWasRead) {
     }
 }
 
+// A group read through its record's field list reads the document's key where it differs from the stored
+// one, and never the stored key itself.
+TEST_F(GameData, RenamedKeysAreReadUnderTheDocumentsNames) {
+    gd().isFirst = true;
+    Json doc = Json::parse(R"({"opt": {
+      "bigWin": {"skipSoundTime": {"a": [1.5, 2.5]}, "skipTime": {"a": [9]}},
+      "boost": {"ui_as": {"a": [{"mark": 1}]}, "ui": {"a": [{"mark": 2}, {"mark": 3}], "v": [2]},
+                "newBoLevGap": 6, "newBolevGap": 8, "stageIn": {"inCnt": 4, "cnt": 7}}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().bigWin.skipTime, (std::vector<float>{1.5f, 2.5f}));
+    ASSERT_EQ(gd().boost.ui.size(), 1u);
+    EXPECT_EQ(gd().boost.ui[0].mark, 1);
+    EXPECT_EQ(gd().boost.newBolevGap, 6);
+    EXPECT_EQ(gd().usr.uExt.boLevGap, 6);
+    EXPECT_EQ(gd().boost.stageIn.cnt, 4);
+}
+
+// Keys the document never sets in a group are left alone even when the record stores them.
+TEST_F(GameData, KeysAGroupDoesNotReadAreIgnored) {
+    gd().stage.rClassCnt = 5;
+    gd().goldWheel.initSelCnt = {1};
+    Json doc = Json::parse(R"({"opt": {"stage": {"rClassCnt": 9, "toolTipTi": 1},
+                                       "goldWheel": {"initSelCnt": {"a": [3, 3]}}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().stage.rClassCnt, StageSetting{}.rClassCnt) << "the stage record starts afresh";
+    EXPECT_EQ(gd().stage.toolTipTi, 1.0f);
+    EXPECT_EQ(gd().goldWheel.initSelCnt, (std::vector<int>{1}));
+}
+
+TEST_F(GameData, GroupKeysOfEachKindAreReadAndMissingOnesKept) {
+    gd().common.fadeout = 4;
+    gd().common.topTime = {{9.0f}};
+    Json doc = Json::parse(R"({"opt": {
+      "common": {"lineSpacing": 2, "topTime": {"a": [[1, 2]], "v": [1, 3]}, "bottomTime": {"a": [0.5], "v": [1]}},
+      "shop": {"adViewCnt": {"a": [3, 4], "v": [2]}},
+      "jp": {"stackRate": 0.5, "baseCoin": {"a": [100, 200]}},
+      "spin": {"autoSpinNum": {"a": [10, 50]}}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().common.lineSpacing, 2.0f);
+    EXPECT_EQ(gd().common.topTime, (std::vector<std::vector<float>>{{9.0f}})) << "a refused wrapper keeps the field";
+    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "gData.opt.common.topTime"));
+    EXPECT_EQ(gd().common.bottomTime, (std::vector<float>{0.5f}));
+    EXPECT_EQ(gd().common.fadeout, 4.0f) << "a key the group lacks keeps the field";
+    EXPECT_EQ(gd().shopSetting.adViewCnt, (std::vector<int>{3, 4}));
+    EXPECT_EQ(gd().jpSetting.stackRate, 0.5f);
+    EXPECT_EQ(gd().jpSetting.baseCoin, (std::vector<int>{100, 200}));
+    EXPECT_EQ(gd().spin.autoSpinNum, (std::vector<int>{10, 50}));
+}
+
+// Within a group the keys are read in the document's order, so a stop keeps the keys read before it.
+TEST_F(GameData, StopInsideAGroupKeepsTheKeysReadBeforeIt) {
+    Json doc = Json::parse(R"({"opt": {"bigWin": {"shareTi": 9, "autoClose": "x", "coinAniWait": 3}}})");
+    ASSERT_FALSE(Parse(doc).ok());
+    EXPECT_EQ(gd().bigWin.shareTi, 9.0f) << "the share wait comes before the closing";
+    EXPECT_EQ(gd().bigWin.coinAniWait, BigwinSetting{}.coinAniWait);
+
+    gd().chip.dailyMax = 1;
+    doc = Json::parse(R"({"opt": {"chip": {"newUserChip": "x", "dailyMax": 4}}})");
+    ASSERT_FALSE(Parse(doc).ok());
+    EXPECT_EQ(gd().chip.dailyMax, 4) << "the daily limit comes before the new player's chips";
+
+    gd().vip.dailyPoint = 1;
+    doc = Json::parse(R"({"opt": {"vip": {"exp": {"v": [1]}, "dailyPoint": 7}}})");
+    const engine::Result<void> result = Parse(doc);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("gData.opt.vip.exp"), std::string::npos) << result.error();
+    EXPECT_EQ(gd().vip.dailyPoint, 7);
+}
+
+// The boost's first step share is read before the points that use it, wherever the record lists it.
+TEST_F(GameData, BoostShareIsReadBeforeTheNewPoints) {
+    gd().isFirst = true;
+    gd().boost.boFirstSize = 50;
+    Json doc = Json::parse(R"({"opt": {"boost": {"newBoPoint": 1000, "boFirstSize": 10}}})");
+    ASSERT_TRUE(Parse(doc).ok());
+    EXPECT_EQ(gd().usr.uLoc.boPointFirst, 100);
+
+    gd().boost.boFirstSize = 50;
+    doc = Json::parse(R"({"opt": {"boost": {"boFirstSize": 10, "minBoPopCnt": "x"}}})");
+    ASSERT_FALSE(Parse(doc).ok());
+    EXPECT_EQ(gd().boost.boFirstSize, 10) << "the share comes before the later keys";
+}
+
+TEST_F(GameData, ShopLinksKeepWhatTheDocumentLacks) {
+    gd().sPackBuy.url = UrlSetting{"old terms", "old support"};
+    ASSERT_TRUE(Parse(Json::parse(R"({"sPackBuy2": {"pay": {}, "url": {"terms": "new terms"}}})")).ok());
+    ASSERT_TRUE(gd().sPackBuy.url.has_value());
+    EXPECT_EQ(gd().sPackBuy.url->terms, "new terms");
+    EXPECT_EQ(gd().sPackBuy.url->support, "old support");
+
+    const engine::Result<void> result = Parse(Json::parse(R"({"sPackBuy2": {"pay": {}, "url": {"support": [3]}}})"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("gData.sPackBuy2.url.support"), std::string::npos) << result.error();
+}
+
 TEST_F(GameData, NextVipExperienceByLevel) {
     for (const auto& [level, need] : std::vector<std::pair<int, int>>{{1, 100}, {2, 300}, {3, INT_MAX}, {4, INT_MAX}}) {
         server().usr.uExt.vLev = level;

@@ -15,6 +15,11 @@ struct BetSetting {
     static void Fields(S& s, V& v) {
         v("rate", s.rate);
     }
+    // The game data wraps the rates unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.rate);
+    }
     friend bool operator==(const BetSetting&, const BetSetting&) = default;
 };
 

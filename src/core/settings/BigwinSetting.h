@@ -42,6 +42,12 @@ struct BigwinSetting {
         v("shareTi", s.shareTi), v("coinAniWait", s.coinAniWait), v("changeTime", s.changeTime);
         v("skipTime", s.skipTime);
     }
+    // The game data wraps the per-level lists unchecked and names the skip times for the sound.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.rate), f.Unchecked(s.coinRate), f.Unchecked(s.coinCnt), f.Unchecked(s.changeTime);
+        f.Unchecked(s.skipTime, "skipSoundTime");
+    }
     friend bool operator==(const BigwinSetting&, const BigwinSetting&) = default;
 };
 

@@ -37,6 +37,13 @@ struct BoostSetting {
         v("stageIn", s.stageIn), v("buyStep", s.buyStep), v("buySubStep", s.buySubStep), v("boPLev", s.boPLev);
         v("boPMulti", s.boPMulti), v("minBoPopCnt", s.minBoPopCnt), v("boFirstSize", s.boFirstSize);
     }
+    // How the game data holds the boost: the entries under "ui_as", the level gap spelt "newBoLevGap".
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.ui, "ui_as"), f.Unchecked(s.rate), f.Checked(s.useBoCnt), f.Checked(s.lowBoPoint);
+        f.Checked(s.lowBoPointTbm), f.Value(s.newBolevGap, "newBoLevGap"), f.Checked(s.buyStep);
+        f.Checked(s.buySubStep), f.Checked(s.boPLev), f.Checked(s.boPMulti);
+    }
     friend bool operator==(const BoostSetting&, const BoostSetting&) = default;
 };
 

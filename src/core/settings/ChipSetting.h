@@ -17,6 +17,11 @@ struct ChipSetting {
     static void Fields(S& s, V& v) {
         v("newUserChip", s.newUserChip), v("dailyMax", s.dailyMax), v("gaugeCnt", s.gaugeCnt);
     }
+    // The game data wraps the gauge, checked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Checked(s.gaugeCnt);
+    }
     friend bool operator==(const ChipSetting&, const ChipSetting&) = default;
 };
 

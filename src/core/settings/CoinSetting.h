@@ -17,6 +17,11 @@ struct CoinSetting {
     static void Fields(S& s, V& v) {
         v("ui", s.ui), v("newUserCoin", s.newUserCoin);
     }
+    // The game data wraps the shop entries, checked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Checked(s.ui);
+    }
     friend bool operator==(const CoinSetting&, const CoinSetting&) = default;
 };
 

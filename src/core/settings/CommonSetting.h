@@ -25,6 +25,12 @@ struct CommonSetting {
         v("topTime", s.topTime), v("iconPlay", s.iconPlay), v("iconTime", s.iconTime), v("bottomPlay", s.bottomPlay);
         v("bottomTime", s.bottomTime), v("fadeout", s.fadeout);
     }
+    // The game data wraps the schedules, each checked against its sizes.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Checked(s.topPlay), f.Checked(s.topTime), f.Checked(s.iconPlay), f.Checked(s.iconTime);
+        f.Checked(s.bottomPlay), f.Checked(s.bottomTime);
+    }
     friend bool operator==(const CommonSetting&, const CommonSetting&) = default;
 };
 

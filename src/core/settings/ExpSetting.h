@@ -16,6 +16,11 @@ struct ExpSetting {
     static void Fields(S& s, V& v) {
         v("rate", s.rate), v("nextRate", s.nextRate);
     }
+    // The game data wraps the rates, checked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Checked(s.rate);
+    }
     friend bool operator==(const ExpSetting&, const ExpSetting&) = default;
 };
 

@@ -16,6 +16,11 @@ struct JPSetting {
     static void Fields(S& s, V& v) {
         v("stackRate", s.stackRate), v("baseCoin", s.baseCoin);
     }
+    // The game data wraps the base coins unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.baseCoin);
+    }
     friend bool operator==(const JPSetting&, const JPSetting&) = default;
 };
 

@@ -16,6 +16,11 @@ struct LuckyBoxSetting {
     static void Fields(S& s, V& v) {
         v("todayMaxCnt", s.todayMaxCnt), v("selCnt", s.selCnt);
     }
+    // The game data wraps the weights unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.selCnt);
+    }
     friend bool operator==(const LuckyBoxSetting&, const LuckyBoxSetting&) = default;
 };
 

@@ -15,6 +15,11 @@ struct RoomClassSetting {
     static void Fields(S& s, V& v) {
         v("openLev", s.openLev);
     }
+    // The game data wraps the levels unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.openLev);
+    }
     friend bool operator==(const RoomClassSetting&, const RoomClassSetting&) = default;
 };
 

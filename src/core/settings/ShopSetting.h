@@ -21,6 +21,11 @@ struct ShopSetting {
         v("adViewCnt", s.adViewCnt), v("chipChange", s.chipChange), v("coinFirst", s.coinFirst);
         v("boFirst", s.boFirst);
     }
+    // The game data wraps every list, checked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Checked(s.adViewCnt), f.Checked(s.chipChange), f.Checked(s.coinFirst), f.Checked(s.boFirst);
+    }
     friend bool operator==(const ShopSetting&, const ShopSetting&) = default;
 };
 

@@ -15,6 +15,11 @@ struct SpinSetting {
     static void Fields(S& s, V& v) {
         v("autoSpinNum", s.autoSpinNum);
     }
+    // The game data wraps the counts unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.autoSpinNum);
+    }
     friend bool operator==(const SpinSetting&, const SpinSetting&) = default;
 };
 

@@ -18,6 +18,11 @@ struct StageSetting {
         v("iconAniTi", s.iconAniTi), v("unLockBuyCnt", s.unLockBuyCnt), v("rClassCnt", s.rClassCnt);
         v("toolTipTi", s.toolTipTi);
     }
+    // The room-class count is the device's own; the game data never sets it.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Absent(s.rClassCnt);
+    }
     friend bool operator==(const StageSetting&, const StageSetting&) = default;
 };
 

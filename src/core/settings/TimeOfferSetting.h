@@ -18,6 +18,11 @@ struct TimeOfferSetting {
     static void Fields(S& s, V& v) {
         v("stDow", s.stDow), v("stHour", s.stHour), v("enHour", s.enHour), v("keepHour", s.keepHour);
     }
+    // The game data wraps the weekdays, checked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Checked(s.stDow);
+    }
     friend bool operator==(const TimeOfferSetting&, const TimeOfferSetting&) = default;
 };
 

@@ -18,6 +18,11 @@ struct VipSetting {
     static void Fields(S& s, V& v) {
         v("exp", s.exp), v("dailyPoint", s.dailyPoint), v("reward", s.reward);
     }
+    // The game data wraps both tables unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.exp), f.Unchecked(s.reward);
+    }
     friend bool operator==(const VipSetting&, const VipSetting&) = default;
 };
 

@@ -19,6 +19,11 @@ struct WheelSetting {
         v("coinSlotPos", s.coinSlotPos), v("coinSlot", s.coinSlot), v("selCnt", s.selCnt);
         v("initSelCnt", s.initSelCnt);
     }
+    // The game data wraps every list unchecked.
+    template <class S, class F>
+    static void GameDataForm(S& s, F& f) {
+        f.Unchecked(s.coinSlotPos), f.Unchecked(s.coinSlot), f.Unchecked(s.selCnt), f.Unchecked(s.initSelCnt);
+    }
     friend bool operator==(const WheelSetting&, const WheelSetting&) = default;
 };
 

@@ -40,63 +40,28 @@ void ReadAnalytics(const GameDataReader& g, GlobalData& gd) {
     if (g.Value("gameLogPort", port)) GlobalData::SetGamelogPort(port);
 }
 
-void ReadCommon(const GameDataReader& g, CommonSetting& s) {
-    g.Value("baseLevel", s.baseLevel);
-    g.Value("lineSpacing", s.lineSpacing);
-    g.Checked("topPlay", s.topPlay);
-    g.Checked("topTime", s.topTime);
-    g.Checked("iconPlay", s.iconPlay);
-    g.Checked("iconTime", s.iconTime);
-    g.Checked("bottomPlay", s.bottomPlay);
-    g.Checked("bottomTime", s.bottomTime);
-    g.Value("fadeout", s.fadeout);
-}
-
-void ReadAutoPopup(const GameDataReader& g, AutoPopupSetting& s) {
-    g.Value("autoClose", s.autoClose);
-    g.Value("autoCloseTi", s.autoCloseTi);
-}
-
 void ReadBigWin(const GameDataReader& g, BigwinSetting& s) {
     s = BigwinSetting{};
-    g.Unchecked("rate", s.rate);
-    g.Unchecked("coinRate", s.coinRate);
-    g.Unchecked("coinCnt", s.coinCnt);
-    g.Value("coinStartPosition", s.coinStartPosition);
-    g.Value("coinEndPosition", s.coinEndPosition);
-    g.Value("bigParticleRate", s.bigParticleRate);
-    g.Value("bigParticleSpeed", s.bigParticleSpeed);
-    g.Value("bigParticleAngle", s.bigParticleAngle);
-    g.Value("megaParticleRate", s.megaParticleRate);
-    g.Value("megaParticleSpeed", s.megaParticleSpeed);
-    g.Value("megaParticleAngle", s.megaParticleAngle);
-    g.Value("ultraParticleRate", s.ultraParticleRate);
-    g.Value("ultraParticleSpeed", s.ultraParticleSpeed);
-    g.Value("ultraParticleAngle", s.ultraParticleAngle);
-    g.Value("shareTi", s.shareTi);
-    g.Value("autoClose", s.autoClose);
-    g.Value("autoCloseTi", s.autoCloseTi);
-    g.Value("coinAniWait", s.coinAniWait);
-    g.Unchecked("changeTime", s.changeTime);
-    g.Unchecked("skipSoundTime", s.skipTime);
-}
-
-void ReadCollect(const GameDataReader& g, CollectSetting& s) {
-    g.Value("ti", s.ti);
-    g.Value("coin", s.coin);
-    g.Value("changeTi", s.changeTi);
-    g.Value("totalCnt", s.totalCnt);
+    GameDataFields f(g, s);
+    // The document's order: the share wait before the closing.
+    f.Through(s.ultraParticleAngle);
+    f.Read(s.shareTi);
+    f.Rest();
 }
 
 void ReadVip(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    g.Value("dailyPoint", gd.vip.dailyPoint);
-    if (g.Unchecked("exp", gd.vip.exp)) NextVipExp(gd, server.usr);
-    g.Unchecked("reward", gd.vip.reward);
+    VipSetting& s = gd.vip;
+    GameDataFields f(g, s);
+    f.Read(s.dailyPoint);
+    if (f.Read(s.exp)) NextVipExp(gd, server.usr);
+    f.Rest();
 }
 
 void ReadCoin(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    g.Checked("ui", gd.coin.ui);
-    if (!g.Value("newUserCoin", gd.coin.newUserCoin)) return;
+    CoinSetting& s = gd.coin;
+    GameDataFields f(g, s);
+    f.Read(s.ui);
+    if (!f.Read(s.newUserCoin)) return;
     const int coins = gd.coin.newUserCoin;
     if (gd.isFirst && gd.usr.uInfo.coin < coins) {
         gd.usr.uInfo.coin = coins;
@@ -109,14 +74,10 @@ void ReadBoost(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
     BoostSetting& s = gd.boost;
     User& live = gd.usr;
     User& copy = server.usr;
-    g.Unchecked("ui_as", s.ui);
-    g.Unchecked("rate", s.rate);
-    g.Checked("useBoCnt", s.useBoCnt);
-    g.Value("totalLev", s.totalLev);
-    g.Value("totalLevExt", s.totalLevExt);
-    g.Checked("lowBoPoint", s.lowBoPoint);
-    g.Checked("lowBoPointTbm", s.lowBoPointTbm);
-    if (g.Value("boFirstSize", s.boFirstSize) && gd.upgradeuser) {
+    GameDataFields f(g, s);
+    // The first step's share is read before the points that use it.
+    f.Through(s.lowBoPointTbm);
+    if (f.Read(s.boFirstSize) && gd.upgradeuser) {
         // Rule 3: points carried over from an older record keep the first step's share.
         if (live.uInfo.boPoint > 0) {
             const int m = live.uLoc.boMaxPoint;
@@ -125,7 +86,7 @@ void ReadBoost(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
         }
         live.uLoc.boIdx += 2;
     }
-    if (g.Value("newBoPoint", s.newBoPoint)) {
+    if (f.Read(s.newBoPoint)) {
         const int p = s.newBoPoint;
         if (gd.isFirst) {
             live.uInfo.boPoint = p;
@@ -141,22 +102,20 @@ void ReadBoost(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
             copy.uLoc.boMaxPoint = live.uInfo.boPoint;
         }
     }
-    g.Value("newBoMulti", s.newBoMulti);
-    if (g.Value("newBoLevGap", s.newBolevGap) && gd.isFirst) {
+    f.Read(s.newBoMulti);
+    if (f.Read(s.newBolevGap) && gd.isFirst) {
         live.uExt.boLevGap = s.newBolevGap;
         copy.uExt.boLevGap = s.newBolevGap;
     }
+    // A group of its own, read key by key; the stored record names its count "cnt".
+    f.Leave(s.stageIn);
     if (g.Has("stageIn")) {
         const GameDataReader in = g.Group("stageIn");
         in.Value("inCnt", s.stageIn.cnt);
         in.Value("dayCnt", s.stageIn.dayCnt);
         in.Value("first", s.stageIn.first);
     }
-    g.Checked("buyStep", s.buyStep);
-    g.Checked("buySubStep", s.buySubStep);
-    g.Checked("boPLev", s.boPLev);
-    g.Checked("boPMulti", s.boPMulti);
-    g.Value("minBoPopCnt", s.minBoPopCnt);
+    f.Rest();
 }
 
 // Rule 6: a bag the player lacks is made from the setting, and the copy given the same counts.
@@ -169,10 +128,11 @@ void MakeBag(std::optional<std::vector<int>>& live, std::optional<std::vector<in
 
 void ReadDailyWheel(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
     WheelSetting& s = gd.dailyWheel;
-    g.Unchecked("coinSlot", s.coinSlot);
-    g.Unchecked("selCnt", s.selCnt);
-    g.Unchecked("coinSlotPos", s.coinSlotPos);
-    if (g.Unchecked("initSelCnt", s.initSelCnt) && !gd.usr.uRef.dwSelCnt) {
+    GameDataFields f(g, s);
+    f.Read(s.coinSlot);
+    f.Read(s.selCnt);
+    f.Read(s.coinSlotPos);
+    if (f.Read(s.initSelCnt) && !gd.usr.uRef.dwSelCnt) {
         // The copy refers to the very bag of the player.
         gd.usr.uRef.dwSelCnt = s.initSelCnt;
         server.ShareSelCnt(LocalHandler::SelBag::dw);
@@ -181,24 +141,28 @@ void ReadDailyWheel(const GameDataReader& g, GlobalData& gd, LocalHandler& serve
 
 void ReadOwnBagWheel(const GameDataReader& g, WheelSetting& s, std::optional<std::vector<int>>& live,
                      LocalHandler& server, LocalHandler::SelBag bag) {
-    g.Unchecked("coinSlot", s.coinSlot);
-    if (g.Unchecked("selCnt", s.selCnt) && !live) {
+    GameDataFields f(g, s);
+    f.Read(s.coinSlot);
+    if (f.Read(s.selCnt) && !live) {
         server.UnshareSelCnt(bag);
         MakeBag(live, server.SelCnt(bag), s.selCnt);
     }
-    g.Unchecked("coinSlotPos", s.coinSlotPos);
+    f.Read(s.coinSlotPos);
+    // Their bags start from the weights: these wheels read no first weights.
+    f.Leave(s.initSelCnt);
 }
 
 void ReadLuckyBox(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    g.Value("todayMaxCnt", gd.luckyBox.todayMaxCnt);
-    g.Unchecked("selCnt", gd.luckyBox.selCnt);
+    g.Fields(gd.luckyBox);
     MakeBag(gd.usr.uRef.lbSelCnt, server.usr.uRef.lbSelCnt, gd.luckyBox.selCnt);
 }
 
 void ReadChip(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
-    g.Value("dailyMax", gd.chip.dailyMax);
-    g.Checked("gaugeCnt", gd.chip.gaugeCnt);
-    if (g.Value("newUserChip", gd.chip.newUserChip) && gd.isFirst) {
+    ChipSetting& s = gd.chip;
+    GameDataFields f(g, s);
+    f.Read(s.dailyMax);
+    f.Read(s.gaugeCnt);
+    if (f.Read(s.newUserChip) && gd.isFirst) {
         gd.usr.uExt.chip = gd.chip.newUserChip;
         server.usr.uExt.chip = gd.chip.newUserChip;
         gd.evTop_ChipChange = gd.chip.newUserChip;
@@ -207,21 +171,16 @@ void ReadChip(const GameDataReader& g, GlobalData& gd, LocalHandler& server) {
 }
 
 void ReadBet(const GameDataReader& g, GlobalData& gd) {
-    g.Unchecked("rate", gd.bet.rate);
+    g.Fields(gd.bet);
     // Rule 8: one last bet class per room class.
     if (!gd.usr.uLoc.lastBClass) gd.usr.uLoc.lastBClass = std::vector<int>(gd.bet.rate.size(), 0);
 }
 
-void ReadExp(const GameDataReader& g, GlobalData& gd) {
-    g.Checked("rate", gd.exp.rate);
-    // The level curves' factor; the title reads the same key of this group.
-    g.Value("nextRate", gd.exp.nextRate);
-}
-
 void ReadStage(const GameDataReader& g, GlobalData& gd) {
     gd.stage = StageSetting{};
-    g.Value("iconAniTi", gd.stage.iconAniTi);
-    g.Value("unLockBuyCnt", gd.stage.unLockBuyCnt);
+    GameDataFields f(g, gd.stage);
+    f.Read(gd.stage.iconAniTi);
+    f.Read(gd.stage.unLockBuyCnt);
     int days = 0;
     if (g.Value("maintenanceDay", days)) {
         // Rule 9: a stage marked under maintenance on the device for long enough is open again.
@@ -244,14 +203,7 @@ void ReadStage(const GameDataReader& g, GlobalData& gd) {
             UtilPrefs::SetString(GlobalData::kMaintenanceLocalKey, local.dump());
         }
     }
-    g.Value("toolTipTi", gd.stage.toolTipTi);
-}
-
-void ReadShop(const GameDataReader& g, ShopSetting& s) {
-    g.Checked("adViewCnt", s.adViewCnt);
-    g.Checked("chipChange", s.chipChange);
-    g.Checked("coinFirst", s.coinFirst);
-    g.Checked("boFirst", s.boFirst);
+    f.Rest();
 }
 
 void ReadGiftDown(const GameDataReader& g, GlobalData& gd) {
@@ -262,10 +214,7 @@ void ReadGiftDown(const GameDataReader& g, GlobalData& gd) {
 
 void ReadTimeOffer(const GameDataReader& g, GlobalData& gd) {
     TimeOfferSetting& s = gd.timeOffer;
-    g.Checked("stDow", s.stDow);
-    g.Value("stHour", s.stHour);
-    g.Value("enHour", s.enHour);
-    g.Value("keepHour", s.keepHour);
+    g.Fields(s);
     // Rule 10: on an offer day, a running offer stays shown unless bought today; else one may start now.
     const engine::DateTime now = engine::Clock::LocalNow();
     if (std::find(s.stDow.begin(), s.stDow.end(), now.weekday) == s.stDow.end()) return;
@@ -301,20 +250,17 @@ void ReadGameDataOpt(const GameDataReader& opt, GlobalData& gd, LocalHandler& se
     };
     group("analytics", [&](const GameDataReader& g) { ReadAnalytics(g, gd); });
     opt.Record("reel", gd.reel);
-    group("common", [&](const GameDataReader& g) { ReadCommon(g, gd.common); });
-    group("fs", [&](const GameDataReader& g) { ReadAutoPopup(g, gd.fs); });
-    group("bonus", [&](const GameDataReader& g) { ReadAutoPopup(g, gd.bonus); });
+    group("common", [&](const GameDataReader& g) { g.Fields(gd.common); });
+    group("fs", [&](const GameDataReader& g) { g.Fields(gd.fs); });
+    group("bonus", [&](const GameDataReader& g) { g.Fields(gd.bonus); });
     group("bigWin", [&](const GameDataReader& g) { ReadBigWin(g, gd.bigWin); });
     opt.Record("levelUp", gd.levelUp);
-    group("collect", [&](const GameDataReader& g) { ReadCollect(g, gd.collect); });
+    group("collect", [&](const GameDataReader& g) { g.Fields(gd.collect); });
     opt.Record("netSync", gd.netSync);
     opt.Record("network", gd.network);
     opt.Record("noti", gd.noti);
-    group("jp", [&](const GameDataReader& g) {
-        g.Value("stackRate", gd.jpSetting.stackRate);
-        g.Unchecked("baseCoin", gd.jpSetting.baseCoin);
-    });
-    group("roomClass", [&](const GameDataReader& g) { g.Unchecked("openLev", gd.roomClass.openLev); });
+    group("jp", [&](const GameDataReader& g) { g.Fields(gd.jpSetting); });
+    group("roomClass", [&](const GameDataReader& g) { g.Fields(gd.roomClass); });
     group("vip", [&](const GameDataReader& g) { ReadVip(g, gd, server); });
     opt.Record("lotto", gd.lotto);
     opt.Record("goldLotto", gd.goldLotto);
@@ -330,12 +276,13 @@ void ReadGameDataOpt(const GameDataReader& opt, GlobalData& gd, LocalHandler& se
     group("luckyBox", [&](const GameDataReader& g) { ReadLuckyBox(g, gd, server); });
     group("chip", [&](const GameDataReader& g) { ReadChip(g, gd, server); });
     group("bet", [&](const GameDataReader& g) { ReadBet(g, gd); });
-    group("exp", [&](const GameDataReader& g) { ReadExp(g, gd); });
-    group("spin", [&](const GameDataReader& g) { g.Unchecked("autoSpinNum", gd.spin.autoSpinNum); });
+    // The level curves' factor, nextRate, is also what the title reads of this group.
+    group("exp", [&](const GameDataReader& g) { g.Fields(gd.exp); });
+    group("spin", [&](const GameDataReader& g) { g.Fields(gd.spin); });
     group("stage", [&](const GameDataReader& g) { ReadStage(g, gd); });
     opt.Record("social", gd.socialSetting);
     opt.Record("tutorial", gd.tutorial);
-    group("shop", [&](const GameDataReader& g) { ReadShop(g, gd.shopSetting); });
+    group("shop", [&](const GameDataReader& g) { g.Fields(gd.shopSetting); });
     group("giftDown", [&](const GameDataReader& g) { ReadGiftDown(g, gd); });
     opt.Record("buyNow", gd.buyNow);
     group("timeOffer", [&](const GameDataReader& g) { ReadTimeOffer(g, gd); });

@@ -46,9 +46,7 @@ void ReadShop(const GameDataReader& doc, GlobalData& gd, LocalHandler& server) {
     if (!days[1]) days[1] = std::vector<std::int64_t>(pay.boCnt ? pay.boCnt->first.size() : 0, 0);
     if (shop.Has("url")) {
         if (!gd.sPackBuy.url) gd.sPackBuy.url = UrlSetting{};
-        const GameDataReader url = shop.Group("url");
-        url.Value("terms", gd.sPackBuy.url->terms);
-        url.Value("support", gd.sPackBuy.url->support);
+        shop.Group("url").Fields(*gd.sPackBuy.url);
     }
 }
 

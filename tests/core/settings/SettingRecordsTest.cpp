@@ -114,6 +114,17 @@ TEST(SettingRecords, JsonKeepsDeclarationOrderAndShortestFloatText) {
     EXPECT_EQ(JsonFields::ToJson(*back).dump(), text);
 }
 
+// The game data spells some keys its own way; the stored forms keep the records' names.
+TEST(SettingRecords, StoredKeysAreNotTheGameDataSpellings) {
+    const Json boost = JsonFields::ToJson(BoostSetting{});
+    EXPECT_TRUE(boost.contains("ui") && boost.contains("newBolevGap"));
+    EXPECT_FALSE(boost.contains("ui_as") || boost.contains("newBoLevGap"));
+    EXPECT_EQ(boost["stageIn"].dump(), R"({"first":0,"dayCnt":0,"cnt":0})");
+    const Json bigWin = JsonFields::ToJson(BigwinSetting{});
+    EXPECT_TRUE(bigWin.contains("skipTime"));
+    EXPECT_FALSE(bigWin.contains("skipSoundTime"));
+}
+
 TEST(SettingRecords, RoundTripOfNestedRecords) {
     BuySetting s;
     BuyItemInfo item;
