@@ -30,8 +30,9 @@
 //     "text tables"            TextModule's loaded tables and language source
 //
 // Kept for the whole run, never put back: the engine serial counter (handles of one engine never
-// resolve in another) and the log's hook ids; registered component types, scene dump describers and
-// feature popups (each type registers once, the same in every run); the texts' reader of the store's
+// resolve in another) and the log's hook ids; registered component types, scene dump describers,
+// feature popups and asset loaders by kind (each registers once, the same in every run, before any
+// engine thread loads); the texts' reader of the store's
 // language (every store fills in the same one); the settings file as read (read again when the
 // overrides are put back); the HTTP client, its temporary file counter and libcurl's
 // global start; the shared generator used while no engine runs (seeded from the clock, so nothing

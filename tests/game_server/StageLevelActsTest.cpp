@@ -15,11 +15,8 @@ class StageLevelActs : public StageActFixture {
 protected:
     StageLevelActs() {
         Enter();
-        LocalHandler10000_v2::SendBoDetail = [this](int kind) {
-            calls.push_back("SendBoDetail " + std::to_string(kind));
-        };
+        handler->SendBoDetail = [this](int kind) { calls.push_back("SendBoDetail " + std::to_string(kind)); };
     }
-    ~StageLevelActs() override { LocalHandler10000_v2::SendBoDetail = nullptr; }
 };
 
 TEST_F(StageLevelActs, StageLevelUpBelowTheTop) {
@@ -93,7 +90,7 @@ TEST_F(StageLevelActs, BoostSpinsUsedAndTheRunClosed) {
 }
 
 TEST_F(StageLevelActs, TheBoostDetailLineGoesToTheStoresGameLog) {
-    LocalHandler10000_v2::SendBoDetail = nullptr;
+    handler->SendBoDetail = nullptr;
     std::vector<bool> lines;
     gd().gameLog.SendBoDetail = [&lines](bool stepchange) { lines.push_back(stepchange); };
     room().rClass = 2;

@@ -17,11 +17,8 @@ class StageLevelActs_v1 : public StageActFixture_v1 {
 protected:
     StageLevelActs_v1() {
         Enter();
-        StageActHandler::SendBoDetail = [this](int kind) {
-            hub->calls.push_back("SendBoDetail " + std::to_string(kind));
-        };
+        handler->SendBoDetail = [this](int kind) { hub->calls.push_back("SendBoDetail " + std::to_string(kind)); };
     }
-    ~StageLevelActs_v1() override { StageActHandler::SendBoDetail = nullptr; }
 };
 
 TEST_F(StageLevelActs_v1, StageLevelUpBelowTheTop) {

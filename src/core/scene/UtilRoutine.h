@@ -13,8 +13,8 @@ namespace Tarvo::Lib {
 class UtilRoutine {
 public:
     // Shared waits of half a second and of a second.
-    static inline engine::WaitForSeconds waithalf{0.5f};
-    static inline engine::WaitForSeconds waitsecond{1.0f};
+    static inline const engine::WaitForSeconds waithalf{0.5f};
+    static inline const engine::WaitForSeconds waitsecond{1.0f};
 
     // Ends as soon as no popup is open. However many sequences wait at once, the watchdog gets one
     // half-second extension per half second of popup time.

@@ -41,7 +41,7 @@ class StageActHandler : public LocalCommon, public ILocalHandler10000 {
 public:
     // The boost detail analytics line (its argument the line's kind): to the store's game log, or to a
     // hook put here in its place.
-    static inline std::function<void(int)> SendBoDetail;
+    std::function<void(int)> SendBoDetail;
     void BoDetail(int stepchange);
 
     std::shared_ptr<CSData> uStage;

@@ -18,6 +18,7 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/UiTweens.h"
 #include "game_server/dispatcher/LocalHandler.h"
@@ -33,6 +34,11 @@ using SB = EnumSpinbarState;
 using HS = EnumStageHitState;
 
 namespace {
+
+// The bar's reports, one set per engine.
+struct SpinBarReports : engine::EngineSystem {
+    SpinBar::Reports reports;
+};
 
 // The events the bar hears, with their handlers, in the order they are added.
 struct Listen {
@@ -89,6 +95,8 @@ engine::Ref<engine::Text> ItemText(const engine::Component* item) {
 }
 
 } // namespace
+
+SpinBar::Reports& SpinBar::reports() { return engine::Engine::Get().System<SpinBarReports>().reports; }
 
 float BoostMultiOf(const StageSceneData& s, int roomClass) {
     if (roomClass < 0 || static_cast<std::size_t>(roomClass) >= s.boMultiTbl.size()) return s.boMulti;
@@ -368,7 +376,8 @@ void SpinBar::EvUI_Spin() {
         levelupCoroutine = {};
     }
     if (betChanged) {
-        if (reports.sendAnalytics) reports.sendAnalytics("bet change", "BetChange", std::to_string(g.currentBetRate));
+        if (reports().sendAnalytics)
+            reports().sendAnalytics("bet change", "BetChange", std::to_string(g.currentBetRate));
         betChanged = false;
     }
     if (StageHas(SS::Es_FS)) EvUI_SpinFS();
@@ -386,7 +395,7 @@ void SpinBar::EvUI_SpinNS() {
     const bool respin = NextHas(SS::Es_Respin);
     if (!respin && g.betMoney > static_cast<float>(g.usr.uInfo.coin)) {
         g.UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
-        if (reports.sendAllinUdpAnalytics) reports.sendAllinUdpAnalytics("", 0);
+        if (reports().sendAllinUdpAnalytics) reports().sendAllinUdpAnalytics("", 0);
         StartCoroutine(CoinShortCor());
         if (AutoRuns()) CancelAuto(AutoCancel::CoinShort);
         return;

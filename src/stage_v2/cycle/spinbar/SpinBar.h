@@ -47,7 +47,8 @@ public:
         // Sends and clears the stage's boost-run spin statistics.
         std::function<void()> checkBoostAnalytics;
     };
-    static inline Reports reports;
+    // The running engine's reports: each engine (a simulator thread runs its own) keeps its set.
+    [[nodiscard]] static Reports& reports();
 
     // --- Scene objects ---
     engine::Ref<engine::Button> spinButton, stopButton, freespinButton, boostButton, autoButton;

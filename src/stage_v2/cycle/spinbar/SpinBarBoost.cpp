@@ -58,7 +58,7 @@ void SpinBar::EndBoost() {
     s.spinbarState &= ~SB::Es_Boost;
     s.ResetBoost();
     if (!StageHas(SS::Es_Spin)) EventBag::Invoke(EnumEvent::EvGn_Gen);
-    if (reports.sendBoUdpAnalytics) reports.sendBoUdpAnalytics();
+    if (reports().sendBoUdpAnalytics) reports().sendBoUdpAnalytics();
 }
 
 void SpinBar::CheckBoost() {
@@ -94,7 +94,7 @@ void SpinBar::DecreaseBoost() {
     }
     // Points that were already spent before this spin never end a boost run again.
     if (before >= 1 && g.usr.uInfo.boPoint < threshold) {
-        if (reports.checkBoostAnalytics) reports.checkBoostAnalytics();
+        if (reports().checkBoostAnalytics) reports().checkBoostAnalytics();
         s.totalNSSpin = 0;
         s.totalHit = 0;
         s.totalWinCoin = 0;

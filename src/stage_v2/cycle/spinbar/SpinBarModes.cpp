@@ -88,7 +88,7 @@ void SpinBar::AutoSelect(int index) {
         return;
     }
     const int n = autoValue[static_cast<std::size_t>(index)];
-    if (reports.sendAnalytics) reports.sendAnalytics("횟수 선택", "자동", std::to_string(n) + "회");
+    if (reports().sendAnalytics) reports().sendAnalytics("횟수 선택", "자동", std::to_string(n) + "회");
     s.autoCnt = n;
     s.enumStageState |= SS::Es_Auto;
     s.nextState |= SS::Es_Auto;

@@ -48,8 +48,6 @@ void EffectPlay::Awake() { Listen(true); }
 
 void EffectPlay::OnDestroy() {
     if (!isquitting) Listen(false);
-    // The sprite routine belongs to this stage's presenter; the next stage sets its own.
-    if (ActiveImage == static_cast<ActImage>(&BlinkImage) || ActiveImage == &PulseImage) ActiveImage = nullptr;
 }
 
 void EffectPlay::Listen(bool add) {

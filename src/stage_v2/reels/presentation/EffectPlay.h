@@ -42,7 +42,7 @@ public:
     bool isquitting = false;
 
     // The routine the reels start on each lit symbol's sprite; set by Init.
-    static inline ActImage ActiveImage = nullptr;
+    ActImage ActiveImage = nullptr;
     [[nodiscard]] static int hitHash();
     [[nodiscard]] static int stopHash();
 

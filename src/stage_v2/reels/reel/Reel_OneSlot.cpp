@@ -22,10 +22,9 @@ void Write(std::vector<int>& row, int index, int value) {
 }
 } // namespace
 
-int Reel_OneSlot::lockActionHash = 0;
-
-Reel_OneSlot::Reel_OneSlot() {
-    if (lockActionHash == 0) lockActionHash = engine::Animator::StringToHash("lockAction");
+int Reel_OneSlot::lockActionHash() {
+    static const int h = engine::Animator::StringToHash("lockAction");
+    return h;
 }
 
 IReelLockAnticipation* Reel_OneSlot::LockAnticipation() const {
@@ -139,7 +138,7 @@ void Reel_OneSlot::PlaySlotAction(int slotidx) {
         return;
     }
     if (SlotAction* a = GetSlotAction(slotidx))
-        if (engine::Animator* ani = a->activeAni.get()) ani->SetTrigger(lockActionHash);
+        if (engine::Animator* ani = a->activeAni.get()) ani->SetTrigger(lockActionHash());
 }
 
 void Reel_OneSlot::StopSlotAction() {

@@ -14,12 +14,10 @@ class IReelLockAnticipation;
 
 class Reel_OneSlot : public Reel, public IRespinReel {
 public:
-    Reel_OneSlot();
-
     bool isExtra = false;
     bool isLocked = false;
     engine::Ref<EffectReel> effectReelLock; // kept only when the anticipation is the lock-reel kind
-    static int lockActionHash;
+    [[nodiscard]] static int lockActionHash();
 
     void Init(const std::vector<int>& results, EffectReel* rh, IReelGroup* rg) override;
     void SpinStart() override;

@@ -153,8 +153,8 @@ TEST_F(SpinBarFixture, AutoCountsComeFromTheSpinSetting) {
     EXPECT_EQ(bar->autoValue, (std::vector<int>{10, 30, 50}));
     EXPECT_EQ(bar->autoItem[1]->GetComponent<engine::Text>()->text(), "30");
     std::vector<std::string> sent;
-    SpinBar::reports.sendAnalytics = [&](const std::string& name, const std::string& category,
-                                         const std::string& parameter) {
+    SpinBar::reports().sendAnalytics = [&](const std::string& name, const std::string& category,
+                                           const std::string& parameter) {
         sent.push_back(name + "/" + category + "/" + parameter);
     };
     bar->AutoSelect(2);

@@ -121,8 +121,8 @@ TEST_F(SpinBarFixture, ChoosingABetSettlesItAfterTheOpenBatch) {
 
 TEST_F(SpinBarFixture, ABetChangeIsReportedWithTheNextSpin) {
     std::vector<std::string> sent;
-    SpinBar::reports.sendAnalytics = [&](const std::string& name, const std::string& category,
-                                         const std::string& parameter) {
+    SpinBar::reports().sendAnalytics = [&](const std::string& name, const std::string& category,
+                                           const std::string& parameter) {
         sent.push_back(name + "/" + category + "/" + parameter);
     };
     bar->Init();

@@ -39,7 +39,7 @@ protected:
 TEST_F(SpinBarBoost, BoostsUsedUpShowZeroAndThePanelGoesAtTheSpinEnd) {
     gd().usr.uExt.boCnt = 3; // 5 are used per spin at class 1, bet level 0
     int boLogs = 0;
-    SpinBar::reports.sendBoUdpAnalytics = [&] { ++boLogs; };
+    SpinBar::reports().sendBoUdpAnalytics = [&] { ++boLogs; };
     bar->Init();
     EXPECT_TRUE(BarHas(SB::Es_Boost));
     EXPECT_EQ(bar->boostCount->text(), "3");
@@ -112,7 +112,7 @@ TEST_F(SpinBarBoost, WithoutBoostsTheBoostPointsDecay) {
     };
     gd().boostPoint = {10, 20, 30};
     int analytics = 0;
-    SpinBar::reports.checkBoostAnalytics = [&] { ++analytics; };
+    SpinBar::reports().checkBoostAnalytics = [&] { ++analytics; };
     bar->Init();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

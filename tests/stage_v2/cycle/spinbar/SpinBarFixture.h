@@ -73,7 +73,6 @@ protected:
 
     SpinBarFixture() {
         RegisterSpinBarComponents();
-        SpinBar::reports = {};
         Lib::GlobalData& g = gd();
         g.usr.uInfo.lev = 7;
         g.usr.uInfo.coin = 1'000'000;

@@ -165,13 +165,13 @@ TEST_F(EffectPlayTest, PaylinesShowEveryWinningLineThenEachWithItsHitCount) {
 }
 
 TEST_F(EffectPlayTest, InitChoosesTheSymbolRoutine) {
-    EXPECT_EQ(EffectPlay::ActiveImage, static_cast<EffectPlay::ActImage>(&EffectPlay::BlinkImage));
+    EXPECT_EQ(play->ActiveImage, static_cast<EffectPlay::ActImage>(&EffectPlay::BlinkImage));
     engine::GameObject* reelObject = engine::GameObject::Create("Reel0");
     reelObject->SetActive(false);
     auto* reel = reelObject->AddComponent<Reel>();
     play->symbolhighlighttype = EffectPlay::EnumNormalHighlightType::Pulse;
     play->Init();
-    EXPECT_EQ(EffectPlay::ActiveImage, &EffectPlay::PulseImage);
+    EXPECT_EQ(play->ActiveImage, &EffectPlay::PulseImage);
     ASSERT_TRUE(reel->activeImage) << "the reels are given it";
     EXPECT_EQ(*reel->activeImage.target<EffectPlay::ActImage>(), &EffectPlay::PulseImage);
     EXPECT_FALSE(play->bLine);
