@@ -4,34 +4,18 @@
 // over that view, the purchase view handed to the server, and the handler attached. Each engine names its
 // own view, seam and handler; the steps and their order are the same.
 
-#include <cassert>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "game_server/dispatcher/ILocalHandler10000.h"
 #include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "stage_kernel/Beside.h"
 
 namespace Tarvo::StageKernel {
-
-// The component of type Hub on the object of `side`, which stands beside its hub by design.
-template <class Hub>
-[[nodiscard]] Hub& HubBeside(const engine::Component& side) {
-    auto* hub = side.gameObject()->template GetComponent<Hub>();
-    assert(hub && "the stage act view stands beside the data hub");
-    return *hub;
-}
-
-// The component of type T on `object`: the one there, or a new one.
-template <class T>
-T& ComponentOn(engine::GameObject& object) {
-    T* c = object.GetComponent<T>();
-    return c ? *c : *object.AddComponent<T>();
-}
 
 // Attaches the stage act handler, which reads its tuning from the stage info; what it could not read,
 // named after the stage's document, or nothing.

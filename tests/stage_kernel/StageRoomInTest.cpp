@@ -11,6 +11,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game_server/LocalHandlerFixture.h"
+#include "stage_kernel/Beside.h"
 
 namespace Tarvo::StageKernel {
 namespace {

@@ -1,6 +1,6 @@
 #include "stage_v2/data/StageHubActs.h"
 
-#include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/Beside.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 
