@@ -1,6 +1,5 @@
 #include "stage_v2/data/GenTables.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace Tarvo::StageScene_v2 {
@@ -17,44 +16,6 @@ IntGridRef GenTables::DeepCopy(const IntGridRef& grid) {
 }
 
 IntRowRef GenTables::DeepCopy(const IntRowRef& row) { return row ? std::make_shared<IntRow>(*row) : nullptr; }
-
-int Urn::Refill(int& remaining, IntRow& counts, const IntRow& weights) {
-    counts = weights;
-    remaining = GenTables::Total(weights);
-    return remaining;
-}
-
-int Urn::Take(int& remaining, IntRow& counts, int x) {
-    // The symbol is the first whose running sum passes x. With no negative count the running sums
-    // only grow, so it is the number of sums not passing x: counted without a data-dependent exit,
-    // which the processor would mispredict on nearly every draw.
-    const int* c = counts.data();
-    const std::size_t n = counts.size();
-    int sum = 0, lowest = 0;
-    std::size_t notPassing = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sum += c[i];
-        notPassing += static_cast<std::size_t>(sum <= x);
-        lowest = std::min(lowest, c[i]);
-    }
-    if (lowest < 0) {
-        sum = 0;
-        for (notPassing = 0; notPassing < n; ++notPassing) {
-            sum += c[notPassing];
-            if (sum >= x + 1) break;
-        }
-    }
-    if (notPassing >= n) return -1;
-    --counts[notPassing];
-    --remaining;
-    return static_cast<int>(notPassing);
-}
-
-bool Urn::Consistent(int remaining, const IntRow& counts) {
-    int sum = 0;
-    for (int c : counts) sum += c;
-    return sum == remaining;
-}
 
 IntRow GenTables::Expand(const IntRow& weights) {
     IntRow bag;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/containers/IntArray2D.h"
+#include "stage_kernel/Urn.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -14,19 +15,8 @@ using IntRow = std::vector<int>;
 using IntRowRef = std::shared_ptr<IntRow>;               // one entry per reel
 using IntGridRef = std::shared_ptr<std::vector<IntRow>>; // per reel, a row of symbols
 
-// One reel's urn: the symbol counts still in it and the draws left. The draws left are always the sum
-// of the counts: a refill takes them from the counts it copies, so the two cannot disagree, and a draw
-// that finds them apart (a fault elsewhere) refills instead of giving symbol 0 for ever.
-struct Urn {
-    // Fills the urn with the table row's weights; returns the new draws left.
-    static int Refill(int& remaining, IntRow& counts, const IntRow& weights);
-    // Takes the symbol at whose running count sum x (0 <= x < remaining) lies: its count and the draws
-    // left drop by one. -1 when no symbol is reached (the counts hold x or fewer draws, or a count is
-    // negative), and nothing is taken.
-    [[nodiscard]] static int Take(int& remaining, IntRow& counts, int x);
-    // Draws left and the counts' sum agree.
-    [[nodiscard]] static bool Consistent(int remaining, const IntRow& counts);
-};
+// One reel's urn: the kernel's weighted draw, under the name the generator knows.
+using Urn = StageKernel::Urn;
 
 class GenTables {
 public:

@@ -1,18 +1,12 @@
 #include "stage_v2/data/StageHubActs.h"
 
-#include <cassert>
-
-#include "engine/object/GameObject.h"
+#include "stage_kernel/Beside.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
 
-StageSceneData& StageHubActs::hub() const {
-    auto* sd = gameObject()->GetComponent<StageSceneData>();
-    assert(sd && "the stage act view stands beside the data hub");
-    return *sd;
-}
+StageSceneData& StageHubActs::hub() const { return StageKernel::HubBeside<StageSceneData>(*this); }
 
 Lib::SpinData& StageHubActs::spinData() { return hub().spinData; }
 int StageHubActs::betLevel() const { return hub().betLevel; }

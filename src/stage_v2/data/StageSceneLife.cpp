@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -28,6 +27,7 @@
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 #include "platform/services/AnalyticsAuthService.h"
+#include "stage_kernel/StageRoomIn.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageAnalytics.h"
@@ -51,24 +51,6 @@ std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
 int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 
 bool Has(SS word, SS bit) { return Lib::UtilEnum::HasState(word, bit); }
-
-// Attaches the stage act handler, which reads its tuning from the stage info; what it could not read,
-// named after the document, or nothing.
-std::optional<std::string> StageIn(Lib::LocalHandler& server, const std::shared_ptr<Lib::ILocalHandler10000>& acts,
-                                   int sno) {
-    std::string why;
-    try {
-        server.StageIn(acts, sno);
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        why = e.what();
-    } catch (...) {
-        why = "unknown error";
-    }
-    const std::string head = "stage info: ";
-    if (why.starts_with(head)) why.erase(0, head.size());
-    return "stage info of stage " + std::to_string(sno) + ": " + why;
-}
 
 } // namespace
 
@@ -110,15 +92,8 @@ void StageSceneData::ComeUp() {
     // or test opening the scene alone) there is no room, so no stage act handler either.
     bool roomIn = true;
     if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get())) {
-        if (!localHandler10000) {
-            auto* acts = gameObject()->GetComponent<StageHubActs>();
-            if (!acts) acts = gameObject()->AddComponent<StageHubActs>();
-            localHandler10000 = std::make_shared<Lib::LocalHandler10000_v2>(engine::Ref<Lib::IStageSceneData_v2>(acts));
-        }
-        // A purchase credited while the stage runs changes its boost state through the same view.
-        if (auto* acts = gameObject()->GetComponent<StageHubActs>())
-            server->purchaseStage = engine::Ref<Lib::IPurchaseStage>(acts);
-        if (auto failed = StageIn(*server, localHandler10000, gameId)) {
+        if (auto failed = StageKernel::RoomIn<StageHubActs, Lib::LocalHandler10000_v2, Lib::IStageSceneData_v2>(
+                *server, *gameObject(), localHandler10000, gameId)) {
             // A stage info the act handler cannot read leaves no room to enter: the player goes back.
             Lib::GlobalData::SendError(*failed);
             EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);

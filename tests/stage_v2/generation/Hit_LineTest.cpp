@@ -181,12 +181,6 @@ TEST_F(HitLine, CheckHitCountSkipsTheHiddenCellsAndRenumbers) {
     EXPECT_EQ(results, (StageSceneData::Grid{{}, {0, 2}}));
 }
 
-TEST(HitChecks, LineTotalAddsInSinglePrecisionAndTruncates) {
-    EXPECT_EQ(Hit::LineTotal({4, 0, 2}, 2.5f), 15);
-    EXPECT_EQ(Hit::LineTotal({1, 1, 1}, 0.3f), 0);
-    EXPECT_EQ(Hit::LineTotal({}, 5), 0);
-}
-
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play
 

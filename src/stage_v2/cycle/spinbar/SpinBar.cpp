@@ -22,6 +22,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/tween/UiTweens.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "stage_kernel/BetTable.h"
 #include "stage_v2/data/StageFlags.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -74,12 +75,6 @@ const Listen kListens[] = {
 
 // How long the coin offer waits for the store before it opens without fresh prices.
 
-std::int64_t Pow10(int n) {
-    std::int64_t v = 1;
-    for (int i = 0; i < n; ++i) v *= 10;
-    return v;
-}
-
 // Money on the bar: the integer part with thousands separators.
 std::string Money(float v) { return Lib::UtilString::MoneyFormat(Lib::UtilNumber::TruncToLong(v)); }
 
@@ -131,10 +126,7 @@ engine::Animator* SpinBar::BarAnimator() const {
 }
 
 std::vector<float> SpinBar::BetTable(int level, std::optional<int> lines, int roomClass) {
-    const std::int64_t base = lines ? static_cast<std::int64_t>(level) * *lines * Pow10(roomClass) : std::int64_t{100};
-    std::vector<float> table;
-    for (int i = 0; i < 4; ++i) table.push_back(static_cast<float>(base << i));
-    return table;
+    return StageKernel::BetTable(level, lines, roomClass);
 }
 
 // ----- Coming up and going -----
@@ -553,9 +545,9 @@ engine::Routine SpinBar::LevelUpAct(int waitclose) {
     {
         Lib::GlobalData& g = gd();
         StageSceneData& s = sd();
-        std::int64_t base = 100;
-        if (g.selectedStage)
-            base = static_cast<std::int64_t>(g.usr.uInfo.lev) * g.selectedStage->line * Pow10(s.stageClassLevel);
+        std::optional<int> lines;
+        if (g.selectedStage) lines = g.selectedStage->line;
+        const std::int64_t base = StageKernel::BetBase(g.usr.uInfo.lev, lines, s.stageClassLevel);
         const auto level = static_cast<std::size_t>(std::max(s.betLevel, 0));
         if (betMenu) betMenu->gameObject()->SetActive(true);
         s.spinbarState |= SB::Es_BetSelect;

@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/util/UtilNumber.h"
+#include "stage_kernel/Scoring.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
 namespace {
-
-template <class Match>
-void Count(const StageSceneData& sd, Hit::Grid& results, const Hit::Grid& resultSymbols, int top, int bottom,
-           Match match) {
-    for (auto& list : results) list.clear();
-    const auto reels = static_cast<std::size_t>(std::max(sd.reelCount, 0));
-    if (results.size() < reels) results.resize(reels);
-    for (std::size_t r = 0; r < reels && r < resultSymbols.size(); ++r) {
-        const auto& cells = resultSymbols[r];
-        const int end = static_cast<int>(cells.size()) - bottom;
-        for (int k = std::max(top, 0); k < end; ++k)
-            if (match(cells[static_cast<std::size_t>(k)])) results[r].push_back(k - top);
-    }
-}
 
 int PayAt(const PayRule& payrule, int id, int k) {
     if (id < 0 || static_cast<std::size_t>(id) >= payrule.symbol.size()) return 0;
@@ -117,19 +103,16 @@ void Hit::SetResultHitArray(StageSceneData& sd) {
 
 void Hit::CheckHitCount(const StageSceneData& sd, Grid& results, const Grid& resultSymbols, int symbolid, int top,
                         int bottom) {
-    Count(sd, results, resultSymbols, top, bottom, [symbolid](int cell) { return cell == symbolid; });
+    StageKernel::CheckHitCount(results, resultSymbols, sd.reelCount, symbolid, top, bottom);
 }
 
 void Hit::CheckHitCount(const StageSceneData& sd, Grid& results, const Grid& resultSymbols,
                         const std::vector<int>& symbolids, int top, int bottom) {
-    Count(sd, results, resultSymbols, top, bottom,
-          [&symbolids](int cell) { return std::find(symbolids.begin(), symbolids.end(), cell) != symbolids.end(); });
+    StageKernel::CheckHitCount(results, resultSymbols, sd.reelCount, symbolids, top, bottom);
 }
 
 int Hit::LineTotal(const std::vector<int>& payList, float betPerLine) {
-    float total = 0;
-    for (int entry : payList) total += betPerLine * static_cast<float>(entry);
-    return Lib::UtilNumber::TruncToInt(total);
+    return StageKernel::LineTotal(payList, betPerLine);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

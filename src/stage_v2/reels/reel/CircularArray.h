@@ -1,51 +1,11 @@
 #pragma once
-// The ring of a reel's cells: a fixed array and the index of the lowest cell. Scrolling moves the
-// lowest cell to the top and the bottom index one step on; nothing is created or freed.
+// The ring of a reel's cells: the kernel's ring over this engine's cells.
 
-#include <vector>
-
-#include "engine/object/Ref.h"
+#include "stage_kernel/CircularArray.h"
 #include "stage_v2/reels/cell/Slot.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class CircularArray {
-public:
-    std::vector<engine::Ref<Slot>> slots;
-    int count = 0;
-
-    CircularArray() = default;
-    CircularArray(int slotTotal, int slotCount) {
-        (void)slotCount;
-        if (slots.empty()) slots.resize(static_cast<std::size_t>(slotTotal > 0 ? slotTotal : 0));
-        count = static_cast<int>(slots.size());
-        bottom_ = 0;
-    }
-
-    [[nodiscard]] int Bottom() const { return bottom_; }
-    void Init(int slotCount) {
-        if (slots.empty()) slots.resize(static_cast<std::size_t>(slotCount > 0 ? slotCount : 0));
-        count = slotCount;
-        bottom_ = 0;
-    }
-    void Add(Slot* item) {
-        if (count < static_cast<int>(slots.size())) slots[static_cast<std::size_t>(count++)] = item;
-    }
-    void Move() { bottom_ = bottom_ + 1 == count ? 0 : bottom_ + 1; }
-    [[nodiscard]] const std::vector<engine::Ref<Slot>>& GetSlots() const { return slots; }
-    [[nodiscard]] Slot* GetBottomSlot() const { return GetSlot(bottom_); }
-    // Wrapped by one lap either way; null outside that.
-    [[nodiscard]] Slot* GetSlot(int slotindex) const {
-        int i = slotindex;
-        if (i >= count) i -= count;
-        else if (i < 0) i += count;
-        if (i < 0 || i >= static_cast<int>(slots.size())) return nullptr;
-        return slots[static_cast<std::size_t>(i)].get();
-    }
-    [[nodiscard]] int Count() const { return count; }
-
-private:
-    int bottom_ = 0;
-};
+using CircularArray = StageKernel::CircularArray<Slot>;
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,28 +12,6 @@ namespace {
 
 using SS = EnumStageSceneState;
 using SB = EnumSpinbarState;
-
-TEST(SpinBarBetTable, FourDoublingBetsOfLevelLinesAndRoomClass) {
-    struct Case {
-        int level;
-        std::optional<int> lines;
-        int roomClass;
-        std::vector<float> bets;
-    };
-    const Case cases[] = {
-        {7, 20, 1, {1400, 2800, 5600, 11200}},
-        {6, 20, 1, {1200, 2400, 4800, 9600}},
-        {8, 20, 1, {1600, 3200, 6400, 12800}},
-        {7, 25, 1, {1750, 3500, 7000, 14000}},
-        {7, 20, 0, {140, 280, 560, 1120}},
-        {7, 20, 2, {14000, 28000, 56000, 112000}},
-        {7, std::nullopt, 1, {100, 200, 400, 800}}, // no stage selected
-        {500, 50, 3, {25'000'000, 50'000'000, 100'000'000, 200'000'000}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SpinBar::BetTable(c.level, c.lines, c.roomClass), c.bets)
-            << "level " << c.level << ", lines " << c.lines.value_or(-1) << ", class " << c.roomClass;
-}
 
 TEST_F(SpinBarFixture, InitBuildsTheBetTableAndCountsTheBetTextUp) {
     gd().betLevel = 2;
