@@ -5,6 +5,7 @@
 #include "StageFuzzSupport.h"
 
 #include "core/json/JsonFields.h"
+#include "core/store/INetworkHandler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto doc = Tarvo::Lib::JsonFields::ParseText(fuzzsupport::Text(data, size));

@@ -11,6 +11,7 @@
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
+#include "core/store/INetworkHandler.h"
 #include "engine/ProcessState.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Clock.h"

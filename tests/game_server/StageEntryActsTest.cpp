@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalHandlerFixture.h"
+#include "core/json/JsonFields.h"
 #include "core/json/RecordJson.h"
 #include "core/util/UtilFile.h"
 #include "engine/base/Settings.h"

@@ -2,6 +2,7 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 
 #include "engine/object/GameObject.h"
 

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "core/json/JsonFields.h"
-
 namespace Tarvo::Lib {
 
 struct BoostBoLevItem {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/json/JsonFields.h"
-
 namespace Tarvo::Lib {
 
 struct BuyItemInfo {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/json/JsonFields.h"
 #include "core/settings/PaySetting.h"
 #include "core/settings/UrlSetting.h"
 

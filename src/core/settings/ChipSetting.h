@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/json/JsonFields.h"
-
 namespace Tarvo::Lib {
 
 struct ChipSetting {

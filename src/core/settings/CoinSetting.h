@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/json/JsonFields.h"
 #include "core/settings/BuyItemUIInfo.h"
 
 namespace Tarvo::Lib {

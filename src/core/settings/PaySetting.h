@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/json/JsonFields.h"
 #include "core/settings/BuyItemSetting.h"
 
 namespace Tarvo::Lib {

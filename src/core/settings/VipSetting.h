@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/json/JsonFields.h"
 #include "core/records/user/VIPData.h"
 
 namespace Tarvo::Lib {

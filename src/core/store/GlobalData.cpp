@@ -1,4 +1,6 @@
 #include "core/store/GlobalData.h"
+#include "core/store/IPopup.h"
+#include "engine/assets/AssetBundle.h"
 
 #include <algorithm>
 #include <mutex>

@@ -83,21 +83,19 @@
 #include "core/settings/WheelSetting.h"
 #include "core/store/EnumStageSceneState.h"
 #include "core/store/GameLogHooks.h"
-#include "core/store/INetworkHandler.h"
-#include "core/store/IPopup.h"
-#include "core/store/IWebHandler.h"
 #include "core/text/TextModule.h"
-#include "engine/animation/Animator.h"
-#include "engine/assets/AssetBundle.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Image.h"
 #include "platform/services/PurchaseService.h"
 
+// Named only by handle or pointer here.
 namespace engine {
+class Animator;
+class AssetBundle;
 class GameObject;
+class Image;
 class Transform;
 } // namespace engine
 
@@ -106,6 +104,10 @@ class Preferences;
 }
 
 namespace Tarvo::Lib {
+
+class INetworkHandler;
+class IPopup;
+class IWebHandler;
 
 enum class EnumSceneState : int { Es_LoadingScene = 0, Es_LobbyScene = 1, Es_StageScene = 2, Es_Title = 3 };
 

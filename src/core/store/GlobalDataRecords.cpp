@@ -1,6 +1,7 @@
 // The store's records: stage records made on demand, the boost record's link to the store, the save of the
 // player and the selected stage, the level formulas and the start-up restore from preferences.
 
+#include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
 
 #include <cmath>

@@ -10,6 +10,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonFields.h"
 #include "core/json/RecordJson.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"

@@ -6,6 +6,7 @@
 #include "core/json/JsonFields.h"
 #include "core/records/notice/UltraNoti.h"
 #include "core/store/GlobalData.h"
+#include "core/store/IWebHandler.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "platform/net/HttpClient.h"

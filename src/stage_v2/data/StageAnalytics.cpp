@@ -3,6 +3,7 @@
 #include <array>
 #include <random>
 
+#include "core/json/JsonFields.h"
 #include "core/json/JsonFloat.h"
 #include "core/json/RecordJson.h"
 #include "core/store/GlobalData.h"

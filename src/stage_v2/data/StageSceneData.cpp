@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 
 namespace Tarvo::StageScene_v2 {

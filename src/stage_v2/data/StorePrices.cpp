@@ -1,6 +1,7 @@
 #include "stage_v2/data/StorePrices.h"
 
 #include "core/store/GlobalData.h"
+#include "core/store/INetworkHandler.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "game_server/dispatcher/LocalHandler.h"

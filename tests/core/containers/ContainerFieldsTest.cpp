@@ -9,6 +9,7 @@
 #include "core/records/stage/StageAdd.h"
 #include "core/records/user/User.h"
 
+#include "core/json/JsonFields.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneLoader.h"

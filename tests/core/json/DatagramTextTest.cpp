@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonFields.h"
 #include "engine/object/FieldCodec.h"
 
 namespace Tarvo::Lib {

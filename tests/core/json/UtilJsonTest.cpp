@@ -5,6 +5,7 @@
 #include "core/json/JsonReader.h"
 #include "core/records/user/User.h"
 #include "core/settings/NetSyncSetting.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/Log.h"
 
 using namespace Tarvo::Lib;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/json/JsonFields.h"
 #include "core/json/RecordJson.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"

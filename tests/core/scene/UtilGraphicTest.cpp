@@ -4,6 +4,7 @@
 #include "core/scene/UtilEffect.h"
 #include "core/scene/UtilSprite.h"
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"

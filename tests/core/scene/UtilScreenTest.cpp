@@ -129,6 +129,7 @@ TEST(UtilAnimatorTest, NoParameterWhileSwitchedOff) {
 
 #include "core/store/EnumStageSceneState.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "StageHubFixture.h"
 #include "core/store/GlobalData.h"
+#include "core/store/IPopup.h"
 #include "engine/ui/Button.h"
 
 namespace Tarvo::StageScene_v2 {

@@ -12,6 +12,7 @@
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
+#include "core/store/INetworkHandler.h"
 #include "core/util/UtilTime.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"

@@ -10,6 +10,7 @@
 
 #include "core/CoreComponents.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SpawnPool.h"

@@ -15,6 +15,7 @@
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
+#include "core/store/INetworkHandler.h"
 #include "engine/base/Log.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/storage/Preferences.h"

@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/json/RecordJson.h"
-
 namespace Tarvo::Lib {
 
 struct AnalyticsData {

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "core/json/JsonFields.h"
-
 namespace Tarvo::StageScene {
 
 // 0 an image, 1 an empty panel, 2 an instance of a stored object template.

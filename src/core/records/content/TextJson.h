@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "core/json/JsonFields.h"
-
 namespace Tarvo::StageScene {
 
 struct TextJson {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/json/JsonFields.h"
 #include "core/records/mission/MissionItemData.h"
 
 namespace Tarvo::Lib {

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/json/JsonFields.h"
-
 namespace Tarvo::Lib {
 
 struct BigwinInfo {

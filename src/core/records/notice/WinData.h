@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/json/JsonFields.h"
 #include "core/records/notice/EnumNoticeType.h"
 
 namespace Tarvo::Lib {

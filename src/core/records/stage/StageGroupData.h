@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/json/JsonFields.h"
 #include "core/records/stage/StageListData.h"
 
 namespace Tarvo::Lib {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "core/json/JsonFields.h"
 #include "core/records/stage/StageRefBonus.h"
 #include "core/records/stage/StageRefPlot.h"
 #include "core/records/stage/StageRefPlotFervo.h"

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/json/JsonFields.h"
 #include "core/records/stage/StageRefPlotFervoBonus.h"
 
 namespace Tarvo::Lib {

@@ -13,6 +13,7 @@
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
+#include "engine/animation/Animator.h"
 #include "stage_v2/cycle/engine/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"

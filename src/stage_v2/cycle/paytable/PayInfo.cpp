@@ -6,8 +6,10 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextModule.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_v2/data/StageSceneData.h"
 

@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
+#include "core/store/IWebHandler.h"
 #include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/data/StageSceneData.h"

@@ -5,7 +5,9 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "stage_v2/data/StageSceneData.h"
 

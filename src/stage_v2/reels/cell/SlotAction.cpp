@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text/UtilString.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"

@@ -2,9 +2,11 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
+#include "engine/ui/Image.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/presentation/LineControl.h"
 #include "stage_v2/reels/reel/Reel.h"

@@ -2,6 +2,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 

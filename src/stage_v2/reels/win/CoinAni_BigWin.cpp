@@ -6,6 +6,7 @@
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"

@@ -13,6 +13,7 @@
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/errors/ErrorCapture.h"
+#include "core/json/JsonFields.h"
 #include "platform/storage/Preferences.h"
 
 using namespace Tarvo::Lib;

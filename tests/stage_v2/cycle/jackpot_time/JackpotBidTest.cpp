@@ -11,9 +11,11 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "support/GameWebServer.h"
 

@@ -11,6 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/cycle/jackpot_time/TimeLeftText.h"

@@ -9,6 +9,7 @@
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
 #include "stage_v2/data/StageHubFixture.h"
 
 namespace Tarvo::StageScene_v2::PayInfo {

@@ -12,10 +12,12 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "server_link/web/WWWHandler.h"
 #include "stage_v2/cycle/room/SocialItem.h"

@@ -6,6 +6,7 @@
 #include "SpinBarFixture.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/ui/Image.h"
 
 namespace Tarvo::StageScene_v2::testing {
 namespace {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/EffectPlay.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageHubFixture.h"

@@ -13,6 +13,7 @@
 #include "core/util/UtilArray.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilNumber.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/IHit.h"

@@ -11,6 +11,7 @@
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilArray.h"
+#include "engine/animation/Animator.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 
