@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include "BenchAllocations.h"
+#include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "StageFuzzSupport.h"
 
+#include "app/harness/StageSession.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Zip.h"
 #include "engine/base/Settings.h"
-#include "stage_v2/session/StageSession.h"
 
 #include <system_error>
 #include <vector>

@@ -11,7 +11,7 @@ the mutants that survive. A mutant that does not compile is left out of the rate
     scripts/mutate.py --diff change.patch      the lines a unified diff adds
     scripts/mutate.py --max 20 --seed 3        a sample of 20 mutants, the same 20 for the same seed
     scripts/mutate.py --filter 'StageLife*'    a gtest filter for every test run
-    scripts/mutate.py --map 'src/stage_v2/session/*=tarvo_stage_v2_tests:StageSession*'
+    scripts/mutate.py --map 'src/app/harness/*=tarvo_app_tests:StageSession*'
 
 By default a file under src/<floor>/ is covered by the test binary tarvo_<floor>_tests in the build
 folder; --map GLOB=TARGET[:FILTER] (repeatable, first match wins) names another binary or filter.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/harness/StageSession.h"
 #include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
 #include "core/errors/IErrorChannel.h"
@@ -35,7 +36,6 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::Sim {
 

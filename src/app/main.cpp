@@ -14,12 +14,12 @@
 #include "app/RunLog.h"
 #include "app/SimReport.h"
 #include "app/SimRun.h"
+#include "app/harness/StageSession.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
 #include "platform/storage/Preferences.h"
 #include "server_link/ServerLinkComponents.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "app/SimDriver.h"
+#include "app/harness/StageSession.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
-#include "stage_v2/session/StageSession.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {

@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
+#include "app/harness/StageSession.h"
 #include "engine/base/Clock.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2::testing {
 

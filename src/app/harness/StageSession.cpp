@@ -1,4 +1,4 @@
-#include "stage_v2/session/StageSession.h"
+#include "app/harness/StageSession.h"
 
 #include <filesystem>
 #include <fstream>

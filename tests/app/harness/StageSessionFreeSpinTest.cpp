@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include "app/harness/SessionFixture.h"
+#include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/records/user/User.h"
@@ -23,8 +25,6 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/session/SessionFixture.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/harness/SessionFixture.h"
+#include "app/harness/StageSession.h"
 #include "engine/base/Log.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/session/SessionFixture.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {

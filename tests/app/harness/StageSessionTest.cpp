@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "app/harness/SessionFixture.h"
+#include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
@@ -21,8 +23,6 @@
 #include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/data/StageState.h"
-#include "stage_v2/session/SessionFixture.h"
-#include "stage_v2/session/StageSession.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
