@@ -211,6 +211,9 @@ TEST_F(GameData, StopInsideAGroupKeepsTheKeysReadBeforeIt) {
     ASSERT_FALSE(Parse(doc).ok());
     EXPECT_EQ(gd().bigWin.shareTi, 9.0f) << "the share wait comes before the closing";
     EXPECT_EQ(gd().bigWin.coinAniWait, BigwinSetting{}.coinAniWait);
+    doc = Json::parse(R"({"opt": {"bigWin": {"ultraParticleAngle": 30, "shareTi": "x"}}})");
+    ASSERT_FALSE(Parse(doc).ok());
+    EXPECT_EQ(gd().bigWin.ultraParticleAngle, 30.0f) << "the particles come before the share wait";
 
     gd().chip.dailyMax = 1;
     doc = Json::parse(R"({"opt": {"chip": {"newUserChip": "x", "dailyMax": 4}}})");

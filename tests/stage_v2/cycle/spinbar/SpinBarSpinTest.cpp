@@ -28,6 +28,9 @@ TEST_F(SpinBarFixture, ABetEqualToTheCoinsSpinsAndOneCoinLessRefusesWithTheCoinO
         {"one coin short, respin pending", 1399, true, true, false},
         {"no coins, respin pending", 0, true, true, false},
     };
+    // A refused spin leaves its all-in record; a spin that goes on leaves none.
+    int allIn = 0;
+    SpinBar::reports().sendAllinUdpAnalytics = [&allIn](const std::string&, int) { ++allIn; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bar->Init();
@@ -40,10 +43,12 @@ TEST_F(SpinBarFixture, ABetEqualToTheCoinsSpinsAndOneCoinLessRefusesWithTheCoinO
         gd().usr.uInfo.coin = c.coins;
         gd().usr.uInfo.exp = 500;
         const int finishedBefore = SpinStartsFinished();
+        const int allInBefore = allIn;
 
         bar->EvUI_Spin();
 
         EXPECT_EQ(spins, c.spins ? 1 : 0);
+        EXPECT_EQ(allIn - allInBefore, c.spins ? 0 : 1);
         EXPECT_EQ(gd().usr.uInfo.coin, c.staked ? c.coins - 1400 : c.coins);
         EXPECT_EQ(gd().usr.uInfo.exp, c.staked ? 535 : 500);
         if (c.staked) {
