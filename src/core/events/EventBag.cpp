@@ -34,6 +34,11 @@ void EventBag::RemoveListening(EnumEvent e, ListenerId id) {
     Remove(e, l);
 }
 
+void EventBag::ReleaseListening(const engine::Component* owner) {
+    if (!owner) return;
+    if (EventBag* bag = Instance()) bag->eventDictionary.ReleaseOwner(owner->Id());
+}
+
 void EventBag::ClearListening() {
     if (EventBag* bag = Instance()) bag->eventDictionary.Clear();
 }
@@ -76,6 +81,13 @@ int EventBag::ListenerCount(EnumEvent e) {
     return bag ? bag->eventDictionary.Count(e) : 0;
 }
 
-void EventBag::OnDestroy() { SetApplicationIsQuitting(true); }
+void EventBag::Awake() {
+    if (engine::Engine* e = engine()) eventDictionary.WatchDestroys(*e);
+}
+
+void EventBag::OnDestroy() {
+    eventDictionary.StopWatching();
+    SetApplicationIsQuitting(true);
+}
 
 } // namespace Tarvo::Lib

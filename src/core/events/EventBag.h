@@ -8,7 +8,9 @@
 // Listeners are identified for removal by what they were added with: an object and a member function,
 // a plain function, or the id that adding a callable returned; of a listener added twice, removal takes
 // the last registration. A member-function listener of a component that has been destroyed is skipped,
-// never called. Invoke allocates nothing once the event has its list (see ListenerTable).
+// never called, and goes from its lists with the component's memory (except while the application
+// quits), so components never pair their removes by hand. Invoke allocates nothing once the event has
+// its list (see ListenerTable).
 
 #include "core/base/SingleTon.h"
 #include "core/events/EnumEvent.h"
@@ -51,6 +53,9 @@ public:
         return AddCallable(e, Callback(std::forward<F>(fn)), true);
     }
     static void RemoveListening(EnumEvent e, ListenerId id);
+    // Every listener the component added, from every event, at once (the bus does it by itself when the
+    // component is destroyed).
+    static void ReleaseListening(const engine::Component* owner);
 
     static void ClearListening();
     static void Invoke(EnumEvent e);
@@ -63,6 +68,7 @@ public:
     ListenerTable eventDictionary;
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:

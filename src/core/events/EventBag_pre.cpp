@@ -1,5 +1,7 @@
 #include "core/events/EventBag_pre.h"
 
+#include "engine/object/Engine.h"
+
 namespace Tarvo::Lib {
 
 void EventBag_pre::Add(EnumEvent e, ListenerTable::Listener l) {
@@ -28,5 +30,11 @@ void EventBag_pre::TriggerEvent(EnumEvent e) {
     if (!bag) return;
     if (const ListenerTable::ListPtr list = bag->eventDictionary.Find(e)) ListenerTable::Run(*list);
 }
+
+void EventBag_pre::Awake() {
+    if (engine::Engine* e = engine()) eventDictionary.WatchDestroys(*e);
+}
+
+void EventBag_pre::OnDestroy() { eventDictionary.StopWatching(); }
 
 } // namespace Tarvo::Lib

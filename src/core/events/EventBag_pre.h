@@ -38,6 +38,10 @@ public:
 
     ListenerTable eventDictionary;
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     static void Add(EnumEvent e, ListenerTable::Listener l);
     static ListenerId AddCallable(EnumEvent e, Callback fn);

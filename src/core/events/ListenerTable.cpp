@@ -1,6 +1,9 @@
 #include "core/events/ListenerTable.h"
 
+#include "engine/object/Engine.h"
 #include "engine/object/Ref.h"
+
+#include <algorithm>
 
 namespace Tarvo::Lib {
 
@@ -9,7 +12,13 @@ ListenerTable::ListenerId ListenerTable::Add(EnumEvent e, Listener l, bool repla
     auto next = std::make_shared<ListenerList>();
     if (slot && !replace) *next = *slot;
     const ListenerId id = l.fn ? l.id : 0;
-    if (l.fn) next->push_back(std::move(l));
+    if (l.fn) {
+        if (!l.owner.IsNull()) {
+            std::vector<EnumEvent>& events = owned_[l.owner];
+            if (std::find(events.begin(), events.end(), e) == events.end()) events.push_back(e);
+        }
+        next->push_back(std::move(l));
+    }
     slot = std::move(next);
     return id;
 }
@@ -25,6 +34,37 @@ void ListenerTable::Remove(EnumEvent e, const Listener& l) {
         it->second = std::move(next);
         return;
     }
+}
+
+void ListenerTable::ReleaseOwner(engine::ObjectId owner) {
+    auto found = owned_.find(owner);
+    if (found == owned_.end()) return;
+    const std::vector<EnumEvent> events = std::move(found->second);
+    owned_.erase(found);
+    for (EnumEvent e : events) {
+        auto it = lists_.find(e);
+        if (it == lists_.end()) continue;
+        const ListenerList& list = *it->second;
+        const auto mine = [owner](const Listener& l) { return l.owner == owner; };
+        if (std::none_of(list.begin(), list.end(), mine)) continue;
+        auto next = std::make_shared<ListenerList>(list);
+        std::erase_if(*next, mine);
+        it->second = std::move(next);
+    }
+}
+
+void ListenerTable::WatchDestroys(engine::Engine& engine) {
+    StopWatching();
+    watched_ = &engine;
+    watchId_ = engine.AddDestroyWatch([this, &engine](engine::Component& c) {
+        if (!engine.isQuitting()) ReleaseOwner(c.Id());
+    });
+}
+
+void ListenerTable::StopWatching() {
+    if (watched_) watched_->RemoveDestroyWatch(watchId_);
+    watched_ = nullptr;
+    watchId_ = 0;
 }
 
 ListenerTable::ListPtr ListenerTable::Find(EnumEvent e) const {

@@ -7,11 +7,15 @@
 //
 // Listeners are identified for removal by what they were added with: an object and a member function,
 // a plain function, or the id that adding a callable returned. A member-function listener of a
-// component that has been destroyed is skipped, never called.
+// component that has been destroyed is skipped, never called; once the table watches the engine, the
+// component's listeners go with its memory, so no component pairs its removes by hand. While the
+// application quits they stay: the bus and the components go together then.
 
 #include "core/events/EnumEvent.h"
 
 #include "engine/object/Object.h"
+
+#include <unordered_map>
 
 #include <cstdint>
 #include <cstring>
@@ -26,6 +30,11 @@ namespace Tarvo::Lib {
 
 class ListenerTable {
 public:
+    ListenerTable() = default;
+    ListenerTable(const ListenerTable&) = delete;
+    ListenerTable& operator=(const ListenerTable&) = delete;
+    ~ListenerTable() { StopWatching(); }
+
     using Callback = std::function<void()>;
     using ListenerId = std::uint64_t;
 
@@ -72,7 +81,16 @@ public:
     ListenerId Add(EnumEvent e, Listener l, bool replace);
     // Takes the last registration of the listener, as removing a delegate does.
     void Remove(EnumEvent e, const Listener& l);
-    void Clear() { lists_.clear(); }
+    void Clear() {
+        lists_.clear();
+        owned_.clear();
+    }
+    // Drops every listener whose component is `owner`, from every list it joined.
+    void ReleaseOwner(engine::ObjectId owner);
+    // From now on a component of `engine` that is destroyed takes its listeners with it, unless the
+    // engine is quitting. One engine at a time; StopWatching (or the table's end) lets it go.
+    void WatchDestroys(engine::Engine& engine);
+    void StopWatching();
 
     // The event's list as it stands; null when the event never had one.
     [[nodiscard]] ListPtr Find(EnumEvent e) const;
@@ -82,9 +100,21 @@ public:
     // Calls every listener of the list in order, skipping those whose component is gone.
     static void Run(const ListenerList& list);
 
+    // For tests: how many components the table holds listeners of (or held, until released).
+    [[nodiscard]] std::size_t OwnerCount() const { return owned_.size(); }
+
 private:
+    struct OwnerHash {
+        std::size_t operator()(engine::ObjectId id) const noexcept {
+            return (static_cast<std::size_t>(id.engine) << 48) ^ (static_cast<std::size_t>(id.gen) << 24) ^ id.index;
+        }
+    };
     std::map<EnumEvent, ListPtr> lists_;
+    // The events each listening component joined, so its release touches only those lists.
+    std::unordered_map<engine::ObjectId, std::vector<EnumEvent>, OwnerHash> owned_;
     ListenerId nextId_ = 1;
+    engine::Engine* watched_ = nullptr;
+    int watchId_ = 0;
 };
 
 } // namespace Tarvo::Lib

@@ -432,9 +432,34 @@ void Engine::TearDown(GameObject* object) {
     });
 }
 
+int Engine::AddDestroyWatch(std::function<void(Component&)> watch) {
+    const int id = nextWatch_++;
+    destroyWatches_.emplace_back(id, std::move(watch));
+    return id;
+}
+
+void Engine::RemoveDestroyWatch(int id) {
+    // While the watches are being told the entry is only emptied, so the walk over them stays whole.
+    if (tellingWatches_ > 0) {
+        for (auto& w : destroyWatches_)
+            if (w.first == id) w.second = nullptr;
+        return;
+    }
+    std::erase_if(destroyWatches_, [id](const auto& w) { return w.first == id; });
+}
+
+void Engine::TellDestroyWatches(Component& component) {
+    if (destroyWatches_.empty()) return;
+    ++tellingWatches_;
+    for (std::size_t i = 0; i < destroyWatches_.size(); ++i)
+        if (destroyWatches_[i].second) destroyWatches_[i].second(component);
+    if (--tellingWatches_ == 0) std::erase_if(destroyWatches_, [](const auto& w) { return !w.second; });
+}
+
 void Engine::FreeComponent(Component* c) {
     routines_->StopAllOf(c->id_);
     GameObject* go = c->gameObject_;
+    TellDestroyWatches(*c);
     Unregister(c);
     if (!inFlush_) {
         std::erase(startQueue_, c);
@@ -465,6 +490,7 @@ void Engine::FreeOne(GameObject* object) {
     }
     for (Component* c : object->components_) {
         routines_->StopAllOf(c->id_);
+        TellDestroyWatches(*c);
         Unregister(c);
     }
     if (!inFlush_) {

@@ -156,6 +156,12 @@ public:
     void Quit();
     void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
     [[nodiscard]] bool isQuitting() const { return quitting_; }
+
+    // Called for each component as its memory goes (after its OnDestroy, when it had one): a service
+    // that keeps records per component, such as the event bus's listeners, drops them here. Watches run
+    // in the order added; the id removes one.
+    int AddDestroyWatch(std::function<void(Component&)> watch);
+    void RemoveDestroyWatch(int id);
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
     // True while the engine destroys everything at its end.
     [[nodiscard]] bool tearingDown() const { return tearingDown_; }
@@ -208,6 +214,7 @@ private:
     void FreeObject(GameObject* object);
     void FreeOne(GameObject* object); // its children already gone
     void FreeComponent(Component* component);
+    void TellDestroyWatches(Component& component);
     void TearDown(GameObject* object);
     void AllComponents(const std::function<void(Component*)>& fn, bool activeOnly);
 
@@ -248,6 +255,9 @@ private:
     std::vector<GameObject*> buildRoots_;
     std::vector<Hook> hooks_;
     std::vector<std::function<void()>> quitHooks_;
+    std::vector<std::pair<int, std::function<void(Component&)>>> destroyWatches_;
+    int nextWatch_ = 1;
+    int tellingWatches_ = 0;
     std::vector<std::pair<const char*, std::unique_ptr<EngineSystem>>> systems_;
     int nextHook_ = 1;
     bool quitting_ = false;

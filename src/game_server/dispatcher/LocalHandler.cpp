@@ -44,8 +44,6 @@ void LocalHandler::Awake() {
     EventRegister();
 }
 
-void LocalHandler::OnDestroy() { EventBag::RemoveListening(EnumEvent::EvNet_Send, this, &LocalHandler::EvNet_Send); }
-
 GlobalData& LocalHandler::gData() const {
     GlobalData* gd = gData_.get();
     if (!gd) throw std::runtime_error("in-app server has no global store");

@@ -74,8 +74,6 @@ void WWWHandler::Awake() {
     if (GlobalData* gd = GlobalData::Instance(); gd && !gd->webHandler) gd->webHandler = this;
 }
 
-void WWWHandler::OnDestroy() { EventBag::RemoveListening(EnumEvent::EvSl_Start, this, &WWWHandler::EvSl_Start); }
-
 std::string WWWHandler::RoomEntryJson(const GlobalData& gd) {
     nlohmann::ordered_json j;
     j["uid"] = gd.usr.uInfo.uid;

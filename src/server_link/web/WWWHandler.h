@@ -52,7 +52,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     enum class Page { In, Update, Out };

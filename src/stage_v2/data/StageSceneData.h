@@ -477,7 +477,6 @@ public:
     [[nodiscard]] std::optional<StageParseError> CheckPays();
     // The listeners of the hub's whole life (the save and load ones included).
     void AddListeners();
-    void RemoveListeners();
     void EvPlay_Play();
     void EvPlay_Pause();
     void EvPlay_PlayOff();
@@ -583,9 +582,8 @@ public:
     void Ev_LoadState();
     // A saved text handed over for upload: the upload goes with the stage state instead, so this keeps nothing.
     void SendSaveData(const std::string& jsonstr);
-    // The hub hears the four save and load events from here until RemoveStateListeners.
+    // The hub hears the four save and load events from here until it is destroyed.
     void AddStateListeners();
-    void RemoveStateListeners();
 
 protected:
     void Awake() override;
@@ -632,7 +630,6 @@ private:
     void BoostNotice();
     void BoostChance();
     int sceneLoadedId_ = 0, sceneUnloadedId_ = 0;
-    bool listening_ = false;
 
     int totalPay_ = 0;
 };

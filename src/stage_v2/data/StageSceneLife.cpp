@@ -367,24 +367,6 @@ void StageSceneData::AddListeners() {
     EventBag::AddListening(EnumEvent::EvSd_ShutdownWait, this, &StageSceneData::EvSd_ShutdownWait);
     EventBag::AddListening(EnumEvent::EvSd_CopyBetMoney, this, &StageSceneData::EvSd_CopyBetMoney);
     EventBag::AddListening(EnumEvent::EvNetSd_1040, this, &StageSceneData::EvNetSd_1040);
-    listening_ = true;
-}
-
-void StageSceneData::RemoveListeners() {
-    if (!listening_) return;
-    listening_ = false;
-    RemoveStateListeners();
-    EventBag::RemoveListening(EnumEvent::EvPlay_Play, this, &StageSceneData::EvPlay_Play);
-    EventBag::RemoveListening(EnumEvent::EvPlay_Pause, this, &StageSceneData::EvPlay_Pause);
-    EventBag::RemoveListening(EnumEvent::EvPlay_PlayOff, this, &StageSceneData::EvPlay_PlayOff);
-    EventBag::RemoveListening(EnumEvent::EvPlay_PauseOff, this, &StageSceneData::EvPlay_UnPause);
-    EventBag::RemoveListening(EnumEvent::EvSd_SendLast, this, &StageSceneData::EvSd_SendLast);
-    EventBag::RemoveListening(EnumEvent::EvSd_SetLevelUp, this, &StageSceneData::EvSd_SetLevelUp);
-    EventBag::RemoveListening(EnumEvent::EvSd_SetGenData, this, &StageSceneData::SetGenData);
-    EventBag::RemoveListening(EnumEvent::EvSd_SetExpChangeTime, this, &StageSceneData::EvSd_SetExpChangeTime);
-    EventBag::RemoveListening(EnumEvent::EvSd_ShutdownWait, this, &StageSceneData::EvSd_ShutdownWait);
-    EventBag::RemoveListening(EnumEvent::EvSd_CopyBetMoney, this, &StageSceneData::EvSd_CopyBetMoney);
-    EventBag::RemoveListening(EnumEvent::EvNetSd_1040, this, &StageSceneData::EvNetSd_1040);
 }
 
 void StageSceneData::EvPlay_Play() { enumStageState |= SS::Es_Play; }
@@ -491,8 +473,8 @@ void StageSceneData::OnDestroy() {
     if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
     if (sceneUnloadedId_) scenes.RemoveSceneUnloaded(sceneUnloadedId_);
     sceneLoadedId_ = sceneUnloadedId_ = 0;
+    // The listeners go with the hub itself; while quitting the generator and evaluator stay too.
     if (isquitting) return;
-    RemoveListeners();
     if (gen) gen->Destroy();
     if (hit) hit->Destroy();
     gen.reset();

@@ -465,11 +465,4 @@ void StageSceneData::AddStateListeners() {
     EventBag::AddListening(EnumEvent::Ev_LoadState, this, &StageSceneData::Ev_LoadState);
 }
 
-void StageSceneData::RemoveStateListeners() {
-    EventBag::RemoveListening(EnumEvent::Ev_SaveState, this, &StageSceneData::Ev_SaveState);
-    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, this, &StageSceneData::Ev_SaveStateLocal);
-    EventBag::RemoveListening(EnumEvent::Ev_SaveStateNow, this, &StageSceneData::Ev_SaveStateNow);
-    EventBag::RemoveListening(EnumEvent::Ev_LoadState, this, &StageSceneData::Ev_LoadState);
-}
-
 } // namespace Tarvo::StageScene_v2

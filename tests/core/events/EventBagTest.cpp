@@ -182,6 +182,74 @@ TEST_F(Bus, DestroyedComponentListenerIsSkipped) {
     EXPECT_TRUE(heard.empty());
 }
 
+// A component's listeners leave their lists with it, whatever way it goes; another component's stay.
+TEST_F(Bus, ADestroyedComponentTakesItsListenersFromEveryList) {
+    struct Case {
+        const char* how;
+        void (*destroy)(Engine&, engine::GameObject*, Listener*);
+    };
+    const Case cases[] = {
+        {"the component, at the frame's end", [](Engine& en, engine::GameObject*, Listener* l) { en.Destroy(l); }},
+        {"its object, at the frame's end", [](Engine& en, engine::GameObject* go, Listener*) { en.Destroy(go); }},
+        {"the component, at once", [](Engine& en, engine::GameObject*, Listener* l) { en.DestroyImmediate(l); }},
+        {"its object, at once", [](Engine& en, engine::GameObject* go, Listener*) { en.DestroyImmediate(go); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        EventBag::ClearListening();
+        auto* go = engine::GameObject::Create("gone");
+        auto* gone = go->AddComponent<Listener>();
+        auto* stays = engine::GameObject::Create("stays")->AddComponent<Listener>();
+        gone->heard = stays->heard = &heard;
+        EventBag::AddListening(EnumEvent::Ev_Spin, stays, &Listener::OnOther);
+        EventBag::AddListening(EnumEvent::Ev_Spin, gone, &Listener::OnSpin);
+        EventBag::AddListening(EnumEvent::Ev_Spin, gone, &Listener::OnOther);
+        EventBag::AddListening(EnumEvent::EvNet_Send, gone, &Listener::OnSpin);
+        c.destroy(e, go, gone);
+        e.Step();
+        EXPECT_EQ(EventBag::ListenerCount(EnumEvent::Ev_Spin), 1);
+        EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvNet_Send), 0);
+        EXPECT_TRUE(EventBag::HasList(EnumEvent::EvNet_Send)); // an emptied list stays a list
+        EXPECT_EQ(EventBag::Instance()->eventDictionary.OwnerCount(), 1u);
+    }
+}
+
+TEST_F(Bus, ListenersOfComponentsDestroyedWhileQuittingStay) {
+    auto* go = engine::GameObject::Create("l");
+    auto* l = go->AddComponent<Listener>();
+    l->heard = &heard;
+    EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    e.Quit();
+    e.Destroy(go);
+    e.Step();
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::Ev_Spin), 1);
+    EventBag::Invoke(EnumEvent::Ev_Spin); // still skipped: its component is gone
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Bus, AddingAndRemovingEachSpinKeepsOneRecordPerComponent) {
+    auto* l = engine::GameObject::Create("l")->AddComponent<Listener>();
+    for (int spin = 0; spin < 50; ++spin) {
+        EventBag::AddListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+        EventBag::RemoveListening(EnumEvent::Ev_Spin, l, &Listener::OnSpin);
+    }
+    EventBag::AddListening(EnumEvent::EvNet_Send, l, &Listener::OnSpin);
+    EXPECT_EQ(EventBag::Instance()->eventDictionary.OwnerCount(), 1u);
+    e.DestroyImmediate(l);
+    EXPECT_EQ(EventBag::Instance()->eventDictionary.OwnerCount(), 0u);
+    EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvNet_Send), 0);
+}
+
+TEST_F(Bus, ADestroyWatchLetGoOfIsNotToldAgain) {
+    std::vector<std::string> told;
+    const int first = e.AddDestroyWatch([&told](engine::Component& c) { told.push_back("first " + c.name()); });
+    e.AddDestroyWatch([&told](engine::Component& c) { told.push_back("second " + c.name()); });
+    e.DestroyImmediate(engine::GameObject::Create("a")->AddComponent<Listener>());
+    e.RemoveDestroyWatch(first);
+    e.DestroyImmediate(engine::GameObject::Create("b")->AddComponent<Listener>());
+    EXPECT_EQ(told, (std::vector<std::string>{"first a", "second a", "second b"}));
+}
+
 TEST_F(Bus, AfterTheBusObjectIsDestroyedNothingAnswers) {
     EventBag::AddListening(EnumEvent::Ev_Spin, [this] { heard.push_back("x"); });
     EventBag* bag = EventBag::Instance();

@@ -293,7 +293,6 @@ TEST_F(StageState, SaveStateUploadsOnceAndWritesTheAnalyticsPreference) {
     // Not flushed: a killed process would write it with the next flush.
     OpenPrefs();
     EXPECT_FALSE(Lib::UtilPrefs::HasKey("ga_100_0"));
-    sd->RemoveStateListeners();
 }
 
 TEST_F(StageState, SaveStateNowFlushesThePreferences) {
@@ -314,7 +313,6 @@ TEST_F(StageState, SaveStateLocalNeitherUploadsNorWritesPreferences) {
     EXPECT_EQ(Count("UsrAll"), 0);
     EXPECT_FALSE(Lib::UtilPrefs::HasKey("ga_100_0"));
     EXPECT_TRUE(sd->userStage->RoomClass(0)->sState.has_value());
-    sd->RemoveStateListeners();
 }
 
 TEST_F(StageState, FailedUploadOrExportStillSavesTheState) {
@@ -384,7 +382,6 @@ TEST_F(StageState, LoadStateTakesTheBetLevelAndApplies) {
     EXPECT_EQ(sd->betLevel, 3);
     EXPECT_EQ(sd->nsSpinCnt, 11);
     EXPECT_EQ(events, (std::vector<std::string>{"ImportPlot"}));
-    sd->RemoveStateListeners();
 }
 
 } // namespace

@@ -33,10 +33,6 @@ void Engine_Std::Awake() {
     EventRegister();
 }
 
-void Engine_Std::OnDestroy() {
-    if (!isquitting) EventUnRegister();
-}
-
 void Engine_Std::OnApplicationPause(bool paused) {
     (void)paused;
     if (!sData_) sData_ = StageSceneData::Instance();

@@ -82,14 +82,6 @@ void JackpotBid::Start() {
     transform()->SetLocalPosition({0, 0, 0});
 }
 
-void JackpotBid::OnDestroy() {
-    if (isquitting) return;
-    EventBag::RemoveListening(EnumEvent::EvJp_JpTimeEnd, this, &JackpotBid::EvJp_JpTimeEnd);
-    EventBag::RemoveListening(EnumEvent::EvJp_JpTimeUpdate, this, &JackpotBid::EvJp_JpTimeUpdate);
-    EventBag::RemoveListening(EnumEvent::EvJp_BidPopup, this, &JackpotBid::EvJp_BidPopup);
-    EventBag::RemoveListening(EnumEvent::EvJp_Bid, this, &JackpotBid::EvJp_Bid);
-}
-
 void JackpotBid::OnEnable() {
     StopTimer();
     timercor = StartCoroutine(TimerCor());

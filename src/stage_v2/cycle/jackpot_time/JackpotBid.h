@@ -108,7 +108,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override { isquitting = true; }
 

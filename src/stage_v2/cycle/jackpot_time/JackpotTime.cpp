@@ -119,13 +119,6 @@ void JackpotTime::Start() {
 }
 
 void JackpotTime::OnDestroy() {
-    if (!isquitting) {
-        EventBag::RemoveListening(EnumEvent::EvUI_JackpotCheck, this, &JackpotTime::CheckGauge);
-        EventBag::RemoveListening(EnumEvent::EvJp_JpTimeStart, this, &JackpotTime::EvJp_JpTimeStart);
-        EventBag::RemoveListening(EnumEvent::EvJp_JpTimeUpdate, this, &JackpotTime::EvJp_JpTimeUpdate);
-        EventBag::RemoveListening(EnumEvent::EvJp_JpTimeEnd, this, &JackpotTime::EvJp_JpTimeEnd);
-        EventBag::RemoveListening(EnumEvent::Ev_BetChange, this, &JackpotTime::Ev_BetChange);
-    }
     if (gData) {
         auto& prefs = platform::Preferences::Current();
         prefs.SetInt(Lib::GlobalData::kJackpotGaugeKey, gData->chipGauge);

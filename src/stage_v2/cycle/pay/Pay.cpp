@@ -14,10 +14,6 @@ void Pay::Awake() {
     EventRegister();
 }
 
-void Pay::OnDestroy() {
-    if (!isquitting) EventUnRegister();
-}
-
 void Pay::BindPayList() {
     StageSceneData* sd = sData();
     payList_ = sd ? &sd->payList : nullptr;

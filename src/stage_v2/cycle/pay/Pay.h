@@ -47,7 +47,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
     // Adds the rule's own steps; called once when the component is created.
     virtual void AddSteps() = 0;

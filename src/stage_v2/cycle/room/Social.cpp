@@ -84,14 +84,7 @@ void Social::Start() {
     lastTime = Now();
 }
 
-void Social::OnDestroy() {
-    if (!isquitting) {
-        EventBag::RemoveListening(EnumEvent::EvSl_UserIn, this, &Social::RoomIn);
-        EventBag::RemoveListening(EnumEvent::EvSl_UserUpdate, this, &Social::RoomUpdateReceive);
-        EventBag::RemoveListening(EnumEvent::EvSl_UserUpdateStop, this, &Social::EvSl_UserUpdateStop);
-    }
-    RoomOut();
-}
+void Social::OnDestroy() { RoomOut(); }
 
 bool Social::Seat(const Lib::UsrVal& user, int seat) {
     if (seat < 0 || static_cast<std::size_t>(seat) >= socials.size()) return false;

@@ -143,11 +143,6 @@ void SpinBar::Awake() {
     sd().enumStageState |= SS::Es_Spinbar;
 }
 
-void SpinBar::OnDestroy() {
-    if (isquitting) return;
-    for (const Listen& l : kListens) EventBag::RemoveListening(l.e, this, l.handler);
-}
-
 // ----- Set-up -----
 
 void SpinBar::Init() {

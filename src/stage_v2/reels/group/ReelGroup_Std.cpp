@@ -66,21 +66,14 @@ void ReelGroup_Std::Awake() {
     gData = Lib::GlobalData::Instance();
     if (gData) gData->ClearPopup();
     sData = StageSceneData::Instance();
-    Listen(true);
+    Listen();
 }
 
-void ReelGroup_Std::OnDestroy() {
-    if (!isquitting) Listen(false);
-}
-
-void ReelGroup_Std::Listen(bool add) {
-    if (add == listening_) return;
-    listening_ = add;
-    for (const Listener& l : kListeners) {
-        if (!Hears(l.event)) continue;
-        if (add) EventBag::AddListening(l.event, this, l.handler);
-        else EventBag::RemoveListening(l.event, this, l.handler);
-    }
+void ReelGroup_Std::Listen() {
+    if (listening_) return;
+    listening_ = true;
+    for (const Listener& l : kListeners)
+        if (Hears(l.event)) EventBag::AddListening(l.event, this, l.handler);
 }
 
 bool ReelGroup_Std::Hears(EnumEvent) const { return true; }

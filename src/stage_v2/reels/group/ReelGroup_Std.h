@@ -145,11 +145,10 @@ protected:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:
-    void Listen(bool add);
+    void Listen();
     void BackKey();
     engine::Routine AfterAction();
     engine::Routine HighlightCor(Lib::EnumEvent finish, float seconds);

@@ -46,19 +46,12 @@ int EffectPlay::stopHash() {
     return h;
 }
 
-void EffectPlay::Awake() { Listen(true); }
+void EffectPlay::Awake() { Listen(); }
 
-void EffectPlay::OnDestroy() {
-    if (!isquitting) Listen(false);
-}
-
-void EffectPlay::Listen(bool add) {
-    if (add == listening_) return;
-    listening_ = add;
-    for (const Listener& l : kListeners) {
-        if (add) EventBag::AddListening(l.event, this, l.handler);
-        else EventBag::RemoveListening(l.event, this, l.handler);
-    }
+void EffectPlay::Listen() {
+    if (listening_) return;
+    listening_ = true;
+    for (const Listener& l : kListeners) EventBag::AddListening(l.event, this, l.handler);
 }
 
 // ----- Set-up -----

@@ -72,11 +72,10 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:
-    void Listen(bool add);
+    void Listen();
     void EndHitAnimation();
     bool listening_ = false;
 };

@@ -27,7 +27,6 @@ void Popup_Std::OnDestroy() {
     if (isquitting) return;
     // The animation belongs to the global object: leaving the stage must not leave it shown.
     if (engine::Animator* a = Anim5ofKind.get()) a->gameObject()->SetActive(false);
-    EventBag::RemoveListening(EnumEvent::EvPop_5ofKindNotice, this, &Popup_Std::Play5ofKind);
 }
 
 void Popup_Std::Play5ofKind() {
@@ -50,10 +49,6 @@ engine::Routine Popup_Std::Play5ofKindCor() {
 void Display::Awake() {
     sData = StageSceneData::Instance();
     EventBag::AddListening(EnumEvent::EvUI_Display, this, &Display::EvUI_Display);
-}
-
-void Display::OnDestroy() {
-    if (!isquitting) EventBag::RemoveListening(EnumEvent::EvUI_Display, this, &Display::EvUI_Display);
 }
 
 void Display::EvUI_Display() {

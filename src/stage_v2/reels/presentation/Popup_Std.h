@@ -47,7 +47,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:

@@ -92,7 +92,7 @@ void CoinAni_Std::Awake() {
         if (StageSceneData* sd = sData_.get()) sd->coinAni = engine::Ref<ICommon>(this);
         if (gd) ApplyBigWinSettings(gd->bigWin);
     }
-    Listen(true);
+    Listen();
     if (engine::Text* t = normalMoneyText.get()) {
         engine::Transform* tr = t->transform();
         engine::Vector3 p = tr->position();
@@ -119,9 +119,9 @@ void CoinAni_Std::ApplyBigWinSettings(const Lib::BigwinSetting& s) {
     skipTimes = s.skipTime;
 }
 
-void CoinAni_Std::Listen(bool on) {
-    if (on == listening_) return;
-    listening_ = on;
+void CoinAni_Std::Listen() {
+    if (listening_) return;
+    listening_ = true;
     using M = void (CoinAni_Std::*)();
     const std::pair<EnumEvent, M> table[] = {
         {EnumEvent::EvNgCa_Check, &CoinAni_Std::EvNgCa_Check},
@@ -133,14 +133,7 @@ void CoinAni_Std::Listen(bool on) {
         {EnumEvent::EvCa_NoCoinDrop, &CoinAni_Std::EvCa_NoCoinDrop},
         {EnumEvent::EvCa_CoinDrop, &CoinAni_Std::EvCa_CoinDrop},
     };
-    for (const auto& [e, m] : table) {
-        if (on) EventBag::AddListening(e, this, m);
-        else EventBag::RemoveListening(e, this, m);
-    }
-}
-
-void CoinAni_Std::OnDestroy() {
-    if (!isquitting) Listen(false);
+    for (const auto& [e, m] : table) EventBag::AddListening(e, this, m);
 }
 
 // ===== Helpers =====

@@ -113,7 +113,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:
@@ -126,7 +125,7 @@ private:
     void EvCa_Bigwin() { noBigWin = false; }
     void EvCa_NoCoinDrop() { coinDrop = false; }
     void EvCa_CoinDrop() { coinDrop = true; }
-    void Listen(bool on);
+    void Listen();
 
     // Count-up and coins.
     engine::Routine NgCaPlayCor();

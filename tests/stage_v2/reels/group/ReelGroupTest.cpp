@@ -418,7 +418,8 @@ TEST_F(ReelGroup, ListenersGoWithTheGroupUnlessTheApplicationQuits) {
 
     auto* other = engine::GameObject::Create("Other")->AddComponent<ReelGroup_Std>();
     EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvRg_Init), 1);
-    other->isquitting = true;
+    engine::Engine::Get().Quit();
+    EXPECT_TRUE(other->isquitting);
     engine::Engine::Get().Destroy(other->gameObject());
     e.Step();
     EXPECT_EQ(EventBag::ListenerCount(EnumEvent::EvRg_Init), 1);

@@ -31,13 +31,6 @@ void Bonus::Awake() {
     EventBag::AddListening(EnumEvent::EvRgBn_PlayHighlightEn, this, &Bonus::EvRgBn_PlayHighlightEn);
 }
 
-void Bonus::OnDestroy() {
-    if (isquitting) return;
-    EventBag::RemoveListening(EnumEvent::EvBn_CheckFSM, this, &Bonus::EvBn_CheckFSM);
-    EventBag::RemoveListening(EnumEvent::EvNgBn_PlayBonusSt, this, &Bonus::EvNgBn_PlayBonusSt);
-    EventBag::RemoveListening(EnumEvent::EvRgBn_PlayHighlightEn, this, &Bonus::EvRgBn_PlayHighlightEn);
-}
-
 void Bonus::InitNone() {
     CheckBonusPay = [] { return 0; };
     BonusAction = [this] { return BonusActionNone(); };

@@ -49,7 +49,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:

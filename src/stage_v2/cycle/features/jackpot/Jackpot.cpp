@@ -56,19 +56,6 @@ void Jackpot::Awake() {
     EventBag::AddListening(EnumEvent::Ev_BetChange, this, &Jackpot::BetChange);
 }
 
-void Jackpot::OnDestroy() {
-    if (isquitting) return;
-    EventBag::RemoveListening(EnumEvent::EvJp_CheckFSM, this, &Jackpot::EvJp_CheckFSM);
-    EventBag::RemoveListening(EnumEvent::EvJp_CheckNext, this, &Jackpot::EvJp_CheckNext);
-    EventBag::RemoveListening(EnumEvent::EvNgJp_CheckMoney, this, &Jackpot::EvNgJp_CheckMoney);
-    EventBag::RemoveListening(EnumEvent::EvNgJp_PlayJackpotSt, this, &Jackpot::EvNgJp_PlayJackpotSt);
-    EventBag::RemoveListening(EnumEvent::EvRgJp_PlayHighlightEn, this, &Jackpot::EvRgJp_PlayHighlightEn);
-    EventBag::RemoveListening(EnumEvent::EvJp_SaveJackpot, this, &Jackpot::SaveMoney);
-    EventBag::RemoveListening(EnumEvent::Ev_JackpotRedist, this, &Jackpot::Ev_JackpotRedist);
-    EventBag::RemoveListening(EnumEvent::Ev_LevelUp, this, &Jackpot::BetChange);
-    EventBag::RemoveListening(EnumEvent::Ev_BetChange, this, &Jackpot::BetChange);
-}
-
 void Jackpot::Init() {
     if (!sData) return;
     sdPayRule = sData->payRule ? *sData->payRule : sData->jsonRule_Pay.payNS;

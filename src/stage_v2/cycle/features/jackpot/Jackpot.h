@@ -156,7 +156,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:

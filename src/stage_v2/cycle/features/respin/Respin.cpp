@@ -41,14 +41,6 @@ void Respin::Awake() {
     EventBag::AddListening(EnumEvent::Ev_FreeSpinEn, this, &Respin::Ev_FreeSpinEn);
 }
 
-void Respin::OnDestroy() {
-    if (isquitting) return;
-    EventBag::RemoveListening(EnumEvent::EvRs_CheckFSM, this, &Respin::EvRs_CheckFSM);
-    EventBag::RemoveListening(EnumEvent::EvNgRs_PlayRespinSt, this, &Respin::EvNgRs_PlayRespinSt);
-    EventBag::RemoveListening(EnumEvent::EvNgRs_PlayRespinEn, this, &Respin::EvNgRs_PlayRespinEn);
-    EventBag::RemoveListening(EnumEvent::Ev_FreeSpinEn, this, &Respin::Ev_FreeSpinEn);
-}
-
 void Respin::Init() {
     Check = nullptr;
     CheckRespin = nullptr;

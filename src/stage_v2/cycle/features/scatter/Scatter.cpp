@@ -36,13 +36,6 @@ void Scatter::Awake() {
     EventBag::AddListening(EnumEvent::EvRgSc_PlayHighlightEn, this, &Scatter::EvRgSc_PlayHighlightEn);
 }
 
-void Scatter::OnDestroy() {
-    if (isquitting) return;
-    EventBag::RemoveListening(EnumEvent::EvSc_CheckFSM, this, &Scatter::EvSc_CheckFSM);
-    EventBag::RemoveListening(EnumEvent::EvNgSc_PlayScatterSt, this, &Scatter::EvNgSc_PlayScatterSt);
-    EventBag::RemoveListening(EnumEvent::EvRgSc_PlayHighlightEn, this, &Scatter::EvRgSc_PlayHighlightEn);
-}
-
 void Scatter::InitNone() {
     CheckScatterPay = [this] { CheckScatterPayNone(); };
     ScatterAction = [this] { return ScatterActionNone(); };

@@ -55,7 +55,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:
