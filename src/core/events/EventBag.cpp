@@ -2,6 +2,7 @@
 
 #include "core/errors/ErrorReport.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Routine.h"
 
@@ -77,5 +78,7 @@ int EventBag::ListenerCount(EnumEvent e) {
 }
 
 void EventBag::OnDestroy() { SetApplicationIsQuitting(true); }
+
+void RegisterEventBag(engine::ComponentRegistry& r) { r.Register<EventBag>("EventBag"); }
 
 } // namespace Tarvo::Lib

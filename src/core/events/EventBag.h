@@ -17,6 +17,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class EventBag : public SingleTon<EventBag> {
@@ -71,5 +75,8 @@ private:
     static void Remove(EnumEvent e, const Listener& l);
     static void Run(EventBag& bag, EnumEvent e);
 };
+
+// Registers EventBag for scene descriptions (part of RegisterCoreComponents).
+void RegisterEventBag(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

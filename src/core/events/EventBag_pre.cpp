@@ -1,5 +1,7 @@
 #include "core/events/EventBag_pre.h"
 
+#include "engine/object/ComponentRegistry.h"
+
 namespace Tarvo::Lib {
 
 void EventBag_pre::Add(EnumEvent e, ListenerTable::Listener l) {
@@ -28,5 +30,7 @@ void EventBag_pre::TriggerEvent(EnumEvent e) {
     if (!bag) return;
     if (const ListenerTable::ListPtr list = bag->eventDictionary.Find(e)) ListenerTable::Run(*list);
 }
+
+void RegisterEventBag_pre(engine::ComponentRegistry& r) { r.Register<EventBag_pre>("EventBag_pre"); }
 
 } // namespace Tarvo::Lib
