@@ -1,6 +1,5 @@
 #include "server_link/ServerLinkComponents.h"
 
-#include "core/store/GlobalData.h"
 #include "engine/object/ComponentRegistry.h"
 #include "server_link/errors/ErrorHandlerCor.h"
 #include "server_link/web/WWWHandler.h"
@@ -8,8 +7,9 @@
 namespace Tarvo::Lib {
 
 void RegisterServerLinkComponents() {
-    engine::ComponentRegistry::Global().Register<ErrorHandlerCor>(GlobalData::kErrorHandlerType);
-    engine::ComponentRegistry::Global().Register<WWWHandler>(WWWHandler::kTypeName);
+    auto& r = engine::ComponentRegistry::Global();
+    RegisterErrorHandlerCor(r);
+    RegisterWWWHandler(r);
 }
 
 } // namespace Tarvo::Lib

@@ -4,6 +4,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -96,6 +97,17 @@ void StageSceneInit::Step3() {
     if (ICommon* part = sData->payModule.get()) part->Init();
     if (engine::GameObject* p = plot.get()) p->SendMessage("Init");
     if (ICommon* part = sData->engine.get()) part->Init();
+}
+
+// The start-up builds the generator and the evaluator, so it registers here, above both.
+void RegisterStageSceneInit(engine::ComponentRegistry& r) {
+    r.Register<StageSceneInit>("StageSceneInit", [](engine::ComponentBuilder<StageSceneInit>& b) {
+        b.Field("bErr", &StageSceneInit::bErr)
+            .Field("canvas", &StageSceneInit::canvas)
+            .Field("plot", &StageSceneInit::plot)
+            .Field("genType", &StageSceneInit::genType)
+            .Field("hitType", &StageSceneInit::hitType);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2

@@ -11,6 +11,10 @@
 #include "stage_v2/data/StageParts.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -36,5 +40,8 @@ public:
 protected:
     void Start() override;
 };
+
+// Registers StageSceneInit for scene descriptions (part of RegisterStageV2Components).
+void RegisterStageSceneInit(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2

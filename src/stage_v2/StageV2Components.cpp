@@ -15,16 +15,10 @@
 namespace Tarvo::StageScene_v2 {
 
 void RegisterStageV2Components() {
+    auto& r = engine::ComponentRegistry::Global();
     RegisterStageDataComponents();
     // The start-up builds the generator and the evaluator, so it registers here, above both.
-    auto& r = engine::ComponentRegistry::Global();
-    r.Register<StageSceneInit>("StageSceneInit", [](engine::ComponentBuilder<StageSceneInit>& b) {
-        b.Field("bErr", &StageSceneInit::bErr)
-            .Field("canvas", &StageSceneInit::canvas)
-            .Field("plot", &StageSceneInit::plot)
-            .Field("genType", &StageSceneInit::genType)
-            .Field("hitType", &StageSceneInit::hitType);
-    });
+    RegisterStageSceneInit(r);
     Play::RegisterEngineComponents();
     Play::RegisterPayComponents();
     Play::RegisterFeatureComponents();

@@ -2,6 +2,7 @@
 
 #include "core/errors/ErrorReport.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Routine.h"
 
@@ -89,5 +90,7 @@ void EventBag::OnDestroy() {
     eventDictionary.StopWatching();
     SetApplicationIsQuitting(true);
 }
+
+void RegisterEventBag(engine::ComponentRegistry& r) { r.Register<EventBag>("EventBag"); }
 
 } // namespace Tarvo::Lib

@@ -19,6 +19,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class EventBag : public SingleTon<EventBag> {
@@ -77,5 +81,8 @@ private:
     static void Remove(EnumEvent e, const Listener& l);
     static void Run(EventBag& bag, EnumEvent e);
 };
+
+// Registers EventBag for scene descriptions (part of RegisterCoreComponents).
+void RegisterEventBag(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

@@ -1,5 +1,6 @@
 #include "core/events/EventBag_pre.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 
 namespace Tarvo::Lib {
@@ -36,5 +37,7 @@ void EventBag_pre::Awake() {
 }
 
 void EventBag_pre::OnDestroy() { eventDictionary.StopWatching(); }
+
+void RegisterEventBag_pre(engine::ComponentRegistry& r) { r.Register<EventBag_pre>("EventBag_pre"); }
 
 } // namespace Tarvo::Lib

@@ -10,6 +10,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class EventBag_pre : public SingleTon<EventBag_pre> {
@@ -47,5 +51,8 @@ private:
     static ListenerId AddCallable(EnumEvent e, Callback fn);
     static void Remove(EnumEvent e, const ListenerTable::Listener& l);
 };
+
+// Registers EventBag_pre for scene descriptions (part of RegisterCoreComponents).
+void RegisterEventBag_pre(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

@@ -3,11 +3,18 @@
 
 #include "engine/object/Component.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class BonusTest : public engine::Component {
 public:
     void PlayBonus();
 };
+
+// Registers BonusTest for scene descriptions (part of RegisterCoreComponents).
+void RegisterBonusTest(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

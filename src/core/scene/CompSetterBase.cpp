@@ -30,16 +30,21 @@ void Describe(engine::ComponentBuilder<T>& b) {
 
 } // namespace
 
-void RegisterCompSetters() {
-    auto& r = engine::ComponentRegistry::Global();
+void RegisterCompSetter(engine::ComponentRegistry& r) {
     r.Register<CompSetter>("CompSetter", [](engine::ComponentBuilder<CompSetter>& b) {
         Describe(b);
         b.Field("language", &CompSetter::language);
     });
+}
+
+void RegisterCompSetter_lobby(engine::ComponentRegistry& r) {
     r.Register<CompSetter_lobby>("CompSetter_lobby", [](engine::ComponentBuilder<CompSetter_lobby>& b) {
         Describe(b);
         b.Field("language", &CompSetter_lobby::language);
     });
+}
+
+void RegisterCompSetter_title(engine::ComponentRegistry& r) {
     r.Register<CompSetter_title>("CompSetter_title", [](engine::ComponentBuilder<CompSetter_title>& b) {
         Describe(b);
         b.Field("package", &CompSetter_title::package);

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class CompSetterBase : public engine::Component {
@@ -46,7 +50,9 @@ public:
     void Init();
 };
 
-// Registers the three setters for scene descriptions.
-void RegisterCompSetters();
+// Each registers its setter for scene descriptions (part of RegisterCoreComponents).
+void RegisterCompSetter(engine::ComponentRegistry& r);
+void RegisterCompSetter_lobby(engine::ComponentRegistry& r);
+void RegisterCompSetter_title(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

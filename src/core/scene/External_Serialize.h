@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class External_Serialize : public engine::Component {
@@ -17,5 +21,8 @@ public:
     std::string resource; // the text asset's path
     ElementType type = ElementType::Int;
 };
+
+// Registers External_Serialize for scene descriptions (part of RegisterCoreComponents).
+void RegisterExternal_Serialize(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

@@ -4,6 +4,7 @@
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
+#include "engine/object/ComponentRegistry.h"
 
 #include <algorithm>
 #include <array>
@@ -255,6 +256,16 @@ void TextModule::RestoreTables(SavedTables saved) {
 
 void TextModule::DeserializeFailed(const char* why) {
     engine::Log::Warning(std::string("json text cannot be read: ") + why);
+}
+
+// The text assets are the JSON texts themselves; unset ones fall back to the shipped tables.
+void RegisterTextModule(engine::ComponentRegistry& r) {
+    r.Register<TextModule>("TextModule", [](engine::ComponentBuilder<TextModule>& b) {
+        b.Field("jsonText", &TextModule::jsonText)
+            .Field("stageCodes", &TextModule::stageCodes)
+            .Field("stageNames", &TextModule::stageNames)
+            .Field("missionText", &TextModule::missionText);
+    });
 }
 
 } // namespace Tarvo::Lib

@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class TextModule : public SingleTon<TextModule> {
@@ -140,5 +144,8 @@ private:
 
 // Names a text key in the stored maps' messages ("Key already exists: stageexit").
 [[nodiscard]] inline std::string_view EnumMemberName(TextModule::KeyString key) { return TextModule::KeyName(key); }
+
+// Registers TextModule for scene descriptions (part of RegisterCoreComponents).
+void RegisterTextModule(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

@@ -4,6 +4,7 @@
 #include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
+#include "engine/object/ComponentRegistry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,12 @@ bool LineExport::Export() {
     }
     engine::Log::Info(TextFormat::Format("Game {0} Export Complete : {1} lines", stage->GameId(), count));
     return true;
+}
+
+void RegisterLineExport(engine::ComponentRegistry& r) {
+    r.Register<LineExport>("LineExport", [](engine::ComponentBuilder<LineExport>& b) {
+        b.Method("Export", &LineExport::ExportFromControl).Method("Init", &LineExport::InitFromControl);
+    });
 }
 
 } // namespace Tarvo::Lib

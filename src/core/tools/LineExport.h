@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class LineExport : public engine::Component {
@@ -33,5 +37,8 @@ public:
 protected:
     void Awake() override { (void)Init(); }
 };
+
+// Registers LineExport for scene descriptions (part of RegisterCoreComponents).
+void RegisterLineExport(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

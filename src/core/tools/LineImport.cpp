@@ -3,6 +3,8 @@
 #include "core/text/TextFormat.h"
 #include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +103,22 @@ void LineImport::SetLine(int lineid) {
     for (const auto& p : data.positions) corners.emplace_back(p.x, p.y, 0.0f);
     line->SetPositions(std::move(corners));
     lines.emplace_back(line);
+}
+
+// The payline tools act when a control of the scene calls their methods.
+void RegisterLineImport(engine::ComponentRegistry& r) {
+    r.Register<LineImport>("LineImport", [](engine::ComponentBuilder<LineImport>& b) {
+        b.Field("type", &LineImport::type)
+            .Field("lineDataJson", &LineImport::lineDataJson)
+            .Field("lineCount", &LineImport::lineCount)
+            .Field("control", &LineImport::control)
+            .Field("lineMaterial", &LineImport::lineMaterial)
+            .Field("sortingLayer", &LineImport::sortingLayer)
+            .Field("sortingOrder", &LineImport::sortingOrder)
+            .Field("root", &LineImport::root);
+        b.Method("SetLine", &LineImport::SetLineFromControl);
+        b.Method("SetLine", static_cast<void (LineImport::*)(int)>(&LineImport::SetLine));
+    });
 }
 
 } // namespace Tarvo::Lib

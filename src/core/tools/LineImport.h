@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 enum class LineImportType { LineControl = 0, LineRule = 1 };
@@ -55,5 +59,8 @@ public:
 private:
     [[nodiscard]] engine::GameObject* Holder();
 };
+
+// Registers LineImport for scene descriptions (part of RegisterCoreComponents).
+void RegisterLineImport(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

@@ -7,6 +7,7 @@
 #include "core/util/UtilTime.h"
 #include "engine/base/Clock.h"
 #include "engine/object/Application.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "platform/net/UdpSender.h"
@@ -214,6 +215,10 @@ void ErrorHandlerCor::SendErrorUDP(EnumActionState step) {
 
 void ErrorHandlerCor::SendErrorUDP(const std::string& text) {
     channel_->Send(UDPPacket::Make(EnumActionState::None, ContextNow(), text));
+}
+
+void RegisterErrorHandlerCor(engine::ComponentRegistry& r) {
+    r.Register<ErrorHandlerCor>(GlobalData::kErrorHandlerType);
 }
 
 } // namespace Tarvo::Lib

@@ -26,6 +26,10 @@ namespace platform {
 class UdpSender;
 }
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class ErrorChannel;
@@ -141,5 +145,8 @@ private:
     engine::Ref<ErrorHandlerCor> handler_;
     std::uint32_t engineSerial_ = 0;
 };
+
+// Registers ErrorHandlerCor for scene descriptions (part of RegisterServerLinkComponents).
+void RegisterErrorHandlerCor(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

@@ -9,6 +9,7 @@
 #include "core/store/IWebHandler.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "platform/net/HttpClient.h"
 #include "server_link/web/Crypt.h"
 
@@ -180,5 +181,7 @@ engine::Routine WWWHandler::Post(Page page, std::string json) {
         co_return;
     }
 }
+
+void RegisterWWWHandler(engine::ComponentRegistry& r) { r.Register<WWWHandler>(WWWHandler::kTypeName); }
 
 } // namespace Tarvo::Lib

@@ -15,6 +15,10 @@
 #include "engine/object/Component.h"
 #include "engine/object/Routine.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 
 class GlobalData;
@@ -60,5 +64,8 @@ private:
     // A failed result with an act code: reported once; true when the call ends there.
     bool ErrorCheck(const Reply& reply, const std::string& url);
 };
+
+// Registers WWWHandler for scene descriptions (part of RegisterServerLinkComponents).
+void RegisterWWWHandler(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::Lib

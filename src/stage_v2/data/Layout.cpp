@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <string>
 
+#include "core/containers/ContainerFields.h"
 #include "core/json/JsonFields.h"
 #include "core/scene/UtilScreen.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -124,6 +126,19 @@ void Cheat::Start() {
     for (auto& obj : cheatObjects)
         if (engine::GameObject* go = obj.get()) go->SetActive(false);
     engine::Engine::Get().Destroy(gameObject());
+}
+
+void RegisterLayout(engine::ComponentRegistry& r) {
+    r.Register<Layout>("Layout", [](engine::ComponentBuilder<Layout>& b) {
+        b.Field("backgrounds", &Layout::backgrounds)
+            .Field("layoutObj", &Layout::layoutObj)
+            .Field("reelObj", &Layout::reelObj);
+    });
+}
+
+void RegisterCheat(engine::ComponentRegistry& r) {
+    r.Register<Cheat>("Cheat",
+                      [](engine::ComponentBuilder<Cheat>& b) { b.Field("cheatObjects", &Cheat::cheatObjects); });
 }
 
 } // namespace Tarvo::StageScene_v2

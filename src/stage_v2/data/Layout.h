@@ -13,6 +13,10 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -53,5 +57,11 @@ public:
 protected:
     void Start() override;
 };
+
+// Registers Layout for scene descriptions (part of RegisterStageDataComponents).
+void RegisterLayout(engine::ComponentRegistry& r);
+
+// Registers Cheat for scene descriptions (part of RegisterStageDataComponents).
+void RegisterCheat(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2

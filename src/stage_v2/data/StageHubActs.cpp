@@ -1,5 +1,6 @@
 #include "stage_v2/data/StageHubActs.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "stage_kernel/Beside.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -56,6 +57,10 @@ void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) { hub().Se
 bool StageHubActs::SetPlot800ASelPick(int pickNo) {
     (void)pickNo;
     return false;
+}
+
+void RegisterStageHubActs(engine::ComponentRegistry& r) {
+    r.Register<StageHubActs>("StageHubActs", [](engine::ComponentBuilder<StageHubActs>&) {});
 }
 
 } // namespace Tarvo::StageScene_v2

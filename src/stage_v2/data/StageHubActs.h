@@ -11,6 +11,10 @@
 #include "game_server/stage_acts/IStageSceneData_v2.h"
 #include "stage_kernel/IStageHub.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
@@ -58,5 +62,8 @@ private:
     [[nodiscard]] StageSceneData& hub() const;
     mutable std::vector<int> jackpotPay_; // the hub's pending grades as numbers
 };
+
+// Registers StageHubActs for scene descriptions (part of RegisterStageDataComponents).
+void RegisterStageHubActs(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2

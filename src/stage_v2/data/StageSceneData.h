@@ -55,6 +55,10 @@
 #include "stage_v2/data/StageStateLevel.h"
 #include "stage_v2/data/UdpAnalyticsData.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 class ILocalHandler10000;
@@ -633,5 +637,11 @@ private:
 
     int totalPay_ = 0;
 };
+
+// Registers StageSceneData for scene descriptions (part of RegisterStageDataComponents).
+void RegisterStageSceneData(engine::ComponentRegistry& r);
+
+// Registers StageSceneData::FSResultPopup for scene descriptions (part of RegisterStageDataComponents).
+void RegisterFSResultPopup(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2

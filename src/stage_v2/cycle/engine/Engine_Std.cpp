@@ -9,6 +9,7 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/cycle/engine/EngineBook.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -261,6 +262,27 @@ engine::Routine Engine_Std::WaitPause() {
             if (Lib::GlobalData* gd = gData()) gd->UdpCheckExtendAll(0.5f);
         co_await Lib::UtilRoutine::waithalf;
     }
+}
+
+void RegisterEngine_Std(engine::ComponentRegistry& r) {
+    r.Register<Engine_Std>("Engine_Std", [](engine::ComponentBuilder<Engine_Std>& b) {
+        using E = Engine_Std;
+        b.Field("NSObject", &E::NSObject)
+            .Field("FSObject", &E::FSObject)
+            .Field("fsMent", &E::fsMent)
+            .Field("retriggerObject", &E::retriggerObject)
+            .Field("FSAnimation", &E::FSAnimation)
+            .Field("fsAmountText", &E::fsAmountText)
+            .Field("spinbarFSText", &E::spinbarFSText)
+            .Field("fsAmountResultText", &E::fsAmountResultText)
+            .Field("fsResultMoneyText", &E::fsResultMoneyText)
+            .Field("fsResultFormulaText", &E::fsResultFormulaText)
+            .Field("retriggerAmountText", &E::retriggerAmountText)
+            .Field("retriggerTime", &E::retriggerTime)
+            .Field("autoWaitTime", &E::autoWaitTime)
+            .Method("CloseFreeSpin", &E::CloseFreeSpin)
+            .Method("FsSelect", &E::FsSelect);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

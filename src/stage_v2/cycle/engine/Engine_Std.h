@@ -22,6 +22,10 @@
 #include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/StageEnums.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -173,5 +177,8 @@ private:
     engine::Ref<Lib::GlobalData> gData_;
     engine::Ref<StageSceneData> sData_;
 };
+
+// Registers Engine_Std for scene descriptions (part of RegisterEngineComponents).
+void RegisterEngine_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -11,6 +11,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -324,6 +326,30 @@ bool JackpotBid::ShowPictureBytes(const std::string& bytes) {
     topTexture_ = picture->texture;
     if (engine::Image* top = topPortlait.get()) top->SetSprite(picture->sprite);
     return true;
+}
+
+void RegisterJackpotBid(engine::ComponentRegistry& r) {
+    r.Register<JackpotBid>("JackpotBid", [](engine::ComponentBuilder<JackpotBid>& b) {
+        using J = JackpotBid;
+        b.Field("darkBack", &J::darkBack)
+            .Field("helpPopup", &J::helpPopup)
+            .Field("helpPopupClose", &J::helpPopupClose)
+            .Field("jackpotCoin", &J::jackpotCoin)
+            .Field("topPortlait", &J::topPortlait)
+            .Field("topName", &J::topName)
+            .Field("topBet", &J::topBet)
+            .Field("myPortlait", &J::myPortlait)
+            .Field("myBetText", &J::myBetText)
+            .Field("ownChipText", &J::ownChipText)
+            .Field("betMoneyText", &J::betMoneyText)
+            .Field("timeLeftText", &J::timeLeftText)
+            .Field("myRankText", &J::myRankText)
+            .Field("betAmountText", &J::betAmountText)
+            .Field("betAmountSprites", &J::betAmountSprites)
+            .Field("SendBidButton", &J::SendBidButton)
+            .Field("giveUpButton", &J::giveUpButton)
+            .Field("playerAni", &J::playerAni);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

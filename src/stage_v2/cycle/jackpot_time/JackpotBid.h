@@ -29,6 +29,10 @@
 #include "platform/net/Picture.h"
 #include "platform/services/FacebookService.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -124,5 +128,8 @@ private:
     [[nodiscard]] engine::Sprite DefaultPortrait() const;
     std::shared_ptr<const platform::PictureTexture> topTexture_;
 };
+
+// Registers JackpotBid for scene descriptions (part of RegisterCyclePeripheryComponents).
+void RegisterJackpotBid(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

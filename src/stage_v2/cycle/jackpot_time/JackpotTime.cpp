@@ -14,7 +14,9 @@
 #include "core/util/UtilTime.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
+#include "engine/render/RenderFields.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Image.h"
@@ -367,6 +369,31 @@ void JackpotTime::EvJp_JpTimeEnd() {
     TriggerPages();
     // The winner's chips are the server's to settle: a peer's message naming the player as top bidder
     // changes nothing on the device; the settled chips arrive with the next chip change.
+}
+
+void RegisterJackpotTime(engine::ComponentRegistry& r) {
+    r.Register<JackpotTime>("JackpotTime", [](engine::ComponentBuilder<JackpotTime>& b) {
+        using J = JackpotTime;
+        b.Field("gaugeType", &J::gaugeType)
+            .Field("gauge", &J::gauge)
+            .Field("gaugeStartPosition", &J::gaugeStartPosition)
+            .Field("gaugeEndPosition", &J::gaugeEndPosition)
+            .Field("gaugeChip", &J::gaugeChip)
+            .Field("chipImage", &J::chipImage)
+            .Field("chipPopupContent", &J::chipPopupContent)
+            .Field("jpTimeContent", &J::jpTimeContent)
+            .Field("jpChipFrame", &J::jpChipFrame)
+            .Field("fullImage", &J::fullImage)
+            .Field("jackpotTimeEffect", &J::jackpotTimeEffect)
+            .Field("currentJackpotAmount", &J::currentJackpotAmount)
+            .Field("topBetAmount", &J::topBetAmount)
+            .Field("playerBetAmount", &J::playerBetAmount)
+            .Field("timerText", &J::timerText)
+            .Field("jackpotTimeChange", &J::jackpotTimeChange)
+            .Field("titleChange", &J::titleChange)
+            .Field("pageChange", &J::pageChange)
+            .Field("gaugeUnit", &J::gaugeUnit);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::SpinBar

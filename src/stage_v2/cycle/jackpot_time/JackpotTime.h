@@ -27,6 +27,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -112,5 +116,8 @@ private:
     [[nodiscard]] int ChipDayCnt() const;
     [[nodiscard]] int DailyMax() const;
 };
+
+// Registers JackpotTime for scene descriptions (part of RegisterCyclePeripheryComponents).
+void RegisterJackpotTime(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::SpinBar

@@ -11,8 +11,10 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/Layout.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -160,6 +162,21 @@ void Layout::SetLayout1(const Lib::CustomLayout& data) {
     for (std::size_t k = 0; k < layoutObj.size(); ++k)
         if (auto* obj = layoutObj[k].get())
             place(obj, 1 + At(LastRow(data.objRate), k) * 0.01f, At(LastRow(data.objPos), k));
+}
+
+void RegisterLayout(engine::ComponentRegistry& r) {
+    r.Register<Layout>("SpinBar.Layout", [](engine::ComponentBuilder<Layout>& b) {
+        using L = Layout;
+        b.Field("parent", &L::parent)
+            .Field("background", &L::background)
+            .Field("layoutPosObj", &L::layoutPosObj)
+            .Field("layoutRateObj", &L::layoutRateObj)
+            .Field("layoutRatePosObj", &L::layoutRatePosObj)
+            .Field("layoutObj", &L::layoutObj)
+            .Field("totalMenu", &L::totalMenu)
+            .Field("autoMenu", &L::autoMenu)
+            .Field("autoText", &L::autoText);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::SpinBar

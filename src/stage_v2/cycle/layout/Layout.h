@@ -11,6 +11,10 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/RectTransform.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -43,5 +47,8 @@ public:
 protected:
     void Start() override;
 };
+
+// Registers Layout for scene descriptions (part of RegisterCyclePeripheryComponents).
+void RegisterLayout(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::SpinBar

@@ -14,6 +14,11 @@
 #include "engine/object/Ref.h"
 #include "stage_v2/data/ICommon.h"
 
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -59,5 +64,11 @@ private:
     engine::Ref<StageSceneData> sData_;
     std::vector<int>* payList_ = nullptr;
 };
+
+// The scene fields every pay rule has, first in each rule's registration.
+template <class P>
+void PayFields(engine::ComponentBuilder<P>& b) {
+    b.Field("additionRule", &P::additionRule).Field("multiList", &P::multiList);
+}
 
 } // namespace Tarvo::StageScene_v2::Play

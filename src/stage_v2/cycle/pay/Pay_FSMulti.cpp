@@ -1,7 +1,9 @@
 #include "stage_v2/cycle/pay/Pay_FSMulti.h"
 
+#include "core/containers/ContainerFields.h"
 #include "core/events/EventBag.h"
 #include "core/util/UtilNumber.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -33,6 +35,10 @@ void Pay_FSMulti::PayFreeSpinMulti() {
     StageSceneData* sd = sData();
     if (!sd || !HasFlag(sd->enumStageState, Lib::EnumStageSceneState::Es_FS)) return;
     sd->SetTotalPay(Lib::UtilNumber::TruncToInt(sd->multiplier * static_cast<float>(sd->TotalPay())));
+}
+
+void RegisterPay_FSMulti(engine::ComponentRegistry& r) {
+    r.Register<Pay_FSMulti>("Pay_FSMulti", [](engine::ComponentBuilder<Pay_FSMulti>& b) { PayFields(b); });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -98,6 +100,20 @@ void Pay_FSMultiPerSpin::Reset() {
     if (engine::Text* t = multiText.get()) t->SetText("x1");
     for (std::size_t i = 0; i < levelLights.size(); ++i)
         if (engine::GameObject* lamp = levelLights[i].get()) lamp->SetActive(i == 0);
+}
+
+void RegisterPay_FSMultiPerSpin(engine::ComponentRegistry& r) {
+    r.Register<Pay_FSMultiPerSpin>("Pay_FSMultiPerSpin", [](engine::ComponentBuilder<Pay_FSMultiPerSpin>& b) {
+        using P = Pay_FSMultiPerSpin;
+        PayFields(b);
+        b.Field("multiplier", &P::multiplier)
+            .Field("levelLights", &P::levelLights)
+            .Field("fsAmountResultText", &P::fsAmountResultText)
+            .Field("fsResultText", &P::fsResultText)
+            .Field("multiText", &P::multiText)
+            .Method("CloseFreeSpin", &P::CloseFreeSpin)
+            .Method("Reset", &P::Reset);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

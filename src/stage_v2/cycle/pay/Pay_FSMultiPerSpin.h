@@ -9,6 +9,10 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/cycle/pay/Pay.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -46,5 +50,8 @@ protected:
 private:
     engine::Ref<Lib::GlobalData> gData_;
 };
+
+// Registers Pay_FSMultiPerSpin for scene descriptions (part of RegisterPayComponents).
+void RegisterPay_FSMultiPerSpin(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
+#include "core/containers/ContainerFields.h"
 #include "core/events/EventBag.h"
 #include "core/util/UtilNumber.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -32,6 +34,10 @@ void Pay_Std::PayFreeSpinMulti() {
     std::vector<int>* list = payList();
     if (!sd || !list || !HasFlag(sd->enumStageState, Lib::EnumStageSceneState::Es_FS)) return;
     for (int& pay : *list) pay = Lib::UtilNumber::TruncToInt(sd->multiplier * static_cast<float>(pay));
+}
+
+void RegisterPay_Std(engine::ComponentRegistry& r) {
+    r.Register<Pay_Std>("Pay_Std", [](engine::ComponentBuilder<Pay_Std>& b) { PayFields(b); });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -3,6 +3,10 @@
 
 #include "stage_v2/cycle/pay/Pay.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class Pay_Std : public Pay {
@@ -18,5 +22,8 @@ public:
 protected:
     void AddSteps() override;
 };
+
+// Registers Pay_Std for scene descriptions (part of RegisterPayComponents).
+void RegisterPay_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

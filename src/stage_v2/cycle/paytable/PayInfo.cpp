@@ -7,8 +7,10 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -183,6 +185,17 @@ engine::Routine PayInfo::ShowPage(float targetY) {
         co_await engine::NextFrame{};
     }
     bMove = false;
+}
+
+void RegisterPayInfo(engine::ComponentRegistry& r) {
+    r.Register<PayInfo>("PayInfo", [](engine::ComponentBuilder<PayInfo>& b) {
+        using P = PayInfo;
+        b.Field("pageMoveSpeed", &P::pageMoveSpeed)
+            .Field("appearAni", &P::appearAni)
+            .Field("pages", &P::pages)
+            .Field("content", &P::content)
+            .Field("contentSprite", &P::contentSprite);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::PayInfo

@@ -15,6 +15,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -70,5 +74,8 @@ private:
     void ShowContent();
     bool closing_ = false;
 };
+
+// Registers PayInfo for scene descriptions (part of RegisterCyclePeripheryComponents).
+void RegisterPayInfo(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::PayInfo

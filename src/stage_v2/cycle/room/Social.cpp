@@ -10,7 +10,9 @@
 #include "core/store/GlobalData.h"
 #include "core/store/IWebHandler.h"
 #include "engine/base/Clock.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -402,6 +404,10 @@ std::string Social::RoomOutJson() const {
 void Social::RoomOut() {
     if (!gData) return;
     if (Lib::IWebHandler* web = gData->webHandler.get()) web->SocialOut(RoomOutJson());
+}
+
+void RegisterSocial(engine::ComponentRegistry& r) {
+    r.Register<Social>("Social", [](engine::ComponentBuilder<Social>& b) { b.Field("socials", &Social::socials); });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

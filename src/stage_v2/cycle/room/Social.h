@@ -24,6 +24,10 @@
 #include "engine/object/Routine.h"
 #include "stage_v2/cycle/room/SocialItem.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -110,5 +114,8 @@ private:
     void Free(int uid);
     void StopRoom();
 };
+
+// Registers Social for scene descriptions (part of RegisterCyclePeripheryComponents).
+void RegisterSocial(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

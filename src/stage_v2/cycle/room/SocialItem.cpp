@@ -6,7 +6,9 @@
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -152,6 +154,16 @@ engine::Routine SocialItem::TextMarQuee() {
         if (!rt) co_return;
         rt->SetAnchoredX(0);
     }
+}
+
+void RegisterSocialItem(engine::ComponentRegistry& r) {
+    r.Register<SocialItem>("SocialItem", [](engine::ComponentBuilder<SocialItem>& b) {
+        using S = SocialItem;
+        b.Field("portlaitObj", &S::portlaitObj)
+            .Field("portlait", &S::portlait)
+            .Field("uName", &S::uName)
+            .Field("coinAni", &S::coinAni);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -18,6 +18,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -73,5 +77,8 @@ private:
     engine::Routine HideCoin();
     void ShowPortrait(const engine::Sprite& sprite, bool shown);
 };
+
+// Registers SocialItem for scene descriptions (part of RegisterCyclePeripheryComponents).
+void RegisterSocialItem(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

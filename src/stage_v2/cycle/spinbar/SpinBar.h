@@ -26,6 +26,10 @@
 #include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/StageEnums.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -197,7 +201,10 @@ private:
 // The boost multiplier of the room class at the hub's bet level; the current one when the table has none.
 [[nodiscard]] float BoostMultiOf(const StageSceneData& s, int roomClass);
 
-// Registers SpinBar with its scene fields.
+// Registers SpinBar for scene descriptions (part of RegisterSpinBarComponents).
+void RegisterSpinBar(engine::ComponentRegistry& r);
+
+// Registers the bar's scene components: SpinBar.
 void RegisterSpinBarComponents();
 
 } // namespace Tarvo::StageScene_v2

@@ -9,6 +9,8 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilMath.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/highlight/Effect.h"
@@ -267,6 +269,18 @@ void EffectReel::LightLast() {
     else if (ScatterCheck) ScatterHighlightOn(m);
     else return;
     SpinFast(m);
+}
+
+void RegisterEffectReel(engine::ComponentRegistry& r) {
+    r.Register<EffectReel>("EffectReel", [](engine::ComponentBuilder<EffectReel>& b) {
+        b.Field("type", &EffectReel::type)
+            .Field("bonusReelType", &EffectReel::bonusReelType)
+            .Field("bonusAppearReal", &EffectReel::bonusAppearReal)
+            .Field("bonusHighlights", &EffectReel::bonusHighlights)
+            .Field("scatterReelType", &EffectReel::scatterReelType)
+            .Field("scatterAppearReal", &EffectReel::scatterAppearReal)
+            .Field("scatterHighlights", &EffectReel::scatterHighlights);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

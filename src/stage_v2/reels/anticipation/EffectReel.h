@@ -18,6 +18,10 @@
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/reels/anticipation/EffectReelRule.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -135,5 +139,8 @@ private:
     void SoundEffectReel(bool play);
     int modeFastSpeed_ = 0;
 };
+
+// Registers EffectReel for scene descriptions (part of RegisterReelComponents).
+void RegisterEffectReel(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -76,5 +77,9 @@ void EffectReel_2Hit::CheckNext(int r) {
 }
 
 void EffectReel_2Hit::CheckExtra(int r) { ExtraCheck(r, false); }
+
+void RegisterEffectReel_2Hit(engine::ComponentRegistry& r) {
+    r.Register<EffectReel_2Hit>("EffectReel_2Hit", {}, "EffectReel");
+}
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -5,6 +5,10 @@
 
 #include "stage_v2/reels/anticipation/EffectReel_Std.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class EffectReel_2Hit : public EffectReel_Std {
@@ -19,5 +23,8 @@ public:
 protected:
     [[nodiscard]] int LongestExtension(int reelID) const override;
 };
+
+// Registers EffectReel_2Hit for scene descriptions (part of RegisterReelComponents).
+void RegisterEffectReel_2Hit(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,6 +1,7 @@
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 
 #include "core/util/UtilMath.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -70,6 +71,10 @@ engine::Routine EffectReel_LockReel::PlayExtraEffect() {
     else if (ScatterCheck) ScatterHighlightOn(m);
     else co_return;
     SpinFast(m);
+}
+
+void RegisterEffectReel_LockReel(engine::ComponentRegistry& r) {
+    r.Register<EffectReel_LockReel>("EffectReel_LockReel", {}, "EffectReel");
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -9,6 +9,10 @@
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelLockAnticipation.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class EffectReel_LockReel : public EffectReel, public IReelLockAnticipation {
@@ -34,5 +38,8 @@ protected:
 private:
     void SetHeld(int reelid, bool held);
 };
+
+// Registers EffectReel_LockReel for scene descriptions (part of RegisterReelComponents).
+void RegisterEffectReel_LockReel(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/errors/ErrorReport.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -216,5 +217,9 @@ void EffectReel_Std::ExtraCheck(int r, bool darkenEarlier) {
 }
 
 void EffectReel_Std::CheckExtra(int r) { ExtraCheck(r, true); }
+
+void RegisterEffectReel_Std(engine::ComponentRegistry& r) {
+    r.Register<EffectReel_Std>("EffectReel_Std", {}, "EffectReel");
+}
 
 } // namespace Tarvo::StageScene_v2::Play

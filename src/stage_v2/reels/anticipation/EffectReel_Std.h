@@ -5,6 +5,10 @@
 
 #include "stage_v2/reels/anticipation/EffectReel.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class EffectReel_Std : public EffectReel {
@@ -32,5 +36,8 @@ protected:
     bool LookAhead(int r, int m);
     void ExtraCheck(int r, bool darkenEarlier);
 };
+
+// Registers EffectReel_Std for scene descriptions (part of RegisterReelComponents).
+void RegisterEffectReel_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

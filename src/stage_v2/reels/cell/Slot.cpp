@@ -6,6 +6,8 @@
 #include "core/errors/ErrorReport.h"
 #include "core/scene/UtilSprite.h"
 #include "core/store/GlobalData.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/tween/Tweens.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -94,6 +96,12 @@ void Slot::ActionStop() {
     if (engine::GameObject* o = currentActive.get()) o->SetActive(false);
     currentActive.Reset();
     if (engine::SpriteRenderer* img = normal.get()) img->SetColor(engine::Color::white());
+}
+
+void RegisterSlot(engine::ComponentRegistry& r) {
+    r.Register<Slot>("Slot", [](engine::ComponentBuilder<Slot>& b) {
+        b.Field("id", &Slot::id).Field("symbolId", &Slot::symbolId).Field("normal", &Slot::normal);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

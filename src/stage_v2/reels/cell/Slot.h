@@ -9,6 +9,10 @@
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -49,5 +53,8 @@ private:
     StageSceneData* sData_ = nullptr;
     Lib::GlobalData* gData_ = nullptr;
 };
+
+// Registers Slot for scene descriptions (part of RegisterReelComponents).
+void RegisterSlot(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

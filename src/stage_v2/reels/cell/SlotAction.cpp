@@ -5,8 +5,10 @@
 #include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -363,6 +365,31 @@ void SlotAction::SetMoney(std::int64_t amount) {
 void SlotAction::ImportSetMoney(std::int64_t amount) {
     SetMoney(amount);
     ShowObjectOf(normalMoneyText.get(), true);
+}
+
+void RegisterSlotAction(engine::ComponentRegistry& r) {
+    r.Register<SlotAction>("SlotAction", [](engine::ComponentBuilder<SlotAction>& b) {
+        using A = SlotAction;
+        b.Field("symbolId", &A::symbolId)
+            .Field("moneySymbol", &A::moneySymbol)
+            .Field("normal", &A::normal)
+            .Field("normalMoneyText", &A::normalMoneyText)
+            .Field("activeMoneyText", &A::activeMoneyText)
+            .Field("active", &A::active)
+            .Field("activeFS", &A::activeFS)
+            .Field("stopActive", &A::stopActive)
+            .Field("frontActive", &A::frontActive)
+            .Field("normalFS", &A::normalFS)
+            .Field("activeAni", &A::activeAni)
+            .Field("activeFSAni", &A::activeFSAni)
+            .Field("changeAni", &A::changeAni)
+            .Field("stopActiveAni", &A::stopActiveAni)
+            .Field("frontActiveAni", &A::frontActiveAni)
+            .Field("moneyAni", &A::moneyAni)
+            .Field("noMask", &A::noMask)
+            .Field("actionInLock", &A::actionInLock)
+            .Field("lockAni", &A::lockAni);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

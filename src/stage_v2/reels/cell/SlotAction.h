@@ -19,6 +19,10 @@
 #include "engine/ui/TextMesh.h"
 #include "stage_v2/data/IRespin.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -104,5 +108,8 @@ private:
     bool gathered_ = false;
     bool hasPanelParent_ = false;
 };
+
+// Registers SlotAction for scene descriptions (part of RegisterReelComponents).
+void RegisterSlotAction(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

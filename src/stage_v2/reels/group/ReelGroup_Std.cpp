@@ -8,10 +8,12 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IPopup.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/SceneManager.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
@@ -543,6 +545,17 @@ void ReelGroup_Std::EvRg_TransparentOn() {
 void ReelGroup_Std::EvRg_TransparentOff() {
     for (const auto& reel : reelArray)
         if (reel) reel->Transparent(false);
+}
+
+void RegisterReelGroup_Std(engine::ComponentRegistry& r) {
+    r.Register<ReelGroup_Std>("ReelGroup_Std", [](engine::ComponentBuilder<ReelGroup_Std>& b) {
+        using G = ReelGroup_Std;
+        b.Field("type", &G::type)
+            .Field("reelArray", &G::reelArray)
+            .Field("effectReel", &G::effectReel)
+            .Field("NSClickArea", &G::NSClickArea)
+            .Field("FSClickArea", &G::FSClickArea);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

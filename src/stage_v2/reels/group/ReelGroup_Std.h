@@ -20,6 +20,10 @@
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -160,5 +164,8 @@ private:
     bool listening_ = false;
     bool lastReelHeld_ = false;
 };
+
+// Registers ReelGroup_Std for scene descriptions (part of RegisterReelComponents).
+void RegisterReelGroup_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

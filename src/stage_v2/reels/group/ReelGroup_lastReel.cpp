@@ -4,7 +4,9 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/reel/Reel.h"
@@ -206,6 +208,18 @@ void ReelGroup_lastReel::EvRg_NormalSpinAfter() {
     Stop();
     afterActions = afterActionsNS;
     SetNext = SetNextNS;
+}
+
+void RegisterReelGroup_lastReel(engine::ComponentRegistry& r) {
+    r.Register<ReelGroup_lastReel>("ReelGroup_lastReel", [](engine::ComponentBuilder<ReelGroup_lastReel>& b) {
+        using G = ReelGroup_lastReel;
+        b.Field("reelArray", &G::reelArray)
+            .Field("NSLastReel", &G::NSLastReel)
+            .Field("FSLastReel", &G::FSLastReel)
+            .Field("effectReel", &G::effectReel)
+            .Field("NSClickArea", &G::NSClickArea)
+            .Field("FSClickArea", &G::FSClickArea);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -9,6 +9,10 @@
 #include "engine/object/Ref.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class ReelGroup_lastReel : public ReelGroup_Std {
@@ -48,5 +52,8 @@ private:
     engine::Routine WinLinePass();
     engine::Routine SetFreeSpinData();
 };
+
+// Registers ReelGroup_lastReel for scene descriptions (part of RegisterReelComponents).
+void RegisterReelGroup_lastReel(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

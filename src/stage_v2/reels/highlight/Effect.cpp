@@ -1,7 +1,9 @@
 #include "stage_v2/reels/highlight/Effect.h"
 
 #include "core/store/GlobalData.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "engine/render/SpriteRenderer.h"
 #include "stage_v2/reels/highlight/EffectKinds.h"
 
@@ -80,6 +82,16 @@ engine::Transform* Effect::trans() {
 
 void Effect::ShowBackPanel(bool show) {
     if (engine::SpriteRenderer* b = backPanel.get()) b->gameObject()->SetActive(show);
+}
+
+void RegisterEffect(engine::ComponentRegistry& r) {
+    r.Register<Effect>("Effect", [](engine::ComponentBuilder<Effect>& b) {
+        b.Field("type", &Effect::type)
+            .Field("particle1", &Effect::particle1)
+            .Field("particle2", &Effect::particle2)
+            .Field("backPanel", &Effect::backPanel)
+            .Field("thisAnimation", &Effect::thisAnimation);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

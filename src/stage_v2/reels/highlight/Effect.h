@@ -11,6 +11,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 enum class EnumEffectType : int { Particle = 0, Particle1 = 1, Panel = 2, Prefab = 3 };
@@ -57,5 +61,8 @@ protected:
 private:
     [[nodiscard]] float ToWorld(float v) const;
 };
+
+// Registers Effect for scene descriptions (part of RegisterReelComponents).
+void RegisterEffect(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -3,9 +3,11 @@
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/presentation/LineControl.h"
@@ -286,6 +288,20 @@ engine::Routine EffectPlay::PulseImage(engine::Ref<engine::SpriteRenderer> image
         if (!scale(1)) co_return;
         co_await engine::NextFrame{};
     }
+}
+
+void RegisterEffectPlay(engine::ComponentRegistry& r) {
+    r.Register<EffectPlay>("EffectPlay", [](engine::ComponentBuilder<EffectPlay>& b) {
+        using E = EffectPlay;
+        b.Field("symbolhighlighttype", &E::symbolhighlighttype)
+            .Field("hitActionType", &E::hitActionType)
+            .Field("hittype", &E::hittype)
+            .Field("hitActionTime", &E::hitActionTime)
+            .Field("hitAnimation", &E::hitAnimation)
+            .Field("hitFastAnimation", &E::hitFastAnimation)
+            .Field("fastSpeed", &E::fastSpeed)
+            .Field("lineControl", &E::lineControl);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

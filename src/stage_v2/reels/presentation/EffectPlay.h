@@ -14,6 +14,10 @@
 #include "engine/ui/Image.h"
 #include "stage_v2/data/StageParts.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -79,5 +83,8 @@ private:
     void EndHitAnimation();
     bool listening_ = false;
 };
+
+// Registers EffectPlay for scene descriptions (part of RegisterWinPresentationComponents).
+void RegisterEffectPlay(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -8,8 +8,10 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/store/GlobalData.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -290,6 +292,33 @@ void LineControl1::Deactivate() {
         r->gameObject()->SetActive(false);
     }
     currentActiveLines.clear();
+}
+
+namespace {
+
+// The fields both payline displays share.
+template <class B>
+void LineFields(B& b) {
+    using L = LineControl;
+    b.Field("normalLineGroup", &L::normalLineGroup)
+        .Field("hitLineGroup", &L::hitLineGroup)
+        .Field("box", &L::box)
+        .Field("colors", &L::colors)
+        .Field("colorTable", &L::colorTable)
+        .Field("lineData", &L::lineData);
+}
+
+} // namespace
+
+void RegisterLineControl(engine::ComponentRegistry& r) {
+    r.Register<LineControl>("LineControl", [](engine::ComponentBuilder<LineControl>& b) { LineFields(b); });
+}
+
+void RegisterLineControl1(engine::ComponentRegistry& r) {
+    r.Register<LineControl1>("LineControl1", [](engine::ComponentBuilder<LineControl1>& b) {
+        LineFields(b);
+        b.Field("lines", &LineControl1::lines).Field("boxLine", &LineControl1::boxLine);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -17,6 +17,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "stage_v2/reels/records/StripData.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -92,5 +96,11 @@ public:
     void Deactivate() override;
     engine::Routine Blink(engine::Ref<engine::LineRenderer> line);
 };
+
+// Registers LineControl for scene descriptions (part of RegisterWinPresentationComponents).
+void RegisterLineControl(engine::ComponentRegistry& r);
+
+// Registers LineControl1 for scene descriptions (part of RegisterWinPresentationComponents).
+void RegisterLineControl1(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

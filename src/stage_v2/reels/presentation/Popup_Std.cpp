@@ -3,7 +3,9 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -70,6 +72,16 @@ engine::Routine Display::ClearAfterNS() {
     if (!self) co_return;
     // A later free-spin text is cleared too: the pending clear is not cancelled.
     if (engine::Text* text = self->display.get()) text->SetText("");
+}
+
+void RegisterPopup_Std(engine::ComponentRegistry& r) {
+    r.Register<Popup_Std>("Popup_Std", [](engine::ComponentBuilder<Popup_Std>&) {});
+}
+
+void RegisterDisplay(engine::ComponentRegistry& r) {
+    r.Register<Display>("Display", [](engine::ComponentBuilder<Display>& b) {
+        b.Field("nsObject", &Display::nsObject).Field("display", &Display::display);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

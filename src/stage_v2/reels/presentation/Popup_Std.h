@@ -10,6 +10,10 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/data/ICommon.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -52,5 +56,11 @@ protected:
 private:
     engine::Routine ClearAfterNS();
 };
+
+// Registers Popup_Std for scene descriptions (part of RegisterWinPresentationComponents).
+void RegisterPopup_Std(engine::ComponentRegistry& r);
+
+// Registers Display for scene descriptions (part of RegisterWinPresentationComponents).
+void RegisterDisplay(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

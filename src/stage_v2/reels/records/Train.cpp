@@ -1,8 +1,10 @@
 #include "stage_v2/reels/records/Train.h"
 
 #include "core/text/UtilString.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/RenderFields.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -34,6 +36,14 @@ void Train::SetMoney(int value) {
         text->SetText(Lib::UtilString::MoneyFormat(value));
         text->gameObject()->SetActive(true);
     }
+}
+
+void RegisterTrain(engine::ComponentRegistry& r) {
+    r.Register<Train>("Train", [](engine::ComponentBuilder<Train>& b) {
+        b.Field("trainID", &Train::trainID)
+            .Field("mainBody", &Train::mainBody)
+            .Field("trainMoneyText", &Train::trainMoneyText);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

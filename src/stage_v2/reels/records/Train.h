@@ -10,6 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class Train : public engine::Component {
@@ -39,5 +43,8 @@ class TrainArray2D : public Lib::Array2D<engine::Ref<Train>> {
 public:
     TrainArray2D() = default;
 };
+
+// Registers Train for scene descriptions (part of RegisterReelComponents).
+void RegisterTrain(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

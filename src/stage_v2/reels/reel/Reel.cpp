@@ -8,8 +8,10 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
@@ -382,5 +384,26 @@ engine::Transform* Reel::MakeSlot(int symbolID, int order, bool empty) {
 engine::Transform* Reel::InitSlot(int symbolID, int order) { return MakeSlot(symbolID, order, false); }
 
 engine::Transform* Reel::InitSlotEmpty(int symbolID, int order) { return MakeSlot(symbolID, order, true); }
+
+void RegisterReel(engine::ComponentRegistry& r) {
+    r.Register<Reel>("Reel", [](engine::ComponentBuilder<Reel>& b) {
+        b.Field("circularArray", &Reel::circularArray)
+            .Field("effectReel", &Reel::effectReel)
+            .Field("parent", &Reel::parent)
+            .Field("highlights", &Reel::highlights)
+            .Field("activeSlotParent", &Reel::activeSlotParent)
+            .Field("mask", &Reel::mask)
+            .Field("noMaskSlotActions", &Reel::noMaskSlotActions)
+            .Field("initView", &Reel::initView)
+            .Field("reelId", &Reel::reelId)
+            .Field("slotWidth", &Reel::slotWidth)
+            .Field("slotHeight", &Reel::slotHeight)
+            .Field("highlightType", &Reel::highlightType)
+            .Field("initSpeed", &Reel::initSpeed)
+            .Field("fastAutoSpeed", &Reel::fastAutoSpeed)
+            .Field("rebound", &Reel::rebound)
+            .Field("reboundSpeed", &Reel::reboundSpeed);
+    });
+}
 
 } // namespace Tarvo::StageScene_v2::Play

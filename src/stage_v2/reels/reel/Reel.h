@@ -25,6 +25,10 @@
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/reels/reel/CircularArray.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -184,5 +188,8 @@ private:
     int LockRows(std::vector<int>& fixedarray, bool always, bool writeResult);
     engine::Transform* MakeSlot(int symbolID, int order, bool empty);
 };
+
+// Registers Reel for scene descriptions (part of RegisterReelComponents).
+void RegisterReel(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelLockAnticipation.h"
@@ -148,6 +150,12 @@ void Reel_OneSlot::StopSlotAction() {
     for (const auto& cell : circularArray.slots)
         if (cell && cell->normal) cell->normal->gameObject()->SetActive(true);
     resultSlots.clear();
+}
+
+void RegisterReel_OneSlot(engine::ComponentRegistry& r) {
+    r.Register<Reel_OneSlot>(
+        "Reel_OneSlot", [](engine::ComponentBuilder<Reel_OneSlot>& b) { b.Field("isExtra", &Reel_OneSlot::isExtra); },
+        "Reel");
 }
 
 } // namespace Tarvo::StageScene_v2::Play

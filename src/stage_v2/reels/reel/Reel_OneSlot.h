@@ -8,6 +8,10 @@
 #include "stage_v2/data/IRespin.h"
 #include "stage_v2/reels/reel/Reel.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class IReelLockAnticipation;
@@ -39,5 +43,8 @@ private:
     [[nodiscard]] IReelLockAnticipation* LockAnticipation() const;
     int LockWith(std::vector<int>& fixedarray, const std::vector<int>& locksymbol);
 };
+
+// Registers Reel_OneSlot for scene descriptions (part of RegisterReelComponents).
+void RegisterReel_OneSlot(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

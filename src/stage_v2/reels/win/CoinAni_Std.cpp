@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/base/UtilEnum.h"
+#include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/text/UtilString.h"
@@ -16,6 +17,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
@@ -478,6 +480,45 @@ engine::Routine CoinAni_Std::GetCoinCor(std::int64_t amount, float startX, float
         if (Lib::GlobalData* gd = gData_.get()) gd->evTop_CoinChange = static_cast<float>(amount);
         EventBag::Invoke(EnumEvent::EvTop_CoinChange);
     }
+}
+
+void RegisterCoinAni_Std(engine::ComponentRegistry& r) {
+    r.Register<CoinAni_Std>("CoinAni_Std", [](engine::ComponentBuilder<CoinAni_Std>& b) {
+        using C = CoinAni_Std;
+        b.Field("noBigWin", &C::noBigWin)
+            .Field("coinDrop", &C::coinDrop)
+            .Field("centerPositionX", &C::centerPositionX)
+            .Field("coinStartPositionY", &C::coinStartPositionY)
+            .Field("coinEndPositionY", &C::coinEndPositionY)
+            .Field("coinInterval", &C::coinInterval)
+            .Field("coinWaitTimeMax", &C::coinWaitTimeMax)
+            .Field("moneyChangeTime", &C::moneyChangeTime)
+            .Field("normalMoneyText", &C::normalMoneyText)
+            .Field("coins", &C::coins)
+            .Field("getCoinAction", &C::getCoinAction)
+            .Field("bigwinAnimator", &C::bigwinAnimator)
+            .Field("resetParticles", &C::resetParticles)
+            .Field("coinParticle", &C::coinParticle)
+            .Field("bigwinCoinParticleRate", &C::bigwinCoinParticleRate)
+            .Field("bigwinCoinParticleSpeed", &C::bigwinCoinParticleSpeed)
+            .Field("bigwinCoinParticleAngle", &C::bigwinCoinParticleAngle)
+            .Field("megawinCoinParticleRate", &C::megawinCoinParticleRate)
+            .Field("megawinCoinParticleSpeed", &C::megawinCoinParticleSpeed)
+            .Field("megawinCoinParticleAngle", &C::megawinCoinParticleAngle)
+            .Field("ultrawinCoinParticleRate", &C::ultrawinCoinParticleRate)
+            .Field("ultrawinCoinParticleSpeed", &C::ultrawinCoinParticleSpeed)
+            .Field("ultrawinCoinParticleAngle", &C::ultrawinCoinParticleAngle)
+            .Field("bigwinChangeTime", &C::bigwinChangeTime)
+            .Field("megawinChangeTime", &C::megawinChangeTime)
+            .Field("ultrawinChangeTime", &C::ultrawinChangeTime)
+            .Field("bigwinMoneyText", &C::bigwinMoneyText)
+            .Field("moneyBack", &C::moneyBack)
+            .Field("moneyBackBase", &C::moneyBackBase)
+            .Field("closeButton", &C::closeButton)
+            .Field("shareToggle", &C::shareToggle)
+            .Field("shareMentText", &C::shareMentText)
+            .Field("togglekeystr", &C::togglekeystr);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

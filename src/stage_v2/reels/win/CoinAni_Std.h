@@ -31,6 +31,10 @@
 #include "stage_v2/data/StageEnums.h"
 #include "stage_v2/data/StageSceneData.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2::Play {
 
 class CoinAni_Std : public engine::Component, public ICommon {
@@ -175,5 +179,8 @@ private:
     std::uint32_t moneyGen_ = 0;
     std::optional<engine::RoutineHandle> currentWinCor_, closeCor_, closeUltraWin_;
 };
+
+// Registers CoinAni_Std for scene descriptions (part of RegisterWinComponents).
+void RegisterCoinAni_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

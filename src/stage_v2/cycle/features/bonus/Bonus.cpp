@@ -3,11 +3,13 @@
 #include <cstddef>
 
 #include "core/base/FlagWord.h"
+#include "core/containers/ContainerFields.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/hit/Hit.h"
@@ -115,5 +117,9 @@ engine::Routine Bonus::BonusActionNormalAfter() {
 }
 
 engine::Routine Bonus::BonusActionNone() { co_return; }
+
+void RegisterBonus(engine::ComponentRegistry& r) {
+    r.Register<Bonus>("Bonus", [](engine::ComponentBuilder<Bonus>& b) { b.Field("bonusRoot", &Bonus::bonusRoot); });
+}
 
 } // namespace Tarvo::StageScene_v2::Play

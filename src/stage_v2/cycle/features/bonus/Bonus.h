@@ -14,6 +14,10 @@
 #include "engine/object/Routine.h"
 #include "stage_v2/data/StageParts.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -60,5 +64,8 @@ private:
 
     StageSceneData* sData = nullptr;
 };
+
+// Registers Bonus for scene descriptions (part of RegisterFeatureComponents).
+void RegisterBonus(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

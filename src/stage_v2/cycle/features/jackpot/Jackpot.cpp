@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/base/FlagWord.h"
+#include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
@@ -15,6 +16,7 @@
 #include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -349,6 +351,14 @@ void Jackpot::ClosePopup() {
     if (engine::Text* t = resultText.get())
         if (engine::GameObject* parent = t->gameObject()->parent()) parent->SetActive(false);
     EventBag::Trigger(EnumEvent::EvJpNg_PlayJackpotEn);
+}
+
+void RegisterJackpot(engine::ComponentRegistry& r) {
+    r.Register<Jackpot>("Jackpot", [](engine::ComponentBuilder<Jackpot>& b) {
+        b.Field("jackpotData", &Jackpot::jackpotData)
+            .Field("jackpotPopup", &Jackpot::jackpotPopup)
+            .Field("resultText", &Jackpot::resultText);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

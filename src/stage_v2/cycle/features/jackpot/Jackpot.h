@@ -32,6 +32,10 @@
 #include "stage_v2/data/StageSeams.h"
 #include "stage_v2/generation/gen/GenRandom.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 class IHit;
@@ -181,5 +185,8 @@ private:
     Lib::GlobalData* gData = nullptr;
     StageSceneData* sData = nullptr;
 };
+
+// Registers Jackpot for scene descriptions (part of RegisterFeatureComponents).
+void RegisterJackpot(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

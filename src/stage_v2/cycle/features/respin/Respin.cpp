@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/base/FlagWord.h"
+#include "core/containers/ContainerFields.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
@@ -12,6 +13,7 @@
 #include "core/text/UtilString.h"
 #include "core/util/UtilArray.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -244,6 +246,19 @@ void Respin::CloseFreeSpin() {
     gd->actID = Lib::kActFreeSpinTotal;
     EventBag::Invoke(EnumEvent::EvNet_Send);
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
+}
+
+void RegisterRespin(engine::ComponentRegistry& r) {
+    r.Register<Respin>("Respin", [](engine::ComponentBuilder<Respin>& b) {
+        b.Field("type", &Respin::type)
+            .Field("respinSymbolId", &Respin::respinSymbolId)
+            .Field("symbolActionTime", &Respin::symbolActionTime)
+            .Field("checkSlot", &Respin::checkSlot)
+            .Field("respinAnimation", &Respin::respinAnimation)
+            .Field("freeSpinCount", &Respin::freeSpinCount)
+            .Field("respinCountText", &Respin::respinCountText)
+            .Field("fsResultText", &Respin::fsResultText);
+    });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

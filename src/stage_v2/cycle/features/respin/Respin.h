@@ -19,6 +19,10 @@
 #include "stage_v2/data/IRespin.h"
 #include "stage_v2/data/StageEnums.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -87,5 +91,8 @@ private:
 
     StageSceneData* sData = nullptr;
 };
+
+// Registers Respin for scene descriptions (part of RegisterFeatureComponents).
+void RegisterRespin(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play

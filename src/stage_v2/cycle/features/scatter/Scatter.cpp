@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "core/base/FlagWord.h"
+#include "core/containers/ContainerFields.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilNumber.h"
+#include "engine/object/ComponentRegistry.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/hit/Hit.h"
@@ -310,5 +312,11 @@ engine::Routine Scatter::ScatterActionSelectAfter() {
 }
 
 engine::Routine Scatter::ScatterActionNone() { co_return; }
+
+void RegisterScatter(engine::ComponentRegistry& r) {
+    r.Register<Scatter>("Scatter", [](engine::ComponentBuilder<Scatter>& b) {
+        b.Field("multiplier", &Scatter::multiplier).Field("retrigger", &Scatter::retrigger);
+    });
+}
 
 } // namespace Tarvo::StageScene_v2::Play

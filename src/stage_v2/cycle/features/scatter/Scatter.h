@@ -13,6 +13,10 @@
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/StageParts.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -87,5 +91,8 @@ private:
     StageSceneData* sData = nullptr;
     engine::WaitForSeconds waitHalf{0.5f};
 };
+
+// Registers Scatter for scene descriptions (part of RegisterFeatureComponents).
+void RegisterScatter(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play
