@@ -196,11 +196,15 @@ bool NetworkHandler::Open(const std::string& uri) {
     callbacks.onBinary = [this](const std::vector<std::uint8_t>& d) { OnBinary(d); };
     callbacks.onError = [this](const std::string& e) { OnError(e); };
     callbacks.onClose = [this](int code, const std::string& reason) { OnClose(code, reason); };
+    std::unique_ptr<IWebSocket> replaced;
     try {
         std::unique_ptr<IWebSocket> made = socketFactory(uri, std::move(callbacks));
         if (!made) return false;
         made->Connect();
-        socket = std::move(made);
+        // The workers send through the connection: it is swapped under the lock, and the old one (still
+        // open, as the game leaves it) goes outside it.
+        std::lock_guard lock(socketLock_);
+        replaced = std::exchange(socket, std::move(made));
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("socket open failed: ") + e.what());
         return false;
@@ -245,6 +249,7 @@ void NetworkHandler::ForgetOldTexts() {
 }
 
 void NetworkHandler::Send(int actid, const std::string& msg) {
+    std::lock_guard socketLock(socketLock_);
     if (!socket || !socket->IsOpen()) {
         if (actid != kSockActRoomState && actid != kSockActNotices) EventBag::Trigger(EnumEvent::EvPop_ErrorStop);
         return;

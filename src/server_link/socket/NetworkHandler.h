@@ -207,6 +207,7 @@ private:
     bool ApplyRoomReply(int act, const Json& data);
 
     mutable std::mutex lock_;
+    std::mutex socketLock_; // held while a send uses the connection
     std::mutex workerLock_;
     std::vector<Worker> workers_;
     std::mutex pauseLock_;

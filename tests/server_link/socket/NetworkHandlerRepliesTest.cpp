@@ -585,5 +585,29 @@ TEST_F(SocketReplies, ThePlayerDataIsReadOnlyForAFacebookPlayer) {
     EXPECT_EQ(gd().usr.uInfo.coin, 1000);
 }
 
+TEST_F(SocketReplies, TheSpareReadersTakeOnlyWhatTheyName) {
+    client->GetCoin({{"uCoin", 0}});
+    EXPECT_EQ(gd().usr.uInfo.coin, 1000);
+    client->GetCoin({{"uCoin", 1200}});
+    EXPECT_EQ(gd().usr.uInfo.coin, 1200);
+    client->GetTopCoin({{"uCoin", 1500}});
+    EXPECT_FLOAT_EQ(gd().evTop_CoinChange, 300);
+    EXPECT_EQ(gd().usr.uInfo.coin, 1500);
+    client->GetExp({{"uExp", 0}});
+    EXPECT_EQ(gd().usr.uInfo.exp, 300);
+    client->GetExp({{"uExp", 340}});
+    EXPECT_EQ(gd().evTop_ExpChange, 40);
+    client->GetChip({{"uChipCnt", 0}});
+    client->GetChip({{"uChipCnt", 3}});
+    EXPECT_EQ(gd().usr.uExt.chip, 23) << "the chips grow by the count";
+    client->GetBoost({{"uBoost", 2}});
+    EXPECT_FLOAT_EQ(gd().evTop_BoostChange, 2);
+    e.RunFrames(1);
+    EXPECT_EQ(Heard(EnumEvent::EvTop_CoinChange), 1);
+    EXPECT_EQ(Heard(EnumEvent::EvTop_ExpChange), 1);
+    EXPECT_EQ(Heard(EnumEvent::EvTop_ChipChange), 1);
+    EXPECT_EQ(Heard(EnumEvent::EvTop_BoostChange), 1);
+}
+
 } // namespace
 } // namespace Tarvo::Lib::testing
