@@ -385,5 +385,45 @@ TEST_F(SocketTransport, TheClientGoingEndsItsWorkersCleanly) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "no wait for a pause to run out";
 }
 
+TEST_F(SocketTransport, ASecondTimeOutBeforeAGiveUpGivesUpOnItsOwnAct) {
+    OpenSocket();
+    auto* wait = engine::GameObject::Create("wait");
+    gd().waitImage = engine::Ref<engine::GameObject>(wait);
+    gd().actID = kSockActName;
+    client->EvNet_Send();
+    At(6.1);
+    client->CheckMSGTimeStep();
+    ASSERT_TRUE(e.RunUntil([&] { return socket->sent.size() == 2; }, 400)) << "the first time-out is resent";
+    EXPECT_EQ(client->failCount, 1);
+    EXPECT_EQ(client->lastFailAct, kSockActName);
+
+    // The resent message goes unanswered as well, and another act times out with it.
+    gd().actID = kSockActSpinBatch;
+    {
+        std::lock_guard lock(client->Lock());
+        client->sendedMSG.emplace_back(kSockActSpinBatch, now.load());
+    }
+    wait->SetActive(true);
+    At(20);
+    client->CheckMSGTimeStep();
+    EXPECT_EQ(TimedOut(), 2u);
+    // One per second: the resent act gives up first, then the next one starts counting afresh.
+    ASSERT_TRUE(e.RunUntil([&] { return TimedOut() == 1; }, 200));
+    e.RunFrames(2);
+    EXPECT_EQ(client->failCount, 0) << "given up on the resent act";
+    ASSERT_TRUE(e.RunUntil([&] { return TimedOut() == 0; }, 200));
+    EXPECT_EQ(client->failCount, 1) << "the spin batch's time-out is a first one again";
+    EXPECT_EQ(client->lastFailAct, kSockActSpinBatch);
+    EXPECT_EQ(socket->sent.size(), 2u) << "nothing sent on the give-up";
+}
+
+TEST_F(SocketTransport, AReplyDoesNotClearTheTimeOutCount) {
+    OpenQuiet();
+    client->failCount = 1;
+    client->Send(kSockActName, "{}");
+    client->HandleMessage(Reply(kSockActName, Json::object()));
+    EXPECT_EQ(client->failCount, 1);
+}
+
 } // namespace
 } // namespace Tarvo::Lib::testing
