@@ -162,7 +162,7 @@ void NetworkHandler::JoinWorkers(bool all) {
 }
 
 int NetworkHandler::WorkerCount() const {
-    std::lock_guard lock(const_cast<std::mutex&>(workerLock_));
+    std::lock_guard lock(workerLock_);
     int n = 0;
     for (const Worker& w : workers_) n += w.done->load() ? 0 : 1;
     return n;

@@ -208,7 +208,7 @@ private:
 
     mutable std::mutex lock_;
     std::mutex socketLock_; // held while a send uses the connection
-    std::mutex workerLock_;
+    mutable std::mutex workerLock_;
     std::vector<Worker> workers_;
     std::mutex pauseLock_;
     std::condition_variable pauseCv_;
