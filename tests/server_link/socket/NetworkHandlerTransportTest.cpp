@@ -16,6 +16,7 @@ protected:
     SocketTransport() {
         client->utcTicks = [this] { return now.load(); };
     }
+    ~SocketTransport() override { EndClient(); } // its clock reads this fixture's time
     // An open connection without its workers: the time check is stepped by hand.
     void OpenQuiet() {
         ASSERT_TRUE(client->Open("wss://socket.test/game"));
@@ -423,6 +424,23 @@ TEST_F(SocketTransport, AReplyDoesNotClearTheTimeOutCount) {
     client->Send(kSockActName, "{}");
     client->HandleMessage(Reply(kSockActName, Json::object()));
     EXPECT_EQ(client->failCount, 1);
+}
+
+TEST(SocketPool, GrowsWhenEmptyAndTakesObjectsBackEmptied) {
+    NetworkHandler::JObjectPool pool(2);
+    std::unique_ptr<Json> a = pool.ObjectSpawn();
+    std::unique_ptr<Json> b = pool.ObjectSpawn();
+    std::unique_ptr<Json> c = pool.ObjectSpawn(); // made anew
+    EXPECT_EQ(pool.Size(), 0u);
+    (*a)["x"] = 1;
+    Json* reused = a.get();
+    pool.ObjectDespawn(std::move(a));
+    pool.ObjectDespawn(std::move(b));
+    pool.ObjectDespawn(std::move(c));
+    EXPECT_EQ(pool.Size(), 3u);
+    std::unique_ptr<Json> again = pool.ObjectSpawn();
+    EXPECT_EQ(again.get(), reused) << "the oldest returned comes out first";
+    EXPECT_EQ(*again, Json::object());
 }
 
 } // namespace

@@ -93,13 +93,22 @@ protected:
         reports = std::make_shared<ReportRecorder>();
         InstallErrorChannel(reports);
         client = engine::GameObject::Create("net")->AddComponent<NetworkHandler>();
+        clientRef = engine::Ref<NetworkHandler>(client);
         client->socketFactory = [this](const std::string& uri, IWebSocket::Callbacks cb) {
             uris.push_back(uri);
             return std::make_unique<FakeWebSocket>(socket, std::move(cb));
         };
         gd().usr.uInfo.uid = 77;
     }
-    ~SocketFixture() override { RemoveErrorChannel(reports.get()); }
+    ~SocketFixture() override {
+        EndClient();
+        RemoveErrorChannel(reports.get());
+    }
+
+    // The client goes now, its workers with it, before the fixture's members it was given.
+    void EndClient() {
+        if (NetworkHandler* c = clientRef.get()) e.DestroyImmediate(c->gameObject());
+    }
 
     // Opens the double and has it report the connection open.
     void OpenSocket() {
@@ -138,6 +147,7 @@ protected:
     std::shared_ptr<FakeWebSocket::State> socket = std::make_shared<FakeWebSocket::State>();
     std::shared_ptr<ReportRecorder> reports;
     NetworkHandler* client = nullptr;
+    engine::Ref<NetworkHandler> clientRef;
     std::vector<std::string> uris;
     std::vector<EnumEvent> heard;
 };
