@@ -88,13 +88,17 @@ std::vector<UsrVal> RoomPlayers(const Json& data) {
     return Record<std::vector<UsrVal>>(Member(Member(data, "room"), "uReport"), "room.uReport");
 }
 
-void Notices(GlobalData& gd, const Json& list, EnumNoticeType type) {
+// Appends the notices, each of the reply's kind; returns them as read.
+std::vector<WinData> Notices(GlobalData& gd, const Json& list, EnumNoticeType type) {
     if (!list.is_array()) throw ReplyStop("notices: expected an array");
+    std::vector<WinData> read;
     for (const Json& one : list) {
         WinData notice = Record<WinData>(one, "notice");
         notice.type = type;
         gd.noticeData.push_back(notice);
+        read.push_back(notice);
     }
+    return read;
 }
 
 } // namespace
@@ -151,12 +155,10 @@ bool NetworkHandler::ApplyRoomReply(int act, const Json& data) {
 
     // --- Notices ---
     case kSockActNotices: {
-        if (Has(data, "jp")) Notices(gd, data["jp"], EnumNoticeType::Jackpot);
+        if (Has(data, "jp")) (void)Notices(gd, data["jp"], EnumNoticeType::Jackpot);
         if (Has(data, "jpTime")) {
-            const Json& list = data["jpTime"];
-            Notices(gd, list, EnumNoticeType::JackpotTime);
-            for (const Json& one : list) {
-                const int sNo = Int(one, "sNo");
+            for (const WinData& notice : Notices(gd, data["jpTime"], EnumNoticeType::JackpotTime)) {
+                const int sNo = notice.sNo;
                 auto it = gd.stageInfo.find(sNo);
                 if (it == gd.stageInfo.end() || it->second.state == 5) continue;
                 it->second.state = 5;
@@ -164,7 +166,7 @@ bool NetworkHandler::ApplyRoomReply(int act, const Json& data) {
                 EventBag::Invoke(EnumEvent::EvLobby_StageIconUpdate);
             }
         }
-        if (Has(data, "ultraWin")) Notices(gd, data["ultraWin"], EnumNoticeType::UltraWin);
+        if (Has(data, "ultraWin")) (void)Notices(gd, data["ultraWin"], EnumNoticeType::UltraWin);
         if (Has(data, "stageLock")) {
             const Json& locks = data["stageLock"];
             if (!locks.is_array()) throw ReplyStop("stageLock: expected an array");
