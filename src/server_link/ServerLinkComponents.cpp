@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "server_link/errors/ErrorHandlerCor.h"
+#include "server_link/socket/SocketComponents.h"
 #include "server_link/web/WWWHandler.h"
 
 namespace Tarvo::Lib {
@@ -10,6 +11,7 @@ void RegisterServerLinkComponents() {
     auto& r = engine::ComponentRegistry::Global();
     RegisterErrorHandlerCor(r);
     RegisterWWWHandler(r);
+    RegisterSocketComponents(r);
 }
 
 } // namespace Tarvo::Lib
