@@ -7,6 +7,7 @@
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "platform/net/HttpClient.h"
+#include "server_link/analytics/GameLog.h"
 #include "server_link/web/Crypt.h"
 
 namespace Tarvo::Lib {
@@ -88,7 +89,10 @@ GlobalData* WWWHandler::Gd() const {
 
 void WWWHandler::Awake() {
     GlobalData* gd = GlobalData::Instance();
-    if (gd) gData = engine::Ref<GlobalData>(gd);
+    if (gd) {
+        gData = engine::Ref<GlobalData>(gd);
+        GameLog::Install(*gd); // the store's economy lines go out through the server link
+    }
     EventBag::AddListening(EnumEvent::EvNet_StageInfo, this, &WWWHandler::LoadStage);
     EventBag::AddListening(EnumEvent::EvNet_FBLogin, this, &WWWHandler::FBLogin);
     EventBag::AddListening(EnumEvent::EvNet_Usr, this, &WWWHandler::EvNet_Usr);
