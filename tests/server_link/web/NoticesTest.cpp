@@ -173,6 +173,18 @@ TEST_F(Notices, ThePollGoesOutAtOnceThenEveryPeriodUntilStopped) {
     EXPECT_EQ(Count("noti.php"), 2u);
 }
 
+TEST_F(Notices, RefusedPollsStopThePeriodicPollAndAskToQuit) {
+    gd().noti.notiCallTi = 1;
+    Answer("noti.php", Json{{"result", false}, {"act", 9}});
+    EventBag::Invoke(EnumEvent::EvNet_Period);
+    Finish("noti.php", 2); // the refusal is tried once more, then given up
+    EXPECT_FALSE(handler->periodicCor.IsRunning());
+    EXPECT_EQ(Raised(EnumEvent::EvPop_ErrorQuit), 1);
+    e.RunFor(3);
+    Settle(40);
+    EXPECT_EQ(Count("noti.php"), 2u);
+}
+
 TEST_F(Notices, APollReplyAppliesItsNotices) {
     Answer("noti.php", Json{{"result", true}, {"data", Json{{"noti", Json{{"jp", Json::array({Win(1, 9)})}}}}}});
     handler->SendNoti();

@@ -98,11 +98,12 @@ TEST_F(PushPortrait, APictureThatCannotBeTakenLeavesTheDefaultAndRaisesNothing) 
         const char* name;
         std::string body;
         int status;
+        const char* why; // what the log says of a refused picture
     } rows[] = {
-        {"missing", "no", 404},
-        {"not a picture", "<html></html>", 200},
-        {"too wide", Png(WWWHandler::kPortraitMaxSide + 1, 1), 200},
-        {"too many bytes", Png(1, 1) + std::string(WWWHandler::kPortraitMaxBytes, '\0'), 200},
+        {"missing", "no", 404, nullptr},
+        {"not a picture", "<html></html>", 200, "portrait not taken"},
+        {"too wide", Png(WWWHandler::kPortraitMaxSide + 1, 1), 200, "1025x1 is larger than 1024x1024"},
+        {"too many bytes", Png(1, 1) + std::string(WWWHandler::kPortraitMaxBytes, '\0'), 200, "portrait not taken"},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -116,6 +117,8 @@ TEST_F(PushPortrait, APictureThatCannotBeTakenLeavesTheDefaultAndRaisesNothing) 
         Settle(30);
         EXPECT_EQ(gd().fbPortrait.name, "default");
         EXPECT_EQ(gd().userPortrait.name, "chosen");
+        if (r.why) EXPECT_TRUE(log_.Contains(engine::LogType::Warning, r.why));
+        log_.Clear();
     }
     EXPECT_EQ(Raised(EnumEvent::EvNet_LoginComplete), 0);
 }
