@@ -1,6 +1,8 @@
 #include "web_server/WebServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -99,9 +101,12 @@ engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions opt
     if (!https.is_valid()) return engine::Error{"web server: TLS set-up failed"};
     https.new_task_queue = [] { return new Workers(kMaxWorkers); };
     // Ours alone: the library's default would share the port with a second server started on it.
+    // No Nagle either: a reply goes out in two writes, and the second would wait for the client's
+    // delayed acknowledgement of the first (accepted sockets take the option from the listener).
     https.set_socket_options([](socket_t fd) {
         const int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     });
     https.set_payload_max_length(GameService::kMaxBodyBytes);
     https.set_keep_alive_timeout(2);
