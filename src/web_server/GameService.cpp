@@ -282,8 +282,8 @@ WebAnswer GameService::FbLogin(FormReader& form) {
     return {200, RefusalJson(Refusal::NotHere, options_.serverId)};
 }
 
-// missionDow.php (GET, plain JSON): {"uid", "act", "data": {"dow"}}: the weekday missions of the game
-// data ("dailyMission", keyed by weekday), or none.
+// missionDow.php (GET, plain JSON): {"uid", "act", "data": {"dow"}}: the missions of that weekday from the
+// game data ("mission", one entry a weekday from Sunday), or none.
 WebAnswer GameService::MissionDow(FormReader& form) {
     const auto plainRefusal = [&] {
         return WebAnswer{200, RefusalJson(form.refusal().value_or(Refusal::MissingField), options_.serverId)};
@@ -296,9 +296,12 @@ WebAnswer GameService::MissionDow(FormReader& form) {
     if (!form.ok()) return plainRefusal();
     Json mission = Json::object();
     const Json doc = FormReader::Parse(GameDataText());
-    if (auto daily = doc.find("dailyMission"); daily != doc.end() && daily->is_object())
-        if (auto day = daily->find(std::to_string(*dow)); day != daily->end() && day->is_object()) mission = *day;
-    const std::string dataText = ObjectText().Raw("mission", mission.dump()).str();
+    if (auto week = doc.find("mission"); week != doc.end() && week->is_array()) {
+        const auto day = static_cast<std::size_t>(*dow);
+        if (day < week->size() && (*week)[day].is_object()) mission = (*week)[day];
+    }
+    const std::string dataText =
+        ObjectText().Raw("mission", mission.dump(-1, ' ', false, Json::error_handler_t::replace)).str();
     return {200, SuccessJson(dataText, options_.serverId)};
 }
 

@@ -26,6 +26,8 @@ constexpr std::int64_t kMaxJackpotAmount = 1'000'000'000'000'000;
 std::optional<Json> StageInfo(const std::string& dataDir, int sno) {
     for (const char* engine : {"stage_v2", "stage_v1"}) {
         const fs::path path = fs::path(dataDir) / engine / std::to_string(sno) / "info.json";
+        std::error_code ec;
+        if (fs::file_size(path, ec) > GameService::kMaxBodyBytes || ec) continue;
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         std::ostringstream text;

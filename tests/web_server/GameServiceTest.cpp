@@ -1,12 +1,14 @@
 #include "web_server/GameService.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "ServiceFixture.h"
+#include "engine/base/Log.h"
 
 namespace webserver::test {
 namespace {
@@ -420,6 +422,98 @@ TEST_F(GameServiceTest, DeepJsonIsRefusedWithoutReadingIt) {
                   "usr",
                   {{"code", Code(md5)}, {"uid", std::to_string(uid)}, {"uniq", "1"}, {"json", nested}, {"md5", md5}}))),
               1);
+}
+
+} // namespace
+} // namespace webserver::test
+
+namespace webserver::test {
+namespace {
+
+// A data folder of its own: a game data document with a week of missions and bundles of every kind.
+class OwnDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(scratch_.path / "data");
+        Json week = Json::array();
+        for (int d = 0; d < 7; ++d)
+            week.push_back(
+                {{"info", {{"dow", d}, {"coinReward", 100 * d}}}, {"val", Json::array({{{"sNo", 100 + d}}})}});
+        const Json doc = {{"mission", week},
+                          {"bundle",
+                           {{"lobby", {{"ver", 2}, {"url", "lobby_2.zip"}}},
+                            {"ad", {{"ver", 1}, {"url", "https://cdn.example/ad.zip"}}},
+                            {"lobbyIcon", {{"ver", 1}, {"url", "icons.zip"}}},
+                            {"stage", Json::array({{{"sNo", 200}, {"url", "stage_200.zip"}}, {{"sNo", 300}}})}}}};
+        std::ofstream(scratch_.path / "data" / "game_data.json") << doc.dump();
+        ServiceOptions o;
+        o.dataDir = (scratch_.path / "data").string();
+        o.databasePath = (scratch_.path / "records.db").string();
+        auto opened = GameService::Open(o);
+        ASSERT_TRUE(opened) << opened.error();
+        service_ = std::move(*opened);
+        service_->SetPublicBase("https://127.0.0.1:7/");
+    }
+    testsupport::ScratchDir scratch_{"websrv"};
+    std::unique_ptr<GameService> service_;
+};
+
+TEST_F(OwnDataTest, MissionsOfTheAskedWeekday) {
+    for (int dow : {0, 3, 6}) {
+        const auto a = service_->Answer({"GET",
+                                         "/tarvo/release/missionDow.php",
+                                         {{"json", Json{{"uid", 1}, {"act", 21}, {"data", {{"dow", dow}}}}.dump()}}});
+        const Json m = Json::parse(a.body);
+        EXPECT_EQ(m["data"]["mission"]["info"]["dow"], dow);
+        EXPECT_EQ(m["data"]["mission"]["val"][0]["sNo"], 100 + dow);
+    }
+}
+
+TEST_F(OwnDataTest, BundleNamesBecomeThisServersAddressesOthersStay) {
+    const auto a = service_->Answer(
+        {"POST", "/tarvo/release/first.php", {{"json", ServiceFixture::FirstJson("d", "1").dump()}}});
+    const Json data = Split(a).json["data"];
+    const Json& bundle = data["gData"]["bundle"];
+    EXPECT_EQ(bundle["lobby"]["url"], "https://127.0.0.1:7/bundles/lobby_2.zip");
+    EXPECT_EQ(bundle["ad"]["url"], "https://cdn.example/ad.zip");
+    EXPECT_EQ(bundle["lobbyIcon"]["url"], "https://127.0.0.1:7/bundles/icons.zip");
+    EXPECT_EQ(bundle["stage"][0]["url"], "https://127.0.0.1:7/bundles/stage_200.zip");
+    EXPECT_FALSE(bundle["stage"][1].contains("url"));
+}
+
+TEST_F(OwnDataTest, WithoutGameDataTheFirstReplyCarriesAnEmptyOne) {
+    std::filesystem::remove(scratch_.path / "data" / "game_data.json");
+    engine::LogCapture log;
+    const auto a = service_->Answer(
+        {"POST", "/tarvo/release/first.php", {{"json", ServiceFixture::FirstJson("d", "1").dump()}}});
+    const auto r = Split(a);
+    EXPECT_EQ(r.json["result"], true);
+    EXPECT_EQ(r.json["data"]["gData"], Json::object()); // the game goes on with the data it holds
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "no game data"));
+}
+
+} // namespace
+} // namespace webserver::test
+
+namespace webserver::test {
+namespace {
+
+// While another hand holds the database, a write cannot happen: the upload is not acknowledged.
+TEST_F(GameServiceTest, UploadThatCannotBeWrittenIsNotAcknowledged) {
+    const int uid = Login("dev-a", "100");
+    ASSERT_TRUE(Result(Split(Post("usr", UsrForm(uid, "100", "{\"ver\":1}")))));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((scratch_.path / "records.db").string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    const auto blocked = Post("usr", UsrForm(uid, "100", "{\"ver\":2}"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "records not stored"));
+    EXPECT_EQ(blocked.status, 500);
+    EXPECT_FALSE(Result(Split(blocked)));
+    EXPECT_EQ(Act(Split(blocked)), 9);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(UsrText("dev-a", "101"), "{\"ver\":1}");
 }
 
 } // namespace
