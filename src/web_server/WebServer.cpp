@@ -32,7 +32,8 @@ public:
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         jobs_.push_back(std::move(fn));
-        if (idle_ == 0 && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+        // Idle workers may not have woken for the jobs already waiting: count those jobs against them.
+        if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
         else cv_.notify_one();
     }
 
