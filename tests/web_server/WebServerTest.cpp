@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ServiceFixture.h"
@@ -57,6 +58,23 @@ TEST_F(WebServerTest, AnswersTheFirstRequestOverVerifiedTls) {
     auto coin = client_.PostForm(Url("jpcoin.php"), {{"json", "{\"sno\":100}"}});
     ASSERT_TRUE(coin->Wait(10s));
     EXPECT_EQ(Split({200, coin->text()}).json["data"]["jpCoin"], Json::array({0, 0, 0}));
+}
+
+TEST_F(WebServerTest, ManyClientsAtOnceEachGetTheirOwnAccount) {
+    constexpr int kClients = 64;
+    std::vector<platform::HttpRequestPtr> reqs;
+    for (int c = 0; c < kClients; ++c)
+        reqs.push_back(client_.PostMultipart(
+            Url("first.php"), {{"json", ServiceFixture::FirstJson("dev-" + std::to_string(c), "1").dump()}}));
+    std::set<int> uids;
+    for (const auto& r : reqs) {
+        ASSERT_TRUE(r->Wait(30s));
+        ASSERT_EQ(r->responseCode(), 200) << r->error();
+        uids.insert(Split({200, r->text()}).json["data"].value("uid", 0));
+    }
+    EXPECT_EQ(uids.size(), static_cast<std::size_t>(kClients));
+    EXPECT_EQ(*uids.begin(), 1);
+    EXPECT_EQ(*uids.rbegin(), kClients);
 }
 
 TEST_F(WebServerTest, ClientsThatDoNotTrustItsCertificateCannotTalkToIt) {
