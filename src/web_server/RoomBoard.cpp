@@ -51,7 +51,7 @@ bool RoomBoard::Leave(int uid, const std::string& rname, std::int64_t now) {
     return true;
 }
 
-void RoomBoard::LeaveLocked(int uid, const std::string& rname, std::int64_t now) {
+void RoomBoard::LeaveLocked(int uid, std::string rname, std::int64_t now) {
     seatOf_.erase(uid);
     auto it = rooms_.find(rname);
     if (it == rooms_.end()) return;

@@ -51,7 +51,8 @@ private:
     };
 
     void Log(Room& room, int ty, const nlohmann::ordered_json& data, std::int64_t now);
-    void LeaveLocked(int uid, const std::string& rname, std::int64_t now);
+    // `rname` by value: callers pass the seat's own entry, which leaving erases.
+    void LeaveLocked(int uid, std::string rname, std::int64_t now);
 
     std::mutex mutex_;
     std::map<std::string, Room> rooms_;

@@ -343,6 +343,43 @@ TEST_F(GameServiceTest, RoomsSeatPlayersUpToTheirCapacityAndLogTheirPlay) {
         "socialout", Json{{"uid", c}, {"uniq", "3"}, {"sno", 100}, {"rname", ""}, {"outusr", Json::array({c})}}))));
 }
 
+TEST_F(GameServiceTest, EnteringAgainLeavesTheRoomFirst) {
+    const int a = Login("dev-a", "1");
+    const int b = Login("dev-b", "2");
+    const auto enter = [&](int uid, const std::string& uniq) {
+        return Split(
+            PostJson("socialin",
+                     Json{{"uid", uid}, {"uname", "p"}, {"avatar", 0}, {"uniq", uniq}, {"sno", 100}, {"capacity", 3}}));
+    };
+    const std::string room = enter(a, "1").json["data"]["rname"];
+    ASSERT_EQ(enter(b, "2").json["data"]["rname"], room);
+    const auto again = enter(a, "1"); // the player sits down once, never twice
+    ASSERT_TRUE(Result(again)) << again.jsonText;
+    EXPECT_EQ(again.json["data"]["rname"], room);
+    EXPECT_EQ(again.json["data"]["rusr"].size(), 2u);
+    const auto poll = Split(
+        PostJson("social", Json{{"uid", b}, {"rname", room}, {"uniq", "2"}, {"mate", 0}, {"del", Json::array()}}));
+    int left = 0;
+    for (const auto& [key, text] : poll.json["data"]["social"].items())
+        left += Json::parse(text.get<std::string>())["ty"] == 0 ? 1 : 0;
+    EXPECT_EQ(left, 1);
+    // alone in a room, entering again leaves an empty room behind, which goes
+    const int c = Login("dev-c", "3");
+    const auto first = Split(PostJson(
+        "socialin", Json{{"uid", c}, {"uname", "c"}, {"avatar", 0}, {"uniq", "3"}, {"sno", 200}, {"capacity", 1}}));
+    const auto second = Split(PostJson(
+        "socialin", Json{{"uid", c}, {"uname", "c"}, {"avatar", 0}, {"uniq", "3"}, {"sno", 200}, {"capacity", 1}}));
+    ASSERT_TRUE(Result(second));
+    EXPECT_EQ(second.json["data"]["rusr"].size(), 1u);
+    EXPECT_NE(second.json["data"]["rname"], first.json["data"]["rname"]);
+    EXPECT_EQ(Act(Split(PostJson("social", Json{{"uid", c},
+                                                {"rname", first.json["data"]["rname"]},
+                                                {"uniq", "3"},
+                                                {"mate", 0},
+                                                {"del", Json::array()}}))),
+              6);
+}
+
 TEST_F(GameServiceTest, GiftsPastTheKnownIdAndTheirReceipt) {
     const int uid = Login("dev-a", "100");
     std::int64_t g1 = 0, g2 = 0;
