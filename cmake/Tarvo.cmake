@@ -61,6 +61,8 @@ function(tarvo_test_support)
   else()
     target_include_directories(tarvo_test_support PUBLIC "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(tarvo_test_support PUBLIC tarvo_engine tarvo_platform GTest::gtest GTest::gmock)
+    # The local game web server's endpoints behind the loopback server, for the client tests.
+    target_link_libraries(tarvo_test_support PRIVATE tarvo_web_server)
     if(CPPHTTPLIB_FOUND)
       target_link_libraries(tarvo_test_support PRIVATE PkgConfig::CPPHTTPLIB)
       target_compile_definitions(tarvo_test_support PRIVATE TARVO_HAVE_CPPHTTPLIB=1)

@@ -7,6 +7,8 @@ declared bottom up, so a library may only depend on one declared above it (which
 tests/<folder> may include what src/<folder> may, plus tests/support; tests/support may include what
 tarvo_test_support links. src/app (the executable) links every library, and nothing includes it; so does
 tests/main, the main compiled into every test binary, which adds the items of the floors its binary links.
+Some floors stand apart from the game (STANDS_APART): whatever line declares them, they may reach only the
+floors named there, so the local game web server never comes to link the game it serves.
 
 Usage: check_layers.py [--root DIR]   (DIR defaults to the repository holding this script)
 """
@@ -23,6 +25,8 @@ SUPPORT_LINKS = re.compile(r"target_link_libraries\s*\(\s*tarvo_test_support\b([
 APP = "app"
 SUPPORT = "support"
 TEST_MAIN = "main"
+# Floors that stand beside the game rather than in it, and the only floors they may reach.
+STANDS_APART = {"web_server": {"engine", "platform", "core"}}
 
 
 def strip_comments(text):
@@ -85,6 +89,11 @@ def target_of(root, including, spelled, known):
 def check(root):
     floors, errors = read_floors(root)
     libraries = set(floors)
+    for folder, may in sorted(STANDS_APART.items()):
+        if folder in floors:
+            for reached in sorted(closure(floors, floors[folder]) - may):
+                errors.append(f"CMakeLists.txt: tarvo_library({folder}) reaches tarvo_{reached}; {folder} stands "
+                              f"apart from the game and may reach only {', '.join(sorted(may))}")
     for folder in sorted(p.name for p in (root / "src").iterdir() if p.is_dir()):
         if folder not in libraries and folder != APP:
             errors.append(f"src/{folder}: not declared by a tarvo_library line in CMakeLists.txt")

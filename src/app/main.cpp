@@ -1,5 +1,6 @@
 // tarvo: the game's executable. `tarvo play` enters the sample stage headless and spins; `tarvo sim`
-// plays a stage's math on every core and prints its figures.
+// plays a stage's math on every core and prints its figures; `tarvo web-server` runs the game web server
+// on its own.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/RunLog.h"
 #include "app/SimReport.h"
 #include "app/SimRun.h"
+#include "app/WebServerRun.h"
 #include "app/harness/StageSession.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -89,7 +91,7 @@ void SaveNotice(std::string& shown, const std::string& failure) {
     shown = failure;
 }
 
-int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose) {
+int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std::string& webServer) {
     namespace fs = std::filesystem;
     // Each spin line goes out whole as its spin ends, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -104,6 +106,18 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose) {
     const std::string logPath = (fs::path(home) / "tarvo.log").string();
     if (const std::string failed = log.OpenFile(logPath); !failed.empty())
         std::fprintf(stderr, "tarvo play: cannot write the log file %s (%s)\n", logPath.c_str(), failed.c_str());
+    // The game web server: the run's own, unless an outside one is named.
+    std::unique_ptr<webserver::WebServer> ownServer;
+    if (const std::string outside = Tarvo::App::OutsideWebServer(webServer); !outside.empty()) {
+        engine::Settings::Set("url_base", outside.ends_with('/') ? outside : outside + "/");
+    } else {
+        auto started = Tarvo::App::StartRunWebServer(home);
+        if (!started) {
+            std::fprintf(stderr, "tarvo play: %s\n", started.error().c_str());
+            return 1;
+        }
+        ownServer = std::move(*started);
+    }
     // The store adds the error handler by this registration as it comes up; without it reports go nowhere.
     Tarvo::Lib::RegisterServerLinkComponents();
     Tarvo::StageScene_v2::StageSessionOptions options;
@@ -208,6 +222,21 @@ int main(int argc, char** argv) {
     play->add_flag("--auto", autoPlay, "spin in auto play");
     play->add_flag("--quiet", quiet, "print only the totals (and a progress line on a terminal)");
     play->add_flag("--verbose", verbose, "show every line of the game's log on standard error");
+    std::string webServer;
+    play->add_option("--web-server", webServer,
+                     "base address of an outside game web server (default: setting \"web_server\", else the "
+                     "run's own)");
+
+    CLI::App* serve = app.add_subcommand("web-server", "run the game web server on its own, for several games");
+    Tarvo::App::ServeOptions serveOptions;
+    serveOptions.dataDir = engine::Settings::DataDir();
+    serve->add_option("--port", serveOptions.port, "port on 127.0.0.1 (0: one the system picks)")
+        ->check(CLI::Range(0, 65535));
+    serve->add_option("--db", serveOptions.database, "the SQLite file of the players' records")->required();
+    serve->add_option("--ca-file", serveOptions.caFile,
+                      "where the server's certificate goes for the games' \"http_ca_file\" (default: beside the "
+                      "database)");
+    serve->add_option("--srv", serveOptions.serverId, "the server's identifier in its replies");
 
     CLI::App* sim = app.add_subcommand("sim", "play a stage's math headless on every core and print its figures");
     Tarvo::Sim::SimRunOptions simOptions;
@@ -223,7 +252,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
     CLI11_PARSE(app, argc, argv);
-    if (*play) return Play(spins, autoPlay, seed, quiet, verbose);
+    if (*play) return Play(spins, autoPlay, seed, quiet, verbose, webServer);
+    if (*serve) return Tarvo::App::ServeWebServer(serveOptions);
     if (*sim) return Simulate(simOptions, json);
     return 0;
 }

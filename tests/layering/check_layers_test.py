@@ -105,6 +105,18 @@ class LayeringCheck(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("tarvo_library(engine) links tarvo_core, which is not declared above it", err)
 
+    def test_the_web_server_stands_on_the_platform_and_the_core_only(self):
+        beside = CMAKE + "tarvo_library(web_server DEPS tarvo_platform tarvo_core)\n"
+        code, err = run_check({"src/web_server/S.cpp": '#include "core/A.h"\n'}, beside)
+        self.assertEqual(code, 0, err)
+        on_game = CMAKE + "tarvo_library(web_server DEPS tarvo_core tarvo_stage_v2)\n"
+        code, err = run_check({}, on_game)
+        self.assertEqual(code, 1)
+        self.assertIn("tarvo_library(web_server) reaches tarvo_stage_v2", err)
+        code, err = run_check({"src/web_server/S.cpp": '#include "stage_v1/A.h"\n'}, beside)
+        self.assertEqual(code, 1)
+        self.assertIn('src/web_server/S.cpp:1: includes "stage_v1/A.h"', err)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,286 @@
+#include "web_server/RecordStore.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <utility>
+
+namespace webserver {
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS player(
+  uid INTEGER PRIMARY KEY AUTOINCREMENT,
+  pf TEXT NOT NULL,
+  uuid TEXT NOT NULL,
+  uniq TEXT NOT NULL DEFAULT '',
+  usr TEXT NOT NULL DEFAULT '',
+  regid TEXT NOT NULL DEFAULT '',
+  push INTEGER NOT NULL DEFAULT 1,
+  UNIQUE(pf, uuid));
+CREATE TABLE IF NOT EXISTS stage_comm(
+  uid INTEGER NOT NULL, sno INTEGER NOT NULL, record TEXT NOT NULL,
+  PRIMARY KEY(uid, sno));
+CREATE TABLE IF NOT EXISTS stage_class(
+  uid INTEGER NOT NULL, sno INTEGER NOT NULL, rc INTEGER NOT NULL, record TEXT NOT NULL,
+  PRIMARY KEY(uid, sno, rc));
+CREATE TABLE IF NOT EXISTS jackpot(
+  sno INTEGER NOT NULL, rc INTEGER NOT NULL, amount INTEGER NOT NULL,
+  PRIMARY KEY(sno, rc));
+CREATE TABLE IF NOT EXISTS gift(
+  gid INTEGER PRIMARY KEY AUTOINCREMENT, uid INTEGER NOT NULL, record TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS gift_uid ON gift(uid, gid);
+)";
+
+// One prepared statement; every value is bound, never spliced into the text.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    ~Stmt() { sqlite3_finalize(stmt_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& Bind(int i, std::int64_t v) {
+        ok_ = ok_ && sqlite3_bind_int64(stmt_, i, v) == SQLITE_OK;
+        return *this;
+    }
+    Stmt& Bind(int i, const std::string& v) {
+        ok_ = ok_ && sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE, or an error (also for a statement that never prepared).
+    int Step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    [[nodiscard]] std::int64_t Int(int c) const { return sqlite3_column_int64(stmt_, c); }
+    [[nodiscard]] std::string Text(int c) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool ok_ = false;
+};
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+    error = msg ? msg : sqlite3_errmsg(db);
+    sqlite3_free(msg);
+    return false;
+}
+
+} // namespace
+
+engine::Result<std::unique_ptr<RecordStore>> RecordStore::Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        return engine::Error{"web server database " + path + ": " + why};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    std::string error;
+    // WAL keeps readers off the writer's way; FULL syncs the log at every commit, so a commit that
+    // returned survives the process and the machine.
+    const bool ready = Exec(db, "PRAGMA journal_mode=WAL", error) && Exec(db, "PRAGMA synchronous=FULL", error) &&
+                       Exec(db, "PRAGMA foreign_keys=ON", error) && Exec(db, kSchema, error);
+    if (!ready) {
+        sqlite3_close_v2(db);
+        return engine::Error{"web server database " + path + ": " + error};
+    }
+    return std::unique_ptr<RecordStore>(new RecordStore(path, db));
+}
+
+RecordStore::~RecordStore() { sqlite3_close_v2(db_); }
+
+RecordStore::Outcome RecordStore::Transact(const std::function<bool(Tx&)>& work) {
+    std::lock_guard lock(mutex_);
+    Outcome out;
+    if (!Exec(db_, "BEGIN IMMEDIATE", out.error)) return out;
+    Tx tx(db_);
+    const bool keep = work(tx);
+    if (keep && !tx.failed()) {
+        if (Exec(db_, "COMMIT", out.error)) {
+            out.committed = true;
+            return out;
+        }
+    } else {
+        out.error = tx.error();
+    }
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);
+    return out;
+}
+
+void RecordStore::Tx::Fail() {
+    if (error_.empty()) error_ = sqlite3_errmsg(db_);
+    if (error_.empty()) error_ = "statement failed";
+}
+
+namespace {
+
+template <class Read>
+auto One(Stmt& s, Read read, bool& failed) -> std::optional<decltype(read(s))> {
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) return read(s);
+    if (rc != SQLITE_DONE) failed = true;
+    return std::nullopt;
+}
+
+PlayerRow ReadPlayer(const Stmt& s) { return {static_cast<int>(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Text(4)}; }
+
+} // namespace
+
+std::optional<PlayerRow> RecordStore::Tx::PlayerByLogin(const std::string& pf, const std::string& uuid) {
+    if (failed()) return std::nullopt;
+    Stmt s(db_, "SELECT uid, pf, uuid, uniq, usr FROM player WHERE pf = ?1 AND uuid = ?2");
+    s.Bind(1, pf).Bind(2, uuid);
+    bool bad = false;
+    auto row = One(s, ReadPlayer, bad);
+    if (bad) Fail();
+    return row;
+}
+
+std::optional<PlayerRow> RecordStore::Tx::PlayerById(int uid) {
+    if (failed()) return std::nullopt;
+    Stmt s(db_, "SELECT uid, pf, uuid, uniq, usr FROM player WHERE uid = ?1");
+    s.Bind(1, uid);
+    bool bad = false;
+    auto row = One(s, ReadPlayer, bad);
+    if (bad) Fail();
+    return row;
+}
+
+int RecordStore::Tx::CreatePlayer(const std::string& pf, const std::string& uuid) {
+    if (failed()) return 0;
+    Stmt s(db_, "INSERT INTO player(pf, uuid) VALUES(?1, ?2)");
+    s.Bind(1, pf).Bind(2, uuid);
+    if (s.Step() != SQLITE_DONE) {
+        Fail();
+        return 0;
+    }
+    const sqlite3_int64 uid = sqlite3_last_insert_rowid(db_);
+    // The game keeps the player id in 32 bits.
+    if (uid <= 0 || uid > std::numeric_limits<int>::max()) {
+        error_ = "player ids are used up";
+        return 0;
+    }
+    return static_cast<int>(uid);
+}
+
+void RecordStore::Tx::SetLogin(int uid, const std::string& uniq) {
+    if (failed()) return;
+    Stmt s(db_, "UPDATE player SET uniq = ?2 WHERE uid = ?1");
+    s.Bind(1, uid).Bind(2, uniq);
+    if (s.Step() != SQLITE_DONE) Fail();
+}
+
+bool RecordStore::Tx::LoginHolds(int uid, const std::string& uniq) {
+    const auto player = PlayerById(uid);
+    return player && !player->uniq.empty() && player->uniq == uniq;
+}
+
+void RecordStore::Tx::SetUsr(int uid, const std::string& record) {
+    if (failed()) return;
+    Stmt s(db_, "UPDATE player SET usr = ?2 WHERE uid = ?1");
+    s.Bind(1, uid).Bind(2, record);
+    if (s.Step() != SQLITE_DONE) Fail();
+}
+
+void RecordStore::Tx::SetPush(int uid, const std::string& regid, int push) {
+    if (failed()) return;
+    Stmt s(db_, "UPDATE player SET regid = ?2, push = ?3 WHERE uid = ?1");
+    s.Bind(1, uid).Bind(2, regid).Bind(3, push);
+    if (s.Step() != SQLITE_DONE) Fail();
+}
+
+std::optional<std::string> RecordStore::Tx::StageComm(int uid, int sno) {
+    if (failed()) return std::nullopt;
+    Stmt s(db_, "SELECT record FROM stage_comm WHERE uid = ?1 AND sno = ?2");
+    s.Bind(1, uid).Bind(2, sno);
+    bool bad = false;
+    auto row = One(
+        s, [](const Stmt& r) { return r.Text(0); }, bad);
+    if (bad) Fail();
+    return row;
+}
+
+void RecordStore::Tx::SetStageComm(int uid, int sno, const std::string& record) {
+    if (failed()) return;
+    Stmt s(db_, "INSERT INTO stage_comm(uid, sno, record) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(uid, sno) DO UPDATE SET record = excluded.record");
+    s.Bind(1, uid).Bind(2, sno).Bind(3, record);
+    if (s.Step() != SQLITE_DONE) Fail();
+}
+
+std::optional<std::string> RecordStore::Tx::StageClass(int uid, int sno, int rc) {
+    if (failed()) return std::nullopt;
+    Stmt s(db_, "SELECT record FROM stage_class WHERE uid = ?1 AND sno = ?2 AND rc = ?3");
+    s.Bind(1, uid).Bind(2, sno).Bind(3, rc);
+    bool bad = false;
+    auto row = One(
+        s, [](const Stmt& r) { return r.Text(0); }, bad);
+    if (bad) Fail();
+    return row;
+}
+
+void RecordStore::Tx::SetStageClass(int uid, int sno, int rc, const std::string& record) {
+    if (failed()) return;
+    Stmt s(db_, "INSERT INTO stage_class(uid, sno, rc, record) VALUES(?1, ?2, ?3, ?4) "
+                "ON CONFLICT(uid, sno, rc) DO UPDATE SET record = excluded.record");
+    s.Bind(1, uid).Bind(2, sno).Bind(3, rc).Bind(4, record);
+    if (s.Step() != SQLITE_DONE) Fail();
+}
+
+std::int64_t RecordStore::Tx::Jackpot(int sno, int rc) {
+    if (failed()) return 0;
+    Stmt s(db_, "SELECT amount FROM jackpot WHERE sno = ?1 AND rc = ?2");
+    s.Bind(1, sno).Bind(2, rc);
+    bool bad = false;
+    auto row = One(
+        s, [](const Stmt& r) { return r.Int(0); }, bad);
+    if (bad) Fail();
+    return row.value_or(0);
+}
+
+void RecordStore::Tx::AddJackpot(int sno, int rc, std::int64_t amount) {
+    if (failed()) return;
+    Stmt s(db_, "INSERT INTO jackpot(sno, rc, amount) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(sno, rc) DO UPDATE SET amount = amount + excluded.amount");
+    s.Bind(1, sno).Bind(2, rc).Bind(3, amount);
+    if (s.Step() != SQLITE_DONE) Fail();
+}
+
+std::int64_t RecordStore::Tx::AddGift(int uid, const std::string& record) {
+    if (failed()) return 0;
+    Stmt s(db_, "INSERT INTO gift(uid, record) VALUES(?1, ?2)");
+    s.Bind(1, uid).Bind(2, record);
+    if (s.Step() != SQLITE_DONE) {
+        Fail();
+        return 0;
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::vector<GiftRow> RecordStore::Tx::GiftsAfter(int uid, std::int64_t gid) {
+    std::vector<GiftRow> out;
+    if (failed()) return out;
+    Stmt s(db_, "SELECT gid, record FROM gift WHERE uid = ?1 AND gid > ?2 ORDER BY gid");
+    s.Bind(1, uid).Bind(2, gid);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) out.push_back({s.Int(0), s.Text(1)});
+    if (rc != SQLITE_DONE) Fail();
+    return out;
+}
+
+void RecordStore::Tx::RemoveGifts(int uid, const std::vector<std::int64_t>& gids) {
+    for (const std::int64_t gid : gids) {
+        if (failed()) return;
+        Stmt s(db_, "DELETE FROM gift WHERE uid = ?1 AND gid = ?2");
+        s.Bind(1, uid).Bind(2, gid);
+        if (s.Step() != SQLITE_DONE) Fail();
+    }
+}
+
+} // namespace webserver

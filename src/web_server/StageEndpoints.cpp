@@ -1,0 +1,165 @@
+// The stage info (stage.php), the notice poll (noti.php) and the stage jackpots (jp.php, jpcoin.php).
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "core/json/RecordJson.h"
+#include "core/records/notice/UltraNoti.h"
+#include "engine/base/Clock.h"
+#include "web_server/FormReader.h"
+#include "web_server/GameReply.h"
+#include "web_server/GameService.h"
+#include "web_server/RequestCode.h"
+
+namespace webserver {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr std::int64_t kMaxInt = std::numeric_limits<int>::max();
+// A jackpot hand-over past this is no amount a room gathers.
+constexpr std::int64_t kMaxJackpotAmount = 1'000'000'000'000'000;
+
+// The stage info document of a stage, from the data folder (engine-v2 stages first).
+std::optional<Json> StageInfo(const std::string& dataDir, int sno) {
+    for (const char* engine : {"stage_v2", "stage_v1"}) {
+        const fs::path path = fs::path(dataDir) / engine / std::to_string(sno) / "info.json";
+        std::error_code ec;
+        if (fs::file_size(path, ec) > GameService::kMaxBodyBytes || ec) continue;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        Json doc = FormReader::Parse(text.str());
+        if (doc.is_object()) return doc;
+    }
+    return std::nullopt;
+}
+
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+} // namespace
+
+// stage.php: {"uid", "uniq", "rc", "sno"}: the stage info document with the player's stage records as
+// the server holds them ("usrCom"."usrStageComm", "usrStage"."usrStageClass", each only when held).
+WebAnswer GameService::Stage(FormReader& form) {
+    const auto req = form.ObjectField("json");
+    if (!req) return Refused(form);
+    const auto uid = form.Int(*req, "uid", 1, kMaxInt);
+    const auto uniq = form.Stamp(*req, "uniq");
+    const auto rc = form.Int(*req, "rc", 0, kRoomClasses - 1);
+    const auto sno = form.Int(*req, "sno", 1, kMaxInt);
+    if (!form.ok()) return Refused(form);
+    auto info = StageInfo(options_.dataDir, static_cast<int>(*sno));
+    if (!info) return Refused(Refusal::NoStage);
+    bool login = false;
+    std::optional<std::string> comm, cls;
+    const auto done = store_->Transact([&](RecordStore::Tx& tx) {
+        login = tx.LoginHolds(static_cast<int>(*uid), *uniq);
+        if (!login) return false;
+        comm = tx.StageComm(static_cast<int>(*uid), static_cast<int>(*sno));
+        cls = tx.StageClass(static_cast<int>(*uid), static_cast<int>(*sno), static_cast<int>(*rc));
+        return true;
+    });
+    if (!login && done.error.empty()) return Refused(Refusal::LoginEnded);
+    if (!done.committed) return NotStored(done.error);
+    info->erase("usrCom");
+    info->erase("usrStage");
+    ObjectText usrCom, usrStage;
+    if (comm) usrCom.Raw("usrStageComm", *comm);
+    if (cls) usrStage.Raw("usrStageClass", *cls);
+    // The document's own members, then the records as the text they were stored as.
+    std::string data = Dump(*info);
+    data.pop_back();
+    if (data.size() > 1) data += ',';
+    data += "\"usrCom\":" + usrCom.str() + ",\"usrStage\":" + usrStage.str() + "}";
+    return Success(data);
+}
+
+// noti.php: {"uid", "uniq", "sno", "rname", "ultra", "del"}: takes the player's ultra win, when one
+// comes, and answers the notification document for the player ("data"."noti").
+WebAnswer GameService::Noti(FormReader& form) {
+    const auto req = form.ObjectField("json");
+    if (!req) return Refused(form);
+    const auto uid = form.Int(*req, "uid", 1, kMaxInt);
+    const auto uniq = form.Stamp(*req, "uniq");
+    const auto sno = form.Int(*req, "sno", 0, kMaxInt);
+    if (!form.ok()) return Refused(form);
+    std::optional<Tarvo::Lib::UltraNoti> ultra;
+    if (auto u = req->find("ultra"); u != req->end() && !u->is_null()) {
+        auto read = Tarvo::Lib::RecordFromJson<Tarvo::Lib::UltraNoti>(*u);
+        if (!read || read->tbm < 0 || read->uname.size() > 256) return Refused(Refusal::BadValue);
+        ultra = *read;
+    }
+    bool login = false;
+    const auto done = store_->Transact([&](RecordStore::Tx& tx) {
+        login = tx.LoginHolds(static_cast<int>(*uid), *uniq);
+        return login;
+    });
+    if (!login && done.error.empty()) return Refused(Refusal::LoginEnded);
+    if (!done.committed) return NotStored(done.error);
+    const std::int64_t now = engine::Clock::UnixSeconds();
+    if (ultra && ultra->tbm > 0) {
+        Tarvo::Lib::WinData win;
+        win.ti = now;
+        win.uid = static_cast<int>(*uid); // the sender's own win, whatever id the notice names
+        win.type = Tarvo::Lib::EnumNoticeType::UltraWin;
+        win.sNo = static_cast<int>(*sno);
+        win.tCoin = ultra->tbm;
+        win.name = ultra->uname;
+        notices_.AddWin(win);
+    }
+    const Json doc = notices_.Poll(static_cast<int>(*uid), now);
+    return Success(ObjectText().Raw("noti", Dump(doc)).str());
+}
+
+// jp.php: {"code" over "uniq", "uid", "uniq", "sno", "rc", "tbm"}: the room's gathered jackpot amount
+// goes into the stage's pool of that room class.
+WebAnswer GameService::Jp(FormReader& form) {
+    const auto req = form.ObjectField("json");
+    if (!req) return Refused(form);
+    const auto code = form.Text(*req, "code", 4);
+    const auto uid = form.Int(*req, "uid", 1, kMaxInt);
+    const auto uniq = form.Stamp(*req, "uniq");
+    const auto sno = form.Int(*req, "sno", 1, kMaxInt);
+    const auto rc = form.Int(*req, "rc", 0, kRoomClasses - 1);
+    const auto tbm = form.Int(*req, "tbm", 0, kMaxJackpotAmount);
+    if (!form.ok()) return Refused(form);
+    if (!RequestCodeMatches(*code, *uniq, engine::Clock::UnixSeconds())) return Refused(Refusal::BadCode);
+    bool login = false;
+    bool full = false;
+    const auto done = store_->Transact([&](RecordStore::Tx& tx) {
+        login = tx.LoginHolds(static_cast<int>(*uid), *uniq);
+        if (!login) return false;
+        const std::int64_t pool = tx.Jackpot(static_cast<int>(*sno), static_cast<int>(*rc));
+        if (pool > std::numeric_limits<std::int64_t>::max() - *tbm) {
+            full = true;
+            return false;
+        }
+        tx.AddJackpot(static_cast<int>(*sno), static_cast<int>(*rc), *tbm);
+        return true;
+    });
+    if (full) return Refused(Refusal::BadValue);
+    if (!login && done.error.empty()) return Refused(Refusal::LoginEnded);
+    if (!done.committed) return NotStored(done.error);
+    return Success("");
+}
+
+// jpcoin.php: {"sno"}: the stage's jackpot amounts, one per room class ("data"."jpCoin").
+WebAnswer GameService::JpCoin(FormReader& form) {
+    const auto req = form.ObjectField("json");
+    if (!req) return Refused(form);
+    const auto sno = form.Int(*req, "sno", 1, kMaxInt);
+    if (!form.ok()) return Refused(form);
+    Json amounts = Json::array();
+    const auto done = store_->Transact([&](RecordStore::Tx& tx) {
+        for (int rc = 0; rc < kRoomClasses; ++rc) amounts.push_back(tx.Jackpot(static_cast<int>(*sno), rc));
+        return true;
+    });
+    if (!done.committed) return NotStored(done.error);
+    return Success(ObjectText().Raw("jpCoin", amounts.dump()).str());
+}
+
+} // namespace webserver

@@ -1,0 +1,100 @@
+#include "web_server/TlsIdentity.h"
+
+#include <openssl/bio.h>
+#include <openssl/ec.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <utility>
+
+namespace webserver {
+namespace {
+
+constexpr long kValidSeconds = 30L * 24 * 3600;
+
+std::string OpenSslError(const char* what) {
+    const unsigned long code = ERR_get_error();
+    char text[256] = {};
+    if (code != 0) ERR_error_string_n(code, text, sizeof text);
+    ERR_clear_error();
+    return std::string("web server certificate: ") + what + (code != 0 ? std::string(": ") + text : "");
+}
+
+bool AddExtension(X509* cert, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    if (!ext) return false;
+    const bool ok = X509_add_ext(cert, ext, -1) == 1;
+    X509_EXTENSION_free(ext);
+    return ok;
+}
+
+} // namespace
+
+engine::Result<TlsIdentity> TlsIdentity::Make() {
+    TlsIdentity id;
+    id.key_ = EVP_EC_gen("P-256");
+    if (!id.key_) return engine::Error{OpenSslError("no key")};
+    id.cert_ = X509_new();
+    if (!id.cert_) return engine::Error{OpenSslError("no certificate")};
+    X509* c = id.cert_;
+    unsigned char serial[8] = {};
+    if (RAND_bytes(serial, sizeof serial) != 1) return engine::Error{OpenSslError("no serial number")};
+    serial[0] &= 0x7f; // a positive serial
+    BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
+    const bool serialSet = bn && BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(c)) != nullptr;
+    BN_free(bn);
+    X509_NAME* name = X509_get_subject_name(c);
+    const auto* cn = reinterpret_cast<const unsigned char*>("Tarvo local game web server");
+    const bool ok = serialSet && X509_set_version(c, 2) == 1 &&
+                    X509_gmtime_adj(X509_getm_notBefore(c), -3600) != nullptr &&
+                    X509_gmtime_adj(X509_getm_notAfter(c), kValidSeconds) != nullptr &&
+                    X509_set_pubkey(c, id.key_) == 1 &&
+                    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, cn, -1, -1, 0) == 1 &&
+                    X509_set_issuer_name(c, name) == 1 && AddExtension(c, NID_basic_constraints, "critical,CA:TRUE") &&
+                    AddExtension(c, NID_key_usage, "critical,digitalSignature,keyCertSign") &&
+                    AddExtension(c, NID_ext_key_usage, "serverAuth") &&
+                    AddExtension(c, NID_subject_key_identifier, "hash") &&
+                    AddExtension(c, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") &&
+                    X509_sign(c, id.key_, EVP_sha256()) > 0;
+    if (!ok) return engine::Error{OpenSslError("cannot make it")};
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (!bio || PEM_write_bio_X509(bio, c) != 1) {
+        BIO_free(bio);
+        return engine::Error{OpenSslError("cannot write it")};
+    }
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    id.pem_.assign(data, static_cast<std::size_t>(n));
+    BIO_free(bio);
+    return id;
+}
+
+TlsIdentity::~TlsIdentity() {
+    X509_free(cert_);
+    EVP_PKEY_free(key_);
+}
+
+TlsIdentity::TlsIdentity(TlsIdentity&& other) noexcept
+    : cert_(std::exchange(other.cert_, nullptr)),
+      key_(std::exchange(other.key_, nullptr)),
+      pem_(std::move(other.pem_)) {}
+
+TlsIdentity& TlsIdentity::operator=(TlsIdentity&& other) noexcept {
+    if (this != &other) {
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+        cert_ = std::exchange(other.cert_, nullptr);
+        key_ = std::exchange(other.key_, nullptr);
+        pem_ = std::move(other.pem_);
+    }
+    return *this;
+}
+
+} // namespace webserver

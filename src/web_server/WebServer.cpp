@@ -1,0 +1,179 @@
+#include "web_server/WebServer.h"
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace webserver {
+namespace {
+
+constexpr int kListenBacklog = 512;
+
+// Workers made as connections come, kept while idle, at most `max` at once; the rest wait in line.
+class Workers final : public httplib::TaskQueue {
+public:
+    explicit Workers(std::size_t max) : max_(max) {}
+    ~Workers() override { shutdown(); }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        jobs_.push_back(std::move(fn));
+        // Idle workers may not have woken for the jobs already waiting: count those jobs against them.
+        if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
+        else cv_.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ && threads_.empty()) return;
+            stopping_ = true;
+        }
+        cv_.notify_all();
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            cv_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            --idle_;
+            if (jobs_.empty()) return; // stopping, and every job taken
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const std::size_t max_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+WebCall CallOf(const httplib::Request& req) {
+    WebCall call;
+    call.method = req.method;
+    // The target as sent: the library's path is already decoded.
+    call.path = req.target.substr(0, req.target.find('?'));
+    for (const auto& [name, value] : req.params) call.fields.emplace_back(name, value);
+    for (const auto& [name, file] : req.files) call.fields.emplace_back(name, file.content);
+    return call;
+}
+
+} // namespace
+
+class WebServer::Https final : public httplib::SSLServer {
+public:
+    Https(X509* cert, EVP_PKEY* key) : httplib::SSLServer(cert, key) {}
+    // The library keeps its socket to itself; a bigger line of waiting connections than its own.
+    void Backlog(int n) { ::listen(svr_sock_, n); }
+};
+
+engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions options) {
+    auto identity = TlsIdentity::Make();
+    if (!identity) return engine::Error{identity.error()};
+    auto service = GameService::Open(options.service);
+    if (!service) return engine::Error{service.error()};
+    std::unique_ptr<WebServer> server(new WebServer(std::move(options), std::move(*identity), std::move(*service)));
+    auto& https = *server->https_;
+    if (!https.is_valid()) return engine::Error{"web server: TLS set-up failed"};
+    https.new_task_queue = [] { return new Workers(kMaxWorkers); };
+    // Ours alone: the library's default would share the port with a second server started on it.
+    // No Nagle either: a reply goes out in two writes, and the second would wait for the client's
+    // delayed acknowledgement of the first (accepted sockets take the option from the listener).
+    https.set_socket_options([](socket_t fd) {
+        const int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    });
+    https.set_payload_max_length(GameService::kMaxBodyBytes);
+    https.set_keep_alive_timeout(2);
+    https.set_read_timeout(5);
+    https.set_write_timeout(5);
+    GameService* svc = server->service_.get();
+    const auto answer = [svc](const httplib::Request& req, httplib::Response& res) {
+        const WebAnswer a = svc->Answer(CallOf(req));
+        res.status = a.status;
+        res.set_content(a.body, a.contentType);
+    };
+    const std::string any = R"([\s\S]*)";
+    https.Get(any, answer);
+    https.Post(any, answer);
+    // A body past the cap never reaches the endpoints: the library answers 413, with the game's
+    // failure reply as its body.
+    https.set_error_handler([svc](const httplib::Request&, httplib::Response& res) {
+        if (res.status == 413) res.set_content(svc->TooLarge().body, "text/plain; charset=utf-8");
+    });
+    const auto& o = server->options_;
+    if (o.port == 0) {
+        server->port_ = https.bind_to_any_port(o.host);
+    } else if (https.bind_to_port(o.host, o.port)) {
+        server->port_ = o.port;
+    }
+    if (server->port_ <= 0)
+        return engine::Error{"web server: cannot listen on " + o.host + ":" + std::to_string(o.port)};
+    https.Backlog(kListenBacklog);
+    server->service_->SetPublicBase(server->BaseUrl());
+    if (!o.caFile.empty()) {
+        // Written whole beside and renamed, so a client never reads half a certificate.
+        const std::string tmp = o.caFile + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out << server->CertificatePem();
+            if (!out.flush()) return engine::Error{"web server: cannot write the certificate to " + o.caFile};
+        }
+        std::error_code ec;
+        std::filesystem::rename(tmp, o.caFile, ec);
+        if (ec) return engine::Error{"web server: cannot write the certificate to " + o.caFile + ": " + ec.message()};
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    server->listener_ = std::thread([&https, ended] {
+        https.listen_after_bind();
+        ended->store(true);
+    });
+    // The listener is up before Start returns, so a Stop right after always finds it running.
+    while (!https.is_running() && !ended->load()) std::this_thread::yield();
+    if (ended->load()) return engine::Error{"web server: the listener ended at once"};
+    return server;
+}
+
+WebServer::WebServer(WebServerOptions options, TlsIdentity identity, std::unique_ptr<GameService> service)
+    : options_(std::move(options)),
+      identity_(std::move(identity)),
+      service_(std::move(service)),
+      https_(std::make_unique<Https>(identity_.Certificate(), identity_.Key())) {}
+
+WebServer::~WebServer() { Stop(); }
+
+void WebServer::Stop() {
+    if (!listener_.joinable()) return;
+    https_->stop();
+    listener_.join(); // the workers finish their connections on the way out
+}
+
+std::string WebServer::BaseUrl() const { return "https://" + options_.host + ":" + std::to_string(port_) + "/"; }
+
+} // namespace webserver

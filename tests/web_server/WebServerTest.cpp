@@ -1,0 +1,148 @@
+#include "web_server/WebServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "ServiceFixture.h"
+#include "engine/base/Settings.h"
+#include "platform/net/HttpClient.h"
+
+namespace webserver::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WebServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WebServerOptions o;
+        o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.service.databasePath = (scratch_.path / "records.db").string();
+        o.caFile = (scratch_.path / "ca.pem").string();
+        auto started = WebServer::Start(o);
+        ASSERT_TRUE(started) << started.error();
+        server_ = std::move(*started);
+        engine::Settings::Set("http_ca_file", o.caFile);
+    }
+
+    std::string Url(const std::string& page) const { return server_->BaseUrl() + "tarvo/release/" + page; }
+
+    testsupport::ScratchDir scratch_{"websrv"};
+    std::unique_ptr<WebServer> server_;
+    platform::HttpClient client_;
+};
+
+TEST_F(WebServerTest, AnswersTheFirstRequestOverVerifiedTls) {
+    EXPECT_EQ(server_->BaseUrl(), "https://127.0.0.1:" + std::to_string(server_->Port()) + "/");
+    std::ifstream ca(scratch_.path / "ca.pem");
+    std::ostringstream pem;
+    pem << ca.rdbuf();
+    EXPECT_EQ(pem.str(), server_->CertificatePem());
+    EXPECT_TRUE(pem.str().starts_with("-----BEGIN CERTIFICATE-----"));
+
+    auto req = client_.PostMultipart(Url("first.php"), {{"json", ServiceFixture::FirstJson("dev-a", "1").dump()}});
+    ASSERT_TRUE(req->Wait(10s));
+    ASSERT_EQ(req->error(), "");
+    EXPECT_EQ(req->responseCode(), 200);
+    const auto r = Split({200, req->text()});
+    EXPECT_EQ(r.json["result"], true);
+    EXPECT_EQ(r.json["data"]["uid"], 1);
+    // the bundles named by the game data are fetched from this server
+    EXPECT_EQ(r.json["data"]["gData"]["bundle"]["lobby"]["url"], server_->BaseUrl() + "bundles/lobby.zip");
+
+    // an urlencoded post reaches the endpoints the same way
+    auto coin = client_.PostForm(Url("jpcoin.php"), {{"json", "{\"sno\":100}"}});
+    ASSERT_TRUE(coin->Wait(10s));
+    EXPECT_EQ(Split({200, coin->text()}).json["data"]["jpCoin"], Json::array({0, 0, 0}));
+}
+
+TEST_F(WebServerTest, ManyClientsAtOnceEachGetTheirOwnAccount) {
+    constexpr int kClients = 64;
+    std::vector<platform::HttpRequestPtr> reqs;
+    for (int c = 0; c < kClients; ++c)
+        reqs.push_back(client_.PostMultipart(
+            Url("first.php"), {{"json", ServiceFixture::FirstJson("dev-" + std::to_string(c), "1").dump()}}));
+    std::set<int> uids;
+    for (const auto& r : reqs) {
+        ASSERT_TRUE(r->Wait(30s));
+        ASSERT_EQ(r->responseCode(), 200) << r->error();
+        uids.insert(Split({200, r->text()}).json["data"].value("uid", 0));
+    }
+    EXPECT_EQ(uids.size(), static_cast<std::size_t>(kClients));
+    EXPECT_EQ(*uids.begin(), 1);
+    EXPECT_EQ(*uids.rbegin(), kClients);
+}
+
+TEST_F(WebServerTest, ClientsThatDoNotTrustItsCertificateCannotTalkToIt) {
+    engine::Settings::Set("http_ca_file", (scratch_.path / "none.pem").string());
+    auto req = client_.PostForm(Url("jpcoin.php"), {{"json", "{\"sno\":100}"}});
+    ASSERT_TRUE(req->Wait(10s));
+    EXPECT_TRUE(req->isTransportError());
+    // a certificate of another start is another identity
+    WebServerOptions o;
+    o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.service.databasePath = (scratch_.path / "other.db").string();
+    o.caFile = (scratch_.path / "other.pem").string();
+    auto other = WebServer::Start(o);
+    ASSERT_TRUE(other) << other.error();
+    EXPECT_NE((*other)->CertificatePem(), server_->CertificatePem());
+    engine::Settings::Set("http_ca_file", o.caFile);
+    auto wrong = client_.PostForm(Url("jpcoin.php"), {{"json", "{\"sno\":100}"}});
+    ASSERT_TRUE(wrong->Wait(10s));
+    EXPECT_TRUE(wrong->isTransportError());
+}
+
+TEST_F(WebServerTest, BodyPastTheCapGetsTheFailureReply) {
+    auto req = client_.PostForm(Url("usr.php"), {{"json", std::string(GameService::kMaxBodyBytes + 1, 'x')}});
+    ASSERT_TRUE(req->Wait(30s));
+    EXPECT_EQ(req->responseCode(), 413);
+    const auto r = Split({413, req->text()});
+    EXPECT_EQ(r.json["result"], false);
+    EXPECT_EQ(r.json["act"], static_cast<int>(Refusal::TooLarge));
+    // and the server goes on answering
+    auto next = client_.PostForm(Url("jpcoin.php"), {{"json", "{\"sno\":100}"}});
+    ASSERT_TRUE(next->Wait(10s));
+    EXPECT_EQ(next->responseCode(), 200);
+}
+
+TEST_F(WebServerTest, BundleDownloadsIntoAFile) {
+    const std::string path = (scratch_.path / "stage.zip").string();
+    auto req = client_.Download(server_->BaseUrl() + "bundles/stage_100.zip", path);
+    ASSERT_TRUE(req->Wait(10s));
+    ASSERT_EQ(req->error(), "");
+    EXPECT_EQ(std::filesystem::file_size(path),
+              std::filesystem::file_size(std::filesystem::path(TARVO_DEFAULT_DATA_DIR) / "bundles" / "stage_100.zip"));
+    auto missing = client_.Get(server_->BaseUrl() + "bundles/none.zip");
+    ASSERT_TRUE(missing->Wait(10s));
+    EXPECT_EQ(missing->responseCode(), 404);
+}
+
+TEST_F(WebServerTest, StoppedServerFreesItsPortAndAFixedPortIsItsAlone) {
+    const int port = server_->Port();
+    WebServerOptions o;
+    o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.service.databasePath = (scratch_.path / "second.db").string();
+    o.port = port;
+    auto clash = WebServer::Start(o);
+    EXPECT_FALSE(clash);
+    server_.reset();
+    auto again = WebServer::Start(o);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ((*again)->Port(), port);
+}
+
+TEST(WebServerStart, NamesTheDatabaseItCannotOpen) {
+    WebServerOptions o;
+    o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.service.databasePath = "/no/such/folder/records.db";
+    auto started = WebServer::Start(o);
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error().find("/no/such/folder/records.db"), std::string::npos);
+}
+
+} // namespace
+} // namespace webserver::test
