@@ -243,10 +243,11 @@ TEST_F(Bus, AddingAndRemovingEachSpinKeepsOneRecordPerComponent) {
 TEST_F(Bus, ADestroyWatchLetGoOfIsNotToldAgain) {
     std::vector<std::string> told;
     const int first = e.AddDestroyWatch([&told](engine::Component& c) { told.push_back("first " + c.name()); });
-    e.AddDestroyWatch([&told](engine::Component& c) { told.push_back("second " + c.name()); });
+    const int second = e.AddDestroyWatch([&told](engine::Component& c) { told.push_back("second " + c.name()); });
     e.DestroyImmediate(engine::GameObject::Create("a")->AddComponent<Listener>());
     e.RemoveDestroyWatch(first);
     e.DestroyImmediate(engine::GameObject::Create("b")->AddComponent<Listener>());
+    e.RemoveDestroyWatch(second); // before `told` goes: the engine's own end destroys more
     EXPECT_EQ(told, (std::vector<std::string>{"first a", "second a", "second b"}));
 }
 

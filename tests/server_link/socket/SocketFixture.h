@@ -57,7 +57,7 @@ private:
 };
 
 // Records the error reports.
-class ReportRecorder : public IErrorChannel {
+class SocketReportRecorder : public IErrorChannel {
 public:
     void WriteMsg(const std::string&) override {}
     void WriteLog(const std::string&, const std::string&, engine::LogType) override {}
@@ -90,7 +90,7 @@ class SocketFixture : public GlobalDataFixture {
 protected:
     SocketFixture() {
         (void)gd();
-        reports = std::make_shared<ReportRecorder>();
+        reports = std::make_shared<SocketReportRecorder>();
         InstallErrorChannel(reports);
         client = engine::GameObject::Create("net")->AddComponent<NetworkHandler>();
         clientRef = engine::Ref<NetworkHandler>(client);
@@ -145,7 +145,7 @@ protected:
     StageHubDouble* AddStage() { return engine::GameObject::Create("stage v1")->AddComponent<StageHubDouble>(); }
 
     std::shared_ptr<FakeWebSocket::State> socket = std::make_shared<FakeWebSocket::State>();
-    std::shared_ptr<ReportRecorder> reports;
+    std::shared_ptr<SocketReportRecorder> reports;
     NetworkHandler* client = nullptr;
     engine::Ref<NetworkHandler> clientRef;
     std::vector<std::string> uris;

@@ -9,8 +9,8 @@ namespace {
 
 std::uint32_t Crc32(const std::string& bytes) {
     std::uint32_t c = 0xffffffffu;
-    for (unsigned char b : bytes) {
-        c ^= b;
+    for (char ch : bytes) {
+        c ^= static_cast<unsigned char>(ch);
         for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
     }
     return ~c;
