@@ -2,6 +2,15 @@
 
 namespace Tarvo::Lib {
 
-void RegisterWidgetComponents(engine::ComponentRegistry& registry) { RegisterSpriteButton(registry); }
+void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
+    RegisterSpriteButton(registry);
+    RegisterSpriteGroup(registry);
+    RegisterAnimCheck(registry);
+    RegisterAnimSoundEvent(registry);
+    RegisterAnimationEvent(registry);
+    RegisterPlayRandomAnimation(registry);
+    RegisterParticleAccel(registry);
+    Registerbackani(registry);
+}
 
 } // namespace Tarvo::Lib

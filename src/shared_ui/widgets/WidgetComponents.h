@@ -12,5 +12,12 @@ namespace Tarvo::Lib {
 void RegisterWidgetComponents(engine::ComponentRegistry& registry);
 
 void RegisterSpriteButton(engine::ComponentRegistry& registry);
+void RegisterSpriteGroup(engine::ComponentRegistry& registry);
+void RegisterAnimCheck(engine::ComponentRegistry& registry);
+void RegisterAnimSoundEvent(engine::ComponentRegistry& registry); // and AnimSoundEvent_new
+void RegisterAnimationEvent(engine::ComponentRegistry& registry);
+void RegisterPlayRandomAnimation(engine::ComponentRegistry& registry);
+void RegisterParticleAccel(engine::ComponentRegistry& registry);
+void Registerbackani(engine::ComponentRegistry& registry);
 
 } // namespace Tarvo::Lib
