@@ -1,6 +1,7 @@
 #include "shared_ui/SharedUiComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderSystem.h"
 #include "shared_ui/sound/SoundComponents.h"
 #include "shared_ui/widgets/WidgetComponents.h"
 
@@ -11,5 +12,7 @@ void RegisterSharedUiComponents() {
     RegisterSoundComponents(r);
     RegisterWidgetComponents(r);
 }
+
+void AddSharedUiShaders(engine::Engine& engine) { AddSharedUiShaders(engine::RenderSystem::Of(engine).shaders()); }
 
 } // namespace Tarvo::Lib

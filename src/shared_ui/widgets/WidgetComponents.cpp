@@ -1,5 +1,10 @@
 #include "shared_ui/widgets/WidgetComponents.h"
 
+#include "engine/render/Shader.h"
+#include "shared_ui/widgets/Alpha_Mask.h"
+#include "shared_ui/widgets/Shiny_Reflect.h"
+#include "shared_ui/widgets/SlotMask.h"
+
 namespace Tarvo::Lib {
 
 void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
@@ -11,6 +16,14 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
     RegisterPlayRandomAnimation(registry);
     RegisterParticleAccel(registry);
     Registerbackani(registry);
+    RegisterAlpha_Mask(registry);
+    RegisterShiny_Reflect(registry);
+}
+
+void AddSharedUiShaders(engine::ShaderTable& shaders) {
+    SlotMask::AddShaders(shaders);
+    shaders.Add(Alpha_Mask::kShader);
+    shaders.Add(Shiny_Reflect::kShader);
 }
 
 } // namespace Tarvo::Lib

@@ -5,11 +5,14 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class ShaderTable;
+} // namespace engine
 
 namespace Tarvo::Lib {
 
 void RegisterWidgetComponents(engine::ComponentRegistry& registry);
+// The masked sprite shaders of the reel mask and the two shine shaders, added to an engine's list.
+void AddSharedUiShaders(engine::ShaderTable& shaders);
 
 void RegisterSpriteButton(engine::ComponentRegistry& registry);
 void RegisterSpriteGroup(engine::ComponentRegistry& registry);
@@ -19,5 +22,7 @@ void RegisterAnimationEvent(engine::ComponentRegistry& registry);
 void RegisterPlayRandomAnimation(engine::ComponentRegistry& registry);
 void RegisterParticleAccel(engine::ComponentRegistry& registry);
 void Registerbackani(engine::ComponentRegistry& registry);
+void RegisterAlpha_Mask(engine::ComponentRegistry& registry);
+void RegisterShiny_Reflect(engine::ComponentRegistry& registry);
 
 } // namespace Tarvo::Lib
