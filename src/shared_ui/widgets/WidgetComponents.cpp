@@ -18,6 +18,7 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
     Registerbackani(registry);
     RegisterAlpha_Mask(registry);
     RegisterShiny_Reflect(registry);
+    RegisterScreenCameras(registry);
 }
 
 void AddSharedUiShaders(engine::ShaderTable& shaders) {

@@ -24,5 +24,6 @@ void RegisterParticleAccel(engine::ComponentRegistry& registry);
 void Registerbackani(engine::ComponentRegistry& registry);
 void RegisterAlpha_Mask(engine::ComponentRegistry& registry);
 void RegisterShiny_Reflect(engine::ComponentRegistry& registry);
+void RegisterScreenCameras(engine::ComponentRegistry& registry); // LetterBoxCamera, CameraResolution
 
 } // namespace Tarvo::Lib
