@@ -138,14 +138,35 @@ void RegisterAudioSource(ComponentRegistry& registry) {
 }
 
 bool AudioSource::DumpState(nlohmann::ordered_json& part) const {
-    if (isPlaying()) part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};
+    if (isPlaying()) {
+        part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};
+        // Below full volume (a fade, a pause of the music) the volume shows too.
+        if (volume_ != 1) part["sound"]["volume"] = volume_;
+    }
+    if (!oneShots_.empty() && !paused_) {
+        auto& shots = part["oneShots"] = nlohmann::ordered_json::array();
+        for (const OneShot& s : oneShots_) shots.push_back(s.clip.name);
+    }
     return true;
 }
 
 std::string AudioSource::DumpText(const nlohmann::ordered_json& part) const {
-    if (!part.contains("sound")) return {};
-    const auto& s = part["sound"];
-    return " sound=" + s["clip"].get<std::string>() + "@" + dump::Number(s["time"].get<float>());
+    std::string out;
+    if (part.contains("sound")) {
+        const auto& s = part["sound"];
+        out = " sound=" + s["clip"].get<std::string>() + "@" + dump::Number(s["time"].get<float>());
+        if (s.contains("volume")) out += " volume=" + dump::Number(s["volume"].get<float>());
+    }
+    if (part.contains("oneShots")) {
+        out += " oneShots=";
+        bool first = true;
+        for (const auto& n : part["oneShots"]) {
+            if (!first) out += ",";
+            out += n.get<std::string>();
+            first = false;
+        }
+    }
+    return out;
 }
 
 } // namespace engine
