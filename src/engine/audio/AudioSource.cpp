@@ -12,7 +12,12 @@
 
 namespace engine {
 
-void AudioSource::Awake() { AudioSystem::Of(*engine()).Track(this); }
+void AudioSource::Awake() { (void)AudioSystem::Of(*engine()); }
+
+void AudioSource::Wake() {
+    if (stepped_ || !engine()) return;
+    AudioSystem::Of(*engine()).Track(this);
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_.valid()) Play();
@@ -64,6 +69,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     time_ = 0;
+    Wake();
     Record(AudioEvent::Play, clip_, volume_);
 }
 
@@ -90,12 +96,14 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
+    Wake();
     Record(AudioEvent::UnPause, clip_, volume_);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (!clip.valid() || !isActiveAndEnabled()) return;
     oneShots_.push_back({clip, clip.length});
+    Wake();
     Record(AudioEvent::OneShot, clip, volume_ * volumeScale);
 }
 

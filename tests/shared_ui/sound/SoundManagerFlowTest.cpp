@@ -238,6 +238,7 @@ TEST_F(SoundFlowTest, IdleSourcesAddNoPerFrameWork) {
     for (int i = 0; i < 50; ++i) Source("idle" + std::to_string(i), 1);
     e.RunFrames(3);
     EXPECT_EQ(e.routines().LiveCount(), before);
+    EXPECT_EQ(engine::AudioSystem::Of(e).steppedCount(), 0u) << "nor does the engine step them";
     SoundManager::PlayCode(PlayType::BGM_Main);
     SoundManager::PlayCode(PlayType::BGM_FS);
     EXPECT_EQ(e.routines().LiveCount(), before + 1) << "one fade";
