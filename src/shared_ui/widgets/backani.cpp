@@ -9,10 +9,10 @@ engine::Routine backani::HouseGen() {
     for (;;) {
         if (!objects.empty()) {
             if (current < 0 || static_cast<std::size_t>(current) >= objects.size()) current = 0;
-            const engine::Ref<engine::Animator>& piece = objects[static_cast<std::size_t>(current)];
-            if (engine::Animator* a = piece.get(); a && !a->gameObject()->activeSelf()) {
+            const engine::Ref<engine::Animator>& house = objects[static_cast<std::size_t>(current)];
+            if (engine::Animator* a = house.get(); a && !a->gameObject()->activeSelf()) {
                 a->gameObject()->SetActive(true);
-                StartCoroutine(HideAfterPlay(piece));
+                StartCoroutine(HideAfterPlay(house));
                 current = static_cast<std::size_t>(current) + 1 >= objects.size() ? 0 : current + 1;
             }
         }
@@ -20,12 +20,12 @@ engine::Routine backani::HouseGen() {
     }
 }
 
-engine::Routine backani::HideAfterPlay(engine::Ref<engine::Animator> piece) {
-    const engine::Animator* a = piece.get();
+engine::Routine backani::HideAfterPlay(engine::Ref<engine::Animator> house) {
+    const engine::Animator* a = house.get();
     if (!a) co_return;
     const float speed = anispeed > 0 ? anispeed : 1;
     co_await engine::WaitForSeconds(a->GetCurrentAnimatorStateInfo(0).length / speed);
-    if (engine::Animator* p = piece.get()) p->gameObject()->SetActive(false);
+    if (engine::Animator* p = house.get()) p->gameObject()->SetActive(false);
 }
 
 void backani::SpeedUp() {

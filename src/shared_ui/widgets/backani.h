@@ -1,6 +1,6 @@
 #pragma once
-// A scrolling background made of pieces that come on in turn: each piece plays its state once and goes
-// off again; SpeedUp runs the pieces and their spawning faster and lights the back light.
+// A scrolling background made of houses that come on in turn: each house plays its state once and goes
+// off again; SpeedUp runs the houses and their spawning faster and lights the back light.
 
 #include <array>
 #include <vector>
@@ -14,7 +14,7 @@
 
 namespace Tarvo::Lib {
 
-// A plane of four vertices as the background's pieces would draw it.
+// A plane of four vertices as the background's houses would draw it.
 struct PlaneMesh {
     std::array<engine::Vector3, 4> vertices;
     std::array<engine::Vector2, 4> uv;
@@ -43,7 +43,7 @@ protected:
     void Start() override { current = 0; }
 
 private:
-    engine::Routine HideAfterPlay(engine::Ref<engine::Animator> piece);
+    engine::Routine HideAfterPlay(engine::Ref<engine::Animator> house);
 };
 
 } // namespace Tarvo::Lib

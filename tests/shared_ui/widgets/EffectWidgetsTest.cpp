@@ -69,10 +69,10 @@ protected:
         go->SetActive(false);
         back = go->AddComponent<backani>();
         for (int i = 0; i < 3; ++i) {
-            auto* piece = engine::GameObject::Create("house" + std::to_string(i), go);
-            auto* a = piece->AddComponent<engine::Animator>();
+            auto* house = engine::GameObject::Create("house" + std::to_string(i), go);
+            auto* a = house->AddComponent<engine::Animator>();
             a->SetController(parsed.controller);
-            piece->SetActive(false);
+            house->SetActive(false);
             back->objects.emplace_back(a);
         }
         light = engine::GameObject::Create("light", go);
@@ -107,9 +107,9 @@ TEST_F(BackaniTest, SpeedUpRunsFasterAndLightsTheBack) {
     EXPECT_TRUE(light->activeSelf());
     for (const auto& o : back->objects) EXPECT_FLOAT_EQ(o->speed, 2);
     back->StartHouseGen();
-    e.RunFor(0.2); // the next piece after 0.35 / 2 s
+    e.RunFor(0.2); // the next house after 0.35 / 2 s
     EXPECT_EQ(Shown(), "110");
-    e.RunFor(0.31); // each piece lasts 1 / 2 s
+    e.RunFor(0.31); // each house lasts 1 / 2 s
     EXPECT_EQ(Shown(), "011");
     back->SpeedDown();
     EXPECT_TRUE(light->activeSelf()) << "the light stays on";
