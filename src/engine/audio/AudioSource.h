@@ -1,7 +1,8 @@
 #pragma once
 // A sound source without a sound card: it keeps what plays, how loud and how far in, and steps its
 // time with the frame (unscaled, as sound does not slow with the game). A clip ends at its length
-// unless it loops; one-shots play beside the clip and end on their own. Every start, stop, pause,
+// unless it loops; one-shots play beside the clip and end on their own, or with the source's Stop, and
+// hold while it is paused. Every start, stop, pause,
 // resume, end and one-shot goes into the engine's AudioLog.
 
 #include "engine/audio/AudioClip.h"
@@ -45,6 +46,8 @@ public:
 
     // The engine's presentation step (not while the listener is paused).
     void Advance(float unscaledDelta);
+    // Whether a step would change anything: its clip plays, or a one-shot sounds, and it is not paused.
+    [[nodiscard]] bool busy() const { return !paused_ && (playing_ || !oneShots_.empty()); }
 
     // Its part of the scene dump.
     bool DumpState(nlohmann::ordered_json& part) const override;
@@ -56,6 +59,9 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class AudioSystem;
+    // Puts the source on its engine's list of sources to step.
+    void Wake();
     void Record(AudioEvent event, const AudioClip& clip, float volume) const;
     struct OneShot {
         AudioClip clip;
@@ -66,6 +72,7 @@ private:
     float time_ = 0;
     bool playing_ = false;
     bool paused_ = false;
+    bool stepped_ = false; // on the audio system's list
     std::vector<OneShot> oneShots_;
 };
 
