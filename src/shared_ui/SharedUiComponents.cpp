@@ -1,0 +1,15 @@
+#include "shared_ui/SharedUiComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "shared_ui/sound/SoundComponents.h"
+#include "shared_ui/widgets/WidgetComponents.h"
+
+namespace Tarvo::Lib {
+
+void RegisterSharedUiComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    RegisterSoundComponents(r);
+    RegisterWidgetComponents(r);
+}
+
+} // namespace Tarvo::Lib
