@@ -1,7 +1,9 @@
 #include "shared_ui/SharedUiComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "shared_ui/popups/PopupComponents.h"
 #include "shared_ui/sound/SoundComponents.h"
+#include "shared_ui/wheel/WheelComponents.h"
 #include "shared_ui/widgets/WidgetComponents.h"
 
 namespace Tarvo::Lib {
@@ -10,6 +12,9 @@ void RegisterSharedUiComponents() {
     auto& r = engine::ComponentRegistry::Global();
     RegisterSoundComponents(r);
     RegisterWidgetComponents(r);
+    RegisterWheel2(r);
+    RegisterCommonPopup(r);
+    RegisterShutDownPopup(r);
 }
 
 } // namespace Tarvo::Lib

@@ -5,6 +5,7 @@
 #include "engine/object/UrlOpener.h"
 #include "shared_ui/popups/LobbyLoadSeam.h"
 #include "shared_ui/popups/PopupFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace Tarvo::Lib::testing {
 namespace {
@@ -398,6 +399,32 @@ TEST_F(CommonPopupTest, WithoutItsLookANoticeIsAnsweredAsItsOkWouldAndAQuestionA
     EXPECT_EQ(gd().PopupCount(), 0);
     Raise(EnumEvent::EvPop_ErrorQuit);
     EXPECT_TRUE(e.quitRequested());
+}
+
+TEST_F(CommonPopupTest, OpeningAndClosingAllocateNothingAfterTheirFirstFrame) {
+    CommonPopup& p = Common();
+    // Once round to warm the animator, the routines and the event lists.
+    Raise(EnumEvent::EvPop_Rank);
+    Settle();
+    Tap(p.okButton.get());
+    e.RunFor(0.6);
+    events.reserve(64);
+
+    Raise(EnumEvent::EvPop_Rank);
+    e.RunFrames(1);
+    tarvo::test::StartCountingAllocations();
+    e.RunFor(0.45); // the opening animation up to OK reacting
+    const long opening = tarvo::test::StopCountingAllocations();
+    ASSERT_TRUE(p.okButton->IsInteractable());
+    Tap(p.okButton.get());
+    e.RunFrames(1);
+    tarvo::test::StartCountingAllocations();
+    e.RunFor(0.4); // the closing animation and its wait, up to the popup leaving the stack
+    const long closing = tarvo::test::StopCountingAllocations();
+    e.RunFor(0.2);
+    EXPECT_FALSE(p.gameObject()->activeSelf());
+    EXPECT_EQ(opening, 0);
+    EXPECT_EQ(closing, 0);
 }
 
 } // namespace
