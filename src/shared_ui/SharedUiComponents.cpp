@@ -13,6 +13,8 @@ void RegisterSharedUiComponents() {
     RegisterSoundComponents(r);
     RegisterWidgetComponents(r);
     RegisterWheel2(r);
+    RegisterWheel1(r);
+    RegisterWheel(r);
     RegisterCommonPopup(r);
     RegisterShutDownPopup(r);
 }
