@@ -453,7 +453,13 @@ void CommonPopup::ClosePopup() {
     if (press) press->OnPointerClick({});
 }
 
-void CommonPopup::DisablePopup() { gameObject()->SetActive(false); }
+void CommonPopup::DisablePopup() {
+    // Taken off with the whole stack: it is closed, so the next notice opens it again.
+    isOpen = false;
+    closing_ = false;
+    closingCor_ = {};
+    gameObject()->SetActive(false);
+}
 
 void CommonPopup::InteractButton() {
     if (engine::Button* ok = okButton.get()) ok->SetInteractable(true);

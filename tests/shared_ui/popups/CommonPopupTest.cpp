@@ -184,9 +184,7 @@ TEST_F(CommonPopupTest, ErrorStopOverANoticeThatSwitchedTheLayoutOffStillCloses)
     CommonPopup& p = Common();
     Raise(EnumEvent::EvPop_ErrorQuit); // switches the layout's own OK action off
     Settle();
-    p.DisablePopup();
     gd().ClearPopup();
-    p.isOpen = false;
     gd().commonPopupString = Key::coin_lack;
     Raise(EnumEvent::EvPop_ErrorStop);
     Settle();
@@ -195,6 +193,20 @@ TEST_F(CommonPopupTest, ErrorStopOverANoticeThatSwitchedTheLayoutOffStillCloses)
     EXPECT_FALSE(e.quitRequested());
     EXPECT_FALSE(p.isOpen);
     EXPECT_EQ(gd().PopupCount(), 0);
+}
+
+TEST_F(CommonPopupTest, AfterTheStackIsClearedTheNextNoticeOpensAgain) {
+    CommonPopup& p = Common();
+    Raise(EnumEvent::EvPop_Rank);
+    Settle();
+    gd().ClearPopup();
+    EXPECT_FALSE(p.gameObject()->activeSelf());
+    EXPECT_FALSE(p.isOpen);
+    Raise(EnumEvent::EvPop_ErrorQuit);
+    Settle();
+    EXPECT_TRUE(p.gameObject()->activeInHierarchy());
+    EXPECT_EQ(p.content->text(), Text(Key::webconnfail));
+    EXPECT_EQ(gd().PeekPopup(), &p);
 }
 
 TEST_F(CommonPopupTest, WhileAnotherPopupIsOpenGuardedNoticesSetTheirTextButDoNotOpen) {
