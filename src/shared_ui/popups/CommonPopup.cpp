@@ -113,7 +113,7 @@ engine::Button* CommonPopup::RowNoButton() const {
     return no ? no->gameObject()->GetComponent<engine::Button>() : nullptr;
 }
 
-// --- Pieces of the handlers ---
+// --- What the handlers share ---
 
 void CommonPopup::LobbyOff() { EventBag::Trigger(EnumEvent::EvLobby_InActive); }
 

@@ -36,7 +36,7 @@ TEST(ShutDownPopupText, MinutesWithinTheHourAndTwoDigitSeconds) {
     const Case cases[] = {
         {(3600 + 60) * 1000LL, "1:00 Left"}, // whole hours are not shown
         {9 * 1000LL, "0:09 Left"},
-        {9999, "0:09 Left"}, // part of a second is not a second
+        {9999, "0:09 Left"}, // a fraction of a second does not count
         {(59 * 60 + 59) * 1000LL, "59:59 Left"},
         {60 * 1000LL, "1:00 Left"},
         {(10 * 60 + 5) * 1000LL, "10:05 Left"},
