@@ -1,6 +1,8 @@
 #include "shared_ui/SharedUiComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderSystem.h"
+#include "shared_ui/debug/DebugComponents.h"
 #include "shared_ui/popups/PopupComponents.h"
 #include "shared_ui/sound/SoundComponents.h"
 #include "shared_ui/wheel/WheelComponents.h"
@@ -17,6 +19,9 @@ void RegisterSharedUiComponents() {
     RegisterWheel(r);
     RegisterCommonPopup(r);
     RegisterShutDownPopup(r);
+    RegisterDebugComponents(r);
 }
+
+void AddSharedUiShaders(engine::Engine& engine) { AddSharedUiShaders(engine::RenderSystem::Of(engine).shaders()); }
 
 } // namespace Tarvo::Lib

@@ -145,6 +145,7 @@ engine::Result<void> StageSession::Enter() {
     engine::RegisterAudioComponents();
     Lib::RegisterCoreComponents();
     Lib::RegisterSharedUiComponents();
+    Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
 
     // The global store and the in-app server with the local game data copy.

@@ -5,6 +5,7 @@ namespace Tarvo::Lib {
 void RegisterSoundComponents(engine::ComponentRegistry& registry) {
     RegisterSoundManager(registry);
     RegisterSoundButton(registry);
+    RegisterSoundManager1(registry);
 }
 
 } // namespace Tarvo::Lib

@@ -12,5 +12,6 @@ void RegisterSoundComponents(engine::ComponentRegistry& registry);
 
 void RegisterSoundManager(engine::ComponentRegistry& registry);
 void RegisterSoundButton(engine::ComponentRegistry& registry);
+void RegisterSoundManager1(engine::ComponentRegistry& registry);
 
 } // namespace Tarvo::Lib

@@ -346,12 +346,13 @@ void SoundManager::PlayClip(const engine::AudioClip& clip) {
     AudioSource* s = soundSource.get();
     bool& looped = loop();
     if (s) {
-        s->loop = looped;
         if (looped) {
             // Replaces whatever the source played: a looped effect lasts until its stop or the next one.
+            s->loop = true;
             s->SetClip(clip);
             s->Play();
         } else {
+            // Over whatever plays; the loop flag is left alone, so a running looped effect keeps looping.
             s->PlayOneShot(clip, 1);
         }
     }
