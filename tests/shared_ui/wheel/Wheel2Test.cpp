@@ -331,7 +331,15 @@ TEST_F(WheelFixture, AddJackpotArmsFirstThenTurnsSegmentsIntoJackpotsAndClearJac
 
 // --- Performance ---
 
+// The game's error ring keeps the parts of its lines in slots of its own; a test channel that builds
+// each line would count the ring's work, not the wheel's.
+struct QuietRing : ReportChannel {
+    void WriteMsgParts(std::string_view, std::string_view) override {}
+};
+
 TEST_F(WheelFixture, ASpinAllocatesNothingAfterItsFirstFrame) {
+    auto ring = std::make_shared<QuietRing>();
+    InstallErrorChannel(ring);
     Wheel2& w = Build(20);
     // One spin to warm the routine frames, the scheduler's slots and the event lists.
     Spin(7);
@@ -345,6 +353,7 @@ TEST_F(WheelFixture, ASpinAllocatesNothingAfterItsFirstFrame) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(w.Angle(), 54);
     EXPECT_EQ(allocations, 0);
+    InstallErrorChannel(channel);
 }
 
 } // namespace
