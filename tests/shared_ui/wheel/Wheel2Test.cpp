@@ -1,6 +1,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/object/SceneLoader.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "shared_ui/SharedUiComponents.h"
 #include "shared_ui/wheel/WheelFixture.h"
 #include "shared_ui/wheel/WheelGeometry.h"
 #include "support/AllocationCounter.h"
@@ -354,6 +358,56 @@ TEST_F(WheelFixture, ASpinAllocatesNothingAfterItsFirstFrame) {
     EXPECT_EQ(w.Angle(), 54);
     EXPECT_EQ(allocations, 0);
     InstallErrorChannel(channel);
+}
+
+} // namespace
+} // namespace Tarvo::Lib::testing
+
+namespace Tarvo::Lib::testing {
+namespace {
+
+constexpr const char* kWheelScene = R"({"name": "BoostWheel", "components": [{"type": "Wheel2", "fields": {
+  "isGoldWheel": true, "startSlot": 1, "wheelSpeed": 2, "wheelRevCount": 1,
+  "rainbow": {"ref": "BoostWheel/Disc"},
+  "numbers": [{"ref": "BoostWheel/Disc/N0", "component": "Text"}, {"ref": "BoostWheel/Disc/N1", "component": "Text"},
+              {"ref": "BoostWheel/Disc/N2", "component": "Text"}, {"ref": "BoostWheel/Disc/N3", "component": "Text"}],
+  "hitImages": [{"ref": "BoostWheel/Disc/H0"}, {"ref": "BoostWheel/Disc/H1"}, {"ref": "BoostWheel/Disc/H2"},
+                {"ref": "BoostWheel/Disc/H3"}],
+  "amounts": [100, 200, 300, 400],
+  "slotTypes": ["Coin", "FreeSpin", 3, "Jackpot"],
+  "skipButton": {"ref": "BoostWheel/Skip", "component": "SpriteButton"},
+  "resultPopup": {"ref": "BoostWheel/Result"}}}],
+ "children": [
+  {"name": "Disc", "children": [
+    {"name": "N0", "components": [{"type": "Text"}]}, {"name": "N1", "components": [{"type": "Text"}]},
+    {"name": "N2", "components": [{"type": "Text"}]}, {"name": "N3", "components": [{"type": "Text"}]},
+    {"name": "H0", "active": false}, {"name": "H1", "active": false}, {"name": "H2", "active": false},
+    {"name": "H3", "active": false}]},
+  {"name": "Skip", "components": [{"type": "SpriteRenderer"}, {"type": "SpriteButton", "fields": {"pointerClick": [
+    {"target": {"ref": "BoostWheel", "component": "Wheel2"}, "method": "SkipButton"}]}}]},
+  {"name": "Result", "active": false}]})";
+
+TEST_F(WheelFixture, AWheelFromItsSceneDescriptionSpinsAndItsSkipButtonSkips) {
+    engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
+    RegisterSharedUiComponents();
+    auto made = engine::SceneLoader::InstantiateText(kWheelScene, "BoostWheel.json", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    Wheel2* w = made.value()->GetComponent<Wheel2>();
+    ASSERT_NE(w, nullptr);
+    wheel = w;
+    EXPECT_EQ(w->slotTypes, (std::vector<EnumWheelSlotType>{EnumWheelSlotType::Coin, EnumWheelSlotType::FreeSpin,
+                                                            EnumWheelSlotType::Bonus, EnumWheelSlotType::Jackpot}));
+    Spin(0); // three units from the start segment: 270
+    EXPECT_EQ(w->numbers[3]->text(), "400");
+    ASSERT_TRUE(RunToConstantPhase()); // 720 a second: 12 degrees a frame
+    e.RunFrames(2);
+    w->skipButton->OnMouseUpAsButton();
+    EXPECT_TRUE(w->skipping);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(w->Angle(), 270);
+    e.RunFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"play 138", "play 139", "button", "endBoostWheel"}));
 }
 
 } // namespace
