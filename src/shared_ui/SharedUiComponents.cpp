@@ -3,7 +3,9 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "shared_ui/debug/DebugComponents.h"
+#include "shared_ui/popups/PopupComponents.h"
 #include "shared_ui/sound/SoundComponents.h"
+#include "shared_ui/wheel/WheelComponents.h"
 #include "shared_ui/widgets/WidgetComponents.h"
 
 namespace Tarvo::Lib {
@@ -12,6 +14,11 @@ void RegisterSharedUiComponents() {
     auto& r = engine::ComponentRegistry::Global();
     RegisterSoundComponents(r);
     RegisterWidgetComponents(r);
+    RegisterWheel2(r);
+    RegisterWheel1(r);
+    RegisterWheel(r);
+    RegisterCommonPopup(r);
+    RegisterShutDownPopup(r);
     RegisterDebugComponents(r);
 }
 

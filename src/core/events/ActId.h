@@ -39,6 +39,12 @@ inline constexpr int kActJackpotBidPopup = 17200; // asks for the timed jackpot'
 inline constexpr int kActJackpotStanding = 17300; // asks for the timed jackpot's prize and top bid
 inline constexpr int kActJackpotGiveUp = 17400;   // gives up the player's bid
 
+// Sent by the common popup when the player leaves after another login or quits; no server settles them.
+inline constexpr int kActSocketLoginExit = 30100; // the other-login panel closed, after act 30000
+inline constexpr int kActSocketAppExit = 30101;   // the app quits, after act 30000
+inline constexpr int kActLoginExit = 41000;       // the other-login panel closed
+inline constexpr int kActAppExit = 42000;         // the app quits
+
 // The lobby table; settled by the in-app server's lobby acts, whatever is being played.
 inline constexpr int kActGaugeChip = 19000;         // the chip a stage's full gauge earns
 inline constexpr int kActLogin = 20000;             // the title's login: the day's wheel, VIP points, gifts

@@ -144,6 +144,15 @@ std::int64_t UtilTime::KRToUtcHour(std::int64_t krtime) {
     return DayStamp(d) * 100 + d.hour;
 }
 
+std::optional<std::int64_t> UtilTime::KRMinuteToUnixMs(std::int64_t krtime) {
+    const auto kst = ParseStamp(krtime, 5);
+    if (!kst) {
+        engine::Log::Info("wrong kr time format " + std::to_string(krtime));
+        return std::nullopt;
+    }
+    return Clock::ToUnixMs(*kst, 0) - KstOffsetSeconds * 1000;
+}
+
 DateTime UtilTime::NowKR() { return Clock::ToDateTime(Clock::UtcNowMs() + KstOffsetSeconds * 1000, 0); }
 
 DateTime UtilTime::DayToDateTime(std::int64_t day) {

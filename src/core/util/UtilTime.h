@@ -5,6 +5,7 @@
 // that fixes the clock and the local offset fixes every form. Nothing here throws for any stamp value.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -44,6 +45,9 @@ public:
     [[nodiscard]] static std::int64_t KRToUtcMin(std::int64_t krtime);
     [[nodiscard]] static std::int64_t KRToUtcHour(std::int64_t krtime);
     [[nodiscard]] static engine::DateTime NowKR();
+    // A KST minute stamp (yyyyMMddHHmm, as the web server sends a maintenance start) as the UTC instant it
+    // names, in unix milliseconds; nullopt (logged) for a stamp that does not read as a date.
+    [[nodiscard]] static std::optional<std::int64_t> KRMinuteToUnixMs(std::int64_t krtime);
 
     // The date of a day stamp at 00:00; 0001-01-01 for a stamp that is not a date.
     [[nodiscard]] static engine::DateTime DayToDateTime(std::int64_t day);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,39 @@ std::atomic<std::uint32_t> gSerial{1};
 bool IsLive(const Engine* engine) {
     return std::any_of(gLive.begin(), gLive.end(), [engine](const LiveEngine& l) { return l.engine == engine; });
 }
+
+// The scratch lists of the activation walks, one per nesting depth (an OnEnable or OnDisable may switch
+// other objects), kept per thread so that showing and hiding objects allocates nothing once warm.
+template <class T>
+class ScratchList {
+public:
+    ScratchList() {
+        auto& pool = Pool();
+        std::size_t& depth = Depth();
+        if (depth == pool.size()) pool.emplace_back();
+        list_ = &pool[depth++];
+        list_->clear();
+    }
+    ~ScratchList() {
+        list_->clear();
+        --Depth();
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<T>& get() { return *list_; }
+
+private:
+    static std::deque<std::vector<T>>& Pool() {
+        thread_local std::deque<std::vector<T>> pool;
+        return pool;
+    }
+    static std::size_t& Depth() {
+        thread_local std::size_t depth = 0;
+        return depth;
+    }
+    std::vector<T>* list_;
+};
+
 } // namespace
 
 Object* detail::ResolveLive(ObjectId id) {
@@ -575,13 +609,19 @@ void Engine::CallDisable(Component* c) {
     c->OnDisable();
 }
 
-void Engine::Activate(GameObject* object) { ActivateMany({object}); }
+void Engine::Activate(GameObject* object) {
+    ScratchList<GameObject*> one;
+    one.get().push_back(object);
+    ActivateMany(one.get());
+}
 
 void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
     // Mark every object that becomes active first, then call in hierarchy order; a callback that
     // changes the tree only affects what is still active when its turn comes.
-    std::vector<Ref<GameObject>> woke;
-    std::vector<GameObject*> starts;
+    ScratchList<Ref<GameObject>> wokeList;
+    ScratchList<GameObject*> startList;
+    std::vector<Ref<GameObject>>& woke = wokeList.get();
+    std::vector<GameObject*>& starts = startList.get();
     for (GameObject* o : objects)
         if (!o->parent_ || o->parent_->activeInHierarchy_) starts.push_back(o);
     ForEachInTree(starts, [&woke](GameObject& o) {
@@ -603,7 +643,8 @@ void Engine::ActivateMany(const std::vector<GameObject*>& objects) {
 }
 
 void Engine::Deactivate(GameObject* object) {
-    std::vector<Ref<GameObject>> slept;
+    ScratchList<Ref<GameObject>> sleptList;
+    std::vector<Ref<GameObject>>& slept = sleptList.get();
     ForEachInTree(object, [&slept](GameObject& o) {
         if (!o.activeInHierarchy_) return TreeStep::SkipChildren;
         o.activeInHierarchy_ = false;

@@ -119,6 +119,15 @@ TEST_F(UtilTimeTest, KstStampThatIsNotADateIsLoggedAndReturned) {
     EXPECT_TRUE(capture.Contains("wrong kr to utc time format 2021131614"));
 }
 
+TEST_F(UtilTimeTest, KstMinuteStampIsTheInstantNineHoursEarlierInUtc) {
+    // 2026-12-28 09:05 KST is 00:05 UTC; 08:30 KST falls on the UTC day before.
+    EXPECT_EQ(UtilTime::KRMinuteToUnixMs(202612280905LL), engine::Clock::ToUnixMs({2026, 12, 28, 0, 5}, 0));
+    EXPECT_EQ(UtilTime::KRMinuteToUnixMs(202601010830LL), engine::Clock::ToUnixMs({2025, 12, 31, 23, 30}, 0));
+    engine::LogCapture capture;
+    EXPECT_EQ(UtilTime::KRMinuteToUnixMs(202612321405LL), std::nullopt);
+    EXPECT_TRUE(capture.Contains("wrong kr time format 202612321405"));
+}
+
 TEST_F(UtilTimeTest, DayDiff) {
     struct Case {
         std::int64_t current, old;
