@@ -28,6 +28,7 @@
 #include "engine/ui/UiComponents.h"
 #include "platform/net/Reachability.h"
 #include "platform/storage/Preferences.h"
+#include "shared_ui/SharedUiComponents.h"
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/features/scatter/Scatter.h"
@@ -92,6 +93,7 @@ void PrepareSim(const std::string& homeDir) {
     engine::RegisterUiComponents();
     engine::RegisterAudioComponents();
     Lib::RegisterCoreComponents();
+    Lib::RegisterSharedUiComponents();
     StageScene_v2::RegisterStageV2Components();
 }
 

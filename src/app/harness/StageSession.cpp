@@ -31,6 +31,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/storage/Preferences.h"
+#include "shared_ui/SharedUiComponents.h"
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
@@ -143,6 +144,8 @@ engine::Result<void> StageSession::Enter() {
     engine::RegisterUiComponents();
     engine::RegisterAudioComponents();
     Lib::RegisterCoreComponents();
+    Lib::RegisterSharedUiComponents();
+    Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
 
     // The global store and the in-app server with the local game data copy.

@@ -68,14 +68,21 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (!playing_) return;
+    // A stop cuts the one-shots still sounding as well as the clip.
+    for (const OneShot& s : oneShots_) Record(AudioEvent::Stop, s.clip, volume_);
+    oneShots_.clear();
+    if (!playing_) {
+        paused_ = false;
+        return;
+    }
     playing_ = paused_ = false;
     time_ = 0;
     Record(AudioEvent::Stop, clip_, volume_);
 }
 
 void AudioSource::Pause() {
-    if (!playing_ || paused_) return;
+    // The one-shots hold with the clip.
+    if (paused_ || (!playing_ && oneShots_.empty())) return;
     paused_ = true;
     Record(AudioEvent::Pause, clip_, volume_);
 }
@@ -98,12 +105,13 @@ void AudioSource::SetTime(float t) {
 }
 
 void AudioSource::Advance(float unscaledDelta) {
+    if (paused_) return;
     const float dt = unscaledDelta * std::max(0.0f, pitch);
     if (!oneShots_.empty()) {
         for (auto& s : oneShots_) s.left -= dt;
         std::erase_if(oneShots_, [](const OneShot& s) { return s.left <= 0; });
     }
-    if (!playing_ || paused_) return;
+    if (!playing_) return;
     time_ += dt;
     if (time_ < clip_.length) return;
     if (loop && clip_.length > 0) {

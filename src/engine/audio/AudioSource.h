@@ -1,7 +1,8 @@
 #pragma once
 // A sound source without a sound card: it keeps what plays, how loud and how far in, and steps its
 // time with the frame (unscaled, as sound does not slow with the game). A clip ends at its length
-// unless it loops; one-shots play beside the clip and end on their own. Every start, stop, pause,
+// unless it loops; one-shots play beside the clip and end on their own, or with the source's Stop, and
+// hold while it is paused. Every start, stop, pause,
 // resume, end and one-shot goes into the engine's AudioLog.
 
 #include "engine/audio/AudioClip.h"

@@ -73,6 +73,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::ClearOwn() {
+    velocities_.clear();
     births_.fill(0);
     alive_ = 0;
     carry_ = 0;
@@ -124,6 +125,22 @@ void ParticleSystem::SkipAhead(double seconds) {
 
 int ParticleSystem::particleCount() const {
     return std::min(main_.maxParticles, static_cast<int>(std::floor(alive_ + 1e-4f)));
+}
+
+int ParticleSystem::GetParticles(std::vector<Particle>& buffer) {
+    const auto live = static_cast<std::size_t>(particleCount());
+    if (velocities_.size() > live)
+        velocities_.erase(velocities_.begin(),
+                          velocities_.begin() + static_cast<std::ptrdiff_t>(velocities_.size() - live));
+    while (velocities_.size() < live) velocities_.push_back({0, main_.startSpeed, 0});
+    const std::size_t n = std::min(live, buffer.size());
+    for (std::size_t i = 0; i < n; ++i) buffer[i].velocity = velocities_[i];
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count) {
+    const std::size_t n = std::min({static_cast<std::size_t>(std::max(count, 0)), buffer.size(), velocities_.size()});
+    for (std::size_t i = 0; i < n; ++i) velocities_[i] = buffer[i].velocity;
 }
 
 void ParticleSystem::Advance(float scaledDelta, float unscaledDelta) {

@@ -7,7 +7,10 @@
 
 #include "engine/object/Component.h"
 
+#include "engine/base/Math.h"
+
 #include <array>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +42,12 @@ public:
         float radius = 1;
     };
 
+    // A live particle as the game reads and writes it. The emitter shoots along its local up axis, so
+    // a particle born now moves at the start speed along y.
+    struct Particle {
+        Vector3 velocity{};
+    };
+
     ParticleSystem() = default;
 
     [[nodiscard]] MainModule& main() { return main_; }
@@ -63,6 +72,11 @@ public:
     // Seconds into the current cycle.
     [[nodiscard]] float time() const { return time_; }
     [[nodiscard]] int particleCount() const;
+    // Copies the live particles (oldest first, at most buffer.size()) into buffer and returns how many.
+    // The velocities set with SetParticles stay with their particles; the oldest die first.
+    int GetParticles(std::vector<Particle>& buffer);
+    // Writes the first count particles of buffer back onto the live ones.
+    void SetParticles(const std::vector<Particle>& buffer, int count);
 
     // The engine's presentation step.
     void Advance(float scaledDelta, float unscaledDelta);
@@ -99,6 +113,7 @@ private:
     int head_ = 0;
     float bucketAge_ = 0;
     float alive_ = 0;
+    std::vector<Vector3> velocities_; // of the live particles that the game has read, oldest first
 };
 
 } // namespace engine

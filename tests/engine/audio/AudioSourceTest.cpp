@@ -136,5 +136,23 @@ TEST(AudioClipTable, MetadataLoadsWholeOrNotAtAll) {
     }
 }
 
+// A stop cuts the one-shots too (a wheel's turning sound ends with its stop), and a pause holds them.
+TEST(AudioSource, StopCutsOneShotsAndPauseHoldsThem) {
+    Engine e;
+    AudioSource* s = MakeSource("unused", 2);
+    s->PlayOneShot(AudioClip{"wheel", 1.0f});
+    s->Pause();
+    e.RunFor(2);
+    EXPECT_EQ(s->oneShotsPlaying(), 1);
+    s->UnPause();
+    e.RunFor(0.5);
+    EXPECT_EQ(s->oneShotsPlaying(), 1);
+    s->Stop();
+    EXPECT_EQ(s->oneShotsPlaying(), 0);
+    const AudioLog& log = AudioSystem::Current().audioLog();
+    EXPECT_EQ(log.Count(AudioEvent::Stop, "wheel"), 1);
+    EXPECT_EQ(log.Count(AudioEvent::Pause), 1);
+}
+
 } // namespace
 } // namespace engine

@@ -163,5 +163,31 @@ TEST(ParticleSystem, SimulatingAVeryLongTimeEnds) {
     }
 }
 
+// Velocities written back stay with their particles; the oldest go first and newcomers start at the
+// start speed.
+TEST(ParticleSystem, ParticlesKeepTheVelocitiesWrittenBack) {
+    Engine e;
+    ParticleSystem* p = MakeSystem(10, 1);
+    p->main().startSpeed = 3;
+    e.RunFor(0.35);
+    std::vector<ParticleSystem::Particle> buffer(100);
+    const int n = p->GetParticles(buffer);
+    ASSERT_EQ(n, p->particleCount());
+    ASSERT_GE(n, 3);
+    EXPECT_FLOAT_EQ(buffer[0].velocity.y, 3);
+    for (int i = 0; i < n; ++i) buffer[static_cast<std::size_t>(i)].velocity.y = static_cast<float>(10 + i);
+    p->SetParticles(buffer, n);
+    std::vector<ParticleSystem::Particle> small(2);
+    EXPECT_EQ(p->GetParticles(small), 2);
+    EXPECT_FLOAT_EQ(small[1].velocity.y, 11);
+    e.RunFor(0.3); // a few more born, none dead yet
+    const int m = p->GetParticles(buffer);
+    ASSERT_GT(m, n);
+    EXPECT_FLOAT_EQ(buffer[0].velocity.y, 10);
+    EXPECT_FLOAT_EQ(buffer[static_cast<std::size_t>(m - 1)].velocity.y, 3);
+    p->Clear();
+    EXPECT_EQ(p->GetParticles(buffer), 0);
+}
+
 } // namespace
 } // namespace engine

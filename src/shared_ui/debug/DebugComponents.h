@@ -1,0 +1,17 @@
+#pragma once
+// The developers' debug and test widgets a scene can hold; RegisterDebugComponents registers them all.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Tarvo::Lib {
+
+void RegisterDebugComponents(engine::ComponentRegistry& registry);
+
+void RegisterRecorder(engine::ComponentRegistry& registry);
+void RegisterLogScript(engine::ComponentRegistry& registry);
+// InvalidAABBFinder, LoadingScript, BuildButton, Text3DControl, Test.
+void RegisterDebugWidgets(engine::ComponentRegistry& registry);
+
+} // namespace Tarvo::Lib

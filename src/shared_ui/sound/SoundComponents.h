@@ -1,0 +1,17 @@
+#pragma once
+// The sound components a scene can hold, each registered by its own unit; RegisterSoundComponents
+// registers them all.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Tarvo::Lib {
+
+void RegisterSoundComponents(engine::ComponentRegistry& registry);
+
+void RegisterSoundManager(engine::ComponentRegistry& registry);
+void RegisterSoundButton(engine::ComponentRegistry& registry);
+void RegisterSoundManager1(engine::ComponentRegistry& registry);
+
+} // namespace Tarvo::Lib
