@@ -2,33 +2,20 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
-#include "stage_v2/data/StageSceneData.h"
+#include "shared_ui/sound/SoundManager.h"
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using Lib::EnumEvent;
-using Lib::EventBag;
+using Lib::PlayType;
+using Lib::SoundManager;
 
-namespace {
-void SetType(int code) {
-    if (StageSceneData* sd = StageSceneData::Instance(); sd && sd->features.setSoundType)
-        sd->features.setSoundType(code);
-}
-} // namespace
+void PlaySound(int code) { SoundManager::PlayCode(static_cast<PlayType>(code)); }
 
-void PlaySound(int code) {
-    SetType(code);
-    EventBag::Invoke(EnumEvent::EvSn_Play);
-}
-
-void StopSound(int code) {
-    SetType(code);
-    EventBag::Invoke(EnumEvent::EvSn_Stop);
-}
+void StopSound(int code) { SoundManager::StopCode(static_cast<PlayType>(code)); }
 
 void StopBonusMusic() {
-    SetType(kSoundBonusMusic);
-    EventBag::Invoke(EnumEvent::EvSn_StopBGM);
+    SoundManager::type() = PlayType::BGM_Bonus;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_StopBGM);
 }
 
 void PlayBonusClip(int wavId) {

@@ -1,6 +1,6 @@
 #pragma once
-// How the bonus parts play sound: by the sound manager's type code (3 bonus start, 4 bonus music, 5 bonus
-// end, 128 a bonus clip by index), raised before the call returns.
+// How the bonus parts play sound: through the scene's sound manager, by its type code (3 bonus start,
+// 4 bonus music, 5 bonus end, 128 a bonus clip by index); the manager acts before the call returns.
 
 namespace Tarvo::StageScene_v2::Bonus {
 

@@ -185,7 +185,9 @@ void GameLevel::Init(int maxcnt) {
         if (c >= 0) {
             int best = 0;
             for (int s = 0; s < n; ++s) {
-                const float share = static_cast<std::size_t>(s) < currentSelPer.size() ? currentSelPer[static_cast<std::size_t>(s)] : 0.0f;
+                const float share = static_cast<std::size_t>(s) < currentSelPer.size()
+                                        ? currentSelPer[static_cast<std::size_t>(s)]
+                                        : 0.0f;
                 const int v = RoundEven(share * bm);
                 SetValue(c, s, static_cast<float>(v));
                 best = std::max(best, v);

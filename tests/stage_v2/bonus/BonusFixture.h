@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "shared_ui/sound/SoundManager.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
@@ -62,8 +63,10 @@ protected:
         sd->enumStageState = EnumStageSceneState::Es_Play;
         sd->nStep = -1;
         Ext().bm = 100000;
-        sd->features.setSoundType = [this](int code) { soundCode = code; };
-        EventBag::AddListening(EnumEvent::EvSn_Play, [this] { sounds.push_back(soundCode); });
+        // The stage's other parts hand their codes to the sound manager through the hub.
+        sd->features.setSoundType = [](int code) { Lib::SoundManager::type() = static_cast<Lib::PlayType>(code); };
+        EventBag::AddListening(EnumEvent::EvSn_Play,
+                               [this] { sounds.push_back(static_cast<int>(Lib::SoundManager::type())); });
         EventBag::AddListening(EnumEvent::EvNet_Send, [this] { acts.push_back({gd().actID, gd().lastWin}); });
         EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, [this] { ++bonusEnds; });
         MakeCoinAni();
@@ -181,8 +184,7 @@ protected:
     engine::Ref<BonusGame> game;
     engine::Ref<engine::Button> closeButton;
     std::vector<SentAct> acts;
-    std::vector<int> sounds;
-    int soundCode = -1;
+    std::vector<int> sounds; // the codes played, in order
     int bonusEnds = 0;
 };
 

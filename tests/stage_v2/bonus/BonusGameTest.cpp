@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/json/RecordJson.h"
@@ -57,6 +59,10 @@ TEST_F(BonusGameTest, TwoLevelGamePaysWhatItsPicksRevealedInOneAct) {
     EXPECT_EQ(gd().usr.uInfo.coin, 1000 + total);
     EXPECT_EQ(bonusEnds, 1);
     EXPECT_FALSE(game->gameObject()->activeSelf());
+    std::vector<int> bonusCodes; // the bonus start, its music once the level is up, and its end
+    for (int code : sounds)
+        if (code >= 3 && code <= 5) bonusCodes.push_back(code);
+    EXPECT_EQ(bonusCodes, (std::vector<int>{3, 4, 5}));
 }
 
 TEST_F(BonusGameTest, TapsBeyondThePicksOfTheLevelAreNotPaid) {
@@ -266,6 +272,112 @@ TEST_F(BonusGameTest, CollectModeKeepsTheTotalUntilTheGaugeIsFull) {
     EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBonusCoin, 20000}}));
     EXPECT_EQ(g->gaugeLevel, 0);
     EXPECT_EQ(bonusEnds, 2);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Bonus::testing
+
+namespace Tarvo::StageScene_v2::Bonus::testing {
+namespace {
+
+using R = EnumBonusSelectReward;
+
+class BonusSettlementTest : public BonusFixture {};
+
+TEST_F(BonusSettlementTest, AChangeGameSettlesItsLastLevelAsTheBigBonusAct) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* a = MakeLevel("a", 3, {R::Coin}, {Row({})});
+    GameLevel* b = MakeLevel("b", 3, {R::Coin}, {Row({})});
+    MakeGame({a, b}, EnumBonusNextType::Change);
+    for (int level : {0, 1}) {
+        sd->bonusGameLevel = level;
+        acts.clear();
+        Start();
+        GameLevel* played = level == 0 ? a : b;
+        ASSERT_TRUE(played->gameObject()->activeSelf()) << "level " << level;
+        Tap(played, 0);
+        e.RunFor(1.0);
+        CloseResult();
+        EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{level == 0 ? Lib::kActBonusCoin : Lib::kActBigBonusEnd, 10000}}));
+    }
+    EXPECT_EQ(bonusEnds, 2);
+}
+
+TEST_F(BonusSettlementTest, TheStagePoolPaysOnlyOutsideTheNStepMode) {
+    struct Case {
+        int nStep, subStep;
+        bool taken;
+    };
+    for (const Case& c : std::vector<Case>{{0, 3, false}, {2, 3, false}, {3, 3, false}, {-1, 0, true}}) {
+        sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+        GameLevel* l = MakeLevel("l", 3, {R::Coin}, {Row({})});
+        MakeGame({l}, EnumBonusNextType::None);
+        sd->nStep = c.nStep;
+        sd->subStep = c.subStep;
+        Lib::StageInfo& pool = sd->ClassInfo();
+        pool.tbm = 1'000'000;
+        acts.clear();
+        Start();
+        Tap(l, 1);
+        e.RunFor(1.0);
+        CloseResult();
+        EXPECT_EQ(BonusActs().size(), 1u) << "the act is sent in every step";
+        // 10,000 coins at level 12 are 8,333 pool units.
+        EXPECT_EQ(pool.tbm, c.taken ? 1'000'000 - 8333 : 1'000'000) << "nStep " << c.nStep;
+        engine::Engine::Get().Destroy(game->gameObject());
+        e.RunFrames(2);
+    }
+}
+
+TEST_F(BonusSettlementTest, AMultiplierLevelShowsItsFormulaAndPaysTheProduct) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* coins = MakeLevel("coins", 3, {R::Coin}, {Row({})});
+    GameLevel* multi = MakeLevel("multi", 3, {R::Multi}, {Row({2.5f, 2.5f, 2.5f})});
+    BonusGame* g = MakeGame({coins, multi}, EnumBonusNextType::Ani);
+    g->resultFormulaText = engine::GameObject::Create("formula")->AddComponent<engine::Text>();
+    Start();
+    Tap(coins, 0);
+    e.RunFor(1.0);
+    Tap(multi, 2);
+    e.RunFor(1.0);
+    ASSERT_TRUE(ResultShown());
+    EXPECT_EQ(g->resultFormulaText->text(), "10,000X2.5=25,000 c");
+    EXPECT_EQ(gd().lastWin, 25000);
+    CloseResult();
+    EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBonusCoin, 25000}}));
+    EXPECT_EQ(bonusEnds, 1);
+}
+
+TEST_F(BonusSettlementTest, ARetriggerGameOnlyHandsBackToItsController) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* l = MakeLevel("l", 3, {R::Coin}, {Row({})});
+    BonusGame* g = MakeGame({l}, EnumBonusNextType::None);
+    g->istrigger = true;
+    int retriggerEnds = 0;
+    EventBag::AddListening(EnumEvent::Ev_BonusRetriggerEn, [&retriggerEnds] { ++retriggerEnds; });
+    Start();
+    Tap(l, 0);
+    e.RunFor(2.0);
+    EXPECT_EQ(retriggerEnds, 1);
+    EXPECT_FALSE(ResultShown());
+    EXPECT_TRUE(BonusActs().empty());
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 5), 0);
+}
+
+TEST_F(BonusSettlementTest, ASelectWinLevelEndsOnItsFirstWin) {
+    GameLevel* l = MakeLevel("l", 4, {R::Win}, {Row({0, 1, 0, 0})}, EnumBonusLevelType::Select_Win);
+    l->maxCount = 3;
+    MakeGame({l}, EnumBonusNextType::None);
+    Start();
+    for (std::size_t i = 0; i < l->indexPosition.size(); ++i) l->indexPosition[i] = static_cast<int>(i);
+    int wins = 0;
+    EventBag::AddListening(EnumEvent::EvMs_BonusWin, [&wins] { ++wins; });
+    Tap(l, 1);
+    e.RunFor(1.0);
+    EXPECT_EQ(wins, 1);
+    EXPECT_TRUE(ResultShown());
+    Tap(l, 2);
+    EXPECT_EQ(l->selectCount, 1) << "later taps are ignored";
 }
 
 } // namespace
