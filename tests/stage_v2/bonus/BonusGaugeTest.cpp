@@ -188,6 +188,39 @@ TEST_F(BonusGaugeTest, AFullGaugeTurnsTheNextStartIntoTheBigBonusWhichPaysBy1510
     EXPECT_EQ(bonusEnds, 1);
 }
 
+TEST_F(BonusGaugeTest, ASteeredBigBonusMovesTheBigPrizeUnderThePickAndResetsTheTries) {
+    sd->currentSelPer = {0.05f, 0.1f, 0.2f, 0.65f};
+    BigBonusLevel* big = MakeBigLevel(4, {Row({0, 0, 0, 1})});
+    big->baseBigBonusCount = 1;
+    GameLevel* l = MakeLevel("level", 4, {R::Coin}, {Row({})});
+    BonusGame* g = MakeGame({l}, EnumBonusNextType::None, big);
+    g->gameLevels.push_back(big); // the level due is the big-bonus level itself
+    g->currentLevel = 1;
+    g->pageChangeType = EnumBonusNextType::Change;
+    sd->bonusGameLevel = 1;
+    g->bigbonusResultPopup = g->resultPopup;
+    sd->bigBonusTryCount = 1;
+    sd->bonusState |= BS::Es_BigbonusWin;
+    int bigWins = 0;
+    EventBag::AddListening(EnumEvent::EvMs_BigBonusWin, [&bigWins] { ++bigWins; });
+    Start();
+    e.RunFor(8.0);
+    ASSERT_TRUE(g->playBigBonus);
+    ASSERT_EQ(big->winCount, 0) << "one try: the first pick is the one that wins";
+    sd->bigBonusTryCount = 3; // so the reset to the base count shows
+    const int other = static_cast<int>(std::find(big->indexPosition.begin(), big->indexPosition.end(), 0) -
+                                       big->indexPosition.begin());
+    Tap(big, other, 2.0);
+    e.RunFor(3.0);
+    EXPECT_EQ(big->SlotOf(other), 3) << "the big prize moved under the pick";
+    EXPECT_TRUE(big->bigHit);
+    EXPECT_EQ(bigWins, 1);
+    EXPECT_EQ(sd->bigBonusTryCount, 1) << "back to the base count";
+    closeButton->onClick.Invoke();
+    e.RunFor(5.0);
+    EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBigBonusEnd, 64900}}));
+}
+
 TEST_F(BonusGaugeTest, RepeatsLeftShowAsPictures) {
     BonusGame* g = Game();
     g->countImage = engine::GameObject::Create("count")->AddComponent<engine::Image>();
