@@ -231,6 +231,49 @@ TEST_F(BonusGameTest, AFinishedGameRestoresToItsResultAndASettledOneIsNotKept) {
     EXPECT_ANY_THROW(EventBag::Invoke(EnumEvent::Ev_ImportBonus));
 }
 
+TEST_F(BonusGameTest, AnAniGameSavedInItsSecondLevelResumesThere) {
+    sd->currentSelPer = {0.1f, 0.2f, 0.3f};
+    sd->loadCompleted = true;
+    GameLevel* a = MakeLevel("a", 3, {R::Coin}, {Row({})});
+    GameLevel* b = MakeLevel("b", 3, {R::Coin}, {Row({})});
+    MakeGame({a, b}, EnumBonusNextType::Ani);
+    Start();
+    Tap(a, 1);
+    e.RunFor(1.0);
+    ASSERT_EQ(game->currentLevel, 1);
+    const int paid = game->totalMoney;
+    const std::vector<int> firstPositions = a->indexPosition, secondPositions = b->indexPosition;
+    sd->enumStageState |= EnumStageSceneState::Es_BonusGame;
+    EventBag::Invoke(EnumEvent::Ev_ExportBonus);
+    const BonusState saved = *sd->bonusSaveState;
+    EXPECT_EQ(saved.lv, 1);
+    EXPECT_EQ(saved.sel, (std::vector<std::vector<int>>{{1}, {}}));
+    ASSERT_EQ(saved.lp.size(), 2u);
+    EXPECT_EQ(saved.lp[0], firstPositions);
+
+    engine::Engine::Get().Destroy(game->gameObject());
+    engine::Engine::Get().Destroy(a->gameObject());
+    engine::Engine::Get().Destroy(b->gameObject());
+    e.RunFrames(2);
+    GameLevel* a2 = MakeLevel("a2", 3, {R::Coin}, {Row({})});
+    GameLevel* b2 = MakeLevel("b2", 3, {R::Coin}, {Row({})});
+    MakeGame({a2, b2}, EnumBonusNextType::Ani);
+    sd->bonusSaveState = saved;
+    EventBag::Invoke(EnumEvent::Ev_ImportBonus);
+    e.RunFor(2.0);
+    EXPECT_EQ(a2->indexPosition, firstPositions);
+    EXPECT_EQ(b2->indexPosition, secondPositions);
+    ASSERT_TRUE(b2->gameObject()->activeSelf());
+    EXPECT_EQ(game->totalMoney, paid);
+    const int rest = static_cast<int>(b2->Value(0, b2->SlotOf(2)));
+    Tap(b2, 2);
+    e.RunFor(1.0);
+    ASSERT_TRUE(ResultShown());
+    CloseResult();
+    EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBonusCoin, paid + rest}}));
+    EXPECT_EQ(bonusEnds, 1);
+}
+
 TEST_F(BonusGameTest, ABrokenRecordIsReportedAndSendsThePlayerToTheLobby) {
     GameLevel* a = MakeLevel("a", 3, {R::Coin}, {Row({})});
     GameLevel* b = MakeLevel("b", 3, {R::Coin}, {Row({})});
@@ -345,6 +388,31 @@ TEST_F(BonusSettlementTest, AMultiplierLevelShowsItsFormulaAndPaysTheProduct) {
     EXPECT_EQ(gd().lastWin, 25000);
     CloseResult();
     EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBonusCoin, 25000}}));
+    EXPECT_EQ(bonusEnds, 1);
+}
+
+TEST_F(BonusSettlementTest, TheRepeatModePlaysTheFirstLevelOncePerBonusUnit) {
+    sd->currentSelPer = {0.1f, 0.2f, 0.3f};
+    GameLevel* l = MakeLevel("l", 3, {R::Coin}, {Row({})});
+    BonusGame* g = MakeGame({l}, EnumBonusNextType::Repeat);
+    g->countText = engine::GameObject::Create("left")->AddComponent<engine::Text>();
+    sd->bonusPay = 2;
+    Start();
+    EXPECT_EQ(g->countText->text(), "2");
+    const int first = static_cast<int>(l->Value(0, l->SlotOf(0)));
+    Tap(l, 0);
+    e.RunFor(1.0);
+    EXPECT_EQ(g->currentLevel, 1);
+    EXPECT_EQ(g->countText->text(), "1");
+    EXPECT_FALSE(ResultShown()) << "one repeat left";
+    l->ResetSelectObjects(); // the repeat animation's event, bound in the scene
+    e.RunFor(2.5);
+    const int second = static_cast<int>(l->Value(0, l->SlotOf(2)));
+    Tap(l, 2);
+    e.RunFor(1.0);
+    ASSERT_TRUE(ResultShown());
+    CloseResult();
+    EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBonusCoin, first + second}}));
     EXPECT_EQ(bonusEnds, 1);
 }
 
