@@ -12,7 +12,12 @@
 
 namespace engine {
 
-void AudioSource::Awake() { AudioSystem::Of(*engine()).Track(this); }
+void AudioSource::Awake() { (void)AudioSystem::Of(*engine()); }
+
+void AudioSource::Wake() {
+    if (stepped_ || !engine()) return;
+    AudioSystem::Of(*engine()).Track(this);
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip_.valid()) Play();
@@ -64,6 +69,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     time_ = 0;
+    Wake();
     Record(AudioEvent::Play, clip_, volume_);
 }
 
@@ -90,12 +96,14 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
+    Wake();
     Record(AudioEvent::UnPause, clip_, volume_);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (!clip.valid() || !isActiveAndEnabled()) return;
     oneShots_.push_back({clip, clip.length});
+    Wake();
     Record(AudioEvent::OneShot, clip, volume_ * volumeScale);
 }
 
@@ -138,14 +146,35 @@ void RegisterAudioSource(ComponentRegistry& registry) {
 }
 
 bool AudioSource::DumpState(nlohmann::ordered_json& part) const {
-    if (isPlaying()) part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};
+    if (isPlaying()) {
+        part["sound"] = {{"clip", clip_.name}, {"time", time_}, {"loop", loop}};
+        // Below full volume (a fade, a pause of the music) the volume shows too.
+        if (volume_ != 1) part["sound"]["volume"] = volume_;
+    }
+    if (!oneShots_.empty() && !paused_) {
+        auto& shots = part["oneShots"] = nlohmann::ordered_json::array();
+        for (const OneShot& s : oneShots_) shots.push_back(s.clip.name);
+    }
     return true;
 }
 
 std::string AudioSource::DumpText(const nlohmann::ordered_json& part) const {
-    if (!part.contains("sound")) return {};
-    const auto& s = part["sound"];
-    return " sound=" + s["clip"].get<std::string>() + "@" + dump::Number(s["time"].get<float>());
+    std::string out;
+    if (part.contains("sound")) {
+        const auto& s = part["sound"];
+        out = " sound=" + s["clip"].get<std::string>() + "@" + dump::Number(s["time"].get<float>());
+        if (s.contains("volume")) out += " volume=" + dump::Number(s["volume"].get<float>());
+    }
+    if (part.contains("oneShots")) {
+        out += " oneShots=";
+        bool first = true;
+        for (const auto& n : part["oneShots"]) {
+            if (!first) out += ",";
+            out += n.get<std::string>();
+            first = false;
+        }
+    }
+    return out;
 }
 
 } // namespace engine

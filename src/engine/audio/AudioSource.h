@@ -46,6 +46,8 @@ public:
 
     // The engine's presentation step (not while the listener is paused).
     void Advance(float unscaledDelta);
+    // Whether a step would change anything: its clip plays, or a one-shot sounds, and it is not paused.
+    [[nodiscard]] bool busy() const { return !paused_ && (playing_ || !oneShots_.empty()); }
 
     // Its part of the scene dump.
     bool DumpState(nlohmann::ordered_json& part) const override;
@@ -57,6 +59,9 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class AudioSystem;
+    // Puts the source on its engine's list of sources to step.
+    void Wake();
     void Record(AudioEvent event, const AudioClip& clip, float volume) const;
     struct OneShot {
         AudioClip clip;
@@ -67,6 +72,7 @@ private:
     float time_ = 0;
     bool playing_ = false;
     bool paused_ = false;
+    bool stepped_ = false; // on the audio system's list
     std::vector<OneShot> oneShots_;
 };
 

@@ -17,20 +17,26 @@ AudioSystem& AudioSystem::Of(Engine& engine) { return engine.System<AudioSystem>
 AudioSystem& AudioSystem::Current() { return Of(Engine::Get()); }
 
 void AudioSystem::Track(AudioSource* source) {
-    if (!source) return;
-    for (const auto& r : sources_)
-        if (r.Id() == source->Id()) return;
+    if (!source || source->stepped_) return;
+    source->stepped_ = true;
     sources_.emplace_back(source);
 }
 
 void AudioSystem::Step(float unscaledDelta) {
-    bool dead = false;
-    for (const auto& r : sources_) {
-        AudioSource* s = r.get();
-        if (!s) dead = true;
-        else if (!listenerPaused) s->Advance(unscaledDelta);
+    bool drop = false;
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        AudioSource* s = sources_[i].get();
+        if (!s) {
+            drop = true;
+            continue;
+        }
+        if (!listenerPaused) s->Advance(unscaledDelta);
+        if (!s->busy()) {
+            s->stepped_ = false;
+            drop = true;
+        }
     }
-    if (dead) std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+    if (drop) std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r || !r->stepped_; });
 }
 
 } // namespace engine

@@ -33,9 +33,12 @@ public:
     float listenerVolume = 1;
     bool listenerPaused = false;
 
-    // Stepped at the presentation phase (unscaled time; not while the listener is paused) while its
-    // object lives.
+    // Stepped at the presentation phase (unscaled time; not while the listener is paused) while it
+    // plays or a one-shot of it sounds; a source falls off the list when it falls idle (stopped, ended,
+    // paused) and comes back as it starts again, so idle sources cost nothing per frame.
     void Track(AudioSource* source);
+    // How many sources the frame step walks.
+    [[nodiscard]] std::size_t steppedCount() const { return sources_.size(); }
 
 private:
     void Step(float unscaledDelta);

@@ -154,5 +154,32 @@ TEST(AudioSource, StopCutsOneShotsAndPauseHoldsThem) {
     EXPECT_EQ(log.Count(AudioEvent::Pause), 1);
 }
 
+// The frame step walks only the sources that sound: idle ones cost nothing per frame.
+TEST(AudioSource, OnlySoundingSourcesAreStepped) {
+    Engine e;
+    std::vector<AudioSource*> idle;
+    for (int i = 0; i < 100; ++i) idle.push_back(MakeSource("idle", 1));
+    AudioSource* music = MakeSource("bgm", 0.5f);
+    e.Step();
+    AudioSystem& sys = AudioSystem::Current();
+    EXPECT_EQ(sys.steppedCount(), 0u);
+    music->Play();
+    idle[3]->PlayOneShot(AudioClip{"click", 0.1f});
+    EXPECT_EQ(sys.steppedCount(), 2u);
+    e.RunFor(0.2); // the click has ended
+    EXPECT_EQ(sys.steppedCount(), 1u);
+    music->Pause();
+    e.Step();
+    EXPECT_EQ(sys.steppedCount(), 0u);
+    const float at = music->time();
+    music->UnPause();
+    e.RunFor(0.1);
+    EXPECT_NEAR(music->time(), at + 0.1f, 0.02f) << "back on the list, it runs on";
+    e.RunFor(0.5);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(sys.steppedCount(), 0u);
+    EXPECT_EQ(AudioSystem::Current().audioLog().Count(AudioEvent::End, "bgm"), 1);
+}
+
 } // namespace
 } // namespace engine

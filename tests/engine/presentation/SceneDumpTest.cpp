@@ -94,6 +94,16 @@ TEST(SceneDump, EachComponentGivesItsOwnPart) {
              a->Play();
          },
          30, " sound=bgm_main@0.5", R"({"sound":{"clip":"bgm_main","time":0.5,"loop":true}})"},
+        {"music fading under a click",
+         [](GameObject* o) {
+             auto* a = o->AddComponent<AudioSource>();
+             a->SetClip(AudioClip{"bgm_fs", 30});
+             a->SetVolume(0.25f);
+             a->Play();
+             a->PlayOneShot(AudioClip{"click", 1});
+         },
+         30, " sound=bgm_fs@0.5 volume=0.25 oneShots=click",
+         R"({"sound":{"clip":"bgm_fs","time":0.5,"loop":false,"volume":0.25},"oneShots":["click"]})"},
     };
     for (const Case& c : cases) {
         Engine e;

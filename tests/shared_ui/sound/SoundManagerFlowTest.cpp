@@ -5,6 +5,7 @@
 
 #include "core/store/IPopup.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/presentation/SceneDump.h"
 #include "shared_ui/sound/SoundButton.h"
 
 namespace Tarvo::Lib {
@@ -237,11 +238,24 @@ TEST_F(SoundFlowTest, IdleSourcesAddNoPerFrameWork) {
     for (int i = 0; i < 50; ++i) Source("idle" + std::to_string(i), 1);
     e.RunFrames(3);
     EXPECT_EQ(e.routines().LiveCount(), before);
+    EXPECT_EQ(engine::AudioSystem::Of(e).steppedCount(), 0u) << "nor does the engine step them";
     SoundManager::PlayCode(PlayType::BGM_Main);
     SoundManager::PlayCode(PlayType::BGM_FS);
     EXPECT_EQ(e.routines().LiveCount(), before + 1) << "one fade";
     e.RunFor(1.2);
     EXPECT_EQ(e.routines().LiveCount(), before);
+}
+
+// The scene dump shows what plays and how loud: the fading main music, the new free-spin music, a click.
+TEST_F(SoundFlowTest, TheSceneDumpShowsWhatPlaysAtWhatVolume) {
+    SoundManager::PlayCode(PlayType::BGM_Main);
+    SoundManager::PlayCode(PlayType::BGM_FS);
+    EventBag::Invoke(EnumEvent::EvSn_Button);
+    e.RunFrames(29);
+    const std::string dump = engine::SceneDump::Text(root);
+    EXPECT_NE(dump.find("mainBgm (0,0) sound=mainBgm@0.48 volume=0.5"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("fsBgm (0,0) sound=fsBgm@0.48\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("oneShots=click"), std::string::npos) << dump;
 }
 
 } // namespace
