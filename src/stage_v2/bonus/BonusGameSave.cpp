@@ -124,9 +124,10 @@ void BonusGame::Ev_ImportBonus() {
 void BonusGame::ImportAction_Std() {
     StageSceneData* sd = sData.get();
     const BonusState& b = *sd->bonusSaveState;
+    // A level outside the list reaches the stage's restore, which goes on without the bonus.
+    GameLevel* current = CurrentLevel();
+    if (!current) throw std::out_of_range("the saved current level is outside the level list");
     try {
-        GameLevel* current = CurrentLevel();
-        if (!current) throw std::out_of_range("current level outside the level list");
         current->currentMaxCount = b.max;
         if (b.sel.size() < static_cast<std::size_t>(currentLevel) + 1)
             throw std::out_of_range("fewer pick lists than levels");

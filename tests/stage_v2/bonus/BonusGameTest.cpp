@@ -287,6 +287,11 @@ TEST_F(BonusGameTest, ABrokenRecordIsReportedAndSendsThePlayerToTheLobby) {
     EventBag::Invoke(EnumEvent::Ev_ImportBonus);
     EXPECT_EQ(lobby, 1);
     EXPECT_TRUE(Reported("importAction_std error, currentlevel 1, bonusstate {"));
+    // A level outside the list goes back to the stage's restore, which drops the bonus.
+    broken.lv = 5;
+    sd->bonusSaveState = broken;
+    EXPECT_ANY_THROW(EventBag::Invoke(EnumEvent::Ev_ImportBonus));
+    EXPECT_EQ(lobby, 1);
 }
 
 TEST_F(BonusGameTest, CollectModeKeepsTheTotalUntilTheGaugeIsFull) {
