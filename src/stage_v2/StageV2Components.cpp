@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/StageSceneInit.h"
+#include "stage_v2/bonus/BonusComponents.h"
 #include "stage_v2/cycle/engine/EngineComponents.h"
 #include "stage_v2/cycle/features/FeatureComponents.h"
 #include "stage_v2/cycle/layout/CyclePeripheryComponents.h"
@@ -27,6 +28,7 @@ void RegisterStageV2Components() {
     Play::RegisterReelComponents();
     RegisterWinComponents();
     RegisterWinPresentationComponents();
+    Bonus::RegisterBonusComponents();
 }
 
 } // namespace Tarvo::StageScene_v2

@@ -357,9 +357,15 @@ TEST_F(FeatureActs, BonusCoinAgainstTheLargestMultiple) {
     }
     NStep();
     copyExt(0).bm = 0;
-    gd().lastWin = 3000;
+    // In N-step mode the step's pool from the tuning bounds the win: nTbm[0] x level 40 x multiple 5.
+    gd().lastWin = 200;
     Send(15300);
-    EXPECT_EQ(server().usr.uInfo.coin, 13000) << "no check in N-step mode";
+    EXPECT_EQ(server().usr.uInfo.coin, 10200) << "within the N-step pool";
+    const std::size_t before = reports().size();
+    gd().lastWin = 201;
+    Send(15300);
+    EXPECT_EQ(server().usr.uInfo.coin, 10200) << "above the N-step pool";
+    EXPECT_EQ(Tail(reports(), before).size(), 2u);
 }
 
 TEST_F(FeatureActs_v1, BonusCoinChecksTheMoneyAndRepliesTheWin) {

@@ -123,13 +123,19 @@ void StageActHandler::F_15300(int gCoin) {
         UserInfo& p = usr().uInfo;
         const bool nStep = NStepMode();
         if (engine() == StageEngine::v2) {
+            const std::vector<int>& multiples = sRef.bonus.selMultiple;
+            const int m = multiples.empty() ? 1 : UtilNumber::FindMinMax(multiples).max;
             if (!nStep) {
-                const std::vector<int>& multiples = sRef.bonus.selMultiple;
-                const int m = multiples.empty() ? 1 : UtilNumber::FindMinMax(multiples).max;
                 if (static_cast<std::int64_t>(m) * ext.bm < gCoin) {
                     throw std::range_error(TextFormat::Format("too much gCoin {0}/{1}", gCoin, ext.bm));
                 }
                 TakeFromPool(gCoin);
+            } else {
+                // The N-step pool of the step, from the tuning, bounds the win: the amount is the device's word.
+                const int nBm = GetNBm(ext.step);
+                if (static_cast<std::int64_t>(m) * nBm < gCoin) {
+                    throw std::range_error(TextFormat::Format("too much gCoin {0}/{1}", gCoin, nBm));
+                }
             }
             p.coin = LocalMath::AddLong(p.coin, gCoin);
             msg.data = NetCoinReward{p.coin};

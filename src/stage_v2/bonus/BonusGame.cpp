@@ -1,0 +1,755 @@
+#include "stage_v2/bonus/BonusGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/scene/UtilRoutine.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilPrefs.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "stage_v2/bonus/BigBonusLevel.h"
+#include "stage_v2/bonus/BonusAnim.h"
+#include "stage_v2/bonus/BonusSound.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/bonus/MultiBonusController.h"
+#include "stage_v2/data/StageAnalytics.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+using Lib::EnumBonusNextType;
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::TextFormat;
+using Lib::UtilString;
+using BS = EnumBonusState;
+using BA = EnumBonusAction;
+using SS = EnumStageSceneState;
+
+namespace {
+const int kLevel = Hash("level");
+const int kDisappear = Hash("disappear");
+constexpr int kBonusRunningMark = 2; // the bit of the saved user state that marks a running bonus
+
+template <class P>
+void BuildPopup(const engine::Ref<engine::GameObject>& popup, std::optional<P>& out) {
+    engine::GameObject* go = popup.get();
+    if (!go) return;
+    engine::Button* button = go->GetComponentInChildren<engine::Button>(true);
+    if (!button) return;
+    P p;
+    p.popupani = go->GetComponent<engine::Animator>();
+    p.closeButton = button;
+    out = p;
+}
+} // namespace
+
+// ----- The popups on the popup stack -----
+
+void BonusGame::BonusStartPopup::ClosePopup() {
+    if (engine::Button* b = closeButton.get()) b->onClick.Invoke();
+}
+void BonusGame::BonusStartPopup::DisablePopup() {
+    if (engine::Animator* a = popupani.get(); a && a->gameObject()) a->gameObject()->SetActive(false);
+}
+void BonusGame::BonusResultPopup::ClosePopup() {
+    if (engine::Button* b = closeButton.get()) b->onClick.Invoke();
+}
+void BonusGame::BonusResultPopup::DisablePopup() {
+    if (engine::Animator* a = popupani.get(); a && a->gameObject()) a->gameObject()->SetActive(false);
+}
+
+// ----- Coming up and going -----
+
+void BonusGame::Awake() {
+    gData = Lib::GlobalData::Instance();
+    sData = StageSceneData::Instance();
+    Lib::GlobalData::RegisterFeaturePopup<BonusStartPopup>();
+    Lib::GlobalData::RegisterFeaturePopup<BonusResultPopup>();
+    if (engine::GameObject* popup = bonusPopup.get()) {
+        bonusAnim = popup->GetComponent<engine::Animator>();
+        if (engine::Button* b = popup->GetComponentInChildren<engine::Button>(true)) {
+            BonusStartPopup p;
+            p.popupani = bonusAnim;
+            p.closeButton = b;
+            bonusStartPopup = p;
+        }
+    }
+    EventRegister();
+    // Heard for the game's whole life: once the bonus has ended no later count-up may end it again.
+    EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &BonusGame::OnBonusEnded);
+    if (resetTimeText) maxDateTime = std::chrono::seconds(static_cast<std::int64_t>(maxTime * 60.0f));
+    SetupGaugeDisplay();
+    showGaugeCoinCor.assign(showGaugeCoinText.size(), engine::RoutineHandle{});
+    BuildPopup(resultPopup, bonusResultPopup);
+    BuildPopup(bigbonusResultPopup, bigResultPopup);
+    if (gameObject()) gameObject()->SetActive(false);
+}
+
+void BonusGame::OnEnable() {
+    if (playOnEnable) StartFromEvent();
+}
+
+void BonusGame::OnDestroy() {
+    const StageSceneData* sd = sData.get();
+    if (sd) Lib::UtilPrefs::SetInt(MaxFailCountKey(sd->gameId, sd->stageClassLevel), maxFailCount);
+    // The stack keeps plain pointers to this game's popups: none may outlive it there.
+    if (Lib::GlobalData* gd = gData.get()) {
+        const auto mine = [this](const Lib::IPopup* p) {
+            return p && ((bonusStartPopup && p == &*bonusStartPopup) || (bonusResultPopup && p == &*bonusResultPopup) ||
+                         (bigResultPopup && p == &*bigResultPopup) || (miniStartPopup && p == &*miniStartPopup));
+        };
+        while (mine(gd->PeekPopup())) (void)gd->PopupRemove(false);
+    }
+    // The bus drops a destroyed component's listeners by itself.
+}
+
+std::string BonusGame::MaxFailCountKey(int stage, int roomClass) {
+    return TextFormat::Format("{0}_{1}_maxfailcount", stage, roomClass);
+}
+
+void BonusGame::EventRegister() {
+    if (eventRegistered) return;
+    eventRegistered = true;
+    EventBag::AddListening(EnumEvent::Ev_StartBonus, this, &BonusGame::Ev_StartBonus);
+    EventBag::AddListening(EnumEvent::Ev_EndBonusLevel, this, &BonusGame::Ev_EndBonusLevel);
+    EventBag::AddListening(EnumEvent::EvUI_ObjectSelect, this, &BonusGame::EvUI_ObjectSelect);
+    EventBag::AddListening(EnumEvent::Ev_ExportBonus, this, &BonusGame::Ev_ExportBonus);
+    EventBag::AddListening(EnumEvent::Ev_ImportBonus, this, &BonusGame::Ev_ImportBonus);
+    EventBag::AddListening(EnumEvent::Ev_ExternalBonus, this, &BonusGame::Ev_ExternalBonus);
+    EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &BonusGame::EvCa_PlayEn);
+    EventBag::AddListening(EnumEvent::Ev_ImportGauge, this, &BonusGame::Ev_ImportGauge);
+}
+
+void BonusGame::EventUnRegister() {
+    if (!eventRegistered) return;
+    eventRegistered = false;
+    EventBag::RemoveListening(EnumEvent::Ev_StartBonus, this, &BonusGame::Ev_StartBonus);
+    EventBag::RemoveListening(EnumEvent::Ev_EndBonusLevel, this, &BonusGame::Ev_EndBonusLevel);
+    EventBag::RemoveListening(EnumEvent::EvUI_ObjectSelect, this, &BonusGame::EvUI_ObjectSelect);
+    EventBag::RemoveListening(EnumEvent::Ev_ExportBonus, this, &BonusGame::Ev_ExportBonus);
+    EventBag::RemoveListening(EnumEvent::Ev_ImportBonus, this, &BonusGame::Ev_ImportBonus);
+    EventBag::RemoveListening(EnumEvent::Ev_ExternalBonus, this, &BonusGame::Ev_ExternalBonus);
+    EventBag::RemoveListening(EnumEvent::EvCa_PlayEn, this, &BonusGame::EvCa_PlayEn);
+    EventBag::RemoveListening(EnumEvent::Ev_ImportGauge, this, &BonusGame::Ev_ImportGauge);
+}
+
+GameLevel* BonusGame::Level(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= gameLevels.size()) return nullptr;
+    return gameLevels[static_cast<std::size_t>(i)].get();
+}
+
+bool BonusGame::IsBigBonusLevel(const GameLevel* level) const {
+    return level && bigBonusLevel && level == static_cast<const GameLevel*>(bigBonusLevel.get());
+}
+
+void BonusGame::PushPopup(Lib::IPopup* popup) {
+    Lib::GlobalData* gd = gData.get();
+    if (!gd) return;
+    gd->topState |= Lib::EnumTopState::Es_Popup;
+    if (popup) gd->PushPopup(popup);
+}
+
+void BonusGame::SendAct(int actid) {
+    if (Lib::GlobalData* gd = gData.get()) gd->actID = actid;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+}
+
+void BonusGame::ProgressAdd(float share) {
+    if (StageSceneData* sd = sData.get(); sd && sd->stateSeams.progressAdd) sd->stateSeams.progressAdd(share);
+}
+
+engine::Routine BonusGame::WaitLoadGauge() {
+    StageSceneData* sd = sData.get();
+    while (sd && sd->stateSeams.loadingGaugeFull && !sd->stateSeams.loadingGaugeFull()) co_await engine::NextFrame{};
+}
+
+// ----- Starting a game -----
+
+void BonusGame::Ev_StartBonus() { StartFromEvent(); }
+
+void BonusGame::StartFromEvent() {
+    StageSceneData* sd = sData.get();
+    // A disabled game does not test the bit, so it stays for another game.
+    if (!enabled() || !sd || !sd->CheckBonusAction(BA::Es_Appear)) return;
+    StageAnalytics(*sd).SendBonusStartAnalytics();
+    sd->bonusState &= ~BS::Es_WinBonusGame;
+    isFinished = false;
+    for (const auto& o : bonusObjects) SetActive(o, true);
+    EventBag::Trigger(EnumEvent::EvMs_BonusStart);
+    Init();
+}
+
+void BonusGame::ClearSaveState() {
+    StageSceneData* sd = sData.get();
+    if (!sd || !sd->bonusSaveState) return;
+    BonusState& b = *sd->bonusSaveState;
+    b.id = b.lv = b.pay = b.max = b.co = 0;
+    b.mu = 0;
+    b.end = b.bb = false;
+    b.sel.clear();
+    b.lco.clear();
+    b.lp.clear();
+    b.cp.clear();
+}
+
+void BonusGame::ChooseStrategies(bool resetLevel) {
+    ChangeScreen = [this] { ChangeScreen_Std(); };
+    ClosePopupAction = [this] { ClosePopup_Std(); };
+    EnableAction = [this] { return EnableBonus(); };
+    if (isBigbonus) {
+        NextLevelAction = [this] { NextLevel_BigBonus(); };
+        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
+        EnableAction = [this] { return EnableBigBonus(); };
+        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
+        return;
+    }
+    switch (pageChangeType) {
+    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
+    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
+    case EnumBonusNextType::Change:
+        NextLevelAction = [this] { NextLevel_Change(); };
+        ClosePopupAction = [this] { ClosePopup_Change(); };
+        break;
+    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
+    case EnumBonusNextType::Repeat:
+        NextLevelAction = [this] { NextLevel_Repeat(); };
+        ChangeScreen = [this] { ChangeScreen_Repeat(); };
+        EnableAction = [this] { return EnableBonus_Repeat(); };
+        if (resetLevel) currentLevel = 0;
+        break;
+    }
+}
+
+void BonusGame::Init() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    sd->enumStageState |= SS::Es_BonusGame;
+    sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext);
+    sd->suState.state |= kBonusRunningMark;
+    sd->RemoveHitState(EnumStageHitState::Es_BonusCurrent);
+    ClearSaveState();
+    EventRegister();
+    addMoneys.clear();
+    settlementPending_ = false;
+    settled_ = false;
+    if (gameObject()) gameObject()->SetActive(true);
+    currentLevel = pageChangeType == EnumBonusNextType::Change ? sd->bonusGameLevel : 0;
+
+    isBigbonus = false;
+    if (bigBonusLevel && gaugeMax > 0) {
+        if (gaugeOnStart) isBigbonus = gaugeLevel >= gaugeMax - 1;
+        else if (!gaugeObject.empty()) isBigbonus = gaugeLevel >= gaugeMax - 1;
+        else if (!gaugeImages.empty()) isBigbonus = gaugeLevel >= gaugeMax;
+    }
+    if (bigBonusLevel && IsBigBonusLevel(CurrentLevel())) isBigbonus = true;
+    ChooseStrategies(true);
+
+    if (getTotalMoney) {
+        if (gaugeLevel != 0 || sd->bonusFailCount != 0) oldtotalmoney = totalMoney;
+        else totalMoney = oldtotalmoney = 0;
+    } else {
+        totalMoney = 0;
+    }
+    multiplier = 0;
+    grade = -1;
+    disappearTime = 0;
+    isMulti = false;
+    if (EnableAction) StartCoroutine(EnableAction());
+    if (engine::Text* t = moneyTmpro.get()) t->SetText(UtilString::MoneyFormat(totalMoney));
+}
+
+engine::Routine BonusGame::EnableBonus_Common() {
+    Lib::GlobalData* gd = gData.get();
+    if (gd) gd->ActionExtend(Lib::EnumActionState::Engine_BonusGame, 0.5f);
+    co_await Lib::UtilRoutine::WaitPopup();
+    PlaySound(kSoundBonusStart);
+    EventBag::Trigger(EnumEvent::EvPop_Close);
+    EventBag::Trigger(EnumEvent::EvUI_AutoClose);
+    EventBag::Trigger(EnumEvent::EvUI_BetClose);
+    EventBag::Trigger(EnumEvent::EvTop_Disappear);
+    if (StageSceneData* sd = sData.get()) sd->enumStageState &= ~SS::Es_HitAni;
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    EventBag::Invoke(EnumEvent::EvRg_HideLock);
+}
+
+engine::Routine BonusGame::EnableBonus() {
+    co_await EnableBonus_Common();
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (sd) sd->enumStageState &= ~SS::Es_HitAni;
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    if (GameLevel* l = CurrentLevel()) l->SetRatio();
+    engine::Ref<engine::Animator> anim = bonusAnim;
+    if (!anim) {
+        if (ChangeScreen) ChangeScreen();
+    } else {
+        Activate(anim.get());
+        PushPopup(nullptr);
+        bonusPopupEnabled = true;
+        if (bonusStartPopup) PushPopup(&*bonusStartPopup);
+        if (HasParam(anim.get(), kLevel)) {
+            anim->SetInteger(kLevel, currentLevel + 1);
+            if (GameLevel* l = CurrentLevel()) l->SetMaxMoney();
+        }
+        if (gd) gd->ActionExtend(Lib::EnumActionState::Engine_BonusGame, startWaitTime);
+        co_await engine::WaitForSeconds(startWaitTime);
+        if (bonusPopupEnabled) {
+            if (bonusStartPopup && gd) gd->PopupRemove(true);
+            if (ChangeScreen) ChangeScreen();
+            bonusPopupEnabled = false;
+            if (HasParam(anim.get(), kDisappear)) anim->Play(kDisappear, 0);
+            const float len = StateLength(anim.get());
+            if ((gd = gData.get())) gd->ActionExtend(Lib::EnumActionState::Engine_BonusGame, len);
+            co_await engine::WaitForSeconds(len);
+            SetActive(bonusPopup, false);
+            if ((gd = gData.get())) gd->topState &= ~Lib::EnumTopState::Es_Popup;
+        }
+    }
+    PlaySound(kSoundBonusMusic);
+    if (gaugeMax > 0 && gaugeOnStart && (sd = sData.get())) {
+        sd->bonusAction |= BA::Es_Gauge;
+        GaugeChange(1, false);
+        sd->bonusGameLevel = gaugeLevel - 1; // catches up when the game finishes
+    }
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    if ((gd = gData.get())) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
+}
+
+void BonusGame::CloseBonusPopup() {
+    if (!bonusPopupEnabled) return;
+    StopSound(kSoundBonusStart);
+    StartCoroutine(ClosePopupCor());
+}
+
+engine::Routine BonusGame::ClosePopupCor() {
+    Lib::GlobalData* gd = gData.get();
+    if (bonusStartPopup && gd) gd->PopupRemove(true);
+    bonusPopupEnabled = false;
+    engine::Ref<engine::Animator> anim = bonusAnim;
+    PlayState(anim.get(), kDisappear);
+    if (ChangeScreen) ChangeScreen();
+    co_await engine::WaitForSeconds(StateLength(anim.get()));
+    SetActive(bonusPopup, false);
+    if ((gd = gData.get())) gd->topState &= ~Lib::EnumTopState::Es_Popup;
+}
+
+void BonusGame::ChangeScreen_Std() {
+    StageSceneData* sd = sData.get();
+    if (GameLevel* l = CurrentLevel()) {
+        l->SetRatio();
+        const bool change = pageChangeType == EnumBonusNextType::Change && sd &&
+                            static_cast<std::size_t>(currentLevel) < sd->bonusCnt.size() && currentLevel >= 0;
+        l->Init(change ? sd->bonusCnt[static_cast<std::size_t>(currentLevel)] : 0);
+    }
+    if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject()) big->gameObject()->SetActive(false);
+    for (int i = 0; i < static_cast<int>(gameLevels.size()); ++i)
+        if (GameLevel* l = Level(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
+    ShowGaugeOnScreen();
+    if (GameLevel* l = CurrentLevel()) l->Appear(UiDisappearFirst);
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
+    if (resetTimeText) StartCoroutine(CheckResetTime());
+}
+
+// ----- Picks and level ends -----
+
+void BonusGame::EvUI_ObjectSelect() {
+    StageSceneData* sd = sData.get();
+    if (!enabled() || !sd) return;
+    GameLevel* target = playBigBonus                                  ? static_cast<GameLevel*>(bigBonusLevel.get())
+                        : pageChangeType == EnumBonusNextType::Repeat ? Level(0)
+                                                                      : CurrentLevel();
+    if (target && target->SelectAction) target->SelectAction(sd->selectedIndex);
+}
+
+void BonusGame::Ev_EndBonusLevel() {
+    StageSceneData* sd = sData.get();
+    if (!enabled() || !sd || !sd->CheckBonusAction(BA::Es_Next)) return;
+    addedMoney = 0;
+    if (NextLevelAction) NextLevelAction();
+}
+
+void BonusGame::NextLevel_Change() {
+    EventBag::Trigger(EnumEvent::EvTop_Appear);
+    if (GameLevel* l = CurrentLevel()) disappearTime = l->Disappear(true);
+    NextLevel_Finish();
+}
+
+void BonusGame::NextLevel_Ani() {
+    if (playBigBonus) {
+        NextLevel_Finish();
+        return;
+    }
+    StartCoroutine(NextLevel_Ani_Cor());
+}
+
+engine::Routine BonusGame::NextLevel_Ani_Cor() {
+    const int last = static_cast<int>(gameLevels.size()) - 1;
+    if (currentLevel < last) {
+        EventBag::Invoke(EnumEvent::Ev_BonusLevelNext);
+        if (GameLevel* l = CurrentLevel()) l->Next();
+        ++currentLevel;
+        if (GameLevel* l = CurrentLevel()) {
+            l->SetRatio();
+            if (l->gameObject()) l->gameObject()->SetActive(true);
+            l->Init(0);
+        }
+    } else if (getTotalMoney && gaugeLevel >= gaugeMax) {
+        float longest = 0;
+        for (const auto& a : lastActionObjects)
+            if (ActionObject* ao = a.get(); ao && ao->Action) ao->Action(), longest = std::max(longest, ao->WaitTime());
+        co_await engine::WaitForEndOfFrame{};
+        co_await engine::NextFrame{};
+        for (const auto& a : lastActionObjects)
+            if (const ActionObject* ao = a.get()) longest = std::max(longest, ao->WaitTime());
+        co_await engine::WaitForSeconds(longest);
+        EventBag::Trigger(EnumEvent::EvTop_Appear);
+        if (GameLevel* l = Level(last)) disappearTime = l->Disappear(UiDisappearFirst);
+        ++currentLevel;
+    } else {
+        EventBag::Trigger(EnumEvent::EvTop_Appear);
+        if (GameLevel* l = Level(last)) disappearTime = l->Disappear(UiDisappearFirst);
+        ++currentLevel;
+    }
+    if (currentLevel <= last) {
+        if (GameLevel* l = CurrentLevel()) {
+            if (l->gameObject()) l->gameObject()->SetActive(true);
+            l->Appear(false);
+        }
+        EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    } else {
+        currentLevel = 0;
+        NextLevel_Finish();
+    }
+}
+
+void BonusGame::NextLevel_Finish() {
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (!sd) return;
+    if (gaugeMax > 0 && gaugeOnStart) sd->bonusGameLevel += 1;
+    sd->bonusAction |= BA::Es_Disappear;
+    sd->bonusState &= ~BS::Es_Manipulate;
+    sd->SetSpinbarAction(EnumSpinbarAction::Es_Up);
+    if (unRegisterEvent) EventUnRegister();
+    if (istrigger) {
+        EventBag::Trigger(EnumEvent::Ev_BonusRetriggerEn);
+        return;
+    }
+    PlaySound(kSoundBonusEnd);
+    if (multiplier == 0) multiplier = 1;
+    if (isMulti) {
+        const float product = multiplier * static_cast<float>(totalMoney);
+        if (product == 0) {
+            if (ClosePopupAction) ClosePopupAction();
+        } else {
+            const int whole = static_cast<int>(product);
+            if (engine::Text* t = resultFormulaText.get())
+                t->SetText(TextFormat::Format("{0:0,0}X{1:N1}={2:0,0} c", totalMoney, multiplier, whole));
+            if (engine::Text* t = resultText ? resultText.get() : resultTmpro.get())
+                t->SetText(UtilString::MoneyFormat(totalMoney));
+            if (engine::Text* t = multiText.get()) t->SetText(TextFormat::Format("x{0}", multiplier));
+            if (engine::Image* img = multiImage.get()) {
+                const int m = sd->selectedMultiplierIndex;
+                if (m >= 0 && static_cast<std::size_t>(m) < multiSpr.size())
+                    img->SetSprite(multiSpr[static_cast<std::size_t>(m)]);
+            }
+            resultPopupCor = {};
+            SetActive(resultPopup, true);
+            PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+            if (gd) gd->evTop_CoinChange = static_cast<float>(whole), gd->lastWin = whole;
+            StartCoroutine(ResultAutoClose());
+        }
+    } else if (playBigBonus) {
+        if (gd) gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
+        sd->bonusGameLevel = 0;
+        GaugeReset();
+        if (bigbonusResultPopup) {
+            SetActive(bigbonusResultPopup, true);
+            PushPopup(bigResultPopup ? &*bigResultPopup : nullptr);
+            StartCoroutine(ResultAutoClose());
+        }
+        EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
+        if (gameObject() && gameObject()->activeInHierarchy())
+            StartCoroutine(MultiBonusController::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
+    } else if (resultPopup) {
+        sd->bonusAction |= BA::Es_Result;
+        StartCoroutine(ResultPopup());
+    }
+    isFinished = true;
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+}
+
+engine::Routine BonusGame::ResultPopup() {
+    StageSceneData* sd = sData.get();
+    for (;;) {
+        Lib::GlobalData* gd = gData.get();
+        const bool popup = gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+        if (!changeGaugeCoinCor && !popup) break;
+        co_await engine::NextFrame{};
+    }
+    if (!(sd = sData.get()) || !sd->CheckBonusAction(BA::Es_Result)) co_return;
+    if (getTotalMoney) {
+        const bool full = gaugeLevel >= gaugeMax;
+        for (const auto& o : resultPopupNormalObj) SetActive(o, !full);
+        for (const auto& o : resultPopupEndObj) SetActive(o, full);
+        for (std::size_t i = 0; i < resultPopupGauge.size(); ++i)
+            SetActive(resultPopupGauge[i], full || static_cast<int>(i) < gaugeLevel);
+    }
+    if (Lib::GlobalData* gd = gData.get())
+        gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
+    SetActive(resultPopup, true);
+    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+    EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
+    if (gameObject() && gameObject()->activeInHierarchy()) {
+        StartCoroutine(MultiBonusController::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));
+        StartCoroutine(ResultAutoClose());
+    }
+}
+
+engine::Routine BonusGame::ResultAutoClose() {
+    const Lib::GlobalData* gd = gData.get();
+    co_await engine::WaitForSeconds(gd ? gd->bonus.autoCloseTi : 2.0f);
+    gd = gData.get();
+    const engine::GameObject* popup = resultPopup.get();
+    if (gd && gd->bonus.autoClose && popup && popup->activeSelf() && bonusResultPopup)
+        if (engine::Button* b = bonusResultPopup->closeButton.get()) b->onClick.Invoke();
+}
+
+void BonusGame::ResultPopupAnim() {
+    const float start = static_cast<float>(totalMoney);
+    const float end = static_cast<float>(static_cast<int>(multiplier * static_cast<float>(totalMoney)));
+    resultPopupCor = StartCoroutine(ResultCountCor(start, end));
+}
+
+engine::Routine BonusGame::ResultCountCor(float start, float end) {
+    // Counted in floating point: a step below one coin per frame still advances and ends on the exact end.
+    double shown = start;
+    engine::Text* label = resultText ? resultText.get() : resultTmpro.get();
+    while (shown < end) {
+        shown += static_cast<double>(end - start) * static_cast<double>(engine::Time::smoothDeltaTime());
+        if (shown > end) shown = end;
+        if ((label = resultText ? resultText.get() : resultTmpro.get()))
+            label->SetText(UtilString::MoneyFormat(static_cast<std::int64_t>(shown)));
+        if (shown >= end) break;
+        co_await engine::NextFrame{};
+    }
+    if ((label = resultText ? resultText.get() : resultTmpro.get()))
+        label->SetText(UtilString::MoneyFormat(static_cast<std::int64_t>(end)));
+    resultPopupCor = {};
+}
+
+// ----- Closing the result: the settlement -----
+
+void BonusGame::ClosePopup() {
+    if (ClosePopupAction) ClosePopupAction();
+}
+
+void BonusGame::ClosePopup_Common() {
+    StageSceneData* sd = sData.get();
+    isFinished = false;
+    if (totalMoney > 0) EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
+    SetActive(resultPopup, false);
+    if (sd && sd->uLocClass) sd->uLocClass->analyticsData.bonusPlayCount += 1;
+    if (isMulti) totalMoney = static_cast<int>(multiplier * static_cast<float>(totalMoney));
+    if (sd && sd->uLocClass) sd->uLocClass->analyticsData.bonusWinCoin += totalMoney;
+    if (sd) StageAnalytics(*sd).SendBonusAnalytics();
+    if (Lib::GlobalData* gd = gData.get(); gd && gd->PeekPopup()) gd->PopupRemove(true);
+}
+
+void BonusGame::ClosePopup_Std() {
+    // A second close (a tap and the auto close) settles once.
+    if (settled_) return;
+    ClosePopup_Common();
+    ClosePopup_After(IsBigBonusLevel(CurrentLevel()) ? Lib::kActBigBonusEnd : Lib::kActBonusCoin);
+}
+
+void BonusGame::ClosePopup_Change() {
+    if (settled_) return;
+    ClosePopup_Common();
+    ClosePopup_After(currentLevel == static_cast<int>(gameLevels.size()) - 1 ? Lib::kActBigBonusEnd
+                                                                             : Lib::kActBonusCoin);
+}
+
+void BonusGame::ClosePopup_After(int actid) {
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (!sd) return;
+    if (sd->jsonRule_Pay.payNS.bonusType == EnumBonusGameType::Multi) {
+        EventBag::Trigger(EnumEvent::Ev_BonusEn);
+        return;
+    }
+    settled_ = true;
+    const bool pays = getTotalMoney ? gaugeLevel >= gaugeMax : totalMoney > 0;
+    if (pays) {
+        settlementPending_ = true;
+        if (gd) gd->coinAniMoney = totalMoney;
+        EventBag::Invoke(EnumEvent::EvMs_BonusWinTotal);
+        EventBag::Invoke(EnumEvent::EvCa_PlaySt);
+        // Every field the act reads is set here, so no earlier request's amount is settled again.
+        if ((gd = gData.get())) gd->lastWin = totalMoney, gd->ty = 0, gd->stepA = 0;
+        SendAct(actid);
+        if (!(0 <= sd->nStep && sd->nStep < sd->subStep) && !getTotalMoney && !noTbm)
+            sd->TakeMoney(static_cast<float>(totalMoney));
+        if (getTotalMoney) gaugeLevel = 0;
+    }
+    paidLast_ = pays;
+    StartCoroutine(DisableBonus());
+}
+
+engine::Routine BonusGame::DisableBonus() {
+    StageSceneData* sd = sData.get();
+    if (!sd || !sd->CheckBonusAction(BA::Es_Disappear)) co_return;
+    ResetGame();
+    sd->bonusState &= ~BS::Es_Manipulate;
+    const int paid = totalMoney;
+    if (!getTotalMoney) totalMoney = 0;
+    if (sd->payRule && sd->payRule->bonusType == EnumBonusGameType::Multi) co_await engine::WaitForSeconds(0.5f);
+    else co_await engine::NextFrame{};
+    const bool nothingPaid = getTotalMoney ? !paidLast_ : paid == 0;
+    if (nothingPaid) {
+        co_await engine::WaitForSeconds(disappearTime);
+        EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
+        EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
+    }
+    for (const auto& o : bonusObjects) SetActive(o, false);
+    co_await engine::WaitForSeconds(2.0f);
+    if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject()) big->gameObject()->SetActive(false);
+    for (std::size_t i = 1; i < gameLevels.size(); ++i)
+        if (GameLevel* l = gameLevels[i].get(); l && l->gameObject()) l->gameObject()->SetActive(false);
+    if (gameObject()) gameObject()->SetActive(false);
+}
+
+void BonusGame::ResetGame() {
+    for (const auto& t : moneyText)
+        if (engine::Text* label = t.get()) label->SetText("0");
+    for (const auto& r : gameLevels) {
+        GameLevel* l = r.get();
+        if (l && !IsBigBonusLevel(l) && l->gameObject() && l->gameObject()->activeInHierarchy()) l->ResetLevel();
+    }
+    if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject() && big->gameObject()->activeInHierarchy())
+        big->ResetLevel();
+}
+
+void BonusGame::EvCa_PlayEn() {
+    // Only this game's own settlement count-up ends the bonus, so one bonus raises one end event.
+    if (!settlementPending_) return;
+    settlementPending_ = false;
+    if (coinAniAction) EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
+}
+
+void BonusGame::SetLevelMoney() {
+    if (!getTotalMoney) {
+        addMoneys.push_back(addedMoney);
+        if (!moneyText.empty()) {
+            const std::size_t i = std::min(static_cast<std::size_t>(std::max(currentLevel, 0)), moneyText.size() - 1);
+            StartCoroutine(MultiBonusController::CoinGetCor(moneyText[i], 0, addedMoney, 0.5f));
+        }
+    } else if (moneyTmpro) {
+        StartCoroutine(MultiBonusController::CoinGetCor(moneyTmpro, totalMoney - addedMoney, addedMoney, 0.5f));
+    }
+}
+
+// ----- Countdown label -----
+
+void BonusGame::ResetTime() {
+    startTime = engine::Clock::UtcNowMs();
+    if (engine::Text* t = resetTimeText.get()) {
+        const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(maxDateTime).count();
+        t->SetText(TextFormat::Format("{0:00}:{1:00}", minutes / 60, minutes % 60));
+    }
+}
+
+engine::Routine BonusGame::CheckResetTime() {
+    const std::int64_t maxMs = static_cast<std::int64_t>(maxDateTime.count()) * 1000;
+    const auto left = [&] {
+        return maxMs - (engine::Clock::UtcNowMs() - startTime.value_or(engine::Clock::UtcNowMs()));
+    };
+    std::int64_t remain = left();
+    if (remain < 0) startTime = engine::Clock::UtcNowMs();
+    if (remain <= 0) co_return;
+    while (remain > 0) {
+        remain = left();
+        if (engine::Text* t = resetTimeText.get()) {
+            const std::int64_t secs = std::max<std::int64_t>(remain, 0) / 1000;
+            if (secs > 3600) t->SetText(TextFormat::Format("{0:00}:{1:00}", secs / 3600, (secs / 60) % 60));
+            else t->SetText(TextFormat::Format("{0:00}:{1:00}", secs / 60, secs % 60));
+        }
+        co_await engine::WaitForSeconds(1.0f);
+    }
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus
+
+#include "core/containers/ContainerFields.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/render/RenderFields.h"
+#include "stage_v2/bonus/BonusComponents.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+void RegisterBonusGame(engine::ComponentRegistry& registry) {
+    using C = BonusGame;
+    registry.Register<C>("BonusGame", [](engine::ComponentBuilder<C>& b) {
+        b.Field("UiDisappearFirst", &C::UiDisappearFirst)
+            .Field("pageChangeType", &C::pageChangeType)
+            .Field("bonusPopup", &C::bonusPopup)
+            .Field("resultPopup", &C::resultPopup)
+            .Field("resultPopupGauge", &C::resultPopupGauge)
+            .Field("resultPopupNormalObj", &C::resultPopupNormalObj)
+            .Field("resultPopupEndObj", &C::resultPopupEndObj)
+            .Field("resultText", &C::resultText)
+            .Field("resultTmpro", &C::resultTmpro)
+            .Field("resultFormulaText", &C::resultFormulaText)
+            .Field("multiText", &C::multiText)
+            .Field("multiImage", &C::multiImage)
+            .Field("multiSpr", &C::multiSpr)
+            .Field("moneyText", &C::moneyText)
+            .Field("moneyTmpro", &C::moneyTmpro)
+            .Field("bigbonusPopup", &C::bigbonusPopup)
+            .Field("bigbonusResultPopup", &C::bigbonusResultPopup)
+            .Field("bigbonusResultText", &C::bigbonusResultText)
+            .Field("startWaitTime", &C::startWaitTime)
+            .Field("bonusObjects", &C::bonusObjects)
+            .Field("gameLevels", &C::gameLevels)
+            .Field("bigBonusLevel", &C::bigBonusLevel)
+            .Field("selectTimes", &C::selectTimes)
+            .Field("selectTime", &C::selectTime)
+            .Field("countText", &C::countText)
+            .Field("countImage", &C::countImage)
+            .Field("countSpr", &C::countSpr)
+            .Field("coinAniAction", &C::coinAniAction)
+            .Field("gaugeOnStart", &C::gaugeOnStart)
+            .Field("gaugeObject", &C::gaugeObject)
+            .Field("gaugeImages", &C::gaugeImages)
+            .Field("bigBonusGaugeAnim", &C::bigBonusGaugeAnim)
+            .Field("gaugeText", &C::gaugeText)
+            .Field("showGaugeCoinText", &C::showGaugeCoinText)
+            .Field("showGaugeAni", &C::showGaugeAni)
+            .Field("moveToGaugeObj", &C::moveToGaugeObj)
+            .Field("gaugeDefaultText", &C::gaugeDefaultText)
+            .Field("gaugeValues", &C::gaugeValues)
+            .Field("lastActionObjects", &C::lastActionObjects)
+            .Field("gaugeChangeRate", &C::gaugeChangeRate)
+            .Field("gaugePerObj", &C::gaugePerObj)
+            .Field("gaugeLevelText", &C::gaugeLevelText)
+            .Field("resetTimeText", &C::resetTimeText)
+            .Field("maxTime", &C::maxTime)
+            .Field("getTotalMoney", &C::getTotalMoney)
+            .Field("noTbm", &C::noTbm)
+            .Field("unRegisterEvent", &C::unRegisterEvent)
+            .Field("playOnEnable", &C::playOnEnable)
+            .Field("bigSelCnt", &C::bigSelCnt)
+            .Method("ClosePopup", &C::ClosePopup)
+            .Method("CloseBonusPopup", &C::CloseBonusPopup)
+            .Method("ResultPopupAnim", &C::ResultPopupAnim);
+    });
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus

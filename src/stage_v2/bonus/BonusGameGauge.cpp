@@ -1,0 +1,378 @@
+// What outlives a single game: the bonus gauge (cells and fill images, mirrored into the stage's bonus
+// level, a coin revealed at a cell), the versus win tables (one shuffled bag of outcome codes per gauge
+// level, dealing each code exactly as often as the table says) and the stage's bonus tuning.
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/events/EventBag.h"
+#include "core/json/UtilJson.h"
+#include "core/scene/UtilRoutine.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilArray.h"
+#include "core/util/UtilNumber.h"
+#include "core/util/UtilPrefs.h"
+#include "engine/base/Log.h"
+#include "engine/tween/Tweens.h"
+#include "stage_v2/bonus/BigBonusLevel.h"
+#include "stage_v2/bonus/BonusAnim.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::TextFormat;
+using Lib::UtilNumber;
+using Lib::UtilString;
+using Json = nlohmann::ordered_json;
+
+namespace {
+const int kLevel = Hash("level");
+const int kWin = Hash("win");
+const int kReset = Hash("reset");
+const int kNext = Hash("next");
+
+engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < cells.size() ? cells[static_cast<std::size_t>(i)].get() : nullptr;
+}
+} // namespace
+
+// ----- Display -----
+
+void BonusGame::SetGaugeFills() {
+    const int per = std::max(gaugePerObj, 1);
+    for (std::size_t i = 0; i < gaugeImages.size(); ++i) {
+        engine::Image* img = gaugeImages[i].get();
+        if (!img) continue;
+        const int index = static_cast<int>(i);
+        float fill = 1;
+        if (index < gaugeLevel / per) fill = 0;
+        else if (index == gaugeLevel / per && gaugeLevel % per > 0)
+            fill = 1.0f - static_cast<float>(gaugeLevel % per) / static_cast<float>(per);
+        img->SetFillAmount(fill);
+    }
+    if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", gaugeLevel));
+}
+
+void BonusGame::SetupGaugeDisplay() {
+    const int per = std::max(gaugePerObj, 1);
+    gaugeMax = !gaugeObject.empty() ? static_cast<int>(gaugeObject.size()) * per
+                                    : static_cast<int>(gaugeImages.size()) * per;
+    if (!gaugeValues.empty() && !gaugeText.empty() && static_cast<int>(gaugeValues.size()) >= gaugeMax - 1) {
+        for (std::size_t i = 0; i < gaugeText.size() && i < gaugeValues.size(); ++i)
+            if (engine::Text* t = gaugeText[i].get())
+                t->SetText(gaugeValues[i] < 1 ? gaugeDefaultText
+                                              : UtilString::BigMoneyFormat(static_cast<std::int64_t>(gaugeValues[i])));
+    }
+    SetGaugeFills();
+}
+
+void BonusGame::ShowGaugeOnScreen() {
+    if (gaugeMax <= 0 || gaugeObject.empty()) return;
+    if (!gaugeOnStart) {
+        if (engine::Animator* c = Cell(gaugeObject, gaugeLevel)) {
+            Activate(c);
+            Trigger(c, kLevel);
+        }
+    }
+    for (int i = 0; i < gaugeLevel; ++i) Trigger(Cell(gaugeObject, i), kWin);
+}
+
+void BonusGame::ShowGaugeOnRestore() {
+    if (gaugeMax <= 0) return;
+    if (!gaugeObject.empty()) {
+        const int cells = static_cast<int>(gaugeObject.size());
+        if (gaugeLevel >= cells) gaugeLevel = cells - 1;
+        if (gaugeOnStart) {
+            for (int i = 0; i < gaugeLevel - 1; ++i) Trigger(Cell(gaugeObject, i), kWin);
+            if (gaugeLevel > 0) Trigger(Cell(gaugeObject, gaugeLevel - 1), kLevel);
+        } else {
+            for (int i = 0; i < gaugeLevel; ++i) Trigger(Cell(gaugeObject, i), kWin);
+            Trigger(Cell(gaugeObject, gaugeLevel), kLevel);
+        }
+    }
+    SetGaugeFills();
+}
+
+// ----- Steps -----
+
+void BonusGame::GaugeChange(int changeval, bool gaugechanged) {
+    StageSceneData* sd = sData.get();
+    if (!sd || !sd->CheckBonusAction(EnumBonusAction::Es_Gauge)) return;
+    if (gaugechanged) gaugeLevel -= 1; // the step MoveToGauge counted when its picture took off
+    if (gaugeObject.empty()) {
+        if (gaugeImages.empty()) {
+            if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", gaugeLevel));
+            return;
+        }
+        const int step = changeval + gaugeLevel > gaugeMax ? gaugeMax - gaugeLevel : changeval;
+        if (step > 0) StartCoroutine(ChangeGaugeFill(step));
+    } else if (gaugeOnStart) {
+        if (engine::Animator* c = Cell(gaugeObject, gaugeLevel)) {
+            Activate(c);
+            Trigger(c, kLevel);
+        }
+        gaugeLevel += 1;
+    } else {
+        if (gaugeLevel < static_cast<int>(gaugeValues.size()) && gaugeLevel < gaugeMax - 1)
+            changeGaugeCoinCor = StartCoroutine(GetGaugeCoin());
+        if (gaugeLevel < gaugeMax) {
+            Trigger(Cell(gaugeObject, gaugeLevel), kWin);
+            gaugeLevel += 1;
+            currentWinTable.clear(); // the next draw takes the bag of the new level
+        }
+    }
+    sd->bonusGameLevel = gaugeLevel;
+    if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", gaugeLevel));
+}
+
+engine::Routine BonusGame::ChangeGaugeFill(int addval) {
+    const int per = std::max(gaugePerObj, 1);
+    const int first = gaugeLevel == 0 ? 0 : (gaugeLevel - 1) / per;
+    gaugeLevel += addval;
+    const int last = (gaugeLevel - 1) / per;
+    for (int i = first; i <= last; ++i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= gaugeImages.size()) continue;
+        const float target = i == last ? static_cast<float>((gaugeMax - gaugeLevel) % per) / static_cast<float>(per)
+                                       : 0.0f;
+        for (;;) {
+            engine::Image* img = gaugeImages[static_cast<std::size_t>(i)].get();
+            if (!img) break;
+            const float next = img->fillAmount() - engine::Time::smoothDeltaTime();
+            if (next <= target) {
+                img->SetFillAmount(target);
+                break;
+            }
+            img->SetFillAmount(next);
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+engine::Routine BonusGame::DigitSpin(engine::Ref<engine::Text> label) {
+    for (;;) {
+        if (engine::Text* t = label.get()) t->SetText(std::to_string(engine::Engine::Get().random().Range(0, 10)));
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine BonusGame::GetGaugeCoin() {
+    StageSceneData* sd = sData.get();
+    const int L = gaugeLevel;
+    if (!sd || L < 0 || static_cast<std::size_t>(L) >= gaugeText.size() || !gaugeText[static_cast<std::size_t>(L)]) {
+        changeGaugeCoinCor = {};
+        co_return;
+    }
+    const Lib::UserStageClass* rc = sd->userStage ? sd->userStage->RoomClass(sd->stageClassLevel) : nullptr;
+    const int amount = rc && rc->sExt ? rc->sExt->bm : 0;
+    const int g = UtilNumber::FindCutGrade(static_cast<float>(amount), -1);
+    const int value = UtilNumber::FormattedNumber(amount, g);
+    if (static_cast<std::size_t>(L) < gaugeValues.size()) gaugeValues[static_cast<std::size_t>(L)] = value;
+    totalMoney += value;
+    isFinished = true;
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    engine::Animator* ani = showGaugeAni.get();
+    if (!ani || showGaugeCoinText.empty()) {
+        changeGaugeCoinCor = {};
+        co_return;
+    }
+    Activate(ani);
+    showGaugeCoinCor.resize(showGaugeCoinText.size());
+    for (std::size_t i = 0; i < showGaugeCoinText.size(); ++i)
+        showGaugeCoinCor[i] = StartCoroutine(DigitSpin(showGaugeCoinText[i]));
+    SetInt(ani, kLevel, L);
+    co_await engine::NextFrame{};
+    co_await engine::WaitForSeconds(StateLength(showGaugeAni.get()));
+    const std::string text = UtilString::NumberFormat(value, g, false);
+    std::size_t i = 0;
+    for (; i < text.size() && i < showGaugeCoinText.size(); ++i) {
+        co_await engine::WaitForSeconds(sd->countStopInterval);
+        StopCoroutine(showGaugeCoinCor[i]);
+        if (engine::Text* t = showGaugeCoinText[i].get()) t->SetText(std::string(1, text[text.size() - 1 - i]));
+    }
+    for (; i < showGaugeCoinText.size(); ++i) {
+        StopCoroutine(showGaugeCoinCor[i]);
+        if (engine::Text* t = showGaugeCoinText[i].get()) t->SetText("");
+    }
+    co_await engine::WaitForSeconds(sd->countStopInterval);
+    Trigger(showGaugeAni.get(), kNext);
+    co_await engine::NextFrame{};
+    co_await engine::WaitForSeconds(StateLength(showGaugeAni.get()));
+    if (engine::Text* t = gaugeText[static_cast<std::size_t>(L)].get()) t->SetText(text);
+    if (engine::Animator* a = showGaugeAni.get(); a && a->gameObject()) a->gameObject()->SetActive(false);
+    changeGaugeCoinCor = {};
+}
+
+engine::Routine BonusGame::MoveToGauge(engine::Ref<SelectObject> startobj, int targetindex, bool sizechange) {
+    engine::Image* pic = moveToGaugeObj.get();
+    if (!pic) co_return;
+    gaugeLevel += 1;
+    SelectObject* from = startobj.get();
+    if (from && from->rewardImage) pic->SetSprite(from->rewardImage->sprite());
+    engine::Transform* t = pic->transform();
+    if (from && t) t->SetPosition(from->transform()->position());
+    if (t) t->SetLocalScale(engine::Vector3::one());
+    if (pic->gameObject()) pic->gameObject()->SetActive(true);
+    engine::Animator* cell = Cell(gaugeObject, targetindex);
+    if (t && cell) {
+        auto move = engine::Tweens::Move(t, cell->transform()->position(), 1.0f);
+        if (sizechange) (void)engine::Tweens::Scale(t, 0.0f, 1.0f);
+        co_await move;
+    } else {
+        co_await engine::WaitForSeconds(1.0f);
+    }
+    if ((pic = moveToGaugeObj.get()) && pic->gameObject()) pic->gameObject()->SetActive(false);
+}
+
+void BonusGame::FindGaugeChange(int changepos) {
+    StageSceneData* sd = sData.get();
+    if (!sd || !sd->CheckBonusAction(EnumBonusAction::Es_Gauge)) return;
+    if (!gaugeObject.empty()) {
+        if (engine::Animator* c = Cell(gaugeObject, changepos)) Activate(c);
+        gaugeLevel += 1;
+        Trigger(Cell(gaugeObject, changepos), kWin);
+    }
+    sd->bonusGameLevel = gaugeLevel;
+}
+
+void BonusGame::GaugeReset() {
+    gaugeLevel = 0;
+    if (StageSceneData* sd = sData.get()) sd->bonusGameLevel = 0;
+    for (const auto& c : gaugeObject) {
+        Activate(c.get());
+        Trigger(c.get(), kReset);
+    }
+    for (std::size_t i = 0; i < gaugeValues.size(); ++i) {
+        gaugeValues[i] = 0;
+        if (i < gaugeText.size())
+            if (engine::Text* t = gaugeText[i].get()) t->SetText(gaugeDefaultText);
+    }
+    for (const auto& img : gaugeImages)
+        if (engine::Image* i = img.get()) i->SetFillAmount(1);
+    if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", 0));
+}
+
+engine::Routine BonusGame::ChangeGaugeValue(engine::Ref<engine::Text> textui, int gaugeid, int digit) {
+    if (gaugeChangeRate <= 0) gaugeChangeRate = 1;
+    const int value = gaugeid >= 0 && static_cast<std::size_t>(gaugeid) < gaugeValues.size()
+                          ? gaugeValues[static_cast<std::size_t>(gaugeid)]
+                          : 0;
+    double shown = 0;
+    while (shown < value) {
+        shown += static_cast<double>(value) / gaugeChangeRate * static_cast<double>(engine::Time::smoothDeltaTime());
+        if (shown > value) shown = value;
+        if (engine::Text* t = textui.get()) t->SetText(UtilString::NumberFormat(static_cast<int>(shown), digit, false));
+        if (shown >= value) break;
+        co_await engine::NextFrame{};
+    }
+    if (engine::Text* t = textui.get()) t->SetText(UtilString::NumberFormat(value, digit, false));
+}
+
+// ----- Win tables -----
+
+int BonusGame::GetWinResult() {
+    if (currentWinTable.empty()) SetWinTable();
+    if (currentWinTable.empty()) return 0;
+    const int code = currentWinTable.front();
+    currentWinTable.pop_front();
+    return code;
+}
+
+void BonusGame::SetWinTable() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (sd->winTableRef.empty()) sd->winTableRef = winTable;
+    if (sd->winTableRef.empty()) return;
+    const std::size_t row = std::min(static_cast<std::size_t>(std::max(gaugeLevel, 0)), sd->winTableRef.size() - 1);
+    std::vector<int>& bag = sd->winTableRef[row];
+    Lib::UtilArray::Shuffle(bag, 0, -1);
+    currentWinTable.insert(currentWinTable.end(), bag.begin(), bag.end());
+}
+
+// ----- Tuning and the gauge text -----
+
+void BonusGame::ReadMaxFailCount() {
+    const StageSceneData* sd = sData.get();
+    if (sd) maxFailCount = Lib::UtilPrefs::GetInt(MaxFailCountKey(sd->gameId, sd->stageClassLevel), maxFailCount);
+}
+
+void BonusGame::Ev_ExternalBonus() {
+    ReadMaxFailCount();
+    StageSceneData* sd = sData.get();
+    if (!sd || sd->bonusExternalString.empty()) return;
+    const Json root = Json::parse(sd->bonusExternalString, nullptr, false);
+    if (!root.is_object()) {
+        engine::Log::Warning("bonus tuning is not a JSON object");
+        return;
+    }
+    constexpr const char* kDoc = "bonus";
+    (void)Lib::UtilJson::ReadChecked(root, "selPer", sd->selPer, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", sd->bigSelPer, kDoc);
+    std::vector<std::vector<int>> counts;
+    if (Lib::UtilJson::ReadChecked(root, "winSelTable", counts, kDoc) == Lib::JsonKeyRead::Read) {
+        winTable.clear();
+        for (const auto& row : counts) {
+            std::vector<int> bag;
+            for (std::size_t code = 0; code < row.size(); ++code)
+                bag.insert(bag.end(), static_cast<std::size_t>(std::max(row[code], 0)), static_cast<int>(code));
+            Lib::UtilArray::Shuffle(bag, 0, -1);
+            winTable.push_back(std::move(bag));
+        }
+        if (sd->winTableRef.empty()) sd->winTableRef = winTable;
+    }
+    std::vector<float> multiples;
+    if (Lib::UtilJson::ReadChecked(root, "selMultiple", multiples, kDoc) == Lib::JsonKeyRead::Read) {
+        for (const auto& r : gameLevels) {
+            GameLevel* l = r.get();
+            if (!l) continue;
+            const int k = l->RowOf(Lib::EnumBonusSelectReward::Multi);
+            if (k < 0) continue;
+            if (static_cast<std::size_t>(k) >= l->rewardValue.size())
+                l->rewardValue.resize(static_cast<std::size_t>(k) + 1);
+            l->rewardValue[static_cast<std::size_t>(k)].col = multiples;
+        }
+    }
+    if (BigBonusLevel* big = bigBonusLevel.get()) {
+        int bigCnt = big->baseBigBonusCount;
+        if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read)
+            big->baseBigBonusCount = bigCnt;
+    }
+}
+
+std::string BonusGame::GaugeJson() const {
+    Json j = Json::object();
+    j["gaugeLevel"] = gaugeLevel;
+    if (!gaugeValues.empty()) j["gaugeValues"] = gaugeValues;
+    return j.dump();
+}
+
+void BonusGame::Ev_ImportGauge() {
+    StageSceneData* sd = sData.get();
+    if (!sd || sd->gaugeString.empty()) return;
+    const Json j = Json::parse(sd->gaugeString, nullptr, false);
+    if (!j.is_object()) {
+        engine::Log::Warning("gauge text is not a JSON object: " + sd->gaugeString);
+        return;
+    }
+    if (auto it = j.find("gaugeLevel"); it != j.end() && it->is_number_integer()) gaugeLevel = it->get<int>();
+    sd->bonusGameLevel = gaugeLevel;
+    auto values = j.find("gaugeValues");
+    if (values == j.end() || !values->is_array()) return;
+    gaugeValues.clear();
+    for (const auto& v : *values)
+        if (v.is_number_integer()) gaugeValues.push_back(v.get<int>());
+    if (gaugeValues.empty()) return;
+    const int g = UtilNumber::FindCutGrade(static_cast<float>(gaugeValues[0]), -1);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(gaugeLevel, 0)), gaugeText.size());
+    for (std::size_t i = 0; i < n && i < gaugeValues.size(); ++i)
+        if (engine::Text* t = gaugeText[i].get()) t->SetText(UtilString::NumberFormat(gaugeValues[i], g, false));
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus

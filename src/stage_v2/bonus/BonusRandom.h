@@ -1,0 +1,32 @@
+#pragma once
+// A draw that leaves the engine's shared generator as it found it: its state is kept, it is seeded with
+// the millisecond of the current UTC time, one number is drawn and the kept state is put back. Forced
+// picks and versus hands draw this way so the stage's result draws see no change; two draws in the same
+// millisecond give the same number.
+
+#include <cstdint>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/object/Engine.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+inline int UtcMillisecond() {
+    const std::int64_t ms = engine::Clock::UtcNowMs() % 1000;
+    return static_cast<int>(ms < 0 ? ms + 1000 : ms);
+}
+
+// [min, max): min when max <= min.
+inline int AsideDraw(int min, int max) {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) return min;
+    engine::Random& shared = e->random();
+    const engine::Random::State kept = shared.GetState();
+    shared.InitState(UtcMillisecond());
+    const int v = shared.Range(min, max);
+    shared.SetState(kept);
+    return v;
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus

@@ -1,0 +1,27 @@
+#include "stage_v2/bonus/BonusSound.h"
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "shared_ui/sound/SoundManager.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+using Lib::PlayType;
+using Lib::SoundManager;
+
+void PlaySound(int code) { SoundManager::PlayCode(static_cast<PlayType>(code)); }
+
+void StopSound(int code) { SoundManager::StopCode(static_cast<PlayType>(code)); }
+
+void StopBonusMusic() {
+    SoundManager::type() = PlayType::BGM_Bonus;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_StopBGM);
+}
+
+void PlayBonusClip(int wavId) {
+    if (wavId < 0) return;
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->bonusWav = wavId;
+    PlaySound(kSoundBonusClip);
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus

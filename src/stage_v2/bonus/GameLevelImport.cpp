@@ -1,0 +1,264 @@
+// A level rebuilt from a saved game: the board is drawn from the saved hidden positions without a
+// shuffle, the saved picks are replayed as animations only (nothing is paid again) and the counters are
+// counted back up; the level then waits for the rest of its taps, or ends when it was already over.
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "core/events/EventBag.h"
+#include "core/scene/UtilRoutine.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilNumber.h"
+#include "stage_v2/bonus/BonusAnim.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::TextFormat;
+using Lib::UtilNumber;
+using Lib::UtilString;
+using R = Lib::EnumBonusSelectReward;
+using BS = EnumBonusState;
+
+namespace {
+const int kImport = Hash("import");
+const int kImportFs = Hash("importfs");
+const int kImportAct = Hash("importAct");
+const int kAppear = Hash("appear");
+
+} // namespace
+
+void GameLevel::ImportData() {
+    TakeHubs();
+    SetRatio();
+    if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
+    selectQueue.clear();
+    const int n = ObjectCount();
+    if (static_cast<int>(indexPosition.size()) < n) {
+        indexPosition.resize(static_cast<std::size_t>(n));
+        std::iota(indexPosition.begin(), indexPosition.end(), 0);
+    }
+    const float bm = BonusMoney();
+    int c = RowOf(R::Coin);
+    if (c < 0) c = RowOf(R::CountCoin);
+    int g = 0;
+    if (c >= 0) {
+        // Coin slots come back cut to their three leading digits, as they were shown when laid out.
+        const bool cut = rewardType[static_cast<std::size_t>(c)] == R::Coin && !fixedReward;
+        for (int s = 0; s < n; ++s) {
+            const float v = currentSelPer[static_cast<std::size_t>(s)] * bm;
+            SetValue(c, s, cut ? static_cast<float>(UtilNumber::CutNumberHead(v, 3)) : std::nearbyint(v));
+        }
+        g = UtilNumber::FindCutGrade(Value(c, n - 1), -1);
+    }
+    restoring_ = true;
+    for (int i = 0; i < n; ++i) {
+        SelectObject* o = Object(i);
+        if (!o) continue;
+        LayoutObject(i, g);
+        o->isImporting = !(Game() && Game()->isFinished);
+    }
+    restoring_ = false;
+    for (const auto& a : actionObjects)
+        if (ActionObject* ao = a.get()) ao->Init(), ao->isImporting = true;
+    if (rollType != EnumRollType::None)
+        if (RollObject* r = rollObject.get()) r->Init();
+    InstallSelectAction();
+    StopSelectCor();
+}
+
+int GameLevel::ObjectForSaved(int saved, int fallback) const {
+    if (Has(R::Grade)) {
+        for (int i = 0; i < ObjectCount(); ++i)
+            if (const SelectObject* o = Object(i); o && o->grade == saved) return i;
+        return fallback;
+    }
+    return saved >= 0 && saved < ObjectCount() ? saved : -1;
+}
+
+engine::Routine GameLevel::ImportAppear(bool oneByOne, float& appearTime) {
+    const StageSceneData* sd = sData.get();
+    const bool fs = sd && HasFlag(sd->enumStageState, EnumStageSceneState::Es_FS);
+    for (const auto& o : objectOnEnable) SetActive(o, true);
+    for (const auto& a : appearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (fs) SetBool(ani, kImportFs, true);
+        if (HasParam(ani, kImport)) ani->SetTrigger(kImport);
+        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
+        else TriggerOrPlay(ani, kAppear);
+        if (oneByOne) {
+            co_await engine::NextFrame{};
+            appearTime = std::max(appearTime, StateLength(a.get()));
+        }
+    }
+    if (!oneByOne) {
+        co_await engine::NextFrame{};
+        appearTime = std::max(appearTime, LongestState(appearAction));
+    }
+    if (importActions.empty()) co_return;
+    for (const auto& a : importActions) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (oneByOne) {
+            if (HasParam(ani, kImport)) ani->SetTrigger(kImport);
+            else TriggerOrPlay(ani, kAppear);
+            co_await engine::NextFrame{};
+            appearTime = std::max(appearTime, StateLength(a.get()));
+        } else if (HasParam(ani, kImportAct)) {
+            ani->SetTrigger(kImportAct);
+        } else if (HasState(ani, kImportAct)) {
+            ani->Play(kImportAct, 0);
+        } else {
+            TriggerOrPlay(ani, kAppear);
+        }
+    }
+    if (!oneByOne) {
+        co_await engine::NextFrame{};
+        appearTime = std::max(appearTime, LongestState(importActions));
+    }
+}
+
+engine::Routine GameLevel::ImportCurrentCor() {
+    StageSceneData* sd = sData.get();
+    if (gameObject()) gameObject()->SetActive(true);
+    ResetObjects();
+    co_await engine::WaitForSeconds(0.1f);
+    float appearTime = 0;
+    co_await ImportAppear(false, appearTime);
+    if (selectType == EnumBonusLevelType::VS) {
+        isPlaying = false;
+        StartCoroutine(SetEnemy(false));
+        co_await engine::WaitForSeconds(enemyWaitTime);
+        SetPlayer();
+    } else {
+        co_await engine::WaitForSeconds(appearTime);
+    }
+    selectCount = selectStopCount = currentCount = 0;
+    const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
+    const int winRow = RowOf(R::Win);
+    const int oxRow = RowOf(R::OX);
+    float oxMax = 0;
+    if (oxRow >= 0) {
+        const auto& row = rewardValue[static_cast<std::size_t>(oxRow)];
+        for (int i = 0; i < row.Count(); ++i) oxMax = std::max(oxMax, row.Item(i));
+    }
+    for (std::size_t idx = 0; idx < saved.size(); ++idx) {
+        const int p = saved[idx];
+        if (selectType == EnumBonusLevelType::VS) {
+            if (p == 2 && sd) sd->bonusState |= BS::Es_WinBonusGame;
+            ++currentCount, ++selectCount, ++selectStopCount;
+            continue;
+        }
+        const int object = ObjectForSaved(p, -1);
+        if (object < 0) continue; // a saved pick that leads to no object is skipped
+        co_await PlayActionCor(object, true);
+        if (SelectObject* o = Object(object)) {
+            if (Has(R::Grade)) {
+                if (currentMaxCount >= static_cast<int>(idx) && o->SelectStopAction) o->SelectStopAction();
+            } else if (selectType == EnumBonusLevelType::Fail && Has(R::Count) && o->SelectStopAction) {
+                o->SelectStopAction();
+            }
+        }
+        if (selectType != EnumBonusLevelType::Fail) ++currentCount, ++selectCount;
+        ++selectStopCount;
+        const int slot = SlotOf(object);
+        if (winRow >= 0 && Value(winRow, slot) > 0 && sd) sd->bonusState |= BS::Es_WinBonusGame;
+        if (oxRow >= 0 && sd) {
+            const float v = Value(oxRow, slot);
+            if (selectType == EnumBonusLevelType::Fail ? v == 0 : v == oxMax) sd->bonusState |= BS::Es_WinBonusGame;
+        }
+    }
+    if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
+    co_await engine::NextFrame{};
+    if (currentCount == currentMaxCount || (sd && HasFlag(sd->bonusState, BS::Es_WinBonusGame))) {
+        if (sd) sd->bonusAction |= EnumBonusAction::Es_Next;
+        if (lastShowTime > 0 && !isImport) co_await engine::WaitForSeconds(lastShowTime);
+        for (const auto& r : selectObjects)
+            if (SelectObject* o = r.get()) o->ShowResult();
+        co_await engine::WaitForSeconds(nextWaitTime);
+        EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
+    } else {
+        for (const auto& r : selectObjects)
+            if (SelectObject* o = r.get()) o->isImporting = false;
+    }
+    for (const auto& a : actionObjects)
+        if (ActionObject* ao = a.get()) ao->isImporting = false;
+    isImport = false;
+}
+
+engine::Routine GameLevel::ImportCor() {
+    if (gameObject()) gameObject()->SetActive(true);
+    if (!isImport) {
+        ResetObjects();
+        co_await engine::WaitForSeconds(0.1f);
+    }
+    float appearTime = 0;
+    co_await ImportAppear(true, appearTime);
+    if (selectType == EnumBonusLevelType::VS) {
+        isPlaying = false;
+        StartCoroutine(SetEnemy(false));
+        co_await engine::WaitForSeconds(enemyWaitTime);
+        SetPlayer();
+        co_await engine::NextFrame{};
+    } else {
+        co_await engine::WaitForSeconds(appearTime);
+        co_await engine::NextFrame{};
+    }
+    const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
+    for (std::size_t idx = 0; idx < saved.size(); ++idx) {
+        const int object = ObjectForSaved(saved[idx], static_cast<int>(idx));
+        if (object >= 0) StartCoroutine(PlayActionCor(object, true));
+        ++currentCount;
+        co_await engine::NextFrame{};
+    }
+    if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
+    if (static_cast<int>(saved.size()) >= currentMaxCount)
+        for (const auto& r : selectObjects)
+            if (SelectObject* o = r.get()) o->ShowResult();
+    co_await engine::NextFrame{};
+    for (const auto& r : selectObjects)
+        if (SelectObject* o = r.get()) o->isImporting = false;
+    for (const auto& a : actionObjects)
+        if (ActionObject* ao = a.get()) ao->isImporting = false;
+    isImport = false;
+}
+
+engine::Routine GameLevel::ImportFinishCor() {
+    const StageSceneData* sd = sData.get();
+    const bool fs = sd && HasFlag(sd->enumStageState, EnumStageSceneState::Es_FS);
+    for (const auto& a : appearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (fs) SetBool(ani, kImportFs, true);
+        if (HasParam(ani, kImport)) ani->SetBool(kImport, true);
+        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
+        else TriggerOrPlay(ani, kAppear);
+    }
+    co_await engine::NextFrame{};
+    if (!importActions.empty()) {
+        for (const auto& a : importActions) {
+            engine::Animator* ani = a.get();
+            if (!ani) continue;
+            Activate(ani);
+            if (HasParam(ani, kImportAct)) ani->SetTrigger(kImportAct);
+            else if (HasState(ani, kImportAct)) ani->Play(kImportAct, 0);
+            else TriggerOrPlay(ani, kAppear);
+        }
+        co_await engine::NextFrame{};
+    }
+    isImport = false;
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus
