@@ -438,12 +438,32 @@ void Gen_Std::DrawStripCells(int reel, std::vector<int>& strip, int cells) {
     rngNo = strip[0];
 }
 
+bool Gen_Std::HasKindPass() const {
+    return (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) || genType == EnumActorGen::Gen_Train;
+}
+
 void Gen_Std::KindPass() {
-    int to = -1;
-    if (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) to = 12;
-    else if (genType == EnumActorGen::Gen_Train) to = Row(wildSymbolId, sData.inStageLevel);
-    else return;
-    ReplaceKindSymbol(to);
+    if (!HasKindPass()) return;
+    ReplaceKindSymbol(genType == EnumActorGen::Gen_Ladder ? 12 : Row(wildSymbolId, sData.inStageLevel));
+}
+
+bool Gen_Std::SkipSecond() {
+    if (!pGenSecond_->empty() || !pGenSecondEnd_->empty() || HasKindPass()) return false;
+    const auto& strips = sData.pReelSecond;
+    const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
+    std::uint64_t draws = 0;
+    for (int r = 0; r < reels; ++r) {
+        const int wl = static_cast<int>(sData.pReelFirst[U(r)].size());
+        const int cells = std::max(Row(sData.pReelSlotCount, r), wl) - wl;
+        // As DrawStripCells draws: nothing from a reel without strip cells or without a strip list.
+        if (cells <= 0 || !pSymbolListSecond_ || !pDivSecond_ || U(r) >= pSymbolListSecond_->size() ||
+            U(r) >= pDivSecond_->size())
+            continue;
+        if (std::min((*pDivSecond_)[U(r)], static_cast<int>((*pSymbolListSecond_)[U(r)].size())) <= 0) continue;
+        draws += static_cast<std::uint64_t>(cells);
+    }
+    (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Skip(draws);
+    return true;
 }
 
 void Gen_Std::ReplaceKindSymbol(int to) {

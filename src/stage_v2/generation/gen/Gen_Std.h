@@ -190,7 +190,12 @@ private:
     // The `cells` strip cells below the window, from the one next to it down, drawn as RNG_Second
     // draws them: for a reel without strip options.
     void DrawStripCells(int reel, std::vector<int>& strip, int cells);
+    // Takes the draws Gen_Second would take, building nothing: for strips that are built again before
+    // anything reads them. Only where building them would change nothing else (no strip options and no
+    // kind pass); false, and nothing taken, otherwise.
+    [[nodiscard]] bool SkipSecond();
     void RunFirstEnd();
+    [[nodiscard]] bool HasKindPass() const;
     void KindPass();
     // Entry `i` of the value row at the cursor.
     [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
