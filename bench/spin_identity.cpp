@@ -1,8 +1,8 @@
 // The spin math's identity: runs every stored seeded run (a million spins each of the sample stage and
 // the 20-line and 243-ways benchmark stages, and the tests' short runs) and prints each run digest beside
-// the stored one. Exits 1 when any differs. --quick runs only the short ones; --dump DIR writes every
-// spin's digest, one line each, to DIR/<stage>-<spins>.txt, so two builds' dumps show the first spin
-// where they part.
+// the stored one. Exits 1 when any differs. --quick runs only the short ones, --only STAGE one stage's; --dump DIR
+// writes every spin's digest, one line each, to DIR/<stage>-<spins>.txt, so two builds' dumps show the first spin where
+// they part.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -30,12 +30,13 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
     bool quick = false;
-    std::string dump;
+    std::string dump, only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) dump = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--dump DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--only STAGE] [--dump DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     int differs = 0;
     for (const auto& stored : Tarvo::Identity::StoredDigests()) {
         if (quick && stored.spins > 100000) continue;
+        if (!only.empty() && only != StageName(stored.stage)) continue;
         Tarvo::Identity::IdentityOptions o;
         o.stage = stored.stage;
         o.spins = stored.spins;
