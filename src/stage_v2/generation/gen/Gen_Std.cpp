@@ -291,6 +291,10 @@ void Gen_Std::Gen_First() {
     auto& win = sData.pReelFirst;
     auto& hit = sData.pReelFirstHit;
     const int reels = std::min({pReelCnt_, static_cast<int>(win.size()), static_cast<int>(hit.size())});
+    if (DrawWindowsAtOnce(reels)) {
+        RunFirstEnd();
+        return;
+    }
     for (int r = 0; r < reels; ++r) {
         if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
         auto& w = win[U(r)];
@@ -309,6 +313,91 @@ void Gen_Std::Gen_First() {
         }
     }
     RunFirstEnd();
+}
+
+std::uint64_t Gen_Std::Reciprocal(int divisor) {
+    const auto d = static_cast<std::size_t>(divisor);
+    if (d >= reciprocals_.size()) {
+        const std::size_t from = std::max<std::size_t>(reciprocals_.size(), 1);
+        reciprocals_.resize(std::max(d + 1, 2 * reciprocals_.size()), 0);
+        for (std::size_t i = from; i < reciprocals_.size(); ++i)
+            reciprocals_[i] = Remainder::ReciprocalOf(static_cast<int>(i));
+    }
+    return reciprocals_[d];
+}
+
+bool Gen_Std::DrawWindowsAtOnce(int reels) {
+    constexpr int kMaxReels = 8, kMaxCells = 16;
+    if (!pGenFirst_->empty() || reels > kMaxReels || !pGenDivFirst_ || !pGenSymbolListFirst_) return false;
+    struct Chain {
+        int reel, cells;
+        int* remaining;
+        std::vector<int>* counts;
+        int* window;
+        int* hitWindow;
+        std::size_t hitCells;
+    };
+    Chain chains[kMaxReels];
+    int n = 0, longest = 0;
+    for (int r = 0; r < reels; ++r) {
+        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
+        // A reel without an urn draws symbol 0 and takes no value.
+        if (U(r) >= pGenDivFirst_->size() || U(r) >= pGenSymbolListFirst_->size()) return false;
+        int& remaining = (*pGenDivFirst_)[U(r)];
+        auto& counts = (*pGenSymbolListFirst_)[U(r)];
+        auto& w = sData.pReelFirst[U(r)];
+        const int cells = static_cast<int>(w.size());
+        if (cells > kMaxCells) return false;
+        int held = 0, lowest = 0;
+        for (int c : counts) {
+            held += c;
+            lowest = std::min(lowest, c);
+        }
+        // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
+        if (lowest < 0 || held != remaining) return false;
+        if (remaining < cells) {
+            if (!pGenSymbolListRef_ || U(r) >= pGenSymbolListRef_->size()) return false;
+            int total = 0, least = 0;
+            for (int c : (*pGenSymbolListRef_)[U(r)]) {
+                total += c;
+                least = std::min(least, c);
+            }
+            const int full = pDivFirst_ && U(r) < pDivFirst_->size() ? (*pDivFirst_)[U(r)] : 0;
+            if (least < 0 || total <= 0 || total != full) return false;
+        }
+        auto& h = sData.pReelFirstHit[U(r)];
+        chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
+        longest = std::max(longest, cells);
+    }
+    // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
+    int values[kMaxReels][kMaxCells];
+    engine::SysRandom& rnd = drawRnd_ ? *drawRnd_ : rnd_.Shared();
+    for (int c = 0; c < n; ++c)
+        for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rnd.Next();
+    // The reels' urns are independent: their chains are walked side by side.
+    for (int k = 0; k < longest; ++k) {
+        for (int c = 0; c < n; ++c) {
+            Chain& ch = chains[c];
+            if (k >= ch.cells) continue;
+            if (*ch.remaining == 0) RefillUrn(ch.reel);
+            const int left = *ch.remaining;
+            const int x = Remainder::Of(values[c][k], left, Reciprocal(left));
+            int* counts = ch.counts->data();
+            const std::size_t symbols = ch.counts->size();
+            int sum = 0;
+            std::size_t s = 0;
+            for (std::size_t i = 0; i < symbols; ++i) {
+                sum += counts[i];
+                s += static_cast<std::size_t>(sum <= x);
+            }
+            --counts[s];
+            --*ch.remaining;
+            ch.window[k] = static_cast<int>(s);
+            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
+        }
+    }
+    if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
+    return true;
 }
 
 void Gen_Std::RunFirstEnd() {
@@ -349,7 +438,7 @@ int Gen_Std::RNG_First(int rpos) {
     if (remaining == 0) RefillUrn(rpos);
     // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
     if (remaining <= 0) return 0;
-    const int x = (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % remaining;
+    const int x = Remainder::Of((drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next(), remaining, Reciprocal(remaining));
     const int taken = Urn::Take(remaining, counts, x);
     if (taken >= 0) return taken;
     int held = 0;
