@@ -231,7 +231,12 @@ void Gen_Std::EvGn_ChangeData() {
     else SetNS();
 }
 
-void Gen_Std::Trace() { EventBag::Invoke(EnumEvent::EvHt_Trace); }
+void Gen_Std::Trace() {
+    // The hub's evaluator is the one listener of the trace: asked directly, the draw skips the bus's
+    // lookup and lock, several times a spin.
+    if (Lib::IHit* hit = sData.hit.get(); hit && hit->ScoreDrawn()) return;
+    EventBag::Invoke(EnumEvent::EvHt_Trace);
+}
 
 void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
 
