@@ -2,8 +2,9 @@
 // the game's draw rule tuned for the machine, with a plain payline loop): the generator's whole step, the
 // window draw with its scoring, the draw alone, and the evaluators beside plain loops over the same grids,
 // on the 20-line and the 243-ways benchmark stages, one core, with a seed of their own. Times are the
-// thread's CPU time, so run it pinned (taskset) on a busy machine. Then the simulator's whole spin (`tarvo
-// sim` on the shipped sample stage) beside the generator step, and its scaling over 1, 2, 4 and every core.
+// thread's CPU time, so run it pinned (taskset) on a busy machine, with --benchmark_repetitions=N to keep
+// each figure's fastest of N. Then the simulator's whole spin (`tarvo sim` on the shipped sample stage)
+// beside the generator step, and its scaling over 1, 2, 4 and every core (--no-scaling leaves that out).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -121,7 +122,10 @@ void Run(benchmark::State& state, const std::string& key, Body body) {
     for (auto _ : state) body();
     const double ns = ThreadCpuNs() - start;
     const auto n = static_cast<double>(state.iterations());
-    gNsPerSpin[key] = ns / n;
+    // With --benchmark_repetitions the fastest repetition stands: on a shared machine it is the one the
+    // other work disturbed least.
+    const auto [it, fresh] = gNsPerSpin.try_emplace(key, ns / n);
+    if (!fresh) it->second = std::min(it->second, ns / n);
     state.counters["spins/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) / n);
 }
