@@ -1,10 +1,12 @@
-// Spin math figures: the generator's whole step, the window draw with its scoring, and a plain
-// reference (the same draw, then a naive walk over every payline or way cell by cell), on a sample
-// 5x3 stage of 20 paylines and a 5x3 stage of 243 ways, one core. Prints spins per second, the ratio
-// of the scored draw to the plain reference, and heap allocations per spin. Then the simulator's
-// whole spin (`tarvo sim` on the shipped sample stage) beside the generator step, and its scaling over
-// 1, 2, 4 and every core.
+// Spin math figures, each beside the reference kernel measured in the same run (bench/ReferenceKernel.h:
+// the game's draw rule tuned for the machine, with a plain payline loop): the generator's whole step, the
+// window draw with its scoring, the draw alone, and the evaluators beside plain loops over the same grids,
+// on the 20-line and the 243-ways benchmark stages, one core, with a seed of their own. Times are the
+// thread's CPU time, so run it pinned (taskset) on a busy machine, with --benchmark_repetitions=N to keep
+// each figure's fastest of N. Then the simulator's whole spin (`tarvo sim` on the shipped sample stage)
+// beside the generator step, and its scaling over 1, 2, 4 and every core (--no-scaling leaves that out).
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,105 +22,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "BenchAllocations.h"
+#include "ReferenceKernel.h"
 
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
+#include "app/identity/BenchStage.h"
 #include "platform/storage/Preferences.h"
 
-#include "core/base/SharedRandom.h"
 #include "engine/base/Log.h"
-#include "engine/object/Engine.h"
-#include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/generation/hit/Hit.h"
-#include "stage_v2/generation/hit/Hit_All.h"
-#include "stage_v2/generation/hit/Hit_Line.h"
+#include "stage_v2/generation/hit/HitBase.h"
 
 namespace {
 
 using namespace Tarvo::StageScene_v2;
 using namespace Tarvo::StageScene_v2::Play;
+using Tarvo::Identity::BenchLayout;
+using Tarvo::Identity::BenchStage;
 using Grid = std::vector<std::vector<int>>;
 
-constexpr int kSymbols = 10, kWild = 8, kScatter = 9;
-
-// The sample stage: 5 reels of 3 visible rows with a hidden cell above and below, ten symbols (0 to 7
-// plain, 8 wild, 9 scatter), strips of 20 to 28 cells.
-struct SampleStage {
-    engine::Engine e;
-    engine::SysRandom rnd{20261227};
-    StageSceneData* sd = nullptr;
-
-    explicit SampleStage(bool ways) {
-        engine::Log::SetEcho(false);
-        Tarvo::Lib::SetSharedRandom(&rnd);
-        sd = engine::GameObject::Create("StageSceneData")->AddComponent<StageSceneData>();
-        auto& sym = sd->jsonRule_Symbol;
-        sym.wildId = {kWild};
-        sym.scatterId = kScatter;
-        for (int i = 0; i < kSymbols; ++i) {
-            SymbolRule r;
-            r.id = i;
-            r.extraId = {i};
-            sym.symbols.push_back(r);
-        }
-        auto& pays = sd->jsonRule_Pay.payNS.symbol;
-        const int top[kSymbols] = {5, 5, 8, 8, 10, 15, 20, 50, 100, 0};
-        for (int i = 0; i < kSymbols; ++i) {
-            Tarvo::Lib::IntArray2D row;
-            row.col = std::vector<int>{0, 0, 0, top[i] / 5, top[i] / 2, top[i]};
-            pays.push_back(row);
-        }
-        for (RuleItem* item : {&sd->jsonRule_Engine.rule.ns, &sd->jsonRule_Engine.rule.fs}) {
-            item->reel.top = 1;
-            item->reel.bottom = 1;
-            item->reel.stripSlotCnt = {3, 3, 3, 3, 3};
-            item->reel.slotCnt = {20, 22, 24, 26, 28};
-            item->symbol.flag.wildPay = 1;
-        }
-        sd->reelCount = 5;
-        sd->baseRule = &sd->jsonRule_Engine.rule.ns;
-        sd->payRule = &sd->jsonRule_Pay.payNS;
-        if (!ways) {
-            const std::vector<std::vector<int>> lines = {
-                {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0}, {2, 1, 0, 1, 2},
-                {0, 0, 1, 0, 0}, {2, 2, 1, 2, 2}, {1, 2, 2, 2, 1}, {1, 0, 0, 0, 1}, {1, 0, 1, 0, 1},
-                {1, 2, 1, 2, 1}, {0, 1, 0, 1, 0}, {2, 1, 2, 1, 2}, {1, 1, 0, 1, 1}, {1, 1, 2, 1, 1},
-                {0, 1, 1, 1, 0}, {2, 1, 1, 1, 2}, {0, 2, 0, 2, 0}, {2, 0, 2, 0, 2}, {0, 2, 2, 2, 0}};
-            for (const auto& l : lines) {
-                Tarvo::Lib::IntArray2D row;
-                row.col = l;
-                sd->jsonRule_Line.lineNS.push_back(row);
-            }
-        }
-        sd->lineCount = ways ? 243 : 20;
-        sd->betPerLine = 1;
-        sd->maxSerialNoFS = 150;
-        sd->maxSerialNoHit = 6;
-        sd->maxFSPer = {0.01f};
-        sd->forceFs = {150};
-        sd->forceFsRange = {20};
-        sd->forceHit = {6};
-        sd->forceHitRange = {2};
-        sd->forceHitSymbols = {0, 1, 2};
-        sd->genLookUp = {0};
-        const std::vector<int> weights = {30, 30, 25, 25, 20, 15, 10, 6, 4, 3};
-        std::vector<std::vector<int>> table(5, weights);
-        auto& counts = sd->jsonRule_Engine.rule.ns.gen.firstSymbolCnt;
-        for (int r = 0; r < 5; ++r) {
-            Tarvo::Lib::IntArray2D row;
-            row.col = weights;
-            counts.push_back(row);
-        }
-        sd->RebuildNsTables({std::make_shared<std::vector<IntRow>>(table)});
-        sd->ChangeGentable(0);
-    }
-    ~SampleStage() { Tarvo::Lib::SetSharedRandom(nullptr); }
-};
+constexpr int kSymbols = BenchStage::kSymbols, kWild = BenchStage::kWild, kScatter = BenchStage::kScatter;
+// The benchmark's own seed: every run draws the same spins.
+constexpr std::int32_t kSeed = 20261227;
 
 // The plain reference of a payline stage: every line walked cell by cell with the same rules.
 int NaiveLines(const StageSceneData& sd, const Grid& g, std::vector<int>& pays) {
@@ -177,152 +108,178 @@ int NaiveWays(const StageSceneData& sd, const Grid& g, std::vector<int>& pays) {
 
 std::map<std::string, double> gNsPerSpin;
 
+double ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return 1e9 * static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec);
+}
+
 template <class Body>
 void Run(benchmark::State& state, const std::string& key, Body body) {
     for (int i = 0; i < 1000; ++i) body(); // fill urns and buffers to their working size
     const long before = BenchAllocations();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuNs();
     for (auto _ : state) body();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double ns = ThreadCpuNs() - start;
     const auto n = static_cast<double>(state.iterations());
-    gNsPerSpin[key] = ns / n;
+    // With --benchmark_repetitions the fastest repetition stands: on a shared machine it is the one the
+    // other work disturbed least.
+    const auto [it, fresh] = gNsPerSpin.try_emplace(key, ns / n);
+    if (!fresh) it->second = std::min(it->second, ns / n);
     state.counters["spins/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) / n);
 }
 
+// The reference kernel with the benchmark stage's weights, paylines and pays.
+struct Kernel {
+    bench::ReferenceKernel k{{30, 30, 25, 25, 20, 15, 10, 6, 4, 3}, kSeed};
+    std::vector<std::array<int, 5>> lines;
+    std::array<std::array<int, 6>, kSymbols> pay{};
+    bench::ReferenceKernel::Window w{};
+    Kernel() {
+        BenchStage s(BenchLayout::Lines20, kSeed);
+        for (const auto& l : s.Hub().jsonRule_Line.lineNS)
+            lines.push_back({l.Item(0), l.Item(1), l.Item(2), l.Item(3), l.Item(4)});
+        const auto& table = s.Hub().jsonRule_Pay.payNS.symbol;
+        for (std::size_t i = 0; i < pay.size(); ++i)
+            for (int j = 0; j < 6; ++j) pay[i][static_cast<std::size_t>(j)] = table[i].Item(j);
+    }
+};
+
+void BM_Kernel_Draw(benchmark::State& state) {
+    Kernel k;
+    Run(state, "kernel draw", [&] {
+        k.k.Draw(k.w);
+        benchmark::DoNotOptimize(k.w);
+    });
+}
+
+void BM_Kernel_DrawAndLines(benchmark::State& state) {
+    Kernel k;
+    Run(state, "kernel lines", [&] {
+        k.k.Draw(k.w);
+        benchmark::DoNotOptimize(k.k.PlainLines(k.w, k.lines, k.pay));
+    });
+}
+
 void BM_Lines_WholeStep(benchmark::State& state) {
-    SampleStage s(false);
-    Hit_Line hit(*s.sd);
-    hit.Init();
-    Gen_Std gen(*s.sd);
-    gen.Init();
+    BenchStage s(BenchLayout::Lines20, kSeed);
     Run(state, "lines step", [&] {
-        ++s.sd->totalSpinCount;
-        gen.EvGn_Gen();
-        benchmark::DoNotOptimize(s.sd->TotalPay());
+        s.Step();
+        benchmark::DoNotOptimize(s.Hub().TotalPay());
+    });
+}
+
+// The draw and its scoring as the generator asks for it, without the steering and the strips.
+template <class Score>
+void DrawAndScore(benchmark::State& state, BenchLayout layout, const std::string& key, Score score) {
+    BenchStage s(layout, kSeed);
+    s.Hit().Destroy(); // scored here, not through the bus
+    StageSceneData& sd = s.Hub();
+    Run(state, key, [&] {
+        s.Gen().Gen_First();
+        Hit::SetResultHitArray(sd);
+        benchmark::DoNotOptimize(score(s));
     });
 }
 
 void BM_Lines_DrawAndScore(benchmark::State& state) {
-    SampleStage s(false);
-    Hit_Line hit(*s.sd);
-    hit.Init();
-    hit.Destroy(); // scored directly, not through the bus
-    Gen_Std gen(*s.sd);
-    gen.Init();
-    Run(state, "lines scored", [&] {
-        gen.Gen_First();
-        Hit::SetResultHitArray(*s.sd);
-        hit.Trace(s.sd->pResultSymbol);
-        benchmark::DoNotOptimize(s.sd->TotalPay());
+    DrawAndScore(state, BenchLayout::Lines20, "lines scored", [](BenchStage& s) {
+        s.Hit().Trace(s.Hub().pResultSymbol);
+        return s.Hub().TotalPay();
     });
 }
 
 void BM_Lines_DrawAndPlainLoop(benchmark::State& state) {
-    SampleStage s(false);
-    Gen_Std gen(*s.sd);
-    gen.Init();
     std::vector<int> pays(20);
-    Run(state, "lines plain", [&] {
-        gen.Gen_First();
-        Hit::SetResultHitArray(*s.sd);
-        benchmark::DoNotOptimize(NaiveLines(*s.sd, s.sd->pResultSymbol, pays));
-    });
-}
-
-void BM_Lines_ScoreOnly(benchmark::State& state) {
-    SampleStage s(false);
-    Hit_Line hit(*s.sd);
-    hit.Init();
-    hit.Destroy();
-    Gen_Std gen(*s.sd);
-    gen.Init();
-    std::vector<Grid> grids;
-    for (int i = 0; i < 256; ++i) {
-        gen.Gen_First();
-        Hit::SetResultHitArray(*s.sd);
-        grids.push_back(s.sd->pResultSymbol);
-    }
-    std::size_t i = 0;
-    Run(state, "lines trace only", [&] {
-        hit.Trace(grids[i++ & 255]);
-        benchmark::DoNotOptimize(s.sd->TotalPay());
-    });
-}
-
-void BM_Lines_PlainLoopOnly(benchmark::State& state) {
-    SampleStage s(false);
-    Gen_Std gen(*s.sd);
-    gen.Init();
-    std::vector<Grid> grids;
-    for (int i = 0; i < 256; ++i) {
-        gen.Gen_First();
-        Hit::SetResultHitArray(*s.sd);
-        grids.push_back(s.sd->pResultSymbol);
-    }
-    std::vector<int> pays(20);
-    std::size_t i = 0;
-    Run(state, "lines plain only", [&] { benchmark::DoNotOptimize(NaiveLines(*s.sd, grids[i++ & 255], pays)); });
-}
-
-void BM_Ways_WholeStep(benchmark::State& state) {
-    SampleStage s(true);
-    Hit_All hit(*s.sd);
-    hit.Init();
-    Gen_Std gen(*s.sd);
-    gen.Init();
-    Run(state, "ways step", [&] {
-        ++s.sd->totalSpinCount;
-        gen.EvGn_Gen();
-        benchmark::DoNotOptimize(s.sd->TotalPay());
-    });
-}
-
-void BM_Ways_DrawAndScore(benchmark::State& state) {
-    SampleStage s(true);
-    Hit_All hit(*s.sd);
-    hit.Init();
-    hit.Destroy();
-    Gen_Std gen(*s.sd);
-    gen.Init();
-    Run(state, "ways scored", [&] {
-        gen.Gen_First();
-        Hit::SetResultHitArray(*s.sd);
-        hit.Trace(s.sd->pResultSymbol);
-        benchmark::DoNotOptimize(s.sd->TotalPay());
-    });
-}
-
-void BM_Ways_DrawAndPlainLoop(benchmark::State& state) {
-    SampleStage s(true);
-    Gen_Std gen(*s.sd);
-    gen.Init();
-    std::vector<int> pays(kSymbols);
-    Run(state, "ways plain", [&] {
-        gen.Gen_First();
-        Hit::SetResultHitArray(*s.sd);
-        benchmark::DoNotOptimize(NaiveWays(*s.sd, s.sd->pResultSymbol, pays));
-    });
+    DrawAndScore(state, BenchLayout::Lines20, "lines plain",
+                 [&](BenchStage& s) { return NaiveLines(s.Hub(), s.Hub().pResultSymbol, pays); });
 }
 
 void BM_DrawOnly(benchmark::State& state) {
-    SampleStage s(false);
-    Gen_Std gen(*s.sd);
-    gen.Init();
+    BenchStage s(BenchLayout::Lines20, kSeed);
     Run(state, "draw only", [&] {
-        gen.Gen_First();
-        benchmark::DoNotOptimize(s.sd->pReelFirst[0][0]);
+        s.Gen().Gen_First();
+        benchmark::DoNotOptimize(s.Hub().pReelFirst[0][0]);
     });
 }
 
 void BM_StripOnly(benchmark::State& state) {
-    SampleStage s(false);
-    Gen_Std gen(*s.sd);
-    gen.Init();
+    BenchStage s(BenchLayout::Lines20, kSeed);
     Run(state, "strip only", [&] {
-        gen.Gen_Second();
-        benchmark::DoNotOptimize(s.sd->pReelSecond[0][0]);
+        s.Gen().Gen_Second();
+        benchmark::DoNotOptimize(s.Hub().pReelSecond[0][0]);
     });
+}
+
+// 256 scored grids of the stage, for the evaluators alone.
+std::vector<Grid> Grids(BenchStage& s) {
+    std::vector<Grid> grids;
+    for (int i = 0; i < 256; ++i) {
+        s.Gen().Gen_First();
+        Hit::SetResultHitArray(s.Hub());
+        grids.push_back(s.Hub().pResultSymbol);
+    }
+    return grids;
+}
+
+void BM_Lines_ScoreOnly(benchmark::State& state) {
+    BenchStage s(BenchLayout::Lines20, kSeed);
+    s.Hit().Destroy();
+    const auto grids = Grids(s);
+    std::size_t i = 0;
+    Run(state, "lines trace only", [&] {
+        s.Hit().Trace(grids[i++ & 255]);
+        benchmark::DoNotOptimize(s.Hub().TotalPay());
+    });
+}
+
+void BM_Lines_PlainLoopOnly(benchmark::State& state) {
+    BenchStage s(BenchLayout::Lines20, kSeed);
+    const auto grids = Grids(s);
+    std::vector<int> pays(20);
+    std::size_t i = 0;
+    Run(state, "lines plain only", [&] { benchmark::DoNotOptimize(NaiveLines(s.Hub(), grids[i++ & 255], pays)); });
+}
+
+void BM_Ways_WholeStep(benchmark::State& state) {
+    BenchStage s(BenchLayout::Ways243, kSeed);
+    Run(state, "ways step", [&] {
+        s.Step();
+        benchmark::DoNotOptimize(s.Hub().TotalPay());
+    });
+}
+
+void BM_Ways_DrawAndScore(benchmark::State& state) {
+    DrawAndScore(state, BenchLayout::Ways243, "ways scored", [](BenchStage& s) {
+        s.Hit().Trace(s.Hub().pResultSymbol);
+        return s.Hub().TotalPay();
+    });
+}
+
+void BM_Ways_DrawAndPlainLoop(benchmark::State& state) {
+    std::vector<int> pays(kSymbols);
+    DrawAndScore(state, BenchLayout::Ways243, "ways plain",
+                 [&](BenchStage& s) { return NaiveWays(s.Hub(), s.Hub().pResultSymbol, pays); });
+}
+
+void BM_Ways_ScoreOnly(benchmark::State& state) {
+    BenchStage s(BenchLayout::Ways243, kSeed);
+    s.Hit().Destroy();
+    const auto grids = Grids(s);
+    std::size_t i = 0;
+    Run(state, "ways trace only", [&] {
+        s.Hit().Trace(grids[i++ & 255]);
+        benchmark::DoNotOptimize(s.Hub().TotalPay());
+    });
+}
+
+void BM_Ways_PlainLoopOnly(benchmark::State& state) {
+    BenchStage s(BenchLayout::Ways243, kSeed);
+    const auto grids = Grids(s);
+    std::vector<int> pays(kSymbols);
+    std::size_t i = 0;
+    Run(state, "ways plain only", [&] { benchmark::DoNotOptimize(NaiveWays(s.Hub(), grids[i++ & 255], pays)); });
 }
 
 std::string SimHome() {
@@ -347,6 +304,8 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
     Run(state, "sim spin", [&] { benchmark::DoNotOptimize(sim.Spin()); });
 }
 
+BENCHMARK(BM_Kernel_Draw);
+BENCHMARK(BM_Kernel_DrawAndLines);
 BENCHMARK(BM_Lines_WholeStep);
 BENCHMARK(BM_Lines_DrawAndScore);
 BENCHMARK(BM_Lines_DrawAndPlainLoop);
@@ -355,6 +314,8 @@ BENCHMARK(BM_Lines_PlainLoopOnly);
 BENCHMARK(BM_Ways_WholeStep);
 BENCHMARK(BM_Ways_DrawAndScore);
 BENCHMARK(BM_Ways_DrawAndPlainLoop);
+BENCHMARK(BM_Ways_ScoreOnly);
+BENCHMARK(BM_Ways_PlainLoopOnly);
 BENCHMARK(BM_DrawOnly);
 BENCHMARK(BM_StripOnly);
 BENCHMARK(BM_Sim_WholeSpin);
@@ -398,24 +359,53 @@ void SimScaling() {
 int main(int argc, char** argv) {
     // The stage's parts log every spin; lines echoed to one terminal would time its lock, not the math.
     engine::Log::SetEcho(false);
+    // --no-scaling leaves out the simulator's scaling runs (they take a while, and mean nothing when pinned).
+    bool scaling = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--no-scaling") {
+            scaling = false;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     Tarvo::Sim::PrepareSim(SimHome());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto ratio = [](const char* a, const char* b) {
-        if (!gNsPerSpin.count(a) || !gNsPerSpin.count(b) || gNsPerSpin[a] <= 0) return;
-        std::printf("%-18s / %-18s speed ratio %.2fx (%.1f ns vs %.1f ns per spin)\n", a, b,
-                    gNsPerSpin[b] / gNsPerSpin[a], gNsPerSpin[a], gNsPerSpin[b]);
+    auto has = [](const char* k) { return gNsPerSpin.count(k) && gNsPerSpin[k] > 0; };
+    // Time of `a` as a multiple of the time of `b`; the target, when there is one, is the most it may be.
+    auto times = [&](const char* a, const char* b, double target) {
+        if (!has(a) || !has(b)) return;
+        const double r = gNsPerSpin[a] / gNsPerSpin[b];
+        std::printf("%-17s %8.1f ns = %5.2fx %-17s %8.1f ns", a, gNsPerSpin[a], r, b, gNsPerSpin[b]);
+        if (target > 0) std::printf("   target <= %.2fx: %s", target, r <= target ? "met" : "MISSED");
+        std::printf("\n");
     };
-    ratio("lines scored", "lines plain");
-    ratio("lines trace only", "lines plain only");
-    ratio("ways scored", "ways plain");
-    if (gNsPerSpin.count("sim spin") && gNsPerSpin.count("lines step"))
+    // Speed of `a` as a multiple of the speed of `b`; the target is the least it may be.
+    auto faster = [&](const char* a, const char* b, double target) {
+        if (!has(a) || !has(b)) return;
+        const double r = gNsPerSpin[b] / gNsPerSpin[a];
+        std::printf("%-17s %8.1f ns is %5.2fx as fast as %-17s %8.1f ns   target >= %.2fx: %s\n", a, gNsPerSpin[a], r,
+                    b, gNsPerSpin[b], target, r >= target ? "met" : "MISSED");
+    };
+    std::printf("\nper spin, thread CPU time, as a multiple of the reference kernel of this run:\n");
+    times("kernel lines", "kernel draw", 0);
+    times("draw only", "kernel draw", 0);
+    times("lines scored", "kernel lines", 1.2);
+    times("lines plain", "kernel lines", 0);
+    times("lines step", "kernel lines", 2.0);
+    times("strip only", "kernel draw", 0);
+    times("ways scored", "kernel lines", 0);
+    times("ways step", "kernel lines", 0);
+    faster("lines trace only", "lines plain only", 1.0);
+    faster("ways trace only", "ways plain only", 1.3);
+    faster("ways scored", "ways plain", 0);
+    if (has("sim spin") && has("lines step"))
         std::printf("sim spin %.1f ns (%.0f spins/s on one core), the generator step alone %.1f ns: %.1fx\n",
                     gNsPerSpin["sim spin"], 1e9 / gNsPerSpin["sim spin"], gNsPerSpin["lines step"],
                     gNsPerSpin["sim spin"] / gNsPerSpin["lines step"]);
-    SimScaling();
+    if (scaling) SimScaling();
     platform::Preferences::SetCurrent(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(SimHome(), ec);

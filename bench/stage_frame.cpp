@@ -1,5 +1,5 @@
-// The sample stage's frame figures: CPU per presented spin (the tap to the end of its cycle, every frame
-// at the fixed step), CPU per frame and heap allocations per frame while the reels spin.
+// The sample stage's frame figures: CPU and heap allocations per presented spin (the tap to the end of its
+// cycle, every frame at the fixed step), CPU per frame and heap allocations per frame while the reels spin.
 #include <filesystem>
 #include <string>
 
@@ -40,6 +40,7 @@ void BM_PresentedSpin(benchmark::State& state) {
             return;
         }
         long frames = 0;
+        const long before = BenchAllocations();
         for (auto _ : state) {
             auto r = s.Spin();
             if (!r) {
@@ -48,8 +49,9 @@ void BM_PresentedSpin(benchmark::State& state) {
             }
             frames += r->frames;
         }
-        state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(frames) /
-                                                           static_cast<double>(state.iterations()));
+        const auto spins = static_cast<double>(state.iterations());
+        state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(frames) / spins);
+        state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) / spins);
     }
     std::filesystem::remove_all(o.homeDir);
 }

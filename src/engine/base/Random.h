@@ -52,8 +52,12 @@ public:
     [[nodiscard]] int Next(int maxValue); // [0, maxValue); 0 when maxValue <= 0
     [[nodiscard]] int Next(int minValue, int maxValue);
     [[nodiscard]] double NextDouble(); // [0, 1)
+    // Moves on by `n` values without making them: value k is a function of the seed and k alone, so
+    // this costs one multiplication, and the next value is the one the n-th call from here would follow.
+    void Skip(std::uint64_t n) { state_ += n * kGamma; }
 
 private:
+    static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15ull; // SplitMix64's step
     std::uint64_t NextU64() { return SplitMix64(state_); }
     std::uint64_t state_;
 };

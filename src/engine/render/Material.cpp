@@ -54,10 +54,15 @@ bool Material::HasProperty(std::string_view property) const {
     return s && s->Declares(shader, property);
 }
 
+const MaterialProperties& Material::Empty() {
+    static const MaterialProperties kEmpty;
+    return kEmpty;
+}
+
 bool Material::ClearProperty(std::string_view property) {
-    const auto it = properties_.find(property);
-    if (it == properties_.end()) return false;
-    properties_.erase(it);
+    if (!Find(property)) return false;
+    MaterialProperties& own = Own();
+    own.erase(own.find(property));
     return true;
 }
 

@@ -2,7 +2,9 @@
 // What a renderer draws with, as far as the game changes it: a name, a shader by name, a tint colour
 // ("_Color") and a bag of named shader properties (floats, colours, vectors, textures) such as
 // "_Alpha" or "_AlphaTex". A value: a renderer's own instance is a copy that no other renderer shares.
-// Writing a property that already exists allocates nothing.
+// Copies share one bag until one of them changes it (the renderers of a reel's symbols all take the same
+// list on every symbol change); writing a property that already exists, or writing the value a property
+// already holds, allocates nothing once the bag is the material's own.
 
 #include "engine/base/Math.h"
 #include "engine/render/Shader.h"
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,25 +59,43 @@ public:
     // Set on the material, or declared by its shader (in the current engine's list).
     [[nodiscard]] bool HasProperty(std::string_view property) const;
     // The bag as set, by name.
-    [[nodiscard]] const MaterialProperties& properties() const { return properties_; }
-    void SetProperties(MaterialProperties properties) { properties_ = std::move(properties); }
+    [[nodiscard]] const MaterialProperties& properties() const { return properties_ ? *properties_ : Empty(); }
+    void SetProperties(MaterialProperties properties) {
+        properties_ = properties.empty() ? nullptr : std::make_shared<MaterialProperties>(std::move(properties));
+    }
     // False (and nothing changes) when the material has no such entry.
     bool ClearProperty(std::string_view property);
 
-    friend bool operator==(const Material&, const Material&) = default;
+    friend bool operator==(const Material& a, const Material& b) {
+        return a.name == b.name && a.shader == b.shader && a.color == b.color &&
+               (a.properties_ == b.properties_ || a.properties() == b.properties());
+    }
 
 private:
+    static const MaterialProperties& Empty();
+    // The bag to change: a copy first while another material shares it.
+    MaterialProperties& Own() {
+        if (!properties_) properties_ = std::make_shared<MaterialProperties>();
+        else if (properties_.use_count() > 1) properties_ = std::make_shared<MaterialProperties>(*properties_);
+        return *properties_;
+    }
     template <class T>
     void Set(std::string_view property, T value) {
-        if (auto it = properties_.find(property); it != properties_.end()) it->second = value;
-        else properties_.emplace(std::string(property), value);
+        if (const MaterialValue* held = Find(property)) {
+            if (const T* same = std::get_if<T>(held); same && *same == value) return;
+            Own().find(property)->second = value;
+        } else {
+            Own().emplace(std::string(property), value);
+        }
     }
     [[nodiscard]] const MaterialValue* Find(std::string_view property) const {
-        const auto it = properties_.find(property);
-        return it == properties_.end() ? nullptr : &it->second;
+        if (!properties_) return nullptr;
+        const auto it = properties_->find(property);
+        return it == properties_->end() ? nullptr : &it->second;
     }
 
-    MaterialProperties properties_;
+    // Null while empty; shared between copies until one of them writes.
+    std::shared_ptr<MaterialProperties> properties_;
 };
 
 namespace dump {

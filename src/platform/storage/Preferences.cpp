@@ -137,7 +137,20 @@ bool Preferences::TryOpen(std::string& error) {
             return false;
         }
     }
-    if (!Exec(db_, "PRAGMA synchronous=FULL", error)) return false;
+    // A save appends to the write-ahead log and syncs only when the log is folded back into the file: a
+    // commit is whole or absent either way, and a killed process keeps every commit (a power loss may take
+    // the last few). A file system that cannot hold the log keeps the rollback journal, synced on every
+    // commit.
+    std::string mode;
+    {
+        Statement wal(db_, "PRAGMA journal_mode=WAL");
+        if (!wal || sqlite3_step(wal.stmt) != SQLITE_ROW) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+        mode = ColumnBytes(wal.stmt, 0);
+    }
+    if (!Exec(db_, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", error)) return false;
     if (!Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
               error))
         return false;
@@ -286,6 +299,12 @@ bool Preferences::SaveLocked(std::string& failure) {
         failure = "preferences: saving " + path_ + " failed at " + what + ": " + error;
         return false;
     };
+    // The log keeps taking commits for a file deleted or moved under it, which would lose them at close.
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        error = "the file was deleted or moved";
+        return fail("begin");
+    }
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) return fail("begin");
     if (clearAll_ && !Exec(db_, "DELETE FROM prefs", error)) return fail("delete all");
     if (!saveFault_.empty()) {

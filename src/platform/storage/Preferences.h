@@ -1,7 +1,8 @@
 #pragma once
 // The game's key-value preferences, stored in SQLite. Reads come from memory; Save writes every change made
 // since the last save (sets and deletes) in one transaction, so a killed process finds either the state before
-// or after a save, never half of one. A corrupt or unreadable file is logged and set aside
+// or after a save, never half of one, and keeps every save that returned. The file keeps a write-ahead log
+// beside it ("<file>-wal", "<file>-shm"). A corrupt or unreadable file is logged and set aside
 // ("<file>.corrupt-<unix seconds>") and the game starts with empty preferences instead of failing; the
 // whole file is checked on opening.
 // Thread-safe; the app calls Save at quit.

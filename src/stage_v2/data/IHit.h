@@ -26,6 +26,9 @@ public:
     // Marks in `results` (one row list per reel) the cells of paylines that start with a run of
     // `symbolid`: the jackpot's line trace. Only the line evaluator answers it.
     virtual void Trace(const Grid& slots, int symbolid, Grid& results) { (void)slots, (void)symbolid, (void)results; }
+    // Scores the drawn result as its answer to EvHt_Trace would, when it is listening to the bus; false,
+    // and nothing done, otherwise. The generator calls it instead of raising the event.
+    [[nodiscard]] virtual bool ScoreDrawn() { return false; }
     // Stops listening to the bus.
     virtual void Destroy() = 0;
 };

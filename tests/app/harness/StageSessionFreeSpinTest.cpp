@@ -182,10 +182,14 @@ TEST_F(StageSessionFreeSpin, ARunIsOnTheDeviceFromItsStartAndAKilledProcessComes
     EXPECT_EQ(saved["fs"]["cnt"], 8);
     EXPECT_EQ(saved["fs"]["max"], 8);
     EXPECT_EQ(saved["fs"]["co"], 0);
+    // The file as it is: the database and the write-ahead log that holds its latest saves.
     const std::filesystem::path kept = home_.string() + "-kept.db";
     std::filesystem::copy_file(home_ / "prefs.db", kept, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(home_ / "prefs.db-wal", kept.string() + "-wal",
+                               std::filesystem::copy_options::overwrite_existing);
     session_.reset();
     std::filesystem::rename(kept, home_ / "prefs.db");
+    std::filesystem::rename(kept.string() + "-wal", home_ / "prefs.db-wal");
 
     StageSession& s = Start(kSeed + 1, true);
     StageSceneData& hub = *s.Hub();

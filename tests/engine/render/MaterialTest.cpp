@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -107,6 +110,41 @@ TEST(Material, RewritingAPropertyEachFrameAllocatesNothing) {
         m.SetTexture("_MainTex2", light);
     }
     EXPECT_EQ(test::StopCountingAllocations(), 0);
+}
+
+// A copy shares its bag with the original: copying allocates nothing for the properties, writing what a
+// property already holds keeps the bag shared, and the first real change gives the writer its own bag
+// while the original keeps its values.
+TEST(Material, CopiesShareTheirPropertiesUntilOneOfThemChangesThem) {
+    Engine e;
+    Material original("Symbol Mask With A Long Name", "UI/Alpha_Mask");
+    for (int k = 0; k < 8; ++k) original.SetFloat("_Property" + std::to_string(k) + "WithALongName", 1.0f);
+    original.SetColor("_Tint", Color{1, 0, 0, 1});
+    std::vector<Material> list(3, original);
+    test::StartCountingAllocations();
+    const std::vector<Material> copy = list; // as a renderer takes its list on each symbol change
+    Material same = original;
+    same.SetFloat("_Property0WithALongName", 1.0f);
+    same.SetColor("_Tint", Color{1, 0, 0, 1});
+    const long sharing = test::StopCountingAllocations();
+    EXPECT_LE(sharing, 7); // the list and the names, never the bags' entries
+    EXPECT_EQ(copy, list);
+    EXPECT_EQ(same, original);
+
+    same.SetFloat("_Property0WithALongName", 2.0f);
+    same.SetColor("_Tint", Color{0, 1, 0, 1});
+    EXPECT_EQ(same.GetFloat("_Property0WithALongName"), 2.0f);
+    EXPECT_EQ(original.GetFloat("_Property0WithALongName"), 1.0f);
+    EXPECT_EQ(original.GetColor("_Tint"), (Color{1, 0, 0, 1}));
+    EXPECT_NE(same, original);
+    EXPECT_TRUE(list[1].ClearProperty("_Property3WithALongName"));
+    EXPECT_FALSE(list[1].HasProperty("_Property3WithALongName"));
+    EXPECT_TRUE(list[0].HasProperty("_Property3WithALongName"));
+    EXPECT_FALSE(list[1].ClearProperty("_Property3WithALongName"));
+    // Equal bags held apart compare equal.
+    Material rebuilt("Symbol Mask With A Long Name", "UI/Alpha_Mask");
+    rebuilt.SetProperties(original.properties());
+    EXPECT_EQ(rebuilt, original);
 }
 
 TEST(Texture, SizeAndWrapModeAreSharedByEveryHandleAndGoneHandlesReadEmpty) {

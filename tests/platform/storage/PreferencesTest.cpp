@@ -171,6 +171,25 @@ TEST_F(PreferencesTest, UnsavedChangesAreNotOnDisk) {
     EXPECT_FALSE(writer.HasKey("gone"));
 }
 
+// A save lands in the write-ahead log beside the file, where another store on the file reads it at once;
+// the last store to close folds the log back into the file.
+TEST_F(PreferencesTest, ASaveGoesToTheWriteAheadLogAndIsFoldedBackOnClose) {
+    std::error_code ec;
+    {
+        Preferences writer(path_);
+        writer.SetInt("saved", 7);
+        ASSERT_TRUE(writer.Save());
+        EXPECT_TRUE(fs::exists(path_ + "-wal", ec));
+        EXPECT_GT(fs::file_size(path_ + "-wal", ec), 0u);
+        EXPECT_FALSE(fs::exists(path_ + "-journal", ec));
+        Preferences reader(path_);
+        EXPECT_EQ(reader.GetInt("saved"), 7);
+    }
+    EXPECT_FALSE(fs::exists(path_ + "-wal", ec));
+    Preferences reopened(path_);
+    EXPECT_EQ(reopened.GetInt("saved"), 7);
+}
+
 TEST_F(PreferencesTest, CorruptFileIsSetAsideAndTheGameStartsEmpty) {
     {
         Preferences p(path_);
@@ -273,6 +292,8 @@ TEST_F(PreferencesTest, ALockedFileIsLeftInPlace) {
     }
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+    // Readers of a write-ahead log pass a writer: only a holder in exclusive locking mode keeps them out.
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         engine::LogCapture capture;
@@ -364,7 +385,12 @@ TEST_F(PreferencesTest, KillInsideASaveLeavesTheLastSavedStateReadable) {
         close(tickPipe[0]);
 
         std::error_code ec;
-        if (fs::exists(path_ + "-journal", ec) && fs::file_size(path_ + "-journal", ec) > 0) ++journals;
+        // The journal the reopen rolls back, or the write-ahead log whose uncommitted frames it drops.
+        for (const char* journal : {"-journal", "-wal"})
+            if (fs::exists(path_ + journal, ec) && fs::file_size(path_ + journal, ec) > 0) {
+                ++journals;
+                break;
+            }
         engine::LogCapture capture;
         Preferences p(path_);
         EXPECT_EQ(capture.Count(engine::LogType::Error), 0);

@@ -28,10 +28,16 @@ struct GenRandom {
 class Remainder {
 public:
     explicit Remainder(int divisor)
-        : divisor_(static_cast<std::uint64_t>(divisor)), reciprocal_(~std::uint64_t{0} / divisor_ + 1) {}
-    [[nodiscard]] int Of(int x) const {
-        const std::uint64_t fraction = reciprocal_ * static_cast<std::uint64_t>(x);
-        return static_cast<int>((static_cast<unsigned __int128>(fraction) * divisor_) >> 64);
+        : divisor_(static_cast<std::uint64_t>(divisor)), reciprocal_(ReciprocalOf(divisor)) {}
+    [[nodiscard]] int Of(int x) const { return Of(x, static_cast<int>(divisor_), reciprocal_); }
+
+    [[nodiscard]] static std::uint64_t ReciprocalOf(int divisor) {
+        return ~std::uint64_t{0} / static_cast<std::uint64_t>(divisor) + 1;
+    }
+    // x % divisor with the divisor's ReciprocalOf worked out before.
+    [[nodiscard]] static int Of(int x, int divisor, std::uint64_t reciprocal) {
+        const std::uint64_t fraction = reciprocal * static_cast<std::uint64_t>(x);
+        return static_cast<int>((static_cast<unsigned __int128>(fraction) * static_cast<std::uint64_t>(divisor)) >> 64);
     }
 
 private:

@@ -231,7 +231,12 @@ void Gen_Std::EvGn_ChangeData() {
     else SetNS();
 }
 
-void Gen_Std::Trace() { EventBag::Invoke(EnumEvent::EvHt_Trace); }
+void Gen_Std::Trace() {
+    // The hub's evaluator is the one listener of the trace: asked directly, the draw skips the bus's
+    // lookup and lock, several times a spin.
+    if (Lib::IHit* hit = sData.hit.get(); hit && hit->ScoreDrawn()) return;
+    EventBag::Invoke(EnumEvent::EvHt_Trace);
+}
 
 void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
 
@@ -291,6 +296,10 @@ void Gen_Std::Gen_First() {
     auto& win = sData.pReelFirst;
     auto& hit = sData.pReelFirstHit;
     const int reels = std::min({pReelCnt_, static_cast<int>(win.size()), static_cast<int>(hit.size())});
+    if (DrawWindowsAtOnce(reels)) {
+        RunFirstEnd();
+        return;
+    }
     for (int r = 0; r < reels; ++r) {
         if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
         auto& w = win[U(r)];
@@ -309,6 +318,91 @@ void Gen_Std::Gen_First() {
         }
     }
     RunFirstEnd();
+}
+
+std::uint64_t Gen_Std::Reciprocal(int divisor) {
+    const auto d = static_cast<std::size_t>(divisor);
+    if (d >= reciprocals_.size()) {
+        const std::size_t from = std::max<std::size_t>(reciprocals_.size(), 1);
+        reciprocals_.resize(std::max(d + 1, 2 * reciprocals_.size()), 0);
+        for (std::size_t i = from; i < reciprocals_.size(); ++i)
+            reciprocals_[i] = Remainder::ReciprocalOf(static_cast<int>(i));
+    }
+    return reciprocals_[d];
+}
+
+bool Gen_Std::DrawWindowsAtOnce(int reels) {
+    constexpr int kMaxReels = 8, kMaxCells = 16;
+    if (!pGenFirst_->empty() || reels > kMaxReels || !pGenDivFirst_ || !pGenSymbolListFirst_) return false;
+    struct Chain {
+        int reel, cells;
+        int* remaining;
+        std::vector<int>* counts;
+        int* window;
+        int* hitWindow;
+        std::size_t hitCells;
+    };
+    Chain chains[kMaxReels];
+    int n = 0, longest = 0;
+    for (int r = 0; r < reels; ++r) {
+        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
+        // A reel without an urn draws symbol 0 and takes no value.
+        if (U(r) >= pGenDivFirst_->size() || U(r) >= pGenSymbolListFirst_->size()) return false;
+        int& remaining = (*pGenDivFirst_)[U(r)];
+        auto& counts = (*pGenSymbolListFirst_)[U(r)];
+        auto& w = sData.pReelFirst[U(r)];
+        const int cells = static_cast<int>(w.size());
+        if (cells > kMaxCells) return false;
+        int held = 0, lowest = 0;
+        for (int c : counts) {
+            held += c;
+            lowest = std::min(lowest, c);
+        }
+        // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
+        if (lowest < 0 || held != remaining) return false;
+        if (remaining < cells) {
+            if (!pGenSymbolListRef_ || U(r) >= pGenSymbolListRef_->size()) return false;
+            int total = 0, least = 0;
+            for (int c : (*pGenSymbolListRef_)[U(r)]) {
+                total += c;
+                least = std::min(least, c);
+            }
+            const int full = pDivFirst_ && U(r) < pDivFirst_->size() ? (*pDivFirst_)[U(r)] : 0;
+            if (least < 0 || total <= 0 || total != full) return false;
+        }
+        auto& h = sData.pReelFirstHit[U(r)];
+        chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
+        longest = std::max(longest, cells);
+    }
+    // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
+    int values[kMaxReels][kMaxCells];
+    engine::SysRandom& rnd = drawRnd_ ? *drawRnd_ : rnd_.Shared();
+    for (int c = 0; c < n; ++c)
+        for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rnd.Next();
+    // The reels' urns are independent: their chains are walked side by side.
+    for (int k = 0; k < longest; ++k) {
+        for (int c = 0; c < n; ++c) {
+            Chain& ch = chains[c];
+            if (k >= ch.cells) continue;
+            if (*ch.remaining == 0) RefillUrn(ch.reel);
+            const int left = *ch.remaining;
+            const int x = Remainder::Of(values[c][k], left, Reciprocal(left));
+            int* counts = ch.counts->data();
+            const std::size_t symbols = ch.counts->size();
+            int sum = 0;
+            std::size_t s = 0;
+            for (std::size_t i = 0; i < symbols; ++i) {
+                sum += counts[i];
+                s += static_cast<std::size_t>(sum <= x);
+            }
+            --counts[s];
+            --*ch.remaining;
+            ch.window[k] = static_cast<int>(s);
+            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
+        }
+    }
+    if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
+    return true;
 }
 
 void Gen_Std::RunFirstEnd() {
@@ -349,7 +443,7 @@ int Gen_Std::RNG_First(int rpos) {
     if (remaining == 0) RefillUrn(rpos);
     // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
     if (remaining <= 0) return 0;
-    const int x = (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % remaining;
+    const int x = Remainder::Of((drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next(), remaining, Reciprocal(remaining));
     const int taken = Urn::Take(remaining, counts, x);
     if (taken >= 0) return taken;
     int held = 0;
@@ -438,12 +532,32 @@ void Gen_Std::DrawStripCells(int reel, std::vector<int>& strip, int cells) {
     rngNo = strip[0];
 }
 
+bool Gen_Std::HasKindPass() const {
+    return (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) || genType == EnumActorGen::Gen_Train;
+}
+
 void Gen_Std::KindPass() {
-    int to = -1;
-    if (genType == EnumActorGen::Gen_Ladder && sData.inStageLevel == 1) to = 12;
-    else if (genType == EnumActorGen::Gen_Train) to = Row(wildSymbolId, sData.inStageLevel);
-    else return;
-    ReplaceKindSymbol(to);
+    if (!HasKindPass()) return;
+    ReplaceKindSymbol(genType == EnumActorGen::Gen_Ladder ? 12 : Row(wildSymbolId, sData.inStageLevel));
+}
+
+bool Gen_Std::SkipSecond() {
+    if (!pGenSecond_->empty() || !pGenSecondEnd_->empty() || HasKindPass()) return false;
+    const auto& strips = sData.pReelSecond;
+    const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
+    std::uint64_t draws = 0;
+    for (int r = 0; r < reels; ++r) {
+        const int wl = static_cast<int>(sData.pReelFirst[U(r)].size());
+        const int cells = std::max(Row(sData.pReelSlotCount, r), wl) - wl;
+        // As DrawStripCells draws: nothing from a reel without strip cells or without a strip list.
+        if (cells <= 0 || !pSymbolListSecond_ || !pDivSecond_ || U(r) >= pSymbolListSecond_->size() ||
+            U(r) >= pDivSecond_->size())
+            continue;
+        if (std::min((*pDivSecond_)[U(r)], static_cast<int>((*pSymbolListSecond_)[U(r)].size())) <= 0) continue;
+        draws += static_cast<std::uint64_t>(cells);
+    }
+    (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Skip(draws);
+    return true;
 }
 
 void Gen_Std::ReplaceKindSymbol(int to) {

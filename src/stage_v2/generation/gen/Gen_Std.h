@@ -190,7 +190,20 @@ private:
     // The `cells` strip cells below the window, from the one next to it down, drawn as RNG_Second
     // draws them: for a reel without strip options.
     void DrawStripCells(int reel, std::vector<int>& strip, int cells);
+    // Takes the draws Gen_Second would take, building nothing: for strips that are built again before
+    // anything reads them. Only where building them would change nothing else (no strip options and no
+    // kind pass); false, and nothing taken, otherwise.
+    [[nodiscard]] bool SkipSecond();
+    // The windows of a pass without cell options when every urn is sound: one value per cell, all made
+    // first in the order the cell-by-cell draw takes them, then the reels' urns walked side by side. False,
+    // with nothing drawn, where a cell might take no value or an urn is out of step (or its refill would
+    // be): the cell-by-cell draw decides those.
+    [[nodiscard]] bool DrawWindowsAtOnce(int reels);
+    // 2^64 / d rounded up, kept for every urn size met: the draw's modulo without a divider.
+    [[nodiscard]] std::uint64_t Reciprocal(int divisor);
+    std::vector<std::uint64_t> reciprocals_;
     void RunFirstEnd();
+    [[nodiscard]] bool HasKindPass() const;
     void KindPass();
     // Entry `i` of the value row at the cursor.
     [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;

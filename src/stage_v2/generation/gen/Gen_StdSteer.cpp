@@ -137,8 +137,12 @@ void Gen_Std::Steer() {
                     }
                 }
                 SetSpinCount();
-                Gen_Second();
-                if (Pays()) return;
+                // A losing spin builds its strips again at the end and nothing reads these: the stream
+                // moves on by the draws they would take.
+                if (Pays() || !SkipSecond()) {
+                    Gen_Second();
+                    if (Pays()) return;
+                }
                 const auto h = sd.hitState;
                 if (!HasFlag(h, H::Es_ScatterHit) && !HasFlag(h, H::Es_BonusHit) && !HasFlag(h, H::Es_JumboHit) &&
                     !HasFlag(h, H::Es_ScatterCurrent)) {

@@ -23,6 +23,12 @@ void HitBase::Destroy() {
     EventBag::RemoveListening(EnumEvent::EvHt_Trace, this, &HitBase::EvHt_Trace);
 }
 
+bool HitBase::ScoreDrawn() {
+    if (!listening_) return false;
+    OnTrace();
+    return true;
+}
+
 void HitBase::Register() {
     if (listening_) return;
     listening_ = true;

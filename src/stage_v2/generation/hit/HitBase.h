@@ -23,6 +23,7 @@ public:
     ~HitBase() override;
 
     void Destroy() override;
+    [[nodiscard]] bool ScoreDrawn() override;
 
     std::vector<int> WildID;
     int BonusID = -1;

@@ -1,0 +1,163 @@
+#include "app/identity/SpinIdentity.h"
+
+#include <vector>
+
+#include "app/SimDriver.h"
+#include "app/identity/BenchStage.h"
+#include "core/base/SharedRandom.h"
+#include "engine/base/Random.h"
+#include "engine/object/Engine.h"
+#include "platform/storage/Preferences.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::Identity {
+
+using StageScene_v2::StageSceneData;
+
+namespace {
+
+// Each step is a bijection of the running value, so one word that differs always carries through.
+class Digest {
+public:
+    void Add(std::uint64_t v) {
+        h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    void Add(const std::vector<int>& row) {
+        Add(row.size());
+        for (int v : row) Add(static_cast<std::uint32_t>(v));
+    }
+    void Add(const std::vector<std::vector<int>>& grid) {
+        Add(grid.size());
+        for (const auto& row : grid) Add(row);
+    }
+    template <class Ref>
+    void AddRef(const Ref& ref) {
+        Add(ref ? 1u : 0u);
+        if (ref) Add(*ref);
+    }
+    [[nodiscard]] std::uint64_t Value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0x243F6A8885A308D3ull;
+};
+
+std::uint64_t Fold(std::uint64_t run, std::uint64_t spin) {
+    Digest d;
+    d.Add(run);
+    d.Add(spin);
+    return d.Value();
+}
+
+// The sample stage through the simulator: the whole spin with the pay rule, the steering, the pools and
+// the free-spin and respin bookkeeping, with its record of the spin.
+engine::Result<IdentityRun> RunSample(const IdentityOptions& o) {
+    // A store of its own in memory: the run starts from a new player whatever the disk holds.
+    platform::Preferences prefs(":memory:");
+    const platform::Preferences::ThreadScope ownStore(prefs);
+    Sim::SimOptions so;
+    so.dataDir = o.dataDir;
+    so.seed = o.seed;
+    Sim::SimDriver sim(so);
+    if (auto entered = sim.Enter(); !entered) return engine::Error{entered.error()};
+    IdentityRun run;
+    for (std::int64_t k = 0; k < o.spins; ++k) {
+        StageSceneData& sd = *sim.Hub();
+        if (o.beforeSpin) o.beforeSpin(k, sd);
+        auto spin = sim.Spin();
+        if (!spin) return engine::Error{"spin " + std::to_string(k + 1) + ": " + spin.error()};
+        if (o.beforeDigest) o.beforeDigest(k, sd);
+        Digest d;
+        d.Add(HubDigest(sd, Lib::SharedRandom(), engine::Engine::Get().random()));
+        d.Add(static_cast<std::uint64_t>(spin->kind));
+        d.Add(static_cast<std::uint64_t>(spin->stake));
+        d.Add(static_cast<std::uint64_t>(spin->win));
+        d.Add(static_cast<std::uint64_t>(spin->level));
+        d.Add(static_cast<std::uint64_t>(spin->fsStarted));
+        d.Add(static_cast<std::uint64_t>(spin->fsAdded));
+        d.Add(spin->respinNext ? 1u : 0u);
+        d.Add(static_cast<std::uint64_t>(sim.Coins()));
+        if (o.onSpin) o.onSpin(k, d.Value());
+        run.digest = Fold(run.digest, d.Value());
+        ++run.spins;
+    }
+    if (sim.Errors() > 0) return engine::Error{"the stage reported errors: " + sim.FirstErrors().front()};
+    return run;
+}
+
+engine::Result<IdentityRun> RunBench(const IdentityOptions& o) {
+    BenchStage stage(o.stage == IdentityStage::Ways243 ? BenchLayout::Ways243 : BenchLayout::Lines20, o.seed);
+    StageSceneData& sd = stage.Hub();
+    IdentityRun run;
+    for (std::int64_t k = 0; k < o.spins; ++k) {
+        if (o.beforeSpin) o.beforeSpin(k, sd);
+        stage.Step();
+        if (o.beforeDigest) o.beforeDigest(k, sd);
+        const std::uint64_t d = HubDigest(sd, stage.Random(), stage.Engine().random());
+        if (o.onSpin) o.onSpin(k, d);
+        run.digest = Fold(run.digest, d);
+        ++run.spins;
+    }
+    return run;
+}
+
+} // namespace
+
+const char* StageName(IdentityStage stage) {
+    switch (stage) {
+    case IdentityStage::Sample: return "sample";
+    case IdentityStage::Lines20: return "lines20";
+    case IdentityStage::Ways243: return "ways243";
+    }
+    return "?";
+}
+
+std::uint64_t HubDigest(const StageSceneData& sd, const engine::SysRandom& shared, const engine::Random& engineRandom) {
+    Digest d;
+    d.Add(sd.pReelFirst);
+    d.Add(sd.pReelFirstHit);
+    d.Add(sd.pReelSecond);
+    d.Add(sd.pReelSlotCount);
+    d.Add(sd.pResultSymbol);
+    d.Add(sd.payList);
+    d.Add(static_cast<std::uint64_t>(sd.hitState));
+    // The steering's counters.
+    for (std::int64_t v : {std::int64_t{sd.currentSerialNoFS}, std::int64_t{sd.currentSerialNoHit},
+                           std::int64_t{sd.maxSerialNoFS}, std::int64_t{sd.maxSerialNoHit}, std::int64_t{sd.fsGenCount},
+                           std::int64_t{sd.totalSpinCount}, std::int64_t{sd.forceFs2Cnt},
+                           std::int64_t{sd.forceFs2HitPerIdx}, std::int64_t{sd.regenTryCnt}, std::int64_t{sd.htbmCnt},
+                           std::int64_t{sd.canceledPay}, std::int64_t{sd.hitcanceled}, std::int64_t{sd.bmuCoin},
+                           static_cast<std::int64_t>(sd.zeroCancelUsed), static_cast<std::int64_t>(sd.zeroCancelWin)})
+        d.Add(static_cast<std::uint64_t>(v));
+    d.AddRef(sd.nsHitBaseCnt);
+    // The urns: draws left and counts per reel.
+    d.AddRef(sd.genDivFirst);
+    d.AddRef(sd.genSymbolListFirst);
+    engine::SysRandom next = shared;
+    d.Add(static_cast<std::uint64_t>(next.Next()));
+    const engine::Random::State e = engineRandom.GetState();
+    d.Add((std::uint64_t{e.s0} << 32) | e.s1);
+    d.Add((std::uint64_t{e.s2} << 32) | e.s3);
+    return d.Value();
+}
+
+engine::Result<IdentityRun> RunIdentity(const IdentityOptions& options) {
+    if (options.spins < 0) return engine::Error{"a run has no negative spin count"};
+    if (options.stage == IdentityStage::Sample) return RunSample(options);
+    return RunBench(options);
+}
+
+std::span<const StoredDigest> StoredDigests() {
+    // Short runs for the tests, the long ones for the benchmark; written by bench/spin_identity.
+    static constexpr StoredDigest kStored[] = {
+        {IdentityStage::Sample, 20000, 1, 0x6e7d6c15e14154e5ull},
+        {IdentityStage::Lines20, 20000, 1, 0xfad5cd57cde72511ull},
+        {IdentityStage::Ways243, 20000, 1, 0x43aefb3ad0e64a1cull},
+        {IdentityStage::Sample, 1000000, 1, 0x514b3cceb3b181fcull},
+        {IdentityStage::Lines20, 1000000, 1, 0xe9680d303c9a644cull},
+        {IdentityStage::Ways243, 1000000, 1, 0x4244524c83410dfcull},
+    };
+    return kStored;
+}
+
+} // namespace Tarvo::Identity
