@@ -101,6 +101,17 @@ void ErrorHandlerCor::Awake() {
     InstallErrorChannel(channel_);
 }
 
+void ErrorHandlerCor::SendUDPlog(const std::string& text) const { SendGameLogUDP(udpLogClient_, text); }
+
+void ErrorHandlerCor::SendGameLogUDP(const std::shared_ptr<platform::UdpSender>& socket, const std::string& text) {
+    // The collector's address is used as it stands, with the game-log port.
+    const std::string url = GlobalData::gamelogUrl();
+    const int port = GlobalData::gamelogPort();
+    if (url.empty() || port <= 0 || port > 65535) return; // no collector: the line is dropped
+    if (socket && socket->IsOpen()) socket->SendTo(url, port, text);
+    else platform::UdpSender::SendOnce(url, port, text);
+}
+
 void ErrorHandlerCor::OnDestroy() {
     RemoveErrorChannel(channel_.get());
     if (channel_) channel_->Close();

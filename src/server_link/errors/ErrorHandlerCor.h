@@ -86,6 +86,10 @@ public:
 
     // The game-log collector's socket, for the analytics lines.
     [[nodiscard]] std::shared_ptr<platform::UdpSender> udpLogClient() const { return udpLogClient_; }
+    // A game-log line to the collector, sent on a background thread; a line that cannot go is dropped.
+    void SendUDPlog(const std::string& text) const;
+    // Sends from `socket`, or from a socket of its own for this one line when there is none.
+    static void SendGameLogUDP(const std::shared_ptr<platform::UdpSender>& socket, const std::string& text);
 
     std::map<EnumActionState, CheckActionData> actions;
 

@@ -3,28 +3,17 @@
 #include <string_view>
 
 #include "core/events/EventBag.h"
-#include "core/json/JsonFields.h"
-#include "core/records/notice/UltraNoti.h"
 #include "core/store/GlobalData.h"
-#include "core/store/IWebHandler.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "platform/net/HttpClient.h"
+#include "server_link/analytics/GameLog.h"
 #include "server_link/web/Crypt.h"
 
 namespace Tarvo::Lib {
 
-namespace {
-
-platform::HttpOptions Options() {
-    platform::HttpOptions o;
-    o.timeoutMs = static_cast<int>(GlobalData::HTTPWaitTime * 1000);
-    o.connectTimeoutMs = static_cast<int>(GlobalData::HTTPConnectWaitTime * 1000);
-    return o;
-}
-
-} // namespace
+// --- Reply form ---
 
 bool WWWHandler::Reply::result() const {
     if (!json.is_object()) return false;
@@ -43,7 +32,17 @@ std::optional<int> WWWHandler::Reply::Act() const {
     if (!json.is_object()) return std::nullopt;
     auto it = json.find("act");
     if (it == json.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<int>();
+    const auto v = it->get<std::int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::string WWWHandler::Reply::Srv() const {
+    if (json.is_object()) {
+        auto it = json.find("srv");
+        if (it != json.end() && it->is_string()) return it->get<std::string>();
+    }
+    return "a";
 }
 
 WWWHandler::Reply WWWHandler::CheckReply(const std::string& body) {
@@ -51,135 +50,166 @@ WWWHandler::Reply WWWHandler::CheckReply(const std::string& body) {
     const std::string_view sep = GlobalData::separator;
     const std::size_t at = body.find(sep);
     if (at == std::string::npos) return r;
-    const std::string text = body.substr(0, at);
-    std::string digest = body.substr(at + sep.size());
-    while (!digest.empty() && (digest.back() == '\n' || digest.back() == '\r' || digest.back() == ' '))
-        digest.pop_back();
-    if (Crypt::GetMd5Hash(text) != digest) {
+    r.text = body.substr(0, at);
+    const std::size_t digestAt = at + sep.size();
+    const std::size_t next = body.find(sep, digestAt);
+    const std::string digest = body.substr(digestAt, next == std::string::npos ? std::string::npos : next - digestAt);
+    if (Crypt::GetMd5Hash(r.text) != digest) {
         r.check = ReplyCheck::BadDigest;
         return r;
     }
-    r.json = nlohmann::ordered_json::parse(text, nullptr, false);
-    r.check = r.json.is_discarded() ? ReplyCheck::BadJson : ReplyCheck::Ok;
+    return PlainReply(r.text);
+}
+
+WWWHandler::Reply WWWHandler::PlainReply(const std::string& body) {
+    Reply r;
+    r.text = body;
+    r.json = nlohmann::ordered_json::parse(body, nullptr, false);
+    r.check = r.json.is_discarded() || !r.json.is_object() ? ReplyCheck::BadJson : ReplyCheck::Ok;
     if (!r.ok()) r.json = nullptr;
     return r;
 }
 
 std::string WWWHandler::Url(const char* format) {
     const GlobalData* gd = GlobalData::Instance();
-    return TextFormat::Format(format, GlobalData::urlbase(), gd ? gd->package : std::string());
+    // Until the server names the player's package code, the app's own stands in.
+    return TextFormat::Format(format, GlobalData::urlbase(), gd ? gd->usr.uExt.sPack.value_or(gd->package) : "");
 }
+
+platform::HttpOptions WWWHandler::Options() {
+    // No time-out of its own: the client's settings bound every request.
+    return {};
+}
+
+GlobalData* WWWHandler::Gd() const {
+    if (GlobalData* g = gData.get()) return g;
+    return GlobalData::Instance();
+}
+
+// --- Life ---
 
 void WWWHandler::Awake() {
+    GlobalData* gd = GlobalData::Instance();
+    if (gd) {
+        gData = engine::Ref<GlobalData>(gd);
+        GameLog::Install(*gd); // the store's economy lines go out through the server link
+    }
+    EventBag::AddListening(EnumEvent::EvNet_StageInfo, this, &WWWHandler::LoadStage);
+    EventBag::AddListening(EnumEvent::EvNet_FBLogin, this, &WWWHandler::FBLogin);
+    EventBag::AddListening(EnumEvent::EvNet_Usr, this, &WWWHandler::EvNet_Usr);
+    EventBag::AddListening(EnumEvent::EvNet_UsrStage, this, &WWWHandler::EvNet_UsrStage);
+    EventBag::AddListening(EnumEvent::EvNet_UsrAll, this, &WWWHandler::EvNet_UsrAll);
+    EventBag::AddListening(EnumEvent::EvNet_Period, this, &WWWHandler::PeriodicCall);
+    EventBag::AddListening(EnumEvent::EvNet_PeriodStop, this, &WWWHandler::PeriodicStop);
+    EventBag::AddListening(EnumEvent::EvNet_NotiCall, this, &WWWHandler::SendNoti);
+    EventBag::AddListening(EnumEvent::EvNet_SendJPCoin, this, &WWWHandler::SendJackpotCoin);
+    EventBag::AddListening(EnumEvent::EvNet_GetJPCoin, this, &WWWHandler::JPCoin);
+    EventBag::AddListening(EnumEvent::EvNet_PushUpdate, this, &WWWHandler::PushUpdate);
     EventBag::AddListening(EnumEvent::EvSl_Start, this, &WWWHandler::EvSl_Start);
-    if (GlobalData* gd = GlobalData::Instance(); gd && !gd->webHandler) gd->webHandler = this;
+    if (gd && !gd->webHandler) gd->webHandler = this;
 }
 
-std::string WWWHandler::RoomEntryJson(const GlobalData& gd) {
-    nlohmann::ordered_json j;
-    j["uid"] = gd.usr.uInfo.uid;
-    j["uname"] = gd.usr.uExt.name;
-    j["avatar"] = gd.usr.uExt.portrait;
-    j["uniq"] = gd.uniq;
-    j["sno"] = gd.selectSNo;
-    j["capacity"] = gd.selectedStage ? gd.selectedStage->capacity : 0;
-    return j.dump();
-}
+// --- Refusals and retries ---
 
-void WWWHandler::EvSl_Start() {
-    const GlobalData* gd = GlobalData::Instance();
-    if (!gd || !isActiveAndEnabled()) return;
-    StartCoroutine(Post(Page::In, RoomEntryJson(*gd)));
-}
-
-std::string WWWHandler::UltraNotiJson(const GlobalData& gd, const UltraNoti& ultra) {
-    nlohmann::ordered_json j;
-    j["uid"] = gd.usr.uInfo.uid;
-    j["uniq"] = gd.uniq;
-    j["sno"] = gd.selectSNo;
-    j["rname"] = gd.rName.empty() ? std::to_string(gd.selectSNo) : gd.rName;
-    j["ultra"] = JsonFields::ToJson(ultra);
-    j["del"] = nlohmann::ordered_json::array();
-    return j.dump();
-}
-
-void WWWHandler::SendUltraNoti(UltraNoti& ultra) {
-    const GlobalData* gd = GlobalData::Instance();
-    if (!gd) return;
-    std::string json = UltraNotiJson(*gd, ultra);
-    ultra.Clear();
-    if (isActiveAndEnabled()) StartCoroutine(PostOnce(Url(GlobalData::notiCall), std::move(json)));
-}
-
-engine::Routine WWWHandler::PostOnce(std::string url, std::string json) {
-    platform::HttpRequestPtr req = platform::HttpClient::Shared().PostForm(url, {{"json", json}}, Options());
-    platform::HttpRequestPtr done = co_await req;
-    if (done->isTransportError() || done->isHttpError()) engine::Log::Warning("web notice not sent: " + url);
-}
-
-void WWWHandler::SocialOut(const std::string& json) {
-    if (!isActiveAndEnabled()) return;
-    StartCoroutine(Post(Page::Out, json));
-}
-
-engine::Routine WWWHandler::SocialUpdateCor(std::string json) { return Post(Page::Update, std::move(json)); }
-
-bool WWWHandler::ErrorCheck(const Reply& reply, const std::string& url) {
-    if (auto act = reply.Act())
-        GlobalData::SendError(TextFormat::Format("web reply failed. act {0}, url {1}", *act, url));
+bool WWWHandler::CheckErrCode(int code, const std::string& srv) {
+    if (code != 50) return true;
+    const GlobalData* gd = Gd();
+    const std::string known = gd ? gd->srv : std::string();
+    if (srv == known) {
+        EventBag::Trigger(EnumEvent::EvPop_Disconnected); // the login was taken over elsewhere
+    } else {
+        EventBag::Trigger(EnumEvent::EvPop_SrvChange);
+        GlobalData::SendError(TextFormat::Format("web connection changed from {0} to {1}", known, srv));
+    }
     return false;
 }
 
-engine::Routine WWWHandler::Post(Page page, std::string json) {
-    engine::Ref<WWWHandler> self(this);
-    const std::string url = Url(page == Page::In       ? GlobalData::socialIn
-                                : page == Page::Update ? GlobalData::social
-                                                       : GlobalData::socialOut);
-    for (;;) {
-        platform::HttpRequestPtr req = platform::HttpClient::Shared().PostForm(url, {{"json", json}}, Options());
-        platform::HttpRequestPtr done = co_await req;
-        if (!self) co_return; // the handler went while the request ran
-        GlobalData* gd = GlobalData::Instance();
-        if (!gd) co_return;
-        const int retry = GlobalData::networkRetry;
+bool WWWHandler::RetryAllowed(Rule rule) {
+    if (rule == Rule::CountFirst) return ++failcount < GlobalData::networkRetry;
+    const bool retry = failcount < GlobalData::networkRetry;
+    ++failcount;
+    return retry;
+}
 
-        if (done->isTransportError() || done->isHttpError()) {
-            if (++failCount < retry) continue;
-            failCount = 0;
+WWWHandler::Verdict WWWHandler::Judge(const platform::HttpRequest& done, bool noSeparatorIsM) {
+    Verdict v;
+    if (done.isTransportError()) {
+        v.fail = Fail::T;
+        return v;
+    }
+    v.reply = CheckReply(done.text());
+    if (!v.reply.ok()) {
+        // A body that is not the game's form counts as a digest failure unless the caller handles it.
+        if (v.reply.check == ReplyCheck::NoSeparator && !noSeparatorIsM) {
+            v.ended = true;
+            return v;
+        }
+        v.fail = Fail::M;
+        return v;
+    }
+    if (v.reply.result()) return v;
+    if (auto act = v.reply.Act(); act && !CheckErrCode(*act, v.reply.Srv())) {
+        v.ended = true;
+        return v;
+    }
+    v.fail = Fail::R;
+    return v;
+}
+
+// --- The generic request ---
+
+void WWWHandler::GetWWWString(std::string url, platform::HttpFields wwwForm, ParseCallback callback) {
+    StartCoroutine(GetWWWStringCor(std::move(url), std::move(wwwForm), std::move(callback), 1));
+}
+
+engine::Routine WWWHandler::GetWWWStringCor(std::string url, platform::HttpFields form, ParseCallback callback,
+                                            int attempt) {
+    engine::Ref<WWWHandler> self(this);
+    platform::HttpOptions options;
+    options.timeoutMs = kGetWWWStringTimeoutMs;
+    options.connectTimeoutMs = kGetWWWStringTimeoutMs;
+    platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(url, form, options);
+    if (!self) co_return;
+
+    // Transport errors and bad statuses are tried again, a bounded number of times with a growing pause;
+    // then the player is told the server cannot be reached.
+    const bool transport = done->isTransportError();
+    if (transport || done->responseCode() != 200) {
+        if (transport) {
+            engine::Log::Warning("web " + url + " " + done->error());
+            ++failcount;
+        } else {
+            GlobalData::SendError(TextFormat::Format("web {0} response code {1}", url, done->responseCode()));
+        }
+        if (attempt >= kGetWWWStringMaxAttempts) {
+            failcount = 0;
+            EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
             co_return;
         }
-        const Reply reply = CheckReply(done->text());
-        if (!reply.ok()) {
-            if (++failCount < retry) continue;
-            failCount = 0;
-            if (page == Page::Update) co_return;
-            // A reply that keeps failing its digest: back to the lobby.
-            gd->nextSceneState = EnumSceneState::Es_LobbyScene;
-            EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
-            co_return;
-        }
-        if (!reply.result()) {
-            if (ErrorCheck(reply, url)) co_return;
-            if (page == Page::Out) {
-                if (++failCount < retry) continue;
-                failCount = 0;
-                co_return;
-            }
-            if (failCount >= retry) {
-                failCount = 0;
-                EventBag::Invoke(EnumEvent::EvSl_UserUpdateStop);
-                EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
-                co_return;
-            }
-            ++failCount;
-            continue;
-        }
-        failCount = 0;
-        if (page == Page::Out) co_return;
-        gd->socialString = reply.DataText();
-        EventBag::Invoke(page == Page::In ? EnumEvent::EvSl_UserIn : EnumEvent::EvSl_UserUpdate);
+        co_await engine::WaitForSecondsRealtime(0.25f * static_cast<float>(1 << (attempt - 1)));
+        if (!self) co_return;
+        StartCoroutine(GetWWWStringCor(std::move(url), std::move(form), std::move(callback), attempt + 1));
         co_return;
     }
+    Verdict v = Judge(*done);
+    if (v.ended) co_return;
+    switch (v.fail) {
+    case Fail::None:
+        failcount = 0;
+        if (callback) callback(v.reply.json);
+        co_return;
+    case Fail::M:
+        if (RetryAllowed(Rule::CountFirst)) break;
+        failcount = 0;
+        EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
+        co_return;
+    case Fail::R:
+        if (RetryAllowed(Rule::TestFirst)) break;
+        failcount = 0;
+        co_return;
+    case Fail::T: co_return; // handled above
+    }
+    StartCoroutine(GetWWWStringCor(std::move(url), std::move(form), std::move(callback), attempt + 1));
 }
 
 void RegisterWWWHandler(engine::ComponentRegistry& r) { r.Register<WWWHandler>(WWWHandler::kTypeName); }

@@ -81,7 +81,7 @@ TEST(WWWHandlerReply, OnlyTheGameFormWithAMatchingDigestIsTaken) {
         WWWHandler::ReplyCheck check;
     } rows[] = {
         {json + "@KQ@" + md5, WWWHandler::ReplyCheck::Ok},
-        {json + "@KQ@" + md5 + "\n", WWWHandler::ReplyCheck::Ok},
+        {json + "@KQ@" + md5 + "\n", WWWHandler::ReplyCheck::BadDigest}, // character for character
         {json, WWWHandler::ReplyCheck::NoSeparator},
         {json + "@KQ@" + std::string(32, '0'), WWWHandler::ReplyCheck::BadDigest},
         {"{oops@KQ@" + Crypt::GetMd5Hash("{oops"), WWWHandler::ReplyCheck::BadJson},
@@ -148,7 +148,7 @@ TEST_F(WWWHandlerRoom, AFalseResultIsRetriedThenStopsThePollAndAsksToQuit) {
     ASSERT_TRUE(Until([&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (std::vector<std::string>{"stop", "quit"}));
     EXPECT_EQ(server.RequestsTo("/us/release/social.php").size(), 3u);
-    EXPECT_EQ(handler->failCount, 0);
+    EXPECT_EQ(handler->failcount, 0);
 }
 
 TEST_F(WWWHandlerRoom, TransportErrorsOfThePollGiveUpSilently) {
@@ -159,7 +159,7 @@ TEST_F(WWWHandlerRoom, TransportErrorsOfThePollGiveUpSilently) {
     Settle();
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(server.RequestsTo("/us/release/social.php").size(), 2u);
-    EXPECT_EQ(handler->failCount, 0);
+    EXPECT_EQ(handler->failcount, 0);
 }
 
 TEST_F(WWWHandlerRoom, AnExitWhoseDigestKeepsFailingSendsThePlayerToTheLobby) {
