@@ -401,6 +401,33 @@ TEST_F(FacebookFixture, ATokenRecordGivenAsTextIsMadeCurrentRefreshedAndItsProfi
     EXPECT_EQ(gd().uuid, "1001");
 }
 
+TEST_F(FacebookFixture, AUsersPictureIsAskedByItsIdAndHandedToTheCaller) {
+    fb->SetIdentity(platform::ParseIdentity(
+        R"({"id":"1001","friends":[{"id":"1002","name":"Jun","picture":"https://pics.test/1002.png"}]})", "t"));
+    fb->SetCurrentAccessToken(Token("t", engine::Clock::UtcNowMs() + 60000));
+    std::string url;
+    Facebook::GetPicture("1002", [&](const platform::FacebookResult* r) {
+        ASSERT_NE(r, nullptr);
+        url = Json::parse(r->rawResult)["data"]["url"].get<std::string>();
+    });
+    EXPECT_EQ(url, ""); // the answer comes through the services' queue
+    Frames(1);
+    EXPECT_EQ(url, "https://pics.test/1002.png");
+    EXPECT_EQ(fb->Queries().back(), "/1002/picture?type=large");
+}
+
+TEST_F(FacebookFixture, TheDefaultInitCallbackSkipsTheDialogWhenLoggedIn) {
+    fb->SetCurrentAccessToken(Token("t", engine::Clock::UtcNowMs() + 60000));
+    fb->graph[Facebook::kProfileQuery] = Ok(Json{{"id", "1001"}, {"name", "Mina"}});
+    const int before = fb->Activations();
+    Facebook::InitCallback();
+    EXPECT_EQ(fb->Activations(), before + 1);
+    EXPECT_EQ(fb->loginCalls, 0);
+    EXPECT_EQ(fb->asked, (std::vector<std::string>{Facebook::kProfileQuery}));
+    Frames(1);
+    EXPECT_EQ(Times(EnumEvent::EvNet_LoginComplete), 1);
+}
+
 TEST_F(FacebookFixture, TheServicesScreenStopsTimeWhileItCoversTheGame) {
     Facebook::OnHideUnity(false);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
