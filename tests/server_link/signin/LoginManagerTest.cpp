@@ -12,6 +12,7 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/object/ComponentRegistry.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/ProtectedPrefs.h"
 #include "server_link/signin/Facebook.h"
@@ -598,6 +599,21 @@ TEST_F(LoginFixture, TheWebHandlersExchangedTokenReachesTheFacebookService) {
     EXPECT_EQ(fb->CurrentAccessToken()->tokenString, "exchanged");
     EXPECT_EQ(fb->CurrentAccessToken()->expirationUnixMs, kNowMs + 7200000);
     EXPECT_EQ(gd().facebookKey, "exchanged");
+}
+
+// The scene binds the buttons by method name.
+TEST_F(LoginFixture, TheButtonsReachTheSignInByTheNamesTheSceneUses) {
+    engine::ComponentRegistry registry;
+    RegisterLoginManager(registry);
+    ASSERT_NE(registry.Find(LoginManager::kTypeName), nullptr);
+    EXPECT_TRUE(registry.Invoke(*manager, "LumoraLogin"));
+    EXPECT_TRUE(Shown(manager->lumoraPopup));
+    EXPECT_TRUE(registry.Invoke(*manager, "LumoraCancel"));
+    Frames(31);
+    EXPECT_FALSE(Shown(manager->lumoraPopup));
+    for (const char* m : {"Login", "LogOut", "ClosePopup", "FacebookLogin", "GoogleLogin", "AppleLogin", "FacebookOK",
+                          "GoogleOK", "LumoraOK", "AppleOK", "FacebookCancel", "GoogleCancel", "AppleCancel"})
+        EXPECT_TRUE(registry.Find(LoginManager::kTypeName)->methods.contains(m)) << m;
 }
 
 // --- Log-out ---
