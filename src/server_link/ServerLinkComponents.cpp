@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "server_link/errors/ErrorHandlerCor.h"
+#include "server_link/signin/LoginManager.h"
 #include "server_link/socket/SocketComponents.h"
 #include "server_link/web/WWWHandler.h"
 
@@ -10,6 +11,7 @@ namespace Tarvo::Lib {
 void RegisterServerLinkComponents() {
     auto& r = engine::ComponentRegistry::Global();
     RegisterErrorHandlerCor(r);
+    RegisterLoginManager(r);
     RegisterWWWHandler(r);
     RegisterSocketComponents(r);
 }
