@@ -14,13 +14,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextMesh.h"
+#include "shared_ui/wheel/WheelFades.h"
 #include "shared_ui/wheel/WheelGeometry.h"
 
 namespace Tarvo::Lib {
 
 namespace {
 
-constexpr float kDimGrey = 150.0f / 255.0f;
 // Below this per-frame turn the slow-down is over.
 constexpr float kStill = 0.3f;
 
@@ -35,7 +35,6 @@ void Show(engine::GameObject* go, bool on) {
 }
 
 float SmoothDt() { return engine::Time::smoothDeltaTime(); }
-float RealDt() { return engine::Time::unscaledDeltaTime(); }
 
 } // namespace
 
@@ -221,46 +220,11 @@ engine::Routine Wheel1::PointerRoutine() {
     }
 }
 
-engine::Routine Wheel1::DimCaption() {
-    while (engine::SpriteRenderer* caption = SpinText.get()) {
-        const engine::Color c = caption->color();
-        const float grey = c.r - RealDt();
-        if (grey <= kDimGrey) {
-            caption->SetColor({kDimGrey, kDimGrey, kDimGrey, 1});
-            break;
-        }
-        caption->SetColor({grey, grey, grey, c.a});
-        co_await engine::NextFrame{};
-    }
-}
+engine::Routine Wheel1::DimCaption() { return WheelFades::DimCaption(SpinText); }
 
-engine::Routine Wheel1::FadeArrow() {
-    float alpha = 1;
-    while (engine::SpriteRenderer* a = arrow.get()) {
-        alpha -= 10.0f * RealDt();
-        if (alpha <= 0) {
-            a->SetAlpha(0);
-            a->gameObject()->SetActive(false);
-            break;
-        }
-        a->SetAlpha(alpha);
-        co_await engine::NextFrame{};
-    }
-}
+engine::Routine Wheel1::FadeArrow() { return WheelFades::FadeArrow(arrow); }
 
-engine::Routine Wheel1::FadeInShadow() {
-    float alpha = 0;
-    if (engine::SpriteRenderer* s = shadowOther.get()) {
-        s->gameObject()->SetActive(true);
-        s->SetColor({1, 1, 1, 0});
-    }
-    while (engine::SpriteRenderer* s = shadowOther.get()) {
-        alpha = std::min(1.0f, alpha + RealDt());
-        s->SetAlpha(alpha);
-        if (alpha >= 1) break;
-        co_await engine::NextFrame{};
-    }
-}
+engine::Routine Wheel1::FadeInShadow() { return WheelFades::FadeInShadow(shadowOther); }
 
 void Wheel1::BlinkSpin() {
     if (!spin || spinBlinkCor) return;

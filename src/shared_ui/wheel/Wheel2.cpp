@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "shared_ui/sound/SoundManager.h"
+#include "shared_ui/wheel/WheelFades.h"
 #include "shared_ui/wheel/WheelGeometry.h"
 #include "shared_ui/widgets/SpriteButton.h"
 
@@ -25,8 +26,6 @@ namespace Tarvo::Lib {
 
 namespace {
 
-// The caption's grey once the wheel turns.
-constexpr float kDimGrey = 150.0f / 255.0f;
 // Slower than this per frame, a skip would not save the player any time.
 constexpr float kSkipMinTurn = 10.0f;
 
@@ -41,7 +40,6 @@ void Show(engine::GameObject* go, bool on) {
 }
 
 float SmoothDt() { return engine::Time::smoothDeltaTime(); }
-float RealDt() { return engine::Time::unscaledDeltaTime(); }
 
 } // namespace
 
@@ -318,46 +316,11 @@ engine::Routine Wheel2::PointerRoutine() {
     }
 }
 
-engine::Routine Wheel2::DimCaption() {
-    while (engine::SpriteRenderer* caption = SpinText.get()) {
-        const engine::Color c = caption->color();
-        const float grey = c.r - RealDt();
-        if (grey <= kDimGrey) {
-            caption->SetColor({kDimGrey, kDimGrey, kDimGrey, 1});
-            break;
-        }
-        caption->SetColor({grey, grey, grey, c.a});
-        co_await engine::NextFrame{};
-    }
-}
+engine::Routine Wheel2::DimCaption() { return WheelFades::DimCaption(SpinText); }
 
-engine::Routine Wheel2::FadeArrow() {
-    float alpha = 1;
-    while (engine::SpriteRenderer* a = arrow.get()) {
-        alpha -= 10.0f * RealDt();
-        if (alpha <= 0) {
-            a->SetAlpha(0);
-            a->gameObject()->SetActive(false);
-            break;
-        }
-        a->SetAlpha(alpha);
-        co_await engine::NextFrame{};
-    }
-}
+engine::Routine Wheel2::FadeArrow() { return WheelFades::FadeArrow(arrow); }
 
-engine::Routine Wheel2::FadeInShadow() {
-    float alpha = 0;
-    if (engine::SpriteRenderer* s = shadowOther.get()) {
-        s->gameObject()->SetActive(true);
-        s->SetColor({1, 1, 1, 0});
-    }
-    while (engine::SpriteRenderer* s = shadowOther.get()) {
-        alpha = std::min(1.0f, alpha + RealDt());
-        s->SetAlpha(alpha);
-        if (alpha >= 1) break;
-        co_await engine::NextFrame{};
-    }
-}
+engine::Routine Wheel2::FadeInShadow() { return WheelFades::FadeInShadow(shadowOther); }
 
 void Wheel2::BlinkSpin() {
     if (!spin || spinBlinkCor) return;
