@@ -78,8 +78,10 @@ TEST_F(ProtectedPrefsTest, AValueThatCannotBeOpenedReadsAsAbsent) {
          }},
         {"one character changed",
          [](Preferences& p, const std::string&) {
+             // In the middle, where every bit of a Base64 character counts (near the end some are padding).
              std::string v = p.GetString(kKey);
-             v[v.size() - 3] = v[v.size() - 3] == 'A' ? 'B' : 'A';
+             char& c = v[v.size() / 2];
+             c = c == 'A' ? 'B' : 'A';
              p.SetString(kKey, v);
          }},
         {"another device key",
