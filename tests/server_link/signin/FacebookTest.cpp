@@ -311,6 +311,8 @@ TEST_F(FacebookFixture, AFriendListedTwiceIsKeptOnceWithTheLaterEntry) {
     ASSERT_EQ(gd().friends.size(), 2u);
     EXPECT_EQ(gd().friends.begin()->first, "1002"); // in the order the list arrived
     EXPECT_EQ(gd().friends.Find("1002")->name, "Jun Lee");
+    EXPECT_EQ(gd().friends.Find("1002")->id, "1002");
+    EXPECT_EQ(gd().friends.Find("1003")->id, "1003");
     EXPECT_EQ(gd().friends.Find("1002")->portrait.name, "default");
     EXPECT_EQ(gd().friends.Find("1003")->name, "Ara");
     EXPECT_FALSE(gd().friends.Find("1003")->portrait.valid()); // until its picture arrives
@@ -378,7 +380,16 @@ TEST_F(FacebookFixture, ANewTokenFromTheServerKeepsTheUserAndIsSavedOnceRefreshe
 }
 
 TEST_F(FacebookFixture, AFailedRefreshAfterANewTokenRewritesNothing) {
-    for (const platform::FacebookResult& r : {Error("x"), Cancelled(), platform::FacebookResult{}}) {
+    // Each refusal on its own, with a reply and a token beside it, so no other guard hides it.
+    const auto withToken = [](platform::FacebookResult r) {
+        r.rawResult = R"({"access_token":"new"})";
+        r.accessToken = Token("new-token", kNowMs + 1000);
+        return r;
+    };
+    platform::FacebookResult noReply = withToken({});
+    noReply.rawResult.clear();
+    for (const platform::FacebookResult& r : {Error("x"), Cancelled(), platform::FacebookResult{},
+                                              withToken(Error("x")), withToken(Cancelled()), noReply}) {
         Facebook::RefreshInfoCallBack(&r);
         EXPECT_FALSE(Record());
     }
