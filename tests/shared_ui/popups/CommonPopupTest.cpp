@@ -100,6 +100,8 @@ TEST_P(CommonPopupRow, ShowsItsTextButtonsAndBackdropAndOkDoesItsAction) {
 
     engine::Button* press = row.twoButtons ? p.yes_twoButton.get() : p.okButton.get();
     ASSERT_TRUE(press->IsInteractable());
+    // A reload must set the game running again whatever froze it (the stage-crash notice stops time).
+    if (row.onOk == Outcome::ReloadLobby) engine::Time::SetTimeScale(0);
     Tap(press);
     e.RunFor(0.7);
     const auto& opened = e.System<engine::UrlOpener>().opened();
