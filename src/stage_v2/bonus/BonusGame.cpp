@@ -467,17 +467,7 @@ void BonusGame::NextLevel_Finish() {
             StartCoroutine(ResultAutoClose());
         }
     } else if (playBigBonus) {
-        if (gd) gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
-        sd->bonusGameLevel = 0;
-        GaugeReset();
-        if (bigbonusResultPopup) {
-            SetActive(bigbonusResultPopup, true);
-            PushPopup(bigResultPopup ? &*bigResultPopup : nullptr);
-            StartCoroutine(ResultAutoClose());
-        }
-        EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
-        if (gameObject() && gameObject()->activeInHierarchy())
-            StartCoroutine(MultiBonusController::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
+        ShowBigBonusResult();
     } else if (resultPopup) {
         sd->bonusAction |= BA::Es_Result;
         StartCoroutine(ResultPopup());

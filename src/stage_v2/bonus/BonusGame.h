@@ -192,6 +192,7 @@ public:
     void NextLevel_BigBonus();
     void NextLevel_Repeat();
     void NextLevel_Finish_Repeat();
+    void ShowBigBonusResult();
     void ClosePopup_Std();
     void ClosePopup_Change();
     void ClosePopup_BigBonus();

@@ -375,6 +375,23 @@ void BonusGame::NextLevel_Repeat() {
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
 }
 
+// The big bonus's ending, the same after a plain or a repeated game: the result popup, the coins counted up.
+void BonusGame::ShowBigBonusResult() {
+    Lib::GlobalData* gd = gData.get();
+    StageSceneData* sd = sData.get();
+    if (gd) gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
+    if (sd) sd->bonusGameLevel = 0;
+    GaugeReset();
+    if (bigbonusResultPopup) {
+        SetActive(bigbonusResultPopup, true);
+        PushPopup(bigResultPopup ? &*bigResultPopup : nullptr);
+        StartCoroutine(ResultAutoClose());
+    }
+    EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
+    if (gameObject() && gameObject()->activeInHierarchy())
+        StartCoroutine(MultiBonusController::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
+}
+
 void BonusGame::NextLevel_Finish_Repeat() {
     StageSceneData* sd = sData.get();
     Lib::GlobalData* gd = gData.get();
@@ -398,17 +415,7 @@ void BonusGame::NextLevel_Finish_Repeat() {
             StartCoroutine(ResultAutoClose());
         }
     } else if (playBigBonus) {
-        if (gd) gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
-        sd->bonusGameLevel = 0;
-        GaugeReset();
-        if (bigbonusResultPopup) {
-            SetActive(bigbonusResultPopup, true);
-            PushPopup(bigResultPopup ? &*bigResultPopup : nullptr);
-            StartCoroutine(ResultAutoClose());
-        }
-        EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
-        if (gameObject() && gameObject()->activeInHierarchy())
-            StartCoroutine(MultiBonusController::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
+        ShowBigBonusResult();
     } else {
         sd->bonusAction |= BA::Es_Result;
         StartCoroutine(ResultPopup());
