@@ -13,30 +13,23 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shared_ui/wheel/WheelGeometry.h"
+#include "shared_ui/wheel/WheelParts.h"
 
 namespace Tarvo::Lib {
 
 namespace {
 
+using WheelParts::RealDt;
+using WheelParts::Show;
+using WheelParts::SmoothDt;
+
 constexpr float kStill = 0.3f;
-
-void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-float SmoothDt() { return engine::Time::smoothDeltaTime(); }
-float RealDt() { return engine::Time::unscaledDeltaTime(); }
 
 } // namespace
 
-float Wheel::Angle() const {
-    const engine::Transform* disc = rainbow.get();
-    return disc ? WheelGeometry::Normalize(disc->localRotation()) : 0.0f;
-}
+float Wheel::Angle() const { return WheelParts::DiscAngle(rainbow.get()); }
 
-void Wheel::SetAngle(float degrees) {
-    if (engine::Transform* disc = rainbow.get()) disc->SetLocalRotation(WheelGeometry::Normalize(degrees));
-}
+void Wheel::SetAngle(float degrees) { WheelParts::SetDiscAngle(rainbow.get(), degrees); }
 
 void Wheel::Turn(float degrees) { SetAngle(Angle() + degrees); }
 

@@ -16,36 +16,24 @@
 #include "engine/ui/TextMesh.h"
 #include "shared_ui/wheel/WheelFades.h"
 #include "shared_ui/wheel/WheelGeometry.h"
+#include "shared_ui/wheel/WheelParts.h"
 
 namespace Tarvo::Lib {
 
 namespace {
 
+using WheelParts::At;
+using WheelParts::Show;
+using WheelParts::SmoothDt;
+
 // Below this per-frame turn the slow-down is over.
 constexpr float kStill = 0.3f;
 
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(i)].get();
-}
-
-void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-float SmoothDt() { return engine::Time::smoothDeltaTime(); }
-
 } // namespace
 
-float Wheel1::Angle() const {
-    const engine::Transform* disc = rainbow.get();
-    return disc ? WheelGeometry::Normalize(disc->localRotation()) : 0.0f;
-}
+float Wheel1::Angle() const { return WheelParts::DiscAngle(rainbow.get()); }
 
-void Wheel1::SetAngle(float degrees) {
-    if (engine::Transform* disc = rainbow.get()) disc->SetLocalRotation(WheelGeometry::Normalize(degrees));
-}
+void Wheel1::SetAngle(float degrees) { WheelParts::SetDiscAngle(rainbow.get(), degrees); }
 
 void Wheel1::Turn(float degrees) { SetAngle(Angle() + degrees); }
 

@@ -20,39 +20,27 @@
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/wheel/WheelFades.h"
 #include "shared_ui/wheel/WheelGeometry.h"
+#include "shared_ui/wheel/WheelParts.h"
 #include "shared_ui/widgets/SpriteButton.h"
 
 namespace Tarvo::Lib {
 
 namespace {
 
+using WheelParts::At;
+using WheelParts::Show;
+using WheelParts::SmoothDt;
+
 // Slower than this per frame, a skip would not save the player any time.
 constexpr float kSkipMinTurn = 10.0f;
-
-template <class T>
-T* At(const std::vector<engine::Ref<T>>& list, int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(i)].get();
-}
-
-void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-float SmoothDt() { return engine::Time::smoothDeltaTime(); }
 
 } // namespace
 
 // --- Angles ---
 
-float Wheel2::Angle() const {
-    const engine::Transform* disc = rainbow.get();
-    return disc ? WheelGeometry::Normalize(disc->localRotation()) : 0.0f;
-}
+float Wheel2::Angle() const { return WheelParts::DiscAngle(rainbow.get()); }
 
-void Wheel2::SetAngle(float degrees) {
-    if (engine::Transform* disc = rainbow.get()) disc->SetLocalRotation(WheelGeometry::Normalize(degrees));
-}
+void Wheel2::SetAngle(float degrees) { WheelParts::SetDiscAngle(rainbow.get(), degrees); }
 
 void Wheel2::Turn(float degrees) {
     SetAngle(Angle() + degrees);

@@ -1,5 +1,7 @@
 #include "shared_ui/wheel/WheelFades.h"
 
+#include "shared_ui/wheel/WheelParts.h"
+
 #include <algorithm>
 
 #include "engine/object/Engine.h"
@@ -10,7 +12,7 @@ namespace Tarvo::Lib::WheelFades {
 
 namespace {
 constexpr float kDimGrey = 150.0f / 255.0f;
-float RealDt() { return engine::Time::unscaledDeltaTime(); }
+using WheelParts::RealDt;
 } // namespace
 
 engine::Routine DimCaption(engine::Ref<engine::SpriteRenderer> captionRef) {
