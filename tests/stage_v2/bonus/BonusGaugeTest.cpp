@@ -91,6 +91,45 @@ TEST_F(BonusGaugeTest, GaugeStepsNeedTheGaugeBitAndStopAtTheTop) {
     EXPECT_EQ(sd->bonusGameLevel, 0);
 }
 
+// The big bonus ends alike after a plain or a repeated game: its win is the last win, the gauge starts
+// again from empty, its popup goes on the stack and the win counts up from nothing.
+TEST_F(BonusGaugeTest, TheBigBonusEndingShowsItsResultAndCountsTheWinUpFromNothing) {
+    BonusGame* g = Game(3);
+    engine::GameObject* popup = engine::GameObject::Create("bigResult");
+    popup->SetActive(false);
+    g->bigbonusResultPopup = popup;
+    g->bigResultPopup.emplace();
+    engine::Text* text = engine::GameObject::Create("bigText", popup)->AddComponent<engine::Text>();
+    g->bigbonusResultText = text;
+    int coinGets = 0;
+    EventBag::AddListening(EnumEvent::Ev_BonusCoinGet, [&coinGets] { ++coinGets; });
+    for (int i = 0; i < 2; ++i) {
+        sd->bonusAction |= EnumBonusAction::Es_Gauge;
+        g->GaugeChange(1, false);
+    }
+    ASSERT_EQ(sd->bonusGameLevel, 2);
+    g->totalMoney = 2500;
+    gd().lastWin = 7;
+    gd().evTop_CoinChange = 7;
+    const int popups = gd().PopupCount();
+
+    g->gameObject()->SetActive(true); // the game is on screen when its big bonus ends
+    ASSERT_TRUE(g->gameObject()->activeInHierarchy());
+    g->ShowBigBonusResult();
+    EXPECT_EQ(text->text(), "0");
+    EXPECT_EQ(gd().lastWin, 2500);
+    EXPECT_FLOAT_EQ(gd().evTop_CoinChange, 2500.0f);
+    EXPECT_EQ(sd->bonusGameLevel, 0);
+    EXPECT_EQ(g->gaugeLevel, 0);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(gd().PopupCount(), popups + 1);
+    EXPECT_EQ(coinGets, 1);
+    e.Step();
+    EXPECT_NE(text->text(), "2,500") << "a count-up, not the total at once";
+    e.RunFor(1.5);
+    EXPECT_EQ(text->text(), "2,500");
+}
+
 TEST_F(BonusGaugeTest, FillImagesCoverTheUnfilledSteps) {
     GameLevel* l = MakeLevel("level", 2, {R::Coin}, {Row({})});
     engine::GameObject* go = engine::GameObject::Create("Game");
