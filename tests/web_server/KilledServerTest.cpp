@@ -59,11 +59,26 @@ TEST(KilledServer, LosesNoAcknowledgedUpload) {
     const int uid = Split({200, login->text()}).json["data"].value("uid", 0);
     ASSERT_GT(uid, 0);
 
-    // A burst of combined uploads, one stage each; the server dies while they are answered.
-    constexpr int kUploads = 120;
+    // A stream of combined uploads, one stage each, sent while earlier ones are answered; the
+    // server dies once a few were answered, so the later ones are in flight or in their writes.
+    constexpr int kMaxUploads = 2000;
+    constexpr int kKillAfter = 30;
     std::vector<platform::HttpRequestPtr> reqs;
     std::vector<std::string> comm;
-    for (int i = 0; i < kUploads; ++i) {
+    const auto answered = [&] {
+        int done = 0;
+        for (const auto& r : reqs) done += r->isDone() ? 1 : 0;
+        return done;
+    };
+    bool killed = false;
+    const auto kill = [&] {
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        killed = true;
+    };
+    for (int i = 0; i < kMaxUploads && !killed; ++i) {
         const int sno = 1000 + i;
         comm.push_back("{\"sNo\":" + std::to_string(sno) + ",\"ver\":" + std::to_string(i) + "}");
         platform::HttpFields form;
@@ -71,19 +86,14 @@ TEST(KilledServer, LosesNoAcknowledgedUpload) {
                                                     comm.back(), "{\"ver\":1}"))
             form.push_back(f);
         reqs.push_back(client.PostForm(base + "usrAll.php", form, {.timeoutMs = 15000}));
+        if (answered() >= kKillAfter) kill();
     }
-    // Kill as soon as a few answered: the rest are in flight, some in the middle of their writes.
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    for (;;) {
-        int done = 0;
-        for (const auto& r : reqs) done += r->isDone() ? 1 : 0;
-        if (done >= kUploads / 4 || std::chrono::steady_clock::now() > deadline) break;
+    while (!killed && answered() < kKillAfter && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    if (!killed) kill();
+    ASSERT_TRUE(killed);
+    const int kUploads = static_cast<int>(reqs.size());
 
     std::vector<int> acknowledged;
     for (int i = 0; i < kUploads; ++i) {
@@ -94,7 +104,7 @@ TEST(KilledServer, LosesNoAcknowledgedUpload) {
         if (sep == std::string::npos) continue;
         if (Json::parse(r.text().substr(0, sep), nullptr, false).value("result", false)) acknowledged.push_back(i);
     }
-    ASSERT_GE(acknowledged.size(), static_cast<std::size_t>(kUploads / 4));
+    ASSERT_GE(acknowledged.size(), static_cast<std::size_t>(kKillAfter));
     EXPECT_LT(acknowledged.size(), static_cast<std::size_t>(kUploads)) << "the kill came after every answer";
 
     // The file after the crash: whole, and holding every acknowledged record as it was sent.
