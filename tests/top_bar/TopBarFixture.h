@@ -66,8 +66,17 @@ protected:
     }
     // The in-app server, also as the global store's act handler.
     LocalHandler& Server() {
+        const bool made = static_cast<bool>(server_);
         LocalHandler& h = server();
         gd().networkHandler = engine::Ref<INetworkHandler>(&h);
+        if (!made) {
+            // The server takes EvNet_Send for itself alone: the record goes in front of it again.
+            engine::Ref<LocalHandler> ref(&h);
+            sendId_ = EventBag::AddListeningEx(EnumEvent::EvNet_Send, [this, ref] {
+                sent.push_back({gd().actID, gd().ty, gd().productType});
+                if (LocalHandler* s = ref.get()) s->EvNet_Send();
+            });
+        }
         return h;
     }
     [[nodiscard]] std::vector<int> Acts() const {
