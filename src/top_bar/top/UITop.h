@@ -235,6 +235,7 @@ private:
     void EvPop_StageExit();
     void EvPop_BuySaleCoin();
     void SetDefaultJpImage();
+    void RepointChipTexts();
     engine::Routine StageExitOpen();
     engine::Routine JackpotChipClose();
     engine::Routine PopStay();

@@ -222,6 +222,7 @@ void UITop::Click_BtnSale() {
         return;
     }
     g.topState = g.topState | EnumTopState::Es_Popup;
+    RepointChipTexts();
     const std::int64_t today = Lib::UtilTime::DayLocal(0);
     if (g.usr.uExt.chipDay < today) g.usr.uExt.chipDayCnt = 0;
     g.usr.uExt.chipDay = today;
@@ -270,8 +271,25 @@ void UITop::SetDefaultJpImage() {
     copy->SetActive(true);
     copy->transform()->SetLocalPosition({0, 0, 0});
     copy->transform()->SetLocalScale(engine::Vector3::one());
-    if (engine::GameObject* c = copy->FindDeep("current")) chipPopupCount = c->GetComponent<engine::Text>();
-    if (engine::GameObject* t = copy->FindDeep("today")) chipPopupToday = t->GetComponent<engine::Text>();
+    RepointChipTexts();
+}
+
+void UITop::RepointChipTexts() {
+    // The frame under the root is the lobby's default or a stage's jackpot-time frame: its "current" and
+    // "today" texts are the popup's.
+    engine::Transform* root = gd().chipTopFrameRoot.get();
+    if (!root) return;
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+        engine::GameObject* frame = root->GetChild(i)->gameObject();
+        if (frame->IsDestroyed()) continue;
+        engine::GameObject* c = frame->FindDeep("current");
+        engine::GameObject* t = frame->FindDeep("today");
+        if (c)
+            if (auto* text = c->GetComponent<engine::Text>()) chipPopupCount = text;
+        if (t)
+            if (auto* text = t->GetComponent<engine::Text>()) chipPopupToday = text;
+        if (c || t) return;
+    }
 }
 
 // --- Experience detail panel ---

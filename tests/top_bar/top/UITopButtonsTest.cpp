@@ -191,3 +191,24 @@ TEST_F(TopButtons, TheBarSlidesOutAndBackIn) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST_F(TopButtons, TheChipPopupWritesIntoTheStagesOwnFrame) {
+    engine::GameObject* root = engine::GameObject::Create("chipFrameRoot");
+    gd().chipTopFrameRoot = root->transform();
+    engine::GameObject* frame = engine::GameObject::Create("stageFrame", root); // the jackpot-time panel's
+    engine::Text* current = Top::testing::MakeText("current", frame);
+    engine::Text* today = Top::testing::MakeText("today", frame);
+    gd().usr.uExt.chip = 42;
+    gd().usr.uExt.chipDay = 20261227;
+    gd().usr.uExt.chipDayCnt = 2;
+    gd().chip.dailyMax = 5;
+    bar->Click_BtnSale();
+    EXPECT_EQ(current->text(), "42");
+    EXPECT_EQ(today->text(), "2/5");
+}
+
+} // namespace
+} // namespace Tarvo::Lib
