@@ -12,8 +12,11 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
+#include "engine/presentation/PresentationComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game_server/LocalHandlerFixture.h"
 #include "platform/services/PurchaseService.h"
+#include "top_bar/TopBarComponents.h"
 
 namespace Tarvo::Lib::testing {
 
@@ -49,6 +52,9 @@ protected:
         store = owned.get();
         platform::PurchaseService::SetCurrent(std::move(owned));
         (void)EventBag::Instance();
+        engine::RegisterUiComponents();
+        engine::RegisterPresentationComponents();
+        RegisterTopBarComponents();
         // Before the server: the request fields are read as the requester left them.
         sendId_ = EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
             sent.push_back({gd().actID, gd().ty, gd().productType});
