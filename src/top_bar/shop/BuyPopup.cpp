@@ -41,10 +41,6 @@ namespace {
 
 bool IsOn(const engine::Ref<engine::Toggle>& t) { return t && t->isOn(); }
 
-void SetOn(const engine::Ref<engine::Toggle>& t, bool on) {
-    if (engine::Toggle* p = t.get()) p->SetIsOnWithoutNotify(on);
-}
-
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -99,6 +95,10 @@ bool BuyPopup::InStage() const {
 void BuyPopup::Awake() {
     if (!popupAni) popupAni = gameObject()->GetComponent<engine::Animator>();
     arrowWaitTime = Lib::UtilPrefs::GetFloat(kArrowWaitKey, arrowWaitTime);
+    RegisterEvents();
+}
+
+void BuyPopup::RegisterEvents() {
     EventBag::AddListening(EnumEvent::EvPop_BuyCoin, this, &BuyPopup::EvPop_BuyCoin);
     EventBag::AddListening(EnumEvent::EvPop_BuyBox, this, &BuyPopup::EvPop_BuyBox);
     EventBag::AddListening(EnumEvent::EvPop_BuyBooster, this, &BuyPopup::EvPop_BuyBooster);
@@ -168,12 +168,23 @@ void BuyPopup::OpenPage(engine::Toggle* on) {
     GlobalData& g = gd();
     EventBag::Trigger(EnumEvent::EvPop_Close);
     EventBag::Trigger(EnumEvent::EvLobby_InActive);
-    for (const auto* t : {&coinPageButton, &boxPageButton, &boosterPageButton, &freePageButton})
-        SetOn(*t, t->get() == on);
+    for (engine::Toggle* t : PageToggles())
+        if (t) t->SetIsOnWithoutNotify(t == on);
     g.PushPopup(this);
     Show(darkBack.get(), true);
     gameObject()->SetActive(true);
     Send(g, Lib::kSockActLuckyBox); // 99500: nothing answers it
+}
+
+std::vector<engine::Toggle*> BuyPopup::PageToggles() const {
+    return {coinPageButton.get(), boxPageButton.get(), boosterPageButton.get(), freePageButton.get()};
+}
+
+engine::Toggle* BuyPopup::LadderToggle() const { return freePageButton.get(); }
+
+bool BuyPopup::ArrowGoesOn() const {
+    const engine::Toggle* t = LadderToggle();
+    return t && t->isOn() && gameObject()->activeInHierarchy();
 }
 
 void BuyPopup::OpenCoinPage() {
@@ -188,7 +199,7 @@ void BuyPopup::OpenBoosterPage() {
 
 void BuyPopup::OpenBoxPage() {
     OpenPage(boxPageButton.get());
-    OnClick_LuckyBox();
+    ShowBoxPage();
     yieldwait = false;
     GlobalData& g = gd();
     if (const int* prize = g.usr.uExt.ownItem.Find("cLb")) {
@@ -235,7 +246,7 @@ void BuyPopup::BuildBoosterPage() {
     if (!g.sPackBuy.pay || !g.sPackBuy.pay->boCnt) return;
     const Lib::BuyItemSetting& items = *g.sPackBuy.pay->boCnt;
     const int flags = g.usr.uRef.firBuy.size() > 1 ? g.usr.uRef.firBuy[1] : 0;
-    const int width = static_cast<int>(boosterItems.size());
+    const int width = BoosterWidth();
     for (std::size_t i = 0; i < boosterItems.size(); ++i) {
         BuyItem* entry = boosterItems[i].get();
         if (!entry) continue;
@@ -409,7 +420,7 @@ engine::Routine BuyPopup::ArrowLoop() {
     const float length = arrowAnimator ? arrowAnimator->GetCurrentAnimatorStateInfo(0).length : 0.f;
     for (;;) {
         co_await engine::WaitForSeconds{arrowWaitTime};
-        if (!IsOn(freePageButton) || !gameObject()->activeInHierarchy()) break;
+        if (!ArrowGoesOn()) break;
         if (engine::Animator* a = arrowAnimator.get()) a->Play("on");
         if (length > 0) co_await engine::WaitForSeconds{length};
         else co_await engine::NextFrame{};
@@ -485,7 +496,7 @@ void BuyPopup::ClosePopup() {
     EventBag::Invoke(EnumEvent::EvSn_Button);
     Show(darkBack.get(), false);
     if (engine::Animator* a = popupAni.get()) a->Play("disappear");
-    if (IsOn(freePageButton) && !moneyBack.empty())
+    if (LadderToggle() && LadderToggle()->isOn() && !moneyBack.empty())
         Trigger(moneyBack[static_cast<std::size_t>(std::min(g.usr.uLoc.adCnt, LastStep()))], "off");
     if (gameObject()->activeInHierarchy()) StartCoroutine(CloseCor());
 }

@@ -83,12 +83,13 @@ public:
     void OnAdFinished(platform::ShowResult result);
 
 protected:
+    using Opener = void (BuyPopup::*)();
+
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-
-private:
-    using Opener = void (BuyPopup::*)();
+    // The events this shop hears, registered as it comes up.
+    virtual void RegisterEvents();
 
     Lib::GlobalData& gd();
     [[nodiscard]] bool InStage() const;
@@ -96,22 +97,31 @@ private:
     void EvPop_BuyCoin() { Open(&BuyPopup::OpenCoinPage); }
     void EvPop_BuyBox() { Open(&BuyPopup::OpenBoxPage); }
     void EvPop_BuyBooster() { Open(&BuyPopup::OpenBoosterPage); }
-    void EvPop_Buy();
+    virtual void EvPop_Buy();
     void EvBuy_Coin() { ClosePopup(); }
-    void EvBuy_Booster();
+    virtual void EvBuy_Booster();
     void EvBuy_LuckyBox();
     void GetAdCoin();
 
     void OpenCoinPage();
     void OpenBoxPage();
+    // The box page's own toggle handler (the countdown's language differs between the shops).
+    virtual void ShowBoxPage() { OnClick_LuckyBox(); }
     void OpenBoosterPage();
-    void OpenPage(engine::Toggle* on);
+    // The toggles of the pages; the opener sets one on and the others off.
+    [[nodiscard]] virtual std::vector<engine::Toggle*> PageToggles() const;
+    virtual void OpenPage(engine::Toggle* on);
     void BuildCoinPage();
     void BuildBoosterPage();
+    // The digit width of the boost slot: the number of boost entries.
+    [[nodiscard]] virtual int BoosterWidth() const { return static_cast<int>(boosterItems.size()); }
+    // The toggle of the page that holds the advert ladder, and whether the hint arrow goes on.
+    [[nodiscard]] virtual engine::Toggle* LadderToggle() const;
+    [[nodiscard]] virtual bool ArrowGoesOn() const;
     void BuildLuckyPage(bool first);
     void BuildFreePage();
     void SetBoxButtons(bool first);
-    void ShowOnly(engine::GameObject* page);
+    virtual void ShowOnly(engine::GameObject* page);
     void AdDayReset();
     [[nodiscard]] int LastStep() const;
 
