@@ -185,7 +185,7 @@ public:
     void Lobby();
     void CloseButton(engine::Animator* animator);
     // The leave-stage question's close button: CloseButton with its animator.
-    void CloseStageExit() { CloseButton(stageExit.get()); }
+    void CloseStageExit();
     void NoMoney_Click_Buy();
     void NoMoney_Close();
     void Pop_Unlocked() {}

@@ -141,6 +141,8 @@ void UITop::CloseButton(engine::Animator* animator) {
     StartCoroutine(CloseCor(engine::Ref<engine::Animator>(animator), true));
 }
 
+void UITop::CloseStageExit() { CloseButton(stageExit.get()); }
+
 engine::Routine UITop::CloseCor(engine::Ref<engine::Animator> animator, bool dark) {
     if (dark) Show(darkBack.get(), false);
     if (!Shown(animator)) co_return;
