@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <exception>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
@@ -114,11 +115,17 @@ void BuyPopup::Start() {
     transform()->SetLocalPosition({0, 0, 0});
     platform::RewardedVideoService& ads = platform::RewardedVideoService::Current();
     engine::Ref<BuyPopup> self(this);
-    ads.Initialize(engine::Settings::Get("ad_game_id", ""), false, [self](bool ok) {
-        if (!ok) engine::Log::Info("ad init failed");
-        if (BuyPopup* p = self.get())
-            if (engine::Button* b = p->freeCoinButton.get()) b->SetInteractable(ok);
-    });
+    try {
+        ads.Initialize(engine::Settings::Get("ad_game_id", ""), false, [self](bool ok) {
+            if (!ok) engine::Log::Info("ad init failed");
+            if (BuyPopup* p = self.get())
+                if (engine::Button* b = p->freeCoinButton.get()) b->SetInteractable(ok);
+        });
+    } catch (const std::exception&) {
+        GlobalData::SendError("ad init fail");
+        if (engine::Button* b = freeCoinButton.get()) b->SetInteractable(false);
+        return;
+    }
     if (engine::Button* b = freeCoinButton.get()) b->SetInteractable(ads.IsInitialized());
 }
 
@@ -268,6 +275,29 @@ void BuyPopup::BuildBoosterPage() {
                                                 : &firstMark;
         entry->Init(item, back, tag, mark);
     }
+}
+
+void BuyPopup::BuildCoinFirstPage() {
+    GlobalData& g = gd();
+    if (!g.sPackBuy.pay || !g.sPackBuy.pay->coin) return;
+    const std::vector<Lib::BuyItemInfo>& first = g.sPackBuy.pay->coin->first;
+    for (std::size_t i = 0; i < buyItems.size(); ++i)
+        if (BuyItem* entry = buyItems[i].get())
+            entry->Init(i < first.size() ? &first[i] : nullptr, nullptr, nullptr, &firstMark);
+}
+
+void BuyPopup::BuildBoosterFirstPage() {
+    GlobalData& g = gd();
+    if (!g.sPackBuy.pay || !g.sPackBuy.pay->boCnt) return;
+    const std::vector<Lib::BuyItemInfo>& first = g.sPackBuy.pay->boCnt->first;
+    for (std::size_t i = 0; i < boosterItems.size(); ++i)
+        if (BuyItem* entry = boosterItems[i].get())
+            entry->Init(i < first.size() ? &first[i] : nullptr, nullptr, nullptr, &firstMark);
+}
+
+void BuyPopup::OnAdReady(const std::string& placementId) {
+    if (placementId != GlobalData::adPlacementId) return;
+    if (engine::Button* b = freeCoinButton.get()) b->SetInteractable(true);
 }
 
 void BuyPopup::BuildLuckyPage(bool first) {

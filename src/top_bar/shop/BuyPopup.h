@@ -81,6 +81,11 @@ public:
     void ShowAd();
     void BoxBuyFull();
     void OnAdFinished(platform::ShowResult result);
+    // The older advert-ready answer: the watch button comes on when the shop's placement is ready.
+    void OnAdReady(const std::string& placementId);
+    // Every coin (boost) entry with its first-purchase item and the first-purchase mark (nothing calls them).
+    void BuildCoinFirstPage();
+    void BuildBoosterFirstPage();
 
 protected:
     using Opener = void (BuyPopup::*)();

@@ -242,6 +242,8 @@ private:
     engine::Routine OptionCor();
     engine::Routine OptionClose();
     engine::Routine IconAniCycle();
+    // Plays the bar's effect every step of the icon cycle's times (nothing launches it).
+    engine::Routine TopEffectCycle();
     engine::Routine NoMoneyBuy();
     void OpenNoMoney();
 

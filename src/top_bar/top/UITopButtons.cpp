@@ -459,6 +459,21 @@ engine::Routine UITop::IconAniCycle() {
     }
 }
 
+engine::Routine UITop::TopEffectCycle() {
+    const std::size_t kind = InStage() ? 1 : 0;
+    const GlobalData& g = gd();
+    if (kind >= g.common.topTime.size() || g.common.topTime[kind].empty()) co_return;
+    const std::vector<float> times = g.common.topTime[kind];
+    for (;;) {
+        if (currentTopIconAni >= static_cast<int>(times.size())) currentTopIconAni = 0;
+        co_await engine::WaitForSeconds{std::max(times[static_cast<std::size_t>(currentTopIconAni)], 0.01f)};
+        if (engine::Animator* a = topEffectAni.get()) {
+            a->gameObject()->SetActive(true);
+            a->SetTrigger("play");
+        }
+    }
+}
+
 // --- Profile picture ---
 
 void UITop::EvNet_LoginComplete() {

@@ -303,3 +303,29 @@ TEST(LuckyBoxComment, BlinksItsColonAndSpeaksJapanese) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST_F(ShopTest, TheFirstPurchaseBuilderOffersEveryFirstItem) {
+    gd().usr.uRef.firBuy[0] = 111111; // everything bought: the builder ignores the flags
+    shop->BuildCoinFirstPage();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        BuyItem* entry = shop->buyItems[static_cast<std::size_t>(i)].get();
+        EXPECT_EQ(entry->mark->sprite().name, "first");
+        EXPECT_EQ(entry->coin->text(), std::to_string((200 + i) * 4));
+        EXPECT_EQ(entry->background->sprite().name, "scene back") << "no colour given";
+    }
+}
+
+TEST_F(ShopTest, TheAdvertReadyAnswerTurnsOnlyTheShopsPlacementOn) {
+    shop->freeCoinButton->SetInteractable(false);
+    shop->OnAdReady("interstitial");
+    EXPECT_FALSE(shop->freeCoinButton->interactable());
+    shop->OnAdReady("rewardedVideo");
+    EXPECT_TRUE(shop->freeCoinButton->interactable());
+}
+
+} // namespace
+} // namespace Tarvo::Lib
