@@ -228,3 +228,25 @@ TEST_F(TopCounters, OneChipPulsesAndMoreChipsCount) {
 
 } // namespace
 } // namespace Tarvo::Lib
+
+namespace Tarvo::Lib {
+namespace {
+
+TEST_F(TopCounters, SeveralVipLevelsAreClimbedOnePerServerAnswer) {
+    gd().usr.uExt.vLev = 1;
+    gd().usr.uExt.vExp = 450; // 100 to level 2, 300 more to level 3
+    LocalHandler& h = Server();
+    h.usr.uExt.vLev = 1;
+    h.usr.uExt.vExp = 450;
+    EventBag::Invoke(E::EvTop_VipChange);
+    EXPECT_EQ(gd().usr.uExt.vLev, 2) << "one level at a time";
+    e.RunFrames(1);
+    EXPECT_EQ(gd().usr.uExt.vLev, 3) << "the answer raised the change again";
+    e.RunFrames(3);
+    EXPECT_EQ(gd().usr.uExt.vLev, 3) << "the top level";
+    const std::vector<int> acts = Acts();
+    EXPECT_EQ(std::count(acts.begin(), acts.end(), 23700), 2);
+}
+
+} // namespace
+} // namespace Tarvo::Lib
