@@ -194,11 +194,9 @@ protected:
     // The reel group's plot step.
     void PlotSpin() { EventBag::Invoke(EnumEvent::EvRgPl_Action); }
 
-    // A pick-bonus game on its own object, switched off as in a scene.
+    // A pick-bonus game on its own object; as in a scene, it comes up and switches its object off.
     Bonus::BonusGame* Game(const std::string& name) {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        go->SetActive(false);
-        return go->AddComponent<Bonus::BonusGame>();
+        return engine::GameObject::Create(name)->AddComponent<Bonus::BonusGame>();
     }
 
     Lib::StageLocClass locClass;
