@@ -86,14 +86,14 @@ struct PlotData {
     engine::Ref<engine::SpriteRenderer> moveObject;
     engine::Ref<engine::Transform> moveTrans; // run time
     engine::RoutineHandle moveCor;            // run time
-    EnumDirection moveDirection = EnumDirection::Right;
+    EnumDirection moveDirection = EnumDirection::Left;
     float startPos = 0;
     float endPos = 0;
     float movePerSymbol = 1.0f;
     float moveRate = 0.1f;
     float currentPos = 0; // run time: where the mover is heading
     int collectMax = 0;
-    EnumDirection gaugeDirection = EnumDirection::Right;
+    EnumDirection gaugeDirection = EnumDirection::Left;
     EnumGaugeChange gaugeChangeType = EnumGaugeChange::Increase;
     engine::Ref<engine::Text> gaugeText; // not read
     int gaugeCurrent = 0;

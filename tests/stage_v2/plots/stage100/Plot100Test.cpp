@@ -356,6 +356,61 @@ TEST_F(Plot100Test, ChangeBetCountsOneSecondAtATime) {
     EXPECT_EQ(s100->changebettype, 1);
 }
 
+TEST_F(Plot100Test, TheBigBonusLevelStartsWithTheWolfDraggingThePigBack) {
+    Build();
+    Settle();
+    for (int i = 0; i < 6; ++i) {
+        s100->bigBonusHouse.push_back(engine::GameObject::Create("bigHouse")->AddComponent<engine::Image>());
+        s100->bigBonusHouseGlow.push_back(engine::GameObject::Create("bigGlow")->AddComponent<engine::Image>());
+    }
+    for (int k = 0; k < 3; ++k) {
+        s100->houseImage.push_back(Picture("bigHouse" + std::to_string(k), 100));
+        s100->glowImage.push_back(Picture("glow" + std::to_string(k), 100));
+    }
+    engine::GameObject* ropeObj = engine::GameObject::Create("rope");
+    s100->rope = ropeObj->AddComponent<engine::Animator>();
+    ropeObj->SetActive(false);
+    SetLevel(3);
+    s100->StartCoroutine(s100->PlotStart());
+    EXPECT_FLOAT_EQ(WolfX(), 10.0f - 1.5f); // three widths short of the house
+    EXPECT_FALSE(s100->pigTrans->gameObject()->activeSelf());
+    EXPECT_TRUE(s100->isRewind);
+    e.RunFor(1.1);
+    EXPECT_TRUE(ropeObj->activeSelf());
+    Settle();
+    EXPECT_FLOAT_EQ(WolfX(), 0.0f);
+    // The pig stops where its last step took it, at or just past its start.
+    EXPECT_LE(PigX(), 1.0f + 0.1f * 9.5f);
+    EXPECT_GT(PigX(), 1.0f + 0.1f * 9.5f - 0.02f);
+    EXPECT_FALSE(ropeObj->activeSelf());
+    EXPECT_FALSE(s100->isRewind);
+    // Three house pictures, twice each, the glow matching its house.
+    std::vector<int> seen(3, 0);
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = s100->bigBonusHouse[static_cast<std::size_t>(i)]->sprite().name;
+        ASSERT_EQ(name.rfind("bigHouse", 0), 0u) << name;
+        const int k = name.back() - '0';
+        ++seen[static_cast<std::size_t>(k)];
+        EXPECT_EQ(s100->bigBonusHouseGlow[static_cast<std::size_t>(i)]->sprite().name, "glow" + std::to_string(k));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 2, 2}));
+}
+
+TEST_F(Plot100Test, ThePositionAndPlotPreferencesAreWrittenOnRequest) {
+    Build();
+    Settle();
+    PlacePig(6.5f);
+    s100->WritePosition(1);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("100_0_pig", 0), 6.5f);
+    s100->isRewind = true;
+    PlacePig(7.5f);
+    s100->WritePosition(1); // not while a start scene re-places the characters
+    EXPECT_FLOAT_EQ(prefs().GetFloat("100_0_pig", 0), 6.5f);
+    s100->failcount = 3;
+    s100->ExportPlot();
+    EXPECT_EQ(prefs().GetString("100_0_plot", ""), R"({"failcount":3,"bonusFailcount":0,"isRewind":true})");
+}
+
 class Plot100LayoutTest : public Plot100Fixture {
 protected:
     engine::RectTransform* Rect(const std::string& name, float width) {
