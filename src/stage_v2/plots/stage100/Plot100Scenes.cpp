@@ -75,8 +75,9 @@ engine::Routine Plot100::MoveBonus(PlotData&) {
         from->transform()->SetPosition(wolfTrans->position());
     if (engine::SpriteRenderer* from = catchAnimPigFrom.get(); from && pigTrans)
         from->transform()->SetPosition(pigTrans->position());
-    if (engine::Button* b = spinButton.get())
-        b->SetInteractable(HasFlag(sd->enumStageState, SS::Es_FS) && HasFlag(sd->enumStageState, SS::Es_Auto));
+    if (engine::Button* b = spinButton.get();
+        b && !(HasFlag(sd->enumStageState, SS::Es_FS) && HasFlag(sd->enumStageState, SS::Es_Auto)))
+        b->SetInteractable(false);
     Show(catchAnim, true);
     if (engine::Animator* w = wolf.get()) w->Play(catchHash);
     if (pigBlinkCor) StopCoroutine(pigBlinkCor);

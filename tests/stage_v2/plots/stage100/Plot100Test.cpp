@@ -131,7 +131,10 @@ TEST_F(Plot100Test, TheBigBonusLevelAsksForTheBigBonus) {
     SetLevel(3);
     RowAt(0).isBonus = plot->isBonus = true;
     acts.clear();
+    // Free spins in auto play keep the spin button as it is.
+    sd->enumStageState = SS::Es_Play | SS::Es_FS | SS::Es_Auto;
     EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+    EXPECT_TRUE(s100->spinButton->interactable());
     EXPECT_EQ(acts, (std::vector<int>{Lib::kActSpinBatch, Lib::kActBigBonusSelect}));
     e.RunFrames(3);
     EXPECT_FLOAT_EQ(sd->currentPayRate, 3.0f);
