@@ -320,8 +320,7 @@ void RegisterPlot_Common(engine::ComponentRegistry& r) {
             .Field("customBonusGame", &C::customBonusGame)
             .Field("levelInitState", &C::levelInitState)
             .Field("noBonusFs", &C::noBonusFs)
-            .Method("SocialSendAction", &C::SocialSendAction)
-            .Method("SocialCheck", &C::SocialCheck);
+            .Method("SocialSendAction", &C::SocialSendAction);
     });
 }
 
