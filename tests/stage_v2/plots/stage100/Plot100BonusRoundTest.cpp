@@ -193,5 +193,32 @@ TEST_F(Plot100BonusRoundTest, AWonGameBringsTheNextPig) {
     EXPECT_EQ(house->sprite().name, "house1");
 }
 
+TEST_F(Plot100BonusRoundTest, APlotSavedWithItsBonusPendingStartsTheGameAfterTheRestore) {
+    MakeLevels();
+    Build(false);
+    WireGame();
+    Up();
+    Settle();
+    Ext().bm = 100000;
+    // Left with the catch made and its bonus not yet started.
+    PlaceWolf(4.0f);
+    RowAt(0).isBonus = plot->isBonus = true;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    const std::string saved = sd->plotString;
+    RowAt(0).isBonus = plot->isBonus = false;
+    PlaceWolf(0);
+
+    sd->plotString = saved;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    EXPECT_FLOAT_EQ(WolfX(), 4.0f);
+    EXPECT_FALSE(level->gameObject()->activeSelf());
+    e.RunFor(0.9);
+    EXPECT_EQ(Count("startBonus"), 0); // a second after the import
+    ASSERT_TRUE(e.RunUntil([&] { return level->gameObject()->activeSelf(); }, 600));
+    EXPECT_TRUE(watch_->Started(Lib::EnumActionState::Engine_BonusGame));
+    EXPECT_TRUE(RowAt(0).bonusPlay);
+    EXPECT_EQ(roundActs.back().act, Lib::kActBonusSelect);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
