@@ -9,6 +9,7 @@
 #include "stage_v2/cycle/pay/PayComponents.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageDataComponents.h"
+#include "stage_v2/plots/PlotComponents.h"
 #include "stage_v2/reels/ReelComponents.h"
 #include "stage_v2/reels/presentation/WinPresentationComponents.h"
 #include "stage_v2/reels/win/WinComponents.h"
@@ -29,6 +30,7 @@ void RegisterStageV2Components() {
     RegisterWinComponents();
     RegisterWinPresentationComponents();
     Bonus::RegisterBonusComponents();
+    Play::RegisterPlotComponents();
 }
 
 } // namespace Tarvo::StageScene_v2

@@ -1,0 +1,16 @@
+#include "stage_v2/plots/PlotComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage100/Plot100.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+void RegisterPlotComponents() { RegisterPlotComponents(engine::ComponentRegistry::Global()); }
+
+void RegisterPlotComponents(engine::ComponentRegistry& registry) {
+    RegisterPlot_Common(registry);
+    RegisterPlot100(registry);
+}
+
+} // namespace Tarvo::StageScene_v2::Play

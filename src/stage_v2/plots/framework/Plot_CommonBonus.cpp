@@ -1,0 +1,253 @@
+// A completed row: the bonus it marks or the letter it lights, the hand-over to the spin engine, the
+// start of the row's pick-bonus game, and the reset when that game has ended.
+
+#include "core/errors/EnumActionState.h"
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/scene/UtilAnimator.h"
+#include "core/scene/UtilRoutine.h"
+#include "core/store/GlobalData.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Base.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumActionState;
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = EnumStageSceneState;
+using HS = EnumStageHitState;
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->SetActive(on);
+}
+template <class C>
+void ShowOwner(const engine::Ref<C>& c, bool on) {
+    if (C* p = c.get(); p && p->gameObject()) p->gameObject()->SetActive(on);
+}
+float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
+
+} // namespace
+
+// ----- Completion -----
+
+engine::Routine Plot_Common::Plot_Complete(int i) {
+    if (isBonus || isRestart) co_return;
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    switch (row.plotComplete) {
+    case EnumPlotComplete::Etc: isBonus = row.isBonus; break;
+    case EnumPlotComplete::Bonus:
+    case EnumPlotComplete::CollectBonus: row.isBonus = isBonus = true; break;
+    case EnumPlotComplete::Restart:
+    case EnumPlotComplete::CollectRestart: isRestart = true; break;
+    case EnumPlotComplete::None: break;
+    }
+    SaveLocal();
+    Plot_Base* script = customPlot.get();
+    if (row.mc1 && script) {
+        co_await script->MoveComplete(row);
+        if (row.isBonus) isBonus = true;
+    } else if (engine::Animator* a = row.mc2.get()) {
+        if (a->gameObject() && !a->gameObject()->activeSelf()) {
+            a->gameObject()->SetActive(true);
+            row.bmc2 = true;
+        }
+        if (Lib::UtilAnimator::HasParameter(a, completeHash)) a->SetTrigger(completeHash);
+        else if (a->HasState(0, completeHash)) a->Play(completeHash);
+    }
+    const bool restart = row.plotComplete == EnumPlotComplete::Restart ||
+                         row.plotComplete == EnumPlotComplete::CollectRestart;
+    if (restart && !row.mc1) BonusOn(row, 0);
+    SaveLocal();
+    StageSceneData* sd = sData.get();
+    if (sd && isBonus && !HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->enumStageState, SS::Es_Auto) &&
+        !HasFlag(sd->enumStageState, SS::Es_Spin) && !HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
+        // The stage is idle: the plot asks for its bonus itself.
+        sd->enumStageState &= ~SS::Es_Play;
+        sd->SetHitState(HS::Es_BonusHit);
+        sd->enumStageState |= SS::Es_BonusNext;
+        EventBag::Trigger(EnumEvent::EvNg_ActionBonus);
+    }
+    spinCount = 0;
+}
+
+// ----- Letters -----
+
+void Plot_Common::BonusOn(PlotData& data, float waittime) {
+    const int letters = static_cast<int>(bonusLetters.size());
+    if (bonusIdx >= 0 && bonusIdx < letters) Show(bonusLetters[static_cast<std::size_t>(bonusIdx)], true);
+    ++bonusLevel;
+    if (bonusIdx < letters - 1) ++bonusIdx;
+    if (bonusLevel >= letters) isBonus = data.isBonus = true;
+    const int i = IndexOf(data);
+    if (i >= 0) StartCoroutine(BonusOnCor(i, waittime));
+}
+
+engine::Routine Plot_Common::BonusOnCor(int i, float waittime) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    if (waittime > 0) {
+        row.waiting = true;
+        co_await engine::WaitForSeconds(waittime);
+    }
+    row.waiting = false;
+    if (row.plotComplete == EnumPlotComplete::CollectRestart && bonusLevel >= maxBonusLevel) co_return;
+    if (row.mb1) {
+        if (Plot_Base* script = customPlot.get()) co_await script->MoveBonus(row);
+    }
+    if (row.mb2) {
+        ShowOwner(row.mb2, true);
+        co_await engine::NextFrame{};
+        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
+    }
+    row.bonusPlay = true;
+    Ev_ResetPlot();
+}
+
+// ----- The engine's bonus action -----
+
+void Plot_Common::Decline() {
+    if (Lib::GlobalData* gd = gData.get()) gd->UdpCheckFinish(EnumActionState::Engine_BonusGame);
+    if (StageSceneData* sd = sData.get()) sd->enumStageState |= SS::Es_Play;
+}
+
+void Plot_Common::EvNgPl_Bonus() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (noBonusFs && NoBonusNow()) {
+        isBonus = false;
+        sd->RemoveHitState(HS::Es_BonusHit);
+        sd->enumStageState &= ~SS::Es_BonusNext;
+        Decline();
+        return;
+    }
+    if (sd->IsScatterHit()) {
+        Decline();
+        return;
+    }
+    if (isBonus || !customBonusGame) {
+        StartCoroutine(BonusCor());
+        return;
+    }
+    // An ordinary bonus hit on a stage with its own pick game.
+    if (Bonus::BonusGame* g = customBonusGame.get()) g->SetEnabled(true);
+    EventBag::Trigger(EnumEvent::EvNgBn_PlayBonusSt);
+}
+
+engine::Routine Plot_Common::BonusCor() {
+    if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActSpinBatch;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+    for (;;) {
+        const StageSceneData* sd = sData.get();
+        Lib::GlobalData* gd = gData.get();
+        if (!sd || !gd) co_return;
+        if (!HasFlag(sd->enumStageState, SS::Es_Bigwin) && !HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) break;
+        gd->ActionExtend(EnumActionState::Engine_BonusGame, 0.5f);
+        co_await engine::WaitForSeconds(waithalf);
+    }
+    int found = -1;
+    for (std::size_t i = 0; i < plotData.size(); ++i)
+        if (plotData[i].isBonus) {
+            found = static_cast<int>(i);
+            break;
+        }
+    StageSceneData* sd = sData.get();
+    if (found < 0 || !sd) {
+        // Nothing to start: hand the cycle back rather than let the bonus watch run out.
+        if (sd) {
+            isBonus = false;
+            sd->RemoveHitState(HS::Es_BonusHit);
+            sd->enumStageState &= ~SS::Es_BonusNext;
+        }
+        Decline();
+        co_return;
+    }
+    PlotData& row = plotData[static_cast<std::size_t>(found)];
+    sd->enumStageState &= ~SS::Es_Play;
+    if (!sd->payRate.empty()) sd->currentPayRate = sd->payRate[0];
+    if (!row.selPer.empty()) sd->currentSelPer = row.selPer;
+    if (row.mb1) {
+        if (Plot_Base* script = customPlot.get()) co_await script->MoveBonus(row);
+    }
+    if (row.mb2) {
+        ShowOwner(row.mb2, true);
+        co_await engine::NextFrame{};
+        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
+        co_await Lib::UtilRoutine::WaitPopup();
+        ShowOwner(row.mb2, false);
+    } else {
+        co_await Lib::UtilRoutine::WaitPopup();
+    }
+    bool started = true;
+    if (Bonus::BonusGame* g = row.targetBonusGame.get()) {
+        if (g->gameObject()) g->gameObject()->SetActive(true);
+        g->SetEnabled(true);
+        EventBag::Trigger(EnumEvent::Ev_StartBonus);
+    } else if (customBonusGame) {
+        EventBag::Trigger(EnumEvent::Ev_StartBonus);
+    } else {
+        started = false;
+    }
+    row.isBonus = false;
+    row.bonusPlay = true;
+    if (!started) {
+        // No game to play: hand the cycle back rather than let the bonus watch run out.
+        if (StageSceneData* s = sData.get()) {
+            isBonus = false;
+            s->RemoveHitState(HS::Es_BonusHit);
+            s->enumStageState &= ~SS::Es_BonusNext;
+        }
+        Decline();
+    }
+    StartCoroutine(AfterBonus(found));
+}
+
+engine::Routine Plot_Common::AfterBonus(int i) {
+    co_await engine::WaitForSeconds(5.0f);
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    ShowOwner(row.moveObject, false);
+    if (row.bmc2) ShowOwner(row.mc2, false);
+}
+
+// ----- Reset after the bonus -----
+
+void Plot_Common::Ev_ResetPlot() {
+    if (bonusLevel >= maxBonusLevel) {
+        for (const auto& letter : bonusLetters) Show(letter, false);
+        bonusLevel = bonusIdx = 0;
+    }
+    Plot_Base* script = customPlot.get();
+    bool anyPlayed = false;
+    bool intro = false;
+    for (PlotData& row : plotData) {
+        if (Bonus::BonusGame* g = row.targetBonusGame.get()) g->SetEnabled(false);
+        if (!row.bonusPlay) continue;
+        anyPlayed = true;
+        row.bonusPlay = false;
+        ShowOwner(row.moveObject, true);
+        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetGaugeStart(row);
+        if (row.plotAction == EnumPlotAction::Move) {
+            if (engine::Transform* t = row.moveTrans.get()) {
+                engine::Vector3 p = t->localPosition();
+                p.x = row.startPos;
+                t->SetLocalPosition(p);
+            }
+        }
+        if (script) intro = script->ResetPlot();
+    }
+    for (PlotData& row : plotData)
+        if (!row.midAction.empty()) row.midActionIdx = 0;
+    isBonus = false;
+    if (StageSceneData* sd = sData.get()) {
+        sd->RemoveHitState(HS::Es_BonusHit);
+        sd->enumStageState &= ~SS::Es_BonusNext;
+    }
+    isRestart = false;
+    EventBag::Trigger(EnumEvent::Ev_SaveStateNow);
+    if (intro || !anyPlayed) StartCoroutine(GameStart());
+}
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,395 @@
+// The plot's part of every spin: the check and action passes after the reels stop, the line check
+// through wilds, the movers, gauges and saved coins, the completion test, and the engine's question
+// whether a plot bonus is pending.
+
+#include <algorithm>
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilMath.h"
+#include "core/util/UtilNumber.h"
+#include "engine/object/Engine.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Base.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/reels/cell/SlotAction.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::UtilMath;
+using SS = EnumStageSceneState;
+using Dir = PlotData::EnumDirection;
+using Change = PlotData::EnumGaugeChange;
+
+namespace {
+
+bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+void AddDistinct(std::vector<int>& list, int v) {
+    if (!Has(list, v)) list.push_back(v);
+}
+
+} // namespace
+
+// ----- After the reels stopped -----
+
+void Plot_Common::EvRgPl_Action() {
+    StageSceneData* sd = sData.get();
+    if (!sd || isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) return;
+    ++spinCount;
+    Plot_Base* script = customPlot.get();
+
+    for (std::size_t i = 0; i < plotData.size(); ++i) {
+        PlotData& row = plotData[i];
+        switch (row.plotCheck) {
+        case EnumPlotCheck::Collect: {
+            if (row.slots.size() < row.collectSymbolId.size()) row.slots.resize(row.collectSymbolId.size(), nullptr);
+            for (std::size_t s = 0; s < row.collectSymbolId.size(); ++s) {
+                const int id = row.collectSymbolId[s];
+                auto& cells = sd->resultCollectSlots[id];
+                row.slots[s] = &cells;
+                if (!row.moveObject || !row.moveTrans) continue;
+                for (const auto& cell : cells) StartCoroutine(CollectEffect(cell, row.moveTrans, id));
+            }
+            break;
+        }
+        case EnumPlotCheck::Hit: LineCheck(row); break;
+        case EnumPlotCheck::Request:
+            LineCheck(row);
+            // A misconfigured scene without its script skips the hook instead of failing.
+            if (script) script->PlotCheck_Custom(row);
+            break;
+        case EnumPlotCheck::Social: {
+            std::size_t n = 0;
+            for (int id : row.collectSymbolId)
+                if (auto it = sd->resultCollectSlots.find(id); it != sd->resultCollectSlots.end())
+                    n += it->second.size();
+            if (n > 0) SocialCheck();
+            break;
+        }
+        case EnumPlotCheck::Etc:
+            if (script) script->PlotCheck_Custom(row);
+            break;
+        case EnumPlotCheck::None:
+        case EnumPlotCheck::Appear:
+        case EnumPlotCheck::Combination: break;
+        }
+    }
+
+    for (std::size_t i = 0; i < plotData.size(); ++i) {
+        if (plotData[i].plotCheck == EnumPlotCheck::Social) continue;
+        RunAction(static_cast<int>(i), false);
+    }
+}
+
+void Plot_Common::RunAction(int i, bool fromSocial) {
+    PlotData* row = Row(i);
+    if (!row) return;
+    switch (row->plotAction) {
+    case EnumPlotAction::Move: MoveActionStart(i); break;
+    case EnumPlotAction::Gauge: GaugeAction(i); break;
+    case EnumPlotAction::CoinSave:
+        if (!fromSocial && !row->collectHits.empty()) StartCoroutine(CoinSave(i));
+        break;
+    case EnumPlotAction::GaugeEx:
+    case EnumPlotAction::Etc:
+    case EnumPlotAction::GaugeCountEx:
+        if (Plot_Base* script = customPlot.get()) script->PlotAction_Custom(*row);
+        break;
+    case EnumPlotAction::None:
+    case EnumPlotAction::User:
+    case EnumPlotAction::GaugeCount: break;
+    }
+}
+
+void Plot_Common::LineCheck(PlotData& row) {
+    row.collectHits.clear();
+    row.hitSlots.clear();
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    const auto& result = sd->pLastResultSymbol;
+    const auto& wilds = sd->jsonRule_Symbol.wildId;
+    const auto& lines = sd->jsonRule_Line.lineNS;
+    const auto cell = [&result](std::size_t reel, int slot) {
+        if (reel >= result.size() || slot < 0 || static_cast<std::size_t>(slot) >= result[reel].size()) return -1;
+        return result[reel][static_cast<std::size_t>(slot)];
+    };
+    for (int line : sd->allPlayLineData) {
+        if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) continue;
+        const auto& path = lines[static_cast<std::size_t>(line)];
+        int symbol = cell(0, path.Item(0));
+        for (std::size_t reel = 0; reel < result.size(); ++reel) {
+            const int slot = path.Item(static_cast<std::int32_t>(reel));
+            if (Has(wilds, symbol)) symbol = cell(reel, slot);
+            if (Has(wilds, symbol)) continue;
+            if (Has(row.collectSymbolId, symbol)) {
+                AddDistinct(row.hitSlots, slot);
+                AddDistinct(row.collectHits, symbol);
+            }
+            break;
+        }
+    }
+}
+
+engine::Routine Plot_Common::CollectEffect(engine::Ref<SlotAction> cell, engine::Ref<engine::Transform> target,
+                                           int symbol) {
+    if (!engine::PoolManager::HasPools()) co_return;
+    engine::SpawnPool* pool = engine::PoolManager::Get(effectPoolName);
+    if (!pool || !cell || !target) co_return;
+    const std::string id = std::to_string(symbol);
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* fx = pool->Spawn(pool->HasTemplate(id) ? id : "collect",
+                                         camera ? camera->gameObject() : nullptr);
+    if (!fx) co_return;
+    engine::Ref<engine::GameObject> effect = fx;
+    engine::Ref<engine::SpawnPool> home = pool;
+    fx->SetActive(true);
+    engine::ParticleSystem* particles = fx->GetComponent<engine::ParticleSystem>();
+    if (particles) particles->Play();
+    fx->transform()->SetPosition(cell->transform()->position());
+    const engine::Vector3 scale = fx->transform()->localScale();
+    engine::Tweens::Move(fx->transform(), target->position(), waitcollect);
+    engine::Tweens::Scale(fx->transform(), 0.1f, waitcollect);
+    co_await engine::WaitForSeconds(waitcollect);
+    engine::GameObject* e = effect.get();
+    if (!e) co_return;
+    e->transform()->SetLocalScale(scale);
+    if (engine::ParticleSystem* p = e->GetComponent<engine::ParticleSystem>()) p->Stop();
+    e->SetActive(false);
+    if (engine::SpawnPool* p = home.get()) p->Despawn(e);
+}
+
+// ----- Movers -----
+
+void Plot_Common::MoveActionStart(int i) {
+    PlotData* row = Row(i);
+    if (!row || row->plotCheck != EnumPlotCheck::Collect) return;
+    const int n = CellCount(*row);
+    const int s = row->socialCnt;
+    row->socialCnt = 0;
+    if (n + s == 0) return;
+    if (row->ma1) {
+        if (Plot_Base* script = customPlot.get()) script->StartCoroutine(script->MoveAction(*row, n + s));
+    }
+    engine::Transform* t = row->moveTrans.get();
+    if (!t) return;
+    row->currentPos = t->localPosition().x +
+                      row->movePerSymbol * static_cast<float>(n + s) *
+                          UtilMath::Divide(row->endPos - row->startPos, static_cast<float>(row->collectMax), 0.15f);
+    if (row->moveCor) return; // the running walk heads for the new target
+    if (row->moveDirection == Dir::Right) row->moveCor = StartCoroutine(MoveRight(i));
+    else if (row->moveDirection == Dir::Left) row->moveCor = StartCoroutine(MoveLeft(i));
+}
+
+engine::Routine Plot_Common::MoveRight(int i) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
+    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
+    engine::Transform* t = row.moveTrans.get();
+    float x = t ? t->localPosition().x : 0;
+    for (;;) {
+        const auto held = [this] {
+            const StageSceneData* sd = sData.get();
+            const Lib::GlobalData* gd = gData.get();
+            return sd && ((HasFlag(sd->enumStageState, SS::Es_Pause)) ||
+                          (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
+        };
+        while (held()) co_await engine::WaitForSeconds(waithalf);
+        const StageSceneData* sd = sData.get();
+        t = row.moveTrans.get();
+        if (!sd || !t || row.isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) break;
+        x += engine::Time::smoothDeltaTime() * row.moveRate * 0.1f;
+        engine::Vector3 p = t->localPosition();
+        p.x = x;
+        t->SetLocalPosition(p);
+        CheckCondition(row);
+        if (x >= row.currentPos || row.isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) break;
+        co_await engine::NextFrame{};
+    }
+    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
+    row.moveCor = {};
+}
+
+// The left walk does not stop for a plot stop: the stage scripts stop only right-hand walkers.
+engine::Routine Plot_Common::MoveLeft(int i) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
+    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
+    engine::Transform* t = row.moveTrans.get();
+    float x = t ? t->localPosition().x : 0;
+    for (;;) {
+        const auto held = [this] {
+            const StageSceneData* sd = sData.get();
+            const Lib::GlobalData* gd = gData.get();
+            return sd && ((HasFlag(sd->enumStageState, SS::Es_Pause)) ||
+                          (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
+        };
+        while (held()) co_await engine::WaitForSeconds(waithalf);
+        t = row.moveTrans.get();
+        if (!t || row.isBonus) break;
+        x -= engine::Time::smoothDeltaTime() * row.moveRate * 0.1f;
+        engine::Vector3 p = t->localPosition();
+        p.x = x;
+        t->SetLocalPosition(p);
+        CheckCondition(row);
+        if (x <= row.currentPos || row.isBonus) break;
+        co_await engine::NextFrame{};
+    }
+    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
+    row.moveCor = {};
+}
+
+// ----- Gauges -----
+
+void Plot_Common::GaugeAction(int i) {
+    PlotData* row = Row(i);
+    if (!row) return;
+    if (row->gaugeCor) StopCoroutine(row->gaugeCor);
+    row->gaugeCor = StartCoroutine(row->gaugeChangeType == Change::Increase ? GaugeIncrease(i) : GaugeDecrease(i));
+}
+
+engine::Routine Plot_Common::GaugeIncrease(int i) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    if (row.slots.empty()) co_return;
+    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
+    const float n = static_cast<float>(CellCount(row));
+    const float start = GaugeSize(row);
+    float step = row.movePerSymbol * n *
+                 UtilMath::Divide(row.gaugeMax, static_cast<float>(row.collectMax), row.gaugeMax / 10);
+    if (start + step > row.gaugeMax) step = row.gaugeMax - start;
+
+    if (!row.midAction.empty() && row.midActionIdx >= 0 &&
+        static_cast<std::size_t>(row.midActionIdx) < row.midAction.size() &&
+        UtilMath::Divide(start + step, row.gaugeMax, 0.0f) * 100 >=
+            static_cast<float>(row.midAction[static_cast<std::size_t>(row.midActionIdx)])) {
+        if (Plot_Base* script = customPlot.get()) script->PlotAction_MidAction(row);
+        ++row.midActionIdx;
+        if (static_cast<std::size_t>(row.midActionIdx) >= row.midAction.size()) row.midActionIdx = -1;
+    }
+
+    float growth = 0;
+    while (growth < step) {
+        SetGaugeSize(row, start + growth);
+        co_await engine::NextFrame{};
+        growth += engine::Time::smoothDeltaTime() * 0.5f;
+    }
+    SetGaugeSize(row, start + step);
+    CheckCondition(row);
+}
+
+engine::Routine Plot_Common::GaugeDecrease(int i) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    if (row.slots.empty()) co_return;
+    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
+    const float n = static_cast<float>(CellCount(row));
+    const float start = GaugeSize(row);
+    float step = row.movePerSymbol * n *
+                 UtilMath::Divide(row.gaugeMax, static_cast<float>(row.collectMax), row.gaugeMax / 100);
+    step = std::min(step, start);
+    float shrink = 0;
+    while (shrink < step) {
+        SetGaugeSize(row, start - shrink);
+        co_await engine::NextFrame{};
+        shrink += engine::Time::smoothDeltaTime() * 0.5f;
+    }
+    SetGaugeSize(row, start - step);
+    CheckCondition(row);
+}
+
+// ----- Saved coins -----
+
+engine::Routine Plot_Common::CoinSave(int i) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (!sd || !gd || sd->pLastResultSymbol.empty()) co_return;
+    int c = 0;
+    for (int symbol : sd->pLastResultSymbol[0])
+        if (Has(row.collectSymbolId, symbol)) ++c;
+    if (c == 0) co_return;
+    int add = row.addCoin * c * gd->usr.uInfo.lev;
+    const int grade = Lib::UtilNumber::FindCutGrade(static_cast<float>(row.currentCoin == 0 ? add : row.currentCoin),
+                                                    -1);
+    add = Lib::UtilNumber::FormattedNumber(add, grade);
+    const int previous = row.currentCoin;
+    row.currentCoin += add;
+    // A misconfigured scene without its script skips the hook instead of failing.
+    if (Plot_Base* script = customPlot.get()) co_await script->CollectAction(row);
+    float shown = static_cast<float>(previous);
+    while (shown < static_cast<float>(row.currentCoin)) {
+        if (engine::Text* t = row.saveCoinText.get()) t->SetText(Lib::UtilString::MoneyFormat(static_cast<int>(shown)));
+        co_await engine::NextFrame{};
+        shown += engine::Time::smoothDeltaTime() * static_cast<float>(add);
+    }
+    if (engine::Text* t = row.saveCoinText.get()) t->SetText(Lib::UtilString::MoneyFormat(row.currentCoin));
+}
+
+// ----- Completion test and the engine's question -----
+
+bool Plot_Common::ConditionHolds(PlotData& row) {
+    switch (row.plotCondition) {
+    case EnumPlotCondition::GaugeMax:
+        switch (row.plotAction) {
+        case EnumPlotAction::Move: {
+            const engine::Transform* t = row.moveTrans.get();
+            if (!t) return false;
+            const float x = t->localPosition().x;
+            if (row.moveDirection == Dir::Left) return x <= row.endPos;
+            if (row.moveDirection == Dir::Right) return x >= row.endPos;
+            return false;
+        }
+        case EnumPlotAction::Gauge:
+        case EnumPlotAction::GaugeEx:
+            return row.gaugeChangeType == Change::Increase ? GaugeSize(row) >= row.gaugeMax : GaugeSize(row) <= 0;
+        case EnumPlotAction::GaugeCount:
+        case EnumPlotAction::GaugeCountEx:
+            return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax
+                                                           : row.gaugeCurrent < 1;
+        default: return false;
+        }
+    case EnumPlotCondition::Count: return row.gaugeCurrent >= row.collectMax;
+    case EnumPlotCondition::Etc: {
+        Plot_Base* script = customPlot.get();
+        return script && script->PlotCondition_Custom();
+    }
+    case EnumPlotCondition::None: return false;
+    }
+    return false;
+}
+
+bool Plot_Common::CheckCondition(PlotData& data) {
+    const int i = IndexOf(data);
+    if (i < 0 || !ConditionHolds(data)) return false;
+    StartCoroutine(Plot_Complete(i));
+    return true;
+}
+
+bool Plot_Common::NoBonusNow() const {
+    const StageSceneData* sd = sData.get();
+    return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || sd->IsScatterHit());
+}
+
+void Plot_Common::EvNgPl_Check() {
+    StageSceneData* sd = sData.get();
+    if (!sd || (noBonusFs && NoBonusNow())) return;
+    for (const PlotData& row : plotData) {
+        if (!row.isBonus) continue;
+        const bool hasGame = row.targetBonusGame || customBonusGame;
+        if (hasGame || (HasFlag(sd->preState, SS::Es_FS) && noBonusFs)) {
+            isBonus = true;
+            sd->SetHitState(EnumStageHitState::Es_BonusHit);
+            sd->enumStageState |= SS::Es_BonusNext;
+            return;
+        }
+    }
+}
+
+} // namespace Tarvo::StageScene_v2::Play
