@@ -2,12 +2,14 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "title_lobby/loading/LoadingComponents.h"
+#include "title_lobby/room/RoomComponents.h"
 
 namespace Tarvo::LobbyScene {
 
 void RegisterTitleLobbyComponents() {
     auto& r = engine::ComponentRegistry::Global();
     LoadScene::StageLoad::RegisterLoadingComponents(r);
+    RegisterRoomComponents(r);
 }
 
 } // namespace Tarvo::LobbyScene
