@@ -1,0 +1,120 @@
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/harness/SessionFixture.h"
+#include "engine/base/Settings.h"
+#include "support/LocalGameWebServer.h"
+#include "web_server/GameService.h"
+#include "web_server/RecordStore.h"
+
+namespace Tarvo::StageScene_v2::testing {
+namespace {
+
+class LobbyPath : public SessionFixture {
+protected:
+    LobbyPath() { engine::Settings::Set("url_base", server_.BaseUrl()); }
+    ~LobbyPath() override {
+        session_.reset();
+        engine::Settings::Clear("url_base");
+    }
+
+    StageSession& StartFromTitle(std::int32_t seed, bool returning, int stage = 100, int roomClass = 0) {
+        shown_.clear();
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        o.seed = seed;
+        o.returning = returning;
+        o.clockUtcMs = kDay;
+        o.viaLobby = true;
+        o.stage = stage;
+        o.roomClass = roomClass;
+        o.onShow = [this](const std::string& line) { shown_.push_back(line); };
+        session_.reset();
+        session_ = std::make_unique<StageSession>(o);
+        entered_ = session_->Enter();
+        return *session_;
+    }
+
+    // The coins of the player record the game web server keeps, once it holds one.
+    std::optional<std::int64_t> StoredCoins() {
+        std::optional<std::int64_t> coins;
+        (void)server_.Service().Records().Transact([&](webserver::RecordStore::Tx& tx) {
+            for (int uid = 1; uid < 10; ++uid) {
+                const auto row = tx.PlayerById(uid);
+                if (!row || row->usr.empty()) continue;
+                const auto doc = nlohmann::json::parse(row->usr, nullptr, false);
+                if (doc.is_object() && doc.contains("uInfo")) coins = doc["uInfo"].value("coin", std::int64_t{0});
+            }
+            return true;
+        });
+        return coins;
+    }
+
+    [[nodiscard]] std::int64_t ShownLobbyCoins(std::size_t nth) const {
+        std::size_t seen = 0;
+        for (const std::string& line : shown_) {
+            if (!line.starts_with("lobby: coins ")) continue;
+            if (seen++ == nth) return std::stoll(line.substr(13));
+        }
+        return -1;
+    }
+
+    testsupport::LocalGameWebServer server_{"us"};
+    std::vector<std::string> shown_;
+    engine::Result<void> entered_;
+};
+
+TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
+    StageSession& s = StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_EQ(ShownLobbyCoins(0), 500000); // a new player
+    std::int64_t last = 0;
+    for (int n = 1; n <= 20; ++n) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << n << ": " << r.error();
+        last = r->coins;
+    }
+    auto back = s.BackToLobby();
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(s.InLobby());
+    EXPECT_EQ(ShownLobbyCoins(1), last);
+    EXPECT_EQ(s.Coins(), last);
+    // Leaving the stage went through the loading scene: 10200 before 20100.
+    const auto& acts = s.Acts();
+    const auto out = std::find(acts.begin(), acts.end(), 10200);
+    const auto lobby = std::find(acts.begin(), acts.end(), 20100);
+    ASSERT_NE(out, acts.end());
+    EXPECT_LT(out - acts.begin(), lobby - acts.begin());
+    // The uploads reach the game web server's record.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (StoredCoins() != last && std::chrono::steady_clock::now() < until) {
+        s.Engine().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(StoredCoins(), last);
+
+    // The next start from the same home folder comes back to those coins.
+    StartFromTitle(8, true);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_EQ(ShownLobbyCoins(0), last);
+}
+
+TEST_F(LobbyPath, ALockedRoomClassIsRefusedWithItsReason) {
+    StartFromTitle(7, false, 100, 2); // a level-1 player; the game data opens class 2 at level 30
+    ASSERT_FALSE(entered_);
+    EXPECT_NE(entered_.error().find("room class 2"), std::string::npos) << entered_.error();
+}
+
+TEST_F(LobbyPath, AStageTheLobbyDoesNotOfferIsNamed) {
+    StartFromTitle(7, false, 4200);
+    ASSERT_FALSE(entered_);
+    EXPECT_NE(entered_.error().find("4200"), std::string::npos) << entered_.error();
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::testing
