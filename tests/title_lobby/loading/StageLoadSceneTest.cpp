@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct PairRow {
     std::vector<std::string> trail; // after the gauge is full and the loading scene is done
     S stateAfter;
 };
+
+// Test names stay the same from the listing to the run.
+void PrintTo(const PairRow& r, std::ostream* os) {
+    *os << "from " << static_cast<int>(r.current) << " to " << static_cast<int>(r.next);
+}
 
 class StageLoadPairs : public StageLoadTest, public ::testing::WithParamInterface<PairRow> {};
 
@@ -167,6 +173,8 @@ struct TitleRow {
     std::string picture; // the title picture shown, empty when hidden
     bool nameShown;
 };
+
+void PrintTo(const TitleRow& r, std::ostream* os) { *os << "stage " << r.sno << ", " << r.sprites << " pictures"; }
 
 class StageLoadTitles : public StageLoadTest, public ::testing::WithParamInterface<TitleRow> {};
 

@@ -1,4 +1,5 @@
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ struct SwipeRow {
     int pagePos;              // after the slide
 };
 
+// Test names stay the same from the listing to the run.
+void PrintTo(const SwipeRow& r, std::ostream* os) {
+    *os << r.moves.size() << " moves to " << r.moves.back() << (r.lift ? ", lifted" : "");
+}
+
 class LobbySwipes : public LobbyTest, public ::testing::WithParamInterface<SwipeRow> {};
 
 TEST_P(LobbySwipes, ChangesThePageOnceTheFingerMovedFarEnough) {
@@ -183,6 +189,10 @@ struct OpeningRow {
     std::map<std::string, int> owned;
     Lib::EnumEvent expected;
 };
+
+void PrintTo(const OpeningRow& r, std::ostream* os) {
+    *os << r.owned.size() << " items, event " << static_cast<int>(r.expected);
+}
 
 class LobbyOpening : public LobbyTest, public ::testing::WithParamInterface<OpeningRow> {};
 
@@ -270,6 +280,8 @@ struct LayoutCase {
     std::vector<float> ratio, bodyRate;
     float scaleX;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.ratio.size() << " rows, scale " << c.scaleX; }
 
 class LobbyLayouts : public LobbyTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ struct LockRow {
     bool join1, join2;
     std::string unlock1, unlock2; // shown texts, empty when hidden
 };
+
+// Test names stay the same from the listing to the run.
+void PrintTo(const LockRow& r, std::ostream* os) {
+    *os << "level " << r.level << ", " << r.openLev.size() << " open levels";
+}
 
 class ClassSelectLocks : public ClassSelectTest, public ::testing::WithParamInterface<LockRow> {};
 
