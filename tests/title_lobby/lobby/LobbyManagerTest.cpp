@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/errors/ErrorCapture.h"
 #include "core/store/IPopup.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Assets.h"
 #include "engine/object/Input.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "title_lobby/room/StageClassSelect.h"
 #include "title_lobby/support/LobbyFixture.h"
 
@@ -222,6 +226,59 @@ TEST_F(LobbyTest, OpensWithItsEventThenStartsTheNoticesSixSecondsLater) {
     e.RunFor(1.0);
     EXPECT_EQ(Count("period"), 1);
     EXPECT_EQ(gd().enumSceneState, Lib::EnumSceneState::Es_LobbyScene);
+}
+
+// --- The banner ---
+
+struct BannerRow {
+    const char* language;
+    const char* text; // the built-in banner's text under the advert parent
+};
+
+void PrintTo(const BannerRow& r, std::ostream* os) { *os << r.language; }
+
+class LobbyBanners : public LobbyTest, public ::testing::WithParamInterface<BannerRow> {};
+
+TEST_P(LobbyBanners, WithoutAnAdvertBundleTheBuiltInBannerOfTheLanguageElseEnglishShows) {
+    gd().language = GetParam().language;
+    Stages(3);
+    Open();
+    engine::GameObject* ad = e.Find("LobbyCanvas/Lobby/AdParent");
+    ASSERT_NE(ad, nullptr);
+    ASSERT_EQ(ad->children().size(), 1u);
+    engine::Transform* text = ad->children()[0]->transform()->Find("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject()->GetComponent<engine::Text>()->text(), GetParam().text);
+    EXPECT_EQ(ad->children()[0]->transform()->localScale().x, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LobbyBanners,
+                         ::testing::Values(BannerRow{"ko", "\uB9E4\uC77C \uBB34\uB8CC \uCF54\uC778"},
+                                           BannerRow{"KO", "\uB9E4\uC77C \uBB34\uB8CC \uCF54\uC778"},
+                                           BannerRow{"fr", "FREE COINS EVERY DAY"}));
+
+TEST_F(LobbyTest, AnAdvertMissingFromTheAdvertBundleIsReportedAndTheNextCandidateTaken) {
+    const auto built = engine::AssetBundle::Build(
+        "advert", 1, {{"banner_b.json", engine::AssetType::Template, R"({"name": "BannerB"})"}});
+    ASSERT_TRUE(built.error.empty()) << built.error;
+    auto loaded = engine::AssetBundle::LoadFromMemory(built.bytes, "advert");
+    ASSERT_TRUE(loaded.bundle) << loaded.error;
+    engine::Assets::Get().AddBundle(loaded.bundle);
+    gd().adBundle = loaded.bundle;
+    Lib::AdData missing, popupAd, found;
+    missing.name = "banner_a";
+    popupAd.type = 1;
+    popupAd.name = "banner_b";
+    found.name = "banner_b";
+    gd().adData = {missing, popupAd, found};
+    std::vector<std::string> reports;
+    Lib::testing::ErrorCapture capture([&reports](const std::string& r) { reports.push_back(r); });
+    Stages(3);
+    Open();
+    EXPECT_NE(std::find(reports.begin(), reports.end(), "banner banner_a not exist."), reports.end());
+    engine::GameObject* ad = e.Find("LobbyCanvas/Lobby/AdParent");
+    ASSERT_EQ(ad->children().size(), 1u);
+    EXPECT_TRUE(ad->children()[0]->name().starts_with("BannerB")) << ad->children()[0]->name();
 }
 
 // --- The download queue ---

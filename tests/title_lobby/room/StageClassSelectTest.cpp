@@ -35,7 +35,7 @@ protected:
             if (name != "StageLoad") return std::nullopt;
             return engine::SceneText{R"({"objects": []})", "StageLoad.json"};
         });
-        e.scenes().AddSceneLoaded([this](const engine::Scene& s, engine::LoadSceneMode) {
+        loadedId_ = e.scenes().AddSceneLoaded([this](const engine::Scene& s, engine::LoadSceneMode) {
             if (s.name == "StageLoad") ++loadingLoads;
         });
         auto scene = e.scenes().LoadSceneFromText({kClassSelectScene, "ClassSelect.json"}, "Lobby",
@@ -58,6 +58,12 @@ protected:
         Lib::EventBag::AddListening(Lib::EnumEvent::EvLobby_Active, [this] { ++lobbyActive; });
     }
 
+    // The engine outlives this fixture's members: nothing of it may call into them as it goes.
+    ~ClassSelectTest() override {
+        e.scenes().RemoveSceneLoaded(loadedId_);
+        Lib::EventBag::ClearListening();
+    }
+
     StageClassSelect& Popup() { return *StageClassSelect::Current(); }
     bool ShownAt(const char* path) {
         // Inactive objects are not found by name; walk from the panel.
@@ -72,6 +78,7 @@ protected:
         return text ? text->text() : "(none)";
     }
 
+    int loadedId_ = 0;
     int loadingLoads = 0;
     int lobbyActive = 0;
     Lib::testing::ErrorCapture capture;

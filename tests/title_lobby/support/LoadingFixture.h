@@ -58,7 +58,7 @@ protected:
             if (s.name == "StageLoad" && beforeStart && StageLoadScene::Current())
                 beforeStart(*StageLoadScene::Current());
         });
-        e.scenes().AddSceneUnloaded([this](const engine::Scene& s) {
+        unloadedId_ = e.scenes().AddSceneUnloaded([this](const engine::Scene& s) {
             if (s.name != "StageLoad") return;
             steps.push_back("unload StageLoad");
         });
@@ -71,6 +71,13 @@ protected:
         Lib::EventBag::AddListening(Lib::EnumEvent::EvMs_StageOut, [this] { steps.push_back("StageOut"); });
         Lib::EventBag::AddListening(Lib::EnumEvent::EvMs_StageIn, [this] { steps.push_back("StageIn"); });
         Lib::EventBag::AddListening(Lib::EnumEvent::EvPop_ErrorLobby, [this] { steps.push_back("ErrorLobby"); });
+    }
+
+    // The engine outlives this fixture's members: nothing of it may call into them as it goes.
+    ~LoadingFixture() override {
+        e.scenes().RemoveSceneLoaded(loadedId_);
+        e.scenes().RemoveSceneUnloaded(unloadedId_);
+        Lib::EventBag::ClearListening();
     }
 
     // The stage bundle file of `version` with its scene "100", recorded as downloaded.
@@ -101,6 +108,7 @@ protected:
     std::vector<std::string> steps;
     bool answerStageInfo = true;
     std::function<void(StageLoadScene&)> beforeStart;
+    int loadedId_ = 0, unloadedId_ = 0;
     Lib::testing::ErrorCapture capture;
 };
 

@@ -58,7 +58,11 @@ protected:
         Hear(Lib::EnumEvent::EvPop_ExitGame, "exit");
         Hear(Lib::EnumEvent::EvNet_Period, "period");
     }
-    ~LobbyFixture() override { LobbyIconSeam::Clear(); }
+    // The engine outlives this fixture's members: nothing of it may call into them as it goes.
+    ~LobbyFixture() override {
+        LobbyIconSeam::Clear();
+        Lib::EventBag::ClearListening();
+    }
 
     void Stages(int n) {
         Lib::GlobalData& g = gd();
