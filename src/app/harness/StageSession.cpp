@@ -268,6 +268,8 @@ engine::Result<void> StageSession::Enter() {
 }
 
 StageSceneData* StageSession::Hub() const {
+    // The stage-only way opens its stage before anything asks.
+    if (!options_.viaLobby) return StageSceneData::Instance();
     // Found, never made: asking while no stage is up must not put an empty hub into the scene.
     if (StageSceneData* kept = hub_.get()) return kept;
     StageSceneData* found = engine_ ? engine_->FindObjectOfType<StageSceneData>() : nullptr;
