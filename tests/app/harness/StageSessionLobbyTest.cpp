@@ -22,7 +22,8 @@ protected:
         engine::Settings::Clear("url_base");
     }
 
-    StageSession& StartFromTitle(std::int32_t seed, bool returning, int stage = 100, int roomClass = 0) {
+    StageSession& StartFromTitle(std::int32_t seed, bool returning, int stage = 100, int roomClass = 0,
+                                 bool newPlayer = false) {
         shown_.clear();
         StageSessionOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
@@ -33,6 +34,7 @@ protected:
         o.viaLobby = true;
         o.stage = stage;
         o.roomClass = roomClass;
+        o.newPlayer = newPlayer;
         o.onShow = [this](const std::string& line) { shown_.push_back(line); };
         session_.reset();
         session_ = std::make_unique<StageSession>(o);
@@ -102,6 +104,17 @@ TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
     StartFromTitle(8, true);
     ASSERT_TRUE(entered_) << entered_.error();
     EXPECT_EQ(ShownLobbyCoins(0), last);
+}
+
+TEST_F(LobbyPath, ANewPlayerStartsAfreshInTheSameHomeFolder) {
+    StageSession& s = StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    ASSERT_TRUE(s.Spin());
+    ASSERT_TRUE(s.BackToLobby());
+    ASSERT_NE(s.Coins(), 500000);
+    StartFromTitle(8, true, 100, 0, true);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_EQ(ShownLobbyCoins(0), 500000);
 }
 
 TEST_F(LobbyPath, ALockedRoomClassIsRefusedWithItsReason) {
