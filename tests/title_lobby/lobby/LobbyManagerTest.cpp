@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/object/Input.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "title_lobby/room/StageClassSelect.h"
@@ -314,6 +315,41 @@ TEST_F(LobbyTest, TheJackpotReplyOpensTheRoomClassPopupOfTheScene) {
     EXPECT_TRUE(StageClassSelect::Current()->IsOpen());
     e.Step(); // the popup's cover reaches the lobby a frame later
     EXPECT_TRUE(Lobby().stopMoving);
+}
+
+TEST_F(LobbyTest, ALevelUpRefreshesEveryIconAndAnIconUpdateOnlyTheSelectedOne) {
+    Stages(10);
+    Open();
+    auto icon = [this](int sno) { return dynamic_cast<LobbyTestIcon*>(Lobby().IconOf(sno)); };
+    gd().selectSNo = 500;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvLobby_StageIconUpdate);
+    EXPECT_EQ(icon(500)->updates, 1);
+    EXPECT_EQ(icon(400)->updates, 0);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_LevelUp);
+    for (int sno = 100; sno <= 1000; sno += 100) EXPECT_EQ(icon(sno)->updates, sno == 500 ? 2 : 1) << sno;
+}
+
+TEST_F(LobbyTest, TheTutorialUploadsThePlayerShowsItsHintAndHoldsThePages) {
+    Stages(10);
+    gd().isTutorial = true;
+    Hear(Lib::EnumEvent::EvNet_Usr, "upload");
+    Open();
+    EXPECT_EQ(Count("upload"), 1);
+    engine::GameObject* hint = e.Find("LobbyCanvas/Lobby/Tutorial");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeSelf());
+    e.input().TouchBegin(0, {960, 540});
+    e.Step();
+    e.input().TouchMove(0, {600, 540});
+    e.Step();
+    e.input().TouchEnd(0, {600, 540});
+    Settle();
+    EXPECT_EQ(Lobby().pagePos, 0);
+    // Uncovered in the tutorial, only the hint's button comes back.
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvLobby_InActive);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvLobby_Active);
+    EXPECT_TRUE(Lobby().stopMoving);
+    EXPECT_TRUE(Lobby().tutorialButton->interactable());
 }
 
 // --- The icon schedule ---
