@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/harness/SessionFixture.h"
+#include "core/store/GlobalData.h"
 #include "engine/base/Settings.h"
 #include "support/LocalGameWebServer.h"
 #include "web_server/GameService.h"
@@ -115,6 +116,28 @@ TEST_F(LobbyPath, ANewPlayerStartsAfreshInTheSameHomeFolder) {
     StartFromTitle(8, true, 100, 0, true);
     ASSERT_TRUE(entered_) << entered_.error();
     EXPECT_EQ(ShownLobbyCoins(0), 500000);
+}
+
+TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
+    StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    // The kept player has reached the level that opens room class 1 (the game data says 10).
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    gd->usr.uInfo.lev = 10;
+    ASSERT_TRUE(gd->SerializeUserData());
+    StageSession& s = StartFromTitle(8, true, 100, 1);
+    ASSERT_TRUE(entered_) << entered_.error();
+    gd = Lib::GlobalData::Instance();
+    EXPECT_EQ(gd->selectRClass, 1);
+    const int line = gd->stageInfo.at(100).line;
+    EXPECT_EQ(gd->bettingTable,
+              (std::vector<float>{static_cast<float>(10 * line * 10), static_cast<float>(20 * line * 10),
+                                  static_cast<float>(40 * line * 10), static_cast<float>(80 * line * 10)}));
+    auto r = s.Spin();
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->stake, static_cast<std::int64_t>(gd->bettingTable[static_cast<std::size_t>(gd->betLevel)]));
+    ASSERT_TRUE(s.BackToLobby());
+    EXPECT_EQ(gd->usr.uLoc.lastRClass, 1);
 }
 
 TEST_F(LobbyPath, ALockedRoomClassIsRefusedWithItsReason) {
