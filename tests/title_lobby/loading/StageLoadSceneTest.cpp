@@ -157,6 +157,16 @@ TEST_F(StageLoadTest, AStageWithoutADownloadedBundleGoesBackWithTheCrashNotice) 
     EXPECT_FALSE(Has("act 21100"));
 }
 
+TEST_F(StageLoadTest, ABundleThatDoesNotLoadIsAnEngineErrorNamingTheFileAndNoSceneComes) {
+    const std::string path = StageLoadScene::StageBundlePath("US", 100, 3);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a bundle";
+    Enter(S::Es_LobbyScene, S::Es_StageScene);
+    e.RunFor(2);
+    EXPECT_FALSE(Has("load 100"));
+    EXPECT_TRUE(log_.Contains(engine::LogType::Error, path)) << "no error names " << path;
+    EXPECT_EQ(gd().stageBundle, nullptr);
+}
+
 TEST_F(StageLoadTest, ComingUpPutsTheStageHooksBackToTheirDefaults) {
     gd().CheckState = [](Lib::EnumStageSceneState) { return true; };
     gd().GetBetMoney = [] { return 500; };
