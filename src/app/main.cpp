@@ -91,14 +91,36 @@ void SaveNotice(std::string& shown, const std::string& failure) {
     shown = failure;
 }
 
-int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std::string& webServer) {
+struct PlayOptions {
+    int spins = 5;
+    bool autoPlay = false;
+    int seed = 1;
+    bool quiet = false;
+    bool verbose = false;
+    std::string webServer;
+    int stage = 100;
+    int roomClass = 0;
+    std::string home;
+    bool newPlayer = false;
+    bool stageOnly = false;
+};
+
+int Play(const PlayOptions& o) {
     namespace fs = std::filesystem;
+    const int spins = o.spins;
+    const bool quiet = o.quiet;
     // Each spin line goes out whole as its spin ends, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Tarvo::App::RunLog log(verbose);
-    // The player lives in the persistent folder and comes back to it in the next run.
-    const std::string home = engine::Application::PersistentDataPath();
+    Tarvo::App::RunLog log(o.verbose);
+    // The player lives in the home folder (the XDG data folder unless named) and comes back to it in the
+    // next run.
     std::error_code ec;
+    if (!o.home.empty()) {
+        fs::create_directories(o.home, ec);
+        engine::Application::SetPersistentDataPath(fs::absolute(o.home, ec).string());
+    }
+    const std::string home = engine::Application::PersistentDataPath();
+    if (o.home.empty()) fs::create_directories(home, ec);
     if (!fs::is_directory(home, ec)) {
         std::fprintf(stderr, "tarvo play: the home folder %s cannot be used\n", home.c_str());
         return 1;
@@ -108,7 +130,7 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std
         std::fprintf(stderr, "tarvo play: cannot write the log file %s (%s)\n", logPath.c_str(), failed.c_str());
     // The game web server: the run's own, unless an outside one is named.
     std::unique_ptr<webserver::WebServer> ownServer;
-    if (const std::string outside = Tarvo::App::OutsideWebServer(webServer); !outside.empty()) {
+    if (const std::string outside = Tarvo::App::OutsideWebServer(o.webServer); !outside.empty()) {
         engine::Settings::Set("url_base", outside.ends_with('/') ? outside : outside + "/");
     } else {
         auto started = Tarvo::App::StartRunWebServer(home);
@@ -123,14 +145,21 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std
     Tarvo::StageScene_v2::StageSessionOptions options;
     options.dataDir = engine::Settings::DataDir();
     options.homeDir = home;
-    options.seed = seed;
+    options.seed = o.seed;
     options.returning = true;
+    options.stage = o.stage;
+    options.roomClass = o.roomClass;
+    options.viaLobby = !o.stageOnly;
+    options.newPlayer = o.newPlayer;
+    options.onShow = [quiet](const std::string& what) {
+        if (!quiet) std::printf("%s\n", what.c_str());
+    };
     Tarvo::StageScene_v2::StageSession session(options);
     if (auto entered = session.Enter(); !entered) {
         std::fprintf(stderr, "tarvo play: %s\n", entered.error().c_str());
         return 1;
     }
-    std::printf("stage 100 entered: coins %lld\n", static_cast<long long>(session.Coins()));
+    std::printf("stage %d entered: coins %lld\n", o.stage, static_cast<long long>(session.Coins()));
     std::string saveShown;
     SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
     const bool progress = quiet && ::isatty(STDERR_FILENO);
@@ -140,7 +169,7 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std
         SaveNotice(saveShown, r.saveFailure);
     };
     int rc = 0;
-    if (autoPlay) {
+    if (o.autoPlay) {
         if (auto all = session.Auto(spins, show); !all) {
             std::fprintf(stderr, "tarvo play: %s\n", all.error().c_str());
             rc = 1;
@@ -157,6 +186,15 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std
         }
     }
     if (progress) std::fputs("\n", stderr);
+    // Back to the lobby as a player leaves a stage; its coins are the ones the last spin left.
+    if (rc == 0 && !o.stageOnly) {
+        if (auto back = session.BackToLobby(); !back) {
+            std::fprintf(stderr, "tarvo play: %s\n", back.error().c_str());
+            rc = 1;
+        } else if (quiet) {
+            std::printf("lobby: coins %lld\n", static_cast<long long>(session.Coins()));
+        }
+    }
     // The player leaves: the game goes to the background, which saves the player and the stage as they
     // stand, so the next run comes back to them.
     session.Engine().SetPaused(true);
@@ -211,19 +249,21 @@ int Simulate(Tarvo::Sim::SimRunOptions options, bool json) {
 int main(int argc, char** argv) {
     CLI::App app{"Tarvo, a social-casino slot game (headless)"};
     app.require_subcommand(1);
-    CLI::App* play = app.add_subcommand("play", "enter the sample stage and spin");
-    int spins = 5;
-    int seed = 1;
-    bool autoPlay = false;
-    bool quiet = false;
-    bool verbose = false;
-    play->add_option("--spins", spins, "spins to make")->check(CLI::Range(1, 1000000));
-    play->add_option("--seed", seed, "seed of the game's random draws");
-    play->add_flag("--auto", autoPlay, "spin in auto play");
-    play->add_flag("--quiet", quiet, "print only the totals (and a progress line on a terminal)");
-    play->add_flag("--verbose", verbose, "show every line of the game's log on standard error");
-    std::string webServer;
-    play->add_option("--web-server", webServer,
+    CLI::App* play = app.add_subcommand("play", "pick a stage in the lobby, spin, and go back to the lobby");
+    PlayOptions playOptions;
+    play->add_option("--spins", playOptions.spins, "spins to make")->check(CLI::Range(1, 1000000));
+    play->add_option("--seed", playOptions.seed, "seed of the game's random draws");
+    play->add_flag("--auto", playOptions.autoPlay, "spin in auto play");
+    play->add_flag("--quiet", playOptions.quiet, "print only the totals (and a progress line on a terminal)");
+    play->add_flag("--verbose", playOptions.verbose, "show every line of the game's log on standard error");
+    play->add_option("--stage", playOptions.stage, "the stage to pick in the lobby");
+    play->add_option("--class", playOptions.roomClass, "the room class to join (0 to 2)")->check(CLI::Range(0, 2));
+    play->add_option("--home", playOptions.home,
+                     "the folder the player lives in (default: the XDG data folder, ~/.local/share/tarvo)");
+    play->add_flag("--new-player", playOptions.newPlayer, "start afresh: drop the player the home folder keeps");
+    play->add_flag("--stage-only", playOptions.stageOnly,
+                   "skip the lobby: open the stage in the room class straight away");
+    play->add_option("--web-server", playOptions.webServer,
                      "base address of an outside game web server (default: setting \"web_server\", else the "
                      "run's own)");
 
@@ -252,7 +292,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
     CLI11_PARSE(app, argc, argv);
-    if (*play) return Play(spins, autoPlay, seed, quiet, verbose, webServer);
+    if (*play) return Play(playOptions);
     if (*serve) return Tarvo::App::ServeWebServer(serveOptions);
     if (*sim) return Simulate(simOptions, json);
     return 0;

@@ -142,7 +142,8 @@ TEST(PlayCommandWebServer, RunsItsOwnUnlessAnOutsideOneIsNamed) {
 
     testsupport::ScratchDir other("websrv-outside");
     {
-        Exe outside({"play", "--spins", "1", "--quiet", "--web-server", "https://127.0.0.1:9/"}, other.path);
+        Exe outside({"play", "--stage-only", "--spins", "1", "--quiet", "--web-server", "https://127.0.0.1:9/"},
+                    other.path);
         while (outside.Line()) {}
         const int status = outside.Wait();
         ASSERT_TRUE(WIFEXITED(status));

@@ -37,6 +37,7 @@
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
+#include "title_lobby/TitleLobbyComponents.h"
 #include "top_bar/TopBarComponents.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -124,14 +125,19 @@ engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const
     return {};
 }
 
-engine::Result<void> StageSession::Enter() {
-    const std::filesystem::path data(options_.dataDir);
+engine::Result<void> StageSession::Prepare() {
     std::error_code made;
     std::filesystem::create_directories(options_.homeDir, made);
     if (made) return engine::Error{"cannot create the home folder " + options_.homeDir + ": " + made.message()};
     engine::Application::SetPersistentDataPath(options_.homeDir);
-    platform::Preferences::SetCurrent(
-        std::make_unique<platform::Preferences>((std::filesystem::path(options_.homeDir) / "prefs.db").string()));
+    const std::filesystem::path prefsPath = std::filesystem::path(options_.homeDir) / "prefs.db";
+    if (options_.newPlayer) {
+        // A new player: nothing kept of the one before (records, download list, guest identity).
+        std::error_code gone;
+        std::filesystem::remove(prefsPath, gone);
+        if (gone) return engine::Error{"cannot remove " + prefsPath.string() + ": " + gone.message()};
+    }
+    platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(prefsPath.string()));
     // The clock starts at the given time or the real one, and moves with the frames from there: dates the
     // game keeps agree with the virtual time that passes. The real time starts on its whole second, so the
     // generator's forcing source (seeded from the clock's millisecond) repeats with the seed.
@@ -149,26 +155,30 @@ engine::Result<void> StageSession::Enter() {
     Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
     Lib::RegisterTopBarComponents();
+    LobbyScene::RegisterTitleLobbyComponents();
 
-    // The global store and the in-app server with the local game data copy.
+    // The global store and the player.
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd) return engine::Error{"no global store"};
+    // The store and the event bus live for the whole run, whatever scene is loaded.
+    engine_->DontDestroyOnLoad(gd->gameObject());
+    if (EventBag* bag = EventBag::Instance()) engine_->DontDestroyOnLoad(bag->gameObject());
     gd->rnd = engine::SysRandom(options_.seed);
     gd->isFirst = true;
     if (options_.returning) {
         platform::Preferences& prefs = platform::Preferences::Current();
-        if (auto saved = Lib::User::Load(0, prefs)) {
+        // The player is kept under the login platform: the lobby's way signs in with the game's own
+        // account, the stage-only way as the Facebook guest it always was.
+        if (auto saved = Lib::User::Load(options_.viaLobby ? 2 : 0, prefs)) {
             gd->usr = std::move(*saved);
             gd->isFirst = false;
         }
         gd->RestoreFromPreferences(prefs);
     }
-    gd->usr.uInfo.uid = 1;
-    gd->usr.pf = 0; // a guest on this device
-    const int sno = options_.stage;
-    if (auto opened = OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
-        return engine::Error{opened.error()};
+    return {};
+}
 
+void StageSession::HearTheBus() {
     // Every act on the bus, to report; the server hears them first.
     EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
         Lib::GlobalData* g = Lib::GlobalData::Instance();
@@ -200,12 +210,24 @@ engine::Result<void> StageSession::Enter() {
     const auto countEnd = [this] { ++cycleEnds_; };
     EventBag::AddListening(EnumEvent::EvUI_SpinEnd, countEnd);
     EventBag::AddListening(EnumEvent::EvCaUI_SpinEnd, countEnd);
+}
+
+engine::Result<void> StageSession::Enter() {
+    if (auto prepared = Prepare(); !prepared) return prepared;
+    if (options_.viaLobby) return EnterThroughLobby();
+    const std::filesystem::path data(options_.dataDir);
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    gd->usr.uInfo.uid = 1;
+    gd->usr.pf = 0; // a guest on this device
+    const int sno = options_.stage;
+    if (auto opened = OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
+        return engine::Error{opened.error()};
+    HearTheBus();
 
     // A stage that cannot start sends the player back to the lobby, with the error it logged.
     auto sentBack = std::make_shared<bool>(false);
     EventBag::AddListening(EnumEvent::EvPop_ErrorLobby, [sentBack] { *sentBack = true; });
     const ErrorLines errors;
-
     // The stage scene from its bundle.
     const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
     auto loaded = engine::Assets::Get().LoadBundle(bundle);
@@ -247,7 +269,15 @@ engine::Result<void> StageSession::Enter() {
     return {};
 }
 
-StageSceneData* StageSession::Hub() const { return StageSceneData::Instance(); }
+StageSceneData* StageSession::Hub() const {
+    // The stage-only way opens its stage before anything asks.
+    if (!options_.viaLobby) return StageSceneData::Instance();
+    // Found, never made: asking while no stage is up must not put an empty hub into the scene.
+    if (StageSceneData* kept = hub_.get()) return kept;
+    StageSceneData* found = engine_ ? engine_->FindObjectOfType<StageSceneData>() : nullptr;
+    hub_ = found;
+    return found;
+}
 
 std::int64_t StageSession::Coins() const {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();

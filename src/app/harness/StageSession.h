@@ -16,6 +16,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/object/Engine.h"
+#include "engine/object/Ref.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
@@ -65,6 +66,13 @@ struct StageSessionOptions {
     bool returning = false;
     // Where the wall clock starts (unix milliseconds; unset: the real date and time); the frames move it.
     std::optional<std::int64_t> clockUtcMs;
+    // The whole way a player takes: the lobby (after what the title hands over), a tap on the stage's icon,
+    // the room class, the loading scene and the stage; else the stage straight away.
+    bool viaLobby = false;
+    // The home folder's kept player is dropped first.
+    bool newPlayer = false;
+    // Told what each scene shows as it comes up (the lobby's coins, the popups that open).
+    std::function<void(const std::string&)> onShow;
 };
 
 class StageSession {
@@ -91,6 +99,11 @@ public:
     using ReportSink = std::function<void(int, const SpinReport&)>;
     engine::Result<void> Auto(int spins, const ReportSink& each, int maxFramesPerSpin = 60 * 60);
 
+    // Leaves the stage as a player does, by the back key, and follows the loading scene to the lobby.
+    engine::Result<void> BackToLobby(int maxFrames = 60 * 60);
+    // The lobby is up (its controller runs and the loading scene has gone).
+    [[nodiscard]] bool InLobby() const;
+
     [[nodiscard]] std::int64_t Coins() const;
     [[nodiscard]] StageSceneData* Hub() const;
     [[nodiscard]] engine::Engine& Engine() { return *engine_; }
@@ -100,6 +113,13 @@ public:
     [[nodiscard]] std::string SavedState() const;
 
 private:
+    engine::Result<void> Prepare();
+    void HearTheBus();
+    engine::Result<void> EnterThroughLobby();
+    // Steps until the condition holds, within frames and wall-clock seconds (web requests take real time).
+    bool StepUntil(const std::function<bool()>& done, int maxFrames, double wallSeconds = 20);
+    void Show(const std::string& what) const;
+
     // A spin from its start until it was handed out.
     struct Pending {
         SpinReport report;
@@ -128,6 +148,7 @@ private:
     // rests. A spin is dropped once Spin or Auto handed it out, so a session of any length stays small.
     std::deque<Pending> pending_;
     bool tapping_ = false;
+    mutable engine::Ref<StageSceneData> hub_;
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -175,7 +175,7 @@ struct Reference {
 
 Reference PlayThrough(const fs::path& home) {
     Reference ref;
-    Child child(home, {"--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
+    Child child(home, {"--stage-only", "--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
     for (const std::string& line : child.Rest()) {
         if (line.starts_with("stage 100 entered: coins ")) ref.start = std::stoll(line.substr(25));
         if (auto s = ParseSpin(line)) ref.spins.push_back(*s);
@@ -229,7 +229,7 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         for (int attempt = 0; attempt < 5 && !kept.fs.is_object(); ++attempt) {
             home = scratch_.path / ("kill-" + std::to_string(m.after) + "-" + std::to_string(attempt));
             std::size_t seen = 0; // spins whose lines came out
-            Child child(home, {"--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
+            Child child(home, {"--stage-only", "--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
             while (auto line = child.Line()) {
                 if (ParseSpin(*line)) ++seen;
                 if (seen == ref.trigger + 1 + m.after) break;
@@ -252,7 +252,7 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         ASSERT_TRUE(at) << "kept coins " << kept.coins << ", run " << kept.fs.dump();
 
         // Entered again: the run goes on from there, and every coin after it comes from its spins.
-        Child again(home, {"--seed", "9", "--spins", "20"});
+        Child again(home, {"--stage-only", "--seed", "9", "--spins", "20"});
         std::optional<std::int64_t> entered;
         std::vector<SpinLine> resumed;
         std::optional<std::int64_t> runTotal;
@@ -291,7 +291,7 @@ TEST_F(PlayCommand, TheTerminalShowsTheGameAndTheLogGoesToTheHomeFolder) {
     const auto lines = child.Rest();
     ASSERT_EQ(child.Wait(), 0) << child.Err();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines.front().starts_with("stage 100 entered: coins ")) << lines.front();
+    EXPECT_TRUE(lines.front().starts_with("lobby: coins ")) << lines.front();
     EXPECT_TRUE(lines.back().starts_with("coins ")) << lines.back();
     for (const std::string& line : lines)
         EXPECT_FALSE(line.starts_with("warning: ") || line.starts_with("error: ")) << line;

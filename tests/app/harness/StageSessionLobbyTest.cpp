@@ -1,0 +1,156 @@
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/harness/SessionFixture.h"
+#include "core/store/GlobalData.h"
+#include "engine/base/Settings.h"
+#include "support/LocalGameWebServer.h"
+#include "web_server/GameService.h"
+#include "web_server/RecordStore.h"
+
+namespace Tarvo::StageScene_v2::testing {
+namespace {
+
+class LobbyPath : public SessionFixture {
+protected:
+    LobbyPath() { engine::Settings::Set("url_base", server_.BaseUrl()); }
+    ~LobbyPath() override {
+        session_.reset();
+        engine::Settings::Clear("url_base");
+    }
+
+    StageSession& StartFromTitle(std::int32_t seed, bool returning, int stage = 100, int roomClass = 0,
+                                 bool newPlayer = false) {
+        shown_.clear();
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        o.seed = seed;
+        o.returning = returning;
+        o.clockUtcMs = kDay;
+        o.viaLobby = true;
+        o.stage = stage;
+        o.roomClass = roomClass;
+        o.newPlayer = newPlayer;
+        o.onShow = [this](const std::string& line) { shown_.push_back(line); };
+        session_.reset();
+        session_ = std::make_unique<StageSession>(o);
+        entered_ = session_->Enter();
+        return *session_;
+    }
+
+    // The coins of the player record the game web server keeps, once it holds one.
+    std::optional<std::int64_t> StoredCoins() {
+        std::optional<std::int64_t> coins;
+        (void)server_.Service().Records().Transact([&](webserver::RecordStore::Tx& tx) {
+            for (int uid = 1; uid < 10; ++uid) {
+                const auto row = tx.PlayerById(uid);
+                if (!row || row->usr.empty()) continue;
+                const auto doc = nlohmann::json::parse(row->usr, nullptr, false);
+                if (doc.is_object() && doc.contains("uInfo")) coins = doc["uInfo"].value("coin", std::int64_t{0});
+            }
+            return true;
+        });
+        return coins;
+    }
+
+    [[nodiscard]] std::int64_t ShownLobbyCoins(std::size_t nth) const {
+        std::size_t seen = 0;
+        for (const std::string& line : shown_) {
+            if (!line.starts_with("lobby: coins ")) continue;
+            if (seen++ == nth) return std::stoll(line.substr(13));
+        }
+        return -1;
+    }
+
+    testsupport::LocalGameWebServer server_{"us"};
+    std::vector<std::string> shown_;
+    engine::Result<void> entered_;
+};
+
+TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
+    StageSession& s = StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_EQ(ShownLobbyCoins(0), 500000); // a new player
+    std::int64_t last = 0;
+    for (int n = 1; n <= 20; ++n) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << n << ": " << r.error();
+        last = r->coins;
+    }
+    auto back = s.BackToLobby();
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_TRUE(s.InLobby());
+    EXPECT_EQ(ShownLobbyCoins(1), last);
+    EXPECT_EQ(s.Coins(), last);
+    // Leaving the stage went through the loading scene: 10200 before 20100.
+    const auto& acts = s.Acts();
+    const auto out = std::find(acts.begin(), acts.end(), 10200);
+    const auto lobby = std::find(acts.begin(), acts.end(), 20100);
+    ASSERT_NE(out, acts.end());
+    EXPECT_LT(out - acts.begin(), lobby - acts.begin());
+    // The uploads reach the game web server's record.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (StoredCoins() != last && std::chrono::steady_clock::now() < until) {
+        s.Engine().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(StoredCoins(), last);
+
+    // The next start from the same home folder comes back to those coins.
+    StartFromTitle(8, true);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_EQ(ShownLobbyCoins(0), last);
+}
+
+TEST_F(LobbyPath, ANewPlayerStartsAfreshInTheSameHomeFolder) {
+    StageSession& s = StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    ASSERT_TRUE(s.Spin());
+    ASSERT_TRUE(s.BackToLobby());
+    ASSERT_NE(s.Coins(), 500000);
+    StartFromTitle(8, true, 100, 0, true);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_EQ(ShownLobbyCoins(0), 500000);
+}
+
+TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
+    StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    // The kept player has reached the level that opens room class 1 (the game data says 10).
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    gd->usr.uInfo.lev = 10;
+    ASSERT_TRUE(gd->SerializeUserData());
+    StageSession& s = StartFromTitle(8, true, 100, 1);
+    ASSERT_TRUE(entered_) << entered_.error();
+    gd = Lib::GlobalData::Instance();
+    EXPECT_EQ(gd->selectRClass, 1);
+    const int line = gd->stageInfo.at(100).line;
+    EXPECT_EQ(gd->bettingTable,
+              (std::vector<float>{static_cast<float>(10 * line * 10), static_cast<float>(20 * line * 10),
+                                  static_cast<float>(40 * line * 10), static_cast<float>(80 * line * 10)}));
+    auto r = s.Spin();
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->stake, static_cast<std::int64_t>(gd->bettingTable[static_cast<std::size_t>(gd->betLevel)]));
+    ASSERT_TRUE(s.BackToLobby());
+    EXPECT_EQ(gd->usr.uLoc.lastRClass, 1);
+}
+
+TEST_F(LobbyPath, ALockedRoomClassIsRefusedWithItsReason) {
+    StartFromTitle(7, false, 100, 2); // a level-1 player; the game data opens class 2 at level 30
+    ASSERT_FALSE(entered_);
+    EXPECT_NE(entered_.error().find("room class 2"), std::string::npos) << entered_.error();
+}
+
+TEST_F(LobbyPath, AStageTheLobbyDoesNotOfferIsNamed) {
+    StartFromTitle(7, false, 4200);
+    ASSERT_FALSE(entered_);
+    EXPECT_NE(entered_.error().find("4200"), std::string::npos) << entered_.error();
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::testing
