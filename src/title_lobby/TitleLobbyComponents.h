@@ -1,0 +1,9 @@
+#pragma once
+// Registers every scene component of the title, the lobby and their features with the engine, so scene
+// descriptions can hold them. Safe to call more than once.
+
+namespace Tarvo::Lib {
+
+void RegisterTitleLobbyComponents();
+
+} // namespace Tarvo::Lib
