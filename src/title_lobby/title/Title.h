@@ -113,6 +113,22 @@ public:
     void GoogleAuth() {}
     engine::Routine WaitPopup();
     engine::Routine Disappear(engine::Ref<engine::GameObject> target);
+    // The lobby's load fed by the load's own progress.
+    engine::Routine SceneLoad();
+    engine::Routine LoadSceneAsyncByName(std::string name);
+    void OnLoadLevelProgressUpdate(float progress);
+    // An older Facebook start-up: a valid stored token is refreshed and the title loads, else the buttons.
+    void InitFaceBook();
+    void RefreshFacebook();
+    void SetLogin();
+    // Callbacks of a socket connection that is never opened.
+    void AfterLogin();
+    void AfterLogin_old();
+    void OnSocketOpen() {}
+    void OnSocketError();
+    // The built-in stage bundle copied out to the stage folder, and the lobby loaded from fixed names.
+    engine::Routine WriteBundle();
+    engine::Routine LobbyLocalLoadCor();
 
     // --- The first web request ---
     [[nodiscard]] std::string GetFirstJson();

@@ -1,0 +1,58 @@
+#include <filesystem>
+#include <string>
+
+#include "TitleFixture.h"
+
+namespace Tarvo::LoadScene::StageLoad::testing {
+namespace {
+
+class TitleDormant : public TitleFixture {};
+
+TEST_F(TitleDormant, TheBuiltInStageIsCopiedOnceThenTheLobbyLoadsFromFixedNames) {
+    StartTitle(9);
+    const auto folder = home / "Games" / "al_en";
+    std::filesystem::create_directories(folder / "lobby");
+    ASSERT_TRUE(LobbyScene::BundleFile::Write((folder / "lobby" / "lobby").string(), lobbyBundle).ok());
+    ASSERT_TRUE(LobbyScene::BundleFile::Write((folder / "lobby" / "ad").string(), adBundle).ok());
+    title->StartCoroutine(title->LobbyLocalLoadCor());
+    title->StartCoroutine(title->WriteBundle());
+    ASSERT_TRUE(Until([&] { return title->adwrite && gd().lobbyBundle; })) << Trace();
+    EXPECT_TRUE(LobbyScene::BundleFile::Exists((folder / "stage" / "100" / "100").string()));
+    EXPECT_TRUE(gd().adBundle);
+    EXPECT_FALSE(gd().iconBundle); // no "lobbyicon" file
+    EXPECT_FLOAT_EQ(title->currentGaugeSize, 0.3f);
+}
+
+TEST_F(TitleDormant, TheProgressLoadFeedsTheGaugeAndLoadsTheLobby) {
+    StartTitle(9);
+    const int source = e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {
+        if (name != "Lobby") return std::nullopt;
+        return engine::SceneText{R"({"objects": [{"name": "StandIn"}]})", "test"};
+    });
+    title->StartCoroutine(title->SceneLoad());
+    EXPECT_TRUE(Until([&] { return InLobby(); }));
+    e.scenes().RemoveSceneSource(source);
+}
+
+TEST_F(TitleDormant, TheOlderFacebookStartUpShowsTheButtonsWithoutAToken) {
+    StartTitle(9);
+    title->loginButtons->SetActive(false);
+    reports->finished.clear();
+    title->RefreshFacebook();
+    EXPECT_TRUE(title->loginButtons->activeSelf());
+    EXPECT_EQ(reports->finished, std::vector<Lib::EnumActionState>{Lib::EnumActionState::Title_init});
+}
+
+TEST_F(TitleDormant, TheDailyKeyMarksANewDay) {
+    StartTitle(9);
+    for (const auto& [day, attend] : {std::pair<std::int64_t, bool>{20261226, true}, {20261227, false}}) {
+        gd().attend = false;
+        gd().usr.uExt.dwDay = day;
+        title->CheckDailyKey();
+        EXPECT_EQ(gd().attend, attend) << day;
+    }
+    EXPECT_EQ(Title::GetMd5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+} // namespace
+} // namespace Tarvo::LoadScene::StageLoad::testing
