@@ -434,5 +434,52 @@ TEST_F(IconFixture, ADownloadEndingUnderAPopupOpensNoClassSelection) {
     EXPECT_EQ(Raised(EnumEvent::EvNet_GetJPCoin), 0);
 }
 
+TEST_F(IconFixture, ATutorialDownloadGoesStraightIntoTheStageWithItsRoomFields) {
+    Entry(1);
+    Serve(stageBytes);
+    ASSERT_EQ(Init(), icon);
+    gd().usr.uInfo.lev = 10;
+    gd().tutorial.stBet = 2;
+    gd().boost.rate = {{1, 2, 3, 4}};
+    gd().selectRClass = 2;
+    gd().usr.uLoc.lastRClass = 1;
+    bool loadingAsked = false;
+    const int source = e.scenes().AddSceneSource([&](const std::string& name) -> std::optional<engine::SceneText> {
+        if (name != Lib::GlobalData::stageLoad) return std::nullopt;
+        loadingAsked = true;
+        return engine::SceneText{R"({"objects": [{"name": "Loading"}]})", "test"};
+    });
+    icon->TutorialClick();
+    EXPECT_TRUE(icon->isTutorial);
+    EXPECT_EQ(Raised(EnumEvent::EvLobby_StartDownload), 1); // at once
+    gd().lastDownloadStage = 200;
+    icon->Download();
+    ASSERT_TRUE(Until([&] { return loadingAsked; }));
+    e.scenes().RemoveSceneSource(source);
+    EXPECT_EQ(gd().selectRClass, 0);
+    EXPECT_EQ(gd().usr.uLoc.lastRClass, 0);
+    EXPECT_EQ(gd().bettingTable, (std::vector<float>{250, 500, 1000, 2000}));
+    EXPECT_EQ(gd().betLevel, 2);
+    EXPECT_FLOAT_EQ(gd().betMoney, 1000);
+    EXPECT_EQ(gd().currentBoostRate, 3);
+    EXPECT_EQ((*gd().usr.uLoc.lastBClass)[0], 2);
+    EXPECT_EQ(gd().nextSceneState, Lib::EnumSceneState::Es_StageScene);
+    EXPECT_EQ(Raised(EnumEvent::EvNet_GetJPCoin), 0);
+    EXPECT_EQ(Raised(EnumEvent::EvLobby_EndDownload), 0);
+}
+
+TEST_F(IconFixture, TheJackpotTimeCountsDownEachSecond) {
+    Entry(5);
+    Held(3);
+    ASSERT_EQ(Init(), icon);
+    ASSERT_TRUE(icon->jackpotBannerOn);
+    icon->jackpotText = engine::GameObject::Create("JpText", icon->gameObject())->AddComponent<engine::Text>();
+    icon->JackpotTimeSet(3 * 10'000'000LL + 3600 * 10'000'000LL);
+    e.RunFrames(61);
+    EXPECT_EQ(icon->jackpotText->text(), "01:00:02");
+    e.RunFrames(120);
+    EXPECT_EQ(icon->jackpotText->text(), "01:00:00");
+}
+
 } // namespace
 } // namespace Tarvo::LobbyScene::testing
