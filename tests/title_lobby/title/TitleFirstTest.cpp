@@ -338,6 +338,32 @@ TEST_F(TitleFirst, TheCollectorPortDefaultsWhenTheReplyNamesNone) {
     }
 }
 
+TEST_F(TitleFirst, AMaintenanceAlreadyBegunStopsTheTitle) {
+    ServeBundles();
+    Json data = GoodData();
+    // The clock stands at 19:30 in Korea; the lock began at 19:00 there.
+    data["noti"] = Json{{"gameLock", Json::array({Json{{"stDayHM", "202612271900"}, {"ment", "closed {0}"}}})}};
+    AnswerFirst({Good(data)});
+    RunUntil([&] { return gd().shutDownWait; });
+    Settle(300);
+    EXPECT_FALSE(ActTwentyThousandRan());
+    EXPECT_FALSE(InLobby());
+}
+
+TEST_F(TitleFirst, AMaintenanceAnnouncedForLaterWaitsForItsPopupThenGoesOn) {
+    ServeBundles();
+    Json data = GoodData();
+    data["noti"] = Json{{"gameLock", Json::array({Json{{"stDayHM", "202612271950"}, {"ment", "in {0} min"}}})}};
+    AnswerFirst({Good(data)});
+    RunUntil([&] { return gd().shutDownWait; });
+    ASSERT_TRUE(Lib::HasFlag(gd().topState, Lib::EnumTopState::Es_Popup)) << Trace();
+    Settle(300);
+    EXPECT_FALSE(ActTwentyThousandRan());
+    gd().ClearPopup();
+    ASSERT_TRUE(Until([&] { return InLobby(); })) << Trace();
+    EXPECT_TRUE(ActTwentyThousandRan());
+}
+
 // --- The player record's normalisation ---
 
 TEST_F(TitleFirst, UpdateUserLeavesExperienceOneShortOfALoweredRequirement) {
