@@ -129,6 +129,10 @@ public:
     // The built-in stage bundle copied out to the stage folder, and the lobby loaded from fixed names.
     engine::Routine WriteBundle();
     engine::Routine LobbyLocalLoadCor();
+    // Older first calls by GET: gameInfo.php, then the Facebook start-up; first.php with the request in
+    // the query, taking the collector's address and offering a newer app.
+    engine::Routine GetGameInfo();
+    engine::Routine WebLoad_gl(std::string jsonStr);
 
     // --- The first web request ---
     [[nodiscard]] std::string GetFirstJson();

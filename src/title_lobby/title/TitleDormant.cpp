@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/errors/EnumActionState.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -12,7 +13,10 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 #include "server_link/signin/Facebook.h"
+#include "server_link/web/WWWHandler.h"
 #include "title_lobby/bundles/BundleFile.h"
 #include "title_lobby/title/Title.h"
 
@@ -105,6 +109,40 @@ engine::Routine Title::LobbyLocalLoadCor() {
         co_await req;
         *slot = req.assetBundle();
     }
+}
+
+engine::Routine Title::GetGameInfo() {
+    auto req = co_await platform::HttpClient::Shared().Get(Lib::WWWHandler::Url(GlobalData::gameInfoUrl));
+    if (!req->error().empty()) engine::Log::Warning("title: game info not fetched: " + req->error());
+    InitFaceBook();
+}
+
+engine::Routine Title::WebLoad_gl(std::string jsonStr) {
+    GlobalData& g = *gData;
+    const std::string url = Lib::WWWHandler::Url(GlobalData::url) + "?" +
+                            platform::Url::FormEncode({{"json", jsonStr}});
+    auto req = co_await platform::HttpClient::Shared().Get(url);
+    if (!req->error().empty()) {
+        engine::Log::Warning("title: first call by GET failed: " + req->error());
+        co_return;
+    }
+    const Lib::WWWHandler::Reply reply = Lib::WWWHandler::CheckReply(req->text());
+    if (!reply.ok() || !reply.result()) {
+        engine::Log::Warning("title: first call by GET refused");
+        co_return;
+    }
+    const auto data = reply.json.find("data");
+    if (data == reply.json.end() || !data->is_object()) co_return;
+    const auto aab = data->find("aab");
+    if (aab == data->end() || !aab->is_object()) co_return;
+    if (auto err = aab->find("errUrl"); err != aab->end() && err->is_string())
+        GlobalData::SetErrorUrl(err->get<std::string>());
+    const auto newBase = aab->find("newBase");
+    if (newBase != aab->end() && newBase->is_number_integer() && newBase->get<int>() > g.aabBase) {
+        Lib::EventBag::Trigger(Lib::EnumEvent::EvPop_StoreUpdateSelect);
+        co_return;
+    }
+    InitFaceBook();
 }
 
 } // namespace Tarvo::LoadScene::StageLoad

@@ -54,5 +54,30 @@ TEST_F(TitleDormant, TheDailyKeyMarksANewDay) {
     EXPECT_EQ(Title::GetMd5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
 
+TEST_F(TitleDormant, TheOlderFirstCallByGetTakesTheCollectorAndOffersANewerApp) {
+    StartTitle(9);
+    struct Row {
+        int newBase;
+        bool offered;
+    };
+    for (const Row row : {Row{1, true}, Row{0, false}}) {
+        events.clear();
+        Json data = GoodData();
+        data["aab"]["newBase"] = row.newBase;
+        data["aab"]["errUrl"] = "10.9.8.7";
+        AnswerFirst({Good(data)});
+        const size_t before = server.RequestsTo(FirstPath()).size();
+        title->loginButtons->SetActive(false);
+        title->StartCoroutine(title->WebLoad_gl(R"({"pf":"lu"})"));
+        ASSERT_TRUE(Until([&] { return server.RequestsTo(FirstPath()).size() > before; }));
+        Settle(200);
+        const auto sent = server.RequestsTo(FirstPath()).back();
+        EXPECT_EQ(sent.method, "GET");
+        EXPECT_EQ(sent.Field("json"), std::optional<std::string>(R"({"pf":"lu"})"));
+        EXPECT_EQ(Lib::GlobalData::errorUrl(), "10.9.8.7");
+        EXPECT_EQ(Raised(Lib::EnumEvent::EvPop_StoreUpdateSelect), row.offered ? 1 : 0) << row.newBase;
+    }
+}
+
 } // namespace
 } // namespace Tarvo::LoadScene::StageLoad::testing
