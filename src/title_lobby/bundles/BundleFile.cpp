@@ -25,6 +25,7 @@ BundleFile::WriteResult Fail(const std::string& path, int err) {
 } // namespace
 
 BundleFile::WriteResult BundleFile::Write(const std::string& path, std::string_view bytes) {
+    lastWriter_.store(std::this_thread::get_id());
     const std::string temp = path + ".part";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(path, errno);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace Tarvo::LobbyScene {
 
@@ -31,9 +32,12 @@ public:
 
     // For tests: an errno that the next writes fail with (0: none), as a full or broken disk would.
     static void SetWriteFault(int errnoValue) { writeFault_.store(errnoValue); }
+    // For tests: the thread of the last write.
+    [[nodiscard]] static std::thread::id LastWriter() { return lastWriter_.load(); }
 
 private:
     static inline std::atomic<int> writeFault_{0};
+    static inline std::atomic<std::thread::id> lastWriter_{};
 };
 
 } // namespace Tarvo::LobbyScene

@@ -351,6 +351,9 @@ TEST_F(IconFixture, AGoodDownloadIsWrittenRecordedAndOpensTheClassSelection) {
     EXPECT_EQ(server.RequestsTo("/bundles/stage_200").at(0).method, "POST");
     EXPECT_FALSE(Shown(icon->downloadMsg));
     EXPECT_FLOAT_EQ(icon->gauge->fillAmount(), 0.0f);
+    // The bytes went to disk from a thread of their own.
+    EXPECT_NE(BundleFile::LastWriter(), std::this_thread::get_id());
+    EXPECT_NE(BundleFile::LastWriter(), std::thread::id{});
 }
 
 TEST_F(IconFixture, ACorruptBundleWritesNothingAndGoesBackToTheDownloadLook) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -158,6 +159,56 @@ TEST_F(TitleBundles, TheLobbyIsNotActivatedBeforeTheGaugeIsFullAndAPopupClosed) 
         << Trace();
     // The last frame before the lobby came showed the gauge full.
     EXPECT_GE(lastShown, 1.0f);
+}
+
+TEST_F(TitleBundles, TheGaugeTargetMovesThroughTheDownloadsLoadsAndTheScene) {
+    Run(GameData());
+    std::vector<float> targets;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (InLobby()) return true;
+            const float t = title->currentGaugeSize;
+            if (targets.empty() || targets.back() != t) targets.push_back(t);
+            return false;
+        },
+        8000))
+        << Trace();
+    // As the frames see it: the lobby arrived (0.3), the bundles loaded (up to 0.6), then the scene from 0.5
+    // to the full gauge, never back below 0.5.
+    const std::vector<float> marks{0.3f, 0.6f, 0.5f, 1.0f};
+    std::size_t at = 0;
+    for (float t : targets)
+        if (at < marks.size() && t == marks[at]) ++at;
+    EXPECT_EQ(at, marks.size()) << ::testing::PrintToString(targets);
+    const auto scene = std::find(targets.begin(), targets.end(), 0.5f);
+    EXPECT_TRUE(std::all_of(scene, targets.end(), [](float t) { return t >= 0.5f; }));
+    EXPECT_EQ(targets.back(), 1.0f);
+}
+
+TEST_F(TitleBundles, WhileTheIconsComeTheGaugeTargetFollowsTheirProgress) {
+    // A bundle big enough to come in pieces: text that does not compress.
+    std::string noise;
+    unsigned x = 12345;
+    for (int i = 0; i < 20000; ++i)
+        noise.push_back(static_cast<char>('a' + ((x = x * 1103515245u + 12345u) >> 16) % 26));
+    const std::string body = Bundle("lobbyicons", 1, {{"texts/noise.txt", engine::AssetType::Text, noise}});
+    server.Handle("/bundles/lobbyicons.zip", [body](const testsupport::WebRequest&) {
+        testsupport::WebReply r;
+        r.body = body;
+        r.pieces = 8;
+        r.pause = std::chrono::milliseconds(40);
+        return r;
+    });
+    Run(GameData());
+    std::vector<float> during;
+    ASSERT_TRUE(Until([&] {
+        const float t = title->currentGaugeSize;
+        if (t > 0.6f && t < 0.9f) during.push_back(t);
+        return InLobby();
+    })) << Trace();
+    EXPECT_FALSE(during.empty());
+    EXPECT_TRUE(std::is_sorted(during.begin(), during.end()));
+    EXPECT_TRUE(gd().iconBundle);
 }
 
 TEST_F(TitleBundles, AnOpenPopupHoldsTheLobby) {
