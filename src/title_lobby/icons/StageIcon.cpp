@@ -210,7 +210,7 @@ void StageIcon::SetIcon() {
     if (!contentRoot) return;
     auto made = engine::SceneLoader::InstantiateResource(path, nullptr);
     if (!made) {
-        engine::Log::Warning("lobby bundle does not contains " + name + " action icon");
+        engine::Log::Warning("action icon " + path + " not made: " + made.error());
         return;
     }
     const std::vector<engine::GameObject*> old = contentRoot->children();

@@ -12,6 +12,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/storage/Preferences.h"
 #include "title_lobby/bundles/BundleFile.h"
+#include "title_lobby/bundles/BundleSprites.h"
 #include "title_lobby/bundles/LobbyBundleRule.h"
 #include "title_lobby/bundles/StageBundleStore.h"
 #include "title_lobby/title/Title.h"
@@ -215,6 +216,7 @@ engine::Routine LoadInto(engine::Ref<Title> title, std::string path, float from,
     }
     if (Title* t = title.get()) t->currentGaugeSize = done;
     out = req.assetBundle();
+    if (out) LobbyScene::AddBundleSprites(*out);
 }
 
 } // namespace

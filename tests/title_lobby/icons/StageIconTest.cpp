@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "core/util/UtilPrefs.h"
+#include "engine/animation/AnimationComponents.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "title_lobby/bundles/BundleSprites.h"
 #include "title_lobby/title/TitleFixture.h"
 
 namespace Tarvo::LobbyScene::testing {
@@ -469,6 +473,52 @@ TEST_F(IconFixture, ATutorialDownloadGoesStraightIntoTheStageWithItsRoomFields) 
     EXPECT_EQ(gd().nextSceneState, Lib::EnumSceneState::Es_StageScene);
     EXPECT_EQ(Raised(EnumEvent::EvNet_GetJPCoin), 0);
     EXPECT_EQ(Raised(EnumEvent::EvLobby_EndDownload), 0);
+}
+
+TEST_F(IconFixture, APlayableIconTakesItsActionIconFromTheIconBundleAndPlaysItOnce) {
+    engine::RegisterAnimationComponents();
+    engine::RegisterRenderComponents();
+    auto loaded = engine::Assets::Get().LoadBundle(engine::Application::DataPath() + "/bundles/lobbyicons.zip");
+    ASSERT_TRUE(loaded) << loaded.error();
+    gd().iconBundle = loaded.value();
+    EXPECT_EQ(AddBundleSprites(*loaded.value()), 1); // as the title does when it loads the bundle
+    gd().language = "ja";                            // no Japanese action icon: the English one serves
+    Lib::StageListData s;
+    s.sNo = 100;
+    s.unLockLev = 1;
+    s.state = 1;
+    Lib::AssetBundleInfo b;
+    b.sNo = 100;
+    s.bundle = b;
+    gd().stageInfo[100] = s;
+    ASSERT_EQ(Init(100), icon);
+    ASSERT_EQ(icon->state, State::Normal);
+    ASSERT_EQ(icon->contentRoot->children().size(), 1u) << [&] {
+        std::string out;
+        for (const auto& l : log_.Lines()) out += l.text + "\n";
+        return out;
+    }();
+    EXPECT_EQ(icon->contentRoot->children()[0]->name(), "stage100(Clone)");
+    EXPECT_FALSE(icon->contentRoot->activeSelf());
+    icon->PlayAni();
+    EXPECT_TRUE(icon->contentRoot->activeSelf());
+    e.RunFrames(100); // the action icon's 1.5 s
+    EXPECT_FALSE(icon->contentRoot->activeSelf());
+    // On an inactive page the icon stays hidden.
+    icon->SetActive(false);
+    icon->PlayAni();
+    EXPECT_FALSE(icon->contentRoot->activeSelf());
+}
+
+TEST_F(IconFixture, WithoutAnActionIconThePlayableIconWarnsAndWorks) {
+    Entry(1);
+    Held(3);
+    auto built = engine::AssetBundle::Build("lobbyicons", 1, {});
+    gd().iconBundle = engine::AssetBundle::LoadFromBytes(built.bytes, "icons").bundle;
+    ASSERT_EQ(Init(), icon);
+    EXPECT_EQ(icon->state, State::Normal);
+    EXPECT_TRUE(log_.Contains("lobby bundle does not contains stage200 action icon"));
+    EXPECT_TRUE(icon->contentRoot->children().empty());
 }
 
 TEST_F(IconFixture, TheJackpotTimeCountsDownEachSecond) {

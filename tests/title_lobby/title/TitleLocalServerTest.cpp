@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "engine/render/SpriteAtlas.h"
 #include "support/LocalGameWebServer.h"
 
 namespace Tarvo::LoadScene::StageLoad::testing {
@@ -28,6 +29,9 @@ TEST_F(TitleLocalServer, AGuestComesToTheShippedLobby) {
         EXPECT_TRUE(LobbyScene::BundleFile::Exists((home / "Games" / "al_en" / "lobby" / file).string())) << file;
     EXPECT_EQ(local.Loopback().RequestsTo("/bundles/lobby.zip").size(), 1u);
     EXPECT_EQ(Raised(EnumEvent::EvPop_ErrorQuitMsg) + Raised(EnumEvent::EvPop_ErrorQuit), 0);
+    // The bundles' pictures are known to the lobby.
+    EXPECT_TRUE(engine::SpriteAtlas::Current().Contains("advert/banner_welcome"));
+    EXPECT_TRUE(engine::SpriteAtlas::Current().Contains("assets/game/lobby/icon/en/100.png"));
 }
 
 TEST_F(TitleLocalServer, ASecondStartIsTheSamePlayerAndFetchesNoKeptBundle) {
