@@ -131,41 +131,67 @@ TEST_F(TitleFirst, AStatusOtherThanTwoHundredIsReportedAndTheReplyStillRead) {
     EXPECT_TRUE(reports->Has("web first response code 203, json "));
 }
 
-TEST_F(TitleFirst, RepliesThatEndOnTheQuitPopup) {
-    struct Row {
-        const char* name;
-        std::string body;
-        const char* report; // nullptr: none asked of this row
-    };
-    const Json noAab = Json{{"uid", 7}, {"gData", GameData()}, {"usr", Json::object()}};
-    Json noGData = GoodData();
-    noGData.erase("gData");
-    const std::string notJson = "this is no json";
-    const std::vector<Row> rows = {
-        {"no_separator", Json{{"result", true}, {"data", GoodData()}}.dump(), nullptr},
-        {"not_json", notJson + "@KQ@" + Lib::Crypt::GetMd5Hash(notJson), "web connection failed. error "},
-        {"aab_missing", Good(noAab), nullptr},
-        {"gdata_missing", Good(noGData), nullptr},
-        {"usr_unreadable", Good([&] {
-             Json d = GoodData();
-             d["usr"] = Json{{"uInfo", "not a record"}};
-             return d;
-         }()),
-         "parsing usr fail, msg "},
-    };
-    // The rows share the fixture; each loads the title scene anew.
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        events.clear();
-        reports->reports.clear();
-        AnswerFirst({row.body});
-        RunUntil([&] { return Raised(EnumEvent::EvPop_ErrorQuitMsg) > 0; });
-        EXPECT_EQ(gd().commonPopupString, Lib::TextModule::KeyString::titlefail);
-        if (row.report) EXPECT_TRUE(reports->Has(row.report)) << Trace();
-        EXPECT_FALSE(ActTwentyThousandRan());
-        EXPECT_FALSE(InLobby());
-    }
+// Replies that end the title on the quit popup with the title's failure text, one fresh title each.
+struct QuitRow {
+    const char* name;
+    std::function<std::string(const TitleFixture&)> body;
+    const char* report; // nullptr: none asked of this row
+};
+
+class TitleFirstQuits : public TitleFirst, public ::testing::WithParamInterface<QuitRow> {};
+
+TEST_P(TitleFirstQuits, OnTheQuitPopup) {
+    const QuitRow& row = GetParam();
+    AnswerFirst({row.body(*this)});
+    RunUntil([&] { return Raised(EnumEvent::EvPop_ErrorQuitMsg) > 0; });
+    EXPECT_EQ(gd().commonPopupString, Lib::TextModule::KeyString::titlefail);
+    if (row.report) EXPECT_TRUE(reports->Has(row.report)) << Trace();
+    EXPECT_FALSE(ActTwentyThousandRan());
+    EXPECT_FALSE(InLobby());
 }
+
+const std::string kNotJson = "this is no json";
+
+INSTANTIATE_TEST_SUITE_P(Replies, TitleFirstQuits,
+                         ::testing::Values(QuitRow{"no_separator",
+                                                   [](const TitleFixture& f) {
+                                                       return Json{{"result", true}, {"data", f.GoodData()}}.dump();
+                                                   },
+                                                   nullptr},
+                                           QuitRow{"not_json",
+                                                   [](const TitleFixture&) {
+                                                       return kNotJson + "@KQ@" + Lib::Crypt::GetMd5Hash(kNotJson);
+                                                   },
+                                                   "web connection failed. error "},
+                                           QuitRow{"aab_missing",
+                                                   [](const TitleFixture& f) {
+                                                       Json d = f.GoodData();
+                                                       d.erase("aab");
+                                                       return TitleFixture::Good(d);
+                                                   },
+                                                   nullptr},
+                                           QuitRow{"aab_number_missing",
+                                                   [](const TitleFixture& f) {
+                                                       Json d = f.GoodData();
+                                                       d["aab"].erase("newVer");
+                                                       return TitleFixture::Good(d);
+                                                   },
+                                                   nullptr},
+                                           QuitRow{"gdata_missing",
+                                                   [](const TitleFixture& f) {
+                                                       Json d = f.GoodData();
+                                                       d.erase("gData");
+                                                       return TitleFixture::Good(d);
+                                                   },
+                                                   nullptr},
+                                           QuitRow{"usr_unreadable",
+                                                   [](const TitleFixture& f) {
+                                                       Json d = f.GoodData();
+                                                       d["usr"] = Json{{"uInfo", "not a record"}};
+                                                       return TitleFixture::Good(d);
+                                                   },
+                                                   "parsing usr fail, msg "}),
+                         [](const ::testing::TestParamInfo<QuitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TitleFirst, ResultFalseIsPostedAgainAfterThreeSecondsOnceThenQuits) {
     ServeBundles();
