@@ -202,9 +202,10 @@ TEST_F(TitleBundles, WhileTheIconsComeTheGaugeTargetFollowsTheirProgress) {
     Run(GameData());
     std::vector<float> during;
     ASSERT_TRUE(Until([&] {
+        if (InLobby()) return true; // the title is gone with its scene
         const float t = title->currentGaugeSize;
         if (t > 0.6f && t < 0.9f) during.push_back(t);
-        return InLobby();
+        return false;
     })) << Trace();
     EXPECT_FALSE(during.empty());
     EXPECT_TRUE(std::is_sorted(during.begin(), during.end()));
