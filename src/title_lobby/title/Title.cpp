@@ -18,6 +18,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/render/RenderFields.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/services/AnalyticsAuthService.h"
@@ -283,10 +284,32 @@ engine::Routine Title::WaitPopup() {
     popupwait = false;
 }
 
-engine::Routine Title::Disappear(engine::Ref<engine::GameObject> target) {
+engine::Routine Title::Disappear(engine::Ref<engine::Image> target) {
     co_await engine::WaitForSeconds(splashTime);
     screenChanged = true;
-    if (target) target->SetActive(false);
+    while (engine::Image* image = target.get()) {
+        const float a = image->color().a - engine::Time::deltaTime();
+        image->SetAlpha(std::max(a, 0.0f));
+        if (a <= 0) {
+            image->gameObject()->SetActive(false);
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine Title::Disappear(engine::Ref<engine::CanvasGroup> target) {
+    co_await engine::WaitForSeconds(splashTime);
+    screenChanged = true;
+    while (engine::CanvasGroup* group = target.get()) {
+        const float a = group->GetAlpha() - engine::Time::deltaTime();
+        group->SetAlpha(a);
+        if (a <= 0) {
+            group->gameObject()->SetActive(false);
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 void RegisterTitle(engine::ComponentRegistry& registry) {

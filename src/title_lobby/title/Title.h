@@ -22,6 +22,7 @@
 #include "title_lobby/bundles/BundleFile.h"
 
 namespace engine {
+class CanvasGroup;
 class ComponentRegistry;
 class GameObject;
 class Image;
@@ -112,7 +113,9 @@ public:
     [[nodiscard]] static std::string GetMd5Hash(const std::string& input);
     void GoogleAuth() {}
     engine::Routine WaitPopup();
-    engine::Routine Disappear(engine::Ref<engine::GameObject> target);
+    // After the splash time: the screen counts as changed, and the picture or group fades out and hides.
+    engine::Routine Disappear(engine::Ref<engine::Image> target);
+    engine::Routine Disappear(engine::Ref<engine::CanvasGroup> target);
     // The lobby's load fed by the load's own progress.
     engine::Routine SceneLoad();
     engine::Routine LoadSceneAsyncByName(std::string name);

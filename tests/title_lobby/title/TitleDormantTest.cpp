@@ -2,6 +2,8 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 namespace Tarvo::LoadScene::StageLoad::testing {
 namespace {
@@ -41,6 +43,25 @@ TEST_F(TitleDormant, TheOlderFacebookStartUpShowsTheButtonsWithoutAToken) {
     title->RefreshFacebook();
     EXPECT_TRUE(title->loginButtons->activeSelf());
     EXPECT_EQ(reports->finished, std::vector<Lib::EnumActionState>{Lib::EnumActionState::Title_init});
+}
+
+TEST_F(TitleDormant, TheSplashFadesOutAfterItsTimeAndHides) {
+    StartTitle(9);
+    engine::GameObject* splash = engine::GameObject::Create("Splash");
+    auto* group = splash->AddComponent<engine::CanvasGroup>();
+    auto* image = engine::GameObject::Create("Logo")->AddComponent<engine::Image>();
+    title->StartCoroutine(title->Disappear(engine::Ref<engine::CanvasGroup>(group)));
+    title->StartCoroutine(title->Disappear(engine::Ref<engine::Image>(image)));
+    e.RunFrames(119); // 2 s of splash
+    EXPECT_FLOAT_EQ(group->GetAlpha(), 1.0f);
+    e.RunFrames(31);
+    EXPECT_GT(group->GetAlpha(), 0.4f);
+    EXPECT_LT(group->GetAlpha(), 0.6f);
+    EXPECT_TRUE(title->screenChanged);
+    e.RunFrames(40);
+    EXPECT_FALSE(splash->activeSelf());
+    EXPECT_FALSE(image->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(image->color().a, 0.0f);
 }
 
 TEST_F(TitleDormant, TheDailyKeyMarksANewDay) {
