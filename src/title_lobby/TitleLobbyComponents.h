@@ -1,8 +1,9 @@
 #pragma once
-// Registers the scene components of the title, the lobby and the loading scene: one call per folder.
+// Registers every scene component of the title, the lobby and their features with the engine, so scene
+// descriptions can hold them: one call per folder. Safe to call more than once.
 
-namespace Tarvo::LobbyScene {
+namespace Tarvo::Lib {
 
 void RegisterTitleLobbyComponents();
 
-} // namespace Tarvo::LobbyScene
+} // namespace Tarvo::Lib

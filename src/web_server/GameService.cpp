@@ -82,7 +82,9 @@ WebAnswer GameService::TooLarge() const { return Refused(Refusal::TooLarge); }
 WebAnswer GameService::Route(const WebCall& call) {
     const std::string& path = call.path;
     if (path.starts_with("/bundles/")) {
-        if (call.method != "GET" && call.method != "HEAD") return {405, "bundles are fetched with GET\n"};
+        // The lobby fetches stage bundles with an empty POST, the title its own with GET.
+        if (call.method != "GET" && call.method != "HEAD" && call.method != "POST")
+            return {405, "bundles are fetched with GET or POST\n"};
         return Bundle(path.substr(9));
     }
     // "/<package code>/release/<name>.php"

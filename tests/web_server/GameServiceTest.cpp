@@ -433,7 +433,9 @@ TEST_F(GameServiceTest, BundlesComeFromTheDataFolderAndNothingElseDoes) {
     for (const char* path : {"/bundles/../game_data.json", "/bundles/%2e%2e%2fgame_data.json", "/bundles/",
                              "/bundles/.hidden", "/bundles/none.zip", "/bundles/a/b"})
         EXPECT_EQ(service_->Answer({"GET", path, {}}).status, 404) << path;
-    EXPECT_EQ(service_->Answer({"POST", "/bundles/stage_100.zip", {}}).status, 405);
+    // The lobby's stage download posts an empty body; anything but a fetch is turned away.
+    EXPECT_EQ(service_->Answer({"POST", "/bundles/stage_100.zip", {}}).body, bytes.str());
+    EXPECT_EQ(service_->Answer({"PUT", "/bundles/stage_100.zip", {}}).status, 405);
 }
 
 TEST_F(GameServiceTest, AddressesAndMethodsOutsideTheGamesAreTurnedAway) {

@@ -155,7 +155,7 @@ engine::Result<void> StageSession::Prepare() {
     Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
     Lib::RegisterTopBarComponents();
-    LobbyScene::RegisterTitleLobbyComponents();
+    Lib::RegisterTitleLobbyComponents();
 
     // The global store and the player.
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
