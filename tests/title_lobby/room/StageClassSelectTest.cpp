@@ -29,7 +29,7 @@ protected:
     ClassSelectTest() {
         engine::RegisterPresentationComponents();
         engine::RegisterUiComponents();
-        RegisterTitleLobbyComponents();
+        Lib::RegisterTitleLobbyComponents();
         e.DontDestroyOnLoad(gd().gameObject());
         e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {
             if (name != "StageLoad") return std::nullopt;

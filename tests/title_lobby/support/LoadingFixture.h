@@ -36,7 +36,7 @@ protected:
         engine::RegisterPresentationComponents();
         engine::RegisterUiComponents();
         engine::RegisterAudioComponents();
-        RegisterTitleLobbyComponents();
+        Lib::RegisterTitleLobbyComponents();
         engine::Application::SetPersistentDataPath(dir_.string());
         LoadScene::StageLoad::StageBundleSeam::Clear();
         Lib::GlobalData& g = gd();

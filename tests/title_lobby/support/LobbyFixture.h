@@ -49,7 +49,7 @@ protected:
         engine::RegisterPresentationComponents();
         engine::RegisterUiComponents();
         engine::RegisterAudioComponents();
-        RegisterTitleLobbyComponents();
+        Lib::RegisterTitleLobbyComponents();
         engine::ComponentRegistry::Global().Register<LobbyTestIcon>("LobbyTestIcon", [](auto&) {});
         LobbyTestIcon::noPicture.clear();
         LobbyIconSeam::Set([](engine::GameObject& slot) -> ILobbyIcon* { return slot.AddComponent<LobbyTestIcon>(); });
