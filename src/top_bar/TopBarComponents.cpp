@@ -1,0 +1,13 @@
+#include "top_bar/TopBarComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "top_bar/missions/MissionComponents.h"
+
+namespace Tarvo::Top {
+
+void RegisterTopBarComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    RegisterMissionComponents(r);
+}
+
+} // namespace Tarvo::Top

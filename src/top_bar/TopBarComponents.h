@@ -1,0 +1,9 @@
+#pragma once
+// Registers every scene component of the top bar, the shop and the missions with the engine, so scene
+// descriptions can hold them. Safe to call more than once.
+
+namespace Tarvo::Top {
+
+void RegisterTopBarComponents();
+
+} // namespace Tarvo::Top

@@ -1,0 +1,9 @@
+#include "top_bar/missions/MissionComponents.h"
+
+#include "top_bar/missions/MissionNew.h"
+
+namespace Tarvo::Top {
+
+void RegisterMissionComponents(engine::ComponentRegistry& registry) { RegisterMissionNew(registry); }
+
+} // namespace Tarvo::Top
