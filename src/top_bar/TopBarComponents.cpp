@@ -4,12 +4,12 @@
 #include "top_bar/missions/MissionComponents.h"
 #include "top_bar/notices/NoticeComponents.h"
 
-namespace Tarvo::Top {
+namespace Tarvo::Lib {
 
 void RegisterTopBarComponents() {
     auto& r = engine::ComponentRegistry::Global();
-    RegisterMissionComponents(r);
-    RegisterNoticeComponents(r);
+    Top::RegisterMissionComponents(r);
+    Top::RegisterNoticeComponents(r);
 }
 
-} // namespace Tarvo::Top
+} // namespace Tarvo::Lib

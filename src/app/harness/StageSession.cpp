@@ -148,7 +148,7 @@ engine::Result<void> StageSession::Enter() {
     Lib::RegisterSharedUiComponents();
     Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
-    Top::RegisterTopBarComponents();
+    Lib::RegisterTopBarComponents();
 
     // The global store and the in-app server with the local game data copy.
     Lib::GlobalData* gd = Lib::GlobalData::Instance();

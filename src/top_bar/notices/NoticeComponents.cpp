@@ -1,15 +1,9 @@
 #include "top_bar/notices/NoticeComponents.h"
 
-#include "top_bar/notices/TopBoosterNotice.h"
-#include "top_bar/notices/TopMissionBadge.h"
-#include "top_bar/notices/TopPlayerNotices.h"
+#include "top_bar/notices/TopBarNotices.h"
 
 namespace Tarvo::Top {
 
-void RegisterNoticeComponents(engine::ComponentRegistry& registry) {
-    RegisterTopBoosterNotice(registry);
-    RegisterTopPlayerNotices(registry);
-    RegisterTopMissionBadge(registry);
-}
+void RegisterNoticeComponents(engine::ComponentRegistry& registry) { RegisterTopBarNotices(registry); }
 
 } // namespace Tarvo::Top

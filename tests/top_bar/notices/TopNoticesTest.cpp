@@ -12,9 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "top_bar/notices/TopBoosterNotice.h"
-#include "top_bar/notices/TopMissionBadge.h"
-#include "top_bar/notices/TopPlayerNotices.h"
+#include "top_bar/notices/TopBarNotices.h"
 
 namespace Tarvo::Top {
 namespace {
@@ -51,7 +49,7 @@ TEST(TopNoticeNames, ShortenedAtSevenCharacters) {
         {"가나다라마바", "가나다라마바"},
         {"가나다라마바사", "가나다라마바.."},
     };
-    for (const Row& r : rows) EXPECT_EQ(TopPlayerNotices::ShortName(r.name), r.want) << r.name;
+    for (const Row& r : rows) EXPECT_EQ(TopBarNotices::ShortName(r.name), r.want) << r.name;
 }
 
 class PlayerNotices : public TopNoticeFixture {
@@ -60,8 +58,7 @@ protected:
         gd().usr.uInfo.uid = 77;
         gd().usr.uInfo.lev = 30;
         bar = engine::GameObject::Create("top");
-        bar->SetActive(false);
-        notices = bar->AddComponent<TopPlayerNotices>();
+        notices = bar->AddComponent<TopBarNotices>();
         notices->jackpotAmount = MakeText("jackpotAmount");
         notices->jackpotUserName = MakeText("jackpotUserName");
         notices->bigwinAmount = MakeText("bigwinAmount");
@@ -71,15 +68,14 @@ protected:
         for (const char* n : {"type0", "type1", "type2"}) {
             notices->bigwinType.emplace_back(engine::GameObject::Create(n));
         }
-        // The bar wakes when first switched on and takes the time then; the clock stands still here.
+        notices->OnTopAwake(); // the bar woke: notices from now on
         start = Lib::UtilTime::UnixTick();
-        notices->lastNoticeTime = start;
     }
     WinData Notice(std::int64_t ti, int uid, EnumNoticeType type, std::int64_t coins, std::string name) const {
         return WinData{ti, uid, type, 100, coins, std::move(name)};
     }
     engine::GameObject* bar = nullptr;
-    TopPlayerNotices* notices = nullptr;
+    TopBarNotices* notices = nullptr;
     std::int64_t start = 0;
 };
 
@@ -102,7 +98,7 @@ TEST_F(PlayerNotices, StaleOwnAndUnknownNoticesAreConsumedUnseen) {
 TEST_F(PlayerNotices, OneNoticeEverySixSecondsWhileTheBarIsOn) {
     gd().noticeData = {Notice(start + 1, 5, EnumNoticeType::Jackpot, 10, "first"),
                        Notice(start + 2, 6, EnumNoticeType::Jackpot, 20, "second")};
-    bar->SetActive(true);
+    notices->OnTopEnable();
     EXPECT_EQ(gd().noticeData.size(), 1u) << "the first one at once";
     EXPECT_EQ(notices->jackpotUserName->text(), "first win JACKPOT in");
     e.RunFor(5.9);
@@ -115,7 +111,7 @@ TEST_F(PlayerNotices, OneNoticeEverySixSecondsWhileTheBarIsOn) {
 TEST_F(PlayerNotices, AnOpenPopupHoldsTheNotices) {
     gd().noticeData = {Notice(start + 1, 5, EnumNoticeType::Jackpot, 10, "held")};
     gd().topState = EnumTopState::Es_Popup;
-    bar->SetActive(true);
+    notices->OnTopEnable();
     e.RunFor(2);
     EXPECT_EQ(gd().noticeData.size(), 1u);
     gd().topState = EnumTopState::Es_None;
@@ -145,8 +141,7 @@ class MissionBadge : public TopNoticeFixture {
 protected:
     MissionBadge() {
         bar = engine::GameObject::Create("top");
-        bar->SetActive(false);
-        badge = bar->AddComponent<TopMissionBadge>();
+        badge = bar->AddComponent<TopBarNotices>();
         icon = engine::GameObject::Create("icon");
         icon->SetActive(false);
         badge->missionIconComplete = engine::Ref<engine::GameObject>(icon);
@@ -154,27 +149,30 @@ protected:
         badge->missionCompleteAni = engine::Ref<engine::Animator>(ani);
     }
     engine::GameObject* bar = nullptr;
-    TopMissionBadge* badge = nullptr;
+    TopBarNotices* badge = nullptr;
     engine::GameObject* icon = nullptr;
     engine::Animator* ani = nullptr;
 };
 
 TEST_F(MissionBadge, FollowsTheCollectableMissions) {
     gd().completedMId = {100};
-    bar->SetActive(true);
-    e.RunFrames(1);
+    badge->OnTopFirstStart();
     EXPECT_TRUE(icon->activeSelf()) << "up when the bar starts";
-    EventBag::Invoke(EnumEvent::EvMs_Complete);
+    badge->EvMs_Complete();
     EXPECT_TRUE(ani->gameObject()->activeSelf());
     EXPECT_TRUE(Lib::UtilEnum::HasState(gd().topState, EnumTopState::Es_Mission));
+    ani->gameObject()->SetActive(false);
+    badge->EvMs_Complete();
+    EXPECT_FALSE(ani->gameObject()->activeSelf()) << "one completion animation at a time";
     gd().completedMId.clear();
-    EventBag::Invoke(EnumEvent::EvMs_Mission);
+    ani->gameObject()->SetActive(true);
+    badge->EvMs_Mission();
     EXPECT_FALSE(icon->activeSelf());
     EXPECT_FALSE(ani->gameObject()->activeSelf());
     gd().completedMId = {200};
-    EventBag::Invoke(EnumEvent::EvMs_Mission);
+    badge->EvMs_Mission();
     EXPECT_TRUE(icon->activeSelf());
-    EventBag::Invoke(EnumEvent::EvMs_MissionClear);
+    badge->EvMs_MissionClear();
     EXPECT_FALSE(icon->activeSelf());
     EXPECT_FALSE(Lib::UtilEnum::HasState(gd().topState, EnumTopState::Es_Mission));
 }
@@ -182,7 +180,7 @@ TEST_F(MissionBadge, FollowsTheCollectableMissions) {
 TEST_F(MissionBadge, AsksForTheDayOnceAMinuteWhileOn) {
     int checks = 0;
     const auto id = EventBag::AddListening(EnumEvent::EvMs_DayCheck, [&] { ++checks; });
-    bar->SetActive(true);
+    badge->OnTopEnable();
     EXPECT_EQ(checks, 1);
     e.RunFor(59.9);
     EXPECT_EQ(checks, 1);
@@ -192,6 +190,7 @@ TEST_F(MissionBadge, AsksForTheDayOnceAMinuteWhileOn) {
     e.RunFor(120);
     EXPECT_EQ(checks, 2);
     bar->SetActive(true); // switched on again: from the first step
+    badge->OnTopEnable();
     EXPECT_EQ(checks, 3);
     EventBag::RemoveListening(EnumEvent::EvMs_DayCheck, id);
 }
@@ -200,13 +199,13 @@ class BoosterNotice : public TopNoticeFixture {
 protected:
     BoosterNotice() {
         bar = engine::GameObject::Create("top");
-        notice = bar->AddComponent<TopBoosterNotice>();
+        notice = bar->AddComponent<TopBarNotices>();
         notice->boosterAmount = MakeText("amount");
         notice->boosterNotice = MakeAnimator("notice");
         gd().language = "en";
     }
     engine::GameObject* bar = nullptr;
-    TopBoosterNotice* notice = nullptr;
+    TopBarNotices* notice = nullptr;
 };
 
 TEST_F(BoosterNotice, CountsDownInAStageAndChangesAtOnceElsewhere) {
@@ -221,7 +220,7 @@ TEST_F(BoosterNotice, CountsDownInAStageAndChangesAtOnceElsewhere) {
 
     gd().usr.uExt.boCnt = 7;
     gd().evTop_BoostChange = 3;
-    EventBag::Invoke(EnumEvent::EvTop_BoostChange);
+    notice->EvTop_BoostChange();
     EXPECT_EQ(notice->boosterAmount->text(), "cBOOST10") << "from the old number";
     EXPECT_EQ(gd().evTop_BoostChange, 0);
     e.RunFor(0.25);

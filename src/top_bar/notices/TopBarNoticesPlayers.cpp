@@ -1,21 +1,15 @@
-#include "top_bar/notices/TopPlayerNotices.h"
-
 #include "core/base/UtilEnum.h"
-#include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
-#include "core/util/UtilTime.h"
 #include "engine/animation/Animator.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
+#include "top_bar/notices/TopBarNotices.h"
 
 namespace Tarvo::Top {
 
-using Lib::EnumEvent;
-using Lib::EventBag;
 using Lib::GlobalData;
 
 namespace {
@@ -42,21 +36,13 @@ std::string FirstCodePoints(const std::string& s, std::size_t count) {
 
 } // namespace
 
-std::string TopPlayerNotices::ShortName(const std::string& name) {
+std::string TopBarNotices::ShortName(const std::string& name) {
     if (name.empty()) return "NoName";
     if (CodePoints(name) >= 7) return Lib::TextFormat::Format("{0}..", FirstCodePoints(name, 6));
     return name;
 }
 
-void TopPlayerNotices::Awake() {
-    lastNoticeTime = Lib::UtilTime::UnixTick();
-    EventBag::AddListening(EnumEvent::EvPop_BigwinNotice, this, &TopPlayerNotices::EvPop_BigwinNotice);
-    EventBag::AddListening(EnumEvent::EvPop_JackpotNotice, this, &TopPlayerNotices::EvPop_JackpotNotice);
-}
-
-void TopPlayerNotices::OnEnable() { StartCoroutine(NoticeCheck()); }
-
-void TopPlayerNotices::CheckNotice() {
+void TopBarNotices::CheckNotice() {
     GlobalData& g = *GlobalData::Instance();
     if (g.noticeData.empty()) return;
     currentNotice = g.noticeData.front();
@@ -73,7 +59,7 @@ void TopPlayerNotices::CheckNotice() {
     g.noticeData.erase(g.noticeData.begin());
 }
 
-engine::Routine TopPlayerNotices::NoticeCheck() {
+engine::Routine TopBarNotices::NoticeCheck() {
     for (;;) {
         co_await Lib::UtilRoutine::WaitPopup();
         CheckNotice();
@@ -82,14 +68,14 @@ engine::Routine TopPlayerNotices::NoticeCheck() {
     }
 }
 
-engine::Routine TopPlayerNotices::ShowFor(engine::Ref<engine::Animator> notice) {
+engine::Routine TopBarNotices::ShowFor(engine::Ref<engine::Animator> notice) {
     if (!notice) co_return;
     notice->gameObject()->SetActive(true);
     co_await engine::WaitForSeconds(notice->GetCurrentAnimatorStateInfo(0).length);
     if (notice) notice->gameObject()->SetActive(false);
 }
 
-void TopPlayerNotices::EvPop_BigwinNotice() {
+void TopBarNotices::EvPop_BigwinNotice() {
     const GlobalData& g = *GlobalData::Instance();
     // A bar slid out keeps its big-win notices to itself.
     if (Lib::UtilEnum::HasState(g.topState, Lib::EnumTopState::Es_Disappear) || !bigwinUserName || !currentNotice) {
@@ -104,7 +90,7 @@ void TopPlayerNotices::EvPop_BigwinNotice() {
     StartCoroutine(ShowFor(bigwinNotice));
 }
 
-void TopPlayerNotices::EvPop_JackpotNotice() {
+void TopBarNotices::EvPop_JackpotNotice() {
     if (!currentNotice) return;
     const GlobalData& g = *GlobalData::Instance();
     // The amount as the viewer would win it: the notice's coins times the viewer's own level.
@@ -117,26 +103,10 @@ void TopPlayerNotices::EvPop_JackpotNotice() {
     StartCoroutine(ShowFor(jackpotNotice));
 }
 
-void TopPlayerNotices::EvPop_JackpotTimeNotice() {
+void TopBarNotices::EvPop_JackpotTimeNotice() {
     if (!currentNotice) return;
     if (jackpotTimeStageName) jackpotTimeStageName->SetText(Lib::TextModule::StageName(currentNotice->sNo));
     StartCoroutine(ShowFor(jackpotTimeNotice));
-}
-
-void RegisterTopPlayerNotices(engine::ComponentRegistry& registry) {
-    registry.Register<TopPlayerNotices>("TopPlayerNotices", [](engine::ComponentBuilder<TopPlayerNotices>& b) {
-        b.Field("bigwinNotice", &TopPlayerNotices::bigwinNotice)
-            .Field("jackpotNotice", &TopPlayerNotices::jackpotNotice)
-            .Field("jackpotTimeNotice", &TopPlayerNotices::jackpotTimeNotice)
-            .Field("bigwinType", &TopPlayerNotices::bigwinType)
-            .Field("bigwinAmount", &TopPlayerNotices::bigwinAmount)
-            .Field("bigwinUserName", &TopPlayerNotices::bigwinUserName)
-            .Field("jackpotAmount", &TopPlayerNotices::jackpotAmount)
-            .Field("jackpotUserName", &TopPlayerNotices::jackpotUserName)
-            .Field("jackpotStage", &TopPlayerNotices::jackpotStage)
-            .Field("jackpotTimeStageName", &TopPlayerNotices::jackpotTimeStageName)
-            .Field("waitsixsec", &TopPlayerNotices::waitsixsec);
-    });
 }
 
 } // namespace Tarvo::Top

@@ -1,18 +1,15 @@
-#include "top_bar/notices/TopBoosterNotice.h"
-
 #include <algorithm>
-#include <cmath>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "top_bar/notices/TopBarNotices.h"
 
 namespace Tarvo::Top {
 
@@ -28,22 +25,18 @@ bool Shown(const GlobalData& g) { return Lib::UtilEnum::HasState(g.topState, Enu
 
 } // namespace
 
-void TopBoosterNotice::Awake() {
-    EventBag::AddListening(EnumEvent::EvTop_BoostChange, this, &TopBoosterNotice::EvTop_BoostChange);
-}
-
-std::string TopBoosterNotice::BoostText(int count) const {
+std::string TopBarNotices::BoostText(int count) const {
     const bool ja = GlobalData::Instance()->language == "ja";
     return Lib::TextFormat::Format(ja ? boostTextFormatja : boostTextFormat, count);
 }
 
-void TopBoosterNotice::WriteText(int count) {
+void TopBarNotices::WriteText(int count) {
     if (boosterAmount) boosterAmount->SetText(BoostText(count));
     Resize();
 }
 
 // The frames and the click area follow the text's width.
-void TopBoosterNotice::Resize() {
+void TopBarNotices::Resize() {
     if (!boosterAmount || !goldFrame) return;
     const float width = boosterAmount->textBounds().width + 45;
     const float height = goldFrame->sizeDelta().y;
@@ -52,18 +45,19 @@ void TopBoosterNotice::Resize() {
     if (boNotiClickArea) boNotiClickArea->SetSizeDelta({width, height});
 }
 
-void TopBoosterNotice::PlaceGold() {
+void TopBarNotices::PlaceAt(float x) {
     if (!boosterNotice) return;
     engine::Transform* t = boosterNotice->transform();
     const engine::Vector3 p = t->localPosition();
-    t->SetLocalPosition({goldposition, p.y, p.z});
+    t->SetLocalPosition({x, p.y, p.z});
 }
 
-void TopBoosterNotice::ShowBoosterInfo() {
+void TopBarNotices::ShowBoosterInfo() {
     GlobalData& g = *GlobalData::Instance();
     const int left = g.usr.uExt.boCnt;
+    const bool running = gameObject()->activeInHierarchy();
     if (left > 0 && Shown(g)) {
-        if (gameObject()->activeInHierarchy() && InStage(g)) StartCoroutine(CountDown());
+        if (running && InStage(g)) StartCoroutine(CountDown());
         else WriteText(left);
         g.evTop_BoostChange = 0;
     } else if (left > 0) {
@@ -72,9 +66,9 @@ void TopBoosterNotice::ShowBoosterInfo() {
         WriteText(left);
         if (InStage(g)) {
             EventBag::Invoke(EnumEvent::EvSd_SetGenData);
-            PlaceGold();
+            PlaceAt(goldposition);
         }
-        if (lobby && gameObject()->activeInHierarchy()) {
+        if (lobby && running) {
             StartCoroutine(LobbyShowing());
         } else {
             if (boosterNotice) boosterNotice->gameObject()->SetActive(true);
@@ -82,13 +76,14 @@ void TopBoosterNotice::ShowBoosterInfo() {
         }
         Resize();
         g.evTop_BoostChange = 0;
-    } else if (Shown(g) && gameObject()->activeInHierarchy()) {
+    } else if (Shown(g) && running) {
         StartCoroutine(Hiding());
     }
 }
 
-engine::Routine TopBoosterNotice::CountDown() {
-    GlobalData& g = *GlobalData::Instance();
+// Its first step runs before the caller clears the spins used, which it reads.
+engine::Routine TopBarNotices::CountDown() {
+    const GlobalData& g = *GlobalData::Instance();
     const int used = static_cast<int>(g.evTop_BoostChange);
     const int end = g.usr.uExt.boCnt;
     float shown = static_cast<float>(end + used);
@@ -101,7 +96,7 @@ engine::Routine TopBoosterNotice::CountDown() {
     WriteText(GlobalData::Instance()->usr.uExt.boCnt);
 }
 
-engine::Routine TopBoosterNotice::LobbyShowing() {
+engine::Routine TopBarNotices::LobbyShowing() {
     GlobalData& g = *GlobalData::Instance();
     WriteText(g.usr.uExt.boCnt);
     if (boosterNotice) boosterNotice->gameObject()->SetActive(true);
@@ -109,7 +104,7 @@ engine::Routine TopBoosterNotice::LobbyShowing() {
     co_await engine::WaitForSeconds(3.0f);
 }
 
-engine::Routine TopBoosterNotice::Hiding() {
+engine::Routine TopBarNotices::Hiding() {
     if (boosterNotice) {
         boosterNotice->Play("disappear");
         co_await engine::NextFrame{};
@@ -118,24 +113,48 @@ engine::Routine TopBoosterNotice::Hiding() {
     }
     GlobalData& g = *GlobalData::Instance();
     g.topState = g.topState & ~EnumTopState::Es_Boost;
-    PlaceGold();
+    PlaceAt(goldposition);
 }
 
-void TopBoosterNotice::ShowBoostPopup() {
+void TopBarNotices::ShowBoostPopup() {
     if (InStage(*GlobalData::Instance())) EventBag::Trigger(EnumEvent::EvPop_BoostNoti);
 }
 
-void RegisterTopBoosterNotice(engine::ComponentRegistry& registry) {
-    registry.Register<TopBoosterNotice>("TopBoosterNotice", [](engine::ComponentBuilder<TopBoosterNotice>& b) {
-        b.Field("boosterNotice", &TopBoosterNotice::boosterNotice)
-            .Field("boosterAmount", &TopBoosterNotice::boosterAmount)
-            .Field("goldFrame", &TopBoosterNotice::goldFrame)
-            .Field("silverFrame", &TopBoosterNotice::silverFrame)
-            .Field("boNotiClickArea", &TopBoosterNotice::boNotiClickArea)
-            .Field("goldposition", &TopBoosterNotice::goldposition)
-            .Field("silverposition", &TopBoosterNotice::silverposition);
-        b.Method("ShowBoostPopup", &TopBoosterNotice::ShowBoostPopup);
-    });
+engine::Routine TopBarNotices::SilverFrame() {
+    if (!boosterNotice) co_return;
+    boosterNotice->Play("disappear");
+    co_await engine::NextFrame{};
+    if (boosterNotice) co_await engine::WaitForSeconds(boosterNotice->GetCurrentAnimatorStateInfo(0).length);
+    PlaceAt(silverposition);
+    goldstate = false;
+    if (silverFrame) silverFrame->gameObject()->SetActive(true);
+    if (goldFrame) goldFrame->gameObject()->SetActive(false);
+    if (boosterNotice) boosterNotice->Play("appear");
+}
+
+engine::Routine TopBarNotices::GoldFrame() {
+    if (!boosterNotice) co_return;
+    boosterNotice->Play("disappear");
+    co_await engine::NextFrame{};
+    if (boosterNotice) co_await engine::WaitForSeconds(boosterNotice->GetCurrentAnimatorStateInfo(0).length);
+    PlaceAt(goldposition);
+    if (goldFrame) goldFrame->gameObject()->SetActive(true);
+    if (silverFrame) silverFrame->gameObject()->SetActive(false);
+    goldstate = true;
+    if (boosterNotice) boosterNotice->Play("appear");
+}
+
+// One second from boostSt to boostEn.
+engine::Routine TopBarNotices::BoostCount() {
+    float t = 0;
+    while (t < 1.0f) {
+        boostNow = boostSt + static_cast<int>(static_cast<float>(boostEn - boostSt) * t);
+        WriteText(boostNow);
+        co_await engine::NextFrame{};
+        t += engine::Time::deltaTime();
+    }
+    boostNow = boostEn;
+    WriteText(boostNow);
 }
 
 } // namespace Tarvo::Top
