@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "top_bar/missions/MissionComponents.h"
 #include "top_bar/notices/NoticeComponents.h"
+#include "top_bar/offers/OfferComponents.h"
 
 namespace Tarvo::Lib {
 
@@ -10,6 +11,7 @@ void RegisterTopBarComponents() {
     auto& r = engine::ComponentRegistry::Global();
     Top::RegisterMissionComponents(r);
     Top::RegisterNoticeComponents(r);
+    Top::RegisterOfferComponents(r);
 }
 
 } // namespace Tarvo::Lib

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/UtilEnum.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -29,10 +30,10 @@ using Lib::GlobalData;
 
 namespace {
 
-constexpr int kActMissionProgress = 24000;
-constexpr int kActMissionStep = 20200;
-constexpr int kActMissionExp = 20300;
-constexpr int kActSettleSpins = 11000;
+using Lib::kActCollect;
+using Lib::kActMissionExp;
+using Lib::kActMissionProgress;
+using Lib::kActSpinBatch;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
 using Handler = void (MissionNew::*)();
@@ -378,7 +379,7 @@ void MissionNew::EvUI_Mission() {
         return;
     }
     if (Lib::UtilEnum::HasState(g.topState, Lib::EnumTopState::Es_Popup)) return;
-    if (InStage(g)) (void)SendAct(kActSettleSpins);
+    if (InStage(g)) (void)SendAct(kActSpinBatch);
     g.topState = g.topState | Lib::EnumTopState::Es_Popup;
     EventBag::Trigger(EnumEvent::EvPop_Close);
     EventBag::Trigger(EnumEvent::EvLobby_InActive);
@@ -553,7 +554,7 @@ void MissionNew::CollectStep() {
     g.ty = 1;
     g.stepA = k;
     g.stepB = 0;
-    const bool paid = SendAct(kActMissionStep);
+    const bool paid = SendAct(kActCollect);
     EventBag::Invoke(EnumEvent::EvSn_Button);
     // A step the server refused pays nothing here either.
     if (!paid) return;
