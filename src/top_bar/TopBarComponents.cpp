@@ -4,6 +4,7 @@
 #include "top_bar/missions/MissionComponents.h"
 #include "top_bar/notices/NoticeComponents.h"
 #include "top_bar/offers/OfferComponents.h"
+#include "top_bar/rateus/RateUsComponents.h"
 
 namespace Tarvo::Lib {
 
@@ -12,6 +13,7 @@ void RegisterTopBarComponents() {
     Top::RegisterMissionComponents(r);
     Top::RegisterNoticeComponents(r);
     Top::RegisterOfferComponents(r);
+    Top::RegisterRateUsComponents(r);
 }
 
 } // namespace Tarvo::Lib
