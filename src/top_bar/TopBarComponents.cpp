@@ -1,10 +1,12 @@
 #include "top_bar/TopBarComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "top_bar/account/AccountComponents.h"
 #include "top_bar/missions/MissionComponents.h"
 #include "top_bar/notices/NoticeComponents.h"
 #include "top_bar/offers/OfferComponents.h"
 #include "top_bar/rateus/RateUsComponents.h"
+#include "top_bar/settings/SettingsComponents.h"
 
 namespace Tarvo::Lib {
 
@@ -14,6 +16,8 @@ void RegisterTopBarComponents() {
     Top::RegisterNoticeComponents(r);
     Top::RegisterOfferComponents(r);
     Top::RegisterRateUsComponents(r);
+    Top::RegisterAccountComponents(r);
+    Top::RegisterSettingsComponents(r);
 }
 
 } // namespace Tarvo::Lib
