@@ -1,9 +1,13 @@
 #include "top_bar/missions/MissionComponents.h"
 
+#include "top_bar/missions/MissionItems.h"
 #include "top_bar/missions/MissionNew.h"
 
 namespace Tarvo::Top {
 
-void RegisterMissionComponents(engine::ComponentRegistry& registry) { RegisterMissionNew(registry); }
+void RegisterMissionComponents(engine::ComponentRegistry& registry) {
+    RegisterMissionItems(registry);
+    RegisterMissionNew(registry);
+}
 
 } // namespace Tarvo::Top

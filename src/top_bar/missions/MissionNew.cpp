@@ -18,9 +18,12 @@
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "top_bar/missions/MissionItems.h"
 
 namespace Tarvo::Top {
 
@@ -125,6 +128,9 @@ void MissionNew::LobbyIncrease(int cnt) {
         um.cnt = lobbyCnt;
         if (lobbyCnt >= lobby->second.mData[static_cast<std::size_t>(g.stepB)].max) Complete(mid);
     }
+    if (lobbyCnt == lobbyCntMax && lobbyStep < lobbyStepMax && popupsNo == 0 && currentPage2Item) {
+        currentPage2Item->Refresh(true);
+    }
     g.missionVal = cnt;
     (void)SendAct(kActMissionProgress);
 }
@@ -149,6 +155,7 @@ void MissionNew::StageIncrease(int cnt) {
         um.cnt = static_cast<int>(reached);
         if (reached >= max) Complete(mid);
     }
+    if (currentPage2Item) currentPage2Item->Refresh(true);
     g.stepA = ListIndex(g.selectSNo);
     g.missionVal = cnt;
     (void)SendAct(kActMissionProgress);
@@ -185,7 +192,7 @@ void MissionNew::ActiveNext(int mid) {
             currentLobbyMid = -1;
         }
     }
-    if (gameObject()->activeInHierarchy()) RefreshLeft();
+    if (gameObject()->activeInHierarchy()) Refresh();
 }
 
 void MissionNew::CountStageIf(bool condition, int cnt) {
@@ -323,12 +330,8 @@ void MissionNew::Init() {
         engine::Log::Error("no lobby mission list today");
         return;
     }
-    if (!g.uMissionStage.contains(0)) RestoreStep(0, lobby->second);
-    for (const Lib::StageOrderData& s : g.stageOrder) {
-        const auto list = g.dailyMissionData.find(s.sNo);
-        if (list != g.dailyMissionData.end() && !g.uMissionStage.contains(s.sNo)) RestoreStep(s.sNo, list->second);
-    }
-    RefreshLeft();
+    DrawLeft(rest);
+    BuildPage1();
 
     lobbyStep = g.uMissionStage[0].step;
     lobbyStepMax = static_cast<int>(lobby->second.mData.size());
@@ -359,6 +362,10 @@ void MissionNew::NewMissionDay() {
         for (const Lib::MissionDataNew& list : day->val) g.dailyMissionData[list.sNo] = list;
     }
     ResetProgress();
+    DestroyRows(true);
+    if (page1) page1->SetActive(true);
+    if (page2) page2->SetActive(false);
+    popupsNo = -1;
     Init();
 }
 
@@ -395,7 +402,7 @@ void MissionNew::OnEnable() {
     if (g.enumSceneState == Lib::EnumSceneState::Es_LoadingScene || g.enumSceneState == Lib::EnumSceneState::Es_Title) {
         return;
     }
-    if (isInit) RefreshLeft();
+    if (isInit) Refresh();
     else Init();
     if (g.usr.uExt.miDay < Lib::UtilTime::DayLocal(0)) NewMissionDay();
     StartCountdown();
@@ -487,6 +494,26 @@ bool MissionNew::SendAct(int act) {
     return server && server->msg.result;
 }
 
+// The step gauge as a set-up draws it: `rest` collections towards the next unpaid step.
+void MissionNew::DrawLeft(std::int64_t rest) {
+    GlobalData& g = gd();
+    const std::vector<int>& need = g.dailyMissionRewards.completeCnt;
+    const int n = static_cast<int>(need.size());
+    const int k = g.currentDailyIndex;
+    if (n == 0) return;
+    if (k >= n) {
+        if (gaugeText) gaugeText->SetText(Lib::TextFormat::Format("{0}/{1}", need.back(), need.back()));
+        if (gauge) gauge->SetFillAmount(1);
+        if (rewardText) rewardText->SetText(Lib::UtilString::MoneyFormat(StepReward(g, n - 1)));
+        return;
+    }
+    const int target = need[static_cast<std::size_t>(k)];
+    const std::int64_t shown = std::clamp<std::int64_t>(rest, 0, target);
+    if (gaugeText) gaugeText->SetText(Lib::TextFormat::Format("{0}/{1}", shown, target));
+    if (gauge) gauge->SetFillAmount(target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 1.0f);
+    if (rewardText) rewardText->SetText(Lib::UtilString::MoneyFormat(StepReward(g, k)));
+}
+
 void MissionNew::RefreshLeft() {
     GlobalData& g = gd();
     const std::vector<int>& need = g.dailyMissionRewards.completeCnt;
@@ -507,7 +534,7 @@ void MissionNew::RefreshLeft() {
     }
     shown = std::max<std::int64_t>(shown, 0);
     if (gaugeText) gaugeText->SetText(Lib::TextFormat::Format("{0}/{1}", shown, target));
-    if (gauge) gauge->SetFillAmount(target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 1.0f);
+    SetGauge(target > 0 ? static_cast<float>(shown) / static_cast<float>(target) : 1.0f);
     if (rewardText) rewardText->SetText(Lib::UtilString::MoneyFormat(StepReward(g, k)));
 }
 
@@ -525,9 +552,10 @@ void MissionNew::Collect(int mid) {
             // The collection that reaches a step: the step's count over itself, and its collect button.
             if (gaugeText) gaugeText->SetText(Lib::TextFormat::Format("{0}/{0}", need[static_cast<std::size_t>(k)]));
             if (collectButton) collectButton->SetActive(true);
-            if (gauge) gauge->SetFillAmount(1);
+            SetGauge(1);
         }
     }
+    if (popupsNo != -1) LayPage2(false);
     EventBag::Trigger(EnumEvent::EvMs_Mission);
 }
 
@@ -610,8 +638,27 @@ void RegisterMissionNew(engine::ComponentRegistry& registry) {
             .Field("gaugeText", &MissionNew::gaugeText)
             .Field("rewardText", &MissionNew::rewardText)
             .Field("leftTimeText", &MissionNew::leftTimeText)
-            .Field("collectButton", &MissionNew::collectButton);
+            .Field("collectButton", &MissionNew::collectButton)
+            .Field("page1ItemPrefab", &MissionNew::page1ItemPrefab)
+            .Field("page2ItemPrefab", &MissionNew::page2ItemPrefab)
+            .Field("page1", &MissionNew::page1)
+            .Field("page2", &MissionNew::page2)
+            .Field("page1Parent", &MissionNew::page1Parent)
+            .Field("page2Parent", &MissionNew::page2Parent)
+            .Field("page2StageIcon", &MissionNew::page2StageIcon)
+            .Field("iconMask", &MissionNew::iconMask)
+            .Field("page2StageText", &MissionNew::page2StageText)
+            .Field("page2TitleText", &MissionNew::page2TitleText)
+            .Field("downloadImage", &MissionNew::downloadImage)
+            .Field("lockImage", &MissionNew::lockImage)
+            .Field("downloading", &MissionNew::downloading)
+            .Field("page2ItemTitle", &MissionNew::page2ItemTitle)
+            .Field("page2Gap", &MissionNew::page2Gap);
         b.Method("CollectStep", &MissionNew::CollectStep).Method("CollectNoti", &MissionNew::CollectNoti);
+        b.Method("BackButton", &MissionNew::BackButton)
+            .Method("IconClick", &MissionNew::IconClick)
+            .Method("PlayButton", &MissionNew::PlayButton)
+            .Method("Page2", &MissionNew::Page2);
         b.Method("ClosePopup", &MissionNew::ClosePopup);
     });
 }

@@ -11,18 +11,24 @@
 // lobby and the stages reach it only through events.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/store/IPopup.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "engine/render/Sprite.h"
 #include "top_bar/missions/MissionCounters.h"
 
 namespace engine {
 class ComponentRegistry;
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 } // namespace engine
 
@@ -33,6 +39,22 @@ struct WeeklyMissionData;
 } // namespace Tarvo::Lib
 
 namespace Tarvo::Top {
+
+class MissionItem1;
+class MissionItem2;
+
+// The look of page 2's stage icon.
+enum class IconState : int { None = 0, Normal = 1, Download = 2, Downloading = 3, Locked = 4, Update = 5 };
+
+// The stage bundles as the lobby keeps them: which stages are downloaded, and a download that fetches,
+// checks (a bundle that does not load is not kept) and records one. The lobby fills it at start-up.
+class IMissionStageBundles {
+public:
+    virtual ~IMissionStageBundles() = default;
+    [[nodiscard]] virtual bool IsDownloaded(int sno) const = 0;
+    // `progress` gets 0 to 1 as the bytes arrive; `done` once, with true when the bundle is kept.
+    virtual void Download(int sno, std::function<void(float)> progress, std::function<void(bool)> done) = 0;
+};
 
 class MissionNew : public engine::Component, public Lib::IPopup {
 public:
@@ -51,6 +73,27 @@ public:
     engine::Ref<engine::Image> gauge;
     engine::Ref<engine::Text> gaugeText, rewardText, leftTimeText;
     engine::Ref<engine::GameObject> collectButton; // shown while a step reward can be collected
+    engine::Ref<engine::GameObject> page1ItemPrefab, page2ItemPrefab;
+    engine::Ref<engine::GameObject> page1, page2;
+    engine::Ref<engine::RectTransform> page1Parent, page2Parent;
+    engine::Ref<engine::Image> page2StageIcon, iconMask;
+    engine::Ref<engine::Text> page2StageText, page2TitleText;
+    engine::Ref<engine::GameObject> downloadImage, lockImage, downloading;
+    std::vector<engine::Sprite> page2ItemTitle; // [0] below target, [1] at target
+
+    // --- Popup state ---
+    std::vector<std::pair<int, engine::Ref<MissionItem1>>> page1Items;
+    std::vector<std::pair<int, engine::Ref<MissionItem2>>> page2Items; // in list order
+    int popupsNo = -1;                                                 // the list page 2 shows; -1 on page 1
+    engine::Ref<MissionItem2> currentPage2Item;
+    IconState state = IconState::None;
+    bool isDownload = false;
+    bool gaugeFull = false;
+    float downloadProgress = 0;
+    float page2Gap = 5;
+    std::string status = "Waiting for user interaction";
+    std::shared_ptr<IMissionStageBundles> stageBundles;
+    static constexpr const char* downloadCheckString = "DownloadStage";
 
     static constexpr const char* timeformat =
         "ENDS IN <color=yellow>{0:00}</color><color=white>:</color><color=yellow>{1:00}</color>";
@@ -90,6 +133,24 @@ public:
     void CollectStep();
     void CollectNoti();
     void RefreshLeft();
+    void Refresh();
+
+    // The pages.
+    void Page2(int sno);
+    void Page1();
+    void BackButton();
+    void IconClick();
+    void PlayButton();
+    // Starts the page-2 stage's download.
+    void Download();
+
+    // A list's "ready/left" count, or its finished text.
+    [[nodiscard]] static std::string CountText(int step, int length, int collected, const std::string& language,
+                                               bool page1);
+    [[nodiscard]] int Collected(int sno) const;
+    // The length of today's list at position `page`.
+    [[nodiscard]] int TodayLength(int page) const;
+    void RestoreListStep(int sno);
 
     // Coins of step reward k: stepReward[k] x coinReward x the level factor, halves to even.
     [[nodiscard]] static std::int64_t StepReward(const Lib::GlobalData& gd, int k);
@@ -140,6 +201,16 @@ private:
     void Complete(int mid);
     void StartCountdown();
     engine::Routine Countdown();
+    engine::Routine LeftGaugeCor(float target);
+    engine::Routine DownloadStage();
+    engine::Routine DownloadDisplay();
+    engine::Routine StartStage();
+    void BuildPage1();
+    void DestroyRows(bool page1Rows);
+    void LayPage2(bool initial);
+    [[nodiscard]] bool RowExpanded(int sno, int index, int step) const;
+    void SetGauge(float target);
+    void DrawLeft(std::int64_t rest);
     engine::Routine Closing();
     void WinCheck(int level);
     void CountStageIf(bool condition, int cnt);

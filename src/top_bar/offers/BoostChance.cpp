@@ -98,7 +98,7 @@ void BoostChance::Init() {
         SetText(priceText, i, Lib::TextFormat::Format(priceformat, item.price));
         if (i < firstMark.size() && firstMark[i]) firstMark[i]->SetActive(!bought);
         productIds[i] = item.code;
-        if (i < buttons.size() && buttons[i] && SetButtonProduct) SetButtonProduct(*buttons[i], item.code);
+        if (i < buttons.size() && buttons[i] && setButtonProduct) setButtonProduct(*buttons[i], item.code);
     }
 }
 

@@ -40,8 +40,8 @@ public:
     // The product each slot's buy button buys, as the offer last set it.
     std::vector<std::string> productIds;
 
-    // Hands a slot's product to its store buy button (the purchase floor fills it at start-up).
-    static inline std::function<void(engine::Button&, const std::string&)> SetButtonProduct;
+    // Hands a slot's product to its store buy button (filled where the store buttons are known).
+    std::function<void(engine::Button&, const std::string&)> setButtonProduct;
 
     void EvPop_BoostChance();
     void Init();
