@@ -5,6 +5,7 @@
 #include "top_bar/missions/MissionComponents.h"
 #include "top_bar/notices/NoticeComponents.h"
 #include "top_bar/offers/OfferComponents.h"
+#include "top_bar/prototype/PrototypeComponents.h"
 #include "top_bar/rateus/RateUsComponents.h"
 #include "top_bar/settings/SettingsComponents.h"
 
@@ -18,6 +19,7 @@ void RegisterTopBarComponents() {
     Top::RegisterRateUsComponents(r);
     Top::RegisterAccountComponents(r);
     Top::RegisterSettingsComponents(r);
+    Top::RegisterPrototypeComponents(r);
 }
 
 } // namespace Tarvo::Lib
