@@ -5,11 +5,16 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/object/UrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiComponents.h"
 #include "game_server/LocalHandlerFixture.h"
 #include "platform/net/Reachability.h"
 #include "shared_ui/popups/CommonPopup.h"
+#include "top_bar/TopBarComponents.h"
 #include "top_bar/rateus/RateUs.h"
 
 namespace Tarvo::Top {
@@ -111,6 +116,37 @@ TEST_F(RateUsPopup, TheBackKeyClosesWithoutReward) {
     EXPECT_EQ(adCloses, 1);
     EXPECT_FALSE(rate->gameObject()->activeSelf());
     EXPECT_FALSE(Lib::UtilEnum::HasState(gd().topState, Lib::EnumTopState::Es_Popup));
+}
+
+// The shipped popup: its buttons stay locked until the opening animation lets the player tap.
+TEST_F(RateUsPopup, TheShippedPopupPaysThroughItsButtons) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/RateUs", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    RateUs* shipped = (*made)->GetComponent<RateUs>();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_FALSE((*made)->activeSelf());
+    // Two popups would both hear the event: the fixture's one goes first.
+    engine::Engine::Get().Destroy(rate->gameObject());
+    e.RunFrames(1);
+    EventBag::Invoke(EnumEvent::EvPop_RateUs);
+    ASSERT_TRUE((*made)->activeSelf());
+    engine::Button* rateButton = shipped->buttons[0].get();
+    EXPECT_FALSE(rateButton->interactable());
+    e.RunFor(0.3);
+    ASSERT_TRUE(rateButton->interactable());
+    rateButton->OnPointerClick({});
+    EXPECT_TRUE(gd().usr.uLoc.rateGet);
+    e.SetPaused(true);
+    e.SetPaused(false);
+    ASSERT_TRUE(shipped->rateReward->activeSelf());
+    shipped->buttons[1]->OnPointerClick({});
+    EXPECT_EQ(credited, 6000);
+    e.RunFor(1.1);
+    EXPECT_FALSE((*made)->activeSelf());
+    EXPECT_EQ(adCloses, 1);
 }
 
 } // namespace
