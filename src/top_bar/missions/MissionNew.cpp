@@ -14,6 +14,7 @@
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
@@ -380,9 +381,15 @@ void MissionNew::DayCheck() {
 
 void MissionNew::EvUI_Mission() {
     GlobalData& g = gd();
+    if (netReqWait) {
+        Init();
+        netReqWait = false;
+        return;
+    }
     if (!isInit) {
         if (g.usr.uExt.miDay < Lib::UtilTime::DayLocal(0)) NewMissionDay();
         else Init();
+        if (page1Parent) page1Parent->SetAnchoredPosition(page1Position);
         return;
     }
     if (Lib::UtilEnum::HasState(g.topState, Lib::EnumTopState::Es_Popup)) return;
@@ -406,6 +413,13 @@ void MissionNew::OnEnable() {
     else Init();
     if (g.usr.uExt.miDay < Lib::UtilTime::DayLocal(0)) NewMissionDay();
     StartCountdown();
+    if (page1Parent) page1Parent->SetAnchoredPosition(page1Position);
+}
+
+void MissionNew::SendRequest() {
+    DestroyRows(true);
+    netReqWait = true;
+    EventBag::Trigger(EnumEvent::EvNet_Mission);
 }
 
 void MissionNew::OnDisable() { countdownRunning_ = false; }
@@ -413,8 +427,10 @@ void MissionNew::OnDisable() { countdownRunning_ = false; }
 void MissionNew::ClosePopup() {
     if (closing_ || !gameObject()->activeInHierarchy()) return;
     closing_ = true;
+    if (page1Parent) page1Position = page1Parent->anchoredPosition();
     EventBag::Invoke(EnumEvent::EvSn_Button);
     if (darkBack) darkBack->SetActive(false);
+    if (auto* ani = gameObject()->GetComponent<engine::Animator>()) ani->Play("disappear");
     StartCoroutine(Closing());
 }
 
@@ -628,6 +644,15 @@ void MissionNew::Awake() {
     EventBag::AddListening(EnumEvent::EvMs_StageOut, this, &MissionNew::StageEventUnRegister);
     EventBag::AddListening(EnumEvent::EvMs_DayCheck, this, &MissionNew::DayCheck);
     EventBag::AddListeningEx(EnumEvent::EvUI_Mission, this, &MissionNew::EvUI_Mission);
+    // The row template's two heights.
+    if (page2ItemPrefab) {
+        if (auto* small = page2ItemPrefab->transform()->Find("small")) {
+            if (auto* r = dynamic_cast<engine::RectTransform*>(small)) smallHeight = r->sizeDelta().y;
+        }
+        if (auto* big = page2ItemPrefab->transform()->Find("big")) {
+            if (auto* r = dynamic_cast<engine::RectTransform*>(big)) bigHeight = r->sizeDelta().y;
+        }
+    }
     gameObject()->SetActive(false);
 }
 

@@ -92,6 +92,9 @@ public:
     float downloadProgress = 0;
     float page2Gap = 5;
     std::string status = "Waiting for user interaction";
+    engine::Vector2 page1Position{}; // page 1's scroll position, kept across closings
+    float smallHeight = 0, bigHeight = 0;
+    bool netReqWait = false;
     std::shared_ptr<IMissionStageBundles> stageBundles;
     static constexpr const char* downloadCheckString = "DownloadStage";
 
@@ -143,6 +146,8 @@ public:
     void PlayButton();
     // Starts the page-2 stage's download.
     void Download();
+    // Drops every row and asks for the mission list again.
+    void SendRequest();
 
     // A list's "ready/left" count, or its finished text.
     [[nodiscard]] static std::string CountText(int step, int length, int collected, const std::string& language,

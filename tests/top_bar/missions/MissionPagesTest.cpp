@@ -201,5 +201,18 @@ TEST_F(MissionPopup, CollectingTheRowThatReachesAStepFillsTheGauge) {
     EXPECT_EQ(popup->page2StageText->text(), "0/1");
 }
 
+TEST_F(MissionPopup, AfterARequestTheNextOpeningOnlySetsUpAgain) {
+    int requests = 0;
+    const auto id = EventBag::AddListening(EnumEvent::EvNet_Mission, [&] { ++requests; });
+    popup->SendRequest();
+    e.RunFrames(1);
+    EXPECT_EQ(requests, 1);
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->netReqWait);
+    Open();
+    EventBag::RemoveListening(EnumEvent::EvNet_Mission, id);
+}
+
 } // namespace
 } // namespace Tarvo::Top
