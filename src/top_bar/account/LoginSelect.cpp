@@ -116,7 +116,7 @@ void RegisterLoginSelect(engine::ComponentRegistry& registry) {
             .Field("boost_fb", &LoginSelect::boost_fb)
             .Field("chip_fb", &LoginSelect::chip_fb)
             .Field("popupAni", &LoginSelect::popupAni);
-        b.Method("ClickClose", &LoginSelect::ClickClose);
+        b.Method("ClickClose", &LoginSelect::ClickClose).Method("ClickApply", &LoginSelect::ClickApply);
     });
 }
 

@@ -192,6 +192,8 @@ void Mission::OnEnable() {
             StartCoroutine(Countdown());
         }
     }
+    if (mainParent) mainParent->SetAnchoredPosition(mainPagePosition);
+    if (dailyParent) dailyParent->SetAnchoredPosition(dailyPagePosition);
 }
 
 void Mission::OnDisable() { countdownRunning_ = false; }
@@ -267,6 +269,8 @@ void Mission::EvLobby_EndDownload() {
 void Mission::ClosePopup() {
     if (closing_ || !gameObject()->activeInHierarchy()) return;
     closing_ = true;
+    if (mainParent) mainPagePosition = mainParent->anchoredPosition();
+    if (dailyParent) dailyPagePosition = dailyParent->anchoredPosition();
     StartCoroutine(Closing());
 }
 

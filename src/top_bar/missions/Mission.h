@@ -15,6 +15,7 @@
 #include "core/records/mission/UserMissionData.h"
 #include "core/records/stage/StageListData.h"
 #include "core/store/IPopup.h"
+#include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
@@ -108,6 +109,7 @@ private:
     void ShowCount();
     void Launch();
     engine::Routine StepReset();
+    engine::Routine GaugeMove(float from, float to);
     engine::Routine DownloadCor();
     engine::Routine DownloadDisplay();
     engine::Routine StartStage();
@@ -124,7 +126,8 @@ public:
     engine::Ref<engine::Text> timeText;
     std::vector<std::pair<int, engine::Ref<MissionItem>>> mainMissions, dailyMissions;
     engine::Ref<MissionItem> lastdownload;
-    std::int64_t resetTime = 0; // seconds
+    std::int64_t resetTime = 0;                              // seconds
+    engine::Vector2 mainPagePosition{}, dailyPagePosition{}; // the lists' positions, kept across openings
     std::vector<int> downloadQueue;
     bool isDownloading = false;
     bool isInit = false;

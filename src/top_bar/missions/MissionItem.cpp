@@ -301,6 +301,23 @@ void MissionItem::Increase(int v) {
     missionData.cnt = currentCount;
     uMissionData().cnt = currentCount;
     if (missionData.mId == 0 || missionData.mId >= 700) StampDay();
+    if (gameObject()->activeInHierarchy() && gauge && maxCount > 0) {
+        const float to = static_cast<float>(currentCount) / static_cast<float>(maxCount);
+        StartCoroutine(GaugeMove(static_cast<float>(currentCount - v) / static_cast<float>(maxCount), to));
+        if (counts) counts->SetText(Lib::TextFormat::Format("{0}/{1}", currentCount, maxCount));
+    } else {
+        ShowCount();
+    }
+}
+
+// Two gauge lengths a second.
+engine::Routine MissionItem::GaugeMove(float from, float to) {
+    float fill = std::max(from, 0.0f);
+    while (fill < to) {
+        if (gauge) gauge->SetFillAmount(fill);
+        co_await engine::NextFrame{};
+        fill += 2 * engine::Time::smoothDeltaTime();
+    }
     ShowCount();
 }
 

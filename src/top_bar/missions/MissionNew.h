@@ -170,6 +170,8 @@ public:
     // Counters heard by no mission id of the table; kept for stages that raise them.
     void Ev_Daily();
     void Ev_ChipChange();
+    void EvMs_Plot1() { StageIncrease(1); }
+    void EvMs_Plot2() { StageIncrease(1); }
     void Ev_Coin();
     void Ev_Spin();
     void CheckScatter();

@@ -89,6 +89,8 @@ void RegisterTopBarNotices(engine::ComponentRegistry& registry) {
             .Field("boNotiClickArea", &TopBarNotices::boNotiClickArea)
             .Field("goldposition", &TopBarNotices::goldposition)
             .Field("silverposition", &TopBarNotices::silverposition)
+            .Field("boostNormalFont", &TopBarNotices::boostNormalFont)
+            .Field("boostOffFont", &TopBarNotices::boostOffFont)
             .Field("bigwinNotice", &TopBarNotices::bigwinNotice)
             .Field("jackpotNotice", &TopBarNotices::jackpotNotice)
             .Field("jackpotTimeNotice", &TopBarNotices::jackpotTimeNotice)

@@ -38,6 +38,7 @@ public:
     float goldposition = 0;
     float silverposition = -260;
     bool goldstate = true;
+    std::string boostNormalFont = "Default", boostOffFont = "Default"; // the text's look on each frame
     std::string boostTextFormat = "cBOOST{0}";
     std::string boostTextFormatja = "cB{0}";
     bool bBoostChange = false;

@@ -125,6 +125,7 @@ engine::Routine TopBarNotices::SilverFrame() {
     boosterNotice->Play("disappear");
     co_await engine::NextFrame{};
     if (boosterNotice) co_await engine::WaitForSeconds(boosterNotice->GetCurrentAnimatorStateInfo(0).length);
+    if (boosterAmount) boosterAmount->font = boostOffFont;
     PlaceAt(silverposition);
     goldstate = false;
     if (silverFrame) silverFrame->gameObject()->SetActive(true);
@@ -137,6 +138,7 @@ engine::Routine TopBarNotices::GoldFrame() {
     boosterNotice->Play("disappear");
     co_await engine::NextFrame{};
     if (boosterNotice) co_await engine::WaitForSeconds(boosterNotice->GetCurrentAnimatorStateInfo(0).length);
+    if (boosterAmount) boosterAmount->font = boostNormalFont;
     PlaceAt(goldposition);
     if (goldFrame) goldFrame->gameObject()->SetActive(true);
     if (silverFrame) silverFrame->gameObject()->SetActive(false);
