@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "game_server/LocalHandlerFixture.h"
+#include "top_bar/TopBarComponents.h"
 #include "top_bar/missions/MissionItems.h"
 #include "top_bar/missions/MissionNew.h"
 
@@ -212,6 +217,41 @@ TEST_F(MissionPopup, AfterARequestTheNextOpeningOnlySetsUpAgain) {
     EXPECT_FALSE(popup->netReqWait);
     Open();
     EventBag::RemoveListening(EnumEvent::EvNet_Mission, id);
+}
+
+TEST_F(MissionPopup, TheShippedPopupListsAndCollects) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Engine::Get().Destroy(popup->gameObject()); // one popup hears the missions
+    e.RunFrames(1);
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/MissionNew", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    MissionNew* shipped = (*made)->GetComponent<MissionNew>();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_FLOAT_EQ(shipped->smallHeight, 20);
+    EXPECT_FLOAT_EQ(shipped->bigHeight, 50);
+    EventBag::Invoke(EnumEvent::EvUI_Mission); // set up
+    ASSERT_TRUE(shipped->isInit);
+    ASSERT_EQ(shipped->page1Items.size(), 2u) << "the lobby list and stage 800's";
+    EXPECT_EQ(shipped->page1Items[0].second->countText->text(), "1/2");
+    EventBag::Invoke(EnumEvent::EvUI_Mission); // open
+    ASSERT_TRUE((*made)->activeSelf());
+    EXPECT_EQ(shipped->gaugeText->text(), "1/2");
+
+    engine::Button* open = shipped->page1Items[0].second->gameObject()->GetComponentInChildren<engine::Button>(true);
+    ASSERT_NE(open, nullptr);
+    open->onClick.Invoke();
+    ASSERT_EQ(shipped->popupsNo, 0);
+    ASSERT_EQ(shipped->page2Items.size(), 3u);
+    MissionItem2* ready = shipped->page2Items[1].second.get();
+    EXPECT_TRUE(ready->bigObj->activeSelf());
+    EXPECT_TRUE(ready->collectButton->interactable());
+    ready->collectButton->onClick.Invoke();
+    e.RunFor(1.1);
+    EXPECT_EQ(gd().usr.uExt.miComCnt, 2);
+    EXPECT_EQ(shipped->gaugeText->text(), "2/2");
+    EXPECT_TRUE(shipped->collectButton->activeSelf()) << "the step can be collected";
 }
 
 } // namespace
