@@ -8,12 +8,18 @@
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/object/Transform.h"
 #include "engine/object/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "top_bar/TopBarComponents.h"
+#include "top_bar/account/LoginPopup.h"
 #include "top_bar/settings/SafeLink.h"
 #include "top_bar/settings/Settings.h"
 
@@ -152,6 +158,40 @@ TEST_F(SettingsPopup, DataLinksOpenOnlyAsHttpsOnAllowedHosts) {
     const auto& opened = e.System<engine::UrlOpener>().opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].url, "https://help.tarvo.example/terms");
+}
+
+TEST_F(SettingsPopup, TheShippedPopupSwitchesTheAccountOfTheNextStart) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Engine::Get().Destroy(settings->gameObject()); // one settings popup hears the event
+    e.RunFrames(1);
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/Settings", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    Settings* shipped = (*made)->GetComponent<Settings>();
+    ASSERT_NE(shipped, nullptr);
+    gd().loginplatform = 1;
+    EventBag::Invoke(EnumEvent::EvPop_Settings);
+    ASSERT_TRUE((*made)->activeSelf());
+    EXPECT_EQ(shipped->uidText->text(), "uid : 4321");
+    const auto button = [&](const char* path) {
+        engine::Transform* t = (*made)->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+    };
+    ASSERT_NE(button("Account"), nullptr);
+    button("Account")->onClick.Invoke();
+    ASSERT_TRUE(shipped->loginPopup->gameObject()->activeSelf());
+    EXPECT_EQ(gd().PeekPopup(), shipped->loginPopup.get());
+    ASSERT_NE(button("LoginPopup/Own"), nullptr);
+    button("LoginPopup/Own")->onClick.Invoke();
+    EXPECT_EQ(Lib::UtilPrefs::GetInt("loginpf", -1), 2);
+    gd().ClosePopup(); // Back: the account switch first
+    e.RunFor(0.6);
+    EXPECT_FALSE(shipped->loginPopup->gameObject()->activeSelf());
+    EXPECT_EQ(gd().PeekPopup(), shipped);
+    gd().ClosePopup();
+    e.RunFor(0.6);
+    EXPECT_FALSE((*made)->activeSelf());
 }
 
 } // namespace
