@@ -12,12 +12,16 @@
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilTime.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "platform/services/MainThreadPump.h"
 #include "platform/services/PurchaseService.h"
+#include "top_bar/TopBarComponents.h"
 #include "top_bar/offers/BoostChance.h"
 #include "top_bar/offers/Popup_CoinNow.h"
 #include "top_bar/offers/TimeOffer.h"
@@ -207,6 +211,31 @@ TEST_F(CoinNowOffer, LeavingTheOfferAsksFirst) {
     EXPECT_EQ(gd().PeekPopup(), nullptr);
 }
 
+TEST_F(CoinNowOffer, TheShippedOfferAsksBeforeItIsLeft) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Engine::Get().Destroy(offer->gameObject()); // one offer hears the shortage
+    e.RunFrames(1);
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/CoinNow", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    e.RunFrames(1);
+    Popup_CoinNow* shipped = (*made)->GetComponentInChildren<Popup_CoinNow>(true);
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_FALSE(shipped->gameObject()->activeSelf()) << "hidden once the scene starts";
+    StoreReady();
+    EventBag::Invoke(EnumEvent::EvPop_CoinShort);
+    ASSERT_TRUE(shipped->gameObject()->activeSelf());
+    EXPECT_EQ(shipped->currentCoin[2]->text(), "21,000");
+    gd().ClosePopup();
+    e.RunFor(1.1);
+    ASSERT_TRUE(shipped->surePopup->gameObject()->activeSelf());
+    gd().ClosePopup(); // Back on the question leaves the offer
+    EXPECT_FALSE(shipped->surePopup->gameObject()->activeSelf());
+    EXPECT_FALSE(PopupOpen(gd()));
+    EXPECT_EQ(gd().PeekPopup(), nullptr);
+}
+
 class SaleOffer : public OfferFixture {
 protected:
     SaleOffer() {
@@ -323,6 +352,37 @@ TEST_F(BoosterOffer, OffersTheNeverBoughtAndMarksThePurchase) {
     EXPECT_FALSE(chance->gameObject()->activeSelf());
     EXPECT_FALSE(PopupOpen(gd()));
     EventBag::RemoveListening(EnumEvent::EvNet_Send, id);
+}
+
+TEST_F(BoosterOffer, TheShippedOfferUnlocksItsButtonsAfterItsAnimation) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Engine::Get().Destroy(chance->gameObject());
+    e.RunFrames(1);
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/BoostChance", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    BoostChance* shipped = (*made)->GetComponent<BoostChance>();
+    ASSERT_NE(shipped, nullptr);
+    EventBag::Invoke(EnumEvent::EvPop_BoostChance);
+    ASSERT_TRUE((*made)->activeSelf());
+    EXPECT_EQ(shipped->productIds.size(), 3u);
+    EXPECT_FALSE(shipped->buttons[0]->interactable());
+    e.RunFor(0.3);
+    EXPECT_TRUE(shipped->buttons[2]->interactable());
+    gd().ClosePopup();
+    e.RunFor(1.1);
+    EXPECT_FALSE((*made)->activeSelf());
+
+    engine::Result<engine::GameObject*> noti = engine::SceneLoader::InstantiateResource("Top/BoostNoti", nullptr);
+    ASSERT_TRUE(noti) << noti.error();
+    gd().enumSceneState = Lib::EnumSceneState::Es_StageScene;
+    gd().usr.uExt.boCnt = 3;
+    gd().boost.useBoCnt = {{2, 4, 6, 8}};
+    gd().darkBack = MakeObject("dark");
+    EventBag::Invoke(EnumEvent::EvPop_BoostNoti);
+    ASSERT_TRUE((*noti)->activeSelf());
+    EXPECT_EQ((*noti)->GetComponent<boostNoti>()->boostText->text(), "2 BOOST");
 }
 
 class BoostPopupNotice : public OfferFixture {
