@@ -236,6 +236,40 @@ TEST_F(CoinNowOffer, TheShippedOfferAsksBeforeItIsLeft) {
     EXPECT_EQ(gd().PeekPopup(), nullptr);
 }
 
+TEST_F(CoinNowOffer, ABuyFromTheOfferClosesItAndStartsTheCountAgain) {
+    StoreReady();
+    gd().usr.uLoc.buyNowCnt = 1; // counted on an earlier day, the offer due by days
+    gd().usr.uLoc.buyNowDay = 20261220;
+    gd().usr.pf = 0; // a loaded player record is written to preferences
+    EventBag::Invoke(EnumEvent::EvBuy_BuyNow);
+    EXPECT_EQ(gd().usr.uLoc.buyNowCnt, 1) << "a purchase for a hidden offer changes nothing";
+    EventBag::Invoke(EnumEvent::EvPop_CoinShort);
+    ASSERT_TRUE(OfferShown());
+    gd().usr.uLoc.buyNowCnt = 4;
+    EventBag::Invoke(EnumEvent::EvBuy_BuyNow);
+    EXPECT_EQ(gd().usr.uLoc.buyNowCnt, 0);
+    EXPECT_FALSE(offer->isActive);
+    EXPECT_FALSE(PopupOpen(gd()));
+    e.RunFor(1.1);
+    EXPECT_FALSE(OfferShown());
+}
+
+TEST_F(OfferFixture, ThePackagePopupShowsWhatItIsGiven) {
+    engine::GameObject* o = MakeObject("package");
+    auto* popup = o->AddComponent<Lib::TimeOffer>();
+    popup->coinText = MakeText("coin");
+    popup->chipText = MakeText("chip");
+    popup->priceText = MakeText("price");
+    popup->Init(Pack("p", 12345, 0, 0));
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_EQ(popup->coinText->text(), "12,345");
+    EXPECT_EQ(popup->chipText->text(), "+3 chip");
+    EXPECT_EQ(popup->priceText->text(), "$p");
+    popup->ClosePopup();
+    e.RunFor(1.1);
+    EXPECT_FALSE(o->activeSelf());
+}
+
 class SaleOffer : public OfferFixture {
 protected:
     SaleOffer() {
