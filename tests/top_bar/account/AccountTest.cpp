@@ -6,11 +6,17 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "game_server/LocalHandlerFixture.h"
 #include "server_link/signin/Facebook.h"
+#include "top_bar/TopBarComponents.h"
 #include "top_bar/account/LoginPopup.h"
 #include "top_bar/account/LoginSelect.h"
 
@@ -177,6 +183,29 @@ TEST_F(AccountChoice, KeepingTheServerDataSendsTheNameOnlyWhenItDiffers) {
     e.RunFrames(3);
     EXPECT_EQ(sent, (std::vector<int>{Lib::kSockActUserDataLocal}));
     EXPECT_FALSE(gd().qUser.has_value());
+}
+
+TEST_F(AccountChoice, TheShippedChoiceKeepsTheDeviceData) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/LoginSelect", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    e.RunFrames(1); // the scene starts: hidden; it now owns the event
+    EXPECT_FALSE((*made)->activeSelf());
+    EventBag::Invoke(EnumEvent::EvPop_Login);
+    ASSERT_TRUE((*made)->activeSelf());
+    EXPECT_FALSE(choice->gameObject()->activeSelf()) << "the last choice that came up owns the event";
+    EXPECT_EQ((*made)->GetComponent<Lib::LoginSelect>()->coin_cur->text(), "1234567");
+    engine::Transform* keep = (*made)->transform()->Find("KeepDevice");
+    ASSERT_NE(keep, nullptr);
+    keep->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+    e.RunFrames(1);
+    EXPECT_EQ(sent, (std::vector<int>{Lib::kSockActUserDataLocal}));
+    EXPECT_TRUE((*made)->activeSelf()) << "until its disappearing animation has played";
+    e.RunFor(0.4);
+    EXPECT_FALSE((*made)->activeSelf());
+    EXPECT_FALSE(gd().pause);
 }
 
 } // namespace

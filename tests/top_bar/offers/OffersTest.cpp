@@ -312,6 +312,28 @@ TEST_F(SaleOffer, ShowsTheFirstPurchasePackageAndCountsDown) {
     EXPECT_FALSE(gd().timeOfferUse);
 }
 
+TEST_F(SaleOffer, TheShippedSaleOpensAndCloses) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Engine::Get().Destroy(sale->gameObject());
+    e.RunFrames(1);
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/TimeOffer", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    e.RunFrames(1);
+    EXPECT_FALSE((*made)->activeSelf());
+    gd().usr.uLoc.timeOfferTime = Lib::UtilTime::UnixTiLocal();
+    EventBag::Invoke(EnumEvent::EvPop_SaleCoin);
+    ASSERT_TRUE((*made)->activeSelf());
+    auto* shipped = (*made)->GetComponent<LobbyScene::TimeOffer>();
+    EXPECT_EQ(shipped->timeText->text(), "06:00:00");
+    EXPECT_EQ(shipped->chipText->text(), "chip bonus : 3");
+    gd().ClosePopup();
+    e.RunFor(1.1);
+    EXPECT_FALSE((*made)->activeSelf());
+    EXPECT_FALSE(PopupOpen(gd()));
+}
+
 TEST_F(SaleOffer, AnotherPopupKeepsItClosed) {
     gd().topState = EnumTopState::Es_Popup;
     EventBag::Invoke(EnumEvent::EvPop_SaleCoin);
