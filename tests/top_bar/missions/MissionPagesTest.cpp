@@ -206,6 +206,17 @@ TEST_F(MissionPopup, CollectingTheRowThatReachesAStepFillsTheGauge) {
     EXPECT_EQ(popup->page2StageText->text(), "0/1");
 }
 
+TEST_F(MissionPopup, TheCountdownBlinksItsColonWhileShown) {
+    popup->leftTimeText = engine::GameObject::Create("left")->AddComponent<engine::Text>();
+    Open();
+    // 19:30 local: four hours and thirty minutes to midnight.
+    EXPECT_EQ(popup->leftTimeText->text(), MissionNew::LeftTimeText(4 * 3600 + 30 * 60, "ko", false));
+    e.RunFor(0.55);
+    EXPECT_EQ(popup->leftTimeText->text(), MissionNew::LeftTimeText(4 * 3600 + 30 * 60, "ko", true));
+    e.RunFor(0.5); // a second on: the clock has moved into the next minute down
+    EXPECT_EQ(popup->leftTimeText->text(), MissionNew::LeftTimeText(4 * 3600 + 29 * 60 + 59, "ko", false));
+}
+
 TEST_F(MissionPopup, AfterARequestTheNextOpeningOnlySetsUpAgain) {
     int requests = 0;
     const auto id = EventBag::AddListening(EnumEvent::EvNet_Mission, [&] { ++requests; });
