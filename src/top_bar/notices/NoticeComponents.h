@@ -1,0 +1,12 @@
+#pragma once
+// Registers the top bar's notice components.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Tarvo::Top {
+
+void RegisterNoticeComponents(engine::ComponentRegistry& registry);
+
+} // namespace Tarvo::Top

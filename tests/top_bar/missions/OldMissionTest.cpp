@@ -1,0 +1,161 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game_server/LocalHandlerFixture.h"
+#include "top_bar/missions/Mission.h"
+
+namespace Tarvo::Top {
+namespace {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::MissionData;
+
+// Sunday 2026-12-27: the older window with its daily-total row in the scene.
+class OlderMissions : public Lib::testing::LocalHandlerFixture {
+protected:
+    OlderMissions() {
+        (void)gd();
+        (void)EventBag::Instance();
+        gd().usr.uExt.miDay = 20261227;
+        engine::GameObject* o = engine::GameObject::Create("Mission");
+        o->SetActive(false);
+        window = o->AddComponent<Mission>();
+        window->dailyTotal = engine::GameObject::Create("total")->AddComponent<MissionItem>();
+        o->SetActive(true);
+        e.RunFrames(1); // started: hidden
+        acts = EventBag::AddListening(EnumEvent::EvNet_Send, [this] { sent.push_back(gd().actID); });
+    }
+    ~OlderMissions() override { EventBag::RemoveListening(EnumEvent::EvNet_Send, acts); }
+    static MissionData Daily(int mid, int max, int coins) {
+        MissionData m;
+        m.mId = mid;
+        m.max = max;
+        m.reward = Lib::RewardData{0, coins};
+        return m;
+    }
+    Mission* window = nullptr;
+    std::vector<int> sent;
+    Lib::EventBag::ListenerId acts = 0;
+};
+
+TEST_F(OlderMissions, WithoutItsListsItNeverShows) {
+    gd().usr.uExt.miDay = 20261226;
+    gd().uMission[0] = Lib::UserMissionData{0, 0, 3};
+    gd().completedMId = {100};
+    int badges = 0;
+    const auto id = EventBag::AddListening(EnumEvent::EvMs_Mission, [&] { ++badges; });
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    e.RunFrames(1);
+    EXPECT_FALSE(window->isInit);
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    EXPECT_EQ(gd().uMission[0].cnt, 0) << "a new mission day still resets the daily total";
+    EXPECT_EQ(badges, 2);
+    EventBag::RemoveListening(EnumEvent::EvMs_Mission, id);
+}
+
+TEST_F(OlderMissions, OnlyTheDailyTotalWithEmptyLists) {
+    gd().dailyTotalMission = Daily(0, 0, 100);
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    ASSERT_TRUE(window->isInit);
+    EXPECT_EQ(window->dailyTotal->maxCount, 0);
+    EXPECT_EQ(gd().completedMId, (std::vector<int>{0})) << "a target of 0 is reached at once";
+    EXPECT_TRUE(window->mainMissions.empty());
+    EXPECT_TRUE(window->dailyMissions.empty());
+}
+
+TEST_F(OlderMissions, RowsCountTheirEventsAndCollect) {
+    gd().usr.uInfo.lev = 10;
+    gd().common.baseLevel = 1;
+    gd().dailyTotalMission = Daily(0, 0, 100);
+    gd().dailyMission = {Daily(540, 5, 200), Daily(530, 10000, 300), Daily(700, 2, 400), Daily(3002, 1, 50)};
+    Lib::MainMissionData main;
+    main.mId = 110;
+    main.stepData = {Lib::StepData{1, 0, 1000}, Lib::StepData{2, 0, 2000}};
+    gd().mainMission = {main};
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    ASSERT_TRUE(window->isInit);
+    EXPECT_EQ(window->dailyTotal->maxCount, 4);
+    MissionItem* scatter = window->FindItem(540);
+    MissionItem* coins = window->FindItem(530);
+    MissionItem* fsSpins = window->FindItem(700);
+    MissionItem* stage = window->FindItem(3002);
+    MissionItem* lotto = window->FindItem(110);
+    ASSERT_TRUE(scatter && coins && fsSpins && stage && lotto);
+
+    gd().CheckScatterCount = [] { return 3; };
+    EventBag::Invoke(EnumEvent::EvRgNg_SpinEn);
+    EXPECT_EQ(scatter->currentCount, 3);
+    gd().evTop_CoinChange = 2500.9f;
+    EventBag::Invoke(EnumEvent::EvTop_CoinChange);
+    EXPECT_EQ(coins->currentCount, 2500);
+    bool fs = false;
+    gd().CheckState = [&](Lib::EnumStageSceneState s) { return fs && s == Lib::EnumStageSceneState::Es_FS; };
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(fsSpins->currentCount, 0) << "spins outside free spins";
+    fs = true;
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(fsSpins->currentCount, 1);
+
+    EventBag::Invoke(EnumEvent::EvMs_Plot3);
+    EXPECT_EQ(stage->currentCount, 0) << "a stage row counts only in its stage";
+    gd().selectSNo = 300;
+    stage->maxCount = stage->missionData.max = 5;
+    EventBag::Invoke(EnumEvent::EvMs_StageIn);
+    EventBag::Invoke(EnumEvent::EvMs_Plot3);
+    EXPECT_EQ(stage->currentCount, 1);
+    EventBag::Invoke(EnumEvent::EvMs_StageOut);
+    EventBag::Invoke(EnumEvent::EvMs_Plot3);
+    EXPECT_EQ(stage->currentCount, 1) << "left: no more counting";
+    EventBag::Invoke(EnumEvent::EvMs_StageIn);
+    EventBag::Invoke(EnumEvent::EvMs_Plot3);
+    EXPECT_EQ(stage->currentCount, 2) << "entered again: once per signal";
+
+    // The main mission: its first step, then its last.
+    std::int64_t credited = 0;
+    const auto id = EventBag::AddListening(EnumEvent::EvTop_CoinAni, [&] { credited += gd().coinAniMoney; });
+    EventBag::Invoke(EnumEvent::Ev_EndLotto);
+    lotto->Collect();
+    EXPECT_EQ(credited, 10000);
+    EXPECT_EQ(sent.back(), Lib::kSockActMissionStep);
+    EXPECT_EQ(gd().uMission[110].step, 1);
+    lotto->InitMain(main);
+    EXPECT_EQ(lotto->maxCount, 2);
+    EventBag::Invoke(EnumEvent::Ev_EndLotto);
+    EventBag::Invoke(EnumEvent::Ev_EndLotto);
+    lotto->Collect();
+    EXPECT_EQ(lotto->currentCount, -1) << "finished at its last step";
+    EXPECT_EQ(gd().uMission[110].step, 1);
+
+    // A daily mission: the daily total counts it.
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    fsSpins->Collect();
+    e.RunFrames(1);
+    EXPECT_EQ(fsSpins->currentCount, -1);
+    EXPECT_EQ(window->dailyTotal->currentCount, 1);
+    EXPECT_EQ(sent.back(), Lib::kSockActMissionReward);
+    EventBag::RemoveListening(EnumEvent::EvTop_CoinAni, id);
+}
+
+TEST_F(OlderMissions, TheMissionListRequestNeverReachesTheInAppServer) {
+    gd().networkHandler = engine::Ref<Lib::INetworkHandler>(&server()); // takes the acts' event for itself
+    const auto spy = EventBag::AddListening(EnumEvent::EvNet_Send, [this] { sent.push_back(gd().actID); });
+    gd().dailyTotalMission = Daily(0, 1, 100);
+    gd().usr.uExt.miDay = 20261226; // a new mission day: the list is asked for at once
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    ASSERT_TRUE(window->gameObject()->activeSelf());
+    EXPECT_EQ(sent, (std::vector<int>{Lib::kSockActDailyMissions}));
+    EXPECT_TRUE(log_.Contains("mission list request kept from the in-app server"));
+    EventBag::RemoveListening(EnumEvent::EvNet_Send, spy);
+}
+
+} // namespace
+} // namespace Tarvo::Top
