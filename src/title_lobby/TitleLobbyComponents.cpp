@@ -1,0 +1,17 @@
+#include "title_lobby/TitleLobbyComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "title_lobby/daily/DailyComponents.h"
+#include "title_lobby/lobbywheel/LobbyWheelComponents.h"
+#include "title_lobby/lotto/LottoComponents.h"
+
+namespace Tarvo::LobbyScene {
+
+void RegisterTitleLobbyComponents() {
+    auto& r = engine::ComponentRegistry::Global();
+    RegisterDailyComponents(r);
+    RegisterLobbyWheelComponents(r);
+    RegisterLottoComponents(r);
+}
+
+} // namespace Tarvo::LobbyScene
