@@ -3,6 +3,7 @@
 // features recorded by name, and the error reports captured.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "platform/services/MainThreadPump.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::LobbyScene::testing {
 
@@ -25,6 +28,9 @@ protected:
         g.common.baseLevel = 5; // level factor 10
         g.usr.uInfo.coin = 5000;
         g.enumSceneState = Lib::EnumSceneState::Es_LobbyScene;
+        // A store that is ready: the offers open at once.
+        platform::MainThreadPump::Install();
+        platform::PurchaseService::Current().Initialize({});
     }
     // Made on first use, so a test fills the live record before the server copies it.
     Lib::LocalHandler& server() {

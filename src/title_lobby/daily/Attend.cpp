@@ -296,7 +296,6 @@ void Attend::Collect() {
     if (!lottoStep) {
         ext.collectCnt += 1;
         ShowRewardIcon();
-        if (engine::RectTransform* r = collectRewardTrans.get()) r->gameObject()->SetActive(false);
         attendState = AttendState::Time;
     } else {
         OpenDailyLotto();
@@ -319,6 +318,7 @@ void Attend::CoinCollectSound() { Lib::SoundManager::PlayCode(static_cast<Lib::P
 void Attend::StartReturn() { StartCoroutine(ReturnCollect()); }
 
 engine::Routine Attend::ReturnCollect() {
+    co_await engine::NextFrame{}; // after the collect that started it has moved the cycle on
     if (!coinCollectAnim.empty()) {
         float length = 0;
         if (engine::Animator* a = coinCollectAnim.front().get()) length = a->GetCurrentAnimatorStateInfo(0).length;

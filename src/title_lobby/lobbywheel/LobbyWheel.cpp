@@ -123,6 +123,7 @@ void LobbyWheel::InitWheel() {
     Lib::GlobalData& g = gd();
     const int segments = w ? static_cast<int>(w->amounts.size()) : static_cast<int>(g.dailyWheel.coinSlotPos.size());
     const std::vector<int> amounts = Amounts(g.dailyWheel, segments, Factor(), false);
+    amounts_ = amounts;
     // The disc's looks draw from a clock-seeded sequence; the engine's own sequence goes on as before.
     engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();
@@ -189,9 +190,7 @@ engine::Routine LobbyWheel::DailyEnd() {
     Lib::UtilPrefs::SetInt(Lib::GlobalData::kFirstKey, 1);
     const float multi = VipMultiplier();
     const Lib::Wheel2* w = wheel.get();
-    const int amount = w && static_cast<std::size_t>(landing_) < w->amounts.size()
-                           ? w->amounts[static_cast<std::size_t>(landing_)]
-                           : 0;
+    const int amount = LandingAmount();
     if (engine::Text* t = wheelResultText.get()) {
         const bool label = w && static_cast<std::size_t>(landing_) < w->numbers.size() &&
                            w->numbers[static_cast<std::size_t>(landing_)];
@@ -216,11 +215,7 @@ void LobbyWheel::Click_WheelResult() {
 }
 
 engine::Routine LobbyWheel::ResultClosing() {
-    const Lib::Wheel2* w = wheel.get();
-    const int amount = w && static_cast<std::size_t>(landing_) < w->amounts.size()
-                           ? w->amounts[static_cast<std::size_t>(landing_)]
-                           : 0;
-    RewardAct::ShowArriving(CountedTotal(VipMultiplier(), amount));
+    RewardAct::ShowArriving(CountedTotal(VipMultiplier(), LandingAmount()));
     Trigger(wheelAnimator, "disappear");
     if (engine::Animator* r = wheelResult.get()) r->SetTrigger("disappear");
     co_await engine::WaitForSeconds(1.0f);
@@ -252,8 +247,9 @@ engine::Routine LobbyWheel::InitGoldWheel() {
     const bool never = NeverBoughtGold();
     Lib::Wheel2* w = goldWheel.get();
     const int segments = w ? static_cast<int>(w->amounts.size()) : static_cast<int>(g.goldWheel.coinSlotPos.size());
+    amounts_ = Amounts(g.goldWheel, segments, Factor(), never);
     if (w) {
-        w->amounts = Amounts(g.goldWheel, segments, Factor(), never);
+        w->amounts = amounts_;
         w->gameObject()->SetActive(true);
     }
     Show(goldWheelFirstMark.get(), never);
@@ -274,6 +270,12 @@ engine::Routine LobbyWheel::InitGoldWheel() {
     Trigger(goldWheelAnimator, "start");
     co_await engine::NextFrame{};
     Trigger(goldWheelAnimator, "next");
+}
+
+int LobbyWheel::LandingAmount() const {
+    return landing_ >= 0 && static_cast<std::size_t>(landing_) < amounts_.size()
+               ? amounts_[static_cast<std::size_t>(landing_)]
+               : 0;
 }
 
 void LobbyWheel::SpinGold() {

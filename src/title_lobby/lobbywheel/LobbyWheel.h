@@ -92,9 +92,11 @@ private:
     engine::Routine GoldEnd();
     engine::Routine Closing();
     void SpinGold();
+    [[nodiscard]] int LandingAmount() const;
 
     engine::Ref<Lib::GlobalData> gData_;
     int landing_ = -1;
+    std::vector<int> amounts_; // the shown wheel's segment coins
     bool resultClosing_ = false;
 };
 
