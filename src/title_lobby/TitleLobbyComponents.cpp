@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "title_lobby/daily/DailyComponents.h"
+#include "title_lobby/giftbox/GiftComponents.h"
 #include "title_lobby/lobbywheel/LobbyWheelComponents.h"
 #include "title_lobby/lotto/LottoComponents.h"
 
@@ -12,6 +13,7 @@ void RegisterTitleLobbyComponents() {
     RegisterDailyComponents(r);
     RegisterLobbyWheelComponents(r);
     RegisterLottoComponents(r);
+    RegisterGiftComponents(r);
 }
 
 } // namespace Tarvo::LobbyScene
