@@ -1,6 +1,7 @@
 #include "title_lobby/TitleLobbyComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "title_lobby/bottombar/BottomComponents.h"
 #include "title_lobby/daily/DailyComponents.h"
 #include "title_lobby/giftbox/GiftComponents.h"
 #include "title_lobby/lobbywheel/LobbyWheelComponents.h"
@@ -14,6 +15,7 @@ void RegisterTitleLobbyComponents() {
     RegisterLobbyWheelComponents(r);
     RegisterLottoComponents(r);
     RegisterGiftComponents(r);
+    RegisterBottomComponents(r);
 }
 
 } // namespace Tarvo::LobbyScene
