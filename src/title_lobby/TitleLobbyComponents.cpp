@@ -6,6 +6,7 @@
 #include "title_lobby/giftbox/GiftComponents.h"
 #include "title_lobby/lobbywheel/LobbyWheelComponents.h"
 #include "title_lobby/lotto/LottoComponents.h"
+#include "title_lobby/unlock/UnlockComponents.h"
 
 namespace Tarvo::LobbyScene {
 
@@ -16,6 +17,7 @@ void RegisterTitleLobbyComponents() {
     RegisterLottoComponents(r);
     RegisterGiftComponents(r);
     RegisterBottomComponents(r);
+    RegisterUnlockComponents(r);
 }
 
 } // namespace Tarvo::LobbyScene

@@ -18,9 +18,12 @@ TEST(BottomRules, EveryPlatformButFacebookAndGoogleShowsTheThirdIcon) {
 
 TEST(BottomRules, TheSaleCountdownShowsMinutesAndSecondsWithinTheHour) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {3599, "59:59"}, {3600, "00:00"}, // exactly an hour: its minute and second parts {3601, "01:00"}, {5 * 3600 + 7
-                                          // * 60 + 9, "05:07"},
-        {61, "01:01"},   {0, "00:00"},    {-5, "00:00"},
+        {3599, "59:59"},
+        {3600, "00:00"}, // exactly an hour: its minute and second parts {3601, "01:00"}, {5 * 3600 + 7
+                         // * 60 + 9, "05:07"},
+        {61, "01:01"},
+        {0, "00:00"},
+        {-5, "00:00"},
     };
     for (auto [left, text] : cases) EXPECT_EQ(Bottom::SaleTimeText(left), text) << left;
 }
