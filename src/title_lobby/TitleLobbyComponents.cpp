@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "title_lobby/bottombar/BottomComponents.h"
 #include "title_lobby/daily/DailyComponents.h"
+#include "title_lobby/friends/FriendComponents.h"
 #include "title_lobby/giftbox/GiftComponents.h"
 #include "title_lobby/lobbywheel/LobbyWheelComponents.h"
 #include "title_lobby/lotto/LottoComponents.h"
@@ -18,6 +19,7 @@ void RegisterTitleLobbyComponents() {
     RegisterGiftComponents(r);
     RegisterBottomComponents(r);
     RegisterUnlockComponents(r);
+    RegisterFriendComponents(r);
 }
 
 } // namespace Tarvo::LobbyScene

@@ -13,16 +13,23 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/services/MainThreadPump.h"
 #include "platform/services/PurchaseService.h"
+#include "title_lobby/TitleLobbyComponents.h"
 
 namespace Tarvo::LobbyScene::testing {
 
 class LobbyFeatureFixture : public Lib::testing::GlobalDataFixture {
 protected:
     LobbyFeatureFixture() {
+        // Copies of templates keep only registered components.
+        engine::RegisterUiComponents();
+        engine::RegisterAnimationComponents();
+        RegisterTitleLobbyComponents();
         Lib::GlobalData& g = gd();
         g.usr.uInfo.lev = 10;
         g.common.baseLevel = 5; // level factor 10
