@@ -1,6 +1,7 @@
 #include "title_lobby/TitleLobbyComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "title_lobby/advert/AdvertComponents.h"
 #include "title_lobby/bottombar/BottomComponents.h"
 #include "title_lobby/daily/DailyComponents.h"
 #include "title_lobby/friends/FriendComponents.h"
@@ -20,6 +21,7 @@ void RegisterTitleLobbyComponents() {
     RegisterBottomComponents(r);
     RegisterUnlockComponents(r);
     RegisterFriendComponents(r);
+    RegisterAdvertComponents(r);
 }
 
 } // namespace Tarvo::LobbyScene
