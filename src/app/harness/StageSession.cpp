@@ -37,6 +37,7 @@
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
+#include "title_lobby/TitleLobbyComponents.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -147,6 +148,7 @@ engine::Result<void> StageSession::Enter() {
     Lib::RegisterSharedUiComponents();
     Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
+    LobbyScene::RegisterTitleLobbyComponents();
 
     // The global store and the in-app server with the local game data copy.
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
