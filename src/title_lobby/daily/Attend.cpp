@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/services/PurchaseService.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
@@ -74,7 +75,7 @@ engine::Routine WaitStore(Lib::GlobalData& gd) {
         co_await engine::NextFrame{};
         waited += engine::Time::unscaledDeltaTime();
     }
-    (void)gd;
+    if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd.networkHandler.get())) server->SetPriceStr();
 }
 
 const Lib::BuyItemInfo* GoldLottoEntry(const Lib::GlobalData& gd, bool first) {
@@ -336,6 +337,8 @@ engine::Routine Attend::ReturnCollect() {
     collectCor = StartCoroutine(CollectText());
 }
 
+engine::Routine Attend::NextCollect() { co_await engine::NextFrame{}; }
+
 void Attend::ChangeCollectLevel() {
     Lib::UserExt& ext = gd().usr.uExt;
     ext.collectCnt = std::max(gd().collect.totalCnt - 1, 0);
@@ -481,12 +484,15 @@ void Attend::Ev_EndLotto() {
     if (attendState == AttendState::Lotto) {
         if (LottoGame* board = lottoGame.get()) board->Close();
         const int win = lottoGame ? lottoGame->winMoney : 0;
+        const int chipsBefore = g.usr.uExt.chip;
         g.ty = 0;
         if (RewardAct::Send(Lib::kActMiniGameEnd)) {
-            // The reply put the server's coins into the record; the win is shown arriving.
+            // The reply put the server's coins and chips into the record; the win is shown arriving.
             RewardAct::ShowArriving(win);
-            if (g.stepA == 1 && g.stepB == 1 && g.lotto.bonus && g.lotto.bonus->ty == 3)
+            if (g.usr.uExt.chip != chipsBefore) {
+                g.evTop_ChipChange = g.usr.uExt.chip - chipsBefore;
                 Lib::EventBag::Trigger(Lib::EnumEvent::EvTop_ChipChange);
+            }
         } else {
             RewardAct::ShowRefusal();
         }
@@ -518,6 +524,15 @@ engine::Routine Attend::GoldLottoOffer() {
     offerRunning_ = true;
     co_await WaitStore(gd());
     Lib::GlobalData& g = gd();
+    if (!lottoGameGold) {
+        // No gold board in this lobby: the visit goes on as after a board.
+        if (g.PeekPopup() == lottoPopup_.get()) g.PopupRemove(true);
+        EndOfLotto();
+        g.topState = static_cast<Lib::EnumTopState>(static_cast<int>(g.topState) &
+                                                    ~static_cast<int>(Lib::EnumTopState::Es_Popup));
+        offerRunning_ = false;
+        co_return;
+    }
     if (const Lib::BuyItemInfo* buy = GoldLottoEntry(g, false))
         if (engine::Text* t = goldLottoPrice.get()) t->SetText(buy->price);
     attendState = AttendState::GoldLotto;

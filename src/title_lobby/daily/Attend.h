@@ -118,6 +118,8 @@ public:
     void ChangeCollectLevel();
     // Makes the period end in 5 s; no caller in the game.
     void CollectComplete();
+    // Waits a frame; no caller in the game.
+    engine::Routine NextCollect();
 
     // Lottos.
     void Ev_EndLotto();

@@ -19,6 +19,9 @@ namespace Tarvo::LobbyScene {
 
 namespace {
 
+// Removing a gift without collecting it; no act handler takes it.
+constexpr int kActGiftRemove = 21801;
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -73,6 +76,14 @@ void GiftItem::Init(const Lib::Gift& gift) {
 void GiftItem::Collect() {
     if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->selectedGiftId = index;
     Lib::EventBag::Trigger(Lib::EnumEvent::EvPop_GiftCollect);
+}
+
+void GiftItem::RemoveGift() {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd) return;
+    gd->selectedGiftId = index;
+    gd->actID = kActGiftRemove;
+    Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Send);
 }
 
 void RegisterGiftItem(engine::ComponentRegistry& registry) {

@@ -36,6 +36,8 @@ public:
     void Init(const Lib::Gift& gift);
     // The collect button.
     void Collect();
+    // Asks for act 21801, which no server answers; no caller in the game.
+    void RemoveGift();
 
 private:
     friend void RegisterGiftItem(engine::ComponentRegistry& registry);

@@ -10,6 +10,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
+#include "core/util/UtilArray.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilPrefs.h"
 #include "core/util/UtilTime.h"
@@ -72,6 +73,14 @@ std::vector<int> LobbyWheel::Amounts(const Lib::WheelSetting& setting, int segme
         if (doubled) v *= 2;
         out[i] = static_cast<int>(std::min<std::int64_t>(v, INT32_MAX));
     }
+    return out;
+}
+
+std::vector<int> LobbyWheel::ResetWheelResults(const std::vector<int>& selCnt) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < selCnt.size(); ++i)
+        for (int k = 0; k < selCnt[i]; ++k) out.push_back(static_cast<int>(i));
+    Lib::UtilArray::Shuffle(out, 0, -1);
     return out;
 }
 
@@ -246,6 +255,7 @@ engine::Routine LobbyWheel::InitGoldWheel() {
     Interact(goldWheelClose, true);
     const bool never = NeverBoughtGold();
     Lib::Wheel2* w = goldWheel.get();
+    if (w) w->isGoldWheel = false; // both lobby wheels end with Ev_EndWheel
     const int segments = w ? static_cast<int>(w->amounts.size()) : static_cast<int>(g.goldWheel.coinSlotPos.size());
     amounts_ = Amounts(g.goldWheel, segments, Factor(), never);
     if (w) {

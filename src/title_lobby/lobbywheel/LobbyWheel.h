@@ -67,6 +67,8 @@ public:
     void CloseWheel();
     void Ev_EndWheel();
     void Ev_GoldWheel();
+    // Each slot index as many times as its weight, shuffled; no caller in the game.
+    [[nodiscard]] static std::vector<int> ResetWheelResults(const std::vector<int>& selCnt);
     // Back to the daily wheel's state; no caller in the game.
     void EndWheel() { wheelState = WheelState::Wheel; }
 

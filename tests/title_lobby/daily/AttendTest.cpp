@@ -170,6 +170,49 @@ TEST_F(AttendFlow, TheLottoStepOpensTheBoardWithoutCoins) {
     EXPECT_EQ(gd().PeekPopup(), &a.lottoPopup());
 }
 
+TEST_F(AttendFlow, TheDailyBoardsEndIsSettledThenTheGoldBoardIsOffered) {
+    Lib::GlobalData& g = gd();
+    g.usr.uExt.collectStTi = engine::Clock::UnixSeconds() / 1000 - 1;
+    g.usr.uExt.collectCnt = 3;
+    g.lotto = Lib::LottoGameInfo{8, 300, 400, Lib::RewardData{3, 2}};
+    g.goldLotto = Lib::LottoGameInfo{8, 3000, 4000, Lib::RewardData{4, 5}};
+    g.usr.uExt.chip = 1;
+    Lib::LocalHandler& h = server();
+    std::vector<std::int64_t> counted;
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvCa_PlaySt, [&] {
+        counted.push_back(g.coinAniMoney);
+        g.usr.uInfo.coin += g.coinAniMoney;
+    });
+    Attend& a = Make();
+    auto* daily = engine::GameObject::Create("Daily")->AddComponent<LottoGame>();
+    auto* gold = engine::GameObject::Create("Gold")->AddComponent<LottoGame>();
+    a.lottoGame = daily;
+    a.lottoGameGold = gold;
+    e.RunFrames(2);
+    a.Collect();
+    ASSERT_EQ(a.attendState, AttendState::Lotto);
+    // The board is played out: every gem and seven found.
+    for (int c = 0; c < 25; ++c)
+        if (daily->resultTable[static_cast<std::size_t>(c / 5)][static_cast<std::size_t>(c % 5)] != 0) daily->Select(c);
+    e.RunFor(10);
+    daily->ClosePopup();
+    e.RunFor(2);
+    // 300 + 400 times the level factor, paid by the server and shown arriving once; the chips bonus too.
+    EXPECT_EQ(h.usr.uInfo.coin, 5000 + 7000);
+    EXPECT_EQ(g.usr.uInfo.coin, 5000 + 7000);
+    EXPECT_EQ(counted, (std::vector<std::int64_t>{7000}));
+    EXPECT_EQ(g.usr.uExt.chip, 3);
+    EXPECT_FALSE(g.usr.uExt.ownItem.Contains("lo"));
+    // The gold board is offered, locked, with doubled coins for a player who never bought it.
+    EXPECT_EQ(a.attendState, AttendState::GoldLotto);
+    EXPECT_EQ(gold->gemMoney, 80000);
+    EXPECT_EQ(gold->sevenMoney, 60000);
+    a.Close();
+    e.RunFrames(3);
+    EXPECT_EQ(a.attendState, AttendState::Time);
+    EXPECT_EQ(g.usr.uExt.collectCnt, 0);
+}
+
 // The queue order of one lobby entry, as one table: which popups show, in which order, for each state.
 TEST_F(AttendFlow, TheDailyQueueShowsWheelThenAdvertsThenGivesTheLobbyBack) {
     struct Case {
