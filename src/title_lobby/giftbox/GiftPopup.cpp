@@ -136,6 +136,21 @@ void GiftPopup::GetListCallback(const nlohmann::ordered_json& reply) {
     gameObject()->SetActive(false);
 }
 
+void GiftPopup::GetGiftListCallback(const std::string& body) { OldReply(body, false); }
+void GiftPopup::InitCallBack_old(const std::string& body) { OldReply(body, true); }
+
+void GiftPopup::OldReply(const std::string& body, bool replace) {
+    const Lib::WWWHandler::Reply reply = Lib::WWWHandler::CheckReply(body);
+    if (!reply.ok() || !reply.result()) {
+        ++failCount;
+        if (failCount <= kMaxFailures) Post(false);
+        return;
+    }
+    failCount = 0;
+    if (replace) gd().usr.uLoc.gift.clear();
+    GetListCallback(reply.json);
+}
+
 void GiftPopup::EvPop_Gift() {
     Lib::GlobalData& g = gd();
     if (Lib::UtilEnum::HasState(g.topState, Lib::EnumTopState::Es_Popup)) return;

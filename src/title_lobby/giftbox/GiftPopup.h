@@ -61,6 +61,11 @@ public:
     void ReceiveAll();
     // The reply handler of gift.php.
     void GetListCallback(const nlohmann::ordered_json& reply);
+    // The older reply handlers (no caller in the game): they check the reply body themselves, extend
+    // (GetGiftListCallback) or replace (InitCallBack_old) the list, and count a failed reply, posting
+    // again while at most three failures are counted.
+    void GetGiftListCallback(const std::string& body);
+    void InitCallBack_old(const std::string& body);
 
     void ClosePopup() override;
     void DisablePopup() override { gameObject()->SetActive(false); }
@@ -75,6 +80,7 @@ private:
 
     Lib::GlobalData& gd();
     void Post(bool indented);
+    void OldReply(const std::string& body, bool replace);
     void SendCollect();
     engine::Routine CollectNextFrame();
     engine::Routine Closing();

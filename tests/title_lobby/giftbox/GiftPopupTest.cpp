@@ -9,6 +9,7 @@
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "server_link/web/Crypt.h"
 #include "title_lobby/LobbyFeatureFixture.h"
 #include "title_lobby/giftbox/GiftItem.h"
 #include "title_lobby/giftbox/GiftPopup.h"
@@ -131,6 +132,25 @@ TEST_F(GiftBox, TheBoxDoesNotOpenOverAnotherPopup) {
     Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_Gift);
     EXPECT_TRUE(p.items.empty());
     EXPECT_EQ(gd().PopupCount(), 0);
+}
+
+TEST_F(GiftBox, TheOlderHandlersCountBadRepliesAndThenBlockTheFetch) {
+    engine::GameObject* wait = engine::GameObject::Create("Wait");
+    gd().waitImage = wait;
+    GiftPopup& p = Make();
+    e.RunFrames(1);
+    for (int i = 0; i < 4; ++i) p.GetGiftListCallback("not the game's form");
+    EXPECT_EQ(p.failCount, 4);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_GiftList);
+    e.RunFrames(2);
+    EXPECT_EQ(Count("error"), 1);
+    EXPECT_FALSE(wait->activeSelf());
+    // A good reply (with its digest) replaces the list for the old initial handler.
+    Give(1, 0, 5);
+    const std::string json = Reply({}).dump();
+    p.InitCallBack_old(json + "@KQ@" + Lib::Crypt::GetMd5Hash(json));
+    EXPECT_EQ(p.failCount, 0);
+    EXPECT_TRUE(gd().usr.uLoc.gift.empty());
 }
 
 TEST_F(GiftBox, ClosingPutsThePopupBackAndLeavesTheStack) {
