@@ -213,6 +213,72 @@ TEST_F(AttendFlow, TheDailyBoardsEndIsSettledThenTheGoldBoardIsOffered) {
     EXPECT_EQ(g.usr.uExt.collectCnt, 0);
 }
 
+TEST_F(AttendFlow, LeavingTheDailyBoardSendsNoActAndRestartsTheCycle) {
+    Lib::GlobalData& g = gd();
+    g.usr.uExt.collectStTi = engine::Clock::UnixSeconds() / 1000 - 1;
+    g.usr.uExt.collectCnt = 3;
+    g.lotto = Lib::LottoGameInfo{8, 300, 400, Lib::RewardData{0, 10}};
+    Lib::LocalHandler& h = server();
+    Hear(Lib::EnumEvent::EvNet_Send, "act");
+    Attend& a = Make();
+    a.lottoGame = engine::GameObject::Create("Daily")->AddComponent<LottoGame>();
+    a.lottoClosePopup = engine::GameObject::Create("Leave");
+    e.RunFrames(2);
+    a.Collect();
+    const int acts = Count("act");
+    a.CloseLotto();
+    EXPECT_EQ(g.PeekPopup(), &a.lottoClosePopupEntry());
+    a.ExitLotto();
+    e.RunFrames(3);
+    EXPECT_EQ(Count("act"), acts);
+    EXPECT_EQ(a.attendState, AttendState::Time);
+    EXPECT_EQ(g.usr.uExt.collectCnt, 0);
+    EXPECT_EQ(g.PopupCount(), 0);
+    EXPECT_TRUE(g.usr.uExt.ownItem.Contains("lo")); // forfeited: the start stays owned
+    EXPECT_EQ(h.usr.uInfo.coin, 5000);
+    EXPECT_FALSE(a.lottoGame->gameObject()->activeSelf() && a.lottoGame->ResultRunning());
+}
+
+TEST_F(AttendFlow, ABoughtGoldBoardLeftUnfinishedComesBackAtLobbyStart) {
+    Lib::GlobalData& g = gd();
+    g.goldLotto = Lib::LottoGameInfo{8, 3000, 4000, Lib::RewardData{0, 5}};
+    g.usr.uRef.firBuy[6] = 1; // bought before: single amounts
+    g.usr.uExt.ownItem["cGl"] = 1;
+    g.sPackBuy.pay = Lib::PaySetting{};
+    g.sPackBuy.pay->goldLotto = Lib::BuyItemSetting{};
+    g.sPackBuy.pay->goldLotto->buy = {Lib::BuyItemInfo{}};
+    g.sPackBuy.pay->goldLotto->first = {Lib::BuyItemInfo{}};
+    LottoGame::Table t(5, std::vector<int>(5, 0));
+    for (int c = 0; c < 4; ++c) t[0][static_cast<std::size_t>(c)] = 1;
+    for (int r = 2; r < 5; ++r) t[static_cast<std::size_t>(r)][4] = 2;
+    LottoGame::Table opened(5, std::vector<int>(5, 0));
+    opened[0][0] = opened[0][1] = 1;
+    g.usr.uLoc.lottoState = LottoGame::SaveText(t, opened);
+    Lib::LocalHandler& h = server();
+    Attend& a = Make();
+    auto* gold = engine::GameObject::Create("Gold")->AddComponent<LottoGame>();
+    a.lottoGameGold = gold;
+    a.lottoGameGoldDark = engine::GameObject::Create("Lock");
+    e.RunFrames(2);
+    const std::int64_t before = g.usr.uInfo.coin;
+    Lib::EventBag::Invoke(Lib::EnumEvent::Ev_GoldLotto);
+    EXPECT_EQ(a.attendState, AttendState::GoldLotto);
+    EXPECT_EQ(gold->gemCount, 2);
+    EXPECT_EQ(gold->tryCount, 6);
+    EXPECT_EQ(gold->gemMoney, 40000);
+    EXPECT_FALSE(a.lottoGameGoldDark->activeSelf());
+    EXPECT_EQ(g.usr.uInfo.coin, before);                    // nothing paid before the board is settled
+    for (int cell : {2, 3, 5, 6, 7, 8}) gold->Select(cell); // the gems, then the picks run out
+    ASSERT_TRUE(gold->ResultRunning());
+    e.RunFor(10);
+    gold->ClosePopup();
+    e.RunFor(2);
+    // The gem line alone, settled by the server's act: 4000 x 10.
+    EXPECT_EQ(h.usr.uInfo.coin, before + 40000);
+    EXPECT_FALSE(g.usr.uExt.ownItem.Contains("cGl"));
+    EXPECT_EQ(a.attendState, AttendState::Time);
+}
+
 // The queue order of one lobby entry, as one table: which popups show, in which order, for each state.
 TEST_F(AttendFlow, TheDailyQueueShowsWheelThenAdvertsThenGivesTheLobbyBack) {
     struct Case {

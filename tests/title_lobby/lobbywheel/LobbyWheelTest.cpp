@@ -130,5 +130,42 @@ TEST_F(LobbyWheelFlow, ABoughtGoldWheelLeftUnspunSpinsAtLobbyStartAndSettlesOnce
     (void)w;
 }
 
+TEST_F(LobbyWheelFlow, TheGoldWheelOfferClosedUnboughtGoesOnWithTheFlow) {
+    gd().usr.uExt.ownItem["dw"] = 3;
+    server().usr.uExt.ownItem["dw"] = 3;
+    LobbyWheel& w = Make();
+    w.InitWheel();
+    e.RunFor(8);
+    ASSERT_EQ(w.wheelState, LobbyWheel::WheelState::GoldWheel);
+    EXPECT_EQ(Count("adClose"), 0);
+    w.CloseWheel();
+    e.RunFor(2);
+    EXPECT_EQ(w.wheelState, LobbyWheel::WheelState::Wheel);
+    EXPECT_EQ(Count("adClose"), 1);
+}
+
+TEST_F(LobbyWheelFlow, AGoldWheelBoughtOnScreenSpinsToItsSlotAndSettles) {
+    gd().usr.uExt.ownItem["dw"] = 3;
+    gd().sPackBuy.pay = Lib::PaySetting{};
+    gd().sPackBuy.pay->goldWheel = Lib::BuyItemSetting{};
+    gd().sPackBuy.pay->goldWheel->buy = {Lib::BuyItemInfo{}};
+    gd().sPackBuy.pay->goldWheel->first = {Lib::BuyItemInfo{}};
+    Lib::LocalHandler& h = server();
+    h.usr.uExt.ownItem["dw"] = 3;
+    LobbyWheel& w = Make();
+    w.InitWheel();
+    e.RunFor(8);
+    ASSERT_EQ(w.wheelState, LobbyWheel::WheelState::GoldWheel);
+    const std::int64_t before = gd().usr.uInfo.coin;
+    // The purchase credited: the server drew slot 0 (segment 2).
+    gd().usr.uExt.ownItem["cGw"] = 0;
+    h.usr.uExt.ownItem["cGw"] = 0;
+    Lib::EventBag::Invoke(Lib::EnumEvent::Ev_GoldWheel);
+    e.RunFor(5);
+    EXPECT_EQ(w.Landing(), 2);
+    EXPECT_EQ(gd().usr.uInfo.coin, before + 500 * 10 * 2);
+    EXPECT_EQ(Count("adClose"), 1);
+}
+
 } // namespace
 } // namespace Tarvo::LobbyScene
