@@ -15,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 #include "server_link/web/WWWHandler.h"
 #include "title_lobby/giftbox/GiftItem.h"
 #include "title_lobby/rewardact/RewardAct.h"
@@ -24,6 +26,8 @@ namespace Tarvo::LobbyScene {
 namespace {
 
 constexpr int kMaxFailures = 3;
+// The game web server's own gift collect.
+constexpr int kActGiftReceiveWeb = 21110;
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -149,6 +153,35 @@ void GiftPopup::OldReply(const std::string& body, bool replace) {
     failCount = 0;
     if (replace) gd().usr.uLoc.gift.clear();
     GetListCallback(reply.json);
+}
+
+std::string GiftPopup::ReceiveJson(const Lib::GlobalData& gd, const std::vector<std::int64_t>& ids) {
+    nlohmann::ordered_json j;
+    j["uid"] = gd.usr.uInfo.uid;
+    j["act"] = kActGiftReceiveWeb;
+    j["data"] = {{"idx", ids}};
+    return j.dump();
+}
+
+engine::Routine GiftPopup::SendReceiveGift(std::vector<std::int64_t> ids) {
+    const std::string url = Lib::WWWHandler::Url(Lib::GlobalData::giftreceiveUrl) +
+                            "?json=" + platform::Url::Escape(ReceiveJson(gd(), ids));
+    engine::Ref<GiftPopup> self(this);
+    platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().Get(url, {});
+    if (!self) co_return;
+    const Lib::WWWHandler::Reply reply = Lib::WWWHandler::CheckReply(done->text());
+    if (done->isTransportError() || !reply.ok() || !reply.result()) {
+        ++failCount;
+        if (failCount <= kMaxFailures) StartCoroutine(SendReceiveGift(std::move(ids)));
+        co_return;
+    }
+    failCount = 0;
+    auto& box = gd().usr.uLoc.gift;
+    for (const std::int64_t gid : ids)
+        box.erase(std::remove_if(box.begin(), box.end(), [gid](const Lib::Gift& x) { return x.gid == gid; }),
+                  box.end());
+    gd().giftCount = static_cast<int>(box.size());
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvBottom_GiftCount);
 }
 
 void GiftPopup::EvPop_Gift() {

@@ -65,6 +65,11 @@ public:
     // (GetGiftListCallback) or replace (InitCallBack_old) the list, and count a failed reply, posting
     // again while at most three failures are counted.
     void GetGiftListCallback(const std::string& body);
+    // The older collect through the game web server (giftReceive.php, a GET carrying
+    // {"uid", "act": 21110, "data": {"idx": ids}}); no caller in the game. On success the ids leave the
+    // list; a failure is retried while at most three are counted.
+    engine::Routine SendReceiveGift(std::vector<std::int64_t> ids);
+    [[nodiscard]] static std::string ReceiveJson(const Lib::GlobalData& gd, const std::vector<std::int64_t>& ids);
     void InitCallBack_old(const std::string& body);
 
     void ClosePopup() override;

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/UtilEnum.h"
+#include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -151,6 +154,24 @@ TEST_F(GiftBox, TheOlderHandlersCountBadRepliesAndThenBlockTheFetch) {
     p.InitCallBack_old(json + "@KQ@" + Lib::Crypt::GetMd5Hash(json));
     EXPECT_EQ(p.failCount, 0);
     EXPECT_TRUE(gd().usr.uLoc.gift.empty());
+}
+
+TEST_F(GiftBox, TheOlderWebCollectGivesUpAfterThreeFailuresAndKeepsTheGifts) {
+    engine::Settings::Set("url_base", "http://127.0.0.1:1/"); // nothing listens there
+    gd().usr.uInfo.uid = 77;
+    Give(8, 0, 100);
+    GiftPopup& p = Make();
+    EXPECT_EQ(GiftPopup::ReceiveJson(gd(), {8, 9}), R"({"uid":77,"act":21110,"data":{"idx":[8,9]}})");
+    e.RunFrames(1);
+    p.StartCoroutine(p.SendReceiveGift({8}));
+    // The refusals come back in real time.
+    for (int i = 0; i < 500 && p.failCount < 4; ++i) {
+        e.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    e.RunFor(1);
+    EXPECT_EQ(p.failCount, 4);
+    EXPECT_EQ(gd().usr.uLoc.gift.size(), 1u);
 }
 
 TEST_F(GiftBox, ClosingPutsThePopupBackAndLeavesTheStack) {
