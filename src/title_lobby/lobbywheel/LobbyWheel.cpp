@@ -20,6 +20,8 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game_server/dispatcher/LocalHandler.h"
@@ -342,6 +344,19 @@ engine::Routine LobbyWheel::GoldEnd() {
     co_await Lib::UtilRoutine::WaitPopup();
     wheelState = WheelState::Wheel;
     Lib::EventBag::Invoke(Lib::EnumEvent::Ev_AdClose);
+}
+
+engine::Routine LobbyWheel::GoldWheelButton() {
+    while (wheelState == WheelState::GoldWheel) {
+        const engine::Input& in = engine::Engine::Get().input();
+        if (in.GetMouseButtonDown(0)) {
+            engine::GameObject* hit = engine::Physics2D::Raycast(in.mousePosition());
+            engine::GameObject* close = goldWheelClose ? goldWheelClose->gameObject() : nullptr;
+            if (hit && hit == goldWheelSpinButton.get()) GoldWheelStart();
+            else if (hit && hit == close) CloseWheel();
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 void LobbyWheel::CloseWheel() {

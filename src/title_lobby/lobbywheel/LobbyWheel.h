@@ -69,6 +69,9 @@ public:
     void Ev_GoldWheel();
     // Each slot index as many times as its weight, shuffled; no caller in the game.
     [[nodiscard]] static std::vector<int> ResetWheelResults(const std::vector<int>& selCnt);
+    // Maps taps on the gold wheel's spin and close objects (found by the world hit-tester) to
+    // GoldWheelStart and CloseWheel while the gold wheel is current; nothing starts it in the game.
+    engine::Routine GoldWheelButton();
     // Back to the daily wheel's state; no caller in the game.
     void EndWheel() { wheelState = WheelState::Wheel; }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/util/UtilTime.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "title_lobby/LobbyFeatureFixture.h"
 #include "title_lobby/lobbywheel/LobbyWheel.h"
 
@@ -164,6 +168,24 @@ TEST_F(LobbyWheelFlow, AGoldWheelBoughtOnScreenSpinsToItsSlotAndSettles) {
     e.RunFor(5);
     EXPECT_EQ(w.Landing(), 2);
     EXPECT_EQ(gd().usr.uInfo.coin, before + 500 * 10 * 2);
+    EXPECT_EQ(Count("adClose"), 1);
+}
+
+TEST_F(LobbyWheelFlow, TheOlderTouchMappingClosesTheGoldWheelOnATapOnItsCloseObject) {
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+    engine::GameObject* close = engine::GameObject::Create("Close");
+    close->AddComponent<engine::BoxCollider2D>();
+    LobbyWheel& w = Make();
+    w.goldWheelClose = close->AddComponent<engine::Button>();
+    w.wheelState = LobbyWheel::WheelState::GoldWheel;
+    w.StartCoroutine(w.GoldWheelButton());
+    e.RunFrames(1);
+    e.input().Tap({static_cast<float>(e.screenWidth()) / 2, static_cast<float>(e.screenHeight()) / 2});
+    e.RunFor(2);
+    EXPECT_EQ(w.wheelState, LobbyWheel::WheelState::Wheel);
     EXPECT_EQ(Count("adClose"), 1);
 }
 
