@@ -20,8 +20,9 @@ class TitleLobbyComponentsTest : public testing::LobbyFeatureFixture {};
 
 TEST_F(TitleLobbyComponentsTest, EveryFeatureComponentIsKnownByItsName) {
     RegisterTitleLobbyComponents(); // twice is harmless
-    for (const char* name : {"Attend", "LobbyWheel", "LottoGame", "GiftPopup", "GiftItem", "Bottom", "BottomButton",
-                             "UnLockStage", "NoChips", "FriendPopup", "FriendItem", "Advert"})
+    for (const char* name :
+         {"Attend", "LobbyWheel", "LottoGame", "GiftPopup", "GiftItem", "Bottom", "BottomButton", "UnLockStage",
+          "NoChips", "StageDownloadPopup", "SDataDownloadPopup", "FriendPopup", "FriendItem", "Advert"})
         EXPECT_NE(engine::ComponentRegistry::Global().Find(name), nullptr) << name;
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/UtilPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "platform/net/Reachability.h"
 #include "title_lobby/LobbyFeatureFixture.h"
+#include "title_lobby/unlock/DownloadPrompts.h"
 #include "title_lobby/unlock/NoChips.h"
 #include "title_lobby/unlock/UnLockStage.h"
 
@@ -101,6 +105,34 @@ TEST_F(UnlockPrompt, TheNoticeNamesThePriceOnItsSecondLine) {
     Make();
     Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_NoChip);
     EXPECT_EQ(noChips->content->text(), "You can unlock it with \r\n1500 <sprite index=0>.");
+}
+
+TEST_F(UnlockPrompt, TheDownloadQuestionRemembersDoNotAskAgain) {
+    Hear(Lib::EnumEvent::EvLobby_ReadyDownload, "ready");
+    engine::GameObject* go = engine::GameObject::Create("StageDownload");
+    auto* p = go->AddComponent<StageDownloadPopup>();
+    p->checkBox = engine::GameObject::Create("Check", go)->AddComponent<engine::Toggle>();
+    e.RunFrames(1);
+    // On carrier data the question is asked; on Wi-Fi it is not.
+    platform::Reachability::Force(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_StageDownload);
+    EXPECT_EQ(Count("ready"), 1);
+    EXPECT_FALSE(go->activeSelf());
+    platform::Reachability::Force(platform::NetworkReachability::ReachableViaCarrierDataNetwork);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_StageDownload);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(gd().PeekPopup(), p);
+    p->checkBox->SetIsOn(true);
+    p->ClosePopup();
+    e.RunFor(1);
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(gd().PopupCount(), 0);
+    EXPECT_TRUE(Lib::UtilPrefs::GetBool(StageDownloadPopup::kDoNotAskKey, false));
+    // Asked again: no question, the download is ready at once.
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_StageDownload);
+    EXPECT_EQ(Count("ready"), 2);
+    EXPECT_FALSE(go->activeSelf());
+    platform::Reachability::Force(std::nullopt);
 }
 
 } // namespace
