@@ -1,11 +1,19 @@
 #include "title_lobby/TitleLobbyComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "title_lobby/advert/AdvertComponents.h"
+#include "title_lobby/bottombar/BottomComponents.h"
+#include "title_lobby/daily/DailyComponents.h"
+#include "title_lobby/friends/FriendComponents.h"
+#include "title_lobby/giftbox/GiftComponents.h"
 #include "title_lobby/icons/IconComponents.h"
 #include "title_lobby/loading/LoadingComponents.h"
 #include "title_lobby/lobby/LobbyComponents.h"
+#include "title_lobby/lobbywheel/LobbyWheelComponents.h"
+#include "title_lobby/lotto/LottoComponents.h"
 #include "title_lobby/room/RoomComponents.h"
 #include "title_lobby/title/TitleComponents.h"
+#include "title_lobby/unlock/UnlockComponents.h"
 
 namespace Tarvo::Lib {
 
@@ -16,6 +24,14 @@ void RegisterTitleLobbyComponents() {
     LoadScene::StageLoad::RegisterLoadingComponents(r);
     LobbyScene::RegisterLobbyComponents(r);
     LobbyScene::RegisterRoomComponents(r);
+    LobbyScene::RegisterDailyComponents(r);
+    LobbyScene::RegisterLobbyWheelComponents(r);
+    LobbyScene::RegisterLottoComponents(r);
+    LobbyScene::RegisterGiftComponents(r);
+    LobbyScene::RegisterBottomComponents(r);
+    LobbyScene::RegisterUnlockComponents(r);
+    LobbyScene::RegisterFriendComponents(r);
+    LobbyScene::RegisterAdvertComponents(r);
 }
 
 } // namespace Tarvo::Lib
