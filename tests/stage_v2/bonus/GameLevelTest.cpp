@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -326,6 +327,52 @@ TEST_F(GameLevelTest, TheMultipliedResultCountsUpEvenBelowOneCoinAFrame) {
     e.RunFor(2.0);
     EXPECT_EQ(game->resultText->text(), "101");
     EXPECT_FALSE(game->resultPopupCor);
+}
+
+// A graded level whose scene listens after each pick; object 0 hides grade 2.
+class GradedLevelTest : public GameLevelTest {
+protected:
+    GameLevel* GradedLevel(bool sceneListens) {
+        Lib::AnimationEvent::param() = 7;
+        GameLevel* l = MakeLevel("graded", 3, {R::Grade, R::Coin}, {Row({2, 1, 0}), Row({})});
+        sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+        l->maxCount = 2;
+        relay = engine::GameObject::Create("relay")->AddComponent<Lib::AnimationEvent>();
+        relay->selectAfterEvent.AddListener([this](int v) { heard.push_back(v); });
+        if (sceneListens) l->selectAfterEvent.AddListener([](int) {});
+        MakeGame({l}, EnumBonusNextType::None);
+        Start();
+        InOrder(*l);
+        return l;
+    }
+    engine::Ref<Lib::AnimationEvent> relay;
+    std::vector<int> heard;
+};
+
+TEST_F(GradedLevelTest, ThePickedGradeWaitsInTheLevelsRelayForTheAnimation) {
+    GameLevel* l = GradedLevel(true);
+    l->animEvent = relay;
+    Tap(l, 0, 1.0);
+    EXPECT_EQ(relay->paramet, std::deque<int>{2});
+    EXPECT_EQ(Lib::AnimationEvent::param(), 7);
+    Lib::AnimationEvent::param() = -1;
+    relay->PlayEvent();
+    EXPECT_EQ(heard, std::vector<int>{2}) << "the scene hears the grade when the animation calls";
+}
+
+TEST_F(GradedLevelTest, WithoutARelayThePickedGradeBecomesTheSharedParameter) {
+    GameLevel* l = GradedLevel(true);
+    Tap(l, 0, 1.0);
+    EXPECT_TRUE(relay->paramet.empty());
+    EXPECT_EQ(Lib::AnimationEvent::param(), 2);
+}
+
+TEST_F(GradedLevelTest, AGradeIsHandedOnOnlyWhenTheSceneListensAfterThePick) {
+    GameLevel* l = GradedLevel(false);
+    l->animEvent = relay;
+    Tap(l, 0, 1.0);
+    EXPECT_TRUE(relay->paramet.empty());
+    EXPECT_EQ(Lib::AnimationEvent::param(), 7);
 }
 
 } // namespace
