@@ -16,8 +16,8 @@
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusSound.h"
+#include "stage_v2/bonus/CoinCountUp.h"
 #include "stage_v2/bonus/GameLevel.h"
-#include "stage_v2/bonus/MultiBonusController.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -498,7 +498,7 @@ engine::Routine BonusGame::ResultPopup() {
     PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
     EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
     if (gameObject() && gameObject()->activeInHierarchy()) {
-        StartCoroutine(MultiBonusController::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));
+        StartCoroutine(CoinCountUp::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));
         StartCoroutine(ResultAutoClose());
     }
 }
@@ -639,10 +639,10 @@ void BonusGame::SetLevelMoney() {
         addMoneys.push_back(addedMoney);
         if (!moneyText.empty()) {
             const std::size_t i = std::min(static_cast<std::size_t>(std::max(currentLevel, 0)), moneyText.size() - 1);
-            StartCoroutine(MultiBonusController::CoinGetCor(moneyText[i], 0, addedMoney, 0.5f));
+            StartCoroutine(CoinCountUp::CoinGetCor(moneyText[i], 0, addedMoney, 0.5f));
         }
     } else if (moneyTmpro) {
-        StartCoroutine(MultiBonusController::CoinGetCor(moneyTmpro, totalMoney - addedMoney, addedMoney, 0.5f));
+        StartCoroutine(CoinCountUp::CoinGetCor(moneyTmpro, totalMoney - addedMoney, addedMoney, 0.5f));
     }
 }
 

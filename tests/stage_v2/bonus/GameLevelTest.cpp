@@ -10,7 +10,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/bonus/BonusFixture.h"
 #include "stage_v2/bonus/BonusRandom.h"
-#include "stage_v2/bonus/MultiBonusController.h"
+#include "stage_v2/bonus/CoinCountUp.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Bonus::testing {
@@ -306,13 +306,13 @@ TEST_F(GameLevelTest, TheCountUpEndsOnTheExactAmount) {
     engine::GameObject* go = engine::GameObject::Create("label");
     engine::Text* t = go->AddComponent<engine::Text>();
     engine::Component* host = go->AddComponent<engine::EventTrigger>();
-    host->StartCoroutine(MultiBonusController::CoinGetCor(t, 1000, 12345, 1.0f));
+    host->StartCoroutine(CoinCountUp::CoinGetCor(t, 1000, 12345, 1.0f));
     int frames = 0;
     while (t->text() != "13,345" && frames < 200) e.Step(), ++frames;
     EXPECT_EQ(t->text(), "13,345");
     EXPECT_GE(frames, 59);
     EXPECT_LE(frames, 63);
-    host->StartCoroutine(MultiBonusController::CoinGetCor(t, 500, 0, 0.5f));
+    host->StartCoroutine(CoinCountUp::CoinGetCor(t, 500, 0, 0.5f));
     e.RunFor(1.0);
     EXPECT_EQ(t->text(), "500");
 }

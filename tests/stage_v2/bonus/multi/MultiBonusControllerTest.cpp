@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/store/GlobalData.h"
+#include "core/util/UtilPrefs.h"
+#include "stage_v2/bonus/BonusFixture.h"
+#include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/data/StageSceneData.h"
+
+namespace Tarvo::StageScene_v2::Bonus::testing {
+namespace {
+
+using MS = MultiBonusController::BonusState;
+using SS = EnumStageSceneState;
+
+// A multi-bonus controller on its own object, with a 16-segment wheel, up and switched off as in a scene.
+class MultiBonusTest : public BonusFixture {
+protected:
+    MultiBonusTest() {
+        sd->stageClassLevel = 0;
+        engine::GameObject* wo = engine::GameObject::Create("wheel");
+        wheel = wo->AddComponent<Lib::Wheel2>();
+        for (int i = 0; i < 16; ++i) {
+            const bool coin = std::find(std::begin(kCoins), std::end(kCoins), i) != std::end(kCoins);
+            wheel->amounts.push_back(coin ? 1 : (i == 4 ? -1 : 0));
+            wheel->slotTypes.push_back(coin ? Lib::EnumWheelSlotType::Coin : Lib::EnumWheelSlotType::Ticket);
+        }
+        engine::GameObject* go = engine::GameObject::Create("multi");
+        mb = go->AddComponent<MultiBonusController>();
+        mb->wheel = wheel;
+        e.Step();
+    }
+    void Tune(const std::string& bonus) {
+        sd->bonusExternalString = bonus;
+        EventBag::Invoke(EnumEvent::Ev_ExternalBonus);
+    }
+    [[nodiscard]] std::string StoredBag() const {
+        return Lib::UtilPrefs::GetString(MultiBonusController::WheelResultKey(100, 0), "(none)");
+    }
+    static constexpr int kCoins[] = {2, 3, 6, 7, 10, 11, 14, 15};
+    engine::Ref<Lib::Wheel2> wheel;
+    engine::Ref<MultiBonusController> mb;
+};
+
+TEST_F(MultiBonusTest, ComesUpSwitchedOff) {
+    EXPECT_TRUE(mb->isInit);
+    EXPECT_FALSE(mb->gameObject()->activeSelf());
+}
+
+TEST_F(MultiBonusTest, EachPlannedKindLandsOnItsSegment) {
+    struct Case {
+        int gNo;
+        int segment; // -2: any coin segment
+    };
+    for (const Case& c : {Case{1, 8}, Case{2, 12}, Case{3, 4}, Case{4, 0}, Case{5, -1}, Case{-1, -1}})
+        EXPECT_EQ(mb->TargetSegment(c.gNo), c.segment) << "kind " << c.gNo;
+    std::set<int> coins;
+    for (int i = 0; i < 400; ++i) coins.insert(mb->TargetSegment(0));
+    EXPECT_EQ(coins, (std::set<int>{2, 3, 6, 7, 10, 11, 14, 15})) << "every coin segment, and only those";
+}
+
+TEST_F(MultiBonusTest, AFreshBagFollowsTheCountsAndIsSavedAtOnce) {
+    // The key is missing at first, then stored empty, then as "null".
+    for (const char* stored : std::vector<const char*>{nullptr, "", "null"}) {
+        SCOPED_TRACE(stored ? stored : "missing");
+        if (stored) Lib::UtilPrefs::SetString(MultiBonusController::WheelResultKey(100, 0), stored);
+        mb->wheelResults.clear();
+        Tune(R"({"wSelCnt":{"a":[2,0,1],"v":[3]},"rtSelCnt":{"a":[1],"v":[-1]},"rtFailCoin":2})");
+        EXPECT_EQ(mb->wheelResults, (std::vector<int>{0, 0, 2}));
+        EXPECT_EQ(StoredBag(), "[0,0,2]");
+    }
+}
+
+TEST_F(MultiBonusTest, AStoredBagIsKeptAndTheTuningFillsTheSelects) {
+    Lib::UtilPrefs::SetString(MultiBonusController::WheelResultKey(100, 0), "[3,1]");
+    Tune(R"({"wSelCnt":{"a":[2,0,1],"v":[-1]},"rtSelCnt":{"a":[0,2],"v":[-1]},"wCoin":{"a":[0.5,1.5],"v":[-1]},)"
+         R"("pPer":{"a":[0.1,0.2],"v":[-1]},"bigSelPer":{"a":[0.5],"v":[-1]},)"
+         R"("aPer":{"a":[[0.3],[0.4,0.6]],"v":[2,-1]},"rtFailCoin":2.5,"bigSelCnt":{"a":[1],"v":[-1]},)"
+         R"("rtBad":{"a":[1],"v":[5]}})");
+    EXPECT_EQ(mb->wheelResults, (std::vector<int>{3, 1}));
+    ASSERT_EQ(mb->bonusSelects.size(), 4u);
+    EXPECT_EQ(mb->bonusSelects[0], std::vector<float>{0.5f});
+    EXPECT_EQ(mb->bonusSelects[1], (std::vector<float>{0.1f, 0.2f}));
+    EXPECT_EQ(mb->bonusSelects[3], (std::vector<float>{0.4f, 0.6f}));
+    EXPECT_EQ(mb->rtResults, (std::deque<int>{1, 1}));
+    EXPECT_FLOAT_EQ(mb->rtFailCoin, 2.5f);
+    EXPECT_EQ(mb->wheelCoinRatio, (std::vector<float>{0.5f, 1.5f}));
+}
+
+TEST_F(MultiBonusTest, ADrawKeepsItsEntryUntilItsEndAndAnEmptyBagRefills) {
+    mb->wheelResultSrc = {1, 0, 0, 1};
+    mb->wheelResults = {3};
+    mb->SetWheelResult();
+    EXPECT_EQ(mb->wheelResult, 3);
+    EXPECT_EQ(mb->wheelResults, std::vector<int>{3}) << "a draw leaves the entry in the bag";
+    mb->WheelResultEnd();
+    EXPECT_TRUE(mb->wheelResults.empty());
+    EXPECT_EQ(StoredBag(), "[]");
+    mb->SetWheelResult();
+    EXPECT_EQ(StoredBag(), "[0,3]") << "refilled from the counts";
+    EXPECT_TRUE(mb->wheelResult == 0 || mb->wheelResult == 3);
+}
+
+TEST_F(MultiBonusTest, APlanHasOneSpinMoreThanTheRetriggersItsOutcomeGives) {
+    EXPECT_FALSE(mb->BuildPlan()) << "no outcome counts: no plan";
+    EXPECT_TRUE(MultiBonusController::results().empty());
+    mb->rtResultSrc = {0, 0, 1};
+    mb->wheelResultSrc = {1, 1, 1, 1, 1};
+    mb->wheelResults = {4, 2, 2};
+    ASSERT_TRUE(mb->BuildPlan());
+    EXPECT_EQ(MultiBonusController::retriggerWinMax(), 3);
+    ASSERT_EQ(MultiBonusController::results().size(), 3u);
+    std::vector<int> kinds;
+    for (const auto& s : MultiBonusController::results()) {
+        kinds.push_back(s.gNo);
+        EXPECT_EQ(s.bm, 12000) << "the average total bet times the level factor";
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{2, 2, 4})) << "the bag's three kinds, each used once";
+    EXPECT_TRUE(mb->wheelResults.empty());
+    EXPECT_TRUE(mb->rtResults.empty());
+}
+
+TEST_F(MultiBonusTest, ASaveAtTheWheelMakesTheStageReEnterTheBonus) {
+    mb->wheelResults = {0, 2};
+    mb->rtResults = {1, 0};
+    sd->fsSaveState.emplace();
+    sd->bonusSaveState.emplace();
+    sd->enumStageState = SS::Es_Play | SS::Es_Auto | SS::Es_FS;
+    mb->bonusState = MS::Retrigger;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(sd->plotString, R"({"wheelResult":[0,2],"rtResults":[1,0]})");
+    EXPECT_TRUE(sd->fsSaveState) << "only the wheel's save drops the prize's state";
+    mb->bonusState = MS::Wheel;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_FALSE(sd->fsSaveState);
+    EXPECT_FALSE(sd->bonusSaveState);
+    EXPECT_EQ(sd->enumStageState, SS::Es_BonusGame | SS::Es_Spinbar | SS::Es_Auto);
+    EXPECT_EQ(sd->preState, sd->enumStageState);
+}
+
+TEST_F(MultiBonusTest, TheNStepModeWalksItsStepsAndEndsAfterTheLast) {
+    sd->plotExternalString =
+        R"({"nStep":{"rtCnt":{"a":[1,1,1],"v":[3]},"wResult":{"a":[[1],[0,1],[0,0,1]],"v":[3,-1]},)"
+        R"("rForceFs":{"a":[30,40,50],"v":[-1]},"tbm":{"a":[5,6,7],"v":[-1]},"bigCnt":2}})";
+    sd->nStep = 0;
+    sd->userStage->comm.sExt.nStep = 0;
+    Tune("");
+    EXPECT_EQ(sd->subStep, 3);
+    EXPECT_EQ(mb->wheelResults, std::vector<int>{0});
+    EXPECT_GE(sd->maxSerialNoFS, 30);
+    EXPECT_LT(sd->maxSerialNoFS, 50);
+    EXPECT_EQ(sd->nTbm, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(sd->bigCnt, 2);
+    mb->AdvanceNStep();
+    EXPECT_EQ(sd->nStep, 1);
+    EXPECT_EQ(sd->maxSerialNoFS, 40);
+    EXPECT_EQ(mb->wheelResults, std::vector<int>{1});
+    EXPECT_EQ(StoredBag(), "[1]");
+    EXPECT_EQ(sd->userStage->comm.sExt.nStep, 0) << "the stored step is cleared only when the mode ends";
+    mb->AdvanceNStep();
+    EXPECT_EQ(sd->maxSerialNoFS, 50);
+    EXPECT_EQ(mb->wheelResults, std::vector<int>{2});
+    mb->AdvanceNStep();
+    EXPECT_EQ(sd->nStep, -1);
+    EXPECT_EQ(sd->userStage->comm.sExt.nStep, -1);
+    mb->AdvanceNStep();
+    EXPECT_EQ(sd->nStep, -1) << "outside the mode nothing moves";
+}
+
+TEST_F(MultiBonusTest, AStageRestoredWithoutASaveAddsItsShareOnly) {
+    sd->plotString.clear();
+    mb->bonusState = MS::Wheel;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    EXPECT_FALSE(mb->isImport);
+    EXPECT_FALSE(mb->gameObject()->activeSelf());
+}
+
+TEST_F(MultiBonusTest, ACheckWithTheBonusHitIsRecordedAndSaved) {
+    int saves = 0;
+    EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, [&saves] { ++saves; });
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_FALSE(mb->hitBonus);
+    sd->SetHitState(EnumStageHitState::Es_BonusHit);
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_TRUE(mb->hitBonus);
+    EXPECT_EQ(saves, 1);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Bonus::testing
