@@ -603,7 +603,9 @@ engine::Routine BonusGame::DisableBonus() {
     if (sd->payRule && sd->payRule->bonusType == EnumBonusGameType::Multi) co_await engine::WaitForSeconds(0.5f);
     else co_await engine::NextFrame{};
     const bool nothingPaid = getTotalMoney ? !paidLast_ : paid == 0;
-    if (nothingPaid) {
+    // A prize game of the multi bonus hands back to its controller, which ends the bonus itself.
+    const bool multiPrize = sd->jsonRule_Pay.payNS.bonusType == EnumBonusGameType::Multi;
+    if (nothingPaid && !multiPrize) {
         co_await engine::WaitForSeconds(disappearTime);
         EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
         EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);

@@ -190,5 +190,45 @@ TEST_F(MultiBonusTest, ACheckWithTheBonusHitIsRecordedAndSaved) {
     EXPECT_EQ(saves, 1);
 }
 
+TEST_F(MultiBonusTest, ACoinPrizeIsCreditedOnceAndTheFinalCountUpOnlyPresentsIt) {
+    mb->rtResultSrc = {0, 1}; // outcome 1: one retrigger won, two wheel spins
+    mb->wheelResultSrc = {2}; // both coin spins
+    mb->wheelResults = {};
+    mb->wheelCoinRatio = {0.5f, 1, 1, 1, 1, 1, 1, 1};
+    mb->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    ASSERT_EQ(mb->bonusState, MS::Wheel);
+    ASSERT_EQ(MultiBonusController::retriggerWinMax(), 2);
+    EXPECT_EQ(wheel->amounts[2], 6000) << "0.5 of the coin base 12,000, cut to three digits";
+    EXPECT_TRUE(wheel->spin);
+    const std::int64_t before = gd().usr.uInfo.coin;
+    wheel->selectedSlot = 2;
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(12.0);
+    EXPECT_EQ(gd().usr.uInfo.coin, before + 6000);
+    EXPECT_EQ(mb->totalBonusMoney, 6000);
+    EXPECT_EQ(mb->bonusState, MS::Retrigger);
+    EXPECT_TRUE(HasFlag(sd->bonusState, EnumBonusState::Es_Manipulate));
+    EXPECT_TRUE(HasFlag(sd->bonusState, EnumBonusState::Es_BigbonusWin)) << "a planned spin remains: steered to a win";
+    std::vector<int> sent;
+    for (const SentAct& a : acts) sent.push_back(a.act);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Lib::kSockActCollectWinFlag), sent.end());
+    mb->bonusState = MS::Result;
+    mb->CloseEndBonus();
+    e.RunFor(6.0);
+    EXPECT_EQ(gd().usr.uInfo.coin, before + 6000) << "the final count-up credits nothing twice";
+    EXPECT_EQ(bonusEnds, 1);
+    EXPECT_FALSE(mb->gameObject()->activeSelf());
+    EXPECT_EQ(mb->bonusState, MS::None);
+}
+
+TEST_F(MultiBonusTest, WithoutAPlanTheBonusHandsStraightBack) {
+    mb->gameObject()->SetActive(true);
+    e.RunFor(1.0);
+    EXPECT_EQ(bonusEnds, 1);
+    EXPECT_EQ(mb->bonusState, MS::None);
+    EXPECT_FALSE(mb->gameObject()->activeSelf());
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Bonus::testing
