@@ -91,7 +91,7 @@ void SaveNotice(std::string& shown, const std::string& failure) {
     shown = failure;
 }
 
-int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std::string& webServer) {
+int Play(int spins, bool autoPlay, int seed, int stage, bool quiet, bool verbose, const std::string& webServer) {
     namespace fs = std::filesystem;
     // Each spin line goes out whole as its spin ends, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -124,13 +124,14 @@ int Play(int spins, bool autoPlay, int seed, bool quiet, bool verbose, const std
     options.dataDir = engine::Settings::DataDir();
     options.homeDir = home;
     options.seed = seed;
+    options.stage = stage;
     options.returning = true;
     Tarvo::StageScene_v2::StageSession session(options);
     if (auto entered = session.Enter(); !entered) {
         std::fprintf(stderr, "tarvo play: %s\n", entered.error().c_str());
         return 1;
     }
-    std::printf("stage 100 entered: coins %lld\n", static_cast<long long>(session.Coins()));
+    std::printf("stage %d entered: coins %lld\n", stage, static_cast<long long>(session.Coins()));
     std::string saveShown;
     SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
     const bool progress = quiet && ::isatty(STDERR_FILENO);
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
     bool verbose = false;
     play->add_option("--spins", spins, "spins to make")->check(CLI::Range(1, 1000000));
     play->add_option("--seed", seed, "seed of the game's random draws");
+    int stage = 100;
+    play->add_option("--stage", stage, "stage number to enter");
     play->add_flag("--auto", autoPlay, "spin in auto play");
     play->add_flag("--quiet", quiet, "print only the totals (and a progress line on a terminal)");
     play->add_flag("--verbose", verbose, "show every line of the game's log on standard error");
@@ -252,7 +255,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
     CLI11_PARSE(app, argc, argv);
-    if (*play) return Play(spins, autoPlay, seed, quiet, verbose, webServer);
+    if (*play) return Play(spins, autoPlay, seed, stage, quiet, verbose, webServer);
     if (*serve) return Tarvo::App::ServeWebServer(serveOptions);
     if (*sim) return Simulate(simOptions, json);
     return 0;
