@@ -230,5 +230,52 @@ TEST_F(MultiBonusTest, WithoutAPlanTheBonusHandsStraightBack) {
     EXPECT_FALSE(mb->gameObject()->activeSelf());
 }
 
+// A restore takes up the bonus where it was saved: the result popup, the wheel from its opening, or the
+// retrigger game steered by the plan; a stage without a running bonus stays as it is.
+TEST_F(MultiBonusTest, ARestoreTakesUpTheBonusInTheStateItWasSavedIn) {
+    engine::GameObject* popup = engine::GameObject::Create("total");
+    popup->SetActive(false);
+    mb->totalResultPopup = popup;
+    mb->totalResultText = engine::GameObject::Create("totalText")->AddComponent<engine::Text>();
+    sd->plotString = R"({"wheelResult":[],"rtResults":[]})";
+    MultiBonusController::results() = {{0, 12000}, {3, 12000}};
+    MultiBonusController::retriggerWinMax() = 2;
+
+    mb->bonusState = MS::None;
+    sd->enumStageState = SS::Es_Play;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    EXPECT_FALSE(mb->gameObject()->activeSelf()) << "no bonus was running";
+
+    mb->bonusState = MS::Result;
+    mb->totalBonusMoney = 4500;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(mb->totalResultText->text(), "4,500");
+    EXPECT_TRUE(HasFlag(gd().topState, Lib::EnumTopState::Es_Popup));
+    EXPECT_FALSE(mb->isImport) << "the result waits for its button";
+    mb->gameObject()->SetActive(false);
+    gd().topState &= ~Lib::EnumTopState::Es_Popup;
+    while (gd().PeekPopup()) gd().PopupRemove(false);
+
+    mb->bonusState = MS::Retrigger;
+    mb->retriggerWinCount = 0;
+    sd->bonusState = EnumBonusState::Es_None;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    e.RunFor(0.5);
+    EXPECT_TRUE(mb->gameObject()->activeSelf());
+    EXPECT_EQ(mb->bonusState, MS::Retrigger);
+    EXPECT_TRUE(HasFlag(sd->bonusState, EnumBonusState::Es_BigbonusWin)) << "one planned spin remains";
+    mb->gameObject()->SetActive(false);
+
+    mb->bonusState = MS::Wheel;
+    mb->totalBonusMoney = 700;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    e.RunFor(3.0);
+    EXPECT_EQ(mb->bonusState, MS::Wheel);
+    EXPECT_EQ(mb->totalBonusMoney, 700) << "a restored wheel keeps the total";
+    EXPECT_FALSE(mb->isImport);
+    EXPECT_TRUE(wheel->spin);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Bonus::testing
