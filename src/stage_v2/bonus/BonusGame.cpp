@@ -183,6 +183,9 @@ void BonusGame::StartFromEvent() {
     isFinished = false;
     for (const auto& o : bonusObjects) SetActive(o, true);
     EventBag::Trigger(EnumEvent::EvMs_BonusStart);
+    // A plot asks for the bonus money of its step before it hands over; a stage without one has it asked
+    // for here, or every coin slot would lie out on nothing and the settlement be refused.
+    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot)) SendAct(Lib::kActBonusSelect);
     Init();
 }
 
