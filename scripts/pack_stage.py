@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Builds the sample stage's scene and packs it with its rules into the stage's asset bundle.
+"""Builds the sample stages' scenes and packs each with its rules into the stage's asset bundle.
 
-    scripts/pack_stage.py            writes data/bundles/stage_100.zip
-    scripts/pack_stage.py --check    fails when that file is not what the sources make
+    scripts/pack_stage.py            writes data/bundles/stage_<n>.zip of every sample stage
+    scripts/pack_stage.py --check    fails when a bundle is not what the sources make
 
-The scene is generated here (five reels of five cells are too many lines to keep by hand); the rules
-come from data/stage_v2/100/rules.json. The zip is written with fixed times and order, so the same
-sources always give the same bytes.
+Stage 100 is the plain sample stage; stage 900 is the same machine with a bonus symbol (8) whose three
+or more start a two-level pick bonus. The scenes are generated here (five reels of five cells are too
+many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
+fixed times and order, so the same sources always give the same bytes.
 """
 import json
 import pathlib
@@ -16,15 +17,15 @@ import zipfile
 import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-STAGE = ROOT / "data" / "stage_v2" / "100"
-OUT = ROOT / "data" / "bundles" / "stage_100.zip"
-BUNDLE = "stage_100"
 VERSION = 1
 REELS = 5
 ROWS = 3
 RING = ROWS + 2
-SYMBOLS = 8  # six fruits, the scatter (6) and the respin symbol (7)
+# Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
+SYMBOL_COUNT = {100: 8, 900: 9}
 RESPIN_SYMBOL = 7
+BONUS_STAGE = 900
+PICKS = 5  # pickable objects of each bonus level
 
 
 def ref(path, component=None):
@@ -54,7 +55,7 @@ def comp(kind, **fields):
 
 
 def sprite_name(symbol):
-    return "Symbols/stage100/symbol_%d" % symbol
+    return "Symbols/stage100/symbol_%d" % symbol  # both stages draw the same fruit sheet
 
 
 def reel(k):
@@ -139,16 +140,46 @@ def free_spin_result():
                transform={"type": "RectTransform"})
 
 
-def scene(rules):
-    hub = dict(gameId=100, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
+def pick_level(k, count_row, picks):
+    # One level of the pick bonus: five objects hide counts of the average total bet (the CountCoin row
+    # pays count x bet x level); the player has `picks` picks.
+    base = "BonusRoot/Level%d" % k
+    objects = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
+                                       rewardObj=ref(base + "/Pick%d/Reward" % i))],
+                   [text("Reward")], transform={"type": "RectTransform"}) for i in range(PICKS)]
+    level = comp("GameLevel", bonusRoot=ref("BonusRoot", "BonusGame"), selectType=0, rewardType=[7, 9],
+                 rewardValue=[{"col": count_row}, {"col": []}], maxCount=picks,
+                 selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(PICKS)])
+    return obj("Level%d" % k, [level], objects, active=False, transform={"type": "RectTransform"})
+
+
+def bonus_root():
+    # The pick bonus the bonus symbol starts: two levels, then the result popup whose button settles it.
+    close = button("Close")
+    close["components"][1]["fields"] = {
+        "onClick": [{"target": ref("BonusRoot", "BonusGame"), "method": "ClosePopup"}]}
+    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    game = comp("BonusGame", pageChangeType=3, playOnEnable=True, startWaitTime=0,
+                gameLevels=[ref("BonusRoot/Level0", "GameLevel"), ref("BonusRoot/Level1", "GameLevel")],
+                resultPopup=ref("BonusRoot/Result"), resultText=ref("BonusRoot/Result/Money", "Text"))
+    # Up at load: the game switches its own object off as it comes up, and the bonus symbol turns it on.
+    return obj("BonusRoot", [game], [pick_level(0, [2, 3, 5, 6, 10], 2), pick_level(1, [4, 6, 8, 10, 16], 1), result],
+               transform={"type": "RectTransform"})
+
+
+def scene(rules, sno):
+    symbols = SYMBOL_COUNT[sno]
+    hub = dict(gameId=sno, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
                symbolImages=[{"width": 100, "height": 100, "slotCount": 1, "order": s,
                               "sprite": sprite_name(s), "fast": sprite_name(s) + "_blurred"}
-                             for s in range(SYMBOLS)],
+                             for s in range(symbols)],
                slotActionParent=ref("ActiveSymbols", "Transform"),
                spinBar=ref("SpinBar", "SpinBar"), coinAni=ref("CoinAni", "CoinAni_Std"),
                payModule=ref("Engine", "Pay_Std"), engine=ref("Engine", "Engine_Std"),
                scatter=ref("Scatter", "Scatter"), respin=ref("Respin", "Respin"), FSPopup=ref("FreeSpinResult"),
                optFSChangeTime=1)
+    if sno == BONUS_STAGE:
+        hub["bonus"] = ref("Bonus", "Bonus")
     hub.update(rules)
     bar = {
         "spinButton": ref("SpinBar/Spin", "Button"),
@@ -165,7 +196,7 @@ def scene(rules):
         "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
         "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
     }
-    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(SYMBOLS)]
+    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
     # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
     camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
     camera["tag"] = "MainCamera"
@@ -194,8 +225,8 @@ def scene(rules):
                                scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
             [reel(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
         obj("ActiveSymbols"),
-        obj("SlotActionShelf", [], [slot_action(s) for s in range(SYMBOLS)], active=False),
-        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(SYMBOLS)]),
+        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
+        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
         obj("NormalSpinLook"),
         obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
                                  obj("Retrigger", [], [text("Amount")], active=False)], active=False),
@@ -205,6 +236,9 @@ def scene(rules):
                                      bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
             [text("Money")]),
     ]
+    if sno == BONUS_STAGE:
+        objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("BonusRoot"))]))
+        objects.append(bonus_root())
     return {"objects": objects}
 
 
@@ -217,13 +251,13 @@ def content_crc(assets):
     return crc
 
 
-def pack():
-    rules = json.loads((STAGE / "rules.json").read_text())
+def pack(sno):
+    rules = json.loads((ROOT / "data" / "stage_v2" / str(sno) / "rules.json").read_text())
     sprites = {"sprites": [{"name": sprite_name(s) + suffix, "texture": "symbols", "rect": [100 * s, y, 100, 100]}
-                           for s in range(SYMBOLS) for y, suffix in ((0, ""), (100, "_blurred"))]}
+                           for s in range(SYMBOL_COUNT[sno]) for y, suffix in ((0, ""), (100, "_blurred"))]}
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
-              ("scenes/StageScene_100.json", "scene", json.dumps(scene(rules), indent=1).encode() + b"\n")]
-    manifest = {"name": BUNDLE, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
+              ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
+    manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []
     for name, data in [("manifest.json", json.dumps(manifest, indent=2).encode())] + [(p, d) for p, _, d in assets]:
@@ -241,15 +275,18 @@ def pack():
 
 
 def main():
-    data = pack()
-    if "--check" in sys.argv[1:]:
-        if not OUT.exists() or OUT.read_bytes() != data:
-            print("pack_stage: %s is not what the sources make; run scripts/pack_stage.py" % OUT, file=sys.stderr)
-            return 1
-        return 0
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    OUT.write_bytes(data)
-    print("pack_stage: wrote %s (%d bytes)" % (OUT.relative_to(ROOT), len(data)))
+    check = "--check" in sys.argv[1:]
+    for sno in sorted(SYMBOL_COUNT):
+        out = ROOT / "data" / "bundles" / ("stage_%d.zip" % sno)
+        data = pack(sno)
+        if check:
+            if not out.exists() or out.read_bytes() != data:
+                print("pack_stage: %s is not what the sources make; run scripts/pack_stage.py" % out, file=sys.stderr)
+                return 1
+            continue
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_bytes(data)
+        print("pack_stage: wrote %s (%d bytes)" % (out.relative_to(ROOT), len(data)))
     return 0
 
 
