@@ -74,6 +74,17 @@ void Print(int n, const SpinReport& r, bool verbose) {
                     static_cast<long long>(r.fsEnd->total), r.fsEnd->amountText.c_str(), r.fsEnd->moneyText.c_str(),
                     r.fsEnd->formulaText.c_str());
     if (r.respinNext) std::puts("  respin: the next spin is free");
+    if (r.bonus) {
+        std::puts("  pick bonus:");
+        for (std::size_t k = 0; k < r.bonus->levels.size(); ++k) {
+            const auto& level = r.bonus->levels[k];
+            std::string reveals;
+            for (const auto& shown : level.reveals) reveals += " [" + shown + "]";
+            std::printf("    level %zu: picks%s, result %lld\n", k + 1, reveals.c_str(),
+                        static_cast<long long>(level.result));
+        }
+        std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+    }
     if (!r.acts.empty()) {
         std::string acts;
         for (int a : r.acts) acts += " " + std::to_string(a);
@@ -137,6 +148,7 @@ int Play(int spins, bool autoPlay, int seed, int stage, bool quiet, bool verbose
     const bool progress = quiet && ::isatty(STDERR_FILENO);
     const auto show = [&](int n, const SpinReport& r) {
         if (!quiet) Print(n, r, true);
+        else if (r.bonus) std::printf("spin %d: pick bonus paid %lld\n", n, static_cast<long long>(r.bonus->total));
         else if (progress) std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
         SaveNotice(saveShown, r.saveFailure);
     };

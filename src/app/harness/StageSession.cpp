@@ -33,7 +33,11 @@
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
 #include "stage_v2/StageV2Components.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/bonus/SelectObject.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/cycle/features/bonus/Bonus.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
@@ -321,12 +325,78 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
             return engine::Error{"the spin did not end within " + std::to_string(maxFrames) + " frames (" +
                                  CycleState() + ")"};
         if (stopAuto) StopAutoPlay();
+        PlayBonus(pending_.back().report);
         engine_->Step();
         ++p.report.frames;
     }
     SpinReport r = std::move(p.report);
     pending_.pop_front();
     return r;
+}
+
+void StageSession::PlayBonus(SpinReport& r) {
+    using Bonus::BonusGame;
+    using Bonus::GameLevel;
+    StageSceneData* hub = Hub();
+    // The stage's bonus symbol part names the bonus game's root (inactive until the game starts).
+    auto* part = hub ? dynamic_cast<Play::Bonus*>(hub->bonus.get()) : nullptr;
+    engine::GameObject* root = part ? part->bonusRoot.get() : nullptr;
+    BonusGame* game = root ? root->GetComponent<BonusGame>() : nullptr;
+    if (!game || !hub || !root->activeInHierarchy()) {
+        bonusSeen_.reset();
+        return;
+    }
+    if (!bonusSeen_) {
+        bonusSeen_.emplace();
+        r.bonus.emplace();
+    }
+    BonusSeen& seen = *bonusSeen_;
+    // The game takes its leave for a while after its result closed: nothing more to play or note.
+    if (seen.closing) return;
+    if (!r.bonus) r.bonus.emplace();
+    const auto readTaps = [&](int levelIndex) {
+        const GameLevel* l = levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < game->gameLevels.size()
+                                 ? game->gameLevels[static_cast<std::size_t>(levelIndex)].get()
+                                 : nullptr;
+        BonusPlay::Level out;
+        if (l)
+            for (int i : seen.tapped) {
+                const Bonus::SelectObject* o = l->selectObjects[static_cast<std::size_t>(i)].get();
+                const engine::Text* t = o ? o->rewardText.get() : nullptr;
+                out.reveals.push_back(t ? t->text() : std::string());
+            }
+        out.result = game->totalMoney - seen.levelStart;
+        r.bonus->levels.push_back(std::move(out));
+        seen.tapped.clear();
+        seen.levelStart = game->totalMoney;
+    };
+    // The result shows: the last level is done; the player reads the total and closes it.
+    if (engine::GameObject* result = game->resultPopup.get(); result && result->activeInHierarchy()) {
+        if (!seen.closing) {
+            if (seen.level >= 0) readTaps(seen.level);
+            r.bonus->total = game->totalMoney;
+            seen.closing = true;
+            engine_->input().TapObject("BonusRoot/Result/Close");
+        }
+        return;
+    }
+    const int k = game->currentLevel;
+    if (k != seen.level) {
+        if (seen.level >= 0) readTaps(seen.level);
+        seen.level = k;
+    }
+    if (k < 0 || static_cast<std::size_t>(k) >= game->gameLevels.size()) return;
+    GameLevel* level = game->gameLevels[static_cast<std::size_t>(k)].get();
+    if (!level || !level->gameObject()->activeInHierarchy() || level->isPlaying) return;
+    if (!Lib::HasFlag(hub->bonusState, EnumBonusState::Es_SelectEnable)) return;
+    if (level->currentCount >= level->currentMaxCount) return;
+    for (std::size_t i = 0; i < level->selectObjects.size(); ++i) {
+        const Bonus::SelectObject* o = level->selectObjects[i].get();
+        if (!o || o->nth != -1 || o->selected) continue;
+        seen.tapped.push_back(static_cast<int>(i));
+        engine_->input().TapObject("BonusRoot/Level" + std::to_string(k) + "/Pick" + std::to_string(i));
+        return;
+    }
 }
 
 std::string StageSession::CycleState() const {
@@ -358,6 +428,11 @@ bool StageSession::ReadyToSpin() const {
     // A player taps nothing under an open popup.
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
+    // A bonus game runs until the engine hears its end, and the engine's queue then still holds the
+    // cycle's end for a moment: no tap starts a spin before both are through.
+    const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
+    if (engine && !engine->actionQueue.empty()) return false;
+    if (Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_BonusGame)) return false;
     return button && button->interactable() && button->gameObject()->activeInHierarchy() && hub->SpinbarActive() &&
            Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_Bigwin) &&
            !Lib::HasFlag(s, SS::Es_Pause);
@@ -376,7 +451,7 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
         tapping_ = false;
-        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin"};
+        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
         pending_.front().report.frames += waited + 1;
     }
     return Follow(maxFrames);

@@ -32,6 +32,17 @@ struct FreeSpinResult {
     std::string amountText, moneyText, formulaText;
 };
 
+// A pick bonus the session played after a spin: what each tap revealed, each level's result and the
+// total the game paid (settled with act 15300).
+struct BonusPlay {
+    struct Level {
+        std::vector<std::string> reveals; // the picked objects' rewards, in tap order
+        std::int64_t result = 0;          // what the level added to the game's total
+    };
+    std::vector<Level> levels;
+    std::int64_t total = 0;
+};
+
 struct SpinReport {
     enum class Kind { Normal, Free, Respin };
     Kind kind = Kind::Normal;
@@ -47,8 +58,9 @@ struct SpinReport {
     int fsWon = 0;   // free spins this spin's scatters started
     int fsAdded = 0; // free spins a retrigger of this spin added
     std::optional<FreeSpinResult> fsEnd;
-    bool respinNext = false; // this spin's result gives a respin
-    bool tapped = false;     // started by a tap (else by the stage itself or by auto play)
+    bool respinNext = false;        // this spin's result gives a respin
+    std::optional<BonusPlay> bonus; // the pick bonus this spin started, played to its end
+    bool tapped = false;            // started by a tap (else by the stage itself or by auto play)
     // Why the game's last save failed, as the spin ended; empty while saving works. What could not be
     // saved stays pending and goes with the next save that works.
     std::string saveFailure;
@@ -65,6 +77,14 @@ struct StageSessionOptions {
     bool returning = false;
     // Where the wall clock starts (unix milliseconds; unset: the real date and time); the frames move it.
     std::optional<std::int64_t> clockUtcMs;
+};
+
+// The pick bonus a session is playing: its level, that level's total at its start, the objects tapped.
+struct BonusSeen {
+    int level = -1;
+    std::int64_t levelStart = 0;
+    std::vector<int> tapped;
+    bool closing = false;
 };
 
 class StageSession {
@@ -114,6 +134,9 @@ private:
     // stopped meanwhile, so it starts no further spin.
     engine::Result<SpinReport> Follow(int maxFrames, bool stopAuto = false);
     void StopAutoPlay();
+    // While a pick bonus is up: taps the next unpicked object when the level takes a tap, notes what
+    // the taps revealed, and closes the result once shown, as a player would.
+    void PlayBonus(SpinReport& r);
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
@@ -128,6 +151,7 @@ private:
     // rests. A spin is dropped once Spin or Auto handed it out, so a session of any length stays small.
     std::deque<Pending> pending_;
     bool tapping_ = false;
+    std::optional<BonusSeen> bonusSeen_;
 };
 
 } // namespace Tarvo::StageScene_v2
