@@ -498,7 +498,11 @@ engine::Routine MultiBonusController::Retrigger() {
 }
 
 engine::Routine MultiBonusController::TakeDown(engine::Ref<BonusGame> game) {
-    if (BonusGame* g = game.get()) co_await g->DisableBonus();
+    // The game being taken down hears no more taps or level ends: those are the retrigger game's now.
+    if (BonusGame* g = game.get()) {
+        g->EventUnRegister();
+        co_await g->DisableBonus();
+    }
     co_await engine::WaitForSeconds(0.5f);
     if (BonusGame* g = game.get(); g && g != selectedgame.get()) {
         g->SetEnabled(false);
@@ -513,7 +517,9 @@ void MultiBonusController::Ev_BonusRetriggerEn() {
     if (!sd || !g) return;
     sd->bonusState &= ~BS::Es_Manipulate;
     sd->bonusGameLevel = 0;
-    if (g->grade == 1) {
+    // The plan is the bonus's word: with no planned wheel spin left a won retrigger ends it too.
+    const bool planLeft = retriggerWinCount + 1 < static_cast<std::int32_t>(results().size());
+    if (g->grade == 1 || (g->grade == 0 && !planLeft)) {
         StageAnalytics(*sd).SendPlotAnalytics(std::to_string(sd->gameId), "bonus",
                                               Lib::TextFormat::Format("{0} retrigger", sd->stageClassLevel),
                                               retriggerWinCount);

@@ -277,5 +277,38 @@ TEST_F(MultiBonusTest, ARestoreTakesUpTheBonusInTheStateItWasSavedIn) {
     EXPECT_TRUE(wheel->spin);
 }
 
+// The retrigger game's grade decides (0 won, 1 lost), but no wheel spin is played past the plan: a won
+// retrigger with no planned spin left ends the bonus as a lost one does.
+TEST_F(MultiBonusTest, ARetriggerWonPastThePlanEndsTheBonus) {
+    engine::GameObject* go = engine::GameObject::Create("retrigger");
+    mb->retriggerGame = go->AddComponent<BonusGame>();
+    e.Step();
+    struct Case {
+        std::size_t planned;
+        int grade;
+        MS next;
+        int wins;
+    };
+    for (const Case& c : {Case{2, 0, MS::Wheel, 1}, Case{1, 0, MS::Result, 0}, Case{2, 1, MS::Result, 0},
+                          Case{2, 7, MS::Retrigger, 0}}) {
+        SCOPED_TRACE("plan " + std::to_string(c.planned) + ", grade " + std::to_string(c.grade));
+        MultiBonusController::results().assign(c.planned, {0, 12000});
+        MultiBonusController::retriggerWinMax() = static_cast<int>(c.planned);
+        // Up as a restored result, which starts nothing of its own.
+        mb->isImport = true;
+        mb->bonusState = MS::Result;
+        mb->gameObject()->SetActive(true);
+        mb->bonusState = MS::Retrigger;
+        mb->retriggerWinCount = 0;
+        mb->retriggerGame->grade = c.grade;
+        EventBag::Invoke(EnumEvent::Ev_BonusRetriggerEn);
+        e.RunFor(0.1);
+        EXPECT_EQ(mb->bonusState, c.next);
+        EXPECT_EQ(mb->retriggerWinCount, c.wins);
+        mb->StopAllCoroutines();
+        mb->gameObject()->SetActive(false);
+    }
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Bonus::testing
