@@ -333,7 +333,9 @@ void MultiBonusController::SpinWheel() { SetMainState(kStateWheel); }
 
 void MultiBonusController::Ev_EndWheel() {
     if (!gameObject() || !gameObject()->activeInHierarchy() || bonusState != BonusState::Wheel) return;
-    StartCoroutine(WheelEndCor());
+    // One stop, one prize: a ticket keeps the state at the wheel, so a second end event is not another stop.
+    if (wheelEndCor_) return;
+    wheelEndCor_ = StartCoroutine(WheelEndCor());
 }
 
 engine::Routine MultiBonusController::WheelEndCor() {
@@ -378,6 +380,7 @@ engine::Routine MultiBonusController::WheelEndCor() {
         co_await engine::WaitForSeconds(1.0f);
     }
     if (Lib::Wheel2* wl = wheel.get(); wl && wl->gameObject()) wl->gameObject()->SetActive(false);
+    wheelEndCor_ = {};
     StageSceneData* sd = sData.get();
     if (!sd) co_return;
     switch (kind) {
@@ -715,6 +718,14 @@ void MultiBonusController::CloseEndBonus() {
     finalCountPending_ = true;
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
     AdvanceNStep();
+    // The retrigger game goes down with the bonus (a screen's animation may have done so already), so
+    // the next bonus starts from a quiet screen.
+    if (BonusGame* rg = retriggerGame.get()) {
+        rg->EventUnRegister();
+        rg->SetEnabled(false);
+        if (rg->gameObject()) rg->gameObject()->SetActive(false);
+    }
+    selectedgame = {};
     sd->suState.state &= ~kBonusRunningMark;
     bonusState = BonusState::None;
     if (gameObject()) gameObject()->SetActive(false);

@@ -221,6 +221,7 @@ private:
     bool finalCountPending_ = false;
     int sceneUnloadId_ = -1;
     engine::RoutineHandle totalCor_;
+    engine::RoutineHandle wheelEndCor_; // the stop being played, until the wheel goes down
 };
 
 void RegisterMultiBonusController(engine::ComponentRegistry& registry);
