@@ -5,7 +5,8 @@
     scripts/pack_stage.py --check    fails when a bundle is not what the sources make
 
 Stage 100 is the plain sample stage; stage 900 is the same machine with a bonus symbol (8) whose three
-or more start a two-level pick bonus. The scenes are generated here (five reels of five cells are too
+or more start a two-level pick bonus; on stage 1000 they start the multi bonus, a prize wheel with pick
+games and a retrigger game. The scenes are generated here (five reels of five cells are too
 many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
 fixed times and order, so the same sources always give the same bytes.
 """
@@ -22,9 +23,10 @@ REELS = 5
 ROWS = 3
 RING = ROWS + 2
 # Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
-SYMBOL_COUNT = {100: 8, 900: 9}
+SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9}
 RESPIN_SYMBOL = 7
 BONUS_STAGE = 900
+MULTI_STAGE = 1000
 PICKS = 5  # pickable objects of each bonus level
 
 
@@ -140,14 +142,14 @@ def free_spin_result():
                transform={"type": "RectTransform"})
 
 
-def pick_level(k, count_row, picks):
+def pick_level(k, count_row, picks, root="BonusRoot"):
     # One level of the pick bonus: five objects hide counts of the average total bet (the CountCoin row
     # pays count x bet x level); the player has `picks` picks.
-    base = "BonusRoot/Level%d" % k
+    base = root + "/Level%d" % k
     objects = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
                                        rewardObj=ref(base + "/Pick%d/Reward" % i))],
                    [text("Reward")], transform={"type": "RectTransform"}) for i in range(PICKS)]
-    level = comp("GameLevel", bonusRoot=ref("BonusRoot", "BonusGame"), selectType=0, rewardType=[7, 9],
+    level = comp("GameLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[7, 9],
                  rewardValue=[{"col": count_row}, {"col": []}], maxCount=picks,
                  selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(PICKS)])
     return obj("Level%d" % k, [level], objects, active=False, transform={"type": "RectTransform"})
@@ -167,6 +169,68 @@ def bonus_root():
                transform={"type": "RectTransform"})
 
 
+def prize_game(name, levels):
+    # A pick game of the wheel: count-pick levels and a result popup whose button hands back to the wheel.
+    root = "MultiBonus/" + name
+    close = button("Close")
+    close["components"][1]["fields"] = {"onClick": [{"target": ref(root, "BonusGame"), "method": "ClosePopup"}]}
+    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    game = comp("BonusGame", pageChangeType=3 if len(levels) > 1 else 0, startWaitTime=0,
+                gameLevels=[ref(root + "/Level%d" % k, "GameLevel") for k in range(len(levels))],
+                resultPopup=ref(root + "/Result"), resultText=ref(root + "/Result/Money", "Text"))
+    game["enabled"] = False  # the wheel's controller enables the game of its prize
+    return obj(name, [game], [pick_level(k, counts, picks, root) for k, (counts, picks) in enumerate(levels)] +
+               [result], transform={"type": "RectTransform"})
+
+
+def retrigger_game():
+    # Two objects: one goes on to the wheel (grade 0), the other ends the bonus with its consolation coin.
+    root = "MultiBonus/Retrigger"
+    objects = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(root + "/Level0/Pick%d/Reward" % i, "Text"),
+                                       rewardObj=ref(root + "/Level0/Pick%d/Reward" % i))],
+                   [text("Reward")], transform={"type": "RectTransform"}) for i in range(2)]
+    level = comp("GameLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[1, 2], fixedReward=True,
+                 rewardValue=[{"col": [0, 1]}, {"col": []}], maxCount=1,
+                 selectObjects=[ref(root + "/Level0/Pick%d" % i, "SelectObject") for i in range(2)])
+    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(root + "/Level0", "GameLevel")])
+    game["enabled"] = False
+    return obj("Retrigger", [game], [obj("Level0", [level], objects, active=False, transform={"type": "RectTransform"})],
+               transform={"type": "RectTransform"})
+
+
+# The wheel's sixteen segments: free spins at 0, the Princess game at 4 (and the Armory game at 13), a
+# ticket at 8, the jackpot at 12 and coins at 2, 3, 6, 7, 10, 11, 14, 15; the rest are tickets.
+WHEEL = [(4, 0), (1, 0), (0, 1), (0, 1), (3, -1), (1, 0), (0, 1), (0, 1),
+         (1, 0), (1, 0), (0, 1), (0, 1), (2, 0), (3, -2), (0, 1), (0, 1)]
+
+
+def multi_bonus():
+    root = "MultiBonus"
+    close = button("Close")
+    close["components"][1]["fields"] = {
+        "onClick": [{"target": ref(root, "MultiBonusController"), "method": "CloseEndBonus"}]}
+    total = obj("TotalResult", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    wheel = obj("Wheel", [comp("Wheel2", amounts=[a for _, a in WHEEL], slotTypes=[t for t, _ in WHEEL],
+                               wheelSpeed=1, wheelRevCount=3, rainbow=ref(root + "/Wheel/Disc", "Transform"),
+                               hitImages=[ref(root + "/Wheel/Hit%d" % i) for i in range(len(WHEEL))])],
+                # Each segment's light: the wheel announces its stop as the won one lights up.
+                [obj("Disc")] + [obj("Hit%d" % i, active=False) for i in range(len(WHEEL))])
+    controller = comp("MultiBonusController",
+                      bonusGames=[ref(root + "/Princess", "BonusGame"), ref(root + "/Armory", "BonusGame")],
+                      retriggerGame=ref(root + "/Retrigger", "BonusGame"), wheel=ref(root + "/Wheel", "Wheel2"),
+                      totalBonus=ref(root + "/Total", "Text"), coinPopup=ref(root + "/CoinPopup"),
+                      ticketPopup=ref(root + "/TicketPopup"), coinText=ref(root + "/CoinPopup/Amount", "Text"),
+                      totalResultPopup=ref(root + "/TotalResult"),
+                      totalResultText=ref(root + "/TotalResult/Money", "Text"), Dark=ref(root + "/Dark"),
+                      freeSpinCount=8, popupWaitTime=1)
+    return obj(root, [controller],
+               [wheel, text("Total"), obj("CoinPopup", [], [text("Amount")], active=False),
+                obj("TicketPopup", active=False), obj("Dark", active=False), total,
+                prize_game("Princess", [([2, 3, 5, 6, 10], 2)]),
+                prize_game("Armory", [([2, 3, 5, 6, 10], 1), ([4, 6, 8, 10, 16], 1)]), retrigger_game()],
+               transform={"type": "RectTransform"})
+
+
 def scene(rules, sno):
     symbols = SYMBOL_COUNT[sno]
     hub = dict(gameId=sno, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
@@ -178,7 +242,7 @@ def scene(rules, sno):
                payModule=ref("Engine", "Pay_Std"), engine=ref("Engine", "Engine_Std"),
                scatter=ref("Scatter", "Scatter"), respin=ref("Respin", "Respin"), FSPopup=ref("FreeSpinResult"),
                optFSChangeTime=1)
-    if sno == BONUS_STAGE:
+    if sno in (BONUS_STAGE, MULTI_STAGE):
         hub["bonus"] = ref("Bonus", "Bonus")
     hub.update(rules)
     bar = {
@@ -239,6 +303,9 @@ def scene(rules, sno):
     if sno == BONUS_STAGE:
         objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("BonusRoot"))]))
         objects.append(bonus_root())
+    if sno == MULTI_STAGE:
+        objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("MultiBonus"))]))
+        objects.append(multi_bonus())
     return {"objects": objects}
 
 

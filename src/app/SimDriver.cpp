@@ -207,7 +207,9 @@ engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene
     for (const auto& o : objects)
         if (FieldsOf(&o, "Bonus")) bonus = FieldsOf(&o, "Bonus");
     if (!bonus || !bonus->contains("bonusRoot")) return levels;
-    const nlohmann::json* game = FieldsOf(ObjectAt(objects, RefPath((*bonus)["bonusRoot"])), "BonusGame");
+    const nlohmann::json* rootObject = ObjectAt(objects, RefPath((*bonus)["bonusRoot"]));
+    if (FieldsOf(rootObject, "MultiBonusController")) return engine::Error{"a multi bonus"};
+    const nlohmann::json* game = FieldsOf(rootObject, "BonusGame");
     if (!game) return engine::Error{"a bonus root without a bonus game"};
     if (game->value("getTotalMoney", false) || game->contains("bigBonusLevel") || game->contains("gaugeObject") ||
         game->value("pageChangeType", 0) == 2 || game->value("pageChangeType", 0) == 4)

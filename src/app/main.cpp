@@ -75,7 +75,12 @@ void Print(int n, const SpinReport& r, bool verbose) {
                     r.fsEnd->formulaText.c_str());
     if (r.respinNext) std::puts("  respin: the next spin is free");
     if (r.bonus) {
-        std::puts("  pick bonus:");
+        std::puts(r.bonus->steps.empty() ? "  pick bonus:" : "  multi bonus:");
+        if (!r.bonus->steps.empty()) {
+            std::string steps;
+            for (const auto& st : r.bonus->steps) steps += (steps.empty() ? "" : ", ") + st;
+            std::printf("    prizes: %s\n", steps.c_str());
+        }
         for (std::size_t k = 0; k < r.bonus->levels.size(); ++k) {
             const auto& level = r.bonus->levels[k];
             std::string reveals;
@@ -148,7 +153,9 @@ int Play(int spins, bool autoPlay, int seed, int stage, bool quiet, bool verbose
     const bool progress = quiet && ::isatty(STDERR_FILENO);
     const auto show = [&](int n, const SpinReport& r) {
         if (!quiet) Print(n, r, true);
-        else if (r.bonus) std::printf("spin %d: pick bonus paid %lld\n", n, static_cast<long long>(r.bonus->total));
+        else if (r.bonus)
+            std::printf("spin %d: %s bonus paid %lld\n", n, r.bonus->steps.empty() ? "pick" : "multi",
+                        static_cast<long long>(r.bonus->total));
         else if (progress) std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
         SaveNotice(saveShown, r.saveFailure);
     };

@@ -71,6 +71,12 @@ TEST(SimBonusMath, CountPickLevelsAreReadAndOtherGamesRefused) {
         {"no levels", [](auto& g, auto&) { g["gameLevels"] = nlohmann::json::array(); }},
     };
     for (const Case& c : refused) EXPECT_FALSE(BonusMath(BonusScene(c.edit))) << c.what;
+
+    nlohmann::json multi = BonusScene();
+    multi["objects"][1]["components"] = {{{"type", "MultiBonusController"}, {"fields", nlohmann::json::object()}}};
+    auto refusedMulti = BonusMath(multi);
+    ASSERT_FALSE(refusedMulti);
+    EXPECT_EQ(refusedMulti.error(), "a multi bonus");
 }
 
 class SimBonusTest : public ::testing::Test {
@@ -146,6 +152,41 @@ TEST_F(SimBonusTest, ASessionTapsThroughTheBonusAndReportsWhatItRevealed) {
     EXPECT_GE(bonus->total, 110);
     EXPECT_GE(after - before, bonus->total) << "the bonus is credited with the spin's own win";
     EXPECT_EQ(session.ActCounts().count(Lib::kActBonusCoin), 1u);
+}
+
+// Stage 1000's bonus symbols start the multi bonus: the session spins the wheel, taps through the prize
+// game and the retrigger game and closes the total, which is credited once.
+TEST_F(SimBonusTest, ASessionPlaysTheMultiBonusFromTheWheelToItsTotal) {
+    StageScene_v2::StageSessionOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.homeDir = (scratch_.path / "multi").string();
+    o.seed = 2;
+    o.stage = 1000;
+    StageScene_v2::StageSession session(o);
+    auto entered = session.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    std::optional<StageScene_v2::BonusPlay> bonus;
+    std::int64_t before = 0, after = 0;
+    for (int k = 0; k < 600 && !bonus; ++k) {
+        before = session.Coins();
+        auto r = session.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->bonus) bonus = r->bonus, after = r->coins, before -= r->stake;
+    }
+    ASSERT_TRUE(bonus) << "no multi bonus in 600 spins";
+    ASSERT_GE(bonus->steps.size(), 3u);
+    EXPECT_EQ(bonus->steps.front(), "wheel");
+    EXPECT_EQ(bonus->steps.back(), "result");
+    EXPECT_NE(std::find(bonus->steps.begin(), bonus->steps.end(), "retrigger game"), bonus->steps.end());
+    std::int64_t revealed = 0;
+    for (const auto& level : bonus->levels) revealed += level.result;
+    EXPECT_LE(revealed, bonus->total) << "coin prizes add to what the games revealed";
+    EXPECT_GT(bonus->total, 0);
+    // The spin's own win and the bonus total, nothing twice.
+    EXPECT_GE(after - before, bonus->total);
+    EXPECT_LT(after - before, 2 * bonus->total + 1000);
+    auto again = session.Spin();
+    EXPECT_TRUE(again) << "play goes on after the bonus: " << again.error();
 }
 
 } // namespace

@@ -24,6 +24,9 @@ class GlobalData;
 namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
+namespace Bonus {
+class BonusGame;
+}
 
 // What ended a free-spin run: the settlement and the result popup's texts.
 struct FreeSpinResult {
@@ -40,6 +43,7 @@ struct BonusPlay {
         std::int64_t result = 0;          // what the level added to the game's total
     };
     std::vector<Level> levels;
+    std::vector<std::string> steps; // a multi bonus: its prize states in order (wheel, games, result)
     std::int64_t total = 0;
 };
 
@@ -81,6 +85,8 @@ struct StageSessionOptions {
 
 // The pick bonus a session is playing: its level, that level's total at its start, the objects tapped.
 struct BonusSeen {
+    const void* game = nullptr; // the game being played
+    int multiState = -1;        // a multi bonus: its last prize state
     int level = -1;
     std::int64_t levelStart = 0;
     std::vector<int> tapped;
@@ -137,6 +143,8 @@ private:
     // While a pick bonus is up: taps the next unpicked object when the level takes a tap, notes what
     // the taps revealed, and closes the result once shown, as a player would.
     void PlayBonus(SpinReport& r);
+    // Taps through one pick game under `path`; true once `last` and its result was closed.
+    bool PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last);
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
