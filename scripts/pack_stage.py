@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Builds the sample stage's scene and packs it with its rules into the stage's asset bundle.
+"""Builds the sample stages' scenes and packs each with its rules into the stage's asset bundle.
 
-    scripts/pack_stage.py            writes data/bundles/stage_100.zip
-    scripts/pack_stage.py --check    fails when that file is not what the sources make
+    scripts/pack_stage.py            writes data/bundles/stage_<n>.zip of every sample stage
+    scripts/pack_stage.py --check    fails when a bundle is not what the sources make
 
-The scene is generated here (five reels of five cells are too many lines to keep by hand); the rules
-come from data/stage_v2/100/rules.json. The zip is written with fixed times and order, so the same
-sources always give the same bytes.
+Stage 100 is the plain sample stage; stage 900 is the same machine with a bonus symbol (8) whose three
+or more start a two-level pick bonus; on stage 1000 they start the multi bonus, a prize wheel with pick
+games and a retrigger game. The scenes are generated here (five reels of five cells are too
+many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
+fixed times and order, so the same sources always give the same bytes.
 """
 import json
 import pathlib
@@ -16,15 +18,16 @@ import zipfile
 import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-STAGE = ROOT / "data" / "stage_v2" / "100"
-OUT = ROOT / "data" / "bundles" / "stage_100.zip"
-BUNDLE = "stage_100"
 VERSION = 1
 REELS = 5
 ROWS = 3
 RING = ROWS + 2
-SYMBOLS = 8  # six fruits, the scatter (6) and the respin symbol (7)
+# Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
+SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9}
 RESPIN_SYMBOL = 7
+BONUS_STAGE = 900
+MULTI_STAGE = 1000
+PICKS = 5  # pickable objects of each bonus level
 
 
 def ref(path, component=None):
@@ -54,7 +57,7 @@ def comp(kind, **fields):
 
 
 def sprite_name(symbol):
-    return "Symbols/stage100/symbol_%d" % symbol
+    return "Symbols/stage100/symbol_%d" % symbol  # both stages draw the same fruit sheet
 
 
 def reel(k):
@@ -139,16 +142,108 @@ def free_spin_result():
                transform={"type": "RectTransform"})
 
 
-def scene(rules):
-    hub = dict(gameId=100, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
+def pick_level(k, count_row, picks, root="BonusRoot"):
+    # One level of the pick bonus: five objects hide counts of the average total bet (the CountCoin row
+    # pays count x bet x level); the player has `picks` picks.
+    base = root + "/Level%d" % k
+    objects = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
+                                       rewardObj=ref(base + "/Pick%d/Reward" % i))],
+                   [text("Reward")], transform={"type": "RectTransform"}) for i in range(PICKS)]
+    level = comp("GameLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[7, 9],
+                 rewardValue=[{"col": count_row}, {"col": []}], maxCount=picks,
+                 selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(PICKS)])
+    return obj("Level%d" % k, [level], objects, active=False, transform={"type": "RectTransform"})
+
+
+def bonus_root():
+    # The pick bonus the bonus symbol starts: two levels, then the result popup whose button settles it.
+    close = button("Close")
+    close["components"][1]["fields"] = {
+        "onClick": [{"target": ref("BonusRoot", "BonusGame"), "method": "ClosePopup"}]}
+    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    game = comp("BonusGame", pageChangeType=3, playOnEnable=True, startWaitTime=0,
+                gameLevels=[ref("BonusRoot/Level0", "GameLevel"), ref("BonusRoot/Level1", "GameLevel")],
+                resultPopup=ref("BonusRoot/Result"), resultText=ref("BonusRoot/Result/Money", "Text"))
+    # Up at load: the game switches its own object off as it comes up, and the bonus symbol turns it on.
+    return obj("BonusRoot", [game], [pick_level(0, [2, 3, 5, 6, 10], 2), pick_level(1, [4, 6, 8, 10, 16], 1), result],
+               transform={"type": "RectTransform"})
+
+
+def prize_game(name, levels):
+    # A pick game of the wheel: count-pick levels and a result popup whose button hands back to the wheel.
+    root = "MultiBonus/" + name
+    close = button("Close")
+    close["components"][1]["fields"] = {"onClick": [{"target": ref(root, "BonusGame"), "method": "ClosePopup"}]}
+    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    game = comp("BonusGame", pageChangeType=3 if len(levels) > 1 else 0, startWaitTime=0,
+                gameLevels=[ref(root + "/Level%d" % k, "GameLevel") for k in range(len(levels))],
+                resultPopup=ref(root + "/Result"), resultText=ref(root + "/Result/Money", "Text"))
+    game["enabled"] = False  # the wheel's controller enables the game of its prize
+    return obj(name, [game], [pick_level(k, counts, picks, root) for k, (counts, picks) in enumerate(levels)] +
+               [result], transform={"type": "RectTransform"})
+
+
+def retrigger_game():
+    # Two objects: one goes on to the wheel (grade 0), the other ends the bonus with its consolation coin.
+    root = "MultiBonus/Retrigger"
+    objects = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(root + "/Level0/Pick%d/Reward" % i, "Text"),
+                                       rewardObj=ref(root + "/Level0/Pick%d/Reward" % i))],
+                   [text("Reward")], transform={"type": "RectTransform"}) for i in range(2)]
+    level = comp("GameLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[1, 2], fixedReward=True,
+                 rewardValue=[{"col": [0, 1]}, {"col": []}], maxCount=1,
+                 selectObjects=[ref(root + "/Level0/Pick%d" % i, "SelectObject") for i in range(2)])
+    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(root + "/Level0", "GameLevel")])
+    game["enabled"] = False
+    return obj("Retrigger", [game], [obj("Level0", [level], objects, active=False, transform={"type": "RectTransform"})],
+               transform={"type": "RectTransform"})
+
+
+# The wheel's sixteen segments: free spins at 0, the Princess game at 4 (and the Armory game at 13), a
+# ticket at 8, the jackpot at 12 and coins at 2, 3, 6, 7, 10, 11, 14, 15; the rest are tickets.
+WHEEL = [(4, 0), (1, 0), (0, 1), (0, 1), (3, -1), (1, 0), (0, 1), (0, 1),
+         (1, 0), (1, 0), (0, 1), (0, 1), (2, 0), (3, -2), (0, 1), (0, 1)]
+
+
+def multi_bonus():
+    root = "MultiBonus"
+    close = button("Close")
+    close["components"][1]["fields"] = {
+        "onClick": [{"target": ref(root, "MultiBonusController"), "method": "CloseEndBonus"}]}
+    total = obj("TotalResult", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    wheel = obj("Wheel", [comp("Wheel2", amounts=[a for _, a in WHEEL], slotTypes=[t for t, _ in WHEEL],
+                               wheelSpeed=1, wheelRevCount=3, rainbow=ref(root + "/Wheel/Disc", "Transform"),
+                               hitImages=[ref(root + "/Wheel/Hit%d" % i) for i in range(len(WHEEL))])],
+                # Each segment's light: the wheel announces its stop as the won one lights up.
+                [obj("Disc")] + [obj("Hit%d" % i, active=False) for i in range(len(WHEEL))])
+    controller = comp("MultiBonusController",
+                      bonusGames=[ref(root + "/Princess", "BonusGame"), ref(root + "/Armory", "BonusGame")],
+                      retriggerGame=ref(root + "/Retrigger", "BonusGame"), wheel=ref(root + "/Wheel", "Wheel2"),
+                      totalBonus=ref(root + "/Total", "Text"), coinPopup=ref(root + "/CoinPopup"),
+                      ticketPopup=ref(root + "/TicketPopup"), coinText=ref(root + "/CoinPopup/Amount", "Text"),
+                      totalResultPopup=ref(root + "/TotalResult"),
+                      totalResultText=ref(root + "/TotalResult/Money", "Text"), Dark=ref(root + "/Dark"),
+                      freeSpinCount=8, popupWaitTime=1)
+    return obj(root, [controller],
+               [wheel, text("Total"), obj("CoinPopup", [], [text("Amount")], active=False),
+                obj("TicketPopup", active=False), obj("Dark", active=False), total,
+                prize_game("Princess", [([2, 3, 5, 6, 10], 2)]),
+                prize_game("Armory", [([2, 3, 5, 6, 10], 1), ([4, 6, 8, 10, 16], 1)]), retrigger_game()],
+               transform={"type": "RectTransform"})
+
+
+def scene(rules, sno):
+    symbols = SYMBOL_COUNT[sno]
+    hub = dict(gameId=sno, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
                symbolImages=[{"width": 100, "height": 100, "slotCount": 1, "order": s,
                               "sprite": sprite_name(s), "fast": sprite_name(s) + "_blurred"}
-                             for s in range(SYMBOLS)],
+                             for s in range(symbols)],
                slotActionParent=ref("ActiveSymbols", "Transform"),
                spinBar=ref("SpinBar", "SpinBar"), coinAni=ref("CoinAni", "CoinAni_Std"),
                payModule=ref("Engine", "Pay_Std"), engine=ref("Engine", "Engine_Std"),
                scatter=ref("Scatter", "Scatter"), respin=ref("Respin", "Respin"), FSPopup=ref("FreeSpinResult"),
                optFSChangeTime=1)
+    if sno in (BONUS_STAGE, MULTI_STAGE):
+        hub["bonus"] = ref("Bonus", "Bonus")
     hub.update(rules)
     bar = {
         "spinButton": ref("SpinBar/Spin", "Button"),
@@ -165,7 +260,7 @@ def scene(rules):
         "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
         "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
     }
-    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(SYMBOLS)]
+    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
     # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
     camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
     camera["tag"] = "MainCamera"
@@ -194,8 +289,8 @@ def scene(rules):
                                scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
             [reel(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
         obj("ActiveSymbols"),
-        obj("SlotActionShelf", [], [slot_action(s) for s in range(SYMBOLS)], active=False),
-        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(SYMBOLS)]),
+        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
+        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
         obj("NormalSpinLook"),
         obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
                                  obj("Retrigger", [], [text("Amount")], active=False)], active=False),
@@ -205,6 +300,12 @@ def scene(rules):
                                      bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
             [text("Money")]),
     ]
+    if sno == BONUS_STAGE:
+        objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("BonusRoot"))]))
+        objects.append(bonus_root())
+    if sno == MULTI_STAGE:
+        objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("MultiBonus"))]))
+        objects.append(multi_bonus())
     return {"objects": objects}
 
 
@@ -217,13 +318,13 @@ def content_crc(assets):
     return crc
 
 
-def pack():
-    rules = json.loads((STAGE / "rules.json").read_text())
+def pack(sno):
+    rules = json.loads((ROOT / "data" / "stage_v2" / str(sno) / "rules.json").read_text())
     sprites = {"sprites": [{"name": sprite_name(s) + suffix, "texture": "symbols", "rect": [100 * s, y, 100, 100]}
-                           for s in range(SYMBOLS) for y, suffix in ((0, ""), (100, "_blurred"))]}
+                           for s in range(SYMBOL_COUNT[sno]) for y, suffix in ((0, ""), (100, "_blurred"))]}
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
-              ("scenes/StageScene_100.json", "scene", json.dumps(scene(rules), indent=1).encode() + b"\n")]
-    manifest = {"name": BUNDLE, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
+              ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
+    manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []
     for name, data in [("manifest.json", json.dumps(manifest, indent=2).encode())] + [(p, d) for p, _, d in assets]:
@@ -241,15 +342,18 @@ def pack():
 
 
 def main():
-    data = pack()
-    if "--check" in sys.argv[1:]:
-        if not OUT.exists() or OUT.read_bytes() != data:
-            print("pack_stage: %s is not what the sources make; run scripts/pack_stage.py" % OUT, file=sys.stderr)
-            return 1
-        return 0
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    OUT.write_bytes(data)
-    print("pack_stage: wrote %s (%d bytes)" % (OUT.relative_to(ROOT), len(data)))
+    check = "--check" in sys.argv[1:]
+    for sno in sorted(SYMBOL_COUNT):
+        out = ROOT / "data" / "bundles" / ("stage_%d.zip" % sno)
+        data = pack(sno)
+        if check:
+            if not out.exists() or out.read_bytes() != data:
+                print("pack_stage: %s is not what the sources make; run scripts/pack_stage.py" % out, file=sys.stderr)
+                return 1
+            continue
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_bytes(data)
+        print("pack_stage: wrote %s (%d bytes)" % (out.relative_to(ROOT), len(data)))
     return 0
 
 

@@ -53,9 +53,11 @@ namespace {
 constexpr const char* kLoadingScene = "Loading";
 
 // What the math needs of the stage scene; the reels, the count-up and the stage's looks stay out.
+// The bonus symbol's part stays (it decides the bonus); the bonus game's screen goes, its math is played
+// by the driver.
 const std::set<std::string> kMathObjects = {"Main Camera",    "MainCanvas",   "StageSceneData", "StageSceneInit",
                                             "Engine",         "Scatter",      "Respin",         "SpinBar",
-                                            "NormalSpinLook", "FreeSpinLook", "FreeSpinResult"};
+                                            "NormalSpinLook", "FreeSpinLook", "FreeSpinResult", "Bonus"};
 
 bool RefersToDropped(const nlohmann::json& j, const std::set<std::string>& kept) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) return false;
@@ -159,13 +161,89 @@ SimBanks SimDriver::Banks() const {
     return b;
 }
 
-std::string UnsupportedMath(const StageSceneData& sd) {
+namespace {
+
+// The scene object at `path` ("a/b/c") of a scene description, or null.
+const nlohmann::json* ObjectAt(const nlohmann::json& objects, const std::string& path) {
+    const nlohmann::json* list = &objects;
+    const nlohmann::json* found = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        found = nullptr;
+        if (list && list->is_array())
+            for (const auto& o : *list)
+                if (o.is_object() && o.value("name", std::string()) == name) {
+                    found = &o;
+                    break;
+                }
+        if (!found || slash == std::string::npos) return found;
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+        start = slash + 1;
+    }
+    return found;
+}
+
+// The fields of the component `type` on the object, or null.
+const nlohmann::json* FieldsOf(const nlohmann::json* object, const std::string& type) {
+    if (!object || !object->contains("components")) return nullptr;
+    for (const auto& c : (*object)["components"])
+        if (c.is_object() && c.value("type", std::string()) == type) return c.contains("fields") ? &c["fields"] : &c;
+    return nullptr;
+}
+
+std::string RefPath(const nlohmann::json& r) {
+    return r.is_object() && r.contains("ref") && r["ref"].is_string() ? r["ref"].get<std::string>() : std::string();
+}
+
+} // namespace
+
+engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene) {
+    std::vector<SimBonusLevel> levels;
+    if (!scene.contains("objects")) return levels;
+    const nlohmann::json& objects = scene["objects"];
+    const nlohmann::json* bonus = nullptr;
+    for (const auto& o : objects)
+        if (FieldsOf(&o, "Bonus")) bonus = FieldsOf(&o, "Bonus");
+    if (!bonus || !bonus->contains("bonusRoot")) return levels;
+    const nlohmann::json* rootObject = ObjectAt(objects, RefPath((*bonus)["bonusRoot"]));
+    if (FieldsOf(rootObject, "MultiBonusController")) return engine::Error{"a multi bonus"};
+    const nlohmann::json* game = FieldsOf(rootObject, "BonusGame");
+    if (!game) return engine::Error{"a bonus root without a bonus game"};
+    if (game->value("getTotalMoney", false) || game->contains("bigBonusLevel") || game->contains("gaugeObject") ||
+        game->value("pageChangeType", 0) == 2 || game->value("pageChangeType", 0) == 4)
+        return engine::Error{"bonus games with a gauge, a big bonus or changing and repeated levels"};
+    if (!game->contains("gameLevels") || !(*game)["gameLevels"].is_array() || (*game)["gameLevels"].empty())
+        return engine::Error{"a bonus game without levels"};
+    constexpr int kCount = 7, kCountCoin = 9; // the reward rows of a count-pick level
+    for (const auto& r : (*game)["gameLevels"]) {
+        const nlohmann::json* l = FieldsOf(ObjectAt(objects, RefPath(r)), "GameLevel");
+        if (!l || l->value("selectType", 0) != 0 || l->value("fixedReward", false))
+            return engine::Error{"bonus levels other than plain picks"};
+        const auto kinds = l->value("rewardType", std::vector<int>{});
+        if (kinds != std::vector<int>{kCount, kCountCoin}) return engine::Error{"bonus levels other than count picks"};
+        SimBonusLevel level;
+        const auto& rows = (*l)["rewardValue"];
+        if (!rows.is_array() || rows.empty() || !rows[0].contains("col"))
+            return engine::Error{"a count-pick level without counts"};
+        for (const auto& v : rows[0]["col"]) level.counts.push_back(static_cast<int>(v.get<float>()));
+        level.picks = l->value("maxCount", 1);
+        const std::size_t objectsShown = l->contains("selectObjects") ? (*l)["selectObjects"].size() : 0;
+        if (level.counts.size() != objectsShown || level.counts.size() < 2)
+            return engine::Error{"a count-pick level whose counts do not match its objects"};
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable) {
     using StageScene_v2::EnumBonusFSType;
     using StageScene_v2::EnumScatterType;
     using StageScene_v2::EnumSymbolRole;
     const auto& sym = sd.jsonRule_Symbol;
     const auto& rule = sd.jsonRule_Engine.rule;
-    if (sym.bonusId >= 0) return "bonus games";
+    if (sym.bonusId >= 0 && !bonusPlayable) return "bonus games";
     if (!sym.jackpotId.empty()) return "jackpot symbols";
     if (!sym.collectId.empty()) return "collect symbols";
     if (sd.optChangeSymbol) return "changing symbols";
@@ -228,6 +306,12 @@ engine::Result<void> SimDriver::Enter() {
     nlohmann::json scene = nlohmann::json::parse(*sceneText, nullptr, false);
     if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
         return engine::Error{bundle + ": " + scenePath + " is not a scene"};
+    auto bonusMath = BonusMath(scene);
+    if (!bonusMath)
+        return engine::Error{"stage " + std::to_string(sno) + " uses " + bonusMath.error() +
+                             ", which the simulator does not play"};
+    bonusMath_ = std::move(*bonusMath);
+    bonusRnd_ = engine::SysRandom(options_.seed ^ 0x5bd1e995);
     nlohmann::json kept = nlohmann::json::array();
     for (auto& o : scene["objects"])
         if (o.is_object() && o.contains("name") && o["name"].is_string() &&
@@ -259,7 +343,7 @@ engine::Result<void> SimDriver::Enter() {
     scatter_ = dynamic_cast<StageScene_v2::Play::Scatter*>(sd->scatter.get());
     bar_ = dynamic_cast<StageScene_v2::SpinBar*>(sd->spinBar.get());
     if (!cycle_ || !bar_) return engine::Error{"stage " + std::to_string(sno) + " has no spin cycle or spin bar"};
-    if (const std::string what = UnsupportedMath(*sd); !what.empty())
+    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty()); !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
     sd->reports.sendLog = [](const std::string&) {};
@@ -418,9 +502,51 @@ void SimDriver::RunQueue(SimSpin& spin) {
             EventBag::Invoke(EnumEvent::EvUI_Display);
             EventBag::Invoke(EnumEvent::EvNgPl_Check);
             break;
-        default: return; // bonus games and jackpots: refused at entry
+        case Action::BonusGame: PlayBonus(spin); break;
+        default: return; // jackpots: refused at entry
         }
     }
+}
+
+void SimDriver::PlayBonus(SimSpin& spin) {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    // The bonus action hands over and the game starts: its money is asked for, as a stage without a plot
+    // asks for it.
+    sd->enumStageState |= SS::Es_BonusGame;
+    sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext);
+    sd->suState.state |= 2;
+    sd->RemoveHitState(HS::Es_BonusCurrent);
+    SendAct(Lib::kActBonusSelect);
+    const float bet = sd->AvgTotalBet();
+    const int lev = gd->usr.uInfo.lev;
+    std::int64_t total = 0;
+    for (const SimBonusLevel& level : bonusMath_) {
+        const int n = static_cast<int>(level.counts.size());
+        // The level's picks with the stage's extra ones, one fewer than its objects at most.
+        const int picks = std::clamp(level.picks + sd->bonusFailCount, 0, n - 1);
+        std::vector<int> order(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+        for (int i = n - 1; i > 0; --i)
+            std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(bonusRnd_.Next(i + 1))]);
+        for (int k = 0; k < picks; ++k) {
+            const int count = level.counts[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+            total += Lib::UtilNumber::CutNumberHead(bet * static_cast<float>(count) * static_cast<float>(lev), 3);
+        }
+    }
+    spin.bonus = true;
+    spin.bonusWin = total;
+    spin.win += total;
+    // The settlement: the count-up credits the total, act 15300 settles it, the pool pays it.
+    if (total > 0) {
+        gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, total);
+        gd->lastWin = total;
+        gd->ty = 0;
+        gd->stepA = 0;
+        SendAct(Lib::kActBonusCoin);
+        if (!(0 <= sd->nStep && sd->nStep < sd->subStep)) sd->TakeMoney(static_cast<float>(total));
+    }
+    cycle_->EvBnNg_PlayBonusEn();
 }
 
 } // namespace Tarvo::Sim

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/store/EnumStageSceneState.h"
+#include "engine/base/Random.h"
 #include "engine/base/Result.h"
 
 namespace engine {
@@ -42,9 +45,18 @@ struct SimSpin {
     std::int64_t stake = 0; // paid as the spin started: nothing for free spins and respins
     std::int64_t win = 0;
     Lib::EnumWinLevel level = Lib::EnumWinLevel::Normal;
-    int fsStarted = 0;       // free spins this spin's scatters started
-    int fsAdded = 0;         // free spins a retrigger of this spin added
-    bool respinNext = false; // this spin's result gives a respin
+    int fsStarted = 0;         // free spins this spin's scatters started
+    int fsAdded = 0;           // free spins a retrigger of this spin added
+    bool respinNext = false;   // this spin's result gives a respin
+    bool bonus = false;        // this spin started the pick bonus, played headless after it
+    std::int64_t bonusWin = 0; // what the pick bonus paid (part of `win`)
+};
+
+// The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of
+// the average total bet times the player's level, as the stage's count-coin levels do.
+struct SimBonusLevel {
+    std::vector<int> counts; // the hidden counts, one per object
+    int picks = 1;           // the level's own picks, before the stage's extra ones
 };
 
 // The pools and banks the steering reads, as the stage and the player hold them.
@@ -68,7 +80,11 @@ struct SimOptions {
 void PrepareSim(const std::string& homeDir);
 
 // What of a stage's math the simulator does not play, in words ("bonus games"); empty when it plays all.
-[[nodiscard]] std::string UnsupportedMath(const StageScene_v2::StageSceneData& sd);
+// `bonusPlayable`: the stage's bonus game is one the simulator plays (count-pick levels).
+[[nodiscard]] std::string UnsupportedMath(const StageScene_v2::StageSceneData& sd, bool bonusPlayable = false);
+// The count-pick levels of the stage scene's bonus game, or an error naming what the simulator cannot
+// play; a scene without a bonus game gives none.
+[[nodiscard]] engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene);
 
 class SimDriver {
 public:
@@ -100,6 +116,9 @@ private:
     void SendAct(int act);
     void CountUp();
     [[nodiscard]] bool SettleDue(bool won) const;
+    // The pick bonus after the spin: picked as a player would (no choice changes the odds), paid and
+    // settled with the in-app server as the game settles it.
+    void PlayBonus(SimSpin& spin);
 
     struct Channel;
     SimOptions options_;
@@ -113,6 +132,8 @@ private:
     std::vector<int> winLevels_;
     std::vector<int> acts_;
     std::int64_t bought_ = 0;
+    std::vector<SimBonusLevel> bonusMath_;
+    engine::SysRandom bonusRnd_{1};
 };
 
 } // namespace Tarvo::Sim

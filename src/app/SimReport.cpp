@@ -69,6 +69,10 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
     fs["spinsAdded"] = t.fsAdded;
     Json respins = OneIn(f.respinRate);
     respins["count"] = t.respins;
+    Json bonus = OneIn(f.bonusRate);
+    bonus["count"] = t.bonuses;
+    bonus["win"] = t.bonusWin;
+    bonus["share"] = {{"value", f.bonusShare.value}, {"ci95", Ci(f.bonusShare)}};
     Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;
     return Json{
@@ -83,6 +87,7 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         {"hitRate", {{"value", f.hitRate.value}, {"ci95", Ci(f.hitRate)}}},
         {"freeSpins", fs},
         {"respins", respins},
+        {"pickBonus", bonus},
         {"winLevels", levels},
         {"longestLosingRun", t.longestLosingRun},
         {"banks",
@@ -115,6 +120,9 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     out += "free spins: " + std::to_string(t.fsTriggers) + " runs, " + OneInText(f.fsRate) + " paid spins, " +
            std::to_string(t.fsAdded) + " spins added by retriggers\n";
     out += "respins: " + std::to_string(t.respins) + ", " + OneInText(f.respinRate) + " paid spins\n";
+    if (t.bonuses > 0)
+        out += "pick bonus: " + std::to_string(t.bonuses) + ", " + OneInText(f.bonusRate) + " paid spins, paying " +
+               Num(100 * f.bonusShare.value, "%.2f") + " % of the stakes\n";
     for (std::size_t i = 1; i < 4; ++i)
         out += std::string(kLevelNames[i]) + " wins: " + std::to_string(t.levels[i]) + ", " +
                OneInText(f.levelRate[i]) + " spins\n";

@@ -88,6 +88,8 @@ void SimTally::Merge(const SimTally& o) {
     fsTriggers += o.fsTriggers;
     fsAdded += o.fsAdded;
     respins += o.respins;
+    bonuses += o.bonuses;
+    bonusWin += o.bonusWin;
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i] += o.levels[i];
     longestLosingRun = std::max(longestLosingRun, o.longestLosingRun);
     coinsNet += o.coinsNet;
@@ -111,6 +113,10 @@ SimFigures Figures(const SimTally& t) {
         b, [](const SimBatch& x) { return x.fsTriggers; }, [](const SimBatch& x) { return x.rounds; });
     f.respinRate = Ratio(
         b, [](const SimBatch& x) { return x.respins; }, [](const SimBatch& x) { return x.rounds; });
+    f.bonusRate = Ratio(
+        b, [](const SimBatch& x) { return x.bonuses; }, [](const SimBatch& x) { return x.rounds; });
+    f.bonusShare = Ratio(
+        b, [](const SimBatch& x) { return x.bonusWin; }, [](const SimBatch& x) { return x.stake; });
     for (std::size_t i = 0; i < f.levelRate.size(); ++i)
         f.levelRate[i] = Ratio(
             b, [i](const SimBatch& x) { return x.levels[i]; }, [](const SimBatch& x) { return x.spins; });
@@ -187,6 +193,12 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
             if (s.respinNext) {
                 ++t.respins;
                 ++batch.respins;
+            }
+            if (s.bonus) {
+                ++t.bonuses;
+                ++batch.bonuses;
+                t.bonusWin += s.bonusWin;
+                batch.bonusWin += s.bonusWin;
             }
         } while (driver.NextStartsItself());
         ++played;

@@ -27,14 +27,16 @@ constexpr int kBatchesPerWorker = 25;
 // One batch of consecutive rounds.
 struct SimBatch {
     std::int64_t rounds = 0, spins = 0, stake = 0, win = 0, hits = 0, fsTriggers = 0, respins = 0;
-    std::array<std::int64_t, 4> levels{}; // spins per win level (normal, big, mega, ultra)
-    SimBanks banks;                       // as the batch ended
+    std::int64_t bonuses = 0, bonusWin = 0; // pick bonuses played and what they paid
+    std::array<std::int64_t, 4> levels{};   // spins per win level (normal, big, mega, ultra)
+    SimBanks banks;                         // as the batch ended
 };
 
 // One worker's run, or several merged.
 struct SimTally {
     std::int64_t rounds = 0, spins = 0, freeSpins = 0, respinSpins = 0;
     std::int64_t stake = 0, win = 0, hits = 0, fsTriggers = 0, fsAdded = 0, respins = 0;
+    std::int64_t bonuses = 0, bonusWin = 0;
     std::array<std::int64_t, 4> levels{};
     std::int64_t longestLosingRun = 0;
     std::int64_t coinsNet = 0; // the player's coins after minus before, less the coins bought
@@ -56,6 +58,8 @@ struct Estimate {
 
 struct SimFigures {
     Estimate rtp, hitRate, fsRate, respinRate;
+    Estimate bonusRate;                  // pick bonuses per paid spin
+    Estimate bonusShare;                 // what they paid per stake
     std::array<Estimate, 4> levelRate{}; // share of spins per win level
     struct Bank {
         Estimate mean;        // the balance at the batches' ends

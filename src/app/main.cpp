@@ -74,6 +74,22 @@ void Print(int n, const SpinReport& r, bool verbose) {
                     static_cast<long long>(r.fsEnd->total), r.fsEnd->amountText.c_str(), r.fsEnd->moneyText.c_str(),
                     r.fsEnd->formulaText.c_str());
     if (r.respinNext) std::puts("  respin: the next spin is free");
+    if (r.bonus) {
+        std::puts(r.bonus->steps.empty() ? "  pick bonus:" : "  multi bonus:");
+        if (!r.bonus->steps.empty()) {
+            std::string steps;
+            for (const auto& st : r.bonus->steps) steps += (steps.empty() ? "" : ", ") + st;
+            std::printf("    prizes: %s\n", steps.c_str());
+        }
+        for (std::size_t k = 0; k < r.bonus->levels.size(); ++k) {
+            const auto& level = r.bonus->levels[k];
+            std::string reveals;
+            for (const auto& shown : level.reveals) reveals += " [" + shown + "]";
+            std::printf("    level %zu: picks%s, result %lld\n", k + 1, reveals.c_str(),
+                        static_cast<long long>(level.result));
+        }
+        std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+    }
     if (!r.acts.empty()) {
         std::string acts;
         for (int a : r.acts) acts += " " + std::to_string(a);
@@ -165,6 +181,9 @@ int Play(const PlayOptions& o) {
     const bool progress = quiet && ::isatty(STDERR_FILENO);
     const auto show = [&](int n, const SpinReport& r) {
         if (!quiet) Print(n, r, true);
+        else if (r.bonus)
+            std::printf("spin %d: %s bonus paid %lld\n", n, r.bonus->steps.empty() ? "pick" : "multi",
+                        static_cast<long long>(r.bonus->total));
         else if (progress) std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
         SaveNotice(saveShown, r.saveFailure);
     };

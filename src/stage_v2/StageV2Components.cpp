@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/StageSceneInit.h"
 #include "stage_v2/bonus/BonusComponents.h"
+#include "stage_v2/bonus/multi/MultiBonusController.h"
 #include "stage_v2/cycle/engine/EngineComponents.h"
 #include "stage_v2/cycle/features/FeatureComponents.h"
 #include "stage_v2/cycle/layout/CyclePeripheryComponents.h"
@@ -31,6 +32,7 @@ void RegisterStageV2Components() {
     RegisterWinPresentationComponents();
     Bonus::RegisterBonusComponents();
     Play::RegisterPlotComponents();
+    Bonus::RegisterMultiBonusController(engine::ComponentRegistry::Global());
 }
 
 } // namespace Tarvo::StageScene_v2

@@ -1,5 +1,6 @@
-// The sample stage's return band: a million paid spins on each of three fixed seeds. It runs as the ctest
-// `sim_sample_stage_return_band` (label "sim"), which sets TARVO_SIM_BAND; elsewhere it is skipped.
+// The sample stages' return bands: a million paid spins on each of three fixed seeds. They run as the
+// ctests `sim_sample_stage_return_band` and `sim_sample_pick_bonus_stage_return_band` (label "sim"), which
+// set TARVO_SIM_BAND; elsewhere they are skipped.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +44,9 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
-    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_stage_return_band";
+// Plays the stage on every seed and holds each return inside the band; `bonus`: the stage's pick bonus
+// must come and settle without a refusal.
+void HoldsItsBand(int stage, bool bonus) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simband"};
     PrepareSim(scratch.path.string());
@@ -55,6 +57,7 @@ TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
         o.homeDir = scratch.path.string();
         o.spins = kSanitized ? kSanitizedSpins : kSpins;
         o.seed = seed;
+        o.stage = stage;
         o.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
         auto r = RunSim(o);
         ASSERT_TRUE(r) << "seed " << seed << ": " << r.error();
@@ -65,6 +68,10 @@ TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
         EXPECT_LE(ret, kRunaway) << "seed " << seed << " runs away: coins " << t.coinsNet << " over " << t.rounds
                                  << " paid spins";
         EXPECT_EQ(t.coinsNet, t.win - t.stake) << "seed " << seed << ": coins credited outside the wins";
+        if (bonus) {
+            EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+            EXPECT_EQ(t.errors, 0) << "seed " << seed << ": " << (t.firstErrors.empty() ? "" : t.firstErrors[0]);
+        }
         if (!kSanitized) {
             EXPECT_GE(ret, kReturnLow) << "seed " << seed;
             EXPECT_LE(ret, kReturnHigh) << "seed " << seed;
@@ -80,6 +87,16 @@ TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
             << "seed " << kSeeds[i] << " returns " << rtp[i] << ", the others " << others;
     }
     platform::Preferences::SetCurrent(nullptr);
+}
+
+TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_stage_return_band";
+    HoldsItsBand(100, false);
+}
+
+TEST(SimBonusBand, PickBonusStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_pick_bonus_stage_return_band";
+    HoldsItsBand(900, true);
 }
 
 } // namespace

@@ -33,7 +33,12 @@
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
 #include "stage_v2/StageV2Components.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/bonus/SelectObject.h"
+#include "stage_v2/bonus/multi/MultiBonusController.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/cycle/features/bonus/Bonus.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
@@ -47,8 +52,11 @@ using Lib::EventBag;
 
 namespace {
 
-// The loading screen's scene: the game's build puts it second (build index 1).
-constexpr const char* kLoadingScene = "Loading";
+// The loading screen's scene, by the game's own name (the game's build puts it second, build index 1):
+// parts that outlive it, as the multi bonus's screen does, know it by that name.
+constexpr const char* kLoadingScene = Lib::GlobalData::stageLoad;
+// How many times a spin's frame budget a bonus game after it may take.
+constexpr int kBonusFrameFactor = 20;
 
 engine::Result<std::string> ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -349,16 +357,136 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
             Close(p, Coins());
             break;
         }
-        if (p.report.frames >= maxFrames)
-            return engine::Error{"the spin did not end within " + std::to_string(maxFrames) + " frames (" +
-                                 CycleState() + ")"};
+        // A bonus game after the spin plays at a player's pace: a multi bonus of several wheel spins
+        // takes minutes, so it has a longer leash.
+        const int limit = bonusSeen_ || p.report.bonus ? maxFrames * kBonusFrameFactor : maxFrames;
+        if (p.report.frames >= limit)
+            return engine::Error{"the spin did not end within " + std::to_string(limit) + " frames (" + CycleState() +
+                                 ")"};
         if (stopAuto) StopAutoPlay();
+        PlayBonus(pending_.back().report);
         engine_->Step();
         ++p.report.frames;
     }
     SpinReport r = std::move(p.report);
     pending_.pop_front();
     return r;
+}
+
+void StageSession::PlayBonus(SpinReport& r) {
+    using Bonus::BonusGame;
+    StageSceneData* hub = Hub();
+    // The stage's bonus symbol part names the bonus game's root (inactive until the game starts).
+    auto* part = hub ? dynamic_cast<Play::Bonus*>(hub->bonus.get()) : nullptr;
+    engine::GameObject* root = part ? part->bonusRoot.get() : nullptr;
+    if (!hub || !root || !root->activeInHierarchy()) {
+        bonusSeen_.reset();
+        return;
+    }
+    auto* multi = root->GetComponent<Bonus::MultiBonusController>();
+    BonusGame* game = root->GetComponent<BonusGame>();
+    if (!multi && !game) return;
+    if (!bonusSeen_) {
+        bonusSeen_.emplace();
+        r.bonus.emplace();
+    }
+    BonusSeen& seen = *bonusSeen_;
+    // The game takes its leave for a while after its result closed: nothing more to play or note.
+    if (seen.closing) return;
+    if (!r.bonus) r.bonus.emplace();
+    if (!multi) {
+        if (PlayPicks(r, *game, root->name(), true)) {
+            r.bonus->total = game->totalMoney;
+            seen.closing = true;
+        }
+        return;
+    }
+    // The multi bonus: each wheel stop, each prize game's picks, the retrigger game, then the total.
+    using MS = Bonus::MultiBonusController::BonusState;
+    if (static_cast<int>(multi->bonusState) != seen.multiState) {
+        static constexpr const char* kStates[] = {"none",       "wheel",   "Princess game",  "Armory game",
+                                                  "free spins", "jackpot", "retrigger game", "result"};
+        const auto state = static_cast<std::size_t>(multi->bonusState);
+        if (state < std::size(kStates)) r.bonus->steps.push_back(kStates[state]);
+        seen.multiState = static_cast<int>(multi->bonusState);
+    }
+    if (engine::GameObject* total = multi->totalResultPopup.get(); total && total->activeInHierarchy()) {
+        r.bonus->total = multi->totalBonusMoney;
+        seen.closing = true;
+        engine_->input().TapObject(root->name() + "/" + total->name() + "/Close");
+        return;
+    }
+    if (Lib::Wheel2* wheel = multi->wheel.get();
+        wheel && wheel->spin && wheel->gameObject()->activeInHierarchy() && multi->bonusState == MS::Wheel) {
+        wheel->OnMouseUpAsButton();
+        return;
+    }
+    std::vector<BonusGame*> games;
+    for (const auto& g : multi->bonusGames) games.push_back(g.get());
+    games.push_back(multi->retriggerGame.get());
+    for (BonusGame* g : games)
+        if (g && g->gameObject()->activeInHierarchy() && g->enabled()) {
+            (void)PlayPicks(r, *g, root->name() + "/" + g->gameObject()->name(), false);
+            return;
+        }
+}
+
+bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last) {
+    using Bonus::GameLevel;
+    BonusSeen& seen = *bonusSeen_;
+    StageSceneData* hub = Hub();
+    if (seen.game != &game) {
+        seen.game = &game;
+        seen.level = -1;
+        seen.levelStart = game.totalMoney;
+        seen.tapped.clear();
+    }
+    const auto readTaps = [&](int levelIndex) {
+        const GameLevel* l = levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < game.gameLevels.size()
+                                 ? game.gameLevels[static_cast<std::size_t>(levelIndex)].get()
+                                 : nullptr;
+        BonusPlay::Level out;
+        if (l)
+            for (int i : seen.tapped) {
+                const Bonus::SelectObject* o = l->selectObjects[static_cast<std::size_t>(i)].get();
+                const engine::Text* t = o ? o->rewardText.get() : nullptr;
+                out.reveals.push_back(t ? t->text() : std::string());
+            }
+        out.result = game.totalMoney - seen.levelStart;
+        if (!seen.tapped.empty()) r.bonus->levels.push_back(std::move(out));
+        seen.tapped.clear();
+        seen.levelStart = game.totalMoney;
+    };
+    // The result shows: the last level is done; the player reads the total and closes it.
+    if (engine::GameObject* result = game.resultPopup.get(); result && result->activeInHierarchy()) {
+        if (seen.level >= 0) readTaps(seen.level);
+        seen.level = -1;
+        seen.game = nullptr;
+        engine_->input().TapObject(path + "/" + result->name() + "/Close");
+        return last;
+    }
+    const int k = game.currentLevel;
+    if (k != seen.level) {
+        if (seen.level >= 0) readTaps(seen.level);
+        seen.level = k;
+    }
+    if (k < 0 || static_cast<std::size_t>(k) >= game.gameLevels.size()) return false;
+    GameLevel* level = game.gameLevels[static_cast<std::size_t>(k)].get();
+    if (!level || !level->gameObject()->activeInHierarchy() || level->isPlaying) return false;
+    if (!hub || !Lib::HasFlag(hub->bonusState, EnumBonusState::Es_SelectEnable)) return false;
+    if (level->currentCount >= level->currentMaxCount) {
+        // A retrigger game hands back without a result: its one pick is its level.
+        if (!game.resultPopup && !seen.tapped.empty()) readTaps(k);
+        return false;
+    }
+    for (std::size_t i = 0; i < level->selectObjects.size(); ++i) {
+        const Bonus::SelectObject* o = level->selectObjects[i].get();
+        if (!o || o->nth != -1 || o->selected) continue;
+        seen.tapped.push_back(static_cast<int>(i));
+        engine_->input().TapObject(path + "/" + level->gameObject()->name() + "/" + o->gameObject()->name());
+        return false;
+    }
+    return false;
 }
 
 std::string StageSession::CycleState() const {
@@ -390,6 +518,11 @@ bool StageSession::ReadyToSpin() const {
     // A player taps nothing under an open popup.
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
+    // A bonus game runs until the engine hears its end, and the engine's queue then still holds the
+    // cycle's end for a moment: no tap starts a spin before both are through.
+    const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
+    if (engine && !engine->actionQueue.empty()) return false;
+    if (Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_BonusGame)) return false;
     return button && button->interactable() && button->gameObject()->activeInHierarchy() && hub->SpinbarActive() &&
            Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_Bigwin) &&
            !Lib::HasFlag(s, SS::Es_Pause);
@@ -408,7 +541,7 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
         tapping_ = false;
-        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin"};
+        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
         pending_.front().report.frames += waited + 1;
     }
     return Follow(maxFrames);

@@ -25,12 +25,27 @@ class GlobalData;
 namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
+namespace Bonus {
+class BonusGame;
+}
 
 // What ended a free-spin run: the settlement and the result popup's texts.
 struct FreeSpinResult {
     int spins = 0;          // spins awarded in the run
     std::int64_t total = 0; // the run's total, settled with act 11100
     std::string amountText, moneyText, formulaText;
+};
+
+// A pick bonus the session played after a spin: what each tap revealed, each level's result and the
+// total the game paid (settled with act 15300).
+struct BonusPlay {
+    struct Level {
+        std::vector<std::string> reveals; // the picked objects' rewards, in tap order
+        std::int64_t result = 0;          // what the level added to the game's total
+    };
+    std::vector<Level> levels;
+    std::vector<std::string> steps; // a multi bonus: its prize states in order (wheel, games, result)
+    std::int64_t total = 0;
 };
 
 struct SpinReport {
@@ -48,8 +63,9 @@ struct SpinReport {
     int fsWon = 0;   // free spins this spin's scatters started
     int fsAdded = 0; // free spins a retrigger of this spin added
     std::optional<FreeSpinResult> fsEnd;
-    bool respinNext = false; // this spin's result gives a respin
-    bool tapped = false;     // started by a tap (else by the stage itself or by auto play)
+    bool respinNext = false;        // this spin's result gives a respin
+    std::optional<BonusPlay> bonus; // the pick bonus this spin started, played to its end
+    bool tapped = false;            // started by a tap (else by the stage itself or by auto play)
     // Why the game's last save failed, as the spin ended; empty while saving works. What could not be
     // saved stays pending and goes with the next save that works.
     std::string saveFailure;
@@ -73,6 +89,16 @@ struct StageSessionOptions {
     bool newPlayer = false;
     // Told what each scene shows as it comes up (the lobby's coins, the popups that open).
     std::function<void(const std::string&)> onShow;
+};
+
+// The pick bonus a session is playing: its level, that level's total at its start, the objects tapped.
+struct BonusSeen {
+    const void* game = nullptr; // the game being played
+    int multiState = -1;        // a multi bonus: its last prize state
+    int level = -1;
+    std::int64_t levelStart = 0;
+    std::vector<int> tapped;
+    bool closing = false;
 };
 
 class StageSession {
@@ -134,6 +160,11 @@ private:
     // stopped meanwhile, so it starts no further spin.
     engine::Result<SpinReport> Follow(int maxFrames, bool stopAuto = false);
     void StopAutoPlay();
+    // While a pick bonus is up: taps the next unpicked object when the level takes a tap, notes what
+    // the taps revealed, and closes the result once shown, as a player would.
+    void PlayBonus(SpinReport& r);
+    // Taps through one pick game under `path`; true once `last` and its result was closed.
+    bool PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last);
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
@@ -149,6 +180,7 @@ private:
     std::deque<Pending> pending_;
     bool tapping_ = false;
     mutable engine::Ref<StageSceneData> hub_;
+    std::optional<BonusSeen> bonusSeen_;
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -129,6 +129,8 @@ void SoundManager::EventRegister() {
     EventBag::AddListening(EnumEvent::EvSn_WaitMainBGM, this, &SoundManager::EvSn_WaitMainBGM);
     EventBag::AddListening(EnumEvent::EvSn_Button, this, &SoundManager::EvSn_Button);
     EventBag::AddListening(EnumEvent::EvSn_SkipBigwin, this, &SoundManager::EvSn_SkipBigwin);
+    // A failed pick stops the bonus music by this event, whichever of the two managers the scene carries.
+    EventBag::AddListening(EnumEvent::EvSn_StopBGM, this, &SoundManager::EvSn_StopBGM);
 }
 
 void SoundManager::EventUnregister() {
@@ -143,6 +145,7 @@ void SoundManager::EventUnregister() {
     EventBag::RemoveListening(EnumEvent::EvSn_WaitMainBGM, this, &SoundManager::EvSn_WaitMainBGM);
     EventBag::RemoveListening(EnumEvent::EvSn_Button, this, &SoundManager::EvSn_Button);
     EventBag::RemoveListening(EnumEvent::EvSn_SkipBigwin, this, &SoundManager::EvSn_SkipBigwin);
+    EventBag::RemoveListening(EnumEvent::EvSn_StopBGM, this, &SoundManager::EvSn_StopBGM);
 }
 
 // ----- The list of what plays -----

@@ -114,6 +114,19 @@ int BigBonusLevel::SetBigBonus(int object, int amount) {
     return amount;
 }
 
+int BigBonusLevel::SetBigBonus(int object, std::vector<float>& amounts, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= amounts.size()) {
+        engine::Log::Warning("big bonus amount " + std::to_string(index) + " is outside the list");
+        return 0;
+    }
+    float& amount = amounts[static_cast<std::size_t>(index)];
+    SelectObject* o = Object(object);
+    const std::string text = UtilString::NumberFormat(amount, DisplayGrade());
+    if (o)
+        if (engine::Text* t = o->rewardText.get()) t->SetText(text);
+    return static_cast<int>(amount);
+}
+
 void BigBonusLevel::DrawObject(int i, bool restore, bool afterSuccess) {
     SelectObject* o = Object(i);
     if (!o) return;

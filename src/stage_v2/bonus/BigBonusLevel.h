@@ -43,6 +43,10 @@ public:
     void SelectDisable();
     float Disappear();
 
+    // Writes the amount at `index` of `amounts` into the object's reward text in the ladder's display
+    // grade, stores the amount as displayed back there and returns it.
+    int SetBigBonus(int object, std::vector<float>& amounts, int index);
+
     // The try count a miss leaves: one more, never past the cap (objects - 1).
     void RaiseTryCount();
     void ResetTryCount();

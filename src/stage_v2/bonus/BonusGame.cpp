@@ -16,8 +16,8 @@
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusSound.h"
+#include "stage_v2/bonus/CoinCountUp.h"
 #include "stage_v2/bonus/GameLevel.h"
-#include "stage_v2/bonus/MultiBonusController.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -183,6 +183,9 @@ void BonusGame::StartFromEvent() {
     isFinished = false;
     for (const auto& o : bonusObjects) SetActive(o, true);
     EventBag::Trigger(EnumEvent::EvMs_BonusStart);
+    // A plot asks for the bonus money of its step before it hands over; a stage without one has it asked
+    // for here, or every coin slot would lie out on nothing and the settlement be refused.
+    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot)) SendAct(Lib::kActBonusSelect);
     Init();
 }
 
@@ -498,7 +501,7 @@ engine::Routine BonusGame::ResultPopup() {
     PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
     EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
     if (gameObject() && gameObject()->activeInHierarchy()) {
-        StartCoroutine(MultiBonusController::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));
+        StartCoroutine(CoinCountUp::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));
         StartCoroutine(ResultAutoClose());
     }
 }
@@ -603,7 +606,9 @@ engine::Routine BonusGame::DisableBonus() {
     if (sd->payRule && sd->payRule->bonusType == EnumBonusGameType::Multi) co_await engine::WaitForSeconds(0.5f);
     else co_await engine::NextFrame{};
     const bool nothingPaid = getTotalMoney ? !paidLast_ : paid == 0;
-    if (nothingPaid) {
+    // A prize game of the multi bonus hands back to its controller, which ends the bonus itself.
+    const bool multiPrize = sd->jsonRule_Pay.payNS.bonusType == EnumBonusGameType::Multi;
+    if (nothingPaid && !multiPrize) {
         co_await engine::WaitForSeconds(disappearTime);
         EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
         EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
@@ -639,10 +644,10 @@ void BonusGame::SetLevelMoney() {
         addMoneys.push_back(addedMoney);
         if (!moneyText.empty()) {
             const std::size_t i = std::min(static_cast<std::size_t>(std::max(currentLevel, 0)), moneyText.size() - 1);
-            StartCoroutine(MultiBonusController::CoinGetCor(moneyText[i], 0, addedMoney, 0.5f));
+            StartCoroutine(CoinCountUp::CoinGetCor(moneyText[i], 0, addedMoney, 0.5f));
         }
     } else if (moneyTmpro) {
-        StartCoroutine(MultiBonusController::CoinGetCor(moneyTmpro, totalMoney - addedMoney, addedMoney, 0.5f));
+        StartCoroutine(CoinCountUp::CoinGetCor(moneyTmpro, totalMoney - addedMoney, addedMoney, 0.5f));
     }
 }
 

@@ -15,8 +15,8 @@
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/BonusSound.h"
+#include "stage_v2/bonus/CoinCountUp.h"
 #include "stage_v2/bonus/GameLevel.h"
-#include "stage_v2/bonus/MultiBonusController.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -166,7 +166,7 @@ void BonusGame::NextLevel_BigBonus() {
     }
     EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
     if (gameObject() && gameObject()->activeInHierarchy())
-        StartCoroutine(MultiBonusController::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
+        StartCoroutine(CoinCountUp::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
 }
 
@@ -389,7 +389,7 @@ void BonusGame::ShowBigBonusResult() {
     }
     EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
     if (gameObject() && gameObject()->activeInHierarchy())
-        StartCoroutine(MultiBonusController::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
+        StartCoroutine(CoinCountUp::CoinGetCor(bigbonusResultText, 0, totalMoney, 1.0f));
 }
 
 void BonusGame::NextLevel_Finish_Repeat() {

@@ -466,6 +466,7 @@ void RegisterGameLevel(engine::ComponentRegistry& registry) {
             .Field("selectObjects", &C::selectObjects)
             .Field("selectAfterActions", &C::selectAfterActions)
             .Field("selectAfterEvent", &C::selectAfterEvent)
+            .Field("animEvent", &C::animEvent)
             .Field("selectAfterEventWaitTime", &C::selectAfterEventWaitTime)
             .Field("selectWaitTime", &C::selectWaitTime)
             .Field("actionObjects", &C::actionObjects)

@@ -23,6 +23,7 @@
 #include "engine/object/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "shared_ui/widgets/AnimationEvent.h"
 #include "stage_v2/bonus/BonusEnums.h"
 #include "stage_v2/bonus/SelectObject.h"
 
@@ -65,8 +66,9 @@ public:
     Lib::intParamEvent selectAfterEvent;
     float selectAfterEventWaitTime = 1.3f;
     std::function<void()> resetSelectAfterEvent;
-    // The animation-event widget's parameter queue: the picked grade is handed to it when set.
-    std::function<void(int)> animEvent;
+    // The animation-event widget that relays the picked grade to the scene; without one the grade goes to
+    // the widgets' shared parameter.
+    engine::Ref<Lib::AnimationEvent> animEvent;
     float selectWaitTime = 0;
     std::vector<engine::Ref<ActionObject>> actionObjects;
     float actionWaitTime = 0;
@@ -159,6 +161,7 @@ protected:
     engine::Routine Select();
     engine::Routine SelectFail();
     engine::Routine PlayActionCor(int index, bool import);
+    void HandGradeToAnimation(int grade);
     engine::Routine PlayFailActionCor(int index);
     engine::Routine ActionVSCor();
     engine::Routine SetEnemy(bool isReset);

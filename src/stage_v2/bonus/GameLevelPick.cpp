@@ -163,6 +163,13 @@ engine::Routine GameLevel::Select() {
     EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
 }
 
+void GameLevel::HandGradeToAnimation(int grade) {
+    // Only a level whose scene listens after the pick hands the grade on.
+    if (selectAfterEvent.GetPersistentEventCount() == 0 && selectAfterEvent.ListenerCount() == 0) return;
+    if (Lib::AnimationEvent* relay = animEvent.get()) relay->paramet.push_back(grade);
+    else Lib::AnimationEvent::param() = grade;
+}
+
 engine::Routine GameLevel::PlayActionCor(int index, bool import) {
     engine::Ref<SelectObject> ref = Object(index);
     SelectObject* o = ref.get();
@@ -214,8 +221,7 @@ engine::Routine GameLevel::PlayActionCor(int index, bool import) {
         Trigger(ani, kAppear);
     }
     engine::Log::Info("set anim param " + std::to_string(o->grade));
-    if ((selectAfterEvent.GetPersistentEventCount() > 0 || selectAfterEvent.ListenerCount() > 0) && animEvent)
-        animEvent(o->grade);
+    HandGradeToAnimation(o->grade);
     if (!selectAfterActions.empty() && !import) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
     if (import) {
         isPlaying = false;
@@ -330,8 +336,7 @@ engine::Routine GameLevel::PlayFailActionCor(int index) {
             SetInt(ani, kValue, index);
             Trigger(ani, kAppear);
         }
-        if ((selectAfterEvent.GetPersistentEventCount() > 0 || selectAfterEvent.ListenerCount() > 0) && animEvent)
-            animEvent(o->grade);
+        HandGradeToAnimation(o->grade);
     }
     if (!selectAfterActions.empty()) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
     co_await engine::WaitForSeconds(selectWaitTime);

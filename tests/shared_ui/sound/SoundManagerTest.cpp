@@ -1,5 +1,6 @@
 #include "shared_ui/sound/SoundFixture.h"
 
+#include "core/events/EventBag.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
 
@@ -167,6 +168,20 @@ TEST_F(SoundCodesTest, StoppingTheBonusStartJingleFadesItOverOneSecond) {
     e.RunFrames(32);
     EXPECT_FALSE(src(mgr->bonusStart).isPlaying());
     EXPECT_FLOAT_EQ(src(mgr->bonusStart).volume(), 1);
+}
+
+// A failed pick raises the music stop as an event of its own: the bonus music fades out over one second.
+TEST_F(SoundCodesTest, TheMusicStopEventFadesTheCurrentMusic) {
+    SoundManager::PlayCode(PlayType::BGM_Bonus);
+    ASSERT_EQ(mgr->currentBGM, mgr->bonusBgm);
+    EventBag::Invoke(EnumEvent::EvSn_StopBGM);
+    EXPECT_FALSE(mgr->currentBGM);
+    EXPECT_TRUE(mgr->fadeoutCor);
+    e.RunFrames(30);
+    EXPECT_NEAR(src(mgr->bonusBgm).volume(), 0.5f, 0.03f);
+    e.RunFrames(32);
+    EXPECT_FALSE(src(mgr->bonusBgm).isPlaying());
+    EXPECT_EQ(InCurrent(mgr->bonusBgm), 0);
 }
 
 // The stop table: what each code stops, whether at once or by a fade, and for how long.

@@ -111,6 +111,38 @@ TEST_F(BonusGameTest, AnAutoClosedResultSettlesOnceAndEndsOnce) {
     EXPECT_EQ(bonusEnds, 1);
 }
 
+TEST_F(BonusGameTest, AMultiBonusPrizeThatWinsNothingLeavesTheEndToItsController) {
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    GameLevel* l = MakeLevel("level", 3, {EnumBonusSelectReward::Coin}, {Row({})});
+    BonusGame* g = MakeGame({l}, EnumBonusNextType::None);
+    g->totalMoney = 0;
+    sd->bonusAction |= EnumBonusAction::Es_Disappear;
+    g->StartCoroutine(g->DisableBonus());
+    e.RunFor(4.0);
+    EXPECT_EQ(bonusEnds, 0);
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Normal;
+    g->gameObject()->SetActive(true);
+    sd->bonusAction |= EnumBonusAction::Es_Disappear;
+    g->StartCoroutine(g->DisableBonus());
+    e.RunFor(4.0);
+    EXPECT_EQ(bonusEnds, 1) << "an ordinary game that wins nothing ends the bonus itself";
+}
+
+TEST_F(BonusGameTest, AGameOnAStageWithoutAPlotAsksForItsBonusMoneyAsItStarts) {
+    for (const bool plot : {false, true}) {
+        SCOPED_TRACE(plot ? "plot stage" : "stage without a plot");
+        acts.clear();
+        sd->jsonRule_Engine.initOption.flagOption = plot ? EnumInitFlag::Plot : EnumInitFlag{};
+        GameLevel* l = MakeLevel("level", 3, {EnumBonusSelectReward::Coin}, {Row({})});
+        MakeGame({l}, EnumBonusNextType::None);
+        Start();
+        const bool asked = std::any_of(acts.begin(), acts.end(),
+                                       [](const SentAct& a) { return a.act == Lib::kActBonusSelect; });
+        EXPECT_EQ(asked, !plot) << "a plot asks for it before it hands over";
+        game->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(BonusGameTest, OnlyTheGameThatTakesTheAppearBitStarts) {
     sd->currentSelPer = {0.1f, 0.1f, 0.1f};
     GameLevel* a = MakeLevel("a", 3, {R::Coin}, {Row({})});

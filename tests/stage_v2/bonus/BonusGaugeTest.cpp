@@ -179,6 +179,19 @@ TEST_F(BonusGaugeTest, TheTryRuleSteersTheBigBonus) {
     EXPECT_TRUE(HasFlag(sd->bonusState, BS::Es_BigbonusWin));
 }
 
+TEST_F(BonusGaugeTest, ABigPrizeFromAnAmountListIsShownInTheLaddersGradeAndWrittenBack) {
+    BigBonusLevel* big = MakeBigLevel(3, {Row({0, 0, 1})});
+    big->bigMoneyList = {2000, 30000, 1234567};
+    std::vector<float> amounts{1234567.0f, 987.0f};
+    EXPECT_EQ(big->SetBigBonus(0, amounts, 0), 1230000);
+    EXPECT_EQ(amounts[0], 1230000.0f) << "the amount as displayed";
+    EXPECT_EQ(big->selectObjects[0]->rewardText->text(), "1,230K");
+    EXPECT_EQ(amounts[1], 987.0f);
+    big->selectObjects[1]->rewardText->SetText("old");
+    EXPECT_EQ(big->SetBigBonus(1, amounts, 2), 0) << "an index outside the list";
+    EXPECT_EQ(big->selectObjects[1]->rewardText->text(), "old");
+}
+
 TEST_F(BonusGaugeTest, TheFailLimitIsKeptInPreferences) {
     BonusGame* g = Game();
     g->maxFailCount = 4;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/bonus/BonusFixture.h"
 #include "stage_v2/bonus/BonusRandom.h"
-#include "stage_v2/bonus/MultiBonusController.h"
+#include "stage_v2/bonus/CoinCountUp.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Bonus::testing {
@@ -305,13 +306,13 @@ TEST_F(GameLevelTest, TheCountUpEndsOnTheExactAmount) {
     engine::GameObject* go = engine::GameObject::Create("label");
     engine::Text* t = go->AddComponent<engine::Text>();
     engine::Component* host = go->AddComponent<engine::EventTrigger>();
-    host->StartCoroutine(MultiBonusController::CoinGetCor(t, 1000, 12345, 1.0f));
+    host->StartCoroutine(CoinCountUp::CoinGetCor(t, 1000, 12345, 1.0f));
     int frames = 0;
     while (t->text() != "13,345" && frames < 200) e.Step(), ++frames;
     EXPECT_EQ(t->text(), "13,345");
     EXPECT_GE(frames, 59);
     EXPECT_LE(frames, 63);
-    host->StartCoroutine(MultiBonusController::CoinGetCor(t, 500, 0, 0.5f));
+    host->StartCoroutine(CoinCountUp::CoinGetCor(t, 500, 0, 0.5f));
     e.RunFor(1.0);
     EXPECT_EQ(t->text(), "500");
 }
@@ -326,6 +327,52 @@ TEST_F(GameLevelTest, TheMultipliedResultCountsUpEvenBelowOneCoinAFrame) {
     e.RunFor(2.0);
     EXPECT_EQ(game->resultText->text(), "101");
     EXPECT_FALSE(game->resultPopupCor);
+}
+
+// A graded level whose scene listens after each pick; object 0 hides grade 2.
+class GradedLevelTest : public GameLevelTest {
+protected:
+    GameLevel* GradedLevel(bool sceneListens) {
+        Lib::AnimationEvent::param() = 7;
+        GameLevel* l = MakeLevel("graded", 3, {R::Grade, R::Coin}, {Row({2, 1, 0}), Row({})});
+        sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+        l->maxCount = 2;
+        relay = engine::GameObject::Create("relay")->AddComponent<Lib::AnimationEvent>();
+        relay->selectAfterEvent.AddListener([this](int v) { heard.push_back(v); });
+        if (sceneListens) l->selectAfterEvent.AddListener([](int) {});
+        MakeGame({l}, EnumBonusNextType::None);
+        Start();
+        InOrder(*l);
+        return l;
+    }
+    engine::Ref<Lib::AnimationEvent> relay;
+    std::vector<int> heard;
+};
+
+TEST_F(GradedLevelTest, ThePickedGradeWaitsInTheLevelsRelayForTheAnimation) {
+    GameLevel* l = GradedLevel(true);
+    l->animEvent = relay;
+    Tap(l, 0, 1.0);
+    EXPECT_EQ(relay->paramet, std::deque<int>{2});
+    EXPECT_EQ(Lib::AnimationEvent::param(), 7);
+    Lib::AnimationEvent::param() = -1;
+    relay->PlayEvent();
+    EXPECT_EQ(heard, std::vector<int>{2}) << "the scene hears the grade when the animation calls";
+}
+
+TEST_F(GradedLevelTest, WithoutARelayThePickedGradeBecomesTheSharedParameter) {
+    GameLevel* l = GradedLevel(true);
+    Tap(l, 0, 1.0);
+    EXPECT_TRUE(relay->paramet.empty());
+    EXPECT_EQ(Lib::AnimationEvent::param(), 2);
+}
+
+TEST_F(GradedLevelTest, AGradeIsHandedOnOnlyWhenTheSceneListensAfterThePick) {
+    GameLevel* l = GradedLevel(false);
+    l->animEvent = relay;
+    Tap(l, 0, 1.0);
+    EXPECT_TRUE(relay->paramet.empty());
+    EXPECT_EQ(Lib::AnimationEvent::param(), 7);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-#include "stage_v2/bonus/MultiBonusController.h"
+#include "stage_v2/bonus/CoinCountUp.h"
 
 #include "core/text/UtilString.h"
 #include "engine/object/Engine.h"
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-engine::Routine MultiBonusController::CoinGetCor(engine::Ref<engine::Text> moneyText, std::int64_t start,
-                                                 std::int64_t add, float duration) {
+engine::Routine CoinCountUp::CoinGetCor(engine::Ref<engine::Text> moneyText, std::int64_t start, std::int64_t add,
+                                        float duration) {
     float elapsed = 0;
     const float rate = duration > 0 ? 1.0f / duration : 0.0f;
     const std::int64_t end = start + add;

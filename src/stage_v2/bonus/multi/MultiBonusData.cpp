@@ -1,0 +1,380 @@
+// The data side of the multi bonus: its tuning, the wheel-kind bag in the preferences, the plan of each
+// multi bonus, the N-step mode, and the save and restore with the stage state.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "core/events/EventBag.h"
+#include "core/json/UtilJson.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilArray.h"
+#include "core/util/UtilNumber.h"
+#include "core/util/UtilPrefs.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "shared_ui/sound/PlayType.h"
+#include "stage_v2/bonus/BigBonusLevel.h"
+#include "stage_v2/bonus/BonusAnim.h"
+#include "stage_v2/bonus/BonusSound.h"
+#include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/highlight/Effect.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+using Json = nlohmann::ordered_json;
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = EnumStageSceneState;
+using BS = EnumBonusState;
+
+namespace {
+constexpr const char* kDoc = "bonus";
+constexpr const char* kPlotDoc = "plot nStep";
+constexpr int kExpandFreeSpins = static_cast<int>(EnumBonusFSType::Expand);
+constexpr int kStateIdle = 0, kStateGame = 4, kStateFreeSpin = 6;
+constexpr float kProgressShare = 0.2f;
+} // namespace
+
+std::string MultiBonusController::WheelResultKey(int stage, int roomClass) {
+    return Lib::TextFormat::Format("{0}_{1}_wheelResult", stage, roomClass);
+}
+
+std::string MultiBonusController::BagText(const std::vector<std::int32_t>& bag) { return Json(bag).dump(); }
+
+std::string MultiBonusController::SaveText() const {
+    Json j = Json::object();
+    j["wheelResult"] = wheelResults;
+    j["rtResults"] = std::vector<std::int32_t>(rtResults.begin(), rtResults.end());
+    return j.dump();
+}
+
+void MultiBonusController::SaveBag() {
+    const StageSceneData* sd = sData.get();
+    if (!sd) return;
+    Lib::UtilPrefs::SetString(WheelResultKey(sd->gameId, sd->stageClassLevel), BagText(wheelResults));
+}
+
+void MultiBonusController::RebuildBag(const std::vector<std::int32_t>& counts) {
+    wheelResults.clear();
+    for (std::size_t kind = 0; kind < counts.size(); ++kind)
+        wheelResults.insert(wheelResults.end(), static_cast<std::size_t>(std::max(counts[kind], 0)),
+                            static_cast<std::int32_t>(kind));
+    SaveBag();
+}
+
+// ----- Tuning -----
+
+void MultiBonusController::SetExternalData() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (const auto stored = Lib::UtilPrefs::GetString(WheelResultKey(sd->gameId, sd->stageClassLevel));
+        stored && !stored->empty() && *stored != "null") {
+        const Json bag = Json::parse(*stored, nullptr, false);
+        std::vector<std::int32_t> kinds;
+        if (bag.is_array() && Lib::UtilJson::ReadKey(Json{{"b", bag}}, "b", kinds, kDoc) == Lib::JsonKeyRead::Read)
+            wheelResults = kinds;
+        else engine::Log::Warning("the stored wheel bag is not a list of kinds: " + *stored);
+    }
+    if (!sd->bonusExternalString.empty()) {
+        const Json root = Json::parse(sd->bonusExternalString, nullptr, false);
+        if (!root.is_object()) {
+            engine::Log::Warning("multi bonus tuning is not a JSON object");
+        } else {
+            (void)Lib::UtilJson::ReadChecked(root, "wCoin", wheelCoinRatio, kDoc);
+            (void)Lib::UtilJson::ReadChecked(root, "rtSelCnt", rtResultSrc, kDoc);
+            (void)Lib::UtilJson::ReadChecked(root, "wSelCnt", wheelResultSrc, kDoc);
+            if (wheelResults.empty()) RebuildBag(wheelResultSrc);
+            std::vector<std::vector<float>> armory;
+            std::vector<float> princess, big;
+            (void)Lib::UtilJson::ReadChecked(root, "aPer", armory, kDoc);
+            (void)Lib::UtilJson::ReadChecked(root, "pPer", princess, kDoc);
+            (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", big, kDoc);
+            bonusSelects.clear();
+            bonusSelects.push_back(big);
+            bonusSelects.push_back(princess);
+            for (auto& level : armory) bonusSelects.push_back(std::move(level));
+            std::vector<int> unusedBigSelCnt;
+            (void)Lib::UtilJson::ReadChecked(root, "bigSelCnt", unusedBigSelCnt, kDoc);
+            (void)Lib::UtilJson::ReadKey(root, "rtFailCoin", rtFailCoin, kDoc);
+            if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtResultSrc, rtResults);
+            int bigCnt = 0;
+            if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read) {
+                BonusGame* jackpot = bonusGames.size() > 2 ? bonusGames[2].get() : nullptr;
+                BigBonusLevel* level = jackpot && !jackpot->gameLevels.empty()
+                                           ? dynamic_cast<BigBonusLevel*>(jackpot->gameLevels[0].get())
+                                           : nullptr;
+                if (level) level->baseBigBonusCount = bigCnt;
+                else engine::Log::Warning("multi bonus tuning: the jackpot game's first level is no big bonus");
+            }
+        }
+    }
+    if (sd->plotExternalString.empty()) return;
+    const Json plot = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json* step = plot.is_object() && plot.contains("nStep") ? &plot["nStep"] : nullptr;
+    if (!step || !step->is_object()) return;
+    if (Lib::UtilJson::ReadChecked(*step, "rtCnt", stepRtCnt, kPlotDoc) == Lib::JsonKeyRead::Read && !stepRtCnt.empty())
+        sd->subStep = static_cast<int>(stepRtCnt.size());
+    if (Lib::UtilJson::ReadChecked(*step, "wResult", stepWResult, kPlotDoc) == Lib::JsonKeyRead::Read &&
+        0 <= sd->nStep && sd->nStep < sd->subStep && static_cast<std::size_t>(sd->nStep) < stepWResult.size())
+        RebuildBag(stepWResult[static_cast<std::size_t>(sd->nStep)]);
+    if (Lib::UtilJson::ReadChecked(*step, "rForceFs", stepForceFs, kPlotDoc) == Lib::JsonKeyRead::Read &&
+        0 <= sd->nStep && static_cast<std::size_t>(sd->nStep) < stepForceFs.size()) {
+        // Drawn without disturbing the engine's shared generator.
+        engine::Random& rnd = engine::Engine::Get().random();
+        const engine::Random::State saved = rnd.GetState();
+        rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+        const int low = stepForceFs.front(), high = stepForceFs.back();
+        sd->maxSerialNoFS = high > low ? rnd.Range(low, high) : low;
+        rnd.SetState(saved);
+    }
+    (void)Lib::UtilJson::ReadChecked(*step, "tbm", sd->nTbm, kPlotDoc);
+    (void)Lib::UtilJson::ReadKey(*step, "bigCnt", sd->bigCnt, kPlotDoc);
+}
+
+// ----- The bag and the plan -----
+
+void MultiBonusController::SetWheelResult() {
+    if (wheelResults.empty()) RebuildBag(wheelResultSrc);
+    if (wheelResults.empty()) {
+        wheelResult = -1;
+        return;
+    }
+    wheelResult = wheelResults[static_cast<std::size_t>(wheelRnd.Range(0, static_cast<int>(wheelResults.size())))];
+}
+
+void MultiBonusController::WheelResultEnd() {
+    const auto it = std::find(wheelResults.begin(), wheelResults.end(), wheelResult);
+    if (it != wheelResults.end()) wheelResults.erase(it);
+    SaveBag();
+}
+
+bool MultiBonusController::BuildPlan() {
+    results().clear();
+    retriggerWinMax() = 0;
+    if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtResultSrc, rtResults);
+    if (rtResults.empty()) return false;
+    // Outcome i of the retrigger bag: i retriggers won, so i + 1 wheel spins.
+    const int spins = rtResults.front() + 1;
+    rtResults.pop_front();
+    const StageSceneData* sd = sData.get();
+    const Lib::GlobalData* gd = gData.get();
+    const int factor = gd ? Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel) : 1;
+    const auto base = static_cast<std::int32_t>((sd ? sd->AvgTotalBet() : 0.0f) * static_cast<float>(factor));
+    for (int k = 0; k < spins; ++k) {
+        SetWheelResult();
+        if (wheelResult < 0) {
+            results().clear();
+            return false;
+        }
+        results().push_back(StepResult{wheelResult, base});
+        WheelResultEnd();
+    }
+    retriggerWinMax() = static_cast<std::int32_t>(results().size());
+    return true;
+}
+
+void MultiBonusController::AdvanceNStep() {
+    StageSceneData* sd = sData.get();
+    if (!sd || sd->nStep < 0) return;
+    sd->nStep += 1;
+    if (sd->nStep >= sd->subStep && !stepForceFs.empty()) {
+        sd->nStep = -1;
+        // The stored step follows only when the mode ends, so a mode that goes on keeps its place.
+        if (sd->userStage) sd->userStage->comm.sExt.nStep = -1;
+        return;
+    }
+    if (sd->nStep < sd->subStep) {
+        const auto n = static_cast<std::size_t>(sd->nStep);
+        if (n < stepForceFs.size()) sd->maxSerialNoFS = stepForceFs[n];
+        if (n < stepWResult.size()) RebuildBag(stepWResult[n]);
+    }
+}
+
+// ----- Save and restore -----
+
+void MultiBonusController::Ev_ExportPlot() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    sd->plotString = SaveText();
+    if (bonusState != BonusState::Wheel) return;
+    // Between two prizes the bonus restarts from its opening: nothing of a prize is kept.
+    const bool autoPlay = HasFlag(sd->enumStageState, SS::Es_Auto);
+    sd->fsSaveState.reset();
+    sd->bonusSaveState.reset();
+    sd->enumStageState = SS::Es_BonusGame | SS::Es_Spinbar;
+    if (autoPlay) sd->enumStageState |= SS::Es_Auto;
+    sd->preState = sd->enumStageState;
+}
+
+void MultiBonusController::Ev_ImportPlot() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (sd->plotString.empty()) {
+        Progress(kProgressShare);
+        return;
+    }
+    if (sd->bonusSaveState && sd->bonusSaveState->end) totalBonusMoney -= sd->bonusSaveState->co;
+    switch (bonusState) {
+    case BonusState::Result: {
+        isImport = true;
+        if (gameObject()) gameObject()->SetActive(true);
+        sd->preState &= ~SS::Es_FS;
+        sd->enumStageState &= ~SS::Es_Play;
+        const Lib::GlobalData* gd = gData.get();
+        sd->enumGen = gd && gd->usr.uExt.boCnt >= 1 ? EnumGenState::Es_BoNS : EnumGenState::Es_NS;
+        SetInt(mainAnimator.get(), stateHash, kStateIdle);
+        if (Lib::GlobalData* g = gData.get()) {
+            g->topState |= Lib::EnumTopState::Es_Popup;
+            if (totalBonusResultPopup) g->PushPopup(&*totalBonusResultPopup);
+        }
+        PlaySound(static_cast<int>(Lib::PlayType::BGM_BonusEnd));
+        if (engine::Text* t = totalResultText.get()) t->SetText(Lib::UtilString::BigMoneyFormat(totalBonusMoney, 6));
+        SetActive(Dark, true);
+        SetActive(totalResultPopup, true);
+        break;
+    }
+    case BonusState::Wheel:
+        isImport = true;
+        if (gameObject()) gameObject()->SetActive(true);
+        break;
+    case BonusState::None:
+        if (HasFlag(sd->enumStageState, SS::Es_BonusGame) || hitBonus)
+            if (gameObject()) gameObject()->SetActive(true);
+        break;
+    default:
+        isImport = true;
+        if (gameObject()) gameObject()->SetActive(true);
+        return;
+    }
+    Progress(2 * kProgressShare);
+}
+
+void MultiBonusController::Ev_ImportBonus() { Progress(kProgressShare); }
+
+engine::Routine MultiBonusController::ImportCor() {
+    StageSceneData* sd = sData.get();
+    if (!sd) co_return;
+    const auto hideWheel = [this] {
+        if (Lib::Wheel2* w = wheel.get(); w && w->gameObject()) w->gameObject()->SetActive(false);
+    };
+    bool retrigger = false;
+    switch (bonusState) {
+    case BonusState::Princess:
+        currentBonusLevel = 1;
+        SetPayRate(1);
+        selectedgame = !bonusGames.empty() ? bonusGames[0] : engine::Ref<BonusGame>{};
+        SetSelects(1);
+        hideWheel();
+        break;
+    case BonusState::Armory:
+        currentBonusLevel = 2;
+        SetPayRate(2);
+        selectedgame = bonusGames.size() > 1 ? bonusGames[1] : engine::Ref<BonusGame>{};
+        SetSelects(2);
+        hideWheel();
+        break;
+    case BonusState::BigBonus:
+        currentBonusLevel = 0;
+        SetSelects(0);
+        selectedgame = bonusGames.size() > 2 ? bonusGames[2] : engine::Ref<BonusGame>{};
+        SetPayRate(4);
+        if (Lib::Wheel2* w = wheel.get()) w->ClearJackpot();
+        hideWheel();
+        break;
+    case BonusState::FreeSpin:
+        if (static_cast<int>(sd->jsonRule_Engine.rule.bonusFS.type) == kExpandFreeSpins)
+            sd->enumStageState |= SS::Es_ExpandSpin;
+        sd->fsCnt = sd->fsSaveState ? sd->fsSaveState->cnt : freeSpinCount;
+        sd->fsMax = sd->fsSaveState ? sd->fsSaveState->max : freeSpinCount;
+        SetActive(disableNormalObject, true);
+        SetInt(mainAnimator.get(), stateHash, kStateFreeSpin);
+        sd->enumStageState |= SS::Es_Play;
+        EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+        if (sd->fsSaveState) sd->fsTotalMoney = sd->fsSaveState->co;
+        Progress(kProgressShare);
+        hideWheel();
+        break;
+    case BonusState::Retrigger:
+        hideWheel();
+        retrigger = true;
+        break;
+    default: break;
+    }
+    if (retrigger && (!selectedgame || selectedgame.get() == retriggerGame.get())) {
+        Trigger(mainAnimator.get(), retriggerHash);
+        StartRetriggerGame();
+        Progress(kProgressShare);
+        co_return;
+    }
+    if (BonusGame* g = selectedgame.get()) {
+        EnableGame(g);
+        co_await engine::NextFrame{};
+        sd = sData.get();
+        if ((g = selectedgame.get()) && sd) {
+            if (sd->bonusSaveState) {
+                EventBag::Invoke(EnumEvent::Ev_ImportBonus);
+            } else {
+                g->Init();
+                Progress(kProgressShare);
+            }
+        }
+        SetInt(mainAnimator.get(), stateHash, kStateGame);
+    } else if (retrigger) {
+        StartRetriggerGame();
+    } else {
+        Progress(kProgressShare);
+    }
+}
+
+void MultiBonusController::Progress(float share) const {
+    if (const StageSceneData* sd = sData.get(); sd && sd->stateSeams.progressAdd) sd->stateSeams.progressAdd(share);
+}
+
+// ----- Registration -----
+
+void RegisterMultiBonusController(engine::ComponentRegistry& registry) {
+    using C = MultiBonusController;
+    registry.Register<C>("MultiBonusController", [](engine::ComponentBuilder<C>& b) {
+        b.Field("bonusRoot", &C::bonusRoot)
+            .Field("bonusGames", &C::bonusGames)
+            .Field("retriggerGame", &C::retriggerGame)
+            .Field("wheel", &C::wheel)
+            .Field("wheelCount", &C::wheelCount)
+            .Field("mainAnimator", &C::mainAnimator)
+            .Field("wheelAnimator", &C::wheelAnimator)
+            .Field("totalBonus", &C::totalBonus)
+            .Field("ticketPopup", &C::ticketPopup)
+            .Field("coinPopup", &C::coinPopup)
+            .Field("coinText", &C::coinText)
+            .Field("freeSpinCount", &C::freeSpinCount)
+            .Field("freespinResultText", &C::freespinResultText)
+            .Field("totalResultPopup", &C::totalResultPopup)
+            .Field("Dark", &C::Dark)
+            .Field("totalResultText", &C::totalResultText)
+            .Field("totalEffect", &C::totalEffect)
+            .Field("bonusMent", &C::bonusMent)
+            .Field("freeSpinMent", &C::freeSpinMent)
+            .Field("jackpotMent", &C::jackpotMent)
+            .Field("coinMent", &C::coinMent)
+            .Field("ticketMent", &C::ticketMent)
+            .Field("disableNormalObject", &C::disableNormalObject)
+            .Field("curtainCloseTime", &C::curtainCloseTime)
+            .Field("popupWaitTime", &C::popupWaitTime)
+            .Field("totalMoneyChangeTime", &C::totalMoneyChangeTime)
+            .Field("retriggerSelects", &C::retriggerSelects);
+        b.Method("EndFreeSpin", &C::EndFreeSpin)
+            .Method("CloseEndBonus", &C::CloseEndBonus)
+            .Method("ResetBackground", &C::ResetBackground)
+            .Method("StartBonus", &C::StartBonus)
+            .Method("SpinWheel", &C::SpinWheel)
+            .Method("SetWheelResult", &C::SetWheelResult)
+            .Method("WheelResultEnd", &C::WheelResultEnd);
+    });
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus
