@@ -250,6 +250,21 @@ TEST(JsonFields, EachTextIsWhatAFreshDumpWrites) {
     EXPECT_EQ(inThread, fresh(docs[0]));
 }
 
+// A record written as the thread's own objects go (after the kept buffer went) is still written whole.
+TEST(JsonFields, ATextWrittenAsTheThreadEndsIsWrittenAfresh) {
+    static std::string lastWords;
+    struct QuitSave {
+        ~QuitSave() { lastWords = JsonFields::Text(Json::parse(R"({"coins":[1,2,3],"name":"end"})")); }
+    };
+    lastWords.clear();
+    std::thread([] {
+        thread_local QuitSave save; // made before the buffer, so it goes after it
+        (void)save;
+        EXPECT_EQ(JsonFields::Text(Json(1)), "1");
+    }).join();
+    EXPECT_EQ(lastWords, R"({"coins":[1,2,3],"name":"end"})");
+}
+
 // The stored and uploaded text of a new player and of settings records, exactly as the game has written it.
 TEST(JsonFields, WrittenTextStaysAsStored) {
     EXPECT_EQ(RecordText(User().ToJson()), kNewUserText);
