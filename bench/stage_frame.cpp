@@ -1,5 +1,6 @@
 // The sample stage's frame figures: CPU and heap allocations per presented spin (the tap to the end of its
-// cycle, every frame at the fixed step), CPU per frame and heap allocations per frame while the reels spin.
+// cycle, every frame at the fixed step, once the session's first spins are made), CPU per frame and heap allocations
+// per frame while the reels spin.
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,13 @@ void BM_PresentedSpin(benchmark::State& state) {
             state.SkipWithError(entered.error().c_str());
             return;
         }
+        // The first spins fill the pools, buffers and caches a played session keeps: the figures are
+        // those of the spins after them.
+        for (int i = 0; i < 20; ++i)
+            if (auto r = s.Spin(); !r) {
+                state.SkipWithError(r.error().c_str());
+                return;
+            }
         long frames = 0;
         const long before = BenchAllocations();
         for (auto _ : state) {

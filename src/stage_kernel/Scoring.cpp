@@ -1,5 +1,7 @@
 #include "stage_kernel/Scoring.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -36,7 +38,14 @@ void CheckHitCount(Grid& results, const Grid& resultSymbols, int reelCount, cons
 
 int LineTotal(const std::vector<int>& payList, float betPerLine) {
     float total = 0;
-    for (int entry : payList) total += betPerLine * static_cast<float>(entry);
+    if (std::isfinite(betPerLine)) {
+        // A line that pays nothing adds a zero, which leaves the sum (never -0: it starts at +0) as it
+        // is; most lines pay nothing, so the serial sum runs over the paying ones only.
+        for (int entry : payList)
+            if (entry != 0) total += betPerLine * static_cast<float>(entry);
+    } else {
+        for (int entry : payList) total += betPerLine * static_cast<float>(entry);
+    }
     return Lib::UtilNumber::TruncToInt(total);
 }
 

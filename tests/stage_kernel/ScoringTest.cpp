@@ -1,5 +1,7 @@
 #include "stage_kernel/Scoring.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,30 @@ TEST(HitChecks, LineTotalTruncatesTowardZero) {
     EXPECT_EQ(LineTotal({3}, 1.9f), 5); // 5.7
     EXPECT_EQ(LineTotal({-3}, 1.9f), -5);
     EXPECT_EQ(LineTotal({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.1f), 1); // ten single-precision tenths reach 1
+}
+
+// Lines that pay nothing are passed over in the sum: the total is bit for bit the one of adding every
+// line in order, for bets that round, cancelling pays and a bet that is not a number.
+TEST(HitChecks, LineTotalOverThePayingLinesIsTheSumOfEveryLineInOrder) {
+    const auto everyLine = [](const std::vector<int>& pays, float bet) {
+        float total = 0;
+        for (int p : pays) total += bet * static_cast<float>(p);
+        return total;
+    };
+    const std::vector<std::vector<int>> pays = {
+        {0, 0, 0},           {0, 7, 0, 0, 3, 0}, {5, -5, 0, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+        {16777216, 0, 1, 1}, {0, 0, 250, 0},     {-3, 0, 0, 2},
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& p : pays)
+        for (float bet : {0.1f, 0.3f, 1.0f, 2.5f, -0.7f, 0.0f, 1e30f}) {
+            const float want = everyLine(p, bet);
+            if (std::fabs(want) >= 2147483520.0f) continue; // past an int's range either way
+            EXPECT_EQ(LineTotal(p, bet), static_cast<int>(want)) << bet;
+        }
+    // Zero pays times an infinite bet are not a number: the sum keeps that, line by line as ever.
+    EXPECT_EQ(LineTotal({0, 0}, inf), std::numeric_limits<int>::min());
+    EXPECT_EQ(LineTotal({0}, std::numeric_limits<float>::quiet_NaN()), std::numeric_limits<int>::min());
 }
 
 TEST(HitChecks, CheckHitCountListsTheRowsOfTheSymbolReelByReel) {

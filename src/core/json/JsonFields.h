@@ -270,6 +270,7 @@ private:
     template <class T>
     static Json WriteValue(const std::vector<T>& v, JsonNulls nulls) {
         Json arr = Json::array();
+        arr.get_ref<Json::array_t&>().reserve(v.size()); // the stage state is written twice a spin
         for (const auto& item : v) arr.push_back(Write(item, nulls));
         return arr;
     }
@@ -281,7 +282,10 @@ private:
     }
     template <FieldRecord T>
     static Json WriteValue(const T& v, JsonNulls nulls) {
+        FieldCounter counter;
+        T::Fields(v, counter);
         Writer writer{nulls};
+        writer.obj.get_ref<Json::object_t&>().reserve(counter.fields);
         T::Fields(v, writer);
         return std::move(writer.obj);
     }
@@ -322,6 +326,14 @@ private:
             if (ReadField(*it, field, inner, rules)) return;
             ++skipped;
             Warn(std::string(document) + "." + Path(key, inner) + " (key skipped)");
+        }
+    };
+
+    struct FieldCounter {
+        std::size_t fields = 0;
+        template <class F>
+        void operator()(const char*, const F&) {
+            ++fields;
         }
     };
 

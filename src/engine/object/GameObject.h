@@ -74,6 +74,11 @@ public:
     [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     [[nodiscard]] T* GetComponentInParent() const;
+    // The same lists appended to `out`, for callers that keep one buffer between calls.
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const;
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
     // Adds a component made elsewhere (the scene loader, registered factories).
     Component* AddComponentInstance(std::unique_ptr<Component> component);
@@ -141,11 +146,16 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+}
+
+template <class T>
+void GameObject::AppendComponents(std::vector<T*>& out) const {
     for (Component* c : components_) {
         if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
-    return out;
 }
 
 template <class T>
@@ -163,13 +173,18 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    AppendComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     ForEachInTree(const_cast<GameObject*>(this), [this, &out, includeInactive](GameObject& o) {
         if (&o != this && o.IsDestroyed()) return TreeStep::SkipChildren;
         if (!includeInactive && !o.activeInHierarchy_) return TreeStep::SkipChildren;
-        for (T* t : o.GetComponents<T>()) out.push_back(t);
+        o.AppendComponents(out);
         return TreeStep::Continue;
     });
-    return out;
 }
 
 template <class T>

@@ -4,7 +4,10 @@
 #include "engine/object/GameObject.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -13,8 +16,20 @@ namespace {
 template <class Handler, class Fn>
 void Deliver(GameObject* target, Fn&& fn) {
     if (!target) return;
-    // Copy the list: a handler may add or destroy components.
-    std::vector<Ref<Component>> list(target->components().begin(), target->components().end());
+    // Copy the list: a handler may add or destroy components. A tapped object holds a few, so the copy
+    // stays on the stack unless it holds many.
+    constexpr std::size_t kOnStack = 8;
+    const std::vector<Component*>& components = target->components();
+    std::array<Ref<Component>, kOnStack> onStack;
+    std::vector<Ref<Component>> onHeap;
+    std::span<Ref<Component>> list;
+    if (components.size() <= kOnStack) {
+        std::copy(components.begin(), components.end(), onStack.begin());
+        list = std::span<Ref<Component>>(onStack.data(), components.size());
+    } else {
+        onHeap.assign(components.begin(), components.end());
+        list = onHeap;
+    }
     for (auto& r : list) {
         Component* c = r.get();
         if (!c || !c->isActiveAndEnabled()) continue;

@@ -19,7 +19,12 @@ bool Renderer::SetSortingLayerIndex(int index) {
     return true;
 }
 
-void Renderer::SetSharedMaterials(std::vector<Material> materials) {
+void Renderer::SetSharedMaterials(const std::vector<Material>& materials) {
+    materials_ = materials;
+    ownMaterial_ = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<Material>&& materials) {
     materials_ = std::move(materials);
     ownMaterial_ = false;
 }

@@ -23,7 +23,9 @@ public:
     int sortingOrder = 0;
 
     [[nodiscard]] const std::vector<Material>& sharedMaterials() const { return materials_; }
-    void SetSharedMaterials(std::vector<Material> materials);
+    // A copied list reuses this renderer's storage: the reels set their cells' materials on every swap.
+    void SetSharedMaterials(const std::vector<Material>& materials);
+    void SetSharedMaterials(std::vector<Material>&& materials);
     // The first shared material; a default one when there is none.
     [[nodiscard]] const Material& sharedMaterial() const;
     void SetSharedMaterial(Material material);

@@ -15,10 +15,13 @@ Vector2 SpriteMask::size() const { return size_.x == 0 && size_.y == 0 ? sprite.
 int SpriteMask::RefreshRenderers() {
     renderers_.clear();
     if (!gameObject()) return 0;
-    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) {
+    // The reels collect again on every symbol swap: one kept buffer.
+    gameObject()->AppendComponentsInChildren(collected_, true);
+    for (Renderer* r : collected_) {
         renderers_.emplace_back(r);
         if (auto* s = dynamic_cast<SpriteRenderer*>(r)) s->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     }
+    collected_.clear();
     return static_cast<int>(renderers_.size());
 }
 

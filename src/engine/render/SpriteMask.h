@@ -66,6 +66,7 @@ protected:
 private:
     Vector2 size_{};
     std::vector<Ref<Renderer>> renderers_;
+    std::vector<Renderer*> collected_; // scratch of RefreshRenderers, empty between calls
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/json/RecordJson.h"
@@ -229,6 +230,39 @@ TEST(JsonFields, RecordTextIsCompactAndSurvivesBadText) {
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error(), "not valid JSON");
     EXPECT_EQ(ParseRecordText(R"({"a":1})")->at("a"), 1);
+}
+
+// Texts are written through one buffer per thread: each is what a fresh dump writes, a short text
+// after a long one keeps nothing of it, and a thread of its own writes the same.
+TEST(JsonFields, EachTextIsWhatAFreshDumpWrites) {
+    const std::vector<Json> docs = {
+        Json::parse(R"({"tm":"2026-12-28T15:00:32.033Z","uid":1,"mul":1.0,"spcnt":[96,0,0,0],"ls":null,)"
+                    R"("lr":[false,true],"fs":{"cnt":18,"max":41},"ps":"a\"b\n","big":12345678901234})"),
+        Json(std::string("bad \xff text")),
+        Json::parse(R"([0.1, -33.3, 1e-7, 2.5e+30, [], {}])"),
+        Json(7),
+    };
+    const auto fresh = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    for (int round = 0; round < 2; ++round)
+        for (const Json& j : docs) EXPECT_EQ(JsonFields::Text(j), fresh(j)) << fresh(j);
+    std::string inThread;
+    std::thread([&] { inThread = JsonFields::Text(docs[0]); }).join();
+    EXPECT_EQ(inThread, fresh(docs[0]));
+}
+
+// A record written as the thread's own objects go (after the kept buffer went) is still written whole.
+TEST(JsonFields, ATextWrittenAsTheThreadEndsIsWrittenAfresh) {
+    static std::string lastWords;
+    struct QuitSave {
+        ~QuitSave() { lastWords = JsonFields::Text(Json::parse(R"({"coins":[1,2,3],"name":"end"})")); }
+    };
+    lastWords.clear();
+    std::thread([] {
+        thread_local QuitSave save; // made before the buffer, so it goes after it
+        (void)save;
+        EXPECT_EQ(JsonFields::Text(Json(1)), "1");
+    }).join();
+    EXPECT_EQ(lastWords, R"({"coins":[1,2,3],"name":"end"})");
 }
 
 // The stored and uploaded text of a new player and of settings records, exactly as the game has written it.

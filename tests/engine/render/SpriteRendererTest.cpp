@@ -1,4 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
+#include "../tween/TweenTestAllocations.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
@@ -176,6 +177,39 @@ TEST(SpriteMask, RefreshCollectsTheRenderersUnderItAgain) {
     EXPECT_EQ(mask->size(), (Vector2{5, 3}));
     mask->SetEnabled(false);
     EXPECT_FALSE(mask->isMasking());
+}
+
+// The reels collect their windows' renderers again on every symbol swap, and set the same material
+// lists again: once warm, neither allocates, and each still gives what a fresh one would.
+TEST(SpriteMask, CollectingAgainAndSettingTheSameListAgainAllocateNothing) {
+    Engine e;
+    GameObject* window = GameObject::Create("ReelWindow");
+    auto* mask = window->AddComponent<SpriteMask>();
+    std::vector<SpriteRenderer*> cells;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* cell = GameObject::Create("Cell" + std::to_string(i), window);
+        cells.push_back(cell->AddComponent<SpriteRenderer>());
+        GameObject::Create("Frame", cell)->AddComponent<SpriteRenderer>();
+    }
+    const std::vector<Material> masked{Material("Symbol Mask With A Long Name", "UI/Alpha_Mask With A Long Name"),
+                                       Material("Frame Mask", "UI/Alpha_Mask")};
+    for (SpriteRenderer* r : cells) r->SetSharedMaterials(masked);
+    ASSERT_EQ(mask->RefreshRenderers(), 10);
+    test::StartCountingAllocations();
+    const int again = mask->RefreshRenderers();
+    for (SpriteRenderer* r : cells) r->SetSharedMaterials(masked);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
+    EXPECT_EQ(again, 10);
+    EXPECT_EQ(mask->renderers().size(), 10u);
+    EXPECT_EQ(cells[3]->sharedMaterials(), masked);
+    // A shorter list replaces the longer one whole; the instance flag goes with it.
+    (void)cells[3]->material();
+    cells[3]->SetSharedMaterials(std::vector<Material>{masked[1]});
+    EXPECT_FALSE(cells[3]->hasOwnMaterial());
+    EXPECT_EQ(cells[3]->sharedMaterials(), std::vector<Material>{masked[1]});
+    e.Destroy(cells[0]->gameObject());
+    e.Step();
+    EXPECT_EQ(mask->RefreshRenderers(), 8);
 }
 
 TEST(SpriteSkin, MeshVariantsSwapWithinTheirList) {

@@ -1,6 +1,7 @@
 #include "stage_v2/generation/gen/Gen_Std.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,41 @@ TEST_F(GenStd, AnUrnDrawAgreesWithAPlainWalkOfItsRunningSums) {
             EXPECT_EQ(gen.RNG_First(0), expected) << "draw " << draw;
             EXPECT_EQ((*sd->genSymbolListFirst)[0], counts) << "draw " << draw;
             EXPECT_EQ((*sd->genDivFirst)[0], remaining) << "draw " << draw;
+        }
+    }
+}
+
+// A window draw takes one stream value a cell, reel after reel, and walks each reel's urn on its own:
+// whatever the urn's number of symbols (the walk is unrolled for the short ones), the windows and the
+// urns after it are those of drawing cell by cell with the plain walk, refills included.
+TEST_F(GenStd, AWindowDrawAgreesWithThePlainWalkForUrnsOfEveryLength) {
+    for (const int symbols : {1, 2, 5, 10, 15, 16, 17, 23}) {
+        SCOPED_TRACE(symbols);
+        Rows weights(5);
+        for (int r = 0; r < 5; ++r)
+            for (int i = 0; i < symbols; ++i) weights[static_cast<std::size_t>(r)].push_back((i * 7 + r) % 4 + 1);
+        SetTable(weights);
+        engine::SysRandom shared(4242);
+        rnd.shared = &shared;
+        Gen_Std gen(*sd, rnd);
+        gen.Init();
+        for (int spin = 0; spin < 12; ++spin) {
+            Grid counts = *sd->genSymbolListFirst;
+            std::vector<int> remaining = *sd->genDivFirst;
+            Grid windows(5);
+            engine::SysRandom copy = shared;
+            for (std::size_t r = 0; r < 5; ++r)
+                for (std::size_t k = 0; k < sd->pReelFirst[r].size(); ++k) {
+                    if (remaining[r] == 0) {
+                        counts[r] = weights[r];
+                        remaining[r] = std::accumulate(weights[r].begin(), weights[r].end(), 0);
+                    }
+                    windows[r].push_back(WalkUrn(counts[r], remaining[r], copy.Next() % remaining[r], symbols - 1));
+                }
+            gen.Gen_First();
+            ASSERT_EQ(sd->pReelFirst, windows) << "spin " << spin;
+            ASSERT_EQ(*sd->genSymbolListFirst, counts) << "spin " << spin;
+            ASSERT_EQ(*sd->genDivFirst, remaining) << "spin " << spin;
         }
     }
 }

@@ -1,8 +1,10 @@
 #include "stage_v2/generation/gen/Gen_Std.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <numeric>
+#include <utility>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
@@ -331,6 +333,30 @@ std::uint64_t Gen_Std::Reciprocal(int divisor) {
     return reciprocals_[d];
 }
 
+namespace {
+
+// The walk of an urn of N symbols, its length known to the compiler: unrolled, without a branch.
+template <std::size_t N>
+int TakeOf(int* counts, int x) {
+    int sum = 0, s = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        sum += counts[i];
+        s += static_cast<int>(sum <= x);
+    }
+    --counts[s];
+    return s;
+}
+
+using TakeFn = int (*)(int*, int);
+template <std::size_t... N>
+constexpr std::array<TakeFn, sizeof...(N)> TakeTable(std::index_sequence<N...>) {
+    return {&TakeOf<N>...};
+}
+// By the urn's number of symbols; longer urns take the walk of any length.
+constexpr auto kTakes = TakeTable(std::make_index_sequence<17>{});
+
+} // namespace
+
 bool Gen_Std::DrawWindowsAtOnce(int reels) {
     constexpr int kMaxReels = 8, kMaxCells = 16;
     if (!pGenFirst_->empty() || reels > kMaxReels || !pGenDivFirst_ || !pGenSymbolListFirst_) return false;
@@ -389,13 +415,17 @@ bool Gen_Std::DrawWindowsAtOnce(int reels) {
             const int x = Remainder::Of(values[c][k], left, Reciprocal(left));
             int* counts = ch.counts->data();
             const std::size_t symbols = ch.counts->size();
-            int sum = 0;
             std::size_t s = 0;
-            for (std::size_t i = 0; i < symbols; ++i) {
-                sum += counts[i];
-                s += static_cast<std::size_t>(sum <= x);
+            if (symbols < kTakes.size()) {
+                s = static_cast<std::size_t>(kTakes[symbols](counts, x));
+            } else {
+                int sum = 0;
+                for (std::size_t i = 0; i < symbols; ++i) {
+                    sum += counts[i];
+                    s += static_cast<std::size_t>(sum <= x);
+                }
+                --counts[s];
             }
-            --counts[s];
             --*ch.remaining;
             ch.window[k] = static_cast<int>(s);
             if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
