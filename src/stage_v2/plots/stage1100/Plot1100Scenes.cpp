@@ -275,8 +275,13 @@ engine::Routine Plot1100::ImportCor() {
         BindPet(pet);
         if (petIdleCor_) StopCoroutine(petIdleCor_);
         petIdleCor_ = StartCoroutine(PetIdle(petAni));
-        const auto& row = petNeeds[static_cast<std::size_t>(currentPet)][static_cast<std::size_t>(growthIdx)];
-        currentLevelMaxCount = std::accumulate(row.begin(), row.end(), 0);
+        // A saved pet or level outside the table counts no needs rather than reading past it.
+        currentLevelMaxCount = 0;
+        if (static_cast<std::size_t>(currentPet) < petNeeds.size() && growthIdx >= 0 &&
+            static_cast<std::size_t>(growthIdx) < petNeeds[static_cast<std::size_t>(currentPet)].size()) {
+            const auto& row = petNeeds[static_cast<std::size_t>(currentPet)][static_cast<std::size_t>(growthIdx)];
+            currentLevelMaxCount = std::accumulate(row.begin(), row.end(), 0);
+        }
         currentLevelCount = currentLevelMaxCount - static_cast<int>(currentNeeds.size()) - (currentWant >= 0 ? 1 : 0);
         SetGaugeHeight(gaugeLevelHeight * static_cast<float>(growthLevel) +
                        gaugeLevelHeight * Lib::UtilMath::Divide(static_cast<float>(currentLevelCount),

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/presentation/SpawnPool.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "shared_ui/widgets/WidgetComponents.h"
+#include "stage_v2/generation/gen/Gen_Std.h"
+#include "stage_v2/plots/PlotComponents.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
 
@@ -248,6 +251,22 @@ TEST_F(Plot1100Test, ForcingFollowsTheCountThenTheShownWantOrAPet) {
     EXPECT_GE(symbol, 2);
     EXPECT_LE(symbol, 4);
     EXPECT_EQ(e.random().GetState(), before);
+}
+
+TEST_F(Plot1100Test, TheInitMessageHandsTheGeneratorTheForcingHook) {
+    RegisterPlotComponents();
+    Plot1100* s = Build();
+    sd->gen = std::make_unique<Gen_Std>(*sd);
+    plotObject->SendMessage("Init");
+    auto* gen = dynamic_cast<Gen_Std*>(sd->gen.get());
+    ASSERT_NE(gen, nullptr);
+    ASSERT_TRUE(gen->ForceCheck);
+    s->currentPet = 0;
+    s->currentWant = 2;
+    s->checkCount = s->totalCheckCount = 4;
+    EXPECT_EQ(gen->ForceCheck(), 7);
+    EXPECT_EQ(s->checkCount, 0);
+    sd->gen.reset();
 }
 
 // ----- Tuning -----
