@@ -313,6 +313,17 @@ TEST_F(Plot1100Test, ThePlotCounterCountsPetsUpToFive) {
     for (int n = 0; n < 7; ++n) EXPECT_EQ(Plot1100::PlotCounterValue(n), expected[static_cast<std::size_t>(n)]) << n;
 }
 
+TEST_F(Plot1100Test, PetCompleteSendsThePlotCounterOfTheCollectedPets) {
+    Plot1100* s = Build();
+    s->collectedPet = {2, 2, 0};
+    acts.clear();
+    s->PetComplete();
+    e.RunFrames(1);
+    ASSERT_FALSE(acts.empty());
+    EXPECT_EQ(acts.front(), Lib::kActPlotCounter);
+    EXPECT_EQ(gd().stepA, 11100);
+}
+
 TEST_F(Plot1100Test, TheFreeSpinEndMultipliesTheTotalAndSetsTheMultiplierBack) {
     Plot1100* s = Build();
     s->fsResultMoney = engine::GameObject::Create("money")->AddComponent<engine::Text>();
