@@ -340,6 +340,24 @@ TEST_F(Plot1200Test, ALadderSavedMidwayIsRedrawnOnRestore) {
     EXPECT_FALSE(s2->IsInitState());
 }
 
+TEST_F(Plot1200Test, ARestoredCompleteLadderShowsTheStartSymbolAndNoCandidate) {
+    Plot1200* s = Build();
+    const Json custom = {{"totalWinCoins", 0}, {"currentRoguePos", 2},       {"currentArrowPos", 4},
+                         {"iscurrentleft", 0}, {"currentLeftSteps", {0, 3}}, {"currentRightSteps", {1, 2}},
+                         {"safeCnt", 1}};
+    s->Import(custom);
+    EXPECT_TRUE(s->completeLadder);
+    EXPECT_EQ(sd->inStageLevel, 1);
+    EXPECT_EQ(sd->symbolImageDic[1].sprite, "start");
+    EXPECT_FALSE(RowAt(3).isBonus);
+    EXPECT_EQ(s->Candidate(), nullptr);
+    // The arrow stays on the last built row.
+    EXPECT_NEAR(s->arrow->localPosition().y, 2 - 3 * 0.285f, 1e-5f);
+    EXPECT_NEAR(s->rogueHead->localPosition().x, 0.77f, 1e-5f);
+    for (int r : {0, 3}) EXPECT_TRUE(s->leftSteps[static_cast<std::size_t>(r)]->gameObject()->activeSelf());
+    for (int r : {1, 2}) EXPECT_TRUE(s->rightSteps[static_cast<std::size_t>(r)]->gameObject()->activeSelf());
+}
+
 TEST_F(Plot1200Test, ARestoreWithTheBonusPendingShowsTheGameAndKeepsTheChoices) {
     Plot1200* s = Build();
     s->selectObjects[0]->SetSprite(s->selectSpr[2]);
