@@ -3,6 +3,8 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage100/Plot100.h"
+#include "stage_v2/plots/stage1100/Plot1100.h"
+#include "stage_v2/plots/stage1200/Plot1200.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -11,6 +13,8 @@ void RegisterPlotComponents() { RegisterPlotComponents(engine::ComponentRegistry
 void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Common(registry);
     RegisterPlot100(registry);
+    RegisterPlot1100(registry);
+    RegisterPlot1200(registry);
 }
 
 } // namespace Tarvo::StageScene_v2::Play
