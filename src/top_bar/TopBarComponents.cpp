@@ -1,17 +1,17 @@
 #include "top_bar/TopBarComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
-#include "top_bar/profile/ProfileComponents.h"
-#include "top_bar/purchase/BuyButton.h"
-#include "top_bar/shop/ShopComponents.h"
-#include "top_bar/top/TopComponents.h"
 #include "top_bar/account/AccountComponents.h"
 #include "top_bar/missions/MissionComponents.h"
 #include "top_bar/notices/NoticeComponents.h"
 #include "top_bar/offers/OfferComponents.h"
+#include "top_bar/profile/ProfileComponents.h"
 #include "top_bar/prototype/PrototypeComponents.h"
+#include "top_bar/purchase/BuyButton.h"
 #include "top_bar/rateus/RateUsComponents.h"
 #include "top_bar/settings/SettingsComponents.h"
+#include "top_bar/shop/ShopComponents.h"
+#include "top_bar/top/TopComponents.h"
 
 namespace Tarvo::Lib {
 
