@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage100/Plot100.h"
+#include "stage_v2/plots/stage200/Plot200.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -11,6 +12,7 @@ void RegisterPlotComponents() { RegisterPlotComponents(engine::ComponentRegistry
 void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Common(registry);
     RegisterPlot100(registry);
+    RegisterPlot200(registry);
 }
 
 } // namespace Tarvo::StageScene_v2::Play
