@@ -4,6 +4,7 @@
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage100/Plot100.h"
 #include "stage_v2/plots/stage200/Plot200.h"
+#include "stage_v2/plots/stage300/Plot300.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -13,6 +14,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Common(registry);
     RegisterPlot100(registry);
     RegisterPlot200(registry);
+    RegisterPlot300(registry);
 }
 
 } // namespace Tarvo::StageScene_v2::Play
