@@ -125,8 +125,12 @@ bool Plot200::PopupOpen() const {
 
 float Plot200::StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
 
-void Plot200::SendAct(int act) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
+void Plot200::SendAct(int act, int ty) {
+    // Every request field is set for each act, so no act reads a kind left by an earlier one.
+    if (Lib::GlobalData* gd = gData.get()) {
+        gd->actID = act;
+        gd->ty = ty;
+    }
     EventBag::Invoke(EnumEvent::EvNet_Send);
 }
 
@@ -430,9 +434,8 @@ engine::Routine Plot200::LoseOrDraw(bool draw) {
     isReady = false;
     EventBag::Trigger(draw ? EnumEvent::EvMs_Plot4 : EnumEvent::EvMs_Plot5);
     const int money = Consolation(draw);
-    if (gd) gd->ty = draw ? kDrawType : kLoseType;
     if (sd) sd->coin11500 = money;
-    SendAct(Lib::kActPlotCoin);
+    SendAct(Lib::kActPlotCoin, draw ? kDrawType : kLoseType);
     StartCoroutine(GetMoney(money));
     SetMessage(draw ? drawSprite : loseSprite, msgHash);
     PlotSound(gd, kConsolationSound);
@@ -720,6 +723,7 @@ bool Plot200::IsInitState() {
 engine::Routine Plot200::ImportCor() {
     StageSceneData* sd = sData.get();
     currentBatter = 0;
+    activeRunner.clear(); // the restored field replaces whatever stood on it
     for (int bases : runnerState) {
         if (bases == 0) continue;
         engine::Animator* a = At(runnerAni, currentBatter);
@@ -823,7 +827,9 @@ void RegisterPlot200(engine::ComponentRegistry& r) {
             .Field("plotCoinText", &C::plotCoinText)
             .Field("bigBonus", &C::bigBonus)
             .Method("SetIsReady", &C::SetIsReady)
-            .Method("MessageDisappear", &C::MessageDisappear);
+            .Method("MessageDisappear", &C::MessageDisappear)
+            .Method("RunnerPosition", &C::RunnerPosition)
+            .Method("Coin", &C::Coin);
     });
 }
 

@@ -93,8 +93,12 @@ PlotData* Plot300::Row0() const {
     return c && !c->plotData.empty() ? &c->plotData[0] : nullptr;
 }
 
-void Plot300::SendAct(int act) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
+void Plot300::SendAct(int act, int ty) {
+    // Every request field is set for each act, so no act reads a kind left by an earlier one.
+    if (Lib::GlobalData* gd = gData.get()) {
+        gd->actID = act;
+        gd->ty = ty;
+    }
     EventBag::Invoke(EnumEvent::EvNet_Send);
 }
 
@@ -415,9 +419,8 @@ engine::Routine Plot300::Reward(int slot) {
     co_await engine::WaitForSeconds(3.5f);
     if (!text) co_return;
     text->SetColor(Lib::GlobalData::transparentColor);
-    if (Lib::GlobalData* gd = gData.get()) gd->ty = kRewardType;
     if (StageSceneData* sd = sData.get()) sd->coin11500 = reward;
-    SendAct(Lib::kActPlotCoin);
+    SendAct(Lib::kActPlotCoin, kRewardType);
     text->SetColor(engine::Color::white());
     text->transform()->SetLocalPosition({home.x, home.y + 1, home.z});
     co_await engine::WaitForSeconds(waitSecond);

@@ -58,6 +58,8 @@ protected:
             go->SetActive(false);
         }
         for (int i = 0; i < 2; ++i) s200->outLight.emplace_back(engine::GameObject::Create("out" + std::to_string(i)));
+        s200->homeLight = engine::GameObject::Create("homeLamp");
+        s200->visitorLight = engine::GameObject::Create("visitorLamp");
         engine::GameObject* gauge = engine::GameObject::Create("gauge");
         for (int i = 0; i < 4; ++i) engine::GameObject::Create("level" + std::to_string(i), gauge);
         s200->gaugeParent = gauge->transform();
@@ -225,6 +227,37 @@ TEST_F(Plot200Test, TheSaveAfterAResetHoldsNoGameAndAGameRoundTrips) {
     EXPECT_EQ(s200->totalVisitorScore, 4);
     EXPECT_EQ(s200->inningScore, 4);
     EXPECT_FALSE(s200->IsInitState());
+}
+
+TEST_F(Plot200Test, ARestoredGamePutsTheRunnersBackOnTheirBasesAndTheBatterUp) {
+    Build({2});
+    Json saved = plot->ExportJson();
+    saved["custom"] = Json::parse(R"({"runner":[2,0,1],"inning":2,"homePoints":[1,0,0,0],)"
+                                  R"("visitPoints":[0,2,1,0],"homeTurn":true,"outCount":1,"isBonus":false})");
+    sd->plotString = saved.dump();
+    s200->isBatterAppear = false;
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    ASSERT_TRUE(e.RunUntil([&] { return s200->isBatterAppear; }, 600));
+    EXPECT_EQ(s200->currentInning, 2);
+    EXPECT_TRUE(s200->homeOffence);
+    EXPECT_EQ(s200->totalHomeScore, 1);
+    EXPECT_EQ(s200->totalVisitorScore, 3);
+    EXPECT_EQ(s200->outCount, 1);
+    // Two figures for the two runners on base; the batter who had not reached first is gone.
+    EXPECT_EQ(s200->Bases(0), 2);
+    EXPECT_EQ(s200->Bases(1), 1);
+    EXPECT_EQ(s200->activeRunner, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(s200->runnerState, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(s200->homeLight->activeSelf());
+    EXPECT_FALSE(s200->visitorLight->activeSelf());
+    EXPECT_TRUE(s200->outLight[0]->activeSelf());
+    EXPECT_FALSE(s200->outLight[1]->activeSelf());
+    // A double brings the runner from second home and the one from first to third.
+    s200->SetIsReady();
+    Spin(Plot200::kDouble);
+    EXPECT_EQ(s200->totalHomeScore, 2);
+    EXPECT_EQ(s200->homeScores[2], 1);
+    EXPECT_EQ(s200->Bases(1), 3);
 }
 
 // ----- Out weighting -----
