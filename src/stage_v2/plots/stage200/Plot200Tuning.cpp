@@ -215,7 +215,10 @@ void Plot200::ChangeOutRate(bool outcheck) {
         w = 0;
         delta = -w0;
     }
+    // The reel-5 weights are one table for every bet level.
     if (int* c = Cell(sd->currentGenTable, kReel5, kOut)) *c = w;
+    for (auto& table : sd->genTable)
+        if (int* c = Cell(table, kReel5, kOut)) *c = w;
     SetAt(sd->distNSRef, kOut, w);
     for (auto& row : sd->arrDivFirstbyBLev)
         if (int* d = Cell(row, kReel5)) *d = reel5DivOrig + delta;

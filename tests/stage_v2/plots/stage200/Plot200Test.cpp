@@ -260,6 +260,49 @@ TEST_F(Plot200Test, ARestoredGamePutsTheRunnersBackOnTheirBasesAndTheBatterUp) {
     EXPECT_EQ(s200->Bases(1), 3);
 }
 
+TEST_F(Plot200Test, TheTuningSharesReelFiveAndReadsItsKeys) {
+    Build({2});
+    const auto grid = [](int v) { return std::make_shared<std::vector<IntRow>>(5, IntRow(26, v)); };
+    sd->genSymbolListFirstByBLev = {grid(1), grid(2)};
+    sd->genTable = {grid(3), grid(4)};
+    sd->genDivFirstByBLev = {std::make_shared<IntRow>(5, 30), std::make_shared<IntRow>(5, 40)};
+    sd->arrDivFirstbyBLev = {std::make_shared<IntRow>(5, 50), std::make_shared<IntRow>(5, 60)};
+    sd->currentGenTable = sd->genTable[1];
+    sd->arrDivFirstNS = sd->arrDivFirstbyBLev[1];
+    sd->plotExternalString = R"({"loseRate":0.7,"drawRate":1.5,"countTime":0.25,"scoreGap":2,"incOutCnt":2,)"
+                             R"("decOutCnt":3,"decOut9":4,"stInning":{"a":[3,5],"v":[2]},"distNS":{"a":[1,2],"v":[2]},)"
+                             R"("perOne":{"a":[4],"v":[9]},"symbolCoin":6})";
+    s200->SetExternal();
+    EXPECT_EQ((*sd->genSymbolListFirstByBLev[1])[4], IntRow(26, 1));
+    EXPECT_EQ((*sd->genTable[1])[4], IntRow(26, 3));
+    EXPECT_EQ((*sd->genTable[1])[3], IntRow(26, 4)); // other reels keep their own lists
+    EXPECT_EQ((*sd->genDivFirstByBLev[1])[4], 30);
+    EXPECT_EQ((*sd->arrDivFirstbyBLev[1])[4], 50);
+    EXPECT_EQ(s200->reel5Orig, IntRow(26, 3));
+    EXPECT_EQ(s200->reel5DivOrig, 50);
+    EXPECT_EQ(sd->perOneSymbols, (std::vector<int>{15, 16, 17, 18, 19}));
+    EXPECT_FLOAT_EQ(s200->loseRate, 0.7f);
+    EXPECT_FLOAT_EQ(s200->drawRate, 1.5f);
+    EXPECT_FLOAT_EQ(sd->countStopInterval, 0.25f);
+    EXPECT_EQ(s200->scoreGap, 2);
+    EXPECT_EQ(s200->decOut9, 4);
+    EXPECT_EQ(s200->stInning, (std::vector<int>{3, 5}));
+    EXPECT_EQ(sd->distNSRef, (std::vector<int>{1, 2}));
+    EXPECT_EQ(sd->distTableNS, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(sd->perOneTable.empty()); // its wrapper names the wrong length
+    EXPECT_EQ(sd->symbolCoin, 6);
+    // The first start step applies: inning 1, home at bat.
+    EXPECT_EQ(s200->currentInning, 1);
+    EXPECT_TRUE(s200->homeOffence);
+    EXPECT_FALSE(sd->plotExternalString.empty());
+    // An out weight change reaches the reel-5 weights of every bet level.
+    s200->totalVisitorScore = 5; // home bats trailing by 5: 3 x (-5 + 2 - 1)
+    s200->ChangeOutRate(false);
+    EXPECT_EQ((*sd->genTable[0])[4][16], 0);
+    EXPECT_EQ((*sd->genTable[1])[4][16], 0);
+    EXPECT_EQ((*sd->arrDivFirstbyBLev[0])[4], 47);
+}
+
 // ----- Out weighting -----
 
 class Plot200OutRateTest : public Plot200Test {

@@ -305,6 +305,41 @@ TEST_F(Plot300Test, AHalfServedGuestIsSavedAndRestoredWithItsLayersAndMarks) {
     ASSERT_TRUE(e.RunUntil([&] { return common->plotData[0].gaugeCurrent == 2; }, 1200));
 }
 
+TEST_F(Plot300Test, ABurgerFinishedButNotPaidFinishesTwoSecondsAfterTheRestore) {
+    Plot300* s = Build({3});
+    Spin({kGuestA});
+    e.RunFrames(2);
+    Json saved = plot->ExportJson();
+    saved["custom"]["currentRecipe"] = {3, -1};
+    sd->plotString = saved.dump();
+    engine::Engine::Get().Destroy(plotObject);
+    e.RunFrames(1);
+    (void)s;
+
+    engine::GameObject* again = engine::GameObject::Create("Plot2");
+    again->SetActive(false);
+    Plot300* r = Build({3}, again);
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    e.RunFor(1.9);
+    EXPECT_EQ(r->guestCount, 1);
+    EXPECT_EQ(Count("burger"), 0);
+    e.RunFor(0.3);
+    EXPECT_EQ(Count("burger"), 1);
+    ASSERT_TRUE(e.RunUntil([&] { return again->GetComponent<Plot_Common>()->plotData[0].gaugeCurrent == 1; }, 600));
+}
+
+TEST_F(Plot300Test, AStageLeftDuringThePickGameRestoresNoGuests) {
+    Plot300* s = Build({3});
+    Spin({kGuestA});
+    e.RunFrames(2);
+    s->currentGuest = {0, -1};
+    sd->bonusSaveState.emplace();
+    e.RunFrames(1);
+    s->StartCoroutine(s->ImportCor());
+    EXPECT_EQ(s->guestCount, 0);
+    EXPECT_EQ(guestPool->SpawnedCount(), 1); // the guest from before, nothing new
+}
+
 TEST_F(Plot300Test, EachResetOfTheStepModeTakesTheNextLevelsCountUntilTheRunEnds) {
     sd->nStep = 0;
     sd->stageClassLevel = 0;
