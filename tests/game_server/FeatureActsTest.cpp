@@ -104,6 +104,8 @@ TEST_F(FeatureActs_v1, FreeSpinTotalAlsoSetsTheLiveCoins) {
 
 TEST_F(FeatureActs, PlotCoinAwardByKind) {
     handler->sRef.plot.guestReward = {100, 500, 300}; // limit 500 x level factor 40 = 20,000
+    handler->sRef.plot.loseRate = 0.55f;              // 0.55 x 100 x 40 = 2,200
+    handler->sRef.plot.drawRate = 1.0f;               // 4,000
     struct Case {
         int ty;
         int award;
@@ -111,10 +113,15 @@ TEST_F(FeatureActs, PlotCoinAwardByKind) {
         std::vector<std::string> reports;
     };
     const std::string big = "11500 fail. ty 300 gCoin 20001, tBetAvg 100";
+    const std::string lost = "11500 fail. ty 201 gCoin 2201, tBetAvg 100";
+    const std::string drawn = "11500 fail. ty 202 gCoin 4001, tBetAvg 100";
     const std::vector<Case> cases = {
         {0, 1234, true, {}},
         {201, 1234, true, {}},
-        {202, 1234, true, {}},
+        {201, 2200, true, {}},
+        {201, 2201, false, {lost, "local msg false : " + lost + ", actid 11500"}},
+        {202, 4000, true, {}},
+        {202, 4001, false, {drawn, "local msg false : " + drawn + ", actid 11500"}},
         {1500, 1234, true, {}},
         {300, 20000, true, {}},
         {300, 20001, false, {big, "local msg false : " + big + ", actid 11500"}},

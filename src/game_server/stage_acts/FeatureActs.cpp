@@ -2,6 +2,7 @@
 // start asks for its step's money (or the big bonus's, with whether the big bonus comes), and the bonus
 // game's end checks its win against that money and takes it out of the pool.
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -183,6 +184,20 @@ void LocalHandler10000_v2::F_11500(int ty, std::int64_t gCoin, float tBetAvg) {
             if (gCoin > limit) {
                 const std::string text = TextFormat::Format("11500/300 too big coin {0}/({1} * {2} = {3})", gCoin,
                                                             largest, factor, limit);
+                engine::Log::Warning(text);
+                throw LocalActFailure(text);
+            }
+        } else if (ty == 201 || ty == 202) {
+            // A lost or drawn ball game pays its consolation rate of the average bet at the player's level
+            // factor, worked out as the stage works it out; more than that is not the game's to pay.
+            GlobalData& gd = gData();
+            const int factor = UtilNumber::GetLevelFactor(-1, gd.usr.uInfo.lev, gd.common.baseLevel);
+            const float rate = ty == 201 ? sRef.plot.loseRate : sRef.plot.drawRate;
+            const float most = rate * tBetAvg * static_cast<float>(factor);
+            const std::int64_t limit = std::isfinite(most) && most > 0 ? static_cast<std::int64_t>(most) : 0;
+            if (gCoin > limit) {
+                const std::string text = TextFormat::Format("11500/{0} too big coin {1}/({2} * {3} * {4} = {5})", ty,
+                                                            gCoin, rate, tBetAvg, factor, limit);
                 engine::Log::Warning(text);
                 throw LocalActFailure(text);
             }
