@@ -1,6 +1,6 @@
 // The session's way through the title and the lobby: the title scene signs the guest in, posts the first
 // web request and brings the lobby up; then a tap on the stage's icon, the room class popup, the loading
-// scene and the stage; and back to the lobby by the back key.
+// scene and the stage; and back to the lobby by the top bar's home button.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +30,7 @@
 #include "title_lobby/lobby/LobbyPage.h"
 #include "title_lobby/room/StageClassSelect.h"
 #include "title_lobby/title/Title.h"
+#include "top_bar/top/UITop.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -208,11 +209,14 @@ engine::Result<void> StageSession::EnterThroughLobby() {
 }
 
 engine::Result<void> StageSession::BackToLobby(int maxFrames) {
-    // The back key leaves once the stage is at rest between spins.
+    // The top bar's home button leaves once the stage is at rest between spins.
     if (!StepUntil([this] { return ReadyToSpin(); }, maxFrames)) return engine::Error{"the stage did not come to rest"};
-    engine_->input().PressBack();
+    const Top::UITop* bar = engine_->FindObjectOfType<Top::UITop>();
+    const engine::GameObject* canvas = bar ? bar->gameObject()->parent() : nullptr;
+    if (!bar || !canvas) return engine::Error{"the stage shows no top bar to leave by"};
+    engine_->input().TapObject(canvas->name() + "/" + bar->gameObject()->name() + "/Home");
     if (!StepUntil([this] { return InLobby(); }, maxFrames))
-        return engine::Error{"the back key did not bring the lobby back"};
+        return engine::Error{"the top bar's home button did not bring the lobby back"};
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     Show("lobby: coins " + std::to_string(Coins()) + ", level " + std::to_string(gd ? gd->usr.uInfo.lev : 0));
     return {};

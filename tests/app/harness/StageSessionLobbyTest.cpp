@@ -9,7 +9,10 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Settings.h"
+#include "engine/object/GameObject.h"
 #include "support/LocalGameWebServer.h"
+#include "top_bar/purchase/BuyButton.h"
+#include "top_bar/top/UITop.h"
 #include "web_server/GameService.h"
 #include "web_server/RecordStore.h"
 
@@ -97,6 +100,11 @@ TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
     auto back = s.BackToLobby();
     ASSERT_TRUE(back) << back.error();
     EXPECT_TRUE(s.InLobby());
+    // The title's top bar came along to the lobby and shows the coins; purchases credit on the store.
+    const auto* bar = s.Engine().FindObjectOfType<Top::UITop>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    EXPECT_NE(Lib::GlobalData::Instance()->gameObject()->GetComponent<Lib::BuyButton>(), nullptr);
     EXPECT_EQ(ShownLobbyCoins(1), last);
     EXPECT_EQ(s.Coins(), last);
     // Leaving the stage went through the loading scene: 10200 before 20100.
