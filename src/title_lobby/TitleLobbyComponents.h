@@ -5,5 +5,8 @@
 namespace Tarvo::Lib {
 
 void RegisterTitleLobbyComponents();
+// Connects the floor's parts to each other's seams: the stage icons to the lobby's slots and page moves,
+// the loading scene to the icons' download list. RegisterTitleLobbyComponents calls it.
+void WireTitleLobbySeams();
 
 } // namespace Tarvo::Lib

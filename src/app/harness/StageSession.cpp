@@ -140,10 +140,13 @@ engine::Result<void> StageSession::Prepare() {
     engine::Application::SetPersistentDataPath(options_.homeDir);
     const std::filesystem::path prefsPath = std::filesystem::path(options_.homeDir) / "prefs.db";
     if (options_.newPlayer) {
-        // A new player: nothing kept of the one before (records, download list, guest identity).
-        std::error_code gone;
-        std::filesystem::remove(prefsPath, gone);
-        if (gone) return engine::Error{"cannot remove " + prefsPath.string() + ": " + gone.message()};
+        // A new player: nothing kept of the one before (records, download list, the device's identity
+        // that the game web server knows the guest by).
+        for (const std::filesystem::path& kept : {prefsPath, std::filesystem::path(options_.homeDir) / "device_id"}) {
+            std::error_code gone;
+            std::filesystem::remove(kept, gone);
+            if (gone) return engine::Error{"cannot remove " + kept.string() + ": " + gone.message()};
+        }
     }
     platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(prefsPath.string()));
     // The clock starts at the given time or the real one, and moves with the frames from there: dates the

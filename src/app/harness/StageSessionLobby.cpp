@@ -1,22 +1,36 @@
-// The session's way through the lobby: what the title hands over, the lobby, a tap on the stage's icon,
-// the room class popup, the loading scene and the stage; and back to the lobby by the back key.
+// The session's way through the title and the lobby: the title scene signs the guest in, posts the first
+// web request and brings the lobby up; then a tap on the stage's icon, the room class popup, the loading
+// scene and the stage; and back to the lobby by the top bar's home button.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
-#include "app/harness/InterimTitle.h"
+#include <nlohmann/json.hpp>
+
 #include "app/harness/StageSession.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/INetworkHandler.h"
+#include "core/util/UtilPrefs.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/SceneManager.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/MainThreadPump.h"
+#include "server_link/ServerLinkComponents.h"
+#include "server_link/web/WWWHandler.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "title_lobby/bundles/StageBundleStore.h"
 #include "title_lobby/loading/StageLoadScene.h"
 #include "title_lobby/lobby/ILobbyIcon.h"
 #include "title_lobby/lobby/LobbyManager.h"
 #include "title_lobby/lobby/LobbyPage.h"
 #include "title_lobby/room/StageClassSelect.h"
+#include "title_lobby/title/Title.h"
+#include "top_bar/top/UITop.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -36,6 +50,52 @@ void WireStageToLoadingScene(engine::Engine& e) {
                 hub->stateSeams.loadingGaugeFull = [] { return StageLoadScene::gaugeFull(); };
         }
     });
+}
+
+// The stage bundles (number, version) that the data folder's game data names.
+engine::Result<std::vector<std::pair<int, int>>> ShippedStageBundles(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / "game_data.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return engine::Error{"cannot read " + file.string()};
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) return engine::Error{file.string() + " does not parse"};
+    std::vector<std::pair<int, int>> stages;
+    const auto bundle = doc.find("bundle");
+    if (bundle == doc.end() || !bundle->is_object() || !bundle->contains("stage") || !(*bundle)["stage"].is_array())
+        return stages;
+    for (const auto& stage : (*bundle)["stage"]) {
+        if (!stage.is_object()) continue;
+        const auto sno = stage.find("sNo"), ver = stage.find("ver");
+        if (sno == stage.end() || ver == stage.end() || !sno->is_number_integer() || !ver->is_number_integer())
+            continue;
+        stages.emplace_back(sno->get<int>(), ver->get<int>());
+    }
+    return stages;
+}
+
+// The shipped stage bundles, kept in the stage folder as a finished download leaves them; the title
+// reads the download list as it loads the lobby.
+engine::Result<void> KeepShippedStageBundles(const std::filesystem::path& dataDir,
+                                             const std::vector<std::pair<int, int>>& stages) {
+    namespace fs = std::filesystem;
+    using LobbyScene::StageBundleStore;
+    StageBundleStore::SetDownloadList();
+    for (const auto& [sno, ver] : stages) {
+        const fs::path shipped = dataDir / "bundles" / ("stage_" + std::to_string(sno) + ".zip");
+        std::error_code ec;
+        if (!fs::is_regular_file(shipped, ec)) continue;
+        const fs::path path = StageBundleStore::StageFile(sno, ver);
+        const auto held = StageBundleStore::downloaded.find(sno);
+        if (held != StageBundleStore::downloaded.end() && held->second == ver && fs::is_regular_file(path, ec))
+            continue;
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) return engine::Error{"cannot create " + path.parent_path().string() + ": " + ec.message()};
+        fs::copy_file(shipped, path, fs::copy_options::overwrite_existing, ec);
+        if (ec) return engine::Error{"cannot put the stage bundle at " + path.string() + ": " + ec.message()};
+        // A list the preferences cannot keep still serves this run (the store logged it).
+        (void)StageBundleStore::RecordDownload(sno, ver);
+    }
+    return {};
 }
 
 } // namespace
@@ -69,15 +129,24 @@ engine::Result<void> StageSession::EnterThroughLobby() {
                            [this] { Show("popup: back to the lobby (the stage did not load)"); });
     EventBag::AddListening(EnumEvent::EvPop_ExitGame, [this] { Show("popup: leave the game?"); });
 
-    App::InterimTitleOptions title;
-    title.dataDir = options_.dataDir;
-    title.newPlayer = options_.newPlayer || gd->isFirst;
-    if (auto entered = App::EnterLobbyWithoutTitle(*gd, title, [this] { (void)StepUntil([] { return false; }, 1); });
-        !entered)
-        return entered;
-    // After the in-app server, which takes the act event for itself alone as it comes up.
+    auto shipped = ShippedStageBundles(options_.dataDir);
+    if (!shipped) return engine::Error{shipped.error()};
+    // The title's scene holds the sign-in; the guest chose the game's own account at an earlier start, so
+    // the title signs in with it at once.
+    Lib::RegisterServerLinkComponents();
+    platform::MainThreadPump::Install();
+    Lib::UtilPrefs::SetInt(LoadScene::StageLoad::Title::kLoginPfKey, 2);
+    auto title = engine_->scenes().LoadSceneNow("Title");
+    if (!title) return engine::Error{"the title scene did not load: " + title.error()};
+    // The title has named the package, so the stage folder is known.
+    if (auto kept = KeepShippedStageBundles(options_.dataDir, *shipped); !kept) return kept;
+    // The first web request brings the in-app server up, which takes the act event for itself alone as
+    // it comes up; the session hears the bus after it.
+    if (!StepUntil([gd] { return static_cast<bool>(gd->networkHandler); }, 100000, 30))
+        return engine::Error{"the title did not sign in (no answer from the game web server at " +
+                             Lib::WWWHandler::Url(Lib::GlobalData::url) + ")"};
     HearTheBus();
-    if (!StepUntil([this] { return InLobby(); }, 600)) return engine::Error{"the lobby did not come up"};
+    if (!StepUntil([this] { return InLobby(); }, 100000, 30)) return engine::Error{"the lobby did not come up"};
     Show("lobby: coins " + std::to_string(Coins()) + ", level " + std::to_string(gd->usr.uInfo.lev));
 
     // The page that holds the stage's icon comes in by the arrows, then the icon takes the tap.
@@ -126,17 +195,28 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
     if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin"};
+    if (gd->isTutorial) {
+        // Only the first stage's tutorial scenario ends the tutorial, and the sample stages carry none: the
+        // player who has played a stage is past it, as that scenario would have left them (else every
+        // start would count them new again).
+        gd->isTutorial = false;
+        gd->usr.uLoc.tutorial = 0;
+        EventBag::Trigger(EnumEvent::EvNet_Usr);
+    }
     Show("stage " + std::to_string(sno) + ": room class " + std::to_string(gd->selectRClass) + ", bet " +
          std::to_string(static_cast<long long>(gd->betMoney)) + ", coins " + std::to_string(Coins()));
     return {};
 }
 
 engine::Result<void> StageSession::BackToLobby(int maxFrames) {
-    // The back key leaves once the stage is at rest between spins.
+    // The top bar's home button leaves once the stage is at rest between spins.
     if (!StepUntil([this] { return ReadyToSpin(); }, maxFrames)) return engine::Error{"the stage did not come to rest"};
-    engine_->input().PressBack();
+    const Top::UITop* bar = engine_->FindObjectOfType<Top::UITop>();
+    const engine::GameObject* canvas = bar ? bar->gameObject()->parent() : nullptr;
+    if (!bar || !canvas) return engine::Error{"the stage shows no top bar to leave by"};
+    engine_->input().TapObject(canvas->name() + "/" + bar->gameObject()->name() + "/Home");
     if (!StepUntil([this] { return InLobby(); }, maxFrames))
-        return engine::Error{"the back key did not bring the lobby back"};
+        return engine::Error{"the top bar's home button did not bring the lobby back"};
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     Show("lobby: coins " + std::to_string(Coins()) + ", level " + std::to_string(gd ? gd->usr.uInfo.lev : 0));
     return {};

@@ -1,13 +1,13 @@
 #include "engine/object/Application.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/base/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 
 namespace engine {
 
@@ -60,10 +60,12 @@ std::string Application::DeviceUniqueIdentifier() {
         std::string id;
         if (in && std::getline(in, id) && !id.empty()) return id;
     }
-    SysRandom rnd;
+    // The game web server knows a guest by this id alone, so it must not repeat between devices that
+    // start at the same moment (the game's clock can be set, and its random source follows the clock).
+    std::random_device entropy;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 32; ++i) id.push_back(kHex[rnd.Next(16)]);
+    for (int i = 0; i < 32; ++i) id.push_back(kHex[entropy() % 16]);
     std::ofstream out(file, std::ios::trunc);
     out << id << '\n';
     if (!out) Log::Warning("device id cannot be stored at " + file);

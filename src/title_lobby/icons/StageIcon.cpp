@@ -69,7 +69,25 @@ Lib::StageListData* StageIcon::Entry() {
     return it == g->stageInfo.end() ? nullptr : &it->second;
 }
 
+StageIcon* StageIcon::MakeOn(engine::GameObject& slot) {
+    auto* picture = slot.GetComponent<engine::Image>();
+    if (!picture) picture = slot.AddComponent<engine::Image>();
+    auto* tap = slot.GetComponent<engine::Button>();
+    if (!tap) tap = slot.AddComponent<engine::Button>();
+    auto* icon = slot.AddComponent<StageIcon>();
+    icon->iconImage = picture;
+    icon->button = tap;
+    tap->onClick.AddListener([self = engine::Ref<StageIcon>(icon)] {
+        if (StageIcon* i = self.get()) i->OnClick();
+    });
+    return icon;
+}
+
 StageIcon* StageIcon::Init(const Lib::StageListData& data) {
+    // The lobby builds its pages as it wakes, which can come before this icon's own wake.
+    if (!gData) gData = GlobalData::Instance();
+    if (!button) button = GetComponent<engine::Button>();
+    if (!gData) return nullptr;
     GlobalData& g = *gData;
     sNo = data.sNo;
     const auto held = downloaded.find(sNo);

@@ -25,6 +25,7 @@
 #include "engine/object/Routine.h"
 #include "title_lobby/bundles/BundleFile.h"
 #include "title_lobby/bundles/StageBundleStore.h"
+#include "title_lobby/lobby/ILobbyIcon.h"
 
 namespace engine {
 class Animator;
@@ -41,7 +42,7 @@ class GlobalData;
 
 namespace Tarvo::LobbyScene {
 
-class StageIcon : public engine::Component {
+class StageIcon : public engine::Component, public ILobbyIcon {
 public:
     static constexpr const char* kTypeName = "StageIcon";
     enum class IconState : int {
@@ -93,18 +94,22 @@ public:
     bool isActive = true;
     bool writeComplete = false;
 
-    StageIcon* Init(const Lib::StageListData& data);
-    void UpdateState() { (void)SetBanner(); }
+    // The icon of a bare lobby slot: its picture, its button (whose tap is the icon's) and the icon.
+    static StageIcon* MakeOn(engine::GameObject& slot);
+
+    StageIcon* Init(const Lib::StageListData& data) override;
+    void UpdateState() override { (void)SetBanner(); }
     bool SetBanner();
     void SetIcon();
     void OnClick();
     void TutorialClick();
-    void Download();
-    void PlayAni();
+    void Download() override;
+    void PlayAni() override;
     void StageLocked() {}
     void JackpotTimeSet(std::int64_t ticks);
     [[nodiscard]] bool Active() const { return isActive; }
-    void SetActive(bool active);
+    void SetActive(bool active) override;
+    engine::Component* IconComponent() override { return this; }
 
     // What the last background write ended in (tests and reports).
     [[nodiscard]] BundleFile::Outcome LastWrite() const { return lastWrite_; }

@@ -17,8 +17,9 @@ namespace Tarvo::LobbyScene {
 class ILobbyIcon {
 public:
     virtual ~ILobbyIcon() = default;
-    // Takes the stage; false when the stage has no picture (the page gives the slot to the next stage).
-    [[nodiscard]] virtual bool Init(const Lib::StageListData& data) = 0;
+    // Takes the stage and gives itself back; null when the stage has no picture (the page gives the slot
+    // to the next stage).
+    [[nodiscard]] virtual ILobbyIcon* Init(const Lib::StageListData& data) = 0;
     virtual void UpdateState() = 0;
     // Starts the stage's download; the lobby's queue calls it for one icon at a time.
     virtual void Download() = 0;

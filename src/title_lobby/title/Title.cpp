@@ -28,6 +28,8 @@
 #include "server_link/web/Crypt.h"
 #include "server_link/web/WWWHandler.h"
 #include "shared_ui/popups/PopupTemplates.h"
+#include "top_bar/purchase/BuyButton.h"
+#include "top_bar/top/TopBarTemplates.h"
 
 namespace Tarvo::LoadScene::StageLoad {
 
@@ -81,6 +83,19 @@ void Title::Awake() {
         Lib::PopupTemplates::MakeCommonPopup(commonCanvas.get());
         Lib::PopupTemplates::MakeShutDownPopup(commonCanvas.get());
     }
+    if (topCanvas) {
+        g->topCanvas = topCanvas;
+        e.DontDestroyOnLoad(topCanvas->root());
+        (void)Top::TopBarTemplates::MakeTopBar(topCanvas.get());
+    }
+    if (popupCanvas) {
+        g->popupCanvas = popupCanvas;
+        e.DontDestroyOnLoad(popupCanvas->root());
+        (void)Top::TopBarTemplates::MakeShop(popupCanvas.get());
+        (void)Top::TopBarTemplates::MakeProfile(popupCanvas.get());
+    }
+    // Purchases are credited on the store's object, whatever scene is up.
+    if (!g->gameObject()->GetComponent<Lib::BuyButton>()) g->gameObject()->AddComponent<Lib::BuyButton>();
 
     EventBag::AddListening(EnumEvent::EvNet_LoginComplete, this, &Title::Ev_LoginComplete);
     EventBag::AddListening(EnumEvent::EvNet_LoginFailed, this, &Title::EvNet_LoginFailed);
@@ -323,6 +338,8 @@ void RegisterTitle(engine::ComponentRegistry& registry) {
             .Field("tipSprites", &Title::tipSprites)
             .Field("verText", &Title::verText)
             .Field("commonCanvas", &Title::commonCanvas)
+            .Field("topCanvas", &Title::topCanvas)
+            .Field("popupCanvas", &Title::popupCanvas)
             .Field("waitImage", &Title::waitImage)
             .Field("darkBack", &Title::darkBack)
             .Field("sceneName", &Title::sceneName)

@@ -72,6 +72,8 @@ public:
     engine::Ref<engine::Text> verText;
     // Where the run-long popups, the waiting overlay and the dark backdrop live; kept across scene loads.
     engine::Ref<engine::GameObject> commonCanvas, waitImage, darkBack;
+    // The top bar's canvas and the canvas of its popups (the shop, the profile); kept across scene loads.
+    engine::Ref<engine::GameObject> topCanvas, popupCanvas;
     bool screenChanged = false;
     float currentGaugeSize = 0;
     bool gaugeFull = false;

@@ -17,6 +17,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "top_bar/top/ITopBarNotices.h"
 
 namespace engine {
 class Animator;
@@ -28,7 +29,7 @@ class Text;
 
 namespace Tarvo::Top {
 
-class TopBarNotices : public engine::Component {
+class TopBarNotices : public engine::Component, public ITopBarNotices {
 public:
     // --- Booster notice ---
     engine::Ref<engine::Animator> boosterNotice;
@@ -61,18 +62,18 @@ public:
     float waitmin = 60;
 
     // What the bar hands on.
-    void EvTop_BoostChange() { ShowBoosterInfo(); }
-    void EvPop_BigwinNotice();
-    void EvPop_JackpotNotice();
+    void EvTop_BoostChange() override { ShowBoosterInfo(); }
+    void EvPop_BigwinNotice() override;
+    void EvPop_JackpotNotice() override;
     void EvPop_JackpotTimeNotice();
-    void EvMs_Complete();
-    void EvMs_Mission();
-    void EvMs_MissionClear();
-    void ShowBoosterInfo();
-    void OnTopAwake();
-    void OnTopFirstStart();
-    void OnTopEnable();
-    void HideMissionComplete();
+    void EvMs_Complete() override;
+    void EvMs_Mission() override;
+    void EvMs_MissionClear() override;
+    void ShowBoosterInfo() override;
+    void OnTopAwake() override;
+    void OnTopFirstStart() override;
+    void OnTopEnable() override;
+    void HideMissionComplete() override;
 
     // The notice's click area: in a stage, the booster information popup.
     void ShowBoostPopup();

@@ -6,9 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/harness/SessionFixture.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Settings.h"
+#include "engine/object/GameObject.h"
 #include "support/LocalGameWebServer.h"
+#include "top_bar/purchase/BuyButton.h"
+#include "top_bar/top/UITop.h"
 #include "web_server/GameService.h"
 #include "web_server/RecordStore.h"
 
@@ -43,19 +47,30 @@ protected:
         return *session_;
     }
 
-    // The coins of the player record the game web server keeps, once it holds one.
-    std::optional<std::int64_t> StoredCoins() {
-        std::optional<std::int64_t> coins;
+    // A field of uInfo in the player record the game web server keeps, once it holds one.
+    std::optional<std::int64_t> Stored(const char* field) {
+        std::optional<std::int64_t> value;
         (void)server_.Service().Records().Transact([&](webserver::RecordStore::Tx& tx) {
             for (int uid = 1; uid < 10; ++uid) {
                 const auto row = tx.PlayerById(uid);
                 if (!row || row->usr.empty()) continue;
                 const auto doc = nlohmann::json::parse(row->usr, nullptr, false);
-                if (doc.is_object() && doc.contains("uInfo")) coins = doc["uInfo"].value("coin", std::int64_t{0});
+                if (doc.is_object() && doc.contains("uInfo")) value = doc["uInfo"].value(field, std::int64_t{0});
             }
             return true;
         });
-        return coins;
+        return value;
+    }
+    std::optional<std::int64_t> StoredCoins() { return Stored("coin"); }
+
+    // Steps the session until the web server's record holds the value.
+    bool UntilStored(const char* field, std::int64_t want) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Stored(field) != want && std::chrono::steady_clock::now() < until) {
+            session_->Engine().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return Stored(field) == want;
     }
 
     [[nodiscard]] std::int64_t ShownLobbyCoins(std::size_t nth) const {
@@ -67,7 +82,7 @@ protected:
         return -1;
     }
 
-    testsupport::LocalGameWebServer server_{"us"};
+    testsupport::LocalGameWebServer server_{"al_en"}; // the package the title names
     std::vector<std::string> shown_;
     engine::Result<void> entered_;
 };
@@ -85,6 +100,11 @@ TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
     auto back = s.BackToLobby();
     ASSERT_TRUE(back) << back.error();
     EXPECT_TRUE(s.InLobby());
+    // The title's top bar came along to the lobby and shows the coins; purchases credit on the store.
+    const auto* bar = s.Engine().FindObjectOfType<Top::UITop>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    EXPECT_NE(Lib::GlobalData::Instance()->gameObject()->GetComponent<Lib::BuyButton>(), nullptr);
     EXPECT_EQ(ShownLobbyCoins(1), last);
     EXPECT_EQ(s.Coins(), last);
     // Leaving the stage went through the loading scene: 10200 before 20100.
@@ -94,12 +114,7 @@ TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
     ASSERT_NE(out, acts.end());
     EXPECT_LT(out - acts.begin(), lobby - acts.begin());
     // The uploads reach the game web server's record.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (StoredCoins() != last && std::chrono::steady_clock::now() < until) {
-        s.Engine().Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_EQ(StoredCoins(), last);
+    EXPECT_TRUE(UntilStored("coin", last)) << StoredCoins().value_or(-1);
 
     // The next start from the same home folder comes back to those coins.
     StartFromTitle(8, true);
@@ -121,10 +136,13 @@ TEST_F(LobbyPath, ANewPlayerStartsAfreshInTheSameHomeFolder) {
 TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
     StartFromTitle(7, false);
     ASSERT_TRUE(entered_) << entered_.error();
-    // The kept player has reached the level that opens room class 1 (the game data says 10).
+    // The player has reached the level that opens room class 1 (the game data says 10), and the game web
+    // server's record, which the title takes over at the next start, says so.
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     gd->usr.uInfo.lev = 10;
     ASSERT_TRUE(gd->SerializeUserData());
+    Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Usr);
+    ASSERT_TRUE(UntilStored("lev", 10));
     StageSession& s = StartFromTitle(8, true, 100, 1);
     ASSERT_TRUE(entered_) << entered_.error();
     gd = Lib::GlobalData::Instance();

@@ -3,7 +3,10 @@
 // ...), and stand-in stage icons that the page slots get through the icon seam: each refuses the stages
 // listed as having no picture, counts its downloads and animation plays, and keeps its active flag.
 
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/object/Application.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -31,10 +35,10 @@ public:
     int sNo = 0;
     int downloads = 0, plays = 0, updates = 0;
     bool active = true;
-    bool Init(const Lib::StageListData& data) override {
-        if (noPicture.contains(data.sNo)) return false;
+    ILobbyIcon* Init(const Lib::StageListData& data) override {
+        if (noPicture.contains(data.sNo)) return nullptr;
         sNo = data.sNo;
-        return true;
+        return this;
     }
     void UpdateState() override { ++updates; }
     void Download() override { ++downloads; }
@@ -78,6 +82,16 @@ protected:
         }
     }
     void Open() {
+        // The lobby scene that the lobby bundle ships.
+        e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {
+            if (name != "Lobby") return std::nullopt;
+            const std::string path = engine::Application::DataPath() + "/lobby_bundles/lobby/scenes/Lobby.json";
+            std::ifstream in(path, std::ios::binary);
+            if (!in) return std::nullopt;
+            std::stringstream text;
+            text << in.rdbuf();
+            return engine::SceneText{text.str(), path, -1};
+        });
         auto loaded = e.scenes().LoadSceneNow("Lobby");
         ASSERT_TRUE(loaded) << loaded.error();
         e.RunFrames(2);

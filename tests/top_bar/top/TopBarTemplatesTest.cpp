@@ -13,9 +13,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "top_bar/notices/TopBarNotices.h"
 #include "top_bar/profile/Profile.h"
 #include "top_bar/shop/BuyItem.h"
 #include "top_bar/shop/BuyPopup.h"
+#include "top_bar/top/ITopBarNotices.h"
 #include "top_bar/top/UITop.h"
 
 namespace Tarvo::Lib {
@@ -47,6 +49,10 @@ TEST_F(TopBarTemplatesTest, TheBarComesWithItsLook) {
     EXPECT_TRUE(bar->panLevelUp && bar->stageExit && bar->jackpotChipPopup && bar->optionButton);
     EXPECT_TRUE(bar->levelupPopup.closeButton) << "the level-up panel's first button closes it";
     EXPECT_TRUE(bar->stageExitPopup.closeButton);
+    // The bar hands the notices' events to the notice part on its own object, found by its interface.
+    engine::Component* notices = bar->gameObject()->GetComponent<TopBarNotices>();
+    ASSERT_NE(notices, nullptr);
+    EXPECT_NE(dynamic_cast<ITopBarNotices*>(notices), nullptr);
 }
 
 TEST_F(TopBarTemplatesTest, TheShopComesWithItsPagesAndEntries) {
