@@ -12,20 +12,25 @@ using Json = nlohmann::ordered_json;
 
 void NoticeBoard::AddWin(const Tarvo::Lib::WinData& win) {
     std::lock_guard lock(mutex_);
-    wins_.push_back(win);
-    std::erase_if(wins_, [&](const auto& w) { return w.ti < win.ti - kWinKeepSeconds; });
+    wins_.push_back({win, ++lastSeq_});
+    std::erase_if(wins_, [&](const auto& k) { return k.win.ti < win.ti - kWinKeepSeconds; });
     if (wins_.size() > kMaxWins) wins_.erase(wins_.begin(), wins_.end() - static_cast<long>(kMaxWins));
 }
 
 Json NoticeBoard::Poll(int uid, std::int64_t now) {
     std::lock_guard lock(mutex_);
     const auto last = lastPoll_.find(uid);
-    const std::int64_t since = last == lastPoll_.end() ? now - kFirstPollSeconds : last->second;
-    lastPoll_[uid] = now;
+    const bool first = last == lastPoll_.end();
+    const std::uint64_t seen = first ? 0 : last->second;
+    lastPoll_[uid] = lastSeq_;
     Json doc = Json::object();
     Json ultra = Json::array();
-    for (const auto& w : wins_)
-        if (w.uid != uid && w.ti > since && w.ti <= now) ultra.push_back(RecordToJson(w, Tarvo::Lib::JsonNulls::Write));
+    for (const auto& [w, seq] : wins_) {
+        if (w.uid == uid) continue;
+        // A first poll hands out the last minute or so; later polls what came since the previous one.
+        const bool due = first ? w.ti > now - kFirstPollSeconds && w.ti <= now : seq > seen;
+        if (due) ultra.push_back(RecordToJson(w, Tarvo::Lib::JsonNulls::Write));
+    }
     if (!ultra.empty()) doc["ultraWin"] = std::move(ultra);
     Fill(doc);
     return doc;

@@ -1,6 +1,7 @@
 #pragma once
 // The notices the server hands out with each poll and with the first reply: the ultra wins players
-// report (each poll of another player gets the wins since that player's previous poll), the stages
+// report (each poll of another player gets the wins added since that player's previous poll, counted
+// by their order of arrival, so a win in the same second as a poll is not lost), the stages
 // closed for maintenance, a coming maintenance of the whole game and popup notices. Kept in memory:
 // notices are news, not records. Thread-safe.
 
@@ -42,9 +43,16 @@ public:
 private:
     void Fill(nlohmann::ordered_json& doc) const;
 
+    struct KeptWin {
+        Tarvo::Lib::WinData win;
+        std::uint64_t seq = 0; // order of arrival
+    };
+
     mutable std::mutex mutex_;
-    std::vector<Tarvo::Lib::WinData> wins_;
-    std::map<int, std::int64_t> lastPoll_;
+    std::vector<KeptWin> wins_;
+    std::uint64_t lastSeq_ = 0;
+    // Per player: the last win's order number when that player polled.
+    std::map<int, std::uint64_t> lastPoll_;
     std::vector<int> stageLock_;
     std::optional<nlohmann::ordered_json> gameLock_;
     std::vector<Tarvo::Lib::NotiPopupData> popups_;
