@@ -8,6 +8,7 @@
 #include "stage_v2/plots/stage200/Plot200.h"
 #include "stage_v2/plots/stage300/Plot300.h"
 #include "stage_v2/plots/stage700/Plot700.h"
+#include "stage_v2/plots/stage800/Plot800.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -21,6 +22,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot200(registry);
     RegisterPlot300(registry);
     RegisterPlot700(registry);
+    RegisterPlot800(registry);
 }
 
 } // namespace Tarvo::StageScene_v2::Play
