@@ -20,6 +20,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/data/PlotPickTarget.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class BonusGame;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Plot800 : public Plot_Base {
+class Plot800 : public Plot_Base, public PlotPickTarget {
 public:
     struct JsonData {
         float move = 0, spd = 0, rock = 0;
@@ -111,6 +112,8 @@ public:
     // A local draw among the positions of `bag` with a count above 0 (nothing of the game calls it).
     int GetSelCnt(std::vector<int>& bag);
     void SetKasimBonus() {}
+    // The reply to the pick count of an Ali bonus.
+    void SetPickCount(int pickNo) override { aSelPick = pickNo; }
     void Ev_FreeSpin();
     void Ev_FreeSpinEn();
     void EventUnregister();

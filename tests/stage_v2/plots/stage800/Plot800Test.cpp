@@ -8,6 +8,8 @@
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
+#include "stage_kernel/IStageHub.h"
+#include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage800/Plot800.h"
 
@@ -157,6 +159,18 @@ TEST_F(Plot800Test, AnAliBonusInTheStepModeAdvancesTheStepOnceAndEndsItPastTheLa
         s->ResetPlot();
         EXPECT_EQ(sd->nStep, c.expected) << "from " << c.from << " with " << c.bandits << " bandits";
     }
+}
+
+TEST_F(Plot800Test, ThePickCountReplyFindsThePlotUnderTheSkin) {
+    engine::Ref<StageHubActs> hubActs = sd->gameObject()->AddComponent<StageHubActs>();
+    StageKernel::IStageHub& stage = *hubActs;
+    EXPECT_FALSE(stage.SetPlot800ASelPick(5));
+    engine::GameObject* onSkin = engine::GameObject::Create("Plot2", skin);
+    onSkin->SetActive(false);
+    onSkin->AddComponent<Plot_Common>();
+    Plot800* s = Build(onSkin);
+    EXPECT_TRUE(stage.SetPlot800ASelPick(5));
+    EXPECT_EQ(s->aSelPick, 5);
 }
 
 TEST_F(Plot800Test, TheCoinListIsToppedUpToFifteenValuesFromTheBag) {
