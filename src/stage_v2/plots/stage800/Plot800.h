@@ -121,6 +121,8 @@ public:
     [[nodiscard]] Bonus::BonusGame* AliGame() const;
     [[nodiscard]] Bonus::BonusGame* KasimGame() const;
     [[nodiscard]] bool AliGaugeFull() const;
+    // The record of the room class in play, made when missing; null without a stage record.
+    [[nodiscard]] Lib::UserStageClass* RoomClass();
 
 protected:
     void Awake() override;
@@ -132,7 +134,6 @@ private:
     [[nodiscard]] PlotData* Row(int i) const;
     void SendAct(int act);
     void SetStep(int step);
-    [[nodiscard]] Lib::UserStageClass* RoomClass();
     void NormalAli();
     bool listening_ = false;
     bool isquitting_ = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
@@ -105,6 +106,47 @@ TEST_F(Plot800Test, AnAliBonusBelowAFullGaugeAsksForTheStepMoneyThenThePickCount
     e.RunFor(2);
     EXPECT_EQ(sent, (std::vector<Act>{{Lib::kActBigBonusSelect, 0}}));
     EXPECT_EQ(sd->bonusGameLevel, 2);
+}
+
+TEST_F(Plot800Test, AKasimBonusSetsItsPoolFromTheRoomClassAndHandsOverTheFailures) {
+    Plot800* s = Build();
+    sd->stageClassLevel = 0;
+    ASSERT_NE(s->RoomClass(), nullptr);
+    Lib::UserStageClass& rc = *s->RoomClass();
+    rc.sInfo.tbm2 = 1239; // 1239 / 10 = 123 in whole units
+    s->kFailCount = 3;
+    sent.clear();
+    s->StartCoroutine(s->MoveBonus(plot->plotData[1]));
+    e.RunFor(2);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(s->alibonus);
+    ASSERT_TRUE(rc.sExt);
+    EXPECT_EQ(rc.sExt->step, 1);
+    EXPECT_EQ(rc.sExt->bm, 12 * 123);
+    EXPECT_EQ(sd->bonusFailCount, 3);
+    EXPECT_EQ(sd->bonusGameLevel, 1);
+    EXPECT_FLOAT_EQ(s->kasimRock->localPosition().x, 5); // two beyond its end
+}
+
+TEST_F(Plot800Test, TheTuningSetsTheWalksThePickTablesAndTheCoinBag) {
+    Plot800* s = Build();
+    sd->stageClassLevel = 1;
+    sd->bonusExternalString =
+        R"({"aSelPer":{"a":[0,0.5,0.5],"v":[3]},"aSelCnt":{"a":[1,2,3,4],"v":[4]},"kSelPer":{"a":[0.1,0.9],"v":[2]}})";
+    sd->plotExternalString =
+        R"({"ali":{"move":0.5,"spd":20,"rock":-3},"kasim":{"move":0.25,"spd":10,"rock":2},)"
+        R"("respinCoin2":{"a":[[1],[2,4]],"v":[2,-1]},"respinSelData":{"a":[[1],[3,2]],"v":[2,-1]}})";
+    s->SetExternal();
+    EXPECT_EQ(s->aSelPer, (std::vector<float>{0, 0.5f, 0.5f}));
+    EXPECT_EQ(s->aSelCnt, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(plot->plotData[0].movePerSymbol, 0.5f);
+    EXPECT_FLOAT_EQ(plot->plotData[0].moveRate, 2);
+    EXPECT_FLOAT_EQ(s->aliRockEnd, -3);
+    EXPECT_FLOAT_EQ(plot->plotData[1].moveRate, 1);
+    EXPECT_FLOAT_EQ(plot->plotData[1].selPer[0], 0.1f);
+    EXPECT_FLOAT_EQ(plot->plotData[1].selPer[2], 0.2f);
+    EXPECT_EQ(s->respinCoin, (std::vector<float>{2, 4}));
+    EXPECT_GE(sd->symbolCoins.size(), 15u);
 }
 
 TEST_F(Plot800Test, AResetThatFillsTheGaugeKeepsTheRockOpenForTheBigBonus) {
