@@ -326,6 +326,55 @@ TEST_F(Plot700Test, ACardSavedMidWayIsRestoredWithItsMarksLinesAndLetters) {
     EXPECT_EQ(s2->bingoCount, 2);
 }
 
+TEST_F(Plot700Test, TheLineCheckTakesTheFirstSymbolPastTheWildsOfEachPlayedLine) {
+    Plot700* s = Build();
+    Hear(EnumEvent::EvMs_Plot4, "sym2");
+    Hear(EnumEvent::EvMs_Plot5, "sym3");
+    sd->pLastResultSymbol = StageSceneData::Grid(5, std::vector<int>{7, 7, 7});
+    sd->pLastResultSymbol[0][1] = 1; // a wild starts the middle line
+    sd->pLastResultSymbol[1][1] = 1;
+    sd->pLastResultSymbol[2][1] = 2;
+    sd->pLastResultSymbol[0][0] = 3;
+    sd->allPlayLineData = {0, 1, 2};
+    s->PlotCheck_Custom(plot->plotData[0]);
+    e.RunFrames(1);
+    EXPECT_EQ(plot->plotData[0].collectHits, (std::vector<int>{2, 3, 7}));
+    EXPECT_EQ(Count("sym2"), 1);
+    EXPECT_EQ(Count("sym3"), 1);
+}
+
+TEST_F(Plot700Test, ARestoredFinishedCardShowsItsPanelThenDealsTheNextCard) {
+    Plot700* s = Build();
+    Live(s);
+    FixCard(s);
+    s->plotResult = engine::GameObject::Create("panel");
+    s->plotResult->SetActive(false);
+    s->MarkCells({0, 1, 2, 3, 5, 6, 7, 8});
+    s->getBonus = false;
+    s->beforedraw = true;
+    s->failCount = 0;
+    plot->Ev_ExportPlot();
+    s->beforedraw = false;
+    const std::string saved = sd->plotString;
+
+    engine::GameObject* again = engine::GameObject::Create("Plot2");
+    again->SetActive(false);
+    engine::Ref<Plot_Common> common2 = again->AddComponent<Plot_Common>();
+    sd->plotString = saved;
+    Plot700* s2 = Build(again);
+    s2->plotResult = engine::GameObject::Create("panel2");
+    s2->plotResult->SetActive(false);
+    const int resets = Count("reset");
+    common2->Ev_ImportPlot();
+    e.RunFrames(3);
+    // The panel closing clears the card at once; the anticipated failure of the finished card stays.
+    EXPECT_EQ(s2->failCount, 1);
+    EXPECT_TRUE(s2->plotResult->activeSelf());
+    ASSERT_TRUE(e.RunUntil([&] { return Count("reset") == resets + 1; }, 600));
+    EXPECT_FALSE(s2->plotResult->activeSelf());
+    EXPECT_EQ(s2->bingoCount, 0);
+}
+
 TEST_F(Plot700Test, TheTuningSetsFactorsExperienceAndTheFreeSpinMultipliers) {
     Plot700* s = Build();
     sd->stageClassLevel = 1;
