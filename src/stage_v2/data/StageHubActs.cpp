@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "stage_kernel/Beside.h"
+#include "stage_v2/data/PlotPickTarget.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -55,8 +56,11 @@ void StageHubActs::SetJackpotCount(int pickNo) { hub().SetJackpotCount(pickNo); 
 void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) { hub().SetRedist(values); }
 
 bool StageHubActs::SetPlot800ASelPick(int pickNo) {
-    (void)pickNo;
-    return false;
+    engine::GameObject* skin = hub().skinParent.get();
+    PlotPickTarget* plot = skin ? skin->GetComponentInChildren<PlotPickTarget>(true) : nullptr;
+    if (!plot) return false;
+    plot->SetPickCount(pickNo);
+    return true;
 }
 
 void RegisterStageHubActs(engine::ComponentRegistry& r) {

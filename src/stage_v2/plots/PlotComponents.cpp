@@ -7,6 +7,8 @@
 #include "stage_v2/plots/stage1200/Plot1200.h"
 #include "stage_v2/plots/stage200/Plot200.h"
 #include "stage_v2/plots/stage300/Plot300.h"
+#include "stage_v2/plots/stage700/Plot700.h"
+#include "stage_v2/plots/stage800/Plot800.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -19,6 +21,8 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot1200(registry);
     RegisterPlot200(registry);
     RegisterPlot300(registry);
+    RegisterPlot700(registry);
+    RegisterPlot800(registry);
 }
 
 } // namespace Tarvo::StageScene_v2::Play
