@@ -29,6 +29,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
+#include "shared_ui/wheel/EnumWheelSlotType.h"
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/features/scatter/Scatter.h"
@@ -199,18 +200,11 @@ std::string RefPath(const nlohmann::json& r) {
 
 } // namespace
 
-engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene) {
+namespace {
+
+// The count-pick levels of a bonus game's fields.
+engine::Result<std::vector<SimBonusLevel>> CountLevels(const nlohmann::json& objects, const nlohmann::json* game) {
     std::vector<SimBonusLevel> levels;
-    if (!scene.contains("objects")) return levels;
-    const nlohmann::json& objects = scene["objects"];
-    const nlohmann::json* bonus = nullptr;
-    for (const auto& o : objects)
-        if (FieldsOf(&o, "Bonus")) bonus = FieldsOf(&o, "Bonus");
-    if (!bonus || !bonus->contains("bonusRoot")) return levels;
-    const nlohmann::json* rootObject = ObjectAt(objects, RefPath((*bonus)["bonusRoot"]));
-    if (FieldsOf(rootObject, "MultiBonusController")) return engine::Error{"a multi bonus"};
-    const nlohmann::json* game = FieldsOf(rootObject, "BonusGame");
-    if (!game) return engine::Error{"a bonus root without a bonus game"};
     if (game->value("getTotalMoney", false) || game->contains("bigBonusLevel") || game->contains("gaugeObject") ||
         game->value("pageChangeType", 0) == 2 || game->value("pageChangeType", 0) == 4)
         return engine::Error{"bonus games with a gauge, a big bonus or changing and repeated levels"};
@@ -235,6 +229,53 @@ engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene
         levels.push_back(std::move(level));
     }
     return levels;
+}
+
+// The bonus root's object of the scene's bonus, or null.
+const nlohmann::json* BonusRootObject(const nlohmann::json& objects) {
+    const nlohmann::json* bonus = nullptr;
+    for (const auto& o : objects)
+        if (FieldsOf(&o, "Bonus")) bonus = FieldsOf(&o, "Bonus");
+    if (!bonus || !bonus->contains("bonusRoot")) return nullptr;
+    return ObjectAt(objects, RefPath((*bonus)["bonusRoot"]));
+}
+
+} // namespace
+
+engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene) {
+    if (!scene.contains("objects")) return std::vector<SimBonusLevel>{};
+    const nlohmann::json& objects = scene["objects"];
+    const nlohmann::json* rootObject = BonusRootObject(objects);
+    if (!rootObject) return std::vector<SimBonusLevel>{};
+    if (FieldsOf(rootObject, "MultiBonusController")) return engine::Error{"a multi bonus"};
+    const nlohmann::json* game = FieldsOf(rootObject, "BonusGame");
+    if (!game) return engine::Error{"a bonus root without a bonus game"};
+    return CountLevels(objects, game);
+}
+
+engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json& scene) {
+    if (!scene.contains("objects")) return std::optional<SimMultiBonus>{};
+    const nlohmann::json& objects = scene["objects"];
+    const nlohmann::json* controller = FieldsOf(BonusRootObject(objects), "MultiBonusController");
+    if (!controller) return std::optional<SimMultiBonus>{};
+    SimMultiBonus m;
+    const nlohmann::json* wheel = controller->contains("wheel")
+                                      ? FieldsOf(ObjectAt(objects, RefPath((*controller)["wheel"])), "Wheel2")
+                                      : nullptr;
+    if (!wheel) return engine::Error{"a multi bonus without a wheel"};
+    m.amounts = wheel->value("amounts", std::vector<int>{});
+    m.slotTypes = wheel->value("slotTypes", std::vector<int>{});
+    if (m.amounts.size() != m.slotTypes.size() || m.amounts.size() < 16)
+        return engine::Error{"a multi-bonus wheel whose segments do not match its amounts"};
+    if (controller->contains("bonusGames") && (*controller)["bonusGames"].is_array())
+        for (const auto& r : (*controller)["bonusGames"]) {
+            const nlohmann::json* game = FieldsOf(ObjectAt(objects, RefPath(r)), "BonusGame");
+            if (!game) return engine::Error{"a multi-bonus prize game without a bonus game"};
+            auto levels = CountLevels(objects, game);
+            if (!levels) return engine::Error{levels.error()};
+            m.games.push_back(std::move(*levels));
+        }
+    return std::optional<SimMultiBonus>{std::move(m)};
 }
 
 std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable) {
@@ -306,11 +347,19 @@ engine::Result<void> SimDriver::Enter() {
     nlohmann::json scene = nlohmann::json::parse(*sceneText, nullptr, false);
     if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
         return engine::Error{bundle + ": " + scenePath + " is not a scene"};
-    auto bonusMath = BonusMath(scene);
-    if (!bonusMath)
-        return engine::Error{"stage " + std::to_string(sno) + " uses " + bonusMath.error() +
+    auto multi = MultiBonusMath(scene);
+    if (!multi)
+        return engine::Error{"stage " + std::to_string(sno) + " uses " + multi.error() +
                              ", which the simulator does not play"};
-    bonusMath_ = std::move(*bonusMath);
+    multi_ = std::move(*multi);
+    if (!multi_) {
+        auto bonusMath = BonusMath(scene);
+        if (!bonusMath)
+            return engine::Error{"stage " + std::to_string(sno) + " uses " + bonusMath.error() +
+                                 ", which the simulator does not play"};
+        bonusMath_ = std::move(*bonusMath);
+    }
+    wheelRnd_.InitState(options_.seed ^ 0x2545f491);
     bonusRnd_ = engine::SysRandom(options_.seed ^ 0x5bd1e995);
     nlohmann::json kept = nlohmann::json::array();
     for (auto& o : scene["objects"])
@@ -343,7 +392,17 @@ engine::Result<void> SimDriver::Enter() {
     scatter_ = dynamic_cast<StageScene_v2::Play::Scatter*>(sd->scatter.get());
     bar_ = dynamic_cast<StageScene_v2::SpinBar*>(sd->spinBar.get());
     if (!cycle_ || !bar_) return engine::Error{"stage " + std::to_string(sno) + " has no spin cycle or spin bar"};
-    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty()); !what.empty())
+    if (multi_) {
+        // The tuning the controller reads as the stage comes up, and its kinds the simulator plays.
+        ReadMultiTuning(sd->bonusExternalString, multiTuning_);
+        const auto& counts = multiTuning_.wSelCnt;
+        for (const auto kind : {StageScene_v2::Bonus::MultiKind::Jackpot, StageScene_v2::Bonus::MultiKind::FreeSpin})
+            if (static_cast<std::size_t>(kind) < counts.size() && counts[static_cast<std::size_t>(kind)] > 0)
+                return engine::Error{
+                    "stage " + std::to_string(sno) +
+                    " uses multi-bonus jackpot or free-spin prizes, which the simulator does not play"};
+    }
+    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value()); !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
     sd->reports.sendLog = [](const std::string&) {};
@@ -508,20 +567,13 @@ void SimDriver::RunQueue(SimSpin& spin) {
     }
 }
 
-void SimDriver::PlayBonus(SimSpin& spin) {
+std::int64_t SimDriver::PlayCountLevels(const std::vector<SimBonusLevel>& levels) {
     StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    // The bonus action hands over and the game starts: its money is asked for, as a stage without a plot
-    // asks for it.
-    sd->enumStageState |= SS::Es_BonusGame;
-    sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext);
-    sd->suState.state |= 2;
-    sd->RemoveHitState(HS::Es_BonusCurrent);
-    SendAct(Lib::kActBonusSelect);
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     const float bet = sd->AvgTotalBet();
     const int lev = gd->usr.uInfo.lev;
     std::int64_t total = 0;
-    for (const SimBonusLevel& level : bonusMath_) {
+    for (const SimBonusLevel& level : levels) {
         const int n = static_cast<int>(level.counts.size());
         // The level's picks with the stage's extra ones, one fewer than its objects at most.
         const int picks = std::clamp(level.picks + sd->bonusFailCount, 0, n - 1);
@@ -534,6 +586,24 @@ void SimDriver::PlayBonus(SimSpin& spin) {
             total += Lib::UtilNumber::CutNumberHead(bet * static_cast<float>(count) * static_cast<float>(lev), 3);
         }
     }
+    return total;
+}
+
+void SimDriver::PlayBonus(SimSpin& spin) {
+    if (multi_) {
+        PlayMultiBonus(spin);
+        return;
+    }
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    // The bonus action hands over and the game starts: its money is asked for, as a stage without a plot
+    // asks for it.
+    sd->enumStageState |= SS::Es_BonusGame;
+    sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext);
+    sd->suState.state |= 2;
+    sd->RemoveHitState(HS::Es_BonusCurrent);
+    SendAct(Lib::kActBonusSelect);
+    const std::int64_t total = PlayCountLevels(bonusMath_);
     spin.bonus = true;
     spin.bonusWin = total;
     spin.win += total;
@@ -546,6 +616,77 @@ void SimDriver::PlayBonus(SimSpin& spin) {
         SendAct(Lib::kActBonusCoin);
         if (!(0 <= sd->nStep && sd->nStep < sd->subStep)) sd->TakeMoney(static_cast<float>(total));
     }
+    cycle_->EvBnNg_PlayBonusEn();
+}
+
+void SimDriver::PlayMultiBonus(SimSpin& spin) {
+    namespace MB = StageScene_v2::Bonus;
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    // The bonus action hands over and the controller opens: the open batch is settled first.
+    sd->enumStageState |= SS::Es_BonusGame;
+    sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext | SS::Es_Play);
+    sd->RemoveHitState(HS::Es_BonusCurrent);
+    SendAct(Lib::kActSpinBatch);
+    spin.bonus = true;
+    const float bet = sd->AvgTotalBet();
+    const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
+    const std::vector<MB::MultiStepResult> plan = MB::DrawMultiPlan(rtResults_, multiTuning_.rtSelCnt, wheelBag_,
+                                                                    multiTuning_.wSelCnt, wheelRnd_,
+                                                                    MB::MultiCoinBase(bet, factor), {});
+    if (plan.empty()) {
+        // Without a plan the bonus hands straight back, as the controller does.
+        sd->enumStageState |= SS::Es_Play;
+        cycle_->EvBnNg_PlayBonusEn();
+        return;
+    }
+    // The coin segments' amounts from the plan's first coin base, as the wheel is set up.
+    std::int32_t base = MB::MultiCoinBase(bet, factor);
+    for (const MB::MultiStepResult& s : plan)
+        if (s.gNo == static_cast<int>(MB::MultiKind::Coin)) {
+            base = s.bm;
+            break;
+        }
+    std::vector<int> amounts = multi_->amounts;
+    MB::SetWheelCoinAmounts(amounts, multiTuning_.wCoin, base);
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        const int gNo = plan[k].gNo;
+        if (gNo >= 0 && static_cast<std::size_t>(gNo) < spin.prizes.size())
+            ++spin.prizes[static_cast<std::size_t>(gNo)];
+        const int segment = MB::MultiTargetSegment(gNo, wheelRnd_);
+        std::int64_t won = 0;
+        if (segment >= 0 && static_cast<std::size_t>(segment) < amounts.size()) {
+            const auto s = static_cast<std::size_t>(segment);
+            const auto type = static_cast<Lib::EnumWheelSlotType>(multi_->slotTypes[s]);
+            if (type == Lib::EnumWheelSlotType::Coin) won = amounts[s];
+            else if (type == Lib::EnumWheelSlotType::Bonus) {
+                const std::size_t game = amounts[s] == -1 ? 0 : 1;
+                if (game < multi_->games.size()) won = PlayCountLevels(multi_->games[game]);
+            }
+        }
+        // Each prize is credited on the device as it is won and reported (2051 while spins follow).
+        total += won;
+        gd->collectWinMoney = static_cast<std::int32_t>(won);
+        gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
+        SendAct(k + 1 < plan.size() ? Lib::kSockActCollectWinFlag : Lib::kSockActCollectWin);
+    }
+    // The retrigger game is won while planned spins remain; the last one ends the bonus with its
+    // consolation coin, which the in-app server settles.
+    const std::int32_t consolation = MB::MultiConsolation(multiTuning_.rtFailCoin, bet, factor);
+    gd->changeCoin = consolation;
+    sd->nonGetMoney = 0;
+    if (consolation > 0) {
+        const std::int64_t before = gd->usr.uInfo.coin;
+        (void)MB::SettleRetriggerCoin(*gd);
+        spin.consolation = gd->usr.uInfo.coin - before;
+        total += spin.consolation;
+    }
+    spin.bonusWin = total;
+    spin.win += total;
+    // The total's count-up presents what was credited and credits nothing more; it ends the bonus.
+    gd->lastWin = total;
+    sd->enumStageState |= SS::Es_Play | SS::Es_BonusGame;
     cycle_->EvBnNg_PlayBonusEn();
 }
 

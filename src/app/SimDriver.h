@@ -9,8 +9,11 @@
 // One driver per thread, made and destroyed there: it makes its own engine, which becomes that thread's
 // current engine, and takes the thread's error reports and ring lines to a channel of its own.
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "core/store/EnumStageSceneState.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
+#include "stage_v2/bonus/multi/MultiBonusMath.h"
 
 namespace engine {
 class Engine;
@@ -50,6 +54,9 @@ struct SimSpin {
     bool respinNext = false;   // this spin's result gives a respin
     bool bonus = false;        // this spin started the pick bonus, played headless after it
     std::int64_t bonusWin = 0; // what the pick bonus paid (part of `win`)
+    // A multi bonus: its wheel spins per prize kind (coin, ticket, jackpot, pick game, free spins).
+    std::array<int, 5> prizes{};
+    std::int64_t consolation = 0; // the retrigger game's coin at its end (part of `bonusWin`)
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of
@@ -57,6 +64,14 @@ struct SimSpin {
 struct SimBonusLevel {
     std::vector<int> counts; // the hidden counts, one per object
     int picks = 1;           // the level's own picks, before the stage's extra ones
+};
+
+// The math of a multi bonus the simulator plays: the wheel's segments as the scene lays them out and the
+// count-pick levels of its pick games (the first for a segment of amount -1, the second for -2).
+struct SimMultiBonus {
+    std::vector<int> amounts;
+    std::vector<int> slotTypes;
+    std::vector<std::vector<SimBonusLevel>> games;
 };
 
 // The pools and banks the steering reads, as the stage and the player hold them.
@@ -85,6 +100,10 @@ void PrepareSim(const std::string& homeDir);
 // The count-pick levels of the stage scene's bonus game, or an error naming what the simulator cannot
 // play; a scene without a bonus game gives none.
 [[nodiscard]] engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene);
+
+// The multi bonus of the stage scene, or an error naming what the simulator cannot play; none when the
+// scene's bonus is no multi bonus.
+[[nodiscard]] engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json& scene);
 
 class SimDriver {
 public:
@@ -119,6 +138,11 @@ private:
     // The pick bonus after the spin: picked as a player would (no choice changes the odds), paid and
     // settled with the in-app server as the game settles it.
     void PlayBonus(SimSpin& spin);
+    // The multi bonus after the spin: its plan drawn and its wheel turned by the controller's own rules,
+    // each prize paid, and settled with the in-app server as the stage settles it.
+    void PlayMultiBonus(SimSpin& spin);
+    // What one count-pick game pays, its picks drawn as a player would pick.
+    [[nodiscard]] std::int64_t PlayCountLevels(const std::vector<SimBonusLevel>& levels);
 
     struct Channel;
     SimOptions options_;
@@ -134,6 +158,11 @@ private:
     std::int64_t bought_ = 0;
     std::vector<SimBonusLevel> bonusMath_;
     engine::SysRandom bonusRnd_{1};
+    std::optional<SimMultiBonus> multi_;
+    StageScene_v2::Bonus::MultiBonusTuning multiTuning_;
+    std::vector<std::int32_t> wheelBag_; // the wheel-kind bag, kept for the run
+    std::deque<std::int32_t> rtResults_; // the retrigger outcome bag
+    engine::Random wheelRnd_;
 };
 
 } // namespace Tarvo::Sim

@@ -10,6 +10,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kLevelNames[4] = {"normal", "big", "mega", "ultra"};
+constexpr const char* kPrizeNames[5] = {"coin", "ticket", "jackpot", "pick", "freeSpins"};
 
 // An interval bound, or null where there is none (fewer than two batches).
 Json Bound(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
@@ -73,6 +74,14 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
     bonus["count"] = t.bonuses;
     bonus["win"] = t.bonusWin;
     bonus["share"] = {{"value", f.bonusShare.value}, {"ci95", Ci(f.bonusShare)}};
+    const std::int64_t wheelSpins = t.prizes[0] + t.prizes[1] + t.prizes[2] + t.prizes[3] + t.prizes[4];
+    if (wheelSpins > 0) {
+        Json prizes = Json::object();
+        for (std::size_t i = 0; i < t.prizes.size(); ++i) prizes[kPrizeNames[i]] = t.prizes[i];
+        bonus["wheelSpins"] = wheelSpins;
+        bonus["prizes"] = std::move(prizes);
+        bonus["consolation"] = t.consolation;
+    }
     Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;
     return Json{
@@ -123,6 +132,14 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     if (t.bonuses > 0)
         out += "pick bonus: " + std::to_string(t.bonuses) + ", " + OneInText(f.bonusRate) + " paid spins, paying " +
                Num(100 * f.bonusShare.value, "%.2f") + " % of the stakes\n";
+    if (const std::int64_t wheelSpins = t.prizes[0] + t.prizes[1] + t.prizes[2] + t.prizes[3] + t.prizes[4];
+        wheelSpins > 0) {
+        out += "wheel spins: " + std::to_string(wheelSpins) + " (" +
+               Num(static_cast<double>(wheelSpins) / static_cast<double>(t.bonuses), "%.2f") + " a bonus):";
+        for (std::size_t i = 0; i < t.prizes.size(); ++i)
+            out += std::string(i ? ", " : " ") + kPrizeNames[i] + " " + std::to_string(t.prizes[i]);
+        out += "; consolation coins " + std::to_string(t.consolation) + "\n";
+    }
     for (std::size_t i = 1; i < 4; ++i)
         out += std::string(kLevelNames[i]) + " wins: " + std::to_string(t.levels[i]) + ", " +
                OneInText(f.levelRate[i]) + " spins\n";

@@ -90,6 +90,8 @@ void SimTally::Merge(const SimTally& o) {
     respins += o.respins;
     bonuses += o.bonuses;
     bonusWin += o.bonusWin;
+    for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += o.prizes[i];
+    consolation += o.consolation;
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i] += o.levels[i];
     longestLosingRun = std::max(longestLosingRun, o.longestLosingRun);
     coinsNet += o.coinsNet;
@@ -198,6 +200,8 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
                 ++t.bonuses;
                 ++batch.bonuses;
                 t.bonusWin += s.bonusWin;
+                for (std::size_t i = 0; i < t.prizes.size(); ++i) t.prizes[i] += s.prizes[i];
+                t.consolation += s.consolation;
                 batch.bonusWin += s.bonusWin;
             }
         } while (driver.NextStartsItself());

@@ -37,6 +37,10 @@ struct SimTally {
     std::int64_t rounds = 0, spins = 0, freeSpins = 0, respinSpins = 0;
     std::int64_t stake = 0, win = 0, hits = 0, fsTriggers = 0, fsAdded = 0, respins = 0;
     std::int64_t bonuses = 0, bonusWin = 0;
+    // Multi bonuses: wheel spins per prize kind (coin, ticket, jackpot, pick game, free spins) and the
+    // retrigger game's consolation coins.
+    std::array<std::int64_t, 5> prizes{};
+    std::int64_t consolation = 0;
     std::array<std::int64_t, 4> levels{};
     std::int64_t longestLosingRun = 0;
     std::int64_t coinsNet = 0; // the player's coins after minus before, less the coins bought

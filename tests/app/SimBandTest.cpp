@@ -1,6 +1,7 @@
 // The sample stages' return bands: a million paid spins on each of three fixed seeds. They run as the
-// ctests `sim_sample_stage_return_band` and `sim_sample_pick_bonus_stage_return_band` (label "sim"), which
-// set TARVO_SIM_BAND; elsewhere they are skipped.
+// ctests `sim_sample_stage_return_band`, `sim_sample_pick_bonus_stage_return_band` and
+// `sim_sample_multi_bonus_stage_return_band` (label "sim"), which set TARVO_SIM_BAND; elsewhere they are
+// skipped.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -45,8 +46,9 @@ constexpr bool kSanitized = false;
 #endif
 
 // Plays the stage on every seed and holds each return inside the band; `bonus`: the stage's pick bonus
-// must come and settle without a refusal.
-void HoldsItsBand(int stage, bool bonus) {
+// must come and settle without a refusal; `multi`: it is a multi bonus whose every planned prize (coins,
+// tickets, the pick game) and the retrigger game's consolation coin come.
+void HoldsItsBand(int stage, bool bonus, bool multi = false) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simband"};
     PrepareSim(scratch.path.string());
@@ -71,6 +73,11 @@ void HoldsItsBand(int stage, bool bonus) {
         if (bonus) {
             EXPECT_GT(t.bonuses, 0) << "seed " << seed;
             EXPECT_EQ(t.errors, 0) << "seed " << seed << ": " << (t.firstErrors.empty() ? "" : t.firstErrors[0]);
+        }
+        if (multi) {
+            for (const std::size_t kind : {0u, 1u, 3u})
+                EXPECT_GT(t.prizes[kind], 0) << "seed " << seed << ", kind " << kind;
+            EXPECT_GT(t.consolation, 0) << "seed " << seed << ": the consolation coin was never settled";
         }
         if (!kSanitized) {
             EXPECT_GE(ret, kReturnLow) << "seed " << seed;
@@ -97,6 +104,11 @@ TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
 TEST(SimBonusBand, PickBonusStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_pick_bonus_stage_return_band";
     HoldsItsBand(900, true);
+}
+
+TEST(SimMultiBonusBand, MultiBonusStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_multi_bonus_stage_return_band";
+    HoldsItsBand(1000, true, true);
 }
 
 } // namespace

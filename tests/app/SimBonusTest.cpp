@@ -1,5 +1,6 @@
 // The pick bonus of sample stage 900, played headless by the simulator and tapped through by a session.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -115,6 +116,50 @@ TEST_F(SimBonusTest, TheHeadlessBonusPaysItsPicksAndSettlesThem) {
     EXPECT_EQ(sim.Coins() - start, win - stake + sim.CoinsBought()) << "the bonus is credited once";
     EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kActBonusSelect), bonuses);
     EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kActBonusCoin), bonuses);
+    EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
+}
+
+// Stage 1000's multi bonus at a bet of 10 and the base level 20: coin segments of 40 to 160, a pick game of
+// two picks at 20 to 160, tickets at nothing, 1 to 4 wheel spins a bonus, and the consolation coin of 200
+// at the end, settled by the in-app server; every prize reported with 2051 while spins follow, 2050 last.
+TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
+    PrepareSim((scratch_.path / "multi-sim").string());
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.seed = 4;
+    o.stage = 1000;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    int bonuses = 0, wheelSpins = 0;
+    std::array<int, 5> prizes{};
+    std::int64_t stake = 0, win = 0;
+    const std::int64_t start = sim.Coins();
+    for (int k = 0; k < 3000; ++k) {
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << r.error();
+        stake += r->stake;
+        win += r->win;
+        if (!r->bonus) continue;
+        ++bonuses;
+        const int spins = std::accumulate(r->prizes.begin(), r->prizes.end(), 0);
+        EXPECT_GE(spins, 1);
+        EXPECT_LE(spins, 4);
+        wheelSpins += spins;
+        for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += r->prizes[i];
+        EXPECT_EQ(r->consolation, 200);
+        EXPECT_LE(r->bonusWin - r->consolation, 160 * spins);
+        EXPECT_LE(r->bonusWin, r->win);
+    }
+    EXPECT_GE(bonuses, 10);
+    EXPECT_GT(prizes[0], 0);
+    EXPECT_GT(prizes[1], 0);
+    EXPECT_GT(prizes[3], 0);
+    EXPECT_EQ(prizes[2] + prizes[4], 0) << "no jackpot or free spins in this sample";
+    EXPECT_EQ(sim.Coins() - start, win - stake + sim.CoinsBought()) << "every prize credited once";
+    EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kSockActCollectWin), bonuses);
+    EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kSockActCollectWinFlag), wheelSpins - bonuses);
+    EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kActBonusCoin), 0) << "no pick-bonus settlement";
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
 }
 

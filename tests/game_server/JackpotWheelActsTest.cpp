@@ -401,6 +401,22 @@ TEST_F(Wheel_v2, TheRetriggerCollectIsKindTwoWhateverTheStoreHolds) {
     EXPECT_EQ(reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 16005"}));
 }
 
+// Below the base level the consolation coin is paid by the base level, and its limit follows: 2 x 100 x 20.
+TEST_F(Wheel_v2, TheRetriggerLimitGrowsByTheLevelFactor) {
+    gd().common.baseLevel = 20;
+    gd().usr.uInfo.lev = 5;
+    server().usr.uInfo.lev = 5;
+    gd().lastWin = 4000;
+    handler->SendWith(16005, StageActArgs{2, 0, 0});
+    EXPECT_TRUE(reports().empty()) << "the device's own consolation coin at level 5";
+    EXPECT_EQ(server().usr.uInfo.coin, 14000);
+    gd().lastWin = 4001;
+    handler->SendWith(16005, StageActArgs{2, 0, 0});
+    const std::string m = "donQuixote act fail. type 2, rclass 1, bclass 2, gCoin 4001";
+    EXPECT_EQ(reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 16005"}));
+    EXPECT_EQ(server().usr.uInfo.coin, 14000);
+}
+
 TEST_F(Wheel_v2, KindsAskedForByName) {
     gd().lastWin = 200;
     handler->SendWith(16005, StageActArgs{0, 0, 0});

@@ -334,7 +334,10 @@ void StageActHandler::WheelStep(int gCoin, F16005& reply) {
 void StageActHandler::WheelEnd(int tBetAvg, int gCoin, F16005& reply) {
     int& nStep = uStage->comm.sExt.nStep;
     if (room().rClass == 0 && nStep >= 0) nStep = -1;
-    const float limit = sRef.bonus.rtFailCoin * static_cast<float>(tBetAvg) * static_cast<float>(usr().uInfo.lev);
+    // The device pays the consolation coin by the level factor (the player's level, at least the base
+    // level), so the limit grows the same way; below the base level the player's level alone refused it.
+    const int factor = UtilNumber::GetLevelFactor(-1, usr().uInfo.lev, gData().common.baseLevel);
+    const float limit = sRef.bonus.rtFailCoin * static_cast<float>(tBetAvg) * static_cast<float>(factor);
     if (limit < static_cast<float>(gCoin)) {
         throw std::range_error(TextFormat::Format("too much gCoin rtFailCoin, coin{0}/{1}", gCoin, limit));
     }

@@ -14,8 +14,6 @@
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "game_server/dispatcher/LocalHandler.h"
-#include "game_server/stage_acts/StageActHandler.h"
 #include "shared_ui/sound/PlayType.h"
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusSound.h"
@@ -37,9 +35,6 @@ constexpr int kExpandFreeSpins = static_cast<int>(EnumBonusFSType::Expand);
 // Main "state": wheel intro, wheel again, wheel at restore, a prize game, the end, free spins.
 constexpr int kStateWheel = 1, kStateWheelAgain = 2, kStateWheelRestore = 3, kStateGame = 4, kStateEnd = 5,
               kStateFreeSpin = 6;
-// The coin segments of the wheel and the segments of the other kinds.
-constexpr int kCoinSegments[] = {2, 3, 6, 7, 10, 11, 14, 15};
-constexpr int kTicketSegment = 8, kJackpotSegment = 12, kPickSegment = 4, kFreeSpinSegment = 0;
 constexpr float kProgressShare = 0.2f;
 
 struct MultiShared : engine::EngineSystem {
@@ -242,16 +237,7 @@ engine::Routine MultiBonusController::BonusStart() {
 
 // ----- The wheel -----
 
-int MultiBonusController::TargetSegment(int gNo) {
-    switch (gNo) {
-    case 0: return kCoinSegments[wheelRnd.Range(0, static_cast<int>(std::size(kCoinSegments)))];
-    case 1: return kTicketSegment;
-    case 2: return kJackpotSegment;
-    case 3: return kPickSegment;
-    case 4: return kFreeSpinSegment;
-    default: return -1;
-    }
-}
+int MultiBonusController::TargetSegment(int gNo) { return MultiTargetSegment(gNo, wheelRnd); }
 
 void MultiBonusController::PrepareWheel() {
     const std::vector<StepResult>& plan = results();
@@ -263,18 +249,11 @@ void MultiBonusController::PrepareWheel() {
         }
     if (wheelCoinBase() == 0) {
         const StageSceneData* sd = sData.get();
-        wheelCoinBase() = static_cast<std::int32_t>((sd ? sd->AvgTotalBet() : 0.0f) *
-                                                    static_cast<float>(LevelFactor()));
+        wheelCoinBase() = MultiCoinBase(sd ? sd->AvgTotalBet() : 0.0f, LevelFactor());
     }
     Lib::Wheel2* w = wheel.get();
     if (!w) return;
-    std::size_t k = 0;
-    for (int& amount : w->amounts) {
-        if (amount <= 0) continue;
-        const float ratio = k < wheelCoinRatio.size() ? wheelCoinRatio[k] : 0.0f;
-        amount = Lib::UtilNumber::CutNumberHead(ratio * static_cast<float>(wheelCoinBase()), 3);
-        ++k;
-    }
+    SetWheelCoinAmounts(w->amounts, wheelCoinRatio, wheelCoinBase());
     const int index = std::clamp(retriggerWinCount, 0, std::max(0, static_cast<int>(plan.size()) - 1));
     wheelResult = plan.empty() ? -1 : plan[static_cast<std::size_t>(index)].gNo;
     const int target = TargetSegment(wheelResult);
@@ -579,21 +558,7 @@ void MultiBonusController::Ev_BonusCoinGet() {
 }
 
 void MultiBonusController::SendRetriggerCoin() {
-    Lib::GlobalData* gd = gData.get();
-    if (!gd) return;
-    // The act is given its kind and amount with it; the device keeps its own count and credits the
-    // consolation coin once the server has settled it, so coins it credited itself are not lost.
-    gd->lastWin = gd->changeCoin;
-    const std::int64_t before = gd->usr.uInfo.coin;
-    auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get());
-    auto* stage = server ? dynamic_cast<Lib::StageActHandler*>(server->handler10000.get()) : nullptr;
-    if (!stage) {
-        engine::Log::Warning("the retrigger coin has no in-app server to settle it");
-        return;
-    }
-    stage->SendWith(Lib::kActBonusWheel, Lib::StageActArgs{2, 0, 0});
-    if (stage->msg.result) gd->usr.uInfo.coin = before + gd->changeCoin;
-    else gd->usr.uInfo.coin = before;
+    if (Lib::GlobalData* gd = gData.get()) (void)SettleRetriggerCoin(*gd);
 }
 
 void MultiBonusController::Ev_BonusLevelNext() {
@@ -801,7 +766,7 @@ int MultiBonusController::LevelFactor() const {
 
 std::int32_t MultiBonusController::Consolation() const {
     const StageSceneData* sd = sData.get();
-    return static_cast<std::int32_t>(rtFailCoin * (sd ? sd->AvgTotalBet() : 0.0f) * static_cast<float>(LevelFactor()));
+    return MultiConsolation(rtFailCoin, sd ? sd->AvgTotalBet() : 0.0f, LevelFactor());
 }
 
 void MultiBonusController::SetPayRate(int index) {

@@ -33,6 +33,7 @@
 #include "shared_ui/wheel/Wheel2.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/CoinCountUp.h"
+#include "stage_v2/bonus/multi/MultiBonusMath.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -51,13 +52,7 @@ namespace Tarvo::StageScene_v2::Bonus {
 
 class MultiBonusController : public engine::Component, public CoinCountUp {
 public:
-    // One planned wheel spin: its kind (0 coin, 1 ticket, 2 jackpot, 3 pick game, 4 free spins) and the
-    // coin base of that spin.
-    struct StepResult {
-        std::int32_t gNo = 0;
-        std::int32_t bm = 0;
-        friend bool operator==(const StepResult&, const StepResult&) = default;
-    };
+    using StepResult = MultiStepResult;
     enum class BonusState : std::int32_t {
         None = 0,
         Wheel = 1,

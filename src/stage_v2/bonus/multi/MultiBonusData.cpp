@@ -60,10 +60,7 @@ void MultiBonusController::SaveBag() {
 }
 
 void MultiBonusController::RebuildBag(const std::vector<std::int32_t>& counts) {
-    wheelResults.clear();
-    for (std::size_t kind = 0; kind < counts.size(); ++kind)
-        wheelResults.insert(wheelResults.end(), static_cast<std::size_t>(std::max(counts[kind], 0)),
-                            static_cast<std::int32_t>(kind));
+    FillWheelBag(wheelResults, counts);
     SaveBag();
 }
 
@@ -85,9 +82,12 @@ void MultiBonusController::SetExternalData() {
         if (!root.is_object()) {
             engine::Log::Warning("multi bonus tuning is not a JSON object");
         } else {
-            (void)Lib::UtilJson::ReadChecked(root, "wCoin", wheelCoinRatio, kDoc);
-            (void)Lib::UtilJson::ReadChecked(root, "rtSelCnt", rtResultSrc, kDoc);
-            (void)Lib::UtilJson::ReadChecked(root, "wSelCnt", wheelResultSrc, kDoc);
+            MultiBonusTuning tuning{wheelCoinRatio, rtResultSrc, wheelResultSrc, rtFailCoin};
+            ReadMultiTuning(root, tuning);
+            wheelCoinRatio = tuning.wCoin;
+            rtResultSrc = tuning.rtSelCnt;
+            wheelResultSrc = tuning.wSelCnt;
+            rtFailCoin = tuning.rtFailCoin;
             if (wheelResults.empty()) RebuildBag(wheelResultSrc);
             std::vector<std::vector<float>> armory;
             std::vector<float> princess, big;
@@ -100,7 +100,6 @@ void MultiBonusController::SetExternalData() {
             for (auto& level : armory) bonusSelects.push_back(std::move(level));
             std::vector<int> unusedBigSelCnt;
             (void)Lib::UtilJson::ReadChecked(root, "bigSelCnt", unusedBigSelCnt, kDoc);
-            (void)Lib::UtilJson::ReadKey(root, "rtFailCoin", rtFailCoin, kDoc);
             if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtResultSrc, rtResults);
             int bigCnt = 0;
             if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read) {
@@ -139,43 +138,23 @@ void MultiBonusController::SetExternalData() {
 // ----- The bag and the plan -----
 
 void MultiBonusController::SetWheelResult() {
-    if (wheelResults.empty()) RebuildBag(wheelResultSrc);
-    if (wheelResults.empty()) {
-        wheelResult = -1;
-        return;
-    }
-    wheelResult = wheelResults[static_cast<std::size_t>(wheelRnd.Range(0, static_cast<int>(wheelResults.size())))];
+    wheelResult = DrawWheelKind(wheelResults, wheelResultSrc, wheelRnd, [this] { SaveBag(); });
 }
 
 void MultiBonusController::WheelResultEnd() {
-    const auto it = std::find(wheelResults.begin(), wheelResults.end(), wheelResult);
-    if (it != wheelResults.end()) wheelResults.erase(it);
+    TakeWheelKind(wheelResults, wheelResult);
     SaveBag();
 }
 
 bool MultiBonusController::BuildPlan() {
-    results().clear();
-    retriggerWinMax() = 0;
-    if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtResultSrc, rtResults);
-    if (rtResults.empty()) return false;
-    // Outcome i of the retrigger bag: i retriggers won, so i + 1 wheel spins.
-    const int spins = rtResults.front() + 1;
-    rtResults.pop_front();
     const StageSceneData* sd = sData.get();
     const Lib::GlobalData* gd = gData.get();
     const int factor = gd ? Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel) : 1;
-    const auto base = static_cast<std::int32_t>((sd ? sd->AvgTotalBet() : 0.0f) * static_cast<float>(factor));
-    for (int k = 0; k < spins; ++k) {
-        SetWheelResult();
-        if (wheelResult < 0) {
-            results().clear();
-            return false;
-        }
-        results().push_back(StepResult{wheelResult, base});
-        WheelResultEnd();
-    }
+    results() = DrawMultiPlan(rtResults, rtResultSrc, wheelResults, wheelResultSrc, wheelRnd,
+                              MultiCoinBase(sd ? sd->AvgTotalBet() : 0.0f, factor), [this] { SaveBag(); });
+    wheelResult = results().empty() ? -1 : results().back().gNo;
     retriggerWinMax() = static_cast<std::int32_t>(results().size());
-    return true;
+    return !results().empty();
 }
 
 void MultiBonusController::AdvanceNStep() {

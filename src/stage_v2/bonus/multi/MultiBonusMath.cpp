@@ -1,0 +1,127 @@
+#include "stage_v2/bonus/multi/MultiBonusMath.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "core/events/ActId.h"
+#include "core/json/UtilJson.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilArray.h"
+#include "core/util/UtilNumber.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/stage_acts/StageActHandler.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+
+namespace {
+constexpr const char* kDoc = "bonus";
+// The coin segments of the wheel and the segments of the other kinds.
+constexpr int kCoinSegments[] = {2, 3, 6, 7, 10, 11, 14, 15};
+constexpr int kTicketSegment = 8, kJackpotSegment = 12, kPickSegment = 4, kFreeSpinSegment = 0;
+} // namespace
+
+void ReadMultiTuning(const std::string& text, MultiBonusTuning& tuning) {
+    const nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (root.is_object()) ReadMultiTuning(root, tuning);
+}
+
+void ReadMultiTuning(const nlohmann::ordered_json& root, MultiBonusTuning& tuning) {
+    (void)Lib::UtilJson::ReadChecked(root, "wCoin", tuning.wCoin, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "rtSelCnt", tuning.rtSelCnt, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "wSelCnt", tuning.wSelCnt, kDoc);
+    (void)Lib::UtilJson::ReadKey(root, "rtFailCoin", tuning.rtFailCoin, kDoc);
+}
+
+void FillWheelBag(std::vector<std::int32_t>& bag, const std::vector<std::int32_t>& counts) {
+    bag.clear();
+    for (std::size_t kind = 0; kind < counts.size(); ++kind)
+        bag.insert(bag.end(), static_cast<std::size_t>(std::max(counts[kind], 0)), static_cast<std::int32_t>(kind));
+}
+
+std::int32_t DrawWheelKind(std::vector<std::int32_t>& bag, const std::vector<std::int32_t>& counts, engine::Random& rnd,
+                           const std::function<void()>& refilled) {
+    if (bag.empty()) {
+        FillWheelBag(bag, counts);
+        if (refilled) refilled();
+    }
+    if (bag.empty()) return -1;
+    return bag[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(bag.size())))];
+}
+
+void TakeWheelKind(std::vector<std::int32_t>& bag, std::int32_t kind) {
+    const auto it = std::find(bag.begin(), bag.end(), kind);
+    if (it != bag.end()) bag.erase(it);
+}
+
+std::vector<MultiStepResult> DrawMultiPlan(std::deque<std::int32_t>& rtResults,
+                                           const std::vector<std::int32_t>& rtCounts,
+                                           std::vector<std::int32_t>& wheelBag,
+                                           const std::vector<std::int32_t>& wheelCounts, engine::Random& rnd,
+                                           std::int32_t base, const std::function<void()>& bagChanged) {
+    std::vector<MultiStepResult> plan;
+    if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtCounts, rtResults);
+    if (rtResults.empty()) return plan;
+    // Outcome i of the retrigger bag: i retriggers won, so i + 1 wheel spins.
+    const int spins = rtResults.front() + 1;
+    rtResults.pop_front();
+    for (int k = 0; k < spins; ++k) {
+        const std::int32_t kind = DrawWheelKind(wheelBag, wheelCounts, rnd, bagChanged);
+        if (kind < 0) return {};
+        plan.push_back(MultiStepResult{kind, base});
+        TakeWheelKind(wheelBag, kind);
+        if (bagChanged) bagChanged();
+    }
+    return plan;
+}
+
+int MultiTargetSegment(int gNo, engine::Random& rnd) {
+    switch (static_cast<MultiKind>(gNo)) {
+    case MultiKind::Coin: return kCoinSegments[rnd.Range(0, static_cast<int>(std::size(kCoinSegments)))];
+    case MultiKind::Ticket: return kTicketSegment;
+    case MultiKind::Jackpot: return kJackpotSegment;
+    case MultiKind::Pick: return kPickSegment;
+    case MultiKind::FreeSpin: return kFreeSpinSegment;
+    }
+    return -1;
+}
+
+void SetWheelCoinAmounts(std::vector<int>& amounts, const std::vector<float>& shares, std::int32_t base) {
+    std::size_t k = 0;
+    for (int& amount : amounts) {
+        if (amount <= 0) continue;
+        const float share = k < shares.size() ? shares[k] : 0.0f;
+        amount = Lib::UtilNumber::CutNumberHead(share * static_cast<float>(base), 3);
+        ++k;
+    }
+}
+
+std::int32_t MultiCoinBase(float avgTotalBet, int levelFactor) {
+    return static_cast<std::int32_t>(avgTotalBet * static_cast<float>(levelFactor));
+}
+
+std::int32_t MultiConsolation(float rtFailCoin, float avgTotalBet, int levelFactor) {
+    return static_cast<std::int32_t>(rtFailCoin * avgTotalBet * static_cast<float>(levelFactor));
+}
+
+bool SettleRetriggerCoin(Lib::GlobalData& gd) {
+    // The act is given its kind and amount with it; the device keeps its own count and credits the
+    // consolation coin once the server has settled it, so coins it credited itself are not lost.
+    gd.lastWin = gd.changeCoin;
+    const std::int64_t before = gd.usr.uInfo.coin;
+    auto* server = dynamic_cast<Lib::LocalHandler*>(gd.networkHandler.get());
+    auto* stage = server ? dynamic_cast<Lib::StageActHandler*>(server->handler10000.get()) : nullptr;
+    if (!stage) {
+        engine::Log::Warning("the retrigger coin has no in-app server to settle it");
+        return false;
+    }
+    stage->SendWith(Lib::kActBonusWheel, Lib::StageActArgs{2, 0, 0});
+    if (stage->msg.result) gd.usr.uInfo.coin = before + gd.changeCoin;
+    else gd.usr.uInfo.coin = before;
+    return true;
+}
+
+} // namespace Tarvo::StageScene_v2::Bonus
