@@ -150,7 +150,8 @@ TEST_F(Notices, ANoticeEndIsComparedInUtcWhateverTheDevicesZone) {
 }
 
 TEST_F(Notices, ThePollGoesOutAtOnceThenEveryPeriodUntilStopped) {
-    gd().noti.notiCallTi = 2;
+    // A period long beside the frames the waits for each reply run (a slow machine runs more of them).
+    gd().noti.notiCallTi = 10;
     gd().rName = "";
     handler->delList = {5};
     Answer("noti.php", Json{{"result", true}, {"data", Json::object()}});
@@ -161,14 +162,14 @@ TEST_F(Notices, ThePollGoesOutAtOnceThenEveryPeriodUntilStopped) {
     EXPECT_EQ(server.RequestsTo(Path("noti.php"))[0].Field("json").value_or(""),
               R"({"uid":20,"uniq":"1766831400","sno":100,"rname":"100","ultra":null,"del":[5]})");
     EXPECT_TRUE(handler->delList.empty());
-    e.RunFor(1.0);
+    e.RunFor(6.0);
     Settle(30);
     EXPECT_EQ(Count("noti.php"), 1u);
-    e.RunFor(1.5);
+    e.RunFor(4.5);
     Finish("noti.php", 2);
     EXPECT_EQ(Count("noti.php"), 2u);
     EventBag::Invoke(EnumEvent::EvNet_PeriodStop);
-    e.RunFor(5);
+    e.RunFor(25);
     Settle(60);
     EXPECT_EQ(Count("noti.php"), 2u);
 }
