@@ -5,6 +5,7 @@
 #include "stage_v2/plots/stage100/Plot100.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
 #include "stage_v2/plots/stage200/Plot200.h"
 #include "stage_v2/plots/stage300/Plot300.h"
 
@@ -17,6 +18,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot100(registry);
     RegisterPlot1100(registry);
     RegisterPlot1200(registry);
+    RegisterPlot1500(registry);
     RegisterPlot200(registry);
     RegisterPlot300(registry);
 }
