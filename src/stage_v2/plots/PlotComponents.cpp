@@ -6,6 +6,7 @@
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
 #include "stage_v2/plots/stage200/Plot200.h"
 #include "stage_v2/plots/stage300/Plot300.h"
 
@@ -19,6 +20,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot1100(registry);
     RegisterPlot1200(registry);
     RegisterPlot1500(registry);
+    RegisterPlot1800(registry);
     RegisterPlot200(registry);
     RegisterPlot300(registry);
 }

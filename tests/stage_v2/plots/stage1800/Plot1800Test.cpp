@@ -1,0 +1,220 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/RenderComponents.h"
+#include "stage_v2/plots/framework/PlotFixture.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+using Json = Plot_Base::Json;
+
+Json Wrap(const Json& a) { return {{"a", a}, {"v", {-1}}}; }
+
+// Stage 1800's strip on the plot fixture's stage: row 0 collects the noble symbols 2, 3 and 4 and runs
+// the script's action; a pool "noblePool" holds noble1-3 and rich, each with an animator and a sorting
+// group. The nobles walk at one unit a second and turn at the strip's middle.
+class NobleFixture : public PlotFixture {
+protected:
+    NobleFixture() {
+        sd->nStep = -1;
+        engine::RegisterAnimatorComponent();
+        engine::RegisterSortingGroup(engine::ComponentRegistry::Global());
+        pool = engine::GameObject::Create("noblePool")->AddComponent<engine::SpawnPool>();
+        const Json noble = {{"components", {{{"type", "Animator"}}, {{"type", "SortingGroup"}}}}};
+        for (const char* name : {"noble1", "noble2", "noble3", "rich"}) EXPECT_TRUE(pool->AddTemplate(name, noble));
+    }
+
+    static Json Tuning() {
+        Json t = Json::object();
+        t["speed"] = {{"spd", Wrap({1.0})}, {"selCnt", Wrap({1})}};
+        t["vPosition"] = {{"pos", Wrap({50.0})}, {"selCnt", Wrap({1})}};
+        t["hPositionLeft"] = {{"pos", Wrap({50.0})}, {"selCnt", Wrap({1})}};
+        t["hPositionRight"] = {{"pos", Wrap({50.0})}, {"selCnt", Wrap({1})}};
+        t["arrowAmount"] = 20;
+        t["point"] = {{"a", {5, 3, 1}}};
+        return t;
+    }
+
+    Plot1800* Build(const Json& tuning = Tuning()) {
+        PlotData row = GaugeRow({2, 3, 4}, 100, 10);
+        row.plotAction = EnumPlotAction::GaugeEx;
+        plot->plotData = {row};
+        s = plotObject->AddComponent<Plot1800>();
+        s->parent = engine::GameObject::Create("strip", plotObject);
+        sd->plotExternalString = tuning.dump();
+        Up();
+        plot->EvPl_ExternalData();
+        return s.get();
+    }
+    // One spin's action with these noble symbols found on the lines.
+    void Spin(std::vector<int> hits = {}) {
+        RowAt(0).collectHits = std::move(hits);
+        s->PlotAction_Custom(RowAt(0));
+    }
+    std::vector<int> Kinds() const {
+        std::vector<int> k;
+        for (const auto* n : s->nobles) k.push_back(n->id);
+        return k;
+    }
+
+    engine::Ref<engine::SpawnPool> pool;
+    engine::Ref<Plot1800> s;
+};
+
+TEST(Plot1800Tier, ThresholdsPickTheTier) {
+    struct Case {
+        float b;
+        std::vector<float> p;
+        int tier;
+    };
+    const std::vector<Case> cases{
+        {5, {10, 50}, 0},      {10, {10, 50}, 0},     {30, {10, 50}, 1}, {80, {10, 50}, 1},
+        {30, {10, 50, 80}, 2}, {60, {10, 50, 80}, 1}, {500, {10}, 0},    {500, {}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Plot1800::Tier(c.b, c.p), c.tier) << c.b << " " << c.p.size();
+}
+
+TEST_F(NobleFixture, ANobleStaysLongerTheFullerTheGauge) {
+    Build();
+    s->nobleMin = -1; // clocks run from the first noble
+    RowAt(0).gauge->SetSize({0.5f, 0.5f});
+    Spin({3});
+    ASSERT_EQ(s->nobles.size(), 1u);
+    EXPECT_FLOAT_EQ(s->nobles[0]->time, 90);
+}
+
+TEST_F(NobleFixture, TheTuningSetsTheGaugeStepAndThePoints) {
+    Build();
+    EXPECT_FLOAT_EQ(RowAt(0).movePerSymbol, 5);
+    EXPECT_EQ(s->points, (std::vector<float>{5, 3, 1}));
+    EXPECT_EQ(s->nobleFree, 30);
+    EXPECT_EQ(RowAt(0).selPer, (std::vector<float>{0.1f, 0.1f, 0.2f, 0.3f, 0.5f}));
+}
+
+TEST_F(NobleFixture, TheFirstNobleSymbolIsForcedAfterExactlyFiveDrySpins) {
+    Build();
+    for (int i = 0; i < 4; ++i) {
+        EventBag::Invoke(EnumEvent::EvNgPl_Check);
+        EXPECT_EQ(s->ForceCheck(), -1) << i;
+    }
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_EQ(s->ForceCheck(), 2);
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_EQ(s->ForceCheck(), 2);
+    Collect(2, 1);
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_EQ(s->checkCnt, 0);
+    EXPECT_EQ(s->ForceCheck(), -1);
+}
+
+TEST_F(NobleFixture, TwoSymbolsLetTwoNoblesInHalfASecondApart) {
+    Build();
+    Spin({4, 2});
+    EXPECT_EQ(Kinds(), std::vector<int>{2});
+    e.RunFor(0.3);
+    EXPECT_EQ(s->nobles.size(), 1u);
+    e.RunFor(0.3);
+    ASSERT_EQ(s->nobles.size(), 2u);
+    EXPECT_EQ(pool->SpawnedCount("noble3"), 1);
+    EXPECT_EQ(pool->SpawnedCount("noble1"), 1);
+    for (const auto* n : s->nobles) EXPECT_EQ(n->coin, n->id == 2 ? 100 : 300);
+}
+
+TEST_F(NobleFixture, FreeNoblesComeEveryThirtiethCountedSpinAsKindsOneTwoZeroOne) {
+    Build();
+    s->nobleFreeMin = 10;
+    std::vector<int> kinds;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 29; ++i) Spin();
+        EXPECT_EQ(s->nobles.size(), static_cast<std::size_t>(round)) << round;
+        Spin();
+        ASSERT_EQ(s->nobles.size(), static_cast<std::size_t>(round + 1));
+        kinds.push_back(s->nobles.back()->id);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST_F(NobleFixture, AFullStripCountsNoFreeNoble) {
+    Build();
+    s->nobleFreeMin = 1;
+    Spin({2});
+    s->noNobleCnt = 29;
+    Spin();
+    EXPECT_EQ(s->noNobleCnt, 29);
+    sd->enumStageState = sd->enumStageState | SS::Es_PlotStop;
+    s->nobleFreeMin = 5;
+    Spin();
+    EXPECT_EQ(s->noNobleCnt, 29);
+}
+
+TEST_F(NobleFixture, ANobleWhoseTimeIsUpLeavesAndGoesBackToThePool) {
+    Build();
+    s->nobleMin = 0;
+    Spin({3});
+    ASSERT_EQ(s->nobles.size(), 1u);
+    s->nobles[0]->time = 0.5f;
+    const std::size_t spare = s->noblePool.size();
+    e.RunFor(4);
+    EXPECT_TRUE(s->nobles.empty());
+    EXPECT_EQ(s->noblePool.size(), spare + 1);
+    EXPECT_EQ(pool->SpawnedCount("noble2"), 0);
+}
+
+TEST_F(NobleFixture, WithFewNoblesOnTheStripTheirTimeDoesNotRunOut) {
+    Build();
+    Spin({3});
+    s->nobles[0]->time = 0.5f;
+    e.RunFor(2);
+    ASSERT_EQ(s->nobles.size(), 1u);
+    EXPECT_GT(s->nobles[0]->time, 2);
+}
+
+TEST_F(NobleFixture, TheStripIsSavedAndRestoredWithItsNoblesTimesAndMeter) {
+    Build();
+    Json saved = {
+        {"nobles",
+         Json::array(
+             {{{"index", 1}, {"coin", 200}, {"time", 63.7}, {"pos", {{"x", 0.5}, {"y", -0.2}, {"z", 0}}}, {"order", 3}},
+              {{"index", 3}, {"coin", 100}, {"time", 40}, {"pos", {{"x", 1}, {"y", 0}, {"z", 0}}}, {"order", 0}}})},
+        {"hitBonus", false},
+        {"coin", 4200},
+        {"noblefree", 2},
+        {"point", {4, 2}}};
+    s->Import(saved);
+    ASSERT_EQ(Kinds(), (std::vector<int>{1, 3}));
+    EXPECT_FLOAT_EQ(s->nobles[0]->time, 63.7f);
+    EXPECT_EQ(s->nobles[0]->layer->sortingOrder, 3);
+    EXPECT_EQ(pool->SpawnedCount("rich"), 1);
+    EXPECT_EQ(s->sbm, 4200);
+    EXPECT_EQ(s->nobleFreeIdx, 2);
+    EXPECT_EQ(s->points, (std::vector<float>{4, 2}));
+    EXPECT_FALSE(s->IsInitState());
+    const Json out = s->Export();
+    EXPECT_EQ(out["nobles"][0]["time"].get<float>(), 63.7f);
+    EXPECT_EQ(out["coin"], 4200);
+    EXPECT_EQ(out["noblefree"], 2);
+    // The next free noble follows the restored one: kind 0.
+    s->noNobleCnt = 29;
+    Spin();
+    EXPECT_EQ(s->nobles.back()->id, 0);
+}
+
+TEST_F(NobleFixture, ARestoreWithoutNoblesStillTakesTheMeterAndTheFreeNoble) {
+    Build();
+    s->Import(Json{{"coin", 90}, {"noblefree", 1}, {"point", {7}}});
+    EXPECT_TRUE(s->nobles.empty());
+    EXPECT_TRUE(s->IsInitState());
+    EXPECT_EQ(s->sbm, 90);
+    EXPECT_EQ(s->nobleFreeIdx, 1);
+    EXPECT_EQ(s->points, std::vector<float>{7});
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
