@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
@@ -57,12 +58,14 @@ void Plot1800::Awake() {
     Lib::AnimationEvent::param() = 0;
     nobleColorIdx.assign(3, 0);
     EventBag::AddListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
+    EventBag::AddListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);
     listening_ = true;
 }
 
 void Plot1800::OnDestroy() {
     if (isquitting_ || !listening_) return;
     EventBag::RemoveListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
+    EventBag::RemoveListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);
     listening_ = false;
 }
 
@@ -449,6 +452,149 @@ engine::Routine Plot1800::Walk(Noble* n) {
 engine::Routine Plot1800::PlotStart() { co_return; }
 engine::Routine Plot1800::MoveAction(PlotData&, int) { co_return; }
 
+// ----- Completion, fruit and the meter -----
+
+namespace {
+// An amount cut to its leading digits as the meter shows it.
+int Short(float x) {
+    const auto n = static_cast<int>(x);
+    return Lib::UtilNumber::FormattedNumber(n, Lib::UtilNumber::FindCutGrade(static_cast<float>(n), -1));
+}
+} // namespace
+
+Plot1800::FruitDrop Plot1800::DropFruit() {
+    FruitDrop out;
+    StageSceneData* sd = sData.get();
+    if (!sd || !gData) return out;
+    const int lev = gData->usr.uInfo.lev;
+    std::int64_t tbm = sd->ClassInfo().tbm;
+    if (tbm == Lib::StageInfo::kUnsetPool) tbm = 0;
+    double budget = sd->nStep == -1 ? static_cast<double>(tbm)
+                                    : (sd->nTbm.empty() ? 0.0 : static_cast<double>(sd->nTbm[0]));
+    std::int64_t coins = 0;
+    for (const Noble* n : nobles) coins += n->coin;
+    const std::int64_t a = coins * 10;
+    // An empty pool puts the completion in the first tier.
+    const int t = Tier(Lib::UtilMath::Divide(static_cast<float>(a), static_cast<float>(budget), 0.0f) * 100, fruitPer);
+    const Plot_Common* c = commonPlot.get();
+    const bool last = c && c->bonusLevel >= static_cast<int>(c->bonusLetters.size()) - 1;
+    if (!last)
+        budget *= static_cast<double>(
+                      static_cast<std::size_t>(t) < fruitTbm.size() ? fruitTbm[static_cast<std::size_t>(t)] : 0) *
+                  0.01;
+    budget -= static_cast<double>(a);
+    auto coinShare = [&](int k) {
+        return static_cast<std::size_t>(k) < fruitCoin.size() ? fruitCoin[static_cast<std::size_t>(k)] : 0.0f;
+    };
+    if (t == 0) {
+        const int m = Short(coinShare(3) / 100 * static_cast<float>(tbm) * static_cast<float>(lev) / 10);
+        out.money = m;
+        if (last) budget -= Lib::UtilMath::Divide(m * 10, lev, 0);
+        out.kinds.push_back(3);
+    }
+    // A fruit worth nothing would never use up the budget: the drop stops there.
+    constexpr int kMaxFruit = 100;
+    while (budget > 0 && static_cast<int>(out.kinds.size()) < kMaxFruit && !fruitSelCntOrig.empty()) {
+        const int k = Lib::UtilNumber::SelCntPick(fruitSelCnt, fruitSelCntOrig, &rnd,
+                                                  Lib::UtilNumber::Refill::CopyOverlap);
+        if (k < 0) break;
+        const float d = coinShare(k) / 100 * static_cast<float>(tbm);
+        if (d <= 0 || budget < static_cast<double>(d)) break;
+        out.kinds.push_back(k);
+        out.money += Short(d * static_cast<float>(lev) / 10);
+        budget -= static_cast<double>(d);
+    }
+    if (sd->nStep == -1) sd->TakeMoney(static_cast<float>(out.money));
+    coinAdd += out.money;
+    sbm += out.money;
+    return out;
+}
+
+int Plot1800::PayNobles() {
+    const int lev = gData ? gData->usr.uInfo.lev : 0;
+    StageSceneData* sd = sData.get();
+    int total = 0;
+    while (!nobles.empty()) {
+        Noble* n = nobles.front();
+        const int w = n->coin * lev;
+        coinAdd += w;
+        sbm += w;
+        total += w;
+        if (sd && sd->nStep == -1) sd->TakeMoney(static_cast<float>(w));
+        ReleaseNoble(n);
+    }
+    if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
+    currentval = static_cast<float>(sbm);
+    return total;
+}
+
+engine::Routine Plot1800::MoveComplete(PlotData& data) {
+    engine::Log::Warning("move complete");
+    StageSceneData* sd = sData.get();
+    if (sd) {
+        sd->enumStageState = sd->enumStageState | SS::Es_PlotStop;
+        sd->nextState = sd->nextState | SS::Es_PlotStop;
+    }
+    coinAdd = 0;
+    if (plotAni) plotAni->Play("shoot");
+    auto busy = [&] {
+        return (sd && (HasFlag(sd->enumStageState, SS::Es_Bigwin) || HasFlag(sd->enumStageState, SS::Es_BonusGame))) ||
+               (gData && HasFlag(gData->topState, Lib::EnumTopState::Es_Popup));
+    };
+    while (busy()) co_await engine::WaitForSeconds(0.5f);
+    // The walks and entries end here; the nobles hand over their coins instead.
+    StopAllCoroutines();
+    DropFruit();
+    PayNobles();
+    if (coinAddText) coinAddText->SetText(Lib::UtilString::MoneyFormat(coinAdd));
+    if (Plot_Common* c = commonPlot.get()) c->BonusOn(data, 2);
+    co_await engine::WaitForSeconds(2);
+}
+
+engine::Routine Plot1800::MoveBonus(PlotData& data) {
+    if (gData) gData->actID = Lib::kActBigBonusSelect;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+    if (data.isBonus) isbonus = true;
+    if (engine::GameObject* g = scatterBonus.get()) g->SetActive(false);
+    if (StageSceneData* sd = sData.get()) {
+        sd->bonusState = sd->bonusState & ~EnumBonusState::Es_CustomResult;
+        if (sd->userStage) {
+            const auto rc = static_cast<std::size_t>(std::max(sd->stageClassLevel, 0));
+            auto& classes = sd->userStage->rClass;
+            if (rc < classes.size() && classes[rc]) {
+                if (!classes[rc]->sExt) classes[rc]->sExt.emplace();
+                classes[rc]->sExt->bm = sbm;
+            }
+        }
+    }
+    co_return;
+}
+
+bool Plot1800::ResetPlot() {
+    StageSceneData* sd = sData.get();
+    if (sd) {
+        sd->enumStageState = sd->enumStageState & ~SS::Es_PlotStop;
+        sd->nextState = sd->nextState & ~SS::Es_PlotStop;
+    }
+    if (engine::GameObject* g = scatterBonus.get()) g->SetActive(true);
+    if (isbonus) {
+        isbonus = false;
+        if (sd && sd->nStep >= 0 && sd->stageClassLevel == 0) {
+            sd->nStep = -1;
+            if (sd->userStage) sd->userStage->comm.sExt.nStep = -1;
+        }
+        if (PlotData* row = Row(0)) row->movePerSymbol = arrowAmount;
+        nobleFree = nobleFreeO;
+    }
+    return true;
+}
+
+void Plot1800::EndBigBonus() {
+    const std::int64_t won = gData ? gData->lastWin : 0;
+    sbm = static_cast<int>(std::max<std::int64_t>(0, static_cast<std::int64_t>(sbm) - won));
+    if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
+}
+
 // ----- Save and restore -----
 
 Plot_Base::Json Plot1800::Export() {
@@ -529,6 +675,7 @@ void RegisterPlot1800(engine::ComponentRegistry& r) {
             .Field("coinAddText", &C::coinAddText)
             .Field("poolname", &C::poolname)
             .Field("richname", &C::richname)
+            .Field("scatterBonus", &C::scatterBonus)
             .Method("Init", &C::Init);
     });
 }

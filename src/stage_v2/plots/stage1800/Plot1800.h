@@ -116,9 +116,25 @@ public:
     [[nodiscard]] Json Export() override;
     void Import(const Json& token) override;
     [[nodiscard]] bool IsInitState() override { return nobles.empty(); }
-    bool ResetPlot() override { return true; }
+    bool ResetPlot() override;
     engine::Routine PlotStart() override;
     engine::Routine MoveAction(PlotData& data, int val) override;
+    engine::Routine MoveComplete(PlotData& data) override;
+    engine::Routine MoveBonus(PlotData& data) override;
+
+    // --- Completion and the meter ---
+    struct FruitDrop {
+        std::vector<int> kinds; // fruit shown, in order
+        int money = 0;
+    };
+    // The fruit of a completion with the nobles now on the strip; the stage pool pays it.
+    FruitDrop DropFruit();
+    // Every noble on the strip hands over coin x level; returns the sum.
+    int PayNobles();
+    // A bonus payout lowers the meter.
+    void EndBigBonus();
+    // The stage's regular bonus game, set aside while the plot bonus runs.
+    engine::Ref<engine::GameObject> scatterBonus;
 
     // --- Other entry points ---
     void Init();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events/ActId.h"
+#include "core/store/GlobalData.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"
@@ -214,6 +217,84 @@ TEST_F(NobleFixture, ARestoreWithoutNoblesStillTakesTheMeterAndTheFreeNoble) {
     EXPECT_EQ(s->sbm, 90);
     EXPECT_EQ(s->nobleFreeIdx, 1);
     EXPECT_EQ(s->points, std::vector<float>{7});
+}
+
+// Fruit on a pool of 10000 at level 10: tiers {10, 50}, budgets 100% and 50%, fruit kind 0 worth 20% of
+// the pool (2000 coins) and the big fruit 10% (1000 coins); the bag always draws kind 0.
+class FruitFixture : public NobleFixture {
+protected:
+    Plot1800* BuildFruit(float kind0 = 20) {
+        Json t = Tuning();
+        t["fruit_stepA1"] = Wrap({10.0, 50.0});
+        t["fruit_stepA2"] = Wrap({100.0, 50.0});
+        t["fruit_stepB"] = Wrap({1, 0, 0, 0});
+        t["fruit_stepC"] = Wrap({kind0, 0.0, 0.0, 10.0});
+        Build(t);
+        gd().usr.uInfo.lev = 10;
+        sd->ClassInfo().tbm = 10000;
+        for (int i = 0; i < 3; ++i) plot->bonusLetters.emplace_back(engine::GameObject::Create("letter"));
+        return s.get();
+    }
+};
+
+TEST_F(FruitFixture, AnEmptyStripDropsTheBigFruitAndFruitUntilTheBudgetIsSpent) {
+    BuildFruit();
+    s->sbm = 5;
+    const auto drop = s->DropFruit();
+    EXPECT_EQ(drop.kinds, (std::vector<int>{3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(drop.money, 1000 + 5 * 2000);
+    EXPECT_EQ(s->sbm, 5 + 11000);
+    EXPECT_EQ(sd->ClassInfo().tbm, 10000 - 11000);
+}
+
+TEST_F(FruitFixture, NoblesOnTheStripRaiseTheTierAndTakeTheirShareOfTheBudget) {
+    BuildFruit();
+    Spin({2}); // a noble of 300 coins: 3000 of 10000 is tier 1, half the pool, less the nobles' 3000
+    const auto drop = s->DropFruit();
+    EXPECT_EQ(drop.kinds, std::vector<int>{0});
+    EXPECT_EQ(drop.money, 2000);
+    EXPECT_EQ(s->PayNobles(), 3000);
+    EXPECT_TRUE(s->nobles.empty());
+    EXPECT_EQ(s->sbm, 5000);
+}
+
+TEST_F(FruitFixture, AFruitWorthNothingEndsTheDropInsteadOfLoopingForever) {
+    BuildFruit(0);
+    const auto drop = s->DropFruit();
+    EXPECT_EQ(drop.kinds, std::vector<int>{3});
+    EXPECT_EQ(drop.money, 1000);
+}
+
+TEST_F(FruitFixture, TheCompletionPaysTheStripIntoTheMeterAndTheBonusStartHandsItOver) {
+    BuildFruit();
+    Spin({3});
+    bool done = false;
+    auto run = [&]() -> engine::Routine {
+        co_await s->MoveComplete(RowAt(0));
+        done = true;
+    };
+    plot->StartCoroutine(run());
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    EXPECT_TRUE(s->nobles.empty());
+    // 2000 of the pool is tier 1: half the pool less 2000 leaves room for one fruit, and the noble's 200.
+    EXPECT_EQ(s->sbm, 2000 + 200 * 10);
+    e.RunFor(2.2);
+    EXPECT_TRUE(done);
+    RowAt(0).isBonus = true;
+    auto bonus = [&]() -> engine::Routine { co_await s->MoveBonus(RowAt(0)); };
+    plot->StartCoroutine(bonus());
+    EXPECT_EQ(acts.back(), Lib::kActBigBonusSelect);
+    EXPECT_TRUE(s->isbonus);
+    EXPECT_EQ(sd->userStage->rClass[0]->sExt->bm, s->sbm);
+    gd().lastWin = 1500;
+    EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
+    EXPECT_EQ(s->sbm, 4000 - 1500);
+    gd().lastWin = 10000;
+    EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
+    EXPECT_EQ(s->sbm, 0);
+    EXPECT_TRUE(s->ResetPlot());
+    EXPECT_FALSE(s->isbonus);
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
 }
 
 } // namespace
