@@ -1,6 +1,7 @@
 #include "stage_v2/plots/stage1800/Plot1800.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/events/ActId.h"
@@ -92,6 +93,11 @@ PlotData* Plot1800::Row(int i) const {
 
 void Plot1800::EvNgPl_Check() {
     StageSceneData* sd = sData.get();
+    // A bonus hit is saved at once, so a restart before the game begins brings it back.
+    if (sd && HasFlag(sd->hitState, EnumStageHitState::Es_BonusHit)) {
+        hitBonus = true;
+        EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    }
     PlotData* row = Row(0);
     if (!sd || !row || row->collectSymbolId.empty()) return;
     const auto it = sd->resultCollectSlots.find(row->collectSymbolId.front());
@@ -593,6 +599,52 @@ void Plot1800::EndBigBonus() {
     const std::int64_t won = gData ? gData->lastWin : 0;
     sbm = static_cast<int>(std::max<std::int64_t>(0, static_cast<std::int64_t>(sbm) - won));
     if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
+}
+
+// ----- Archery scoring -----
+
+int Plot1800::Ring(float d) {
+    if (d < 13) return 4;
+    if (d < 37) return 3;
+    if (d < 57) return 2;
+    if (d < 69) return 1;
+    return 0;
+}
+
+int Plot1800::ScoreHit(int ring) {
+    StageSceneData* sd = sData.get();
+    if (!sd || !gData || ring < 0 || static_cast<std::size_t>(ring) >= points.size()) return 0;
+    const std::int64_t lev = gData->usr.uInfo.lev;
+    std::int64_t tbm2 = sd->ClassInfo().tbm2;
+    if (tbm2 == Lib::StageInfo::kUnsetPool) tbm2 = 0;
+    // The pool is read in 64 bits: a large pool must not wrap to a negative base.
+    const std::int64_t pool = lev * (tbm2 / 10);
+    const auto floor = static_cast<std::int64_t>(sd->AvgTotalBet() * static_cast<float>(arrowMinTbm) *
+                                                 static_cast<float>(lev));
+    const std::int64_t base = std::max(pool, floor);
+    const auto amount = static_cast<std::int64_t>(points[static_cast<std::size_t>(ring)] * static_cast<float>(base));
+    const auto clamped = static_cast<int>(std::clamp<std::int64_t>(amount, 0, std::numeric_limits<int>::max()));
+    bonusState.co = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(bonusState.co) + clamped, std::numeric_limits<int>::max()));
+    engine::Log::Warning("point " + std::to_string(points[static_cast<std::size_t>(ring)]));
+    return clamped;
+}
+
+void Plot1800::SetBonusEndData() {
+    bonusState.end = true;
+    StageSceneData* sd = sData.get();
+    if (!sd || !gData) return;
+    const int lev = gData->usr.uInfo.lev;
+    Lib::StageInfo& info = sd->ClassInfo();
+    if (info.tbm2 == Lib::StageInfo::kUnsetPool) info.tbm2 = 0;
+    info.tbm2 -= static_cast<std::int64_t>(Lib::UtilMath::Divide(bonusState.co, lev, 0)) * 10;
+    if (info.tbm2 < tbm2first) info.tbm2 = tbm2first;
+    const auto& rates = gData->bigWin.rate;
+    const float mega = sd->betMoney * static_cast<float>(rates.size() > 1 ? rates[1] : 0);
+    const float f = mega < static_cast<float>(bonusState.co) ? -pointDown : pointUp;
+    if (points.size() < pointOrig.size()) points.resize(pointOrig.size(), 0);
+    // Repeated lowering stops at 0: a hit never takes coins away.
+    for (std::size_t i = 0; i < pointOrig.size(); ++i) points[i] = std::max(0.0f, points[i] + f * pointOrig[i]);
 }
 
 // ----- Save and restore -----

@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/data/StageStateLevel.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ public:
     std::vector<float> timeAdd, timeAddPer;
     std::vector<float> fruitPer, fruitTbm, fruitCoin;
     std::vector<int> fruitSelCntOrig, fruitSelCnt;
-    std::vector<float> pointOrig, points;
+    std::vector<float> pointOrig{10, 20, 30, 40, 50}, points{10, 20, 30, 40, 50};
     float pointUp = 0, pointDown = 0;
     int arrowMinTbm = 0;
     std::int64_t tbm2first = 0;
@@ -133,6 +134,15 @@ public:
     int PayNobles();
     // A bonus payout lowers the meter.
     void EndBigBonus();
+    // --- Archery scoring ---
+    BonusState bonusState;
+    // The ring of a hit at `d` (distance from the board's centre in 1/72 units): 4 is the centre.
+    [[nodiscard]] static int Ring(float d);
+    // The coins of a hit on `ring`, added to the game's total.
+    int ScoreHit(int ring);
+    // The last arrow is shot: the secondary pool pays the total and the ring factors are steered.
+    void SetBonusEndData();
+
     // The stage's regular bonus game, set aside while the plot bonus runs.
     engine::Ref<engine::GameObject> scatterBonus;
 

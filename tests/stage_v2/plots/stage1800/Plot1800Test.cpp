@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -295,6 +298,77 @@ TEST_F(FruitFixture, TheCompletionPaysTheStripIntoTheMeterAndTheBonusStartHandsI
     EXPECT_TRUE(s->ResetPlot());
     EXPECT_FALSE(s->isbonus);
     EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+}
+
+TEST(Plot1800Ring, TheRingLimitsSitBetweenTheirNeighbours) {
+    const std::vector<std::pair<float, int>> cases{{0, 4},     {12.9f, 4}, {13, 3},    {36.9f, 3}, {37, 2},
+                                                   {56.9f, 2}, {57, 1},    {68.9f, 1}, {69, 0},    {300, 0}};
+    for (const auto& [d, ring] : cases) EXPECT_EQ(Plot1800::Ring(d), ring) << d;
+}
+
+TEST_F(NobleFixture, AnArcheryRoundScoresRingByRingAndSteersTheFactors) {
+    Json t = Tuning();
+    t["point"] = {{"a", {10, 20, 30, 40, 50}}};
+    t["pointUp"] = 10;
+    t["pointDown"] = 50;
+    Build(t);
+    gd().usr.uInfo.lev = 10;
+    sd->ClassInfo().tbm2 = 1005; // 10 x 100 = 1000 a ring point
+    s->bonusState.co = 0;
+    std::vector<int> scores;
+    for (int ring : {4, 3, 0, 2}) scores.push_back(s->ScoreHit(ring));
+    EXPECT_EQ(scores, (std::vector<int>{50000, 40000, 10000, 30000}));
+    EXPECT_EQ(s->bonusState.co, 130000);
+    // Paid more than the bet at the mega rate: the factors drop by half their tuned values.
+    gd().bigWin.rate = {10, 20, 30};
+    sd->betMoney = 1000;
+    s->tbm2first = -200000;
+    s->SetBonusEndData();
+    EXPECT_TRUE(s->bonusState.end);
+    EXPECT_EQ(sd->ClassInfo().tbm2, 1005 - 13000 * 10);
+    EXPECT_EQ(s->points, (std::vector<float>{5, 10, 15, 20, 25}));
+    // Lowered again they stop at 0 instead of scoring negative coins.
+    s->SetBonusEndData();
+    s->SetBonusEndData();
+    EXPECT_EQ(s->points, (std::vector<float>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(s->ScoreHit(4), 0);
+}
+
+TEST_F(NobleFixture, APayoutAtExactlyTheMegaRateRaisesTheFactorsAndThePoolKeepsItsFloor) {
+    Json t = Tuning();
+    t["point"] = {{"a", {10, 20}}};
+    t["pointUp"] = 10;
+    t["pointDown"] = 60;
+    Build(t);
+    gd().usr.uInfo.lev = 10;
+    gd().bigWin.rate = {10, 20, 30};
+    sd->betMoney = 1000;
+    sd->ClassInfo().tbm2 = 5000;
+    s->tbm2first = 4000;
+    s->bonusState.co = 20000;
+    s->SetBonusEndData();
+    EXPECT_EQ(s->points, (std::vector<float>{11, 22}));
+    EXPECT_EQ(sd->ClassInfo().tbm2, 4000); // 5000 - 20000 would be below the floor
+}
+
+TEST_F(NobleFixture, APoolBeyondThirtyTwoBitsScoresWithoutWrapping) {
+    Build();
+    gd().usr.uInfo.lev = 1;
+    sd->ClassInfo().tbm2 = 30'000'000'000LL; // 3e9 coins a ring point: the total saturates
+    s->bonusState.co = 0;
+    EXPECT_EQ(s->ScoreHit(0), std::numeric_limits<int>::max());
+    sd->ClassInfo().tbm2 = 0;
+    EXPECT_EQ(s->ScoreHit(0), 0); // no average bet: the floor is 0
+}
+
+TEST_F(NobleFixture, ABonusHitIsArmedAndSavedAtOnce) {
+    Build();
+    Hear(EnumEvent::Ev_SaveStateLocal, "save");
+    sd->hitState = HS::Es_BonusHit;
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_TRUE(s->hitBonus);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "save"), 1);
+    EXPECT_TRUE(s->Export()["hitBonus"].get<bool>());
 }
 
 } // namespace
