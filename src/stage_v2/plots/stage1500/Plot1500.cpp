@@ -10,6 +10,7 @@
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
@@ -44,6 +45,7 @@ std::int64_t RoundEven(float v) { return static_cast<std::int64_t>(std::nearbyin
 void Plot1500::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
+    rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
     for (int i = 0; i < kPooledFoods; ++i) {
         records_.push_back(std::make_unique<Food>());
         pool_.push_back(records_.back().get());
@@ -146,6 +148,7 @@ void Plot1500::SetExternal() {
         Lib::GlobalData::SendError("stage 1500 plot tuning lacks growthMax, lifeIncDec or foodTimeNs; the tank is off");
     else if (!fsTuned)
         engine::Log::Warning("stage 1500 plot tuning lacks coinMultiFs or foodTimeFs; the gold turtle stays away");
+    ApplyFoodArea();
     if (tuned) SetGrowthMax();
     if (growthLevel >= 0 && static_cast<std::size_t>(growthLevel) < planktonGen.size())
         planktonSpin = At(planktonGen, growthLevel);
@@ -156,6 +159,61 @@ void Plot1500::SetGrowthMax() {
     const std::vector<int>& gmax = StepMode() ? growthMaxA : growthMaxN;
     if (!row || gmax.empty()) return;
     row->collectMax = gmax[static_cast<std::size_t>(std::clamp(growthIdx, 0, static_cast<int>(gmax.size()) - 1))];
+}
+
+// ----- Food area -----
+
+void Plot1500::ApplyFoodArea() {
+    if (foodArea.size() >= 4) {
+        boxWidth *= (50 - foodArea[0]) / 50;
+        const float top = boxCenter + boxHeight * (50 - foodArea[2]) / 50;
+        const float bottom = boxCenter - boxHeight * (50 - foodArea[3]) / 50;
+        boxHeight = (top - bottom) / 2;
+        boxCenter = bottom + boxHeight;
+    }
+    if (!fsFoodPos.empty()) {
+        turtleColumns.clear();
+        for (float p : fsFoodPos) turtleColumns.push_back(boxWidth * 2 * p / 100 - boxWidth);
+    }
+    corners = {{-boxWidth, boxCenter - boxHeight, 1},
+               {-boxWidth, boxCenter + boxHeight, 1},
+               {boxWidth, boxCenter - boxHeight, 1},
+               {boxWidth, boxCenter + boxHeight, 1}};
+}
+
+engine::Vector3 Plot1500::GenPosition() {
+    const float cx[4] = {-boxWidth / 2, boxWidth / 2, -boxWidth / 2, boxWidth / 2};
+    const float cy[4] = {boxCenter + boxHeight / 2, boxCenter + boxHeight / 2, boxCenter - boxHeight / 2,
+                         boxCenter - boxHeight / 2};
+    const auto q = static_cast<std::size_t>(quarter);
+    quarter = (quarter + 1) % 4;
+    const engine::Vector3 f = fish ? fish->transform()->localPosition() : engine::Vector3{1e6f, 1e6f, 0};
+    const int gi = std::clamp(growthIdx, 0, 3);
+    const float clear = (static_cast<std::size_t>(gi) < fishRadius.size() ? fishRadius[static_cast<std::size_t>(gi)]
+                                                                          : 0) +
+                        fishRadiusEx;
+    for (int tries = 0; tries < 100; ++tries) {
+        const engine::Vector3 p{cx[q] + boxWidth * (static_cast<float>(rnd.NextDouble()) - 0.5f),
+                                cy[q] + boxHeight * (static_cast<float>(rnd.NextDouble()) - 0.5f), 0};
+        const float dx = p.x - f.x, dy = p.y - f.y, dz = p.z - f.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) > clear) return p;
+    }
+    if (corners.size() < 4) ApplyFoodArea();
+    return corners[static_cast<std::size_t>(rnd.Next(4))];
+}
+
+void Plot1500::LayColumns(std::vector<engine::Vector2>& points, const std::vector<float>& columns, int least,
+                          float lowY) {
+    std::stable_sort(points.begin(), points.end(), [](engine::Vector2 a, engine::Vector2 b) { return a.x < b.x; });
+    const int m = static_cast<int>(columns.size());
+    if (!points.empty() && m > 0) points[0].x = columns[0];
+    bool forward = true;
+    for (int i = 1; m > 0 && i + 1 < static_cast<int>(points.size()); ++i) {
+        const int e = i % m;
+        if (e == 0) forward = !forward;
+        points[static_cast<std::size_t>(i)].x = columns[static_cast<std::size_t>(forward ? e : m - 1 - e)];
+    }
+    for (int i = 0; i < least && i < static_cast<int>(points.size()); ++i) points[static_cast<std::size_t>(i)].y = lowY;
 }
 
 // ----- Gauges -----
@@ -232,6 +290,9 @@ Plot1500::Food* Plot1500::AddFood(int id) {
     engine::SpawnPool* pool = engine::PoolManager::Get(plotPool);
     engine::GameObject* obj = pool ? pool->Spawn(std::to_string(id), foodRoot.get()) : nullptr;
     if (!obj) obj = engine::GameObject::Create(std::to_string(id), foodRoot.get());
+    obj->transform()->SetLocalScale({1, 1, 1});
+    obj->transform()->SetLocalPosition(GenPosition());
+    obj->SetActive(true);
     Food* f = nullptr;
     try {
         f = SpawnFood(id, obj);
@@ -625,12 +686,16 @@ engine::Routine Plot1500::Turtle() {
         bonusFoods.clear();
     }
     bonusFoodPos.clear();
-    const std::vector<float> columns{-1.122f, -0.546f, 0.03f, 0.606f, 1.182f};
     for (std::size_t i = 0; i < bonusFoods.size(); ++i) {
-        const engine::Vector2 point{columns[i % columns.size()], 0};
-        bonusFoodPos.push_back(point);
-        AddBonusFood(bonusFoods[i], point);
+        const engine::Vector3 p = GenPosition();
+        bonusFoodPos.push_back({p.x, p.y});
     }
+    const int least = sData && !minTurtleFood.empty()
+                          ? minTurtleFood[static_cast<std::size_t>(
+                                std::clamp(sData->stageClassLevel, 0, static_cast<int>(minTurtleFood.size()) - 1))]
+                          : 0;
+    LayColumns(bonusFoodPos, turtleColumns, least, boxCenter - boxHeight / 2);
+    for (std::size_t i = 0; i < bonusFoods.size(); ++i) AddBonusFood(bonusFoods[i], bonusFoodPos[i]);
     turtleOut = false;
     SelectFood();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
@@ -73,8 +74,12 @@ public:
     float deadFishSpeed = 1;
 
     // --- Scene data ---
-    std::vector<float> fishRadius{0.2f, 0.3f, 0.4f, 0.5f};
-    std::string plotPool = "plot";
+    std::vector<float> fishRadius{0.34f, 0.55f, 0.6f, 0.82f};
+    float fishRadiusEx = 0.2f;
+    float boxWidth = 1.72f, boxHeight = 2.07f, boxCenter = 0.34f;
+    std::vector<engine::Vector3> corners; // fallback food points, set with the tuning
+    std::vector<float> turtleColumns{-1.122f, -0.546f, 0.03f, 0.606f, 1.182f};
+    std::string plotPool = "foodPool";
     engine::Ref<engine::GameObject> fish;     // the fish (its tap calls OnFishClick)
     engine::Ref<engine::GameObject> foodRoot; // parent of the foods in the tank
     engine::Ref<engine::Text> saveCoinText, normalCoinText, bonusCoinText;
@@ -132,6 +137,15 @@ public:
     // The payout's end step, once per payout the tank started.
     void PayoutEnd();
     void SelectFood();
+    // Applies the tuning's insets to the food area and the turtle's columns; sets the fallback corners.
+    void ApplyFoodArea();
+    // A food point clear of the fish, taking the quarters in turn.
+    engine::Vector3 GenPosition();
+    // The turtle's drop points: sorted by x, then the columns forward and back; the last keeps its x.
+    static void LayColumns(std::vector<engine::Vector2>& points, const std::vector<float>& columns, int least,
+                           float lowY);
+    int quarter = 0;
+    engine::SysRandom rnd{0};
 
     // Gauge lengths and units of rows 0 (growth) and 1 (life).
     [[nodiscard]] float GaugeLength(int row) const;

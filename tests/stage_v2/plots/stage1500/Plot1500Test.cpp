@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,7 @@ TEST_F(TankFixture, ATankSavedMidWayComesBackWithItsLevelCoinsAndFoods) {
     s->currentCoin = 300;
     s->currentBonusCoin = 40;
     s->foods[0]->obj->transform()->SetLocalPosition({0.25f, -0.5f, 0});
+    s->foods[1]->obj->transform()->SetLocalPosition({0, 0, 0});
     const Json saved = s->Export();
     EXPECT_EQ(
         saved.dump(),
@@ -326,6 +328,53 @@ TEST_F(TankFixture, TheInitialStateIsALevelZeroTankWithFood) {
     EXPECT_FALSE(s->IsInitState());
     s->growthLevel = -1;
     EXPECT_TRUE(s->IsInitState());
+}
+
+TEST_F(TankFixture, FoodPointsTakeTheQuartersInTurnAndFallBackToACorner) {
+    Plot1500* s = Build();
+    const float c = s->boxCenter;
+    for (int round = 0; round < 2; ++round) {
+        const engine::Vector3 q0 = s->GenPosition(), q1 = s->GenPosition(), q2 = s->GenPosition(),
+                              q3 = s->GenPosition();
+        EXPECT_TRUE(q0.x <= 0 && q0.y >= c) << round;
+        EXPECT_TRUE(q1.x >= 0 && q1.y >= c) << round;
+        EXPECT_TRUE(q2.x <= 0 && q2.y <= c) << round;
+        EXPECT_TRUE(q3.x >= 0 && q3.y <= c) << round;
+    }
+    // A fish filling the tank leaves only the corners.
+    s->fish = engine::GameObject::Create("fish", plotObject);
+    s->fishRadius = {10, 10, 10, 10};
+    const engine::Vector3 p = s->GenPosition();
+    EXPECT_FLOAT_EQ(std::abs(p.x), s->boxWidth);
+    EXPECT_FLOAT_EQ(std::abs(p.y - c), s->boxHeight);
+    EXPECT_FLOAT_EQ(p.z, 1);
+}
+
+TEST_F(TankFixture, TheFoodAreaInsetsShrinkTheTankAndPlaceTheTurtleColumns) {
+    Json t = Tuning();
+    t["foodArea"] = W({25, 0, 10, 30});
+    t["fsFoodPos"] = W({0, 50, 100});
+    Plot1500* s = Build(t);
+    EXPECT_FLOAT_EQ(s->boxWidth, 1.72f * 0.5f);
+    // top 0.34 + 2.07 x 0.8, bottom 0.34 - 2.07 x 0.4
+    EXPECT_NEAR(s->boxHeight, 2.07f * 0.6f, 1e-5);
+    EXPECT_NEAR(s->boxCenter, 0.34f + 2.07f * 0.2f, 1e-5);
+    ASSERT_EQ(s->turtleColumns.size(), 3u);
+    EXPECT_FLOAT_EQ(s->turtleColumns[0], -0.86f);
+    EXPECT_FLOAT_EQ(s->turtleColumns[1], 0);
+    EXPECT_FLOAT_EQ(s->turtleColumns[2], 0.86f);
+}
+
+TEST(Plot1500Columns, TurtleDropsRunAcrossTheColumnsAndBackAndTheLastKeepsItsPoint) {
+    std::vector<engine::Vector2> points;
+    for (int i = 8; i >= 0; --i) points.push_back({static_cast<float>(i) * 0.1f + 5, static_cast<float>(i)});
+    Plot1500::LayColumns(points, {0, 1, 2, 3}, 2, -7);
+    std::vector<float> xs;
+    for (const auto& p : points) xs.push_back(p.x);
+    EXPECT_EQ(xs, (std::vector<float>{0, 1, 2, 3, 3, 2, 1, 0, 5.8f}));
+    EXPECT_FLOAT_EQ(points[0].y, -7);
+    EXPECT_FLOAT_EQ(points[1].y, -7);
+    EXPECT_FLOAT_EQ(points[2].y, 2); // sorted by x: the drawn heights follow
 }
 
 } // namespace
