@@ -333,12 +333,19 @@ Plot1500::Food* Plot1500::AddBonusFood(int id, engine::Vector2 point) {
 }
 
 engine::Routine Plot1500::FoodExpiry(Food* food) {
+    // Whole seconds, and none while the stage is busy.
     while (food->time > 0) {
-        co_await engine::NextFrame{};
-        food->time -= engine::Time::deltaTime();
+        co_await engine::WaitForSeconds(1);
+        if (!Busy()) food->time -= 1;
     }
     food->timecor = {};
     ReleaseFood(food);
+}
+
+bool Plot1500::Busy() const {
+    const StageSceneData* sd = sData.get();
+    return (sd && HasFlag(sd->enumStageState, SS::Es_Bigwin)) ||
+           (gData && HasFlag(gData->topState, Lib::EnumTopState::Es_Popup));
 }
 
 // ----- Every spin -----
@@ -459,6 +466,10 @@ engine::Routine Plot1500::FishMove(Food* food) {
         const engine::Vector3 q = food->obj->transform()->position();
         const engine::Vector3 p = f->transform()->position();
         if (std::hypot(q.x - p.x, q.y - p.y) <= radius) break;
+        if (Busy()) {
+            co_await engine::NextFrame{};
+            continue;
+        }
         t += engine::Time::smoothDeltaTime() * swimSpeed_;
         const float k = std::min(t, 1.0f);
         f->transform()->SetPosition({start.x + (q.x - start.x) * k, start.y + (q.y - start.y) * k, p.z});
@@ -548,7 +559,14 @@ void Plot1500::Die() {
 // ----- Payout -----
 
 void Plot1500::OnFishClick() {
-    if (!deadfish || isFinish) return;
+    if (!deadfish) {
+        // A tap on the swimming fish hurries it for the rest of this swim.
+        const int gi = std::clamp(growthIdx, 0, 3);
+        if (fishMoveCor_ && static_cast<std::size_t>(gi) < growthClickSpd.size())
+            swimSpeed_ *= growthClickSpd[static_cast<std::size_t>(gi)];
+        return;
+    }
+    if (isFinish) return;
     isFinish = true;
     growthLevel = growthIdx = 0;
     if (arrow) arrow->SetActive(false);

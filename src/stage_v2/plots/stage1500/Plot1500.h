@@ -137,6 +137,8 @@ public:
     // The payout's end step, once per payout the tank started.
     void PayoutEnd();
     void SelectFood();
+    // A big win shows or a popup is open: the tank holds still.
+    [[nodiscard]] bool Busy() const;
     // Applies the tuning's insets to the food area and the turtle's columns; sets the fallback corners.
     void ApplyFoodArea();
     // A food point clear of the fish, taking the quarters in turn.

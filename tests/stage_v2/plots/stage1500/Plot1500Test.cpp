@@ -203,11 +203,15 @@ TEST_F(TankFixture, AFoodThatTakesLifeKillsAFishBelowTheMaxLevel) {
 TEST_F(TankFixture, AFoodWithATimeLeavesTheTankByItself) {
     Plot1500* s = Build();
     s->growing = true;
-    Spin(0, {7});
+    Spin(0, {7}); // half a second: gone at the first whole-second tick
     ASSERT_EQ(s->foods.size(), 1u);
+    sd->enumStageState = sd->enumStageState | SS::Es_Bigwin;
+    e.RunFor(2.5);
+    EXPECT_EQ(s->foods.size(), 1u); // no time passes while the big win shows
+    sd->enumStageState = sd->enumStageState & ~SS::Es_Bigwin;
     e.RunFor(0.3);
     EXPECT_EQ(s->foods.size(), 1u);
-    e.RunFor(0.4);
+    e.RunFor(0.3);
     EXPECT_TRUE(s->foods.empty());
 }
 
