@@ -5,6 +5,8 @@
 #include "stage_v2/plots/stage100/Plot100.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
 #include "stage_v2/plots/stage200/Plot200.h"
 #include "stage_v2/plots/stage300/Plot300.h"
 #include "stage_v2/plots/stage700/Plot700.h"
@@ -19,6 +21,8 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot100(registry);
     RegisterPlot1100(registry);
     RegisterPlot1200(registry);
+    RegisterPlot1500(registry);
+    RegisterPlot1800(registry);
     RegisterPlot200(registry);
     RegisterPlot300(registry);
     RegisterPlot700(registry);

@@ -1,0 +1,803 @@
+#include "stage_v2/plots/stage1500/Plot1500.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/json/UtilJson.h"
+#include "core/store/GlobalData.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilMath.h"
+#include "core/util/UtilNumber.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/ui/EventTrigger.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::UtilJson;
+using SS = EnumStageSceneState;
+
+namespace {
+constexpr const char* kDocument = "plot";
+constexpr const char* kFervoDocument = "plotFervo";
+
+template <class T>
+T At(const std::vector<T>& v, int i) {
+    return v.at(static_cast<std::size_t>(i));
+}
+
+// Nearest integer, halves to the even neighbour.
+std::int64_t RoundEven(float v) { return static_cast<std::int64_t>(std::nearbyint(v)); }
+} // namespace
+
+// ----- Set-up -----
+
+void Plot1500::Awake() {
+    gData = Lib::GlobalData::Instance();
+    sData = StageSceneData::Instance();
+    rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    for (int i = 0; i < kPooledFoods; ++i) {
+        records_.push_back(std::make_unique<Food>());
+        pool_.push_back(records_.back().get());
+    }
+    EventBag::AddListening(EnumEvent::Ev_Spin, this, &Plot1500::Ev_Spin);
+    EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, this, &Plot1500::EvPlay_ChangeFS);
+    EventBag::AddListening(EnumEvent::EvPlay_ImportFS, this, &Plot1500::EvPlay_ImportFS);
+    EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &Plot1500::EvCa_PlayEn);
+    listening_ = true;
+}
+
+void Plot1500::OnDestroy() {
+    if (isquitting_ || !listening_) return;
+    EventBag::RemoveListening(EnumEvent::Ev_Spin, this, &Plot1500::Ev_Spin);
+    EventBag::RemoveListening(EnumEvent::EvPlay_ChangeFS, this, &Plot1500::EvPlay_ChangeFS);
+    EventBag::RemoveListening(EnumEvent::EvPlay_ImportFS, this, &Plot1500::EvPlay_ImportFS);
+    EventBag::RemoveListening(EnumEvent::EvCa_PlayEn, this, &Plot1500::EvCa_PlayEn);
+    listening_ = false;
+}
+
+void Plot1500::InitPlot(Plot_Common& commonplot) {
+    if (!gData) gData = Lib::GlobalData::Instance();
+    if (!sData) sData = StageSceneData::Instance();
+    commonPlot = &commonplot;
+}
+
+PlotData* Plot1500::Row(int i) const {
+    Plot_Common* c = commonPlot.get();
+    return c && static_cast<int>(c->plotData.size()) > i ? &c->plotData[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int Plot1500::Level() const { return gData ? gData->usr.uInfo.lev : 0; }
+
+bool Plot1500::StepMode() const { return sData && sData->nStep >= 0; }
+
+// ----- Tuning -----
+
+void Plot1500::ReadTuning(const Json& doc, bool fervo) {
+    const char* d = fervo ? kFervoDocument : kDocument;
+    auto table = [&](const char* key, auto& work, auto& copy) {
+        if (UtilJson::ReadChecked(doc, key, work, d) == Lib::JsonKeyRead::Read) copy = work;
+    };
+    if (fervo) {
+        UtilJson::ReadChecked(doc, "growthMax", growthMaxA, d);
+        table("growthAmountNs", growthAmountNS, growthAmountA);
+        table("growthAmountFs", growthAmountFS, growthAmountAF);
+        table("growthSpd", growthSpd, growthSpdA);
+        table("growthClickSpd", growthClickSpd, growthClickSpdA);
+        table("lifeIncDec", lifeAmount, lifeAmountA);
+        table("coinReward", coinAmount, coinAmountA);
+        table("planktonGen", planktonGen, planktonGenA);
+        if (UtilJson::ReadKey(doc, "lifeDecSpin", lifeDecSpin, d) == Lib::JsonKeyRead::Read) lifeDecSpinA = lifeDecSpin;
+        return;
+    }
+    UtilJson::ReadChecked(doc, "growthMax", growthMaxN, d);
+    table("growthAmountNs", growthAmountNS, growthAmountN);
+    table("growthAmountFs", growthAmountFS, growthAmountNF);
+    table("growthSpd", growthSpd, growthSpdN);
+    table("growthClickSpd", growthClickSpd, growthClickSpdN);
+    table("lifeIncDec", lifeAmount, lifeAmountN);
+    table("coinReward", coinAmount, coinAmountN);
+    table("planktonGen", planktonGen, planktonGenN);
+    if (UtilJson::ReadKey(doc, "lifeDecSpin", lifeDecSpin, d) == Lib::JsonKeyRead::Read) lifeDecSpinN = lifeDecSpin;
+    UtilJson::ReadKey(doc, "lifeIncFsPer", lifeIncFsPer, d);
+    UtilJson::ReadChecked(doc, "coinMultiNs", coinMulti, d);
+    UtilJson::ReadChecked(doc, "coinMultiFs", coinRewardFs, d);
+    UtilJson::ReadChecked(doc, "foodArea", foodArea, d);
+    UtilJson::ReadChecked(doc, "fsFoodPos", fsFoodPos, d);
+    UtilJson::ReadChecked(doc, "foodTimeNs", foodTime, d);
+    UtilJson::ReadChecked(doc, "foodTimeFs", foodTimeFs, d);
+    UtilJson::ReadKey(doc, "fsFoodSize", fsFoodSize, d);
+    UtilJson::ReadChecked(doc, "fsMinFood", minTurtleFood, d);
+    UtilJson::ReadKey(doc, "deadFishSpeed", deadFishSpeed, d);
+}
+
+void Plot1500::SetExternal() {
+    StageSceneData* sd = sData.get();
+    if (!sd || sd->plotExternalString.empty()) return;
+    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Warning("stage 1500 plot tuning is not a JSON object; the tank stays still");
+        return;
+    }
+    ReadTuning(doc, false);
+    if (StepMode() && !sd->plotFervoExternalString.empty()) {
+        const Json fervo = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        if (fervo.is_object()) {
+            UtilJson::ReadChecked(fervo, "nTbm", sd->nTbm, kFervoDocument);
+            ReadTuning(fervo, true);
+            sd->subStep = static_cast<int>(sd->nTbm.size());
+        } else {
+            engine::Log::Warning("stage 1500 plotFervo tuning is not a JSON object");
+        }
+    }
+    // Tables without a default: a tank without them would fail on its first spin or food.
+    const std::vector<int>& gmax = StepMode() ? growthMaxA : growthMaxN;
+    tuned = !gmax.empty() && !lifeAmount.empty() && !foodTime.empty();
+    fsTuned = !coinRewardFs.empty() && !foodTimeFs.empty();
+    if (!tuned)
+        Lib::GlobalData::SendError("stage 1500 plot tuning lacks growthMax, lifeIncDec or foodTimeNs; the tank is off");
+    else if (!fsTuned)
+        engine::Log::Warning("stage 1500 plot tuning lacks coinMultiFs or foodTimeFs; the gold turtle stays away");
+    ApplyFoodArea();
+    if (tuned) SetGrowthMax();
+    if (growthLevel >= 0 && static_cast<std::size_t>(growthLevel) < planktonGen.size())
+        planktonSpin = At(planktonGen, growthLevel);
+}
+
+void Plot1500::SetGrowthMax() {
+    PlotData* row = Row(0);
+    const std::vector<int>& gmax = StepMode() ? growthMaxA : growthMaxN;
+    if (!row || gmax.empty()) return;
+    row->collectMax = gmax[static_cast<std::size_t>(std::clamp(growthIdx, 0, static_cast<int>(gmax.size()) - 1))];
+}
+
+// ----- Food area -----
+
+void Plot1500::ApplyFoodArea() {
+    if (foodArea.size() >= 4) {
+        boxWidth *= (50 - foodArea[0]) / 50;
+        const float top = boxCenter + boxHeight * (50 - foodArea[2]) / 50;
+        const float bottom = boxCenter - boxHeight * (50 - foodArea[3]) / 50;
+        boxHeight = (top - bottom) / 2;
+        boxCenter = bottom + boxHeight;
+    }
+    if (!fsFoodPos.empty()) {
+        turtleColumns.clear();
+        for (float p : fsFoodPos) turtleColumns.push_back(boxWidth * 2 * p / 100 - boxWidth);
+    }
+    corners = {{-boxWidth, boxCenter - boxHeight, 1},
+               {-boxWidth, boxCenter + boxHeight, 1},
+               {boxWidth, boxCenter - boxHeight, 1},
+               {boxWidth, boxCenter + boxHeight, 1}};
+}
+
+engine::Vector3 Plot1500::GenPosition() {
+    const float cx[4] = {-boxWidth / 2, boxWidth / 2, -boxWidth / 2, boxWidth / 2};
+    const float cy[4] = {boxCenter + boxHeight / 2, boxCenter + boxHeight / 2, boxCenter - boxHeight / 2,
+                         boxCenter - boxHeight / 2};
+    const auto q = static_cast<std::size_t>(quarter);
+    quarter = (quarter + 1) % 4;
+    const engine::Vector3 f = fish ? fish->transform()->localPosition() : engine::Vector3{1e6f, 1e6f, 0};
+    const int gi = std::clamp(growthIdx, 0, 3);
+    const float clear = (static_cast<std::size_t>(gi) < fishRadius.size() ? fishRadius[static_cast<std::size_t>(gi)]
+                                                                          : 0) +
+                        fishRadiusEx;
+    for (int tries = 0; tries < 100; ++tries) {
+        const engine::Vector3 p{cx[q] + boxWidth * (static_cast<float>(rnd.NextDouble()) - 0.5f),
+                                cy[q] + boxHeight * (static_cast<float>(rnd.NextDouble()) - 0.5f), 0};
+        const float dx = p.x - f.x, dy = p.y - f.y, dz = p.z - f.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) > clear) return p;
+    }
+    if (corners.size() < 4) ApplyFoodArea();
+    return corners[static_cast<std::size_t>(rnd.Next(4))];
+}
+
+void Plot1500::LayColumns(std::vector<engine::Vector2>& points, const std::vector<float>& columns, int least,
+                          float lowY) {
+    std::stable_sort(points.begin(), points.end(), [](engine::Vector2 a, engine::Vector2 b) { return a.x < b.x; });
+    const int m = static_cast<int>(columns.size());
+    if (!points.empty() && m > 0) points[0].x = columns[0];
+    bool forward = true;
+    for (int i = 1; m > 0 && i + 1 < static_cast<int>(points.size()); ++i) {
+        const int e = i % m;
+        if (e == 0) forward = !forward;
+        points[static_cast<std::size_t>(i)].x = columns[static_cast<std::size_t>(forward ? e : m - 1 - e)];
+    }
+    for (int i = 0; i < least && i < static_cast<int>(points.size()); ++i) points[static_cast<std::size_t>(i)].y = lowY;
+}
+
+// ----- Gauges -----
+
+float Plot1500::GaugeLength(int row) const {
+    const PlotData* r = Row(row);
+    return r ? Plot_Common::GaugeSize(*r) : 0;
+}
+
+void Plot1500::SetGaugeLength(int row, float length) {
+    PlotData* r = Row(row);
+    if (!r || !r->gauge) return;
+    engine::Vector2 s = r->gauge->size();
+    (r->Horizontal(r->gaugeDirection) ? s.x : s.y) = std::clamp(length, 0.0f, r->gaugeMax);
+    r->gauge->SetSize(s);
+}
+
+float Plot1500::GaugeUnit(int row) const {
+    const PlotData* r = Row(row);
+    return r ? Lib::UtilMath::Divide(r->gaugeMax, static_cast<float>(r->collectMax), 0.0f) : 0;
+}
+
+void Plot1500::MoveGauge(int row, int units) {
+    PlotData* r = Row(row);
+    if (!r || units == 0) return;
+    SetGaugeLength(row, GaugeLength(row) + static_cast<float>(units) * GaugeUnit(row));
+    if (commonPlot) commonPlot->CheckCondition(*r);
+}
+
+// ----- Foods -----
+
+Plot1500::Food* Plot1500::TakeRecord() {
+    if (pool_.empty()) {
+        records_.push_back(std::make_unique<Food>());
+        return records_.back().get();
+    }
+    Food* f = pool_.back();
+    pool_.pop_back();
+    return f;
+}
+
+void Plot1500::ReleaseFood(Food* food) {
+    if (!food) return;
+    if (food->timecor) StopCoroutine(food->timecor);
+    if (engine::GameObject* o = food->obj.get()) {
+        engine::SpawnPool* pool = engine::PoolManager::Get(plotPool);
+        o->transform()->SetLocalScale({1, 1, 1});
+        if (!pool || !pool->Despawn(o)) o->SetActive(false);
+    }
+    foods.erase(std::remove(foods.begin(), foods.end(), food), foods.end());
+    if (swimTarget_ == food) swimTarget_ = nullptr;
+    *food = Food{};
+    pool_.push_back(food);
+}
+
+Plot1500::Food* Plot1500::SpawnFood(int id, engine::GameObject* obj) {
+    const int k = id - 1;
+    Food* f = TakeRecord();
+    f->id = id;
+    f->growth = At(growthAmountNS, k);
+    f->coin = At(coinMulti, sData->stageClassLevel) * static_cast<float>(At(coinAmount, k));
+    f->life = At(At(lifeAmount, growthIdx), k);
+    f->time = At(foodTime, k);
+    f->obj = obj;
+    if (obj) {
+        f->collider = obj->GetComponent<engine::CircleCollider2D>();
+        if (!f->collider) f->collider = obj->AddComponent<engine::CircleCollider2D>();
+        f->collider->SetEnabled(!deadfish);
+    }
+    return f;
+}
+
+Plot1500::Food* Plot1500::AddFood(int id) {
+    engine::SpawnPool* pool = engine::PoolManager::Get(plotPool);
+    engine::GameObject* obj = pool ? pool->Spawn(std::to_string(id), foodRoot.get()) : nullptr;
+    if (!obj) obj = engine::GameObject::Create(std::to_string(id), foodRoot.get());
+    obj->transform()->SetLocalScale({1, 1, 1});
+    obj->transform()->SetLocalPosition(GenPosition());
+    obj->SetActive(true);
+    Food* f = nullptr;
+    try {
+        f = SpawnFood(id, obj);
+    } catch (const std::out_of_range&) {
+        // A food id or room class beyond the tables: the food does not come.
+        Lib::GlobalData::SendError("stage 1500 food " + std::to_string(id) + " is beyond the tuning tables");
+        if (!pool || !pool->Despawn(obj)) obj->SetActive(false);
+        return nullptr;
+    }
+    if (f->time > 0) f->timecor = StartCoroutine(FoodExpiry(f));
+    foods.push_back(f);
+    auto* trigger = obj->GetComponent<engine::EventTrigger>();
+    if (!trigger) trigger = obj->AddComponent<engine::EventTrigger>();
+    trigger->triggers.clear();
+    trigger->EntryFor(engine::EventTriggerType::PointerClick)
+        .AddListener([self = engine::Ref<Plot1500>(this), f](const engine::PointerEventData&) {
+            if (self) self->OnFoodClick(f);
+        });
+    return f;
+}
+
+Plot1500::Food* Plot1500::AddBonusFood(int id, engine::Vector2 point) {
+    Food* f = AddFood(id);
+    if (!f) return nullptr;
+    const int k = id - 1;
+    if (f->timecor) StopCoroutine(f->timecor);
+    f->timecor = {};
+    f->life = static_cast<int>(RoundEven(lifeIncFsPer * static_cast<float>(f->life)));
+    f->coin = At(coinRewardFs, sData->stageClassLevel) * static_cast<float>(At(coinAmount, k));
+    f->growth = At(growthAmountFS, k);
+    f->time = At(foodTimeFs, k);
+    if (At(foodTime, k) > 0) f->timecor = StartCoroutine(FoodExpiry(f));
+    if (engine::GameObject* o = f->obj.get()) {
+        o->transform()->SetLocalPosition({point.x, point.y, 0});
+        o->transform()->SetLocalScale({fsFoodSize, fsFoodSize, 1});
+    }
+    return f;
+}
+
+engine::Routine Plot1500::FoodExpiry(Food* food) {
+    // Whole seconds, and none while the stage is busy.
+    while (food->time > 0) {
+        co_await engine::WaitForSeconds(1);
+        if (!Busy()) food->time -= 1;
+    }
+    food->timecor = {};
+    ReleaseFood(food);
+}
+
+bool Plot1500::Busy() const {
+    const StageSceneData* sd = sData.get();
+    return (sd && HasFlag(sd->enumStageState, SS::Es_Bigwin)) ||
+           (gData && HasFlag(gData->topState, Lib::EnumTopState::Es_Popup));
+}
+
+// ----- Every spin -----
+
+void Plot1500::PlotAction_Custom(PlotData& data) {
+    if (deadfish || !tuned) return;
+    bool added = false;
+    if (data.collectHits.empty()) {
+        if (++noAppearCnt > planktonSpin) {
+            added = AddFood(1) != nullptr;
+            noAppearCnt = 0;
+            SelectFood();
+        }
+    } else {
+        noAppearCnt = 0;
+        for (int id : data.collectHits) added = AddFood(id) != nullptr || added;
+        SelectFood();
+    }
+    if (growthLevel == 4) {
+        if (&data == Row(1) && lifeDecSpin > 0) {
+            const int coins = MaxFishCoins();
+            if (coins > 0) StartCoroutine(BonusCoinArrive(coins));
+        }
+        MoveGauge(1, -lifeDecSpin);
+    }
+    if (added) EventBag::Trigger(EnumEvent::Ev_SaveStateLocal);
+}
+
+int Plot1500::MaxFishCoins() {
+    StageSceneData* sd = sData.get();
+    PlotData* row = Row(1);
+    if (!sd || !row || !gData) return 0;
+    const int L = Level();
+    const float w = GaugeLength(1);
+    const float perSpin = Lib::UtilMath::Divide(static_cast<float>(lifeDecSpin), static_cast<float>(row->collectMax),
+                                                0.0f) *
+                          row->gaugeMax;
+    const int n = static_cast<int>(Lib::UtilMath::Divide(w, perSpin, 0.0f));
+    const int d = n == 0 ? 1 : n;
+    Lib::StageInfo& info = sd->ClassInfo();
+    if (info.tbm2 == Lib::StageInfo::kUnsetPool) info.tbm2 = 0;
+    const std::int64_t pool = static_cast<std::int64_t>(L) * info.tbm2 / 10;
+    const float stake = static_cast<float>(sd->lineCount * gData->currentBetRate);
+    const float raw = (sd->stackRate * stake * (1 - sd->tbmPer) * static_cast<float>(L) * static_cast<float>(n) +
+                       static_cast<float>(pool)) /
+                      static_cast<float>(d);
+    const auto rounded = static_cast<float>(RoundEven(raw));
+    const int coins = Lib::UtilNumber::CutNumberTail(rounded, Lib::UtilNumber::FindCutGrade(rounded, -1));
+    info.tbm2 -= static_cast<std::int64_t>(Lib::UtilMath::Divide(coins, L, 0)) * 10;
+    return coins;
+}
+
+engine::Routine Plot1500::BonusCoinArrive(int coins) {
+    if (saveCoinText) saveCoinText->gameObject()->SetActive(false);
+    co_await engine::WaitForSeconds(1);
+    currentBonusCoin += coins;
+    ShowCoins();
+}
+
+void Plot1500::ShowCoins() {
+    const bool pair = currentBonusCoin > 0;
+    if (saveCoinText) {
+        saveCoinText->gameObject()->SetActive(!pair);
+        saveCoinText->SetText(Lib::UtilString::MoneyFormat(currentCoin));
+    }
+    if (normalCoinText) {
+        normalCoinText->gameObject()->SetActive(pair);
+        normalCoinText->SetText(Lib::UtilString::MoneyFormat(currentCoin));
+    }
+    if (bonusCoinText) {
+        bonusCoinText->gameObject()->SetActive(pair);
+        bonusCoinText->SetText(Lib::UtilString::MoneyFormat(currentBonusCoin));
+    }
+}
+
+// ----- Swim and eating -----
+
+void Plot1500::SelectFood() {
+    if (deadfish || growing || foods.empty()) return;
+    engine::GameObject* f = fish.get();
+    Food* best = foods.front();
+    if (f) {
+        const engine::Vector3 p = f->transform()->position();
+        float bestD = -1;
+        for (Food* food : foods) {
+            if (!food->obj) continue;
+            const engine::Vector3 q = food->obj->transform()->position();
+            const float dd = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+            if (bestD < 0 || dd < bestD) {
+                bestD = dd;
+                best = food;
+            }
+        }
+    }
+    if (fishMoveCor_) StopCoroutine(fishMoveCor_);
+    fishMoveCor_ = StartCoroutine(FishMove(best));
+}
+
+engine::Routine Plot1500::FishMove(Food* food) {
+    swimTarget_ = food;
+    const int gi = std::clamp(growthIdx, 0, 3);
+    swimSpeed_ = (static_cast<std::size_t>(gi) < growthSpd.size() ? growthSpd[static_cast<std::size_t>(gi)] : 1) *
+                 0.01f;
+    engine::GameObject* f = fish.get();
+    if (!f) {
+        // No fish in the scene: it eats at once.
+        co_await engine::NextFrame{};
+        if (swimTarget_ == food) Eat(food);
+        fishMoveCor_ = {};
+        co_return;
+    }
+    const engine::Vector3 start = f->transform()->position();
+    const float radius = (static_cast<std::size_t>(gi) < fishRadius.size() ? fishRadius[static_cast<std::size_t>(gi)]
+                                                                           : 0) +
+                         (food->collider ? food->collider->worldRadius() : 0);
+    float t = 0;
+    while (swimTarget_ == food && food->obj) {
+        const engine::Vector3 q = food->obj->transform()->position();
+        const engine::Vector3 p = f->transform()->position();
+        if (std::hypot(q.x - p.x, q.y - p.y) <= radius) break;
+        if (Busy()) {
+            co_await engine::NextFrame{};
+            continue;
+        }
+        t += engine::Time::smoothDeltaTime() * swimSpeed_;
+        const float k = std::min(t, 1.0f);
+        f->transform()->SetPosition({start.x + (q.x - start.x) * k, start.y + (q.y - start.y) * k, p.z});
+        co_await engine::NextFrame{};
+    }
+    fishMoveCor_ = {};
+    if (swimTarget_ == food) Eat(food);
+    else SelectFood();
+}
+
+void Plot1500::Eat(Food* food) {
+    if (!food || std::find(foods.begin(), foods.end(), food) == foods.end()) return;
+    const int L = Level();
+    int coin = static_cast<int>(food->coin * static_cast<float>(L));
+    coin = Lib::UtilNumber::FormattedNumber(coin, Lib::UtilNumber::FindCutGrade(static_cast<float>(coin), -1));
+    const int growth = food->growth, life = food->life;
+    ReleaseFood(food);
+    if (coin > 0 && sData) sData->TakeMoney(static_cast<float>(coin));
+    currentCoin += coin;
+    ShowCoins();
+    MoveGauge(0, growth);
+    MoveGauge(1, life);
+    if (!fishMoveCor_) SelectFood();
+}
+
+void Plot1500::OnFoodClick(Food* food) {
+    if (deadfish || std::find(foods.begin(), foods.end(), food) == foods.end()) return;
+    if (fishMoveCor_) StopCoroutine(fishMoveCor_);
+    fishMoveCor_ = StartCoroutine(FishMove(food));
+}
+
+// ----- Level-up and death -----
+
+engine::Routine Plot1500::MoveAction(PlotData&, int) { co_return; }
+engine::Routine Plot1500::MoveBonus(PlotData&) { co_return; }
+
+engine::Routine Plot1500::MoveComplete(PlotData& data) {
+    if (fishMoveCor_) {
+        StopCoroutine(fishMoveCor_);
+        fishMoveCor_ = {};
+    }
+    swimTarget_ = nullptr;
+    if (&data != Row(0)) {
+        if (!deadfish) Die();
+        co_return;
+    }
+    if (deadfish || growing) co_return;
+    ++growthLevel;
+    if (growthIdx < 3) ++growthIdx;
+    if (growthLevel > 3) {
+        growthLevel = 4;
+        if (maxLabel) maxLabel->SetActive(true);
+        SelectFood();
+        co_return;
+    }
+    EventBag::Trigger(EnumEvent::EvMs_Plot1);
+    growing = true;
+    SetGaugeLength(0, 0);
+    SetGrowthMax();
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    co_await engine::WaitForSeconds(1);
+    growing = false;
+    SelectFood();
+}
+
+void Plot1500::SetPlotStop(bool on) {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (on) {
+        sd->enumStageState = sd->enumStageState | SS::Es_PlotStop;
+        sd->nextState = sd->nextState | SS::Es_PlotStop;
+    } else {
+        sd->enumStageState = sd->enumStageState & ~SS::Es_PlotStop;
+        sd->nextState = sd->nextState & ~SS::Es_PlotStop;
+    }
+}
+
+void Plot1500::Die() {
+    for (Food* f : foods)
+        if (f->collider) f->collider->SetEnabled(false);
+    deadfish = true;
+    EventBag::Trigger(EnumEvent::EvMs_Plot2);
+    SetPlotStop(true);
+    if (arrow) arrow->SetActive(true);
+}
+
+// ----- Payout -----
+
+void Plot1500::OnFishClick() {
+    if (!deadfish) {
+        // A tap on the swimming fish hurries it for the rest of this swim.
+        const int gi = std::clamp(growthIdx, 0, 3);
+        if (fishMoveCor_ && static_cast<std::size_t>(gi) < growthClickSpd.size())
+            swimSpeed_ *= growthClickSpd[static_cast<std::size_t>(gi)];
+        return;
+    }
+    if (isFinish) return;
+    isFinish = true;
+    growthLevel = growthIdx = 0;
+    if (arrow) arrow->SetActive(false);
+    for (Food* f : foods)
+        if (f->collider) f->collider->SetEnabled(true);
+    StartCoroutine(PayoutRoutine());
+}
+
+engine::Routine Plot1500::PayoutRoutine() {
+    if (StageSceneData* sd = sData.get()) sd->enumStageState = sd->enumStageState | SS::Es_Pause;
+    co_await engine::WaitForSeconds(1);
+    if (gData) gData->coinAniMoney = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
+    ++payoutsStarted_;
+    EventBag::Trigger(EnumEvent::EvCa_PlaySt);
+}
+
+void Plot1500::EvCa_PlayEn() {
+    if (payoutsStarted_ <= 0) return;
+    --payoutsStarted_;
+    PayoutEnd();
+}
+
+void Plot1500::PayoutEnd() {
+    if (gData) gData->ty = 1500;
+    if (sData) sData->coin11500 = currentBonusCoin + currentCoin;
+    if (gData) gData->actID = Lib::kActPlotCoin;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+    currentCoin = currentBonusCoin = 0;
+    ShowCoins();
+    StartCoroutine(PayoutAfter());
+}
+
+engine::Routine Plot1500::PayoutAfter() {
+    co_await engine::WaitForSeconds(1);
+    StageSceneData* sd = sData.get();
+    if (sd) {
+        sd->enumStageState = sd->enumStageState & ~SS::Es_Pause;
+        if (HasFlag(sd->enumStageState, SS::Es_Auto)) EventBag::Trigger(EnumEvent::Ev_Spin);
+    }
+    if (fish) fish->SetActive(false);
+    ResetPlot();
+    EventBag::Trigger(EnumEvent::Ev_ResetPlot);
+}
+
+bool Plot1500::ResetPlot() {
+    StageSceneData* sd = sData.get();
+    if (sd) {
+        Lib::StageInfo& info = sd->ClassInfo();
+        if (info.tbm != Lib::StageInfo::kUnsetPool && info.tbm < 0)
+            info.tbm -= static_cast<std::int64_t>(sd->tbmInitPer * static_cast<float>(info.tbm));
+    }
+    SetGaugeLength(0, 0);
+    if (PlotData* r = Row(1)) SetGaugeLength(1, r->gaugeMax);
+    if (sd && sd->nStep >= 0 && sd->stageClassLevel == 0) {
+        sd->nStep = -1;
+        if (sd->userStage) sd->userStage->comm.sExt.nStep = -1;
+        growthAmountNS = growthAmountN;
+        growthAmountFS = growthAmountNF;
+        growthSpd = growthSpdN;
+        growthClickSpd = growthClickSpdN;
+        lifeAmount = lifeAmountN;
+        coinAmount = coinAmountN;
+        planktonGen = planktonGenN;
+        lifeDecSpin = lifeDecSpinN;
+    }
+    if (PlotData* r = Row(0); r && !growthMaxN.empty()) r->collectMax = growthMaxN[0];
+    if (static_cast<std::size_t>(growthIdx) < planktonGen.size()) planktonSpin = At(planktonGen, growthIdx);
+    if (maxLabel) maxLabel->SetActive(false);
+    return true;
+}
+
+engine::Routine Plot1500::PlotStart() {
+    co_await engine::NextFrame{};
+    if (fish) fish->SetActive(true);
+    deadfish = false;
+    isFinish = false;
+    SetPlotStop(false);
+    SelectFood();
+}
+
+// ----- Gold turtle -----
+
+void Plot1500::EvPlay_ChangeFS() {
+    if (turtleOut || !tuned || !fsTuned) return;
+    StartCoroutine(Turtle());
+}
+
+void Plot1500::EvPlay_ImportFS() {
+    if (sData && sData->fsCnt == sData->fsMax) EvPlay_ChangeFS();
+}
+
+std::vector<int> Plot1500::TurtleFoods() {
+    std::vector<int> ids;
+    StageSceneData* sd = sData.get();
+    PlotData* row = Row(0);
+    if (!sd || !row || row->collectSymbolId.empty()) return ids;
+    const auto& cycle = row->collectSymbolId;
+    const int L = Level();
+    const float factor = At(coinRewardFs, sd->stageClassLevel);
+    auto worth = [&](int id) {
+        return static_cast<std::int64_t>(factor * static_cast<float>(At(coinAmount, id - 1)) * static_cast<float>(L));
+    };
+    const int count = At(minTurtleFood, sd->stageClassLevel);
+    std::size_t next = 0;
+    std::int64_t sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const int id = cycle[next];
+        next = (next + 1) % cycle.size();
+        ids.push_back(id);
+        sum += worth(id);
+    }
+    const std::int64_t target = sd->nStep == -1 ? sd->SavedMoney()
+                                                : static_cast<std::int64_t>(L) * At(sd->nTbm, sd->nStep) / 10;
+    // Foods worth nothing would never reach the target.
+    constexpr int kMaxFoods = 200;
+    while (sum < target && ids.size() < static_cast<std::size_t>(kMaxFoods)) {
+        const int id = cycle[next];
+        next = (next + 1) % cycle.size();
+        const std::int64_t w = worth(id);
+        if (w <= 0 && std::none_of(cycle.begin(), cycle.end(), [&](int c) { return worth(c) > 0; })) break;
+        sum += w;
+        if (sum >= target) break;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+engine::Routine Plot1500::Turtle() {
+    turtleOut = true;
+    co_await engine::WaitForSeconds(1);
+    try {
+        bonusFoods = TurtleFoods();
+    } catch (const std::out_of_range&) {
+        Lib::GlobalData::SendError("stage 1500 turtle foods are beyond the tuning tables");
+        bonusFoods.clear();
+    }
+    bonusFoodPos.clear();
+    for (std::size_t i = 0; i < bonusFoods.size(); ++i) {
+        const engine::Vector3 p = GenPosition();
+        bonusFoodPos.push_back({p.x, p.y});
+    }
+    const int least = sData && !minTurtleFood.empty()
+                          ? minTurtleFood[static_cast<std::size_t>(
+                                std::clamp(sData->stageClassLevel, 0, static_cast<int>(minTurtleFood.size()) - 1))]
+                          : 0;
+    LayColumns(bonusFoodPos, turtleColumns, least, boxCenter - boxHeight / 2);
+    for (std::size_t i = 0; i < bonusFoods.size(); ++i) AddBonusFood(bonusFoods[i], bonusFoodPos[i]);
+    turtleOut = false;
+    SelectFood();
+}
+
+// ----- Save and restore -----
+
+Plot_Base::Json Plot1500::Export() {
+    Json o = Json::object();
+    o["growthLevel"] = growthLevel;
+    o["currentCoin"] = currentCoin;
+    o["bonusCoin"] = currentBonusCoin;
+    o["isFinish"] = isFinish;
+    Json list = Json::array();
+    for (const Food* f : foods) {
+        engine::Vector3 p{};
+        if (f->obj) p = f->obj->transform()->localPosition();
+        list.push_back({{"id", f->id}, {"pos", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}});
+    }
+    o["food"] = list;
+    return o;
+}
+
+void Plot1500::Import(const Json& token) {
+    if (!token.is_object()) return;
+    currentCoin = token.at("currentCoin").get<int>();
+    if (token.contains("bonusCoin")) currentBonusCoin = token["bonusCoin"].get<int>();
+    ShowCoins();
+    if (token.contains("isFinish")) isFinish = token["isFinish"].get<bool>();
+    if (isFinish) {
+        SetGaugeLength(0, 0);
+        if (PlotData* r = Row(1)) SetGaugeLength(1, r->gaugeMax);
+        return;
+    }
+    growthLevel = token.at("growthLevel").get<int>();
+    growthIdx = std::clamp(growthLevel, 0, 3);
+    if (static_cast<std::size_t>(growthIdx) < planktonGen.size()) planktonSpin = At(planktonGen, growthIdx);
+    if (Row(1) && GaugeLength(1) <= 0) {
+        deadfish = true;
+        if (arrow) arrow->SetActive(true);
+        SetPlotStop(true);
+    }
+    if (maxLabel) maxLabel->SetActive(growthLevel > 3);
+    for (const Json& e : token.at("food")) {
+        Food* f = AddFood(e.at("id").get<int>());
+        if (!f) continue;
+        if (f->obj && e.contains("pos")) {
+            const Json& p = e["pos"];
+            f->obj->transform()->SetLocalPosition({p.value("x", 0.0f), p.value("y", 0.0f), p.value("z", 0.0f)});
+        }
+        if (f->collider) f->collider->SetEnabled(!deadfish);
+    }
+    SetGrowthMax();
+}
+
+engine::Routine Plot1500::ImportCor() {
+    co_await engine::NextFrame{};
+    while (sData && !sData->loadCompleted) co_await engine::WaitForSeconds(0.5f);
+    if (!deadfish) SelectFood();
+}
+
+bool Plot1500::IsInitState() {
+    if (isFinish) {
+        isFinish = false;
+        return true;
+    }
+    return (growthLevel == 0 && !foods.empty()) || growthLevel < 0;
+}
+
+// ----- Registration -----
+
+void RegisterPlot1500(engine::ComponentRegistry& r) {
+    using C = Plot1500;
+    r.Register<C>("Plot1500", [](engine::ComponentBuilder<C>& b) {
+        b.Field("fishRadius", &C::fishRadius)
+            .Field("plotPool", &C::plotPool)
+            .Field("fish", &C::fish)
+            .Field("foodRoot", &C::foodRoot)
+            .Field("saveCoinText", &C::saveCoinText)
+            .Field("normalCoinText", &C::normalCoinText)
+            .Field("bonusCoinText", &C::bonusCoinText)
+            .Field("maxLabel", &C::maxLabel)
+            .Field("arrow", &C::arrow)
+            .Method("OnFishClick", &C::OnFishClick);
+    });
+}
+
+} // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,385 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/events/ActId.h"
+#include "core/store/GlobalData.h"
+#include "stage_v2/plots/framework/PlotFixture.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+using Json = Plot_Base::Json;
+
+// A server-document array wrapper accepting any count.
+Json W(const Json& a) { return {{"a", a}, {"v", {-1}}}; }
+
+// Stage 1500's tank on the plot fixture's stage: row 0 is the growth gauge (food symbols 5 to 7 for the
+// turtle), row 1 the life gauge of 10 units that starts full; both are 1.0 long and complete through
+// the script. No fish object: the fish eats a chosen food on the next frame.
+class TankFixture : public PlotFixture {
+protected:
+    TankFixture() {
+        sd->nStep = -1;
+        sd->loadCompleted = true;
+        sd->stageClassLevel = 0;
+        Hear(EnumEvent::EvMs_Plot1, "levelUp");
+        Hear(EnumEvent::EvMs_Plot2, "death");
+        Hear(EnumEvent::EvCa_PlaySt, "payoutStart");
+        Hear(EnumEvent::Ev_ResetPlot, "reset");
+    }
+
+    static Json Tuning() {
+        Json t = Json::object();
+        t["growthMax"] = W({2, 2, 2, 2});
+        Json life = Json::array();
+        for (int g = 0; g < 4; ++g) life.push_back({1, 0, 0, 0, 5, 1, -4, 1, 1, 1, 1});
+        t["lifeIncDec"] = W(life);
+        t["foodTimeNs"] = W({0, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0});
+        t["coinMultiFs"] = W({2, 20, 200});
+        t["foodTimeFs"] = W({0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0});
+        t["lifeDecSpin"] = 5;
+        t["lifeIncFsPer"] = 0.5;
+        return t;
+    }
+
+    Plot1500* Build(const Json& tuning = Tuning()) {
+        PlotData growth = GaugeRow({5, 6, 7}, 100, 2);
+        growth.plotAction = EnumPlotAction::GaugeEx;
+        growth.mc1 = true;
+        PlotData life = GaugeRow({}, 100, 10, Change::Decrease);
+        life.plotCheck = EnumPlotCheck::None;
+        life.plotAction = EnumPlotAction::GaugeEx;
+        life.mc1 = true;
+        plot->plotData = {growth, life};
+        Plot1500* s = plotObject->AddComponent<Plot1500>();
+        sd->plotExternalString = tuning.dump();
+        Up();
+        plot->EvPl_ExternalData();
+        tank = s;
+        return s;
+    }
+
+    // One call of the per-spin step for `row` with these food symbols found.
+    void Spin(int row, std::vector<int> hits = {}) {
+        RowAt(static_cast<std::size_t>(row)).collectHits = std::move(hits);
+        tank->PlotAction_Custom(RowAt(static_cast<std::size_t>(row)));
+    }
+    [[nodiscard]] int Count(const std::string& name) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), name));
+    }
+    void SetGaugeLife(float length) { tank->SetGaugeLength(1, length); }
+    std::vector<int> FoodIds() const {
+        std::vector<int> ids;
+        for (const auto* f : tank->foods) ids.push_back(f->id);
+        return ids;
+    }
+    // Feeds symbol-5 foods (6 growth, 5 life) until the fish is a max fish.
+    void FeedToMax() {
+        for (int i = 0; i < 4; ++i) {
+            Spin(0, {5});
+            e.RunFor(1.2);
+        }
+        ASSERT_EQ(tank->growthLevel, 4);
+    }
+
+    engine::Ref<Plot1500> tank;
+};
+
+TEST_F(TankFixture, PlanktonComesOnTheCallAfterTheAllowedDryOnesAndAFoodSymbolResetsTheCount) {
+    Plot1500* s = Build();
+    ASSERT_TRUE(s->tuned);
+    ASSERT_EQ(s->planktonSpin, 5);
+    s->growing = true; // nothing is eaten meanwhile
+    for (int i = 0; i < 5; ++i) Spin(0);
+    EXPECT_TRUE(s->foods.empty());
+    Spin(0);
+    EXPECT_EQ(FoodIds(), std::vector<int>{1});
+    EXPECT_EQ(s->noAppearCnt, 0);
+    for (int i = 0; i < 4; ++i) Spin(0);
+    Spin(0, {6, 5});
+    EXPECT_EQ(s->noAppearCnt, 0);
+    EXPECT_EQ(FoodIds(), (std::vector<int>{1, 6, 5}));
+    Spin(0);
+    EXPECT_EQ(s->noAppearCnt, 1);
+}
+
+TEST_F(TankFixture, EatingTakesTheLevelsCoinsFromThePoolAndMovesBothGauges) {
+    Plot1500* s = Build();
+    gd().usr.uInfo.lev = 12;
+    sd->ClassInfo().tbm = 100000;
+    SetGaugeLife(0.5f);
+    Spin(0, {6}); // 5 growth, life 1, 700 coins at class 0 factor 1
+    e.RunFrames(2);
+    EXPECT_TRUE(s->foods.empty());
+    // 700 x 12 = 8400 coins; the pool loses 8400 / 12 x 10 units.
+    EXPECT_EQ(s->currentCoin, 8400);
+    EXPECT_EQ(sd->ClassInfo().tbm, 100000 - 7000);
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 0.6f);
+    // 5 units of 2 fill the growth gauge: the fish grew.
+    EXPECT_EQ(s->growthLevel, 1);
+    EXPECT_EQ(Count("levelUp"), 1);
+}
+
+TEST_F(TankFixture, AFishFedToTheMaxEarnsBonusCoinsEverySpinUntilItDiesAndTheTapPaysThemAll) {
+    Plot1500* s = Build();
+    gd().usr.uInfo.lev = 12;
+    gd().currentBetRate = 100;
+    sd->lineCount = 10;
+    sd->stackRate = 0.5f;
+    sd->tbmPer = 0.2f;
+    sd->ClassInfo().tbm = 0;
+    FeedToMax();
+    const int saved = s->currentCoin;
+    EXPECT_EQ(Count("levelUp"), 3); // the fourth level makes the max fish without the growth show
+    ASSERT_FLOAT_EQ(s->GaugeLength(1), 1.0f);
+    sd->ClassInfo().tbm2 = 1001;
+    // Two spins of life left: (0.5 x 1000 x 0.8 x 12 x 2 + 12 x 1001 / 10) / 2 = 5400.5, halves to even.
+    Spin(1);
+    EXPECT_EQ(sd->ClassInfo().tbm2, 1001 - 450 * 10);
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 0.5f);
+    EXPECT_EQ(s->currentBonusCoin, 0); // the coins fly for a second
+    e.RunFor(1.1);
+    EXPECT_EQ(s->currentBonusCoin, 5400);
+    // One spin left: 4800 + 12 x (-3499) / 10 = 4800 - 4198.
+    Spin(1);
+    e.RunFor(1.1);
+    EXPECT_EQ(s->currentBonusCoin, 5400 + 602);
+    EXPECT_TRUE(s->deadfish);
+    EXPECT_EQ(Count("death"), 1);
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    // The dead fish does nothing on a spin.
+    Spin(1, {5});
+    EXPECT_TRUE(s->foods.empty());
+
+    // Another count-up's end leaves the tank alone.
+    EventBag::Invoke(EnumEvent::EvCa_PlayEn);
+    EXPECT_TRUE(acts.empty());
+    s->OnFishClick();
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_Pause));
+    e.RunFor(1.1);
+    EXPECT_EQ(Count("payoutStart"), 1);
+    EXPECT_EQ(gd().coinAniMoney, saved + 6002);
+    EventBag::Invoke(EnumEvent::EvCa_PlayEn);
+    ASSERT_EQ(acts, std::vector<int>{Lib::kActPlotCoin});
+    EXPECT_EQ(gd().ty, 1500);
+    EXPECT_EQ(sd->coin11500, saved + 6002);
+    EXPECT_EQ(s->currentCoin + s->currentBonusCoin, 0);
+    EventBag::Invoke(EnumEvent::EvCa_PlayEn); // only once per payout
+    EXPECT_EQ(acts.size(), 1u);
+    e.RunFor(1.1);
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_Pause));
+    EXPECT_EQ(Count("reset"), 1);
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 1.0f);
+    EXPECT_EQ(s->growthLevel, 0);
+}
+
+TEST_F(TankFixture, WithNoSpinOfLifeLeftTheMaxFishPaysThePoolShareUndivided) {
+    Plot1500* s = Build();
+    gd().usr.uInfo.lev = 12;
+    gd().currentBetRate = 100;
+    sd->lineCount = 10;
+    sd->stackRate = 0.5f;
+    FeedToMax();
+    s->SetGaugeLength(1, 0.3f);
+    sd->ClassInfo().tbm2 = 1001;
+    EXPECT_EQ(s->MaxFishCoins(), 1201);
+}
+
+TEST_F(TankFixture, AFoodThatTakesLifeKillsAFishBelowTheMaxLevel) {
+    Plot1500* s = Build();
+    SetGaugeLife(0.3f);
+    Spin(0, {7}); // life -4
+    e.RunFrames(2);
+    EXPECT_TRUE(s->deadfish);
+    EXPECT_LT(s->growthLevel, 4);
+    EXPECT_EQ(Count("death"), 1);
+}
+
+TEST_F(TankFixture, AFoodWithATimeLeavesTheTankByItself) {
+    Plot1500* s = Build();
+    s->growing = true;
+    Spin(0, {7}); // half a second: gone at the first whole-second tick
+    ASSERT_EQ(s->foods.size(), 1u);
+    sd->enumStageState = sd->enumStageState | SS::Es_Bigwin;
+    e.RunFor(2.5);
+    EXPECT_EQ(s->foods.size(), 1u); // no time passes while the big win shows
+    sd->enumStageState = sd->enumStageState & ~SS::Es_Bigwin;
+    e.RunFor(0.3);
+    EXPECT_EQ(s->foods.size(), 1u);
+    e.RunFor(0.3);
+    EXPECT_TRUE(s->foods.empty());
+}
+
+TEST_F(TankFixture, TheTurtleDropsAtLeastItsLeastCountAndThenFoodsUntilTheSavedMoneyIsReached) {
+    Plot1500* s = Build();
+    gd().usr.uInfo.lev = 10;
+    // Worths at class 0 (factor 2, level 10): id 5 0, id 6 14000, id 7 12000.
+    struct Case {
+        std::int64_t tbm;
+        std::vector<int> ids;
+    };
+    const std::vector<Case> cases{
+        {0, {5, 6, 7, 5, 6}},
+        {40000, {5, 6, 7, 5, 6}},       // the least count is worth 40000 already
+        {52000, {5, 6, 7, 5, 6}},       // id 7 would reach the target: it is left out
+        {52001, {5, 6, 7, 5, 6, 7, 5}}, // 52000 stays below; then id 6 would reach it
+    };
+    for (const auto& c : cases) {
+        sd->ClassInfo().tbm = c.tbm;
+        EXPECT_EQ(s->TurtleFoods(), c.ids) << c.tbm;
+    }
+}
+
+TEST_F(TankFixture, TheTurtleComesWithFreeSpinsAndItsFoodsTakeTheFreeSpinValues) {
+    Plot1500* s = Build();
+    s->growing = true;
+    sd->ClassInfo().tbm = 0;
+    EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+    e.RunFor(1.1);
+    ASSERT_EQ(FoodIds(), (std::vector<int>{5, 6, 7, 5, 6}));
+    // Life x 0.5 rounds halves to even: 5 gives 2, 1 gives 0; coins at the free-spin factor.
+    EXPECT_EQ(s->foods[0]->life, 2);
+    EXPECT_EQ(s->foods[1]->life, 0);
+    EXPECT_FLOAT_EQ(s->foods[1]->coin, 1400);
+    // Id 7 lasts in the tank, so its turtle food counts down from the free-spin time.
+    EXPECT_GT(s->foods[2]->time, 4.5f);
+    EXPECT_FLOAT_EQ(s->foods[1]->time, 0);
+}
+
+TEST_F(TankFixture, ATuningWithoutTheRequiredTablesSwitchesTheTankOff) {
+    Json t = Tuning();
+    t.erase("lifeIncDec");
+    Plot1500* s = Build(t);
+    EXPECT_FALSE(s->tuned);
+    int reported = 0;
+    for (const auto& r : watch_->reports) reported += r.find("lifeIncDec") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reported, 1);
+    Spin(0, {5});
+    EXPECT_TRUE(s->foods.empty());
+}
+
+TEST_F(TankFixture, ATankSavedMidWayComesBackWithItsLevelCoinsAndFoods) {
+    Plot1500* s = Build();
+    s->growing = true;
+    Spin(0, {6, 5});
+    s->growthLevel = 2;
+    s->currentCoin = 300;
+    s->currentBonusCoin = 40;
+    s->foods[0]->obj->transform()->SetLocalPosition({0.25f, -0.5f, 0});
+    s->foods[1]->obj->transform()->SetLocalPosition({0, 0, 0});
+    const Json saved = s->Export();
+    EXPECT_EQ(
+        saved.dump(),
+        R"({"growthLevel":2,"currentCoin":300,"bonusCoin":40,"isFinish":false,"food":[{"id":6,"pos":{"x":0.25,"y":-0.5,"z":0.0}},{"id":5,"pos":{"x":0.0,"y":0.0,"z":0.0}}]})");
+
+    // A second tank restores it, its life gauge empty: the fish is dead.
+    engine::GameObject* other = engine::GameObject::Create("Tank2");
+    other->SetActive(false);
+    auto* common = other->AddComponent<Plot_Common>();
+    common->plotData = plot->plotData;
+    common->plotData[1].gauge = GaugeBar(100);
+    auto* r = other->AddComponent<Plot1500>();
+    other->SetActive(true);
+    e.RunFrames(1);
+    common->EvPl_ExternalData();
+    r->SetGaugeLength(1, 0);
+    r->Import(saved);
+    EXPECT_EQ(r->growthLevel, 2);
+    EXPECT_EQ(r->growthIdx, 2);
+    EXPECT_EQ(r->currentCoin, 300);
+    EXPECT_EQ(r->currentBonusCoin, 40);
+    EXPECT_TRUE(r->deadfish);
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    ASSERT_EQ(r->foods.size(), 2u);
+    EXPECT_EQ(r->foods[0]->id, 6);
+    EXPECT_FLOAT_EQ(r->foods[0]->obj->transform()->localPosition().x, 0.25f);
+    EXPECT_FALSE(r->foods[0]->collider->enabled());
+    EXPECT_FALSE(r->IsInitState());
+    EXPECT_EQ(r->Export()["food"], saved["food"]);
+}
+
+TEST_F(TankFixture, AFinishedTankRestoresOnlyItsCoinsAndStartsAfresh) {
+    Plot1500* s = Build();
+    s->growthLevel = 3;
+    Json saved = {{"growthLevel", 3},
+                  {"currentCoin", 70},
+                  {"bonusCoin", 5},
+                  {"isFinish", true},
+                  {"food", Json::array({{{"id", 6}, {"pos", {{"x", 0}, {"y", 0}, {"z", 0}}}}})}};
+    s->SetGaugeLength(1, 0.2f);
+    s->Import(saved);
+    EXPECT_EQ(s->currentCoin, 70);
+    EXPECT_EQ(s->currentBonusCoin, 5);
+    EXPECT_EQ(s->growthLevel, 3);
+    EXPECT_TRUE(s->foods.empty());
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 1.0f);
+    EXPECT_TRUE(s->IsInitState());
+    EXPECT_FALSE(s->isFinish);
+}
+
+TEST_F(TankFixture, TheInitialStateIsALevelZeroTankWithFood) {
+    Plot1500* s = Build();
+    s->growing = true;
+    EXPECT_FALSE(s->IsInitState());
+    Spin(0, {6});
+    EXPECT_TRUE(s->IsInitState());
+    s->growthLevel = 1;
+    EXPECT_FALSE(s->IsInitState());
+    s->growthLevel = -1;
+    EXPECT_TRUE(s->IsInitState());
+}
+
+TEST_F(TankFixture, FoodPointsTakeTheQuartersInTurnAndFallBackToACorner) {
+    Plot1500* s = Build();
+    const float c = s->boxCenter;
+    for (int round = 0; round < 2; ++round) {
+        const engine::Vector3 q0 = s->GenPosition(), q1 = s->GenPosition(), q2 = s->GenPosition(),
+                              q3 = s->GenPosition();
+        EXPECT_TRUE(q0.x <= 0 && q0.y >= c) << round;
+        EXPECT_TRUE(q1.x >= 0 && q1.y >= c) << round;
+        EXPECT_TRUE(q2.x <= 0 && q2.y <= c) << round;
+        EXPECT_TRUE(q3.x >= 0 && q3.y <= c) << round;
+    }
+    // A fish filling the tank leaves only the corners.
+    s->fish = engine::GameObject::Create("fish", plotObject);
+    s->fishRadius = {10, 10, 10, 10};
+    const engine::Vector3 p = s->GenPosition();
+    EXPECT_FLOAT_EQ(std::abs(p.x), s->boxWidth);
+    EXPECT_FLOAT_EQ(std::abs(p.y - c), s->boxHeight);
+    EXPECT_FLOAT_EQ(p.z, 1);
+}
+
+TEST_F(TankFixture, TheFoodAreaInsetsShrinkTheTankAndPlaceTheTurtleColumns) {
+    Json t = Tuning();
+    t["foodArea"] = W({25, 0, 10, 30});
+    t["fsFoodPos"] = W({0, 50, 100});
+    Plot1500* s = Build(t);
+    EXPECT_FLOAT_EQ(s->boxWidth, 1.72f * 0.5f);
+    // top 0.34 + 2.07 x 0.8, bottom 0.34 - 2.07 x 0.4
+    EXPECT_NEAR(s->boxHeight, 2.07f * 0.6f, 1e-5);
+    EXPECT_NEAR(s->boxCenter, 0.34f + 2.07f * 0.2f, 1e-5);
+    ASSERT_EQ(s->turtleColumns.size(), 3u);
+    EXPECT_FLOAT_EQ(s->turtleColumns[0], -0.86f);
+    EXPECT_FLOAT_EQ(s->turtleColumns[1], 0);
+    EXPECT_FLOAT_EQ(s->turtleColumns[2], 0.86f);
+}
+
+TEST(Plot1500Columns, TurtleDropsRunAcrossTheColumnsAndBackAndTheLastKeepsItsPoint) {
+    std::vector<engine::Vector2> points;
+    for (int i = 8; i >= 0; --i) points.push_back({static_cast<float>(i) * 0.1f + 5, static_cast<float>(i)});
+    Plot1500::LayColumns(points, {0, 1, 2, 3}, 2, -7);
+    std::vector<float> xs;
+    for (const auto& p : points) xs.push_back(p.x);
+    EXPECT_EQ(xs, (std::vector<float>{0, 1, 2, 3, 3, 2, 1, 0, 5.8f}));
+    EXPECT_FLOAT_EQ(points[0].y, -7);
+    EXPECT_FLOAT_EQ(points[1].y, -7);
+    EXPECT_FLOAT_EQ(points[2].y, 2); // sorted by x: the drawn heights follow
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
