@@ -47,21 +47,32 @@ double WallMs() {
     return 1e3 * static_cast<double>(ts.tv_sec) + 1e-6 * static_cast<double>(ts.tv_nsec);
 }
 
-// A mark on the way: its name, user and system CPU, wall time since main.
+// The main thread's own CPU so far (the rest went to the web server's, the HTTP client's and the
+// loader's threads).
+double MainThreadMs() {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return Ms(r.ru_utime) + Ms(r.ru_stime);
+}
+
+// A mark on the way: its name, user and system CPU, wall time since main, the main thread's CPU (-1 for a
+// mark made on another thread).
 struct Mark {
     std::string name;
-    double user = 0, sys = 0, wall = 0;
+    double user = 0, sys = 0, wall = 0, main = -1;
 };
 
 // One fresh process on `home`: prints one "mark <user> <sys> <wall> <name>" line per step.
 int Once(const std::string& home, bool logLines) {
     const double wall0 = WallMs();
+    const pid_t mainThread = ::gettid();
     std::vector<Mark> marks;
     std::mutex mutex;
     const auto mark = [&](const std::string& name) {
         const auto [u, s] = Rusage();
+        const double own = ::gettid() == mainThread ? MainThreadMs() : -1;
         std::lock_guard lock(mutex);
-        marks.push_back({name, u, s, WallMs() - wall0});
+        marks.push_back({name, u, s, WallMs() - wall0, own});
     };
     mark("main");
     int rc = 0;
@@ -104,7 +115,8 @@ int Once(const std::string& home, bool logLines) {
         mark("session ended");
     }
     mark("web server ended");
-    for (const Mark& m : marks) std::printf("mark %.3f %.3f %.3f %s\n", m.user, m.sys, m.wall, m.name.c_str());
+    for (const Mark& m : marks)
+        std::printf("mark %.3f %.3f %.3f %.3f %s\n", m.user, m.sys, m.wall, m.main, m.name.c_str());
     return rc;
 }
 
@@ -151,7 +163,7 @@ bool Spawn(const char* self, const std::string& home, bool logLines, Run& run) {
         at = end + 1;
         Mark m;
         int used = 0;
-        if (std::sscanf(line.c_str(), "mark %lf %lf %lf %n", &m.user, &m.sys, &m.wall, &used) == 3) {
+        if (std::sscanf(line.c_str(), "mark %lf %lf %lf %lf %n", &m.user, &m.sys, &m.wall, &m.main, &used) == 4) {
             m.name = line.substr(static_cast<std::size_t>(used));
             run.marks.push_back(m);
         }
@@ -213,6 +225,10 @@ int main(int argc, char** argv) {
     row("before main (loader, libraries, ctors)", [](const Run& r) { return Cpu(r.Find("main")); });
     row("main to the web server up", [](const Run& r) { return Cpu(r.Find("web server up")) - Cpu(r.Find("main")); });
     const double lobby = row("(a) to the lobby shown", [](const Run& r) { return Cpu(r.Find("lobby shown")); });
+    row("    of it the main thread's", [](const Run& r) {
+        const Mark* m = r.Find("lobby shown");
+        return m ? m->main : 0;
+    });
     row("    lobby to the room class popup",
         [](const Run& r) { return Cpu(r.Find("popup shown")) - Cpu(r.Find("lobby shown")); });
     row("    popup to the loading scene",
@@ -221,6 +237,10 @@ int main(int argc, char** argv) {
         [](const Run& r) { return Cpu(r.Find("stage playable")) - Cpu(r.Find("loading shown")); });
     const double playable = row("(b) to the first playable spin of stage 100",
                                 [](const Run& r) { return Cpu(r.Find("stage playable")); });
+    row("    of it the main thread's", [](const Run& r) {
+        const Mark* m = r.Find("stage playable");
+        return m ? m->main : 0;
+    });
     row("    of it system time", [](const Run& r) {
         const Mark* m = r.Find("stage playable");
         return m ? m->sys : 0;
