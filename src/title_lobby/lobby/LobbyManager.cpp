@@ -111,6 +111,7 @@ void LobbyManager::Awake() {
         bar->SetActive(true);
     }
     FitToScreen();
+    MakePopups();
     for (engine::GameObject* canvas : {g.popupCanvas.get(), g.commonCanvas.get()})
         if (auto* c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr; c && cam) c->SetWorldCamera(cam);
 
@@ -180,6 +181,17 @@ engine::Routine LobbyManager::Opening() {
     EventBag::Trigger(openingEvent_);
     co_await engine::WaitForSeconds{6};
     EventBag::Trigger(EnumEvent::EvNet_Period);
+}
+
+void LobbyManager::MakePopups() {
+    engine::Transform* up = transform()->parent();
+    engine::GameObject* canvas = up ? up->gameObject() : gameObject();
+    auto& scenes = engine::Engine::Get().scenes();
+    for (const char* path : {"LobbyScene/UnLockStage", "LobbyScene/NoChips", "LobbyScene/FriendPopup"}) {
+        if (!scenes.FindTemplateText(path)) continue; // a build without the look has no such popup
+        auto made = engine::SceneLoader::InstantiateResource(path, canvas);
+        if (!made) GlobalData::SendError(std::string("lobby popup ") + path + " not made: " + made.error());
+    }
 }
 
 void LobbyManager::PlaceBanner() {

@@ -117,6 +117,8 @@ private:
 
     Lib::GlobalData& gd();
     void FitToScreen();
+    // The lobby's own popups (unlock question, no-chips notice, friends) from their templates.
+    void MakePopups();
     engine::Routine Opening();
     void BuildPages();
     void PlaceBanner();

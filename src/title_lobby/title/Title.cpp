@@ -17,6 +17,8 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/RenderFields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -40,6 +42,8 @@ using Lib::GlobalData;
 using Lib::UtilPrefs;
 
 namespace {
+
+constexpr const char* kGiftPopup = "LobbyScene/GiftPopup";
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -93,6 +97,11 @@ void Title::Awake() {
         e.DontDestroyOnLoad(popupCanvas->root());
         (void)Top::TopBarTemplates::MakeShop(popupCanvas.get());
         (void)Top::TopBarTemplates::MakeProfile(popupCanvas.get());
+        // The gift box listens before the title asks for the gift list.
+        if (e.scenes().FindTemplateText(kGiftPopup)) {
+            auto made = engine::SceneLoader::InstantiateResource(kGiftPopup, popupCanvas.get());
+            if (!made) GlobalData::SendError(std::string("gift box not made: ") + made.error());
+        }
     }
     // Purchases are credited on the store's object, whatever scene is up.
     if (!g->gameObject()->GetComponent<Lib::BuyButton>()) g->gameObject()->AddComponent<Lib::BuyButton>();

@@ -356,9 +356,15 @@ void UITop::EvTop_CoinChange() {
 }
 
 engine::Routine UITop::CoinChange(std::int64_t change, float duration) {
+    if (duration <= 0) {
+        // No time to count in: the figure jumps to its value.
+        ShowCoin(coinEn);
+        bCoinChange = false;
+        co_return;
+    }
     bCoinChange = true;
     float elapsed = 0;
-    const float step = Lib::UtilMath::Divide(1.0f, duration, 0.f);
+    const float step = 1.0f / duration;
     const double from = coinNow;
     for (;;) {
         if (!bCoinChange) co_return;

@@ -73,6 +73,8 @@ public:
     double coinNow = 0;
     bool bCoinChange = false;
     engine::RoutineHandle reCoinChange;
+    // Counts the coin figure from the one on screen to coinEn over `duration` seconds; none jumps there.
+    engine::Routine CoinChange(std::int64_t change, float duration);
     engine::Ref<engine::Text> txtLevel, txtExpPercent;
     engine::Ref<engine::Image> expProgress;
     engine::Ref<engine::RectTransform> expProgressSt;
@@ -213,7 +215,6 @@ private:
     // Counters.
     void ViewInit();
     void ShowCoin(std::int64_t value);
-    engine::Routine CoinChange(std::int64_t change, float duration);
     engine::Routine ExpChange();
     void ExpTxtGen(double value);
     void LevelUp();

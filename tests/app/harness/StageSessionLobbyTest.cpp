@@ -10,7 +10,12 @@
 #include "core/store/GlobalData.h"
 #include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "support/LocalGameWebServer.h"
+#include "title_lobby/friends/FriendPopup.h"
+#include "title_lobby/giftbox/GiftPopup.h"
+#include "title_lobby/unlock/NoChips.h"
+#include "title_lobby/unlock/UnLockStage.h"
 #include "top_bar/purchase/BuyButton.h"
 #include "top_bar/top/UITop.h"
 #include "web_server/GameService.h"
@@ -120,6 +125,27 @@ TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
     StartFromTitle(8, true);
     ASSERT_TRUE(entered_) << entered_.error();
     EXPECT_EQ(ShownLobbyCoins(0), last);
+}
+
+TEST_F(LobbyPath, TheLobbyHoldsItsPopupsAndTheGiftBoxOutlivesTheTitle) {
+    StageSession& s = StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    auto back = s.BackToLobby();
+    ASSERT_TRUE(back) << back.error();
+    ASSERT_TRUE(s.InLobby());
+    engine::Engine& e = s.Engine();
+    auto* gifts = e.FindObjectOfType<LobbyScene::GiftPopup>(true);
+    ASSERT_NE(gifts, nullptr);
+    const Lib::GlobalData* g = Lib::GlobalData::Instance();
+    EXPECT_EQ(gifts->gameObject()->root(), g->popupCanvas->root()) << "on the run-long popup canvas";
+    EXPECT_NE(e.FindObjectOfType<LobbyScene::UnLockStage>(true), nullptr);
+    EXPECT_NE(e.FindObjectOfType<LobbyScene::FriendPopup>(true), nullptr);
+    auto* noChips = e.FindObjectOfType<Top::NoChips>(true);
+    ASSERT_NE(noChips, nullptr);
+    EXPECT_FALSE(noChips->gameObject()->activeSelf());
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_NoChip);
+    EXPECT_TRUE(noChips->isOpen);
+    EXPECT_TRUE(noChips->gameObject()->activeSelf());
 }
 
 TEST_F(LobbyPath, ANewPlayerStartsAfreshInTheSameHomeFolder) {

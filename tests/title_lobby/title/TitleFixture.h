@@ -86,6 +86,12 @@ public:
         std::filesystem::create_directories(home);
         engine::Application::SetPersistentDataPath(home.string());
         engine::Settings::Set("url_base", server.BaseUrl());
+        // The gift box made at the title asks for the gift list: there are none.
+        server.Handle(std::string("/") + kPack + "/release/gift.php", [](const testsupport::WebRequest&) {
+            testsupport::WebReply r;
+            r.body = Good(Json{{"gift", Json::array()}});
+            return r;
+        });
         // The store keeps itself and the event bus across the title scene's load; its error handler
         // gives way to the recorder.
         (void)gd();

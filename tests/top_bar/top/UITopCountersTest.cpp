@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "top_bar/TopBarFixture.h"
 #include "top_bar/top/TopBarBuild.h"
 
+#include "core/errors/ErrorReport.h"
+#include "core/errors/IErrorChannel.h"
 #include "core/text/TextFormat.h"
 #include "engine/object/Engine.h"
 
@@ -64,6 +67,45 @@ TEST_F(TopCounters, ACountUpLastsAsLongAsItsAmountAsks) {
         e.RunFor(0.2);
         EXPECT_EQ(Shown(), TextFormat::Format("{0:n0}", to));
     }
+}
+
+// Keeps the error reports sent; the ring and the watchdog go nowhere.
+struct CounterReports : IErrorChannel {
+    std::vector<std::string> reports;
+    void WriteMsg(const std::string&) override {}
+    void WriteLog(const std::string&, const std::string&, engine::LogType) override {}
+    void SendErrorUDP(const std::string& text) override { reports.push_back(text); }
+    void ActionStart(EnumActionState, float) override {}
+    void ActionExtend(EnumActionState, float) override {}
+    void ActionExtendAll(float) override {}
+    void ActionFinish(EnumActionState) override {}
+    void AbortAll() override {}
+};
+
+TEST_F(TopCounters, ACountWithNoTimeJumpsToItsValueAndReportsNothing) {
+    auto reports = std::make_shared<CounterReports>();
+    InstallErrorChannel(reports);
+    struct Case {
+        float seconds;
+        bool jumps; // shown at once, before a frame has passed
+    } cases[] = {{-0.25f, true}, {0.f, true}, {0.25f, false}};
+    std::int64_t to = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const std::int64_t from = to;
+        to += 700;
+        bar->coinNow = static_cast<double>(from);
+        bar->coinSt = from;
+        bar->coinEn = to;
+        bar->reCoinChange = bar->StartCoroutine(bar->CoinChange(to - from, c.seconds));
+        EXPECT_EQ(Shown() == TextFormat::Format("{0:n0}", to), c.jumps);
+        EXPECT_EQ(bar->bCoinChange, !c.jumps);
+        e.RunFor(0.3);
+        EXPECT_EQ(Shown(), TextFormat::Format("{0:n0}", to));
+        EXPECT_FALSE(bar->bCoinChange);
+    }
+    RemoveErrorChannel(reports.get());
+    EXPECT_TRUE(reports->reports.empty()) << reports->reports.front();
 }
 
 TEST_F(TopCounters, ASecondChangeCountsOnFromTheFigureOnScreen) {
