@@ -223,42 +223,25 @@ void BuyPopup::OpenBoxPage() {
 void BuyPopup::BuildCoinPage() {
     GlobalData& g = gd();
     if (!g.sPackBuy.pay || !g.sPackBuy.pay->coin) return;
-    const Lib::BuyItemSetting& items = *g.sPackBuy.pay->coin;
     const int flags = g.usr.uRef.firBuy.empty() ? 0 : g.usr.uRef.firBuy[0];
-    for (std::size_t i = 0; i < buyItems.size(); ++i) {
-        BuyItem* entry = buyItems[i].get();
-        if (!entry) continue;
-        const int digit = Lib::UtilNumber::GetDigit(flags, 6, static_cast<int>(i));
-        const Lib::BuyItemUIInfo look = i < g.coin.ui.size() ? g.coin.ui[i] : Lib::BuyItemUIInfo{};
-        const engine::Sprite* back = look.backColor == 0   ? &blueBack
-                                     : look.backColor == 1 ? &redBack
-                                     : look.backColor == 2 ? &yellowBack
-                                                           : nullptr;
-        const engine::Sprite* tag = look.backColor == 0   ? &blueTag
-                                    : look.backColor == 1 ? &redTag
-                                    : look.backColor == 2 ? &yellowTag
-                                                          : nullptr;
-        const std::vector<Lib::BuyItemInfo>& list = digit != 0 ? items.buy : items.first;
-        const Lib::BuyItemInfo* item = i < list.size() ? &list[i] : nullptr;
-        const engine::Sprite* mark = digit != 0 ? (look.mark == 1   ? &bestMark
-                                                   : look.mark == 2 ? &hitMark
-                                                                    : nullptr)
-                                                : &firstMark;
-        entry->Init(item, back, tag, mark);
-    }
+    FillPage(buyItems, *g.sPackBuy.pay->coin, g.coin.ui, flags, 6);
 }
 
 void BuyPopup::BuildBoosterPage() {
     GlobalData& g = gd();
     if (!g.sPackBuy.pay || !g.sPackBuy.pay->boCnt) return;
-    const Lib::BuyItemSetting& items = *g.sPackBuy.pay->boCnt;
     const int flags = g.usr.uRef.firBuy.size() > 1 ? g.usr.uRef.firBuy[1] : 0;
-    const int width = BoosterWidth();
-    for (std::size_t i = 0; i < boosterItems.size(); ++i) {
-        BuyItem* entry = boosterItems[i].get();
+    FillPage(boosterItems, *g.sPackBuy.pay->boCnt, g.boost.ui, flags, BoosterWidth());
+}
+
+// Each entry shows the first-purchase offer while its digit of `flags` is 0, the plain one after.
+void BuyPopup::FillPage(const std::vector<engine::Ref<BuyItem>>& entries, const Lib::BuyItemSetting& items,
+                        const std::vector<Lib::BuyItemUIInfo>& ui, int flags, int width) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        BuyItem* entry = entries[i].get();
         if (!entry) continue;
         const int digit = Lib::UtilNumber::GetDigit(flags, width, static_cast<int>(i));
-        const Lib::BuyItemUIInfo look = i < g.boost.ui.size() ? g.boost.ui[i] : Lib::BuyItemUIInfo{};
+        const Lib::BuyItemUIInfo look = i < ui.size() ? ui[i] : Lib::BuyItemUIInfo{};
         const engine::Sprite* back = look.backColor == 0   ? &blueBack
                                      : look.backColor == 1 ? &redBack
                                      : look.backColor == 2 ? &yellowBack

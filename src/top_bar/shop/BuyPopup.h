@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuyItemUIInfo.h"
 #include "core/store/IPopup.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -118,6 +120,8 @@ protected:
     virtual void OpenPage(engine::Toggle* on);
     void BuildCoinPage();
     void BuildBoosterPage();
+    void FillPage(const std::vector<engine::Ref<BuyItem>>& entries, const Lib::BuyItemSetting& items,
+                  const std::vector<Lib::BuyItemUIInfo>& ui, int flags, int width);
     // The digit width of the boost slot: the number of boost entries.
     [[nodiscard]] virtual int BoosterWidth() const { return static_cast<int>(boosterItems.size()); }
     // The toggle of the page that holds the advert ladder, and whether the hint arrow goes on.
