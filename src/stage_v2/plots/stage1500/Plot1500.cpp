@@ -453,8 +453,9 @@ engine::Routine Plot1500::FishMove(Food* food) {
     if (!f) {
         // No fish in the scene: it eats at once.
         co_await engine::NextFrame{};
-        if (swimTarget_ == food) Eat(food);
+        // Cleared first: eating picks the next food and starts its swim, which must not stop this one.
         fishMoveCor_ = {};
+        if (swimTarget_ == food) Eat(food);
         co_return;
     }
     const engine::Vector3 start = f->transform()->position();

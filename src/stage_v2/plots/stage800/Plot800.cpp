@@ -1,6 +1,7 @@
 #include "stage_v2/plots/stage800/Plot800.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
@@ -497,8 +498,16 @@ bool Plot800::ResetPlot() {
         start = aliRockStart;
     } else {
         const int gold = kasimGame ? kasimGame->totalMoney - kasimGame->oldtotalmoney : 0;
-        if (Lib::UserStageClass* rc = RoomClass())
-            rc->sInfo.tbm2 -= Lib::UtilMath::Divide(gold, gd->usr.uInfo.lev, 0) * 10;
+        if (Lib::UserStageClass* rc = RoomClass()) {
+            // An unset pool (the lowest number) stays unset rather than wrapping round.
+            const std::int64_t spent = static_cast<std::int64_t>(Lib::UtilMath::Divide(gold, gd->usr.uInfo.lev, 0)) *
+                                       10;
+            std::int64_t left = 0;
+            rc->sInfo.tbm2 = __builtin_sub_overflow(rc->sInfo.tbm2, spent, &left)
+                                 ? (spent > 0 ? std::numeric_limits<std::int64_t>::min()
+                                              : std::numeric_limits<std::int64_t>::max())
+                                 : left;
+        }
         gd->ty = 2;
         gd->stepA = gold;
         gd->stepB = kasimCount;
