@@ -20,6 +20,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "BenchAllocations.h"
 #include "app/RunLog.h"
 #include "app/WebServerRun.h"
 #include "app/harness/StageSession.h"
@@ -56,10 +57,10 @@ double MainThreadMs() {
 }
 
 // A mark on the way: its name, user and system CPU, wall time since main, the main thread's CPU (-1 for a
-// mark made on another thread).
+// mark made on another thread), the heap allocations so far (every thread).
 struct Mark {
     std::string name;
-    double user = 0, sys = 0, wall = 0, main = -1;
+    double user = 0, sys = 0, wall = 0, main = -1, allocs = 0;
 };
 
 // One fresh process on `home`: prints one "mark <user> <sys> <wall> <name>" line per step.
@@ -71,8 +72,9 @@ int Once(const std::string& home, bool logLines) {
     const auto mark = [&](const std::string& name) {
         const auto [u, s] = Rusage();
         const double own = ::gettid() == mainThread ? MainThreadMs() : -1;
+        const auto allocs = static_cast<double>(BenchAllocations());
         std::lock_guard lock(mutex);
-        marks.push_back({name, u, s, WallMs() - wall0, own});
+        marks.push_back({name, u, s, WallMs() - wall0, own, allocs});
     };
     mark("main");
     int rc = 0;
@@ -116,7 +118,7 @@ int Once(const std::string& home, bool logLines) {
     }
     mark("web server ended");
     for (const Mark& m : marks)
-        std::printf("mark %.3f %.3f %.3f %.3f %s\n", m.user, m.sys, m.wall, m.main, m.name.c_str());
+        std::printf("mark %.3f %.3f %.3f %.3f %.0f %s\n", m.user, m.sys, m.wall, m.main, m.allocs, m.name.c_str());
     return rc;
 }
 
@@ -163,7 +165,8 @@ bool Spawn(const char* self, const std::string& home, bool logLines, Run& run) {
         at = end + 1;
         Mark m;
         int used = 0;
-        if (std::sscanf(line.c_str(), "mark %lf %lf %lf %lf %n", &m.user, &m.sys, &m.wall, &m.main, &used) == 4) {
+        if (std::sscanf(line.c_str(), "mark %lf %lf %lf %lf %lf %n", &m.user, &m.sys, &m.wall, &m.main, &m.allocs,
+                        &used) == 5) {
             m.name = line.substr(static_cast<std::size_t>(used));
             run.marks.push_back(m);
         }
@@ -249,6 +252,16 @@ int main(int argc, char** argv) {
         const Mark* m = r.Find("stage playable");
         return m ? m->wall : 0;
     });
+    {
+        // Every thread's, the run's own web server included.
+        std::vector<double> v;
+        for (const Run& r : runs) {
+            const Mark* from = r.Find("lobby shown");
+            const Mark* to = r.Find("stage playable");
+            v.push_back(from && to ? to->allocs - from->allocs : 0);
+        }
+        std::printf("  %-44s %8.0f %8.0f allocations\n", "lobby shown to the stage playable, heap", Best(v), Median(v));
+    }
     row("teardown (session, web server)",
         [](const Run& r) { return Cpu(r.Find("web server ended")) - Cpu(r.Find("stage playable")); });
     row("whole process (the parent's wait4)", [](const Run& r) { return r.childUser + r.childSys; });
