@@ -358,4 +358,18 @@ TEST_F(PlayCommand, AGameThatCannotSaveSaysSoAndPlaysOn) {
         << child.Err();
 }
 
+// Every sample stage in the game data is reached from the lobby by a tap on its icon.
+TEST_F(PlayCommand, EachSampleStageIsEnteredFromItsLobbyIcon) {
+    for (const char* stage : {"100", "900", "1000"}) {
+        SCOPED_TRACE(stage);
+        Child child(scratch_.path / ("lobby-" + std::string(stage)), {"--stage", stage, "--spins", "1"});
+        bool entered = false;
+        for (const std::string& line : child.Rest())
+            entered = entered || line.starts_with("stage " + std::string(stage) + " entered: coins ");
+        EXPECT_EQ(child.Wait(), 0) << child.Err();
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(child.Err().find("action icon"), std::string::npos) << child.Err();
+    }
+}
+
 } // namespace
