@@ -60,6 +60,36 @@ ChipPageTexts MakeChipPage(const GlobalData& gd, bool chipSprite) {
     return out;
 }
 
+void ShowChipPage(const ChipPageTexts& page, std::int64_t chips, const engine::Ref<engine::Text>& ownChip,
+                  const std::vector<engine::Ref<engine::Text>>& coinAmounts,
+                  const std::vector<engine::Ref<engine::Text>>& chipAmounts) {
+    if (engine::Text* t = ownChip.get()) t->SetText(Lib::UtilString::MoneyFormat(chips));
+    for (std::size_t j = 0; j < page.coinTexts.size(); ++j) {
+        if (j < coinAmounts.size())
+            if (engine::Text* t = coinAmounts[j].get()) t->SetText(page.coinTexts[j]);
+        if (j < chipAmounts.size())
+            if (engine::Text* t = chipAmounts[j].get()) t->SetText(page.chipTexts[j]);
+    }
+}
+
+void RequestChipExchange(GlobalData& g, int index) {
+    const auto& offers = g.shopSetting.chipChange;
+    if (index < 0 || static_cast<std::size_t>(index) >= offers.size()) return;
+    g.selectedIndex = index;
+    if (g.usr.uExt.chip < offers[static_cast<std::size_t>(index)].chip) {
+        EventBag::Trigger(EnumEvent::EvPop_NoChip);
+        return;
+    }
+    g.actID = Lib::kActChipExchange;
+    EventBag::Trigger(EnumEvent::EvNet_Send);
+}
+
+void ShowChipExchange(std::int64_t chips, const engine::Ref<engine::Text>& ownChip) {
+    if (engine::Text* t = ownChip.get()) t->SetText(Lib::UtilString::MoneyFormat(chips));
+    EventBag::Invoke(EnumEvent::EvTop_CoinAni);
+    EventBag::Trigger(EnumEvent::EvMs_ChipExchange);
+}
+
 void BuyPopup_d::RegisterEvents() {
     EventBag::AddListening(EnumEvent::EvPop_BuyCoin, this, &BuyPopup_d::EvPop_BuyCoin_d);
     EventBag::AddListening(EnumEvent::EvPop_BuyBox, this, &BuyPopup_d::EvPop_BuyBox_d);
@@ -192,33 +222,12 @@ void BuyPopup_d::BuildChipPage() {
     GlobalData& g = gd();
     const ChipPageTexts page = MakeChipPage(g, true);
     chipCoins = page.coins;
-    if (engine::Text* t = ownChipText.get()) t->SetText(Lib::UtilString::MoneyFormat(g.usr.uExt.chip));
-    for (std::size_t j = 0; j < page.coinTexts.size(); ++j) {
-        if (j < jackpot_coinAmount.size())
-            if (engine::Text* t = jackpot_coinAmount[j].get()) t->SetText(page.coinTexts[j]);
-        if (j < jackpot_chipAmount.size())
-            if (engine::Text* t = jackpot_chipAmount[j].get()) t->SetText(page.chipTexts[j]);
-    }
+    ShowChipPage(page, g.usr.uExt.chip, ownChipText, jackpot_coinAmount, jackpot_chipAmount);
 }
 
-void BuyPopup_d::BuyChip(int index) {
-    GlobalData& g = gd();
-    const auto& offers = g.shopSetting.chipChange;
-    if (index < 0 || static_cast<std::size_t>(index) >= offers.size()) return;
-    g.selectedIndex = index;
-    if (g.usr.uExt.chip < offers[static_cast<std::size_t>(index)].chip) {
-        EventBag::Trigger(EnumEvent::EvPop_NoChip);
-        return;
-    }
-    g.actID = Lib::kActChipExchange;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
-}
+void BuyPopup_d::BuyChip(int index) { RequestChipExchange(gd(), index); }
 
-void BuyPopup_d::EvBuy_ChipChange() {
-    if (engine::Text* t = ownChipText.get()) t->SetText(Lib::UtilString::MoneyFormat(gd().usr.uExt.chip));
-    EventBag::Invoke(EnumEvent::EvTop_CoinAni);
-    EventBag::Trigger(EnumEvent::EvMs_ChipExchange);
-}
+void BuyPopup_d::EvBuy_ChipChange() { ShowChipExchange(gd().usr.uExt.chip, ownChipText); }
 
 // --- Closing ---
 

@@ -16,6 +16,14 @@ struct ChipPageTexts {
     std::vector<std::string> coinTexts, chipTexts;
 };
 [[nodiscard]] ChipPageTexts MakeChipPage(const Lib::GlobalData& gd, bool chipSprite);
+// The chip page shown: the player's chips, each offer's coins and chips.
+void ShowChipPage(const ChipPageTexts& page, std::int64_t chips, const engine::Ref<engine::Text>& ownChip,
+                  const std::vector<engine::Ref<engine::Text>>& coinAmounts,
+                  const std::vector<engine::Ref<engine::Text>>& chipAmounts);
+// Asks the server for the exchange of offer `index`, or tells the player the chips are short.
+void RequestChipExchange(Lib::GlobalData& gd, int index);
+// After an exchange: the chips left, the coins counting up, the mission signal.
+void ShowChipExchange(std::int64_t chips, const engine::Ref<engine::Text>& ownChip);
 
 class BuyPopup_d : public BuyPopup {
 public:

@@ -136,33 +136,12 @@ void BuyPopup_kr::BuildChipPage() {
     GlobalData& g = gd();
     const ChipPageTexts page = MakeChipPage(g, false);
     chipCoins = page.coins;
-    if (engine::Text* t = ownChipText.get()) t->SetText(Lib::UtilString::MoneyFormat(g.usr.uExt.chip));
-    for (std::size_t j = 0; j < page.coinTexts.size(); ++j) {
-        if (j < jackpot_coinAmount.size())
-            if (engine::Text* t = jackpot_coinAmount[j].get()) t->SetText(page.coinTexts[j]);
-        if (j < jackpot_chipAmount.size())
-            if (engine::Text* t = jackpot_chipAmount[j].get()) t->SetText(page.chipTexts[j]);
-    }
+    ShowChipPage(page, g.usr.uExt.chip, ownChipText, jackpot_coinAmount, jackpot_chipAmount);
 }
 
-void BuyPopup_kr::BuyChip(int index) {
-    GlobalData& g = gd();
-    const auto& offers = g.shopSetting.chipChange;
-    if (index < 0 || static_cast<std::size_t>(index) >= offers.size()) return;
-    g.selectedIndex = index;
-    if (g.usr.uExt.chip < offers[static_cast<std::size_t>(index)].chip) {
-        EventBag::Trigger(EnumEvent::EvPop_NoChip);
-        return;
-    }
-    g.actID = Lib::kActChipExchange;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
-}
+void BuyPopup_kr::BuyChip(int index) { RequestChipExchange(gd(), index); }
 
-void BuyPopup_kr::EvBuy_ChipChange() {
-    if (engine::Text* t = ownChipText.get()) t->SetText(Lib::UtilString::MoneyFormat(gd().usr.uExt.chip));
-    EventBag::Invoke(EnumEvent::EvTop_CoinAni);
-    EventBag::Trigger(EnumEvent::EvMs_ChipExchange);
-}
+void BuyPopup_kr::EvBuy_ChipChange() { ShowChipExchange(gd().usr.uExt.chip, ownChipText); }
 
 // Free coins of this shop's own kind: nothing grants them (the limit stays 0), so the button does nothing.
 void BuyPopup_kr::GetFreeCoin() {
