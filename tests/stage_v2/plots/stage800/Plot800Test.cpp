@@ -203,6 +203,25 @@ TEST_F(Plot800Test, AnAliBonusInTheStepModeAdvancesTheStepOnceAndEndsItPastTheLa
     }
 }
 
+// Above room class 0 an Ali bonus with bandits left moves the step on; one without any ends the mode, and
+// a step already past the last stays where it is.
+TEST_F(Plot800Test, AnAliBonusAboveTheFirstRoomClassEndsTheStepModeWhenNoBanditIsLeft) {
+    Plot800* s = Build();
+    sd->stageClassLevel = 1;
+    sd->subStep = 3;
+    struct Case {
+        int from, bandits, expected;
+    };
+    for (const Case c : {Case{0, 1, 1}, Case{1, 2, 2}, Case{1, 0, -1}, Case{3, 1, 3}}) {
+        sd->nStep = c.from;
+        s->alibonus = true;
+        s->AliGame()->gaugeLevel = c.bandits;
+        s->lastbanditCount = c.bandits;
+        s->ResetPlot();
+        EXPECT_EQ(sd->nStep, c.expected) << "from " << c.from << " with " << c.bandits << " bandits";
+    }
+}
+
 TEST_F(Plot800Test, ThePickCountReplyFindsThePlotUnderTheSkin) {
     engine::Ref<StageHubActs> hubActs = sd->gameObject()->AddComponent<StageHubActs>();
     StageKernel::IStageHub& stage = *hubActs;
