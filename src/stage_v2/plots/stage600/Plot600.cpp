@@ -676,7 +676,7 @@ void Plot600::Import(const Json& token) {
     } catch (const std::exception& e) {
         const std::string text = sd->plotString;
         ResetPlot();
-        EvCa_PlayEn();
+        PayoutEnd();
         Lib::GlobalData::SendError(
             Lib::TextFormat::Format("stage 600 plot import error : {0}\r\nplotstring : {1}", e.what(), text));
     }

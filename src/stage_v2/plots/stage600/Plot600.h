@@ -172,6 +172,8 @@ public:
                                                      engine::SysRandom& shuffle);
     // The car money of the running bonus from the room class's pool; `resultMoney` becomes its sum.
     void BuildTrainMoney();
+    // The car takes the next entry of the car money (0 past its end).
+    void SetTrainMoney(Train& car);
     // The next car type and car of the pool; null (and an error) when the pool entry is off.
     engine::Ref<Train> TakeCar(int& type);
     void AddTrain();
@@ -223,6 +225,8 @@ private:
     void ResetPool();
     void StationTrain();
     void PayRestored();
+    // What the end of the train's payout count-up does: the big bonus, or the next level.
+    void PayoutEnd();
     void Listen(bool on);
     engine::Animator* SpawnGuest(float x);
     engine::Routine Collect(std::vector<engine::Ref<engine::GameObject>> cells);

@@ -126,6 +126,12 @@ void Plot600::BuildTrainMoney() {
 
 // ----- Cars -----
 
+void Plot600::SetTrainMoney(Train& car) {
+    car.SetMoney(
+        trainCount >= 0 && trainCount < static_cast<int>(trainBonusMoney.size()) ? trainBonusMoney[U(trainCount)] : 0);
+    ++trainCount;
+}
+
 engine::Ref<Train> Plot600::TakeCar(int& type) {
     const int kinds = static_cast<int>(trainObjects.size());
     type = 1;
@@ -177,8 +183,7 @@ void Plot600::AddTrain() {
     const int level = Level();
     if (level >= 0 && U(level) < trainBodySprite.size() && U(type) < trainBodySprite[U(level)].size())
         c->ChangeColor(trainBodySprite[U(level)][U(type)]);
-    c->SetMoney(trainCount < static_cast<int>(trainBonusMoney.size()) ? trainBonusMoney[U(trainCount)] : 0);
-    ++trainCount;
+    SetTrainMoney(*c);
     c->gameObject()->SetActive(true);
     lastTrain = car;
     currentTrains.emplace_back(c->transform());
@@ -317,8 +322,7 @@ engine::Routine Plot600::TrainBonus() {
     sd->udpAnalyticsData.tbm = static_cast<std::int64_t>(sd->udpAnalyticsData.mul) * sd->lineCount;
     if (U(1) < trainObjects.size())
         if (Train* first = trainObjects[1].Item(0).get()) {
-            first->SetMoney(trainCount < static_cast<int>(trainBonusMoney.size()) ? trainBonusMoney[U(trainCount)] : 0);
-            ++trainCount;
+            SetTrainMoney(*first);
             StartCoroutine(WatchCar(first));
         }
     AddTrain();
@@ -404,9 +408,7 @@ void Plot600::PayRestored() {
         SendAct(Lib::kActBigBonusSelect);
     }
     if (PlotData* r = Row0()) r->isBonus = false;
-    payPending_ = true;
-    isfs = false;
-    EvCa_PlayEn();
+    PayoutEnd(); // no count-up is shown for a restored payout
 }
 
 void Plot600::EvCa_PlayEn() {
@@ -417,6 +419,10 @@ void Plot600::EvCa_PlayEn() {
     // Only the train's own payout ends the bonus: an ordinary win's count-up, or the big bonus's,
     // must not move the train on.
     if (!payPending_) return;
+    PayoutEnd();
+}
+
+void Plot600::PayoutEnd() {
     payPending_ = false;
     if (Lib::GlobalData* gd = gData.get()) gd->evTop_CoinChange = 0;
     ClearBonusHit();

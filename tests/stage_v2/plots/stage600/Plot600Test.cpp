@@ -95,6 +95,12 @@ protected:
         PlotSpin();
     }
 
+    // Whether an error report holding `fragment` went out.
+    [[nodiscard]] bool Sent(const std::string& fragment) const {
+        for (const auto& r : watch_->reports)
+            if (r.find(fragment) != std::string::npos) return true;
+        return false;
+    }
     static void EvCaEnd() { EventBag::Invoke(EnumEvent::EvCa_PlayEn); }
     [[nodiscard]] int Count(const std::string& name) const {
         return static_cast<int>(std::count(events.begin(), events.end(), name));
@@ -250,6 +256,69 @@ TEST_F(Plot600Test, ShuffledCarsKeepTheTwoCheapestFirstAndTheTwoDearestLast) {
         EXPECT_LE(std::accumulate(cars.begin(), cars.end(), 0), 1000000);
         for (int v : cars) EXPECT_GE(v, 0);
     }
+}
+
+// ----- Cars -----
+
+struct CarCase {
+    int types;                 // car types in the pool
+    std::vector<int> onScreen; // usingTrain before the car is added
+    int expectedType;
+    bool overflow;
+};
+
+TEST_F(Plot600Test, ANewCarDiffersFromTheLastTwoOrFallsBackToTypeOneWithAReport) {
+    const CarCase cases[] = {
+        {3, {1, 2}, 3, false},
+        {3, {2, 1}, 3, false},
+        {3, {0, 3, 2}, 1, false},
+        {1, {0, 1}, 1, true}, // one type only: every draw collides
+    };
+    for (const CarCase& c : cases) {
+        watch_->reports.clear();
+        Plot600* s = Build();
+        s->trainObjects.assign(std::size_t(c.types + 1), TrainArray2D{});
+        for (int k = 1; k <= c.types; ++k)
+            for (int i = 0; i < 2; ++i)
+                s->trainObjects[std::size_t(k)].SetItem(
+                    i,
+                    engine::GameObject::Create("car" + std::to_string(k) + std::to_string(i))->AddComponent<Train>());
+        s->poolStatus.assign(s->trainObjects.size(), 0);
+        s->usingTrain = c.onScreen;
+        s->trainBonusMoney = {100, 200};
+        s->trainCount = 1;
+        s->AddTrain();
+        ASSERT_EQ(s->usingTrain.size(), c.onScreen.size() + 1);
+        EXPECT_EQ(s->usingTrain.back(), c.expectedType);
+        EXPECT_EQ(Sent("600 addtrain whilecnt overflow"), c.overflow);
+        // Status 0 hands out the second car of the type and turns to the first.
+        const Train* car = s->trainObjects[std::size_t(c.expectedType)].Item(1).get();
+        EXPECT_EQ(s->lastTrain.get(), car);
+        EXPECT_EQ(s->poolStatus[std::size_t(c.expectedType)], 1);
+        EXPECT_EQ(car->Money(), 200);
+        EXPECT_EQ(s->trainCount, 2);
+        plotObject->SetActive(false);
+        engine::Engine::Get().Destroy(s);
+        e.RunFrames(1);
+        plotObject->SetActive(true);
+    }
+}
+
+TEST_F(Plot600Test, APoolEntryInAnUnknownStateAddsNoCar) {
+    Plot600* s = Build();
+    s->trainObjects.assign(2, TrainArray2D{});
+    for (int i = 0; i < 2; ++i)
+        s->trainObjects[1].SetItem(i, engine::GameObject::Create("car" + std::to_string(i))->AddComponent<Train>());
+    s->poolStatus = {0, 7};
+    s->usingTrain = {0};
+    s->AddTrain();
+    EXPECT_EQ(s->usingTrain, (std::vector<int>{0}));
+    EXPECT_TRUE(s->currentTrains.empty());
+    EXPECT_EQ(s->poolStatus[1], 7);
+    // The plot action watch is armed for a second instead.
+    ASSERT_FALSE(watch_->starts.empty());
+    EXPECT_EQ(watch_->starts.back(),
+              (StageScene_v2::testing::WatchChannel::Start{Lib::EnumActionState::PlotAction, 1.0f}));
 }
 
 // ----- The train bonus -----
@@ -436,6 +505,19 @@ TEST_F(Plot600Test, ARestoredFullTrainShowsReadyInsteadOfSpawningGuests) {
     EXPECT_TRUE(RowAt(0).isBonus);
     EXPECT_EQ(s->guestCountText->text(), "READY!!");
     EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_Play));
+}
+
+TEST_F(Plot600Test, ARestoreThatCannotRebuildItsGuestsResetsThePlotAndReports) {
+    Lib::UtilPrefs::SetString("600_0_guest", "[1.5]");
+    Plot600* s = Build();
+    s->SetExternal();
+    engine::Engine::Get().Destroy(pool->gameObject());
+    e.RunFrames(1);
+    sd->plotString = "saved text";
+    s->Import(Json::object({{"guestcount", 2}, {"totalMoney", 0}, {"isBigBonus", false}, {"isComplete", false}}));
+    EXPECT_TRUE(Sent("stage 600 plot import error : "));
+    EXPECT_TRUE(Sent("plotstring : saved text"));
+    EXPECT_TRUE(s->spawnedGuests.empty());
 }
 
 TEST_F(Plot600Test, TheSavedStateHoldsTheFourKeys) {
