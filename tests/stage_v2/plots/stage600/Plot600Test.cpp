@@ -88,6 +88,25 @@ protected:
         return s;
     }
 
+    // Three car types of two cars each under the train root, and the new train rolled in (the first
+    // car behind the absent locomotive).
+    void TrainAtStation(Plot600* s) {
+        engine::GameObject* root = engine::GameObject::Create("trainRoot", plotObject);
+        s->trainRoot = root->transform();
+        s->trainObjects.resize(4);
+        for (int k = 1; k < 4; ++k)
+            for (int i = 0; i < 2; ++i) {
+                engine::GameObject* car = engine::GameObject::Create("car" + std::to_string(k) + std::to_string(i),
+                                                                     root);
+                car->transform()->SetPosition({-5, 0, 0});
+                s->trainObjects[std::size_t(k)].SetItem(i, car->AddComponent<Train>());
+            }
+        s->poolStatus.assign(4, 0);
+        s->StartCoroutine(s->PlotStart());
+        ASSERT_TRUE(e.RunUntil([&] { return HasFlag(sd->enumStageState, SS::Es_Play); }, 600));
+        ASSERT_EQ(s->usingTrain, (std::vector<int>{1}));
+    }
+
     // One spin that collects `cells` guests.
     void Spin(int cells) {
         ClearCollects();
@@ -324,22 +343,9 @@ TEST_F(Plot600Test, APoolEntryInAnUnknownStateAddsNoCar) {
 // ----- The train bonus -----
 
 TEST_F(Plot600Test, ARideAsksForThePoolThenPaysItsCarsAndTheCountUpEndMovesTheTrainUp) {
-    Plot600* s = Build(nullptr, false);
+    Plot600* s = Build();
     s->SetExternal();
-    engine::GameObject* root = engine::GameObject::Create("trainRoot", plotObject);
-    s->trainRoot = root->transform();
-    s->trainObjects.resize(3);
-    for (int k = 1; k < 3; ++k)
-        for (int i = 0; i < 2; ++i) {
-            engine::GameObject* car = engine::GameObject::Create("car" + std::to_string(k) + std::to_string(i), root);
-            car->transform()->SetPosition({-5, 0, 0});
-            s->trainObjects[std::size_t(k)].SetItem(i, car->AddComponent<Train>());
-        }
-    s->poolStatus.assign(3, 0);
-    // The new train rolls in: the first car stands behind the (absent) locomotive.
-    s->StartCoroutine(s->PlotStart());
-    ASSERT_TRUE(e.RunUntil([&] { return HasFlag(sd->enumStageState, SS::Es_Play); }, 600));
-    ASSERT_EQ(s->usingTrain, (std::vector<int>{1}));
+    TrainAtStation(s);
     Room().sExt->bm = 12345;
     Room().sInfo.tbm = 1000000;
     s->isComplete = true;
@@ -365,6 +371,58 @@ TEST_F(Plot600Test, ARideAsksForThePoolThenPaysItsCarsAndTheCountUpEndMovesTheTr
     EXPECT_EQ(Room().sExt->step, 1);
     EXPECT_EQ(RowAt(0).gaugeMax, 6.0f);
     EXPECT_EQ(Count("bonusEnd"), 1);
+}
+
+TEST_F(Plot600Test, APopupHoldsTheRideUntilItCloses) {
+    Plot600* s = Build();
+    s->SetExternal();
+    TrainAtStation(s);
+    Room().sExt->bm = 10000;
+    RowAt(0).isBonus = true;
+    s->StartCoroutine(s->MoveBonus(RowAt(0)));
+    ASSERT_TRUE(e.RunUntil([&] { return HasFlag(sd->enumStageState, SS::Es_BonusGame); }, 600));
+    e.RunFrames(150); // past the ride's start, the cars on their way
+    gd().topState = gd().topState | Lib::EnumTopState::Es_Popup;
+    e.RunFrames(1);
+    ASSERT_FALSE(s->currentTrains.empty());
+    const float x = s->currentTrains.front()->position().x;
+    e.RunFrames(120);
+    EXPECT_EQ(s->currentTrains.front()->position().x, x);
+    EXPECT_EQ(Count("countUp"), 0);
+    gd().topState = Lib::EnumTopState::Es_None;
+    EXPECT_TRUE(e.RunUntil([&] { return Count("countUp") == 1; }, 1200));
+}
+
+TEST_F(Plot600Test, TheLastLevelsRideAsksForTheBigBonusAfterItsPayAndTheCountUpEndStartsIt) {
+    Plot600* s = Build();
+    plot->bonusLevel = 3;
+    sd->inStageLevel = 3;
+    s->SetExternal();
+    TrainAtStation(s);
+    Room().sExt->bm = 50000;
+    RowAt(0).isBonus = true;
+    acts.clear();
+    s->StartCoroutine(s->MoveBonus(RowAt(0)));
+    ASSERT_TRUE(e.RunUntil([&] { return Count("countUp") == 1; }, 3000));
+    EXPECT_EQ(acts, (std::vector<int>{Lib::kActBonusSelect, Lib::kActBonusCoin, Lib::kActBigBonusSelect}));
+    // Four cars at the last level carry five entries: every entry handed out once.
+    EXPECT_EQ(s->trainBonusMoney.size(), 5u);
+    EXPECT_EQ(s->trainCount, 5);
+    EXPECT_EQ(s->totalMoney, s->resultMoney);
+    EXPECT_LE(s->resultMoney, 50000);
+    EXPECT_TRUE(s->isBigBonus);
+    EvCaEnd();
+    EXPECT_TRUE(e.RunUntil([&] { return Count("startBonus") == 1; }, 400));
+    EXPECT_EQ(s->Level(), 3);
+    EXPECT_EQ(Count("bonusEnd"), 0);
+}
+
+TEST_F(Plot600Test, ABonusStartWithoutAFullTrainEndsAtOnce) {
+    Build();
+    EventBag::Invoke(EnumEvent::EvNgBn_PlayBonusSt);
+    e.RunFrames(2);
+    EXPECT_EQ(Count("bonusEnd"), 1);
+    EXPECT_TRUE(acts.empty());
 }
 
 TEST_F(Plot600Test, AnOrdinaryWinsCountUpEndLeavesTheTrainAlone) {
