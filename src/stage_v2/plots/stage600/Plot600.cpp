@@ -19,7 +19,9 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderFields.h"
+#include "engine/tween/Tweens.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
@@ -347,18 +349,12 @@ engine::Routine Plot600::Fly(engine::Vector3 from) {
     flyer->gameObject()->SetActive(true);
     if (Level() >= 0 && U(Level()) < guestSprite.size()) icon->SetSprite(guestSprite[U(Level())]);
     flyer->SetPosition(from);
-    const engine::Vector3 to = guestStartPosition;
-    for (float t = 0; t < collectTime;) {
-        co_await engine::NextFrame{};
-        engine::Transform* fl = f.get();
-        if (!fl) co_return;
-        t += engine::Time::deltaTime();
-        const float k = collectTime > 0 ? std::min(t / collectTime, 1.0f) : 1.0f;
-        fl->SetPosition(from + (to - from) * k);
-        const float s = 1 - 0.9f * k;
-        fl->SetLocalScale({s, s, s});
-    }
+    engine::Tweens::Move(flyer, guestStartPosition, collectTime);
+    engine::Tweens::Scale(flyer, 0.1f, collectTime);
+    co_await engine::WaitForSeconds(collectTime);
     if (engine::Transform* fl = f.get()) {
+        // The tweens end this frame after the routines: finish them first, or they undo the reset.
+        engine::Tweens::Kill(fl, true);
         fl->gameObject()->SetActive(false);
         fl->SetLocalScale({1, 1, 1});
         fl->SetParent(home.get());

@@ -22,6 +22,7 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/TextMesh.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
@@ -214,21 +215,15 @@ engine::Routine Plot600::WatchCar(engine::Ref<Train> car) {
     co_await engine::NextFrame{};
     if (Train* c = car.get()) c->TextOff();
     if (engine::GameObject* go = popped.get()) {
-        const engine::Vector3 from = go->transform()->position();
-        engine::Vector3 to = moneyText ? moneyText->transform()->position() : from;
+        engine::Vector3 to = moneyText ? moneyText->transform()->position() : go->transform()->position();
         to.y += 0.5f;
-        for (float t = 0; t < 0.5f;) {
-            co_await engine::NextFrame{};
-            engine::GameObject* g = popped.get();
-            if (!g) break;
-            t += engine::Time::deltaTime();
-            const float k = std::min(t / 0.5f, 1.0f);
-            g->transform()->SetPosition(from + (to - from) * k);
-            const float sc = 1 - 0.5f * k;
-            g->transform()->SetLocalScale({sc, sc, sc});
-        }
-        if (engine::GameObject* g = popped.get())
+        engine::Tweens::Move(go->transform(), to, 0.5f);
+        engine::Tweens::Scale(go->transform(), 0.5f, 0.5f);
+        co_await engine::WaitForSeconds(0.5f);
+        if (engine::GameObject* g = popped.get()) {
+            engine::Tweens::Kill(g->transform(), true);
             if (engine::SpawnPool* pool = Pool()) pool->Despawn(g);
+        }
     }
     const int before = totalMoney;
     totalMoney += money;

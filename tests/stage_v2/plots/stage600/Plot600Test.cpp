@@ -10,6 +10,7 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/plots/PlotComponents.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
@@ -189,6 +190,31 @@ TEST_F(Plot600Test, OneGuestWalksPerSpinAndBoardsOnArrival) {
     EXPECT_EQ(s->currentGuestCount, 3);
 }
 
+TEST_F(Plot600Test, TheCollectedIconFliesToThePlatformAndGoesBackHiddenWhereItWas) {
+    Plot600* s = Build();
+    s->SetExternal();
+    engine::GameObject* holder = engine::GameObject::Create("iconHolder", plotObject);
+    engine::GameObject* flyer = engine::GameObject::Create("flyer", holder);
+    flyer->SetActive(false);
+    s->guestCollect = engine::GameObject::Create("icon", flyer)->AddComponent<engine::SpriteRenderer>();
+    engine::Sprite head;
+    head.name = "guest0";
+    s->guestSprite = {head};
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    s->guestStartPosition = {-4, 1, 0};
+    Spin(1);
+    e.RunFrames(3);
+    EXPECT_TRUE(flyer->activeSelf());
+    EXPECT_EQ(flyer->transform()->parent(), camera->transform());
+    EXPECT_EQ(s->guestCollect->sprite().name, "guest0");
+    e.RunFrames(12);
+    EXPECT_FALSE(flyer->activeSelf());
+    EXPECT_EQ(flyer->transform()->parent(), holder->transform());
+    EXPECT_FLOAT_EQ(flyer->transform()->localScale().x, 1.0f);
+}
+
 TEST_F(Plot600Test, AWalkHeldByAPopupResumesWhenItCloses) {
     Plot600* s = Build();
     s->SetExternal();
@@ -345,6 +371,7 @@ TEST_F(Plot600Test, APoolEntryInAnUnknownStateAddsNoCar) {
 TEST_F(Plot600Test, ARideAsksForThePoolThenPaysItsCarsAndTheCountUpEndMovesTheTrainUp) {
     Plot600* s = Build();
     s->SetExternal();
+    s->moneyText = engine::GameObject::Create("money", plotObject)->AddComponent<engine::Text>();
     TrainAtStation(s);
     Room().sExt->bm = 12345;
     Room().sInfo.tbm = 1000000;
@@ -357,6 +384,8 @@ TEST_F(Plot600Test, ARideAsksForThePoolThenPaysItsCarsAndTheCountUpEndMovesTheTr
     EXPECT_EQ(s->trainBonusMoney, (std::vector<int>{2460, 9880}));
     EXPECT_EQ(s->resultMoney, 12340);
     EXPECT_EQ(s->totalMoney, 12340);
+    e.RunFrames(40);
+    EXPECT_EQ(s->moneyText->text(), "12,340");
     EXPECT_EQ(gd().lastWin, 12340);
     EXPECT_EQ(gd().coinAniMoney, 12340);
     EXPECT_FALSE(RowAt(0).isBonus);
@@ -405,7 +434,7 @@ TEST_F(Plot600Test, TheLastLevelsRideAsksForTheBigBonusAfterItsPayAndTheCountUpE
     s->StartCoroutine(s->MoveBonus(RowAt(0)));
     ASSERT_TRUE(e.RunUntil([&] { return Count("countUp") == 1; }, 3000));
     EXPECT_EQ(acts, (std::vector<int>{Lib::kActBonusSelect, Lib::kActBonusCoin, Lib::kActBigBonusSelect}));
-    // Four cars at the last level carry five entries: every entry handed out once.
+    // numTrain 4 at the last level: five money cars, every entry handed out once.
     EXPECT_EQ(s->trainBonusMoney.size(), 5u);
     EXPECT_EQ(s->trainCount, 5);
     EXPECT_EQ(s->totalMoney, s->resultMoney);
