@@ -172,6 +172,26 @@ TEST_F(Plot600Test, TheInitMessageHandsTheGeneratorTheLevelSymbolsAndTheCheck) {
     sd->gen.reset();
 }
 
+TEST_F(Plot600Test, ATrainMachineGeneratorReadsThePlotUntilThePlotIsGone) {
+    RegisterPlotComponents();
+    Plot600* s = Build();
+    sd->gen = std::make_unique<Gen_Train>(*sd);
+    plotObject->SendMessage("Init");
+    auto* gen = dynamic_cast<Gen_Train*>(sd->gen.get());
+    ASSERT_NE(gen, nullptr);
+    ASSERT_NE(gen->plot, nullptr);
+    EXPECT_EQ(gen->plot->symbolId, (std::vector<int>{21, 22, 23, 24}));
+    s->currentGuestRange = 100;
+    ASSERT_TRUE(gen->plot->AppearCheck);
+    EXPECT_TRUE(gen->plot->AppearCheck(false, 0));
+    engine::Engine::Get().Destroy(plotObject);
+    e.RunFrames(1);
+    EXPECT_EQ(gen->plot, nullptr);
+    // The hook of a plot that is gone answers no.
+    EXPECT_FALSE(gen->AppearCheck(false, 0));
+    sd->gen.reset();
+}
+
 // ----- Guests -----
 
 TEST_F(Plot600Test, OneGuestWalksPerSpinAndBoardsOnArrival) {
@@ -513,6 +533,54 @@ TEST_F(Plot600Test, AnUpgradeAtTheLastStepKeepsTheValuesAndTheNextEndsTheStepMod
     EXPECT_EQ(sd->userStage->comm.sExt.nStep, -1);
     EXPECT_EQ(s->currentMaxGuestCount, 8);
     EXPECT_EQ(s->currentGuestRange, 20);
+}
+
+TEST_F(Plot600Test, TheStepTuningIsReadInTheFirstRoomClassAndItsAbsenceEndsTheStepMode) {
+    Plot600* s = Build();
+    sd->nStep = 0;
+    sd->subStep = 9;
+    sd->plotFervoExternalString = R"({"guestCnt":{"a":[2,3,4,5],"v":[4]},"nTbm":{"a":[10,20,30],"v":[3]},)"
+                                  R"("bigCnt":3,"guestRange":{"a":[90,80,70,60],"v":[4]}})";
+    s->SetExternal();
+    EXPECT_EQ(s->guestCnt, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(sd->nTbm, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(sd->subStep, 3);
+    EXPECT_EQ(sd->bigCnt, 3);
+    EXPECT_EQ(s->currentMaxGuestCount, 2);
+    EXPECT_EQ(s->currentGuestRange, 90);
+    EXPECT_EQ(sd->nStep, 0);
+
+    // Another room class reads no step tuning: without step guests the mode is over.
+    Plot600* t = nullptr;
+    {
+        engine::GameObject* other = engine::GameObject::Create("Plot2");
+        other->SetActive(false);
+        other->AddComponent<Plot_Common>();
+        plotObject->SetActive(false);
+        sd->stageClassLevel = 1;
+        sd->userStage->comm.sExt.nStep = 0;
+        t = Build(other);
+    }
+    t->SetExternal();
+    EXPECT_TRUE(t->guestCnt.empty());
+    EXPECT_EQ(sd->nStep, -1);
+    EXPECT_EQ(sd->userStage->comm.sExt.nStep, -1);
+    EXPECT_EQ(t->currentMaxGuestCount, 5);
+    EXPECT_EQ(t->currentGuestRange, 35);
+}
+
+TEST_F(Plot600Test, ClosingTheBigBonusEndsTheStepModeOfTheFirstRoomClass) {
+    Plot600* s = Build();
+    Bonus::BonusGame* big = Game("big");
+    e.RunFrames(1);
+    s->bigbonusGame = big;
+    big->coinAniAction = true;
+    sd->nStep = 2;
+    sd->userStage->comm.sExt.nStep = 2;
+    s->CloseJackpot();
+    EXPECT_FALSE(big->coinAniAction);
+    EXPECT_EQ(sd->nStep, -1);
+    EXPECT_EQ(sd->userStage->comm.sExt.nStep, -1);
 }
 
 TEST_F(Plot600Test, TheTuningSetsTheListsAndKeepsWhatItLacks) {
