@@ -344,7 +344,7 @@ engine::Routine Plot600::Ride() {
         if (!gd) co_return;
         if (HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue; // a popup holds the train
         const float dx = engine::Time::smoothDeltaTime() * trainSpeed;
-        for (const auto& piece : currentTrains) MoveRight(piece.get(), dx);
+        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
         engine::Transform* front = currentTrains.front().get();
         if (front && X(front) <= kScreenRight) continue;
         currentTrains.pop_front();
@@ -573,7 +573,7 @@ engine::Routine Plot600::NewTrain() {
         const Lib::GlobalData* gd = gData.get();
         if (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue;
         const float dx = engine::Time::smoothDeltaTime() * trainSpeed * 0.5f;
-        for (const auto& piece : currentTrains) MoveRight(piece.get(), dx);
+        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
     }
     Trigger(firstTrainAni.get(), resetHash);
     sd = sData.get();
