@@ -9,6 +9,7 @@
 #include "stage_v2/plots/stage1800/Plot1800.h"
 #include "stage_v2/plots/stage200/Plot200.h"
 #include "stage_v2/plots/stage300/Plot300.h"
+#include "stage_v2/plots/stage600/Plot600.h"
 #include "stage_v2/plots/stage700/Plot700.h"
 #include "stage_v2/plots/stage800/Plot800.h"
 
@@ -25,6 +26,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot1800(registry);
     RegisterPlot200(registry);
     RegisterPlot300(registry);
+    RegisterPlot600(registry);
     RegisterPlot700(registry);
     RegisterPlot800(registry);
 }

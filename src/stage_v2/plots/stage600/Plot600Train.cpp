@@ -1,0 +1,705 @@
+// The train bonus of stage 600: the pool request, the cars' money, the ride and its payout, the big bonus
+// after the last level, the arrival of a new train, and the free-spin multiplier.
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/errors/EnumActionState.h"
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/records/user/UserStageData.h"
+#include "core/scene/UtilRoutine.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilList.h"
+#include "core/util/UtilMath.h"
+#include "core/util/UtilNumber.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/TextMesh.h"
+#include "shared_ui/sound/SoundManager.h"
+#include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/data/StageAnalytics.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage600/Plot600.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+using Lib::EnumActionState;
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::UtilNumber;
+using SS = EnumStageSceneState;
+using HS = EnumStageHitState;
+
+namespace {
+constexpr float kScreenRight = 17.777779f; // past here a car has left the screen
+constexpr float kFirstCarGap = 11.763137f;
+constexpr int kBonusRunning = 2; // the stage user state's bit of a running bonus
+constexpr int kCarDraws = 21;
+constexpr int kBigBonusAnalytics = 9;
+
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+template <class C>
+void ShowOf(const engine::Ref<C>& c, bool on) {
+    if (C* p = c.get(); p && p->gameObject()) p->gameObject()->SetActive(on);
+}
+void ShowOf(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (engine::GameObject* p = g.get()) p->SetActive(on);
+}
+void PlayState(engine::Animator* a, int hash) {
+    if (a && a->HasState(0, hash)) a->Play(hash);
+}
+void Trigger(engine::Animator* a, int hash) {
+    if (a) a->SetTrigger(hash);
+}
+int Trunc(float x) { return std::isfinite(x) ? static_cast<int>(x) : 0; }
+int Head(float x) { return UtilNumber::CutNumberHead(static_cast<float>(Trunc(x)), 3); }
+engine::SpawnPool* Pool() {
+    return engine::PoolManager::HasPools() && engine::PoolManager::HasPool(Plot600::effectPoolName)
+               ? engine::PoolManager::Get(Plot600::effectPoolName)
+               : nullptr;
+}
+float X(const engine::Transform* t) { return t ? t->position().x : 0; }
+void MoveRight(engine::Transform* t, float dx) {
+    if (!t) return;
+    engine::Vector3 p = t->position();
+    p.x += dx;
+    t->SetPosition(p);
+}
+} // namespace
+
+// ----- Car money -----
+
+std::vector<int> Plot600::TrainMoney(int bm, int n, float maxPer, float diffPer, engine::SysRandom& shuffle) {
+    n = std::max(n, 0);
+    const int src = Lib::UtilMath::Divide(bm, n + 1, 0);
+    const float s = static_cast<float>(src);
+    std::vector<int> list;
+    list.reserve(U(n + 1));
+    list.push_back(Head(s - maxPer * s));
+    if (n % 2 == 0) list.push_back(Head(s));
+    const int d = n % 2 == 1 ? (n + 1) / 2 : n / 2;
+    for (int i = 1; i < d; ++i) {
+        const float share = (maxPer - diffPer * static_cast<float>(i)) * s;
+        list.push_back(Head(s + share));
+        list.push_back(Head(s - share));
+    }
+    if (n > 0) list.push_back(Trunc(s + maxPer * s));
+    // n = 0 takes the single average car.
+    if (n == 0) list.assign(1, src);
+    std::sort(list.begin(), list.end());
+    const int count = static_cast<int>(list.size());
+    Lib::UtilList::ShuffleWith(shuffle, list, 2, count - 2);
+    const std::int64_t sum = std::accumulate(list.begin(), list.end(), std::int64_t{0});
+    const std::int64_t last = static_cast<std::int64_t>(bm) + list.back() - sum;
+    list.back() = UtilNumber::CutNumberHead(static_cast<float>(last), 3);
+    // A car never carries less than nothing, and the cars together never more than the pool.
+    for (int& v : list) v = std::max(v, 0);
+    std::int64_t over = std::accumulate(list.begin(), list.end(), std::int64_t{0}) - std::max(bm, 0);
+    for (auto it = list.rbegin(); it != list.rend() && over > 0; ++it) {
+        const int cut = static_cast<int>(std::min<std::int64_t>(over, *it));
+        *it -= cut;
+        over -= cut;
+    }
+    return list;
+}
+
+void Plot600::BuildTrainMoney() {
+    Lib::UserStageClass* rc = RoomClass();
+    const int bm = rc && rc->sExt ? rc->sExt->bm : 0;
+    engine::SysRandom shuffle(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    const int level = Level();
+    const int n = level >= 0 && U(level) < numTrain.size() ? numTrain[U(level)] : 0;
+    trainBonusMoney = TrainMoney(bm, n, maxPer, diffPer, shuffle);
+    resultMoney = std::accumulate(trainBonusMoney.begin(), trainBonusMoney.end(), 0);
+    trainCount = 0;
+}
+
+// ----- Cars -----
+
+void Plot600::SetTrainMoney(Train& car) {
+    car.SetMoney(
+        trainCount >= 0 && trainCount < static_cast<int>(trainBonusMoney.size()) ? trainBonusMoney[U(trainCount)] : 0);
+    ++trainCount;
+}
+
+engine::Ref<Train> Plot600::TakeCar(int& type) {
+    const int kinds = static_cast<int>(trainObjects.size());
+    type = 1;
+    if (kinds > 1) {
+        engine::Random& rnd = engine::Engine::Get().random();
+        const auto recent = [this](int t) {
+            const std::size_t n = usingTrain.size();
+            return (n >= 1 && usingTrain[n - 1] == t) || (n >= 2 && usingTrain[n - 2] == t);
+        };
+        int draws = 0;
+        int t = rnd.Range(1, kinds);
+        for (++draws; recent(t) && draws < kCarDraws; ++draws) t = rnd.Range(1, kinds);
+        if (recent(t)) {
+            Lib::GlobalData::SendError("600 addtrain whilecnt overflow");
+            t = 1;
+        }
+        type = t;
+    }
+    if (U(type) >= trainObjects.size() || U(type) >= poolStatus.size()) {
+        engine::Log::Error("train pool count error");
+        if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
+        return {};
+    }
+    int& status = poolStatus[U(type)];
+    engine::Ref<Train> car;
+    if (status == 1) {
+        car = trainObjects[U(type)].Item(0);
+        status = 0;
+    } else if (status == 0) {
+        car = trainObjects[U(type)].Item(1);
+        status = 1;
+    } else {
+        engine::Log::Error("train pool count error");
+        if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
+    }
+    return car;
+}
+
+void Plot600::AddTrain() {
+    int type = 1;
+    engine::Ref<Train> car = TakeCar(type);
+    Train* c = car.get();
+    if (!c) return;
+    if (Train* last = lastTrain.get()) {
+        engine::Vector3 p = c->transform()->position();
+        p.x = last->transform()->position().x - (last->width + c->width);
+        c->transform()->SetPosition(p);
+    }
+    const int level = Level();
+    if (level >= 0 && U(level) < trainBodySprite.size() && U(type) < trainBodySprite[U(level)].size())
+        c->ChangeColor(trainBodySprite[U(level)][U(type)]);
+    SetTrainMoney(*c);
+    c->gameObject()->SetActive(true);
+    lastTrain = car;
+    currentTrains.emplace_back(c->transform());
+    usingTrain.push_back(type);
+    StartCoroutine(WatchCar(car));
+}
+
+engine::Routine Plot600::WatchCar(engine::Ref<Train> car) {
+    for (;;) {
+        Train* c = car.get();
+        if (!c) co_return;
+        if (c->transform()->position().x > 0) break;
+        co_await engine::NextFrame{};
+    }
+    const int money = car->Money();
+    if (engine::ParticleSystem* p = coinParticle.get()) p->Play();
+    engine::Ref<engine::GameObject> popped;
+    if (engine::SpawnPool* pool = Pool()) {
+        if (engine::GameObject* go = pool->Spawn(moneyName)) {
+            go->transform()->SetPosition(car->GetTextPosition());
+            go->transform()->SetLocalScale({1, 1, 1});
+            if (auto* t = go->GetComponent<engine::TextMesh>()) t->SetText(Lib::TextFormat::Format("{0:N0}", money));
+            else if (auto* ui = go->GetComponent<engine::Text>()) ui->SetText(Lib::TextFormat::Format("{0:N0}", money));
+            go->SetActive(true);
+            popped = go;
+        }
+    }
+    co_await engine::NextFrame{};
+    if (Train* c = car.get()) c->TextOff();
+    if (engine::GameObject* go = popped.get()) {
+        engine::Vector3 to = moneyText ? moneyText->transform()->position() : go->transform()->position();
+        to.y += 0.5f;
+        engine::Tweens::Move(go->transform(), to, 0.5f);
+        engine::Tweens::Scale(go->transform(), 0.5f, 0.5f);
+        co_await engine::WaitForSeconds(0.5f);
+        if (engine::GameObject* g = popped.get()) {
+            engine::Tweens::Kill(g->transform(), true);
+            if (engine::SpawnPool* pool = Pool()) pool->Despawn(g);
+        }
+    }
+    const int before = totalMoney;
+    totalMoney += money;
+    co_await CountMoney(before, totalMoney);
+}
+
+engine::Routine Plot600::CountMoney(int from, int to) {
+    for (float t = 0; t < 0.5f;) {
+        engine::Text* text = moneyText.get();
+        if (!text) co_return;
+        const float k = std::min(t / 0.5f, 1.0f);
+        text->SetText(Lib::UtilString::MoneyFormat(from + Trunc(static_cast<float>(to - from) * k)));
+        co_await engine::NextFrame{};
+        t += engine::Time::deltaTime();
+    }
+    // A later car's count may have started meanwhile: the text ends on the total so far.
+    if (engine::Text* text = moneyText.get()) text->SetText(Lib::UtilString::MoneyFormat(std::max(to, totalMoney)));
+}
+
+void Plot600::ResetPool() { std::fill(poolStatus.begin(), poolStatus.end(), 0); }
+
+// ----- The bonus -----
+
+engine::Routine Plot600::MoveBonus(PlotData&) {
+    if (!isBigBonus) StartCoroutine(TrainBonus());
+    co_await engine::NextFrame{};
+}
+
+void Plot600::EvNgBn_PlayBonusSt() {
+    const PlotData* r = Row0();
+    if (r && r->isBonus) StartCoroutine(DelayedTrainBonus());
+    else EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
+}
+
+engine::Routine Plot600::DelayedTrainBonus() {
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionExtend(EnumActionState::Engine_BonusGame, 1);
+    co_await engine::WaitForSeconds(waitsecond);
+    if (StageSceneData* sd = sData.get()) sd->enumStageState &= ~SS::Es_Play;
+    co_await TrainBonus();
+}
+
+engine::Routine Plot600::TrainBonus() {
+    // One ride per full train, whichever start came first.
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (rideRunning_ || !sd || !gd) co_return;
+    rideRunning_ = true;
+    sd->enumStageState &= ~SS::Es_BonusReady;
+    SetStep();
+    SendAct(Lib::kActBonusSelect);
+    if (!sd->effectQueue.empty() && HasFlag(sd->enumStageState, SS::Es_HitAni)) {
+        gd->ActionExtend(EnumActionState::Engine_BonusGame, 3);
+        co_await engine::WaitForSeconds(3);
+    }
+    if (StageSceneData* s = sData.get()) s->enumStageState &= ~SS::Es_HitAni;
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    for (;;) {
+        StageSceneData* s = sData.get();
+        Lib::GlobalData* g = gData.get();
+        if (!s || !g) co_return;
+        if (!HasFlag(s->enumStageState, SS::Es_Bigwin) || HasFlag(g->topState, Lib::EnumTopState::Es_Popup)) break;
+        g->ActionExtend(EnumActionState::Engine_BonusGame, 0.5f);
+        co_await engine::WaitForSeconds(waithalf);
+    }
+    EventBag::Trigger(EnumEvent::EvUI_SpinbarOff);
+    static constexpr EnumEvent kStart[] = {EnumEvent::EvMs_Plot2, EnumEvent::EvMs_Plot3, EnumEvent::EvMs_Plot4,
+                                           EnumEvent::EvMs_Plot5};
+    if (Level() >= 0 && Level() < 4) EventBag::Trigger(kStart[Level()]);
+    isComplete = false;
+    PlaySound(3);
+    EventBag::Invoke(EnumEvent::EvPop_Close);
+    EventBag::Invoke(EnumEvent::EvTop_Disappear);
+    ShowOf(bonusUI, true);
+    if (Lib::GlobalData* g = gData.get()) g->ActionExtend(EnumActionState::Engine_BonusGame, 1);
+    co_await engine::WaitForSeconds(waitsecond);
+    if (StageSceneData* s = sData.get()) s->SetSpinbarAction(EnumSpinbarAction::Es_Down);
+    EventBag::Trigger(EnumEvent::EvUI_SpinbarDown);
+    for (const auto& a : bonusStartAni) PlayState(a.get(), appearHash);
+    if (Lib::GlobalData* g = gData.get()) g->ActionExtend(EnumActionState::Engine_BonusGame, 2);
+    co_await engine::WaitForSeconds(2);
+    ReturnGuests();
+    BuildTrainMoney();
+    sd = sData.get();
+    gd = gData.get();
+    if (!sd || !gd) co_return;
+    const Lib::UserStageClass* rc = RoomClass();
+    const int bm = rc && rc->sExt ? rc->sExt->bm : 0;
+    sd->udpAnalyticsData.minReward = Trunc(sd->MinReward()) >= bm ? 1 : 0;
+    const float perLevel = sd->AvgTotalBet() * static_cast<float>(gd->usr.uInfo.lev);
+    sd->udpAnalyticsData.mul = Trunc(Lib::UtilMath::Divide(static_cast<float>(resultMoney), perLevel, 0.0f) * 10);
+    sd->udpAnalyticsData.tbm = static_cast<std::int64_t>(sd->udpAnalyticsData.mul) * sd->lineCount;
+    if (U(1) < trainObjects.size())
+        if (Train* first = trainObjects[1].Item(0).get()) {
+            SetTrainMoney(*first);
+            StartCoroutine(WatchCar(first));
+        }
+    AddTrain();
+    gd->ActionFinish(EnumActionState::Engine_BonusGame);
+    sd->enumStageState |= SS::Es_BonusGame;
+    sd->suState.state &= ~kBonusRunning;
+    StartCoroutine(Ride());
+}
+
+engine::Routine Plot600::Ride() {
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    PlayState(firstTrainAni.get(), moveHash);
+    Lib::SoundManager::StopCode(Lib::PlayType::BGM_Main);
+    co_await engine::WaitForSeconds(1.8f);
+    co_await Lib::UtilRoutine::WaitPopup();
+    PlaySound(1, true);
+    Lib::SoundManager::PlayCode(Lib::PlayType::BGM_Bonus);
+    const int level = Level();
+    const int want = (level >= 0 && U(level) < numTrain.size() ? numTrain[U(level)] : 0) - 1;
+    int added = 0;
+    while (!currentTrains.empty()) {
+        co_await engine::NextFrame{};
+        const Lib::GlobalData* gd = gData.get();
+        if (!gd) co_return;
+        if (HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue; // a popup holds the train
+        const float dx = engine::Time::smoothDeltaTime() * trainSpeed;
+        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
+        engine::Transform* front = currentTrains.front().get();
+        if (front && X(front) <= kScreenRight) continue;
+        currentTrains.pop_front();
+        const int type = usingTrain.empty() ? -1 : usingTrain.front();
+        if (!usingTrain.empty()) usingTrain.erase(usingTrain.begin());
+        if (front) {
+            if (type == 0) front->gameObject()->SetActive(false);
+            else if (Train* t = front->gameObject()->GetComponent<Train>()) t->Disable();
+            else front->gameObject()->SendMessage(disableText);
+        }
+        if (added < want) {
+            AddTrain();
+            ++added;
+        }
+    }
+    rideRunning_ = false;
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (!sd || !gd) co_return;
+    sd->enumStageState &= ~SS::Es_BonusGame;
+    sd->suState.state &= ~kBonusRunning;
+    Lib::SoundManager::StopCode(Lib::PlayType::Sound_Plot);
+    Lib::SoundManager::StopCode(Lib::PlayType::BGM_Bonus);
+    gd->evTop_CoinChange = static_cast<float>(resultMoney);
+    gd->coinAniMoney = resultMoney;
+    gd->lastWin = resultMoney;
+    SendAct(Lib::kActBonusCoin);
+    currentGuestCount = 0;
+    if (PlotData* r = Row0()) r->gaugeCurrent = 0;
+    if (sd->nStep == -1) StageAnalytics(*sd).SendStageUdpAnalytics(1, sd->bonusGameLevel, false);
+    else sd->udpAnalyticsData.ResetPlot();
+    if (Level() >= maxUpgradeLevel - 1) {
+        isBigBonus = true;
+        SendAct(Lib::kActBigBonusSelect);
+    }
+    payPending_ = true;
+    EventBag::Invoke(EnumEvent::EvCa_PlaySt);
+    sd->TakeMoney(static_cast<float>(totalMoney));
+    if (PlotData* r = Row0()) r->isBonus = false;
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+}
+
+void Plot600::PayRestored() {
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (!sd || !gd) return;
+    gd->evTop_CoinChange = static_cast<float>(resultMoney);
+    gd->coinAniMoney = resultMoney;
+    gd->lastWin = resultMoney;
+    SendAct(Lib::kActBonusCoin);
+    currentGuestCount = 0;
+    sd->enumStageState &= ~SS::Es_BonusGame;
+    sd->suState.state &= ~kBonusRunning;
+    if (Level() >= maxUpgradeLevel - 1) {
+        isBigBonus = true;
+        SendAct(Lib::kActBigBonusSelect);
+    }
+    if (PlotData* r = Row0()) r->isBonus = false;
+    PayoutEnd(); // no count-up is shown for a restored payout
+}
+
+void Plot600::EvCa_PlayEn() {
+    if (isfs) {
+        isfs = false;
+        return;
+    }
+    // Only the train's own payout ends the bonus: an ordinary win's count-up, or the big bonus's,
+    // must not move the train on.
+    if (!payPending_) return;
+    PayoutEnd();
+}
+
+void Plot600::PayoutEnd() {
+    payPending_ = false;
+    if (Lib::GlobalData* gd = gData.get()) gd->evTop_CoinChange = 0;
+    ClearBonusHit();
+    if (isBigBonus) {
+        EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+        StartCoroutine(BigBonusStart());
+        return;
+    }
+    Upgrade();
+    EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
+}
+
+engine::Routine Plot600::BigBonusStart() {
+    if (bigStarted_) co_return;
+    bigStarted_ = true;
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionExtend(EnumActionState::Engine_BonusGame, 2);
+    co_await engine::WaitForSeconds(2);
+    StageSceneData* sd = sData.get();
+    if (!sd) co_return;
+    if (Bonus::BonusGame* g = bigbonusGame.get()) g->coinAniAction = true;
+    if (maxUpgradeLevel >= 0 && U(maxUpgradeLevel) < sd->payRate.size())
+        sd->currentPayRate = sd->payRate[U(maxUpgradeLevel)];
+    sd->currentSelPer = sd->bigSelPer;
+    if (PlotData* r = Row0()) {
+        r->selPer = sd->bigSelPer;
+        r->bonusPlay = true;
+    }
+    sd->bonusAction |= EnumBonusAction::Es_Appear;
+    ++sd->bonusGameLevel;
+    EventBag::Trigger(EnumEvent::Ev_StartBonus);
+}
+
+void Plot600::CloseJackpot() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (sd->nStep == -1)
+        StageAnalytics(*sd).SendStageUdpAnalytics(HasFlag(sd->bonusState, EnumBonusState::Es_BigbonusWin) ? 1 : 0,
+                                                  kBigBonusAnalytics, true);
+    else sd->udpAnalyticsData.ResetPlot();
+    if (Bonus::BonusGame* g = bigbonusGame.get()) g->coinAniAction = false;
+    if (StepMode()) EndStepMode();
+    if (sd->uLocClass) sd->uLocClass->analyticsData.bigbonusspin = 0;
+}
+
+// ----- A new train -----
+
+void Plot600::StationTrain() {
+    const int level = Level();
+    const auto body = [this, level](int type) -> const engine::Sprite* {
+        if (level < 0 || U(level) >= trainBodySprite.size() || U(type) >= trainBodySprite[U(level)].size())
+            return nullptr;
+        return &trainBodySprite[U(level)][U(type)];
+    };
+    const StageSceneData* sd = sData.get();
+    const bool hidden = sd && HasFlag(sd->enumStageState, SS::Es_BonusGame) && isBigBonus;
+    currentTrains.clear();
+    usingTrain.clear();
+    if (engine::SpriteRenderer* loco = firstTrainSpr.get()) {
+        if (const engine::Sprite* s = body(0)) loco->SetSprite(*s);
+        currentTrains.emplace_back(firstTrainAni ? firstTrainAni->transform() : loco->transform());
+        usingTrain.push_back(0);
+        ShowOf(firstTrainAni ? firstTrainAni : engine::Ref<engine::Animator>(), !hidden);
+    }
+    if (U(1) < trainObjects.size())
+        if (Train* car = trainObjects[1].Item(0).get()) {
+            if (const engine::Sprite* s = body(1)) car->ChangeColor(*s);
+            currentTrains.emplace_back(car->transform());
+            usingTrain.push_back(1);
+            car->gameObject()->SetActive(!hidden);
+            lastTrain = car;
+        }
+    ResetMissCounter();
+    StageSceneData* hub = sData.get();
+    if (engine::SpriteRenderer* t = train.get(); t && hub) {
+        const std::string name = Lib::TextFormat::Format("plot_train{0}", level);
+        if (hub->imageDic.ContainsKey(name)) t->SetSprite(hub->imageDic[name]);
+    }
+    PlayState(trainAni.get(), resetHash);
+}
+
+engine::Routine Plot600::NewTrain() {
+    StageSceneData* sd = sData.get();
+    if (!sd) co_return;
+    const int level = Level();
+    isComplete = false;
+    EventBag::Trigger(EnumEvent::EvUI_SpinbarOff);
+    sd->enumStageState &= ~SS::Es_Play;
+    ResetMissCounter();
+    if (engine::SpriteRenderer* t = train.get()) {
+        const std::string name = Lib::TextFormat::Format("plot_train{0}", level);
+        if (sd->imageDic.ContainsKey(name)) t->SetSprite(sd->imageDic[name]);
+    }
+    PlayState(trainAni.get(), resetHash);
+    for (int i = 0; i < static_cast<int>(currentLevel.size()); ++i) ShowOf(currentLevel[U(i)], i == level);
+    if (level >= 0 && U(level) < upgradeTrain.size()) ShowOf(upgradeTrain[U(level)], true);
+    totalMoney = 0;
+    ResetPool();
+    for (const auto& a : bonusStartAni) PlayState(a.get(), resetHash);
+    co_await engine::WaitForSeconds(waithalf);
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+
+    currentTrains.clear();
+    usingTrain.clear();
+    if (engine::Transform* root = trainRoot.get())
+        for (int i = 0; i < root->childCount(); ++i) root->GetChild(i)->gameObject()->SetActive(false);
+    ClearBonusHit();
+    currentGuestCount = 0;
+    if (PlotData* r = Row0()) r->gaugeCurrent = 0;
+    if (engine::Text* t = guestCountText.get()) t->SetText(Lib::TextFormat::Format("0/{0}", currentMaxGuestCount));
+    totalMoney = 0;
+    trainCount = 0;
+
+    engine::Transform* loco = firstTrainAni ? firstTrainAni->transform() : nullptr;
+    if (loco) {
+        const engine::Camera* cam = engine::Camera::main();
+        const float half = !trainBodySprite.empty() && !trainBodySprite[0].empty()
+                               ? trainBodySprite[0][0].size().x * 0.5f
+                               : 0.0f;
+        engine::Vector3 p = loco->position();
+        p.x = cam ? -(cam->aspect() * (cam->orthographicSize + half)) : -half;
+        loco->SetPosition(p);
+        if (engine::SpriteRenderer* s = firstTrainSpr.get();
+            s && level >= 0 && U(level) < trainBodySprite.size() && !trainBodySprite[U(level)].empty())
+            s->SetSprite(trainBodySprite[U(level)][0]);
+        loco->gameObject()->SetActive(true);
+        PlayState(firstTrainAni.get(), appearHash);
+        currentTrains.emplace_back(loco);
+        usingTrain.push_back(0);
+    }
+    if (U(1) < trainObjects.size())
+        if (Train* car = trainObjects[1].Item(0).get()) {
+            engine::Vector3 p = car->transform()->position();
+            p.x = (loco ? loco->position().x : 0) - kFirstCarGap;
+            car->transform()->SetPosition(p);
+            if (level >= 0 && U(level) < trainBodySprite.size() && trainBodySprite[U(level)].size() > 1)
+                car->ChangeColor(trainBodySprite[U(level)][1]);
+            car->gameObject()->SetActive(true);
+            car->TextOff();
+            currentTrains.emplace_back(car->transform());
+            usingTrain.push_back(1);
+            lastTrain = car;
+        }
+    EventBag::Invoke(EnumEvent::EvTop_Appear);
+    if (engine::Animator* ui = bonusUI.get(); ui && ui->gameObject()->activeInHierarchy()) Trigger(ui, disappearHash);
+    PlaySound(0);
+    co_await engine::WaitForSeconds(waitsecond);
+
+    while (loco) {
+        engine::Animator* a = firstTrainAni.get();
+        if (!a) break;
+        if (a->transform()->position().x >= firstTrainPosition) break;
+        co_await engine::NextFrame{};
+        const Lib::GlobalData* gd = gData.get();
+        if (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue;
+        const float dx = engine::Time::smoothDeltaTime() * trainSpeed * 0.5f;
+        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
+    }
+    Trigger(firstTrainAni.get(), resetHash);
+    sd = sData.get();
+    if (!sd) co_return;
+    ClearBonusHit();
+    sd->enumStageState &= ~SS::Es_BonusNext;
+    sd->nextState &= ~SS::Es_BonusNext;
+    sd->SetSpinbarAction(EnumSpinbarAction::Es_Up);
+    EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
+    for (const auto& a : bonusStartAni) PlayState(a.get(), disappearHash);
+    ShowOf(bonusUI, false);
+    if (engine::Text* t = moneyText.get()) t->SetText("0");
+    co_await engine::WaitForSeconds(bonusSpinInterval);
+    if (StageSceneData* s = sData.get()) {
+        s->effectQueue.clear();
+        s->enumStageState |= SS::Es_Play;
+    }
+    EventBag::Trigger(EnumEvent::EvUI_SpinbarOn);
+}
+
+// ----- Free-spin multiplier -----
+
+void Plot600::EvPlay_ChangeFS() { Lib::AnimationEvent::param() = 0; }
+
+void Plot600::Ev_FreeSpin() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    const auto& row = RoomClassIndex() >= 0 && U(RoomClassIndex()) < fsMultiplier.size()
+                          ? fsMultiplier[U(RoomClassIndex())]
+                          : std::vector<float>{};
+    const int level = Level();
+    sd->multiplier = level >= 0 && U(level) < row.size() ? row[U(level)] : 1.0f;
+    const std::string text = Lib::TextFormat::Format("x{0}", sd->multiplier);
+    for (const auto& t : {fsMultiTextUI, fsStartMultiText, fsResultMultiText})
+        if (engine::Text* p = t.get()) p->SetText(text);
+    isfs = true;
+}
+
+void Plot600::FSMultiAppear() {
+    if (const StageSceneData* sd = sData.get(); sd && sd->fsCnt > 0)
+        if (engine::GameObject* o = fsMultiObj.get()) o->SetActive(true);
+}
+
+void Plot600::EvPlay_ImportFS() {
+    Ev_FreeSpin();
+    FSMultiAppear();
+    Lib::AnimationEvent::param() = 0;
+    isfs = true;
+}
+
+void Plot600::Ev_FreeSpinEn() {
+    StageSceneData* sd = sData.get();
+    Lib::GlobalData* gd = gData.get();
+    if (!sd || !gd) return;
+    if (currentGuestCount >= currentMaxGuestCount) SetBonusHit();
+    if (engine::Text* t = fsAmountResultText.get()) t->SetText(std::to_string(sd->fsMax));
+    if (engine::Text* t = fsResultMoney.get()) t->SetText(Lib::UtilString::MoneyFormat(sd->fsTotalMoney));
+    fsoldmoney = sd->fsTotalMoney;
+    sd->fsTotalMoney = Trunc(sd->multiplier * static_cast<float>(sd->fsTotalMoney));
+    if (engine::Text* t = fsResultFormulaText.get())
+        t->SetText(Lib::TextFormat::Format("{0}X{1:N1}={2} c", Lib::UtilString::MoneyFormat(fsoldmoney), sd->multiplier,
+                                           Lib::UtilString::MoneyFormat(sd->fsTotalMoney)));
+    sd->multiplier = 1;
+    const int level = Level();
+    if (engine::Image* img = fsResultTrain.get(); img && level >= 0 && U(level) < fsResultTrainSpr.size())
+        img->SetSprite(fsResultTrainSpr[U(level)]);
+    if (sd->uLocClass) {
+        const int factor = UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
+        const int pay = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
+        sd->uLocClass->analyticsData.fsPayAmount = pay;
+        sd->uLocClass->analyticsData.winCoin_bonus += pay;
+    }
+    if (fsresultcor) StopCoroutine(fsresultcor);
+    fsresultcor = {};
+    sd->FsResult(true, true);
+    Lib::AnimationEvent::param() = 1;
+}
+
+void Plot600::FSResultAnim() {
+    if (fsresultcor) StopCoroutine(fsresultcor);
+    const engine::Ref<Plot600> self(this);
+    auto count = [](engine::Ref<Plot600> p) -> engine::Routine {
+        const StageSceneData* sd = p ? p->sData.get() : nullptr;
+        if (!sd) co_return;
+        const double from = static_cast<double>(p->fsoldmoney);
+        const double to = sd->fsTotalMoney;
+        double v = from;
+        while (p && v < to) {
+            v += static_cast<double>(engine::Time::smoothDeltaTime()) * (to - from);
+            if (engine::Text* t = p->fsResultMoney.get())
+                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(std::min(v, to))));
+            co_await engine::NextFrame{};
+        }
+        if (p)
+            if (engine::Text* t = p->fsResultMoney.get())
+                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(to)));
+    };
+    fsresultcor = StartCoroutine(count(self));
+}
+
+void Plot600::FreeSpinEn() {
+    if (engine::Text* t = fsMultiTextUI.get()) t->SetText("");
+    if (engine::GameObject* o = fsMultiObj.get()) o->SetActive(false);
+}
+
+// ----- Without a caller -----
+
+engine::Routine Plot600::DisableAnimator(engine::Ref<engine::Animator> ani) {
+    PlayState(ani.get(), disappearHash);
+    co_await engine::NextFrame{};
+    if (engine::Animator* a = ani.get()) co_await engine::WaitForSeconds(a->GetCurrentAnimatorStateInfo(0).length);
+    ShowOf(ani, false);
+}
+
+engine::Routine Plot600::ImportBonus() {
+    ShowOf(bonusUI, true);
+    if (engine::Text* t = moneyText.get()) t->SetText(Lib::UtilString::MoneyFormat(resultMoney));
+    co_await engine::WaitForSeconds(waitsecond);
+    Lib::GlobalData* gd = gData.get();
+    if (!gd) co_return;
+    gd->evTop_CoinChange = static_cast<float>(resultMoney);
+    gd->coinAniMoney = resultMoney;
+    gd->lastWin = resultMoney;
+    SendAct(Lib::kActBonusCoin);
+    payPending_ = true;
+    EventBag::Invoke(EnumEvent::EvCa_PlaySt);
+}
+
+} // namespace Tarvo::StageScene_v2::Play
