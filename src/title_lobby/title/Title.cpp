@@ -97,6 +97,8 @@ void Title::Awake() {
         e.DontDestroyOnLoad(popupCanvas->root());
         (void)Top::TopBarTemplates::MakeShop(popupCanvas.get());
         (void)Top::TopBarTemplates::MakeProfile(popupCanvas.get());
+        // Before the first mission event, which only sets the missions up.
+        (void)Top::TopBarTemplates::MakePopups(popupCanvas.get());
         // The gift box listens before the title asks for the gift list.
         if (e.scenes().FindTemplateText(kGiftPopup)) {
             auto made = engine::SceneLoader::InstantiateResource(kGiftPopup, popupCanvas.get());
