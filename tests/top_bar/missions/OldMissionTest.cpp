@@ -5,9 +5,17 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiComponents.h"
 #include "game_server/LocalHandlerFixture.h"
+#include "top_bar/TopBarComponents.h"
 #include "top_bar/missions/Mission.h"
 
 namespace Tarvo::Top {
@@ -155,6 +163,68 @@ TEST_F(OlderMissions, TheMissionListRequestNeverReachesTheInAppServer) {
     EXPECT_EQ(sent, (std::vector<int>{Lib::kSockActDailyMissions}));
     EXPECT_TRUE(log_.Contains("mission list request kept from the in-app server"));
     EventBag::RemoveListening(EnumEvent::EvNet_Send, spy);
+}
+
+TEST_F(OlderMissions, TheShippedWindowBuildsItsRowsOpensCollectsAndCloses) {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    Lib::RegisterTopBarComponents();
+    engine::Engine::Get().Destroy(window->gameObject()); // one window hears the missions
+    e.RunFrames(1);
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/Mission", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    Mission* shipped = (*made)->GetComponent<Mission>();
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_NE(shipped->dailyTotal, nullptr) << "the daily-total row of the window";
+    e.RunFrames(1); // started: hidden
+    EXPECT_FALSE((*made)->activeSelf());
+
+    gd().usr.uInfo.lev = 10;
+    gd().common.baseLevel = 1;
+    gd().dailyTotalMission = Daily(0, 0, 100);
+    gd().dailyMission = {Daily(710, 2, 400), Daily(720, 1000, 300)};
+    Lib::MainMissionData main;
+    main.mId = 110;
+    main.stepData = {Lib::StepData{1, 0, 1000}};
+    gd().mainMission = {main};
+    EventBag::Invoke(EnumEvent::EvUI_Mission); // built
+    ASSERT_TRUE(shipped->isInit);
+    ASSERT_EQ(shipped->mainMissions.size(), 1u);
+    ASSERT_EQ(shipped->dailyMissions.size(), 2u);
+    // Rows from the window's own template, under its grids, which grow with them.
+    EXPECT_EQ(shipped->mainMissions[0].second->gameObject()->parent(), shipped->mainParent->gameObject());
+    EXPECT_FLOAT_EQ(shipped->dailyParent->sizeDelta().y, 90 * 2 + 10 * 3);
+    EXPECT_EQ(shipped->dailyTotal->maxCount, 2);
+
+    EventBag::Invoke(EnumEvent::EvUI_Mission); // opened
+    ASSERT_TRUE((*made)->activeSelf());
+    // The page toggle switches to the daily page and back.
+    shipped->mainPageButton->SetIsOn(false);
+    EXPECT_TRUE(shipped->dailyPage->activeSelf());
+    EXPECT_FALSE(shipped->mainPage->activeSelf());
+    shipped->mainPageButton->SetIsOn(true);
+    EXPECT_TRUE(shipped->mainPage->activeSelf());
+
+    // The lotto row counts and its collect button pays through the coin animation.
+    std::int64_t credited = 0;
+    const auto id = EventBag::AddListening(EnumEvent::EvTop_CoinAni, [&] { credited += gd().coinAniMoney; });
+    MissionItem* lotto = shipped->FindItem(110);
+    ASSERT_NE(lotto, nullptr);
+    EXPECT_FALSE(lotto->collectButton->interactable());
+    EventBag::Invoke(EnumEvent::Ev_EndLotto);
+    EXPECT_EQ(lotto->counts->text(), "1/1");
+    ASSERT_TRUE(lotto->collectButton->interactable());
+    lotto->collectButton->onClick.Invoke();
+    EXPECT_EQ(credited, 10000);
+    EXPECT_EQ(sent.back(), Lib::kSockActMissionStep);
+
+    engine::GameObject* close = (*made)->FindChild("CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<engine::Button>()->onClick.Invoke();
+    e.RunFor(1.1);
+    EXPECT_FALSE((*made)->activeSelf());
+    EXPECT_EQ(gd().PopupCount(), 0);
+    EventBag::RemoveListening(EnumEvent::EvTop_CoinAni, id);
 }
 
 } // namespace
