@@ -1,5 +1,6 @@
 #include "title_lobby/bundles/MissionStageBundles.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -87,8 +88,12 @@ engine::Routine MissionStageBundles::Fetch(int sno, std::function<void(float)> p
             finish({false, written.outcome == BundleFile::Outcome::DiskFull, written.error});
             co_return;
         }
-        // Written whole: now the lobby and the loading scene may take it.
+        // Written whole: now the lobby and the loading scene may take it, and an older version goes.
+        const auto older = StageBundleStore::downloaded.find(sno);
+        const std::optional<int> was = older != StageBundleStore::downloaded.end() ? std::optional<int>(older->second)
+                                                                                   : std::nullopt;
         (void)StageBundleStore::RecordDownload(sno, info.ver);
+        if (was && *was != info.ver) (void)BundleFile::Remove(StageBundleStore::StageFile(sno, *was));
         finish({true, false, ""});
         co_return;
     }

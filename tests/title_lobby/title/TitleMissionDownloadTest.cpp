@@ -84,6 +84,14 @@ protected:
 TEST_F(TitleMissionDownload, TheDownloadedStageIsStoredWhereTheLoadingSceneLooksAndEntered) {
     ToLobby();
     StageBundleStore::downloaded[100] = 1; // a stage held before stays held
+    // An older version of 900 on the device is not playable: it is replaced once the new one is whole.
+    const std::string old900 = StageBundleStore::StageFile(900, 2);
+    ASSERT_TRUE(BundleFile::MakeFolder(StageBundleStore::StageFolder(900)));
+    ASSERT_TRUE(BundleFile::Write(old900, stage900).ok());
+    StageBundleStore::downloaded[900] = 2;
+    mission->BackButton();
+    mission->Page2(900);
+    ASSERT_EQ(mission->state, IconState::Download);
     mission->IconClick();
     EXPECT_EQ(mission->state, IconState::Downloading);
     ASSERT_TRUE(Until([&] { return mission->state == IconState::Normal && mission->isDownload; })) << Trace();
@@ -94,6 +102,7 @@ TEST_F(TitleMissionDownload, TheDownloadedStageIsStoredWhereTheLoadingSceneLooks
     EXPECT_EQ(*held, File900());
     EXPECT_TRUE(engine::AssetBundle::LoadFromFile(*held, crc900).bundle);
     EXPECT_EQ(StageBundleStore::downloaded, (std::map<int, int>{{100, 1}, {900, 3}}));
+    EXPECT_FALSE(BundleFile::Exists(old900)) << "the replaced version is removed";
     EXPECT_EQ(prefs().GetString(StageBundleStore::downloadCheckString), R"({"100":1,"900":3})");
     EXPECT_TRUE(Top::IMissionStageBundles::current->IsDownloaded(900));
     // The shown popup goes on into the stage, in room class 0, through the loading scene.
