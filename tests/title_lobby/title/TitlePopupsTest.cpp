@@ -9,6 +9,7 @@
 #include "core/base/UtilEnum.h"
 #include "core/store/IPopup.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Clock.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/ui/Text.h"
@@ -145,6 +146,21 @@ TEST_F(TitlePopups, TheOptionMenusSettingsButtonOpensTheSettingsAndClosingRestor
     EXPECT_EQ(Look(), before);
 }
 
+TEST_F(TitlePopups, TheOptionMenusSoundSwitchFlipsTheSoundAndKeepsIt) {
+    ToLobby();
+    ASSERT_TRUE(gd().soundOn) << "a new install starts with sound";
+    e.input().TapObject(BarPath("OptionButton"));
+    e.RunFrames(30);
+    e.input().TapObject(BarPath("Option/Sound"));
+    e.RunFrames(2);
+    EXPECT_FALSE(gd().soundOn);
+    EXPECT_EQ(prefs().GetInt("sound", -1), 0);
+    e.input().TapObject(BarPath("Option/Sound"));
+    e.RunFrames(2);
+    EXPECT_TRUE(gd().soundOn);
+    EXPECT_EQ(prefs().GetInt("sound", -1), 1);
+}
+
 TEST_F(TitlePopups, TheDailyFlowsRateUsOpensAndItsBackKeyClosesWithTheFlowsEndEvent) {
     ToLobby();
     auto* rate = Popup<Top::RateUs>();
@@ -183,12 +199,17 @@ TEST_F(TitlePopups, ACoinShortageOpensTheCoinNowOfferAndLeavingItThroughTheQuest
     EXPECT_EQ(Look(), before);
 }
 
-TEST_F(TitlePopups, TheSaleEventOpensTheSaleOfferAndItsCloseButtonRestoresTheBar) {
+TEST_F(TitlePopups, TheBarsDealButtonOpensTheRunningSaleAndItsCloseButtonRestoresTheBar) {
     ToLobby();
     auto* sale = Popup<LobbyScene::TimeOffer>();
     ASSERT_NE(sale, nullptr);
+    // A sale runs: the bar shows its deal button in place of the buy button.
+    gd().timeOfferUse = true;
+    gd().usr.uLoc.timeOfferTime = engine::Clock::UnixSeconds();
+    bar->Init();
+    ASSERT_TRUE(bar->btnSale->activeSelf());
     const BarLook before = Look();
-    EventBag::Trigger(EnumEvent::EvPop_SaleCoin);
+    e.input().TapObject(BarPath("Sale"));
     e.RunFrames(3);
     EXPECT_TRUE(Open(sale));
     EXPECT_TRUE(OnTop(sale));
