@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,6 +8,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/text/TextModule.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
@@ -24,6 +28,16 @@ namespace {
 using Lib::EnumEvent;
 using Lib::EventBag;
 using Lib::MissionData;
+
+// The lobby's stage bundles as the older window's test scripts them.
+struct OlderWindowBundles : IMissionStageBundles {
+    std::vector<int> held;
+    std::function<void(const StageDownloadEnd&)> done;
+    bool IsDownloaded(int sno) const override { return std::find(held.begin(), held.end(), sno) != held.end(); }
+    void Download(int, std::function<void(float)>, std::function<void(const StageDownloadEnd&)> d) override {
+        done = std::move(d);
+    }
+};
 
 // Sunday 2026-12-27: the older window with its daily-total row in the scene.
 class OlderMissions : public Lib::testing::LocalHandlerFixture {
@@ -163,6 +177,51 @@ TEST_F(OlderMissions, TheMissionListRequestNeverReachesTheInAppServer) {
     EXPECT_EQ(sent, (std::vector<int>{Lib::kSockActDailyMissions}));
     EXPECT_TRUE(log_.Contains("mission list request kept from the in-app server"));
     EventBag::RemoveListening(EnumEvent::EvNet_Send, spy);
+}
+
+TEST_F(OlderMissions, AStageRowsFailedDownloadSaysWhyAndAKeptOneIsPlayable) {
+    auto bundles = std::make_shared<OlderWindowBundles>();
+    window->stageBundles = bundles;
+    gd().usr.uInfo.lev = 10;
+    Lib::StageListData stage;
+    stage.sNo = 300;
+    stage.unLockLev = 5;
+    gd().stageInfo[300] = stage;
+    gd().dailyTotalMission = Daily(0, 0, 100);
+    gd().dailyMission = {Daily(3002, 1, 50)};
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    ASSERT_TRUE(window->isInit);
+    MissionItem* row = window->FindItem(3002);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->state, IconState::Download);
+    EventBag::Invoke(EnumEvent::EvUI_Mission); // shown: its rows run
+    ASSERT_TRUE(window->gameObject()->activeSelf());
+    int errors = 0;
+    const auto id = EventBag::AddListening(EnumEvent::EvPop_ErrorStop, [&] { ++errors; });
+    struct Case {
+        StageDownloadEnd end;
+        Lib::TextModule::KeyString text;
+    };
+    for (const Case& c : {Case{{false, true, "no space left"}, Lib::TextModule::KeyString::downloadfail_diskfull},
+                          Case{{false, false, "HTTP/1.1 404"}, Lib::TextModule::KeyString::downloadfail_s1}}) {
+        gd().commonPopupString = Lib::TextModule::KeyString::webconnfail;
+        row->IconClick();
+        ASSERT_TRUE(bundles->done);
+        bundles->done(c.end);
+        e.RunFrames(2);
+        EXPECT_EQ(row->state, IconState::Download) << c.end.reason;
+        EXPECT_EQ(gd().commonPopupString, c.text) << c.end.reason;
+        bundles->done = nullptr;
+    }
+    EXPECT_EQ(errors, 2);
+    row->IconClick();
+    bundles->done(StageDownloadEnd{true, false, ""});
+    e.RunFor(1.5);
+    EXPECT_TRUE(row->isDownload);
+    EXPECT_EQ(row->state, IconState::Normal);
+    EXPECT_EQ(gd().selectSNo, 300) << "the shown window goes on into the stage";
+    EXPECT_EQ(gd().selectRClass, 0);
+    EventBag::RemoveListening(EnumEvent::EvPop_ErrorStop, id);
 }
 
 TEST_F(OlderMissions, TheShippedWindowBuildsItsRowsOpensCollectsAndCloses) {
