@@ -9,6 +9,7 @@
 #include "engine/object/Transform.h"
 #include "top_bar/account/LoginSelect.h"
 #include "top_bar/missions/MissionNew.h"
+#include "top_bar/offers/BoostChance.h"
 #include "top_bar/offers/Popup_CoinNow.h"
 #include "top_bar/offers/TimeOffer.h"
 #include "top_bar/profile/Profile.h"
@@ -69,6 +70,10 @@ TopBarTemplates::Popups TopBarTemplates::MakePopups(engine::GameObject* canvas) 
     p.timeOffer = Make<LobbyScene::TimeOffer>(kTimeOffer, canvas);
     p.loginSelect = Make<Lib::LoginSelect>(kLoginSelect, canvas);
     return p;
+}
+
+TopBarTemplates::BoosterPopups TopBarTemplates::MakeBoosterPopups(engine::GameObject* canvas) {
+    return {Make<BoostChance>(kBoostChance, canvas), Make<boostNoti>(kBoostNoti, canvas)};
 }
 
 } // namespace Tarvo::Top

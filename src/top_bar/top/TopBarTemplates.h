@@ -27,6 +27,8 @@ class MissionNew;
 class RateUs;
 class Settings;
 class Popup_CoinNow;
+class BoostChance;
+class boostNoti;
 
 class TopBarTemplates {
 public:
@@ -56,6 +58,16 @@ public:
         Lib::LoginSelect* loginSelect = nullptr;
     };
     static Popups MakePopups(engine::GameObject* canvas);
+
+    static constexpr const char* kBoostChance = "Top/BoostChance";
+    static constexpr const char* kBoostNoti = "Top/BoostNoti";
+    // The booster offer and notice, which open only in a stage: the offer as a stage comes up for a player
+    // without boosted spins, so whoever enters stages must be ready to answer it.
+    struct BoosterPopups {
+        BoostChance* offer = nullptr;
+        boostNoti* notice = nullptr;
+    };
+    static BoosterPopups MakeBoosterPopups(engine::GameObject* canvas);
 };
 
 } // namespace Tarvo::Top
