@@ -30,11 +30,15 @@ protected:
         bar->boostWheel = w->AddComponent<Wheel2>();
         bar->goldWheelClose = engine::GameObject::Create("close", w)->AddComponent<engine::Button>();
         for (E ev : {E::EvTop_CoinAni, E::EvSn_Pause, E::EvSn_Resume, E::Ev_AdClose, E::EvLobby_InActive}) Watch(ev);
-        EventBag::AddListening(E::EvTop_CoinAni, [this] { counted.push_back(gd().coinAniMoney); });
+        countId_ = EventBag::AddListening(E::EvTop_CoinAni, [this] { counted.push_back(gd().coinAniMoney); });
     }
+    ~BoostWheelOnTheBar() override { EventBag::RemoveListening(E::EvTop_CoinAni, countId_); }
     bool Popup() { return UtilEnum::HasState(gd().topState, EnumTopState::Es_Popup); }
     UITop* bar = nullptr;
     std::vector<std::int64_t> counted;
+
+private:
+    EventBag::ListenerId countId_{};
 };
 
 TEST(BoostWheelAmounts, EachSegmentShowsItsSlotTimesTheLevelFactor) {
