@@ -1,5 +1,7 @@
 #include "title_lobby/title/Title.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -30,6 +32,7 @@
 #include "server_link/web/Crypt.h"
 #include "server_link/web/WWWHandler.h"
 #include "shared_ui/popups/PopupTemplates.h"
+#include "title_lobby/bundles/MissionStageBundles.h"
 #include "top_bar/purchase/BuyButton.h"
 #include "top_bar/top/TopBarTemplates.h"
 
@@ -97,12 +100,17 @@ void Title::Awake() {
         e.DontDestroyOnLoad(popupCanvas->root());
         (void)Top::TopBarTemplates::MakeShop(popupCanvas.get());
         (void)Top::TopBarTemplates::MakeProfile(popupCanvas.get());
+        // Before the first mission event, which only sets the missions up.
+        (void)Top::TopBarTemplates::MakePopups(popupCanvas.get());
         // The gift box listens before the title asks for the gift list.
         if (e.scenes().FindTemplateText(kGiftPopup)) {
             auto made = engine::SceneLoader::InstantiateResource(kGiftPopup, popupCanvas.get());
             if (!made) GlobalData::SendError(std::string("gift box not made: ") + made.error());
         }
     }
+    // The mission popups download stages through the lobby's store, on the store's run-long object.
+    Top::IMissionStageBundles::current = std::make_shared<LobbyScene::MissionStageBundles>(
+        engine::Ref<engine::Component>(g));
     // Purchases are credited on the store's object, whatever scene is up.
     if (!g->gameObject()->GetComponent<Lib::BuyButton>()) g->gameObject()->AddComponent<Lib::BuyButton>();
 

@@ -254,7 +254,8 @@ void MissionItem::Refresh() {
         else if (currentCount == -1) gameObject()->SetAsLastSibling();
     }
     if (stageData) {
-        isDownload = root && root->stageBundles && root->stageBundles->IsDownloaded(stageData->sNo);
+        const IMissionStageBundles* bundles = root ? IMissionStageBundles::Of(root->stageBundles) : nullptr;
+        isDownload = bundles && bundles->IsDownloaded(stageData->sNo);
         if (isDownload) {
             if (iconMask) iconMask->gameObject()->SetActive(false);
         } else {
@@ -450,22 +451,23 @@ engine::Routine MissionItem::DownloadCor() {
     Show(downloadImage, false);
     Show(downloading, true);
     StartCoroutine(DownloadDisplay());
-    auto result = std::make_shared<std::optional<bool>>();
-    if (root && root->stageBundles) {
+    auto result = std::make_shared<std::optional<StageDownloadEnd>>();
+    if (IMissionStageBundles* bundles = root ? IMissionStageBundles::Of(root->stageBundles) : nullptr) {
         engine::Ref<MissionItem> self(this);
-        root->stageBundles->Download(
+        bundles->Download(
             stageData->sNo,
             [self](float p) {
                 if (self) self->downloadProgress = p;
             },
-            [result](bool ok) { *result = ok; });
+            [result](const StageDownloadEnd& end) { *result = end; });
     } else {
-        *result = false;
+        *result = StageDownloadEnd{false, false, "no stage bundle store"};
     }
     co_await engine::WaitUntil([result] { return result->has_value(); });
     downloadProgress = 1;
     Show(downloading, false);
-    if (**result) {
+    const StageDownloadEnd end = **result;
+    if (end.kept) {
         state = IconState::Normal;
         co_await engine::WaitUntil([this] { return gaugeFull; });
         if (iconMask) iconMask->SetFillAmount(0);
@@ -480,6 +482,8 @@ engine::Routine MissionItem::DownloadCor() {
             EventBag::Trigger(EnumEvent::EvLobby_StageIconUpdate);
         }
     } else {
+        Gd().commonPopupString = end.diskFull ? Lib::TextModule::KeyString::downloadfail_diskfull
+                                              : Lib::TextModule::KeyString::downloadfail_s1;
         EventBag::Trigger(EnumEvent::EvPop_ErrorStop);
         state = IconState::Download;
         if (iconMask) {

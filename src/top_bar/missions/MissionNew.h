@@ -46,14 +46,28 @@ class MissionItem2;
 // The look of page 2's stage icon.
 enum class IconState : int { None = 0, Normal = 1, Download = 2, Downloading = 3, Locked = 4, Update = 5 };
 
+// How a stage download ended: kept, or why not (a full disk asks the player to free space).
+struct StageDownloadEnd {
+    bool kept = false;
+    bool diskFull = false;
+    std::string reason;
+};
+
 // The stage bundles as the lobby keeps them: which stages are downloaded, and a download that fetches,
-// checks (a bundle that does not load is not kept) and records one. The lobby fills it at start-up.
+// checks (a bundle that does not load is not kept) and records one. The title fills it at start-up.
 class IMissionStageBundles {
 public:
     virtual ~IMissionStageBundles() = default;
     [[nodiscard]] virtual bool IsDownloaded(int sno) const = 0;
-    // `progress` gets 0 to 1 as the bytes arrive; `done` once, with true when the bundle is kept.
-    virtual void Download(int sno, std::function<void(float)> progress, std::function<void(bool)> done) = 0;
+    // `progress` gets 0 to 1 as the bytes arrive; `done` once, at the end.
+    virtual void Download(int sno, std::function<void(float)> progress,
+                          std::function<void(const StageDownloadEnd&)> done) = 0;
+
+    // The store the title fills at start-up; a popup given none of its own uses it.
+    static inline std::shared_ptr<IMissionStageBundles> current;
+    [[nodiscard]] static IMissionStageBundles* Of(const std::shared_ptr<IMissionStageBundles>& own) {
+        return own ? own.get() : current.get();
+    }
 };
 
 class MissionNew : public engine::Component, public Lib::IPopup {

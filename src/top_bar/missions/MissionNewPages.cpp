@@ -161,7 +161,8 @@ void MissionNew::Page2(int sno) {
     Show(lockImage, false);
     if (sno != 0) {
         const auto info = g.stageInfo.find(sno);
-        isDownload = stageBundles && stageBundles->IsDownloaded(sno);
+        const IMissionStageBundles* bundles = IMissionStageBundles::Of(stageBundles);
+        isDownload = bundles && bundles->IsDownloaded(sno);
         const bool bought = std::find(g.usr.uExt.sNoBuy.begin(), g.usr.uExt.sNoBuy.end(), sno) !=
                             g.usr.uExt.sNoBuy.end();
         const bool locked = info != g.stageInfo.end() && g.usr.uInfo.lev < info->second.unLockLev && !bought;
@@ -299,22 +300,24 @@ engine::Routine MissionNew::DownloadStage() {
     Show(downloading, true);
     StartCoroutine(DownloadDisplay());
 
-    auto result = std::make_shared<std::optional<bool>>();
-    if (stageBundles) {
+    auto result = std::make_shared<std::optional<StageDownloadEnd>>();
+    if (IMissionStageBundles* bundles = IMissionStageBundles::Of(stageBundles)) {
         engine::Ref<MissionNew> self(this);
-        stageBundles->Download(
+        bundles->Download(
             stage,
             [self](float p) {
                 if (self) self->downloadProgress = p;
             },
-            [result](bool ok) { *result = ok; });
+            [result](const StageDownloadEnd& end) { *result = end; });
     } else {
-        *result = false;
+        *result = StageDownloadEnd{false, false, "no stage bundle store"};
     }
     co_await engine::WaitUntil([result] { return result->has_value(); });
     downloadProgress = 1;
     Show(downloading, false);
-    if (**result) {
+    const StageDownloadEnd end = **result;
+    if (!end.reason.empty()) status = end.reason;
+    if (end.kept) {
         state = IconState::Normal;
         co_await engine::WaitUntil([this] { return gaugeFull; });
         if (iconMask) iconMask->SetFillAmount(0);
@@ -331,7 +334,8 @@ engine::Routine MissionNew::DownloadStage() {
     } else {
         const auto info = g.stageInfo.find(stage);
         const std::string url = info != g.stageInfo.end() && info->second.bundle ? info->second.bundle->url : "";
-        g.commonPopupString = Lib::TextModule::KeyString::downloadfail_s1;
+        g.commonPopupString = end.diskFull ? Lib::TextModule::KeyString::downloadfail_diskfull
+                                           : Lib::TextModule::KeyString::downloadfail_s1;
         EventBag::Trigger(EnumEvent::EvPop_ErrorStop);
         GlobalData::SendError(Lib::TextFormat::Format("stage bundle download from {0} fail. {1}", url, status));
         state = IconState::Download;

@@ -7,7 +7,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
+#include "top_bar/account/LoginSelect.h"
+#include "top_bar/missions/MissionNew.h"
+#include "top_bar/offers/BoostChance.h"
+#include "top_bar/offers/Popup_CoinNow.h"
+#include "top_bar/offers/TimeOffer.h"
 #include "top_bar/profile/Profile.h"
+#include "top_bar/rateus/RateUs.h"
+#include "top_bar/settings/Settings.h"
 #include "top_bar/shop/BuyPopup.h"
 #include "top_bar/top/UITop.h"
 
@@ -52,6 +59,21 @@ Profile* TopBarTemplates::MakeProfile(engine::GameObject* canvas, const std::str
     Profile* p = Make<Profile>(path, canvas);
     if (Lib::GlobalData* g = Lib::GlobalData::Instance(); g && g->darkBack) p->darkBack = g->darkBack;
     return p;
+}
+
+TopBarTemplates::Popups TopBarTemplates::MakePopups(engine::GameObject* canvas) {
+    Popups p;
+    p.mission = Make<MissionNew>(kMission, canvas);
+    p.rateUs = Make<RateUs>(kRateUs, canvas);
+    p.settings = Make<Settings>(kSettings, canvas);
+    p.coinNow = Make<Popup_CoinNow>(kCoinNow, canvas);
+    p.timeOffer = Make<LobbyScene::TimeOffer>(kTimeOffer, canvas);
+    p.loginSelect = Make<Lib::LoginSelect>(kLoginSelect, canvas);
+    return p;
+}
+
+TopBarTemplates::BoosterPopups TopBarTemplates::MakeBoosterPopups(engine::GameObject* canvas) {
+    return {Make<BoostChance>(kBoostChance, canvas), Make<boostNoti>(kBoostNoti, canvas)};
 }
 
 } // namespace Tarvo::Top

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "shared_ui/wheel/Wheel2.h"
 #include "top_bar/top/UITop.h"
 
 namespace Tarvo::Lib {
@@ -81,7 +82,11 @@ void RegisterTopComponents(engine::ComponentRegistry& registry) {
             .Field("layoutObjName", &UITop::layoutObjName)
             .Field("layoutBody", &UITop::layoutBody)
             .Field("leftFadeout", &UITop::leftFadeout)
-            .Field("rightFadeout", &UITop::rightFadeout);
+            .Field("rightFadeout", &UITop::rightFadeout)
+            .Field("boostWheel", &UITop::boostWheel)
+            .Field("goldWheelClose", &UITop::goldWheelClose)
+            .Field("goldWheelSpinButton", &UITop::goldWheelSpinButton)
+            .Field("boostWheelAni", &UITop::boostWheelAni);
         b.Method("Init", &UITop::Init)
             .Method("Click_BtnHome", &UITop::Click_BtnHome)
             .Method("Click_Profile", &UITop::Click_Profile)
@@ -103,6 +108,8 @@ void RegisterTopComponents(engine::ComponentRegistry& registry) {
             .Method("OnLevelUpClose", &UITop::OnLevelUpClose)
             .Method("ShowBoostPopup", &UITop::ShowBoostPopup)
             .Method("CloseWheel", &UITop::CloseWheel)
+            .Method("BoostWheel", &UITop::BoostWheel)
+            .Method("Ev_EndBoostWheel", &UITop::Ev_EndBoostWheel)
             .Method("EvTop_Layout", &UITop::EvTop_Layout);
     });
 }

@@ -249,7 +249,6 @@ void UITop::EvMs_MissionClear() {
 void UITop::ShowBoostPopup() {
     if (InStage()) EventBag::Trigger(Lib::EnumEvent::EvPop_BoostNoti);
 }
-void UITop::CloseWheel() { engine::Log::Info("gold wheel close"); }
 
 // --- View ---
 

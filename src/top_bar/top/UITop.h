@@ -36,7 +36,9 @@ class Toggle;
 
 namespace Tarvo::Lib {
 class GlobalData;
-}
+class Wheel2;
+struct WheelSetting;
+} // namespace Tarvo::Lib
 
 namespace Tarvo::Top {
 
@@ -148,6 +150,22 @@ public:
     // The older layout's whole bar and the coin and experience texts of its columns.
     engine::Ref<engine::RectTransform> layoutBody;
     std::vector<std::string> layoutObjName;
+
+    // --- Boost wheel: carried by the bar, opened by no path of the game (no item "bw" is granted) ---
+    engine::Ref<Lib::Wheel2> boostWheel;
+    engine::Ref<engine::Button> goldWheelClose;
+    engine::Ref<engine::GameObject> goldWheelSpinButton;
+    engine::Ref<engine::Animator> boostWheelAni;
+    bool boostWheelOpen = false;
+    int boostWheelLanding = -1; // the segment of the owned slot
+    std::vector<int> boostWheelAmounts;
+    // Opens the wheel once no popup is up, landing on the slot the owned "bw" names.
+    void BoostWheel();
+    // The spin's end: the landed coins, paid by act 20500 (ty 2) before the count-up shows them.
+    void Ev_EndBoostWheel();
+    // Segment i shows levelFactor x coinSlot[coinSlotPos[i]]; a position outside the table shows 0.
+    [[nodiscard]] static std::vector<int> BoostWheelAmounts(const Lib::WheelSetting& setting, int segments,
+                                                            int levelFactor);
 
     // --- Public operations ---
     void Init();
@@ -262,6 +280,11 @@ private:
     void EvMs_Complete();
     void EvMs_Mission();
     void EvMs_MissionClear();
+
+    // Boost wheel.
+    engine::Routine BoostWheelCor();
+    engine::Routine BoostWheelTouches();
+    engine::Routine BoostWheelEnd();
 
     bool firstViewDone_ = false;
 };

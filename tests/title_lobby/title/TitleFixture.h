@@ -102,7 +102,7 @@ public:
         for (auto ev :
              {Lib::EnumEvent::EvPop_ErrorQuit, Lib::EnumEvent::EvPop_ErrorQuitMsg, Lib::EnumEvent::EvPop_SrvChange,
               Lib::EnumEvent::EvPop_OtherLogin, Lib::EnumEvent::EvPop_StoreUpdate,
-              Lib::EnumEvent::EvPop_StoreUpdateSelect, Lib::EnumEvent::EvUI_Mission, Lib::EnumEvent::EvNet_GiftList}) {
+              Lib::EnumEvent::EvPop_StoreUpdateSelect, Lib::EnumEvent::EvNet_GiftList}) {
             Lib::EventBag::AddListening(ev, [this, ev] { events.push_back(ev); });
         }
         Lib::EventBag::AddListening(Lib::EnumEvent::EvNet_Send, [this] { acts.push_back(gd().actID); });
@@ -181,6 +181,10 @@ public:
         if (loginpf >= 0) prefs().SetInt(Title::kLoginPfKey, loginpf);
         auto loaded = e.scenes().LoadSceneNow("Title");
         EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
+        // The title's mission popup takes the mission event for itself as it comes up: heard beside it.
+        if (missionHeard_) Lib::EventBag::RemoveListening(Lib::EnumEvent::EvUI_Mission, missionHeard_);
+        missionHeard_ = Lib::EventBag::AddListening(Lib::EnumEvent::EvUI_Mission,
+                                                    [this] { events.push_back(Lib::EnumEvent::EvUI_Mission); });
         for (engine::GameObject* root : e.scenes().GetRootGameObjects(*loaded))
             if (auto* t = root->GetComponent<Title>()) title = t;
         EXPECT_NE(title, nullptr);
@@ -237,6 +241,9 @@ public:
     std::vector<int> acts;
     std::string lobbyBundle, adBundle, iconBundle;
     Title* title = nullptr;
+
+private:
+    Lib::EventBag::ListenerId missionHeard_{};
 };
 
 } // namespace Tarvo::LoadScene::StageLoad::testing

@@ -33,11 +33,11 @@ using Lib::MissionItemData;
 struct ScriptedBundles : IMissionStageBundles {
     std::vector<int> downloaded;
     std::function<void(float)> progress;
-    std::function<void(bool)> done;
+    std::function<void(const StageDownloadEnd&)> done;
     bool IsDownloaded(int sno) const override {
         return std::find(downloaded.begin(), downloaded.end(), sno) != downloaded.end();
     }
-    void Download(int, std::function<void(float)> p, std::function<void(bool)> d) override {
+    void Download(int, std::function<void(float)> p, std::function<void(const StageDownloadEnd&)> d) override {
         progress = std::move(p);
         done = std::move(d);
     }
@@ -174,7 +174,7 @@ TEST_F(MissionPopup, ADownloadedStageStartsAtOnceAndAFailedOneCanBeTriedAgain) {
     ASSERT_TRUE(bundles->done);
     bundles->progress(0.5f);
     e.RunFrames(2);
-    bundles->done(false);
+    bundles->done(StageDownloadEnd{false, false, "stage bundle CRC error."});
     e.RunFrames(2);
     EXPECT_EQ(popup->state, IconState::Download);
     EXPECT_TRUE(popup->downloadImage->activeSelf());
@@ -182,10 +182,17 @@ TEST_F(MissionPopup, ADownloadedStageStartsAtOnceAndAFailedOneCanBeTriedAgain) {
     e.RunFrames(1);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(reports(), (std::vector<std::string>{
-                             "stage bundle download from https://cdn.example/800 fail. Waiting for user interaction"}));
+                             "stage bundle download from https://cdn.example/800 fail. stage bundle CRC error."}));
+
+    // A full disk asks the player to free space; the icon can be tapped again.
+    popup->IconClick();
+    bundles->done(StageDownloadEnd{false, true, "no space left"});
+    e.RunFrames(2);
+    EXPECT_EQ(popup->state, IconState::Download);
+    EXPECT_EQ(gd().commonPopupString, Lib::TextModule::KeyString::downloadfail_diskfull);
 
     popup->IconClick();
-    bundles->done(true);
+    bundles->done(StageDownloadEnd{true, false, ""});
     e.RunFor(1.5); // the display fills up
     EXPECT_TRUE(popup->isDownload);
     EXPECT_EQ(popup->state, IconState::Normal);

@@ -4,8 +4,15 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
+#include "engine/presentation/PresentationComponents.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "top_bar/TopBarComponents.h"
 #include "top_bar/prototype/LogicTop.h"
 
 namespace Tarvo::Top {
@@ -85,6 +92,60 @@ TEST_F(PrototypeTop, TheOptionPanelFollowsItsFlag) {
     EXPECT_TRUE(top->panOption->activeSelf());
     top->Click_BtnOption();
     EXPECT_FALSE(top->panOption->activeSelf());
+}
+
+// The test scene's bar and its panel, as shipped: the panel's buttons drive the bar by its events.
+class PrototypeScene : public Lib::testing::GlobalDataFixture {};
+
+TEST_F(PrototypeScene, ThePanelsButtonsDriveTheShippedBar) {
+    Lib::GlobalData& g = gd();
+    (void)EventBag::Instance();
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    engine::RegisterPresentationComponents();
+    Lib::RegisterTopBarComponents();
+    g.usr.uInfo.coin = 10000;
+    g.usr.uInfo.lev = 3;
+    g.usr.uInfo.exp = 900;
+    g.betMoney = 100;
+    engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/LogicTop", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    engine::GameObject* root = *made;
+    LogicTop* top = root->GetComponent<LogicTop>();
+    ASSERT_NE(top, nullptr);
+    e.RunFrames(1); // starts: draws the bar
+    EXPECT_FLOAT_EQ(top->expProgressWidth, 300) << "from the bar's start mark to its end mark";
+    EXPECT_EQ(top->txtMoney->text(), "10,000");
+    EXPECT_EQ(top->txtExpPercent->text(), "90%") << "900 of the scene's 1000";
+    EXPECT_FALSE(top->btnSale->activeSelf());
+    const auto press = [&](const char* name) {
+        engine::GameObject* b = root->FindChild(std::string("TestPanel/") + name);
+        ASSERT_NE(b, nullptr) << name;
+        b->GetComponent<engine::Button>()->onClick.Invoke();
+    };
+    press("CoinDown");
+    EXPECT_EQ(g.usr.uInfo.coin, 9000);
+    e.RunFrames(1); // the event comes a frame later
+    // The panel both changes the coins and announces the change; the bar counts to coins + announced.
+    EXPECT_FLOAT_EQ(top->coinEn, 8000);
+    e.RunFor(0.5);
+    EXPECT_TRUE(top->bCoinChange) << "a loss always takes one second";
+    e.RunFor(0.6);
+    EXPECT_FALSE(top->bCoinChange);
+    EXPECT_EQ(top->txtMoney->text(), "8,000");
+    // 100 more experience fills the bar: a level, and its panel.
+    press("ExpAdd");
+    e.RunFor(1.0);
+    EXPECT_EQ(g.usr.uInfo.lev, 4);
+    EXPECT_EQ(g.usr.uInfo.exp, 0);
+    EXPECT_TRUE(top->panLevelUp->activeSelf());
+    EXPECT_EQ(top->txtLevel->text(), "4");
+    // The bar's own buttons: the option panel follows its flag.
+    root->FindChild("OptionButton")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(top->panOption->activeSelf());
+    root->FindChild("OptionButton")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(top->panOption->activeSelf());
+    EXPECT_NE(root->FindChild("ExpGen")->GetComponent<ExpGen>(), nullptr);
 }
 
 } // namespace

@@ -13,8 +13,15 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "top_bar/account/LoginSelect.h"
+#include "top_bar/missions/MissionNew.h"
 #include "top_bar/notices/TopBarNotices.h"
+#include "top_bar/offers/BoostChance.h"
+#include "top_bar/offers/Popup_CoinNow.h"
+#include "top_bar/offers/TimeOffer.h"
 #include "top_bar/profile/Profile.h"
+#include "top_bar/rateus/RateUs.h"
+#include "top_bar/settings/Settings.h"
 #include "top_bar/shop/BuyItem.h"
 #include "top_bar/shop/BuyPopup.h"
 #include "top_bar/top/ITopBarNotices.h"
@@ -53,6 +60,22 @@ TEST_F(TopBarTemplatesTest, TheBarComesWithItsLook) {
     engine::Component* notices = bar->gameObject()->GetComponent<TopBarNotices>();
     ASSERT_NE(notices, nullptr);
     EXPECT_NE(dynamic_cast<ITopBarNotices*>(notices), nullptr);
+}
+
+TEST_F(TopBarTemplatesTest, TheRunLongPopupsComeWithTheirLooksAndWaitHidden) {
+    const TopBarTemplates::Popups p = TopBarTemplates::MakePopups(canvas);
+    const TopBarTemplates::BoosterPopups b = TopBarTemplates::MakeBoosterPopups(canvas);
+    e.RunFrames(1); // the ones that hide as the scene starts
+    EXPECT_TRUE(reports().empty()) << (reports().empty() ? "" : reports().front());
+    ASSERT_TRUE(p.mission && p.rateUs && p.settings && p.coinNow && p.timeOffer && p.loginSelect);
+    ASSERT_TRUE(b.offer && b.notice);
+    EXPECT_TRUE(p.mission->gaugeText && p.mission->page1ItemPrefab) << "the mission popup's own look";
+    EXPECT_TRUE(p.coinNow->surePopup && p.coinNow->noMoneyPopup);
+    for (const engine::Component* c : std::vector<const engine::Component*>{
+             p.mission, p.rateUs, p.settings, p.coinNow, p.timeOffer, p.loginSelect, b.offer, b.notice}) {
+        EXPECT_EQ(c->gameObject()->root(), canvas);
+        EXPECT_FALSE(c->gameObject()->activeInHierarchy()) << c->gameObject()->name();
+    }
 }
 
 TEST_F(TopBarTemplatesTest, TheShopComesWithItsPagesAndEntries) {
