@@ -21,6 +21,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "shared_ui/SharedUiComponents.h"
 #include "title_lobby/TitleLobbyComponents.h"
 #include "title_lobby/lobby/ILobbyIcon.h"
 #include "title_lobby/lobby/LobbyManager.h"
@@ -54,6 +55,7 @@ protected:
         engine::RegisterUiComponents();
         engine::RegisterAudioComponents();
         Lib::RegisterTitleLobbyComponents();
+        Lib::RegisterSharedUiComponents(); // the scene's wheels and animation event relay
         engine::ComponentRegistry::Global().Register<LobbyTestIcon>("LobbyTestIcon", [](auto&) {});
         LobbyTestIcon::noPicture.clear();
         LobbyIconSeam::Set([](engine::GameObject& slot) -> ILobbyIcon* { return slot.AddComponent<LobbyTestIcon>(); });
