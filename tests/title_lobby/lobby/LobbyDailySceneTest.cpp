@@ -21,6 +21,7 @@
 #include "title_lobby/lobby/ILobbyIcon.h"
 #include "title_lobby/lobby/LobbyManager.h"
 #include "title_lobby/lobbywheel/LobbyWheel.h"
+#include "title_lobby/support/LobbyCountUp.h"
 
 namespace Tarvo::LobbyScene {
 namespace {
@@ -41,6 +42,7 @@ protected:
         engine::RegisterPresentationComponents();
         engine::RegisterAudioComponents();
         Lib::RegisterSharedUiComponents(); // the wheels and the animation event relay
+        testing::RegisterLobbyCountUp();   // the coin count-up
         LobbyIconSeam::Set([](engine::GameObject&) -> ILobbyIcon* { return nullptr; });
         e.DontDestroyOnLoad(gd().gameObject());
         Lib::GlobalData& g = gd();
@@ -55,10 +57,7 @@ protected:
         Hear(Lib::EnumEvent::EvPop_SaleCoin, "sale");
         Hear(Lib::EnumEvent::EvLobby_Active, "lobbyOn");
         Hear(Lib::EnumEvent::EvTop_CoinAni, "coinAni");
-        Lib::EventBag::AddListening(Lib::EnumEvent::EvCa_PlaySt, [this] {
-            counted.push_back(gd().coinAniMoney);
-            gd().usr.uInfo.coin += gd().coinAniMoney; // the count-up credits what it shows
-        });
+        Lib::EventBag::AddListening(Lib::EnumEvent::EvCa_PlaySt, [this] { counted.push_back(gd().coinAniMoney); });
     }
     ~ShippedLobby() override {
         LobbyIconSeam::Clear();
@@ -174,10 +173,14 @@ TEST_F(ShippedLobby, TheDailyQueueOpensInItsOrderAndGivesTheLobbyBack) {
         EXPECT_EQ(Count("lobbyOn"), 1);
         EXPECT_EQ(Count("sale"), 1); // the offer opens beside the queue, once
         if (c.newDay) {
-            EXPECT_EQ(counted.back(), 75000);
+            // The prize arrives by the scene's count-up, and the record ends where the server's copy is.
+            EXPECT_EQ(counted, (std::vector<std::int64_t>{75000}));
+            EXPECT_EQ(g.usr.uInfo.coin, server().usr.uInfo.coin);
+            EXPECT_EQ(g.usr.uInfo.coin, 5000 + 75000);
             EXPECT_FALSE(g.usr.uExt.ownItem.Contains("dw"));
         }
         g.usr.uInfo.coin = 5000;
+        server().usr.uInfo.coin = 5000;
         counted.clear();
     }
 }

@@ -26,6 +26,7 @@
 #include "title_lobby/lobby/ILobbyIcon.h"
 #include "title_lobby/lobby/LobbyManager.h"
 #include "title_lobby/lobby/LobbyPage.h"
+#include "title_lobby/support/LobbyCountUp.h"
 
 namespace Tarvo::LobbyScene::testing {
 
@@ -56,6 +57,7 @@ protected:
         engine::RegisterAudioComponents();
         Lib::RegisterTitleLobbyComponents();
         Lib::RegisterSharedUiComponents(); // the scene's wheels and animation event relay
+        RegisterLobbyCountUp();            // the coin count-up
         engine::ComponentRegistry::Global().Register<LobbyTestIcon>("LobbyTestIcon", [](auto&) {});
         LobbyTestIcon::noPicture.clear();
         LobbyIconSeam::Set([](engine::GameObject& slot) -> ILobbyIcon* { return slot.AddComponent<LobbyTestIcon>(); });
