@@ -32,6 +32,7 @@
 #include "title_lobby/lobbywheel/LobbyWheel.h"
 #include "title_lobby/lotto/LottoGame.h"
 #include "title_lobby/rewardact/RewardAct.h"
+#include "top_bar/purchase/BuyButton.h"
 
 namespace Tarvo::LobbyScene {
 
@@ -135,6 +136,8 @@ void Attend::Awake() {
     Lib::EventBag::AddListening(EnumEvent::Ev_EndLotto, this, &Attend::Ev_EndLotto);
     Lib::EventBag::AddListening(EnumEvent::Ev_GoldLotto, this, &Attend::Ev_GoldGame);
     if (!darkBack) darkBack = gd().darkBack;
+    // The gold wheel's and gold lotto's purchases complete through the one purchase handler.
+    if (Lib::BuyButton* buy = Lib::BuyButton::Current()) buy->Connect();
 }
 
 void Attend::OnDestroy() {
@@ -564,6 +567,8 @@ void Attend::LayGoldBoard(bool neverBought) {
 
 void Attend::GoldGame() {
     if (goldLottoProductId.empty() || gd().usr.uExt.ownItem.Contains("cGl")) return;
+    // The store keeps one listener: the purchase handler takes it back before the purchase starts.
+    if (Lib::BuyButton* buy = Lib::BuyButton::Current()) buy->Connect();
     platform::PurchaseService::Current().Purchase(goldLottoProductId);
 }
 

@@ -1,5 +1,6 @@
 // The lobby scene as the lobby bundle ships it: the daily flow, the timed collect and the bottom bar work
 // through the objects the scene holds, by taps on them.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "title_lobby/lobby/LobbyManager.h"
 #include "title_lobby/lobbywheel/LobbyWheel.h"
 #include "title_lobby/support/LobbyCountUp.h"
+#include "top_bar/purchase/BuyButton.h"
 
 namespace Tarvo::LobbyScene {
 namespace {
@@ -240,6 +242,118 @@ TEST_F(ShippedLobby, TheBottomBarsButtonsReachTheirPopupsAndItsBadgesCount) {
         EXPECT_EQ(heard, 1);
         Lib::EventBag::RemoveListening(c.opens, id);
     }
+}
+
+// The gold wheel offered after the daily result, bought in the store: the purchase handler has the server
+// draw its slot, the wheel spins there and the prize is settled once.
+TEST_F(ShippedLobby, ABoughtGoldWheelSpinsToTheDrawnSlotAndPaysOnce) {
+    Lib::GlobalData& g = gd();
+    g.goldWheel = Lib::WheelSetting{{0, 1, 0, 1, 0, 1, 0, 1}, {200, 500}, {0, 2}, {}}; // the bag draws slot 1
+    Lib::BuyItemInfo wheelItem;
+    wheelItem.code = "2gw";
+    wheelItem.price = "$1.99";
+    wheelItem.chip = 3;
+    g.sPackBuy.pay = Lib::PaySetting{};
+    g.sPackBuy.pay->goldWheel = Lib::BuyItemSetting{{wheelItem}, {wheelItem}};
+    g.usr.pf = 0; // a player is loaded
+    auto* store = dynamic_cast<platform::LocalPurchaseService*>(&platform::PurchaseService::Current());
+    ASSERT_NE(store, nullptr);
+    platform::StoreProduct product;
+    product.id = "2gw";
+    product.localizedPriceString = "$1.99";
+    store->SetProducts({product});
+    engine::Ref<Lib::BuyButton> handler(g.gameObject()->AddComponent<Lib::BuyButton>());
+    g.attend = true;
+    g.usr.uExt.ownItem["dw"] = 2;
+    server().usr.uExt.ownItem["dw"] = 2;
+    std::vector<int> acts;
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvNet_Send, [&acts, this] { acts.push_back(gd().actID); });
+    Open();
+    const std::string w = std::string(kDaily) + "/Wheels";
+    ASSERT_TRUE(Until([&] { return Shows(w + "/WheelResult"); }));
+    Tap(w + "/WheelResult/Ok");
+    ASSERT_TRUE(Until([&] { return Shows(w + "/GoldWheel"); }));
+    EXPECT_EQ(Find(w + "/GoldWheel/Buy/Price")->GetComponent<engine::Text>()->text(), "$1.99");
+    EXPECT_TRUE(Shows(w + "/GoldWheel/FirstMark")); // never bought: the amounts are doubled
+    const std::int64_t before = g.usr.uInfo.coin;
+    ASSERT_EQ(before, server().usr.uInfo.coin);
+    store->Initialize({}); // a price wait elsewhere took the store's one listener meanwhile
+    Tap(w + "/GoldWheel/Buy");
+    Tap(w + "/GoldWheel/Buy"); // a second tap while the first purchase is credited buys nothing more
+    auto* wheels = Find(w)->GetComponent<LobbyWheel>();
+    ASSERT_TRUE(Until([&] { return !Shows(w + "/GoldWheel"); }));
+    EXPECT_EQ(wheels->Landing(), 1);
+    EXPECT_EQ(std::count(acts.begin(), acts.end(), Lib::kActBuyMiniGame), 1);
+    EXPECT_EQ(std::count(acts.begin(), acts.end(), Lib::kActBoughtMiniGameEnd), 1);
+    EXPECT_FALSE(g.usr.uExt.ownItem.Contains("cGw"));
+    EXPECT_FALSE(server().usr.uExt.ownItem.Contains("cGw"));
+    // Slot 1 (500) x level factor 10, doubled on the first purchase, with the product's chips.
+    e.RunFor(3);
+    EXPECT_EQ(g.usr.uInfo.coin, before + 500 * 10 * 2);
+    EXPECT_EQ(server().usr.uInfo.coin, before + 500 * 10 * 2);
+    EXPECT_EQ(server().usr.uExt.chip, 3);
+    ASSERT_TRUE(Until([&] { return Count("lobbyOn") > 0; }));
+}
+
+// The collect's last step: the daily board is played out and settled, then the gold board offered after it
+// is bought in the store, played and settled once.
+TEST_F(ShippedLobby, TheLastCollectStepPlaysTheDailyBoardThenABoughtGoldBoardPaysOnce) {
+    Lib::GlobalData& g = gd();
+    g.usr.uExt.collectStTi = engine::Clock::UnixSeconds() / 1000 - 1;
+    g.usr.uExt.collectCnt = 4; // the fifth step of five is the lotto
+    g.lotto = Lib::LottoGameInfo{25, 200, 400, Lib::RewardData{0, 100}};
+    g.goldLotto = Lib::LottoGameInfo{25, 2000, 4000, Lib::RewardData{0, 1000}};
+    Lib::BuyItemInfo lottoItem;
+    lottoItem.code = "3gl";
+    lottoItem.price = "$2.99";
+    lottoItem.boCnt = 7;
+    g.sPackBuy.pay = Lib::PaySetting{};
+    g.sPackBuy.pay->goldLotto = Lib::BuyItemSetting{{lottoItem}, {lottoItem}};
+    g.usr.pf = 0;
+    auto* store = dynamic_cast<platform::LocalPurchaseService*>(&platform::PurchaseService::Current());
+    ASSERT_NE(store, nullptr);
+    platform::StoreProduct product;
+    product.id = "3gl";
+    store->SetProducts({product});
+    g.gameObject()->AddComponent<Lib::BuyButton>();
+    (void)server(); // it takes the act event for itself as it comes up: the acts are heard after it
+    std::vector<int> acts;
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvNet_Send, [&acts, this] { acts.push_back(gd().actID); });
+    Open();
+    ASSERT_TRUE(Until([&] { return Count("lobbyOn") > 0; }));
+    // Every cell in its order, until the board shows its result; then the result is closed.
+    const auto playOut = [&](const std::string& board) {
+        for (int cell = 0; cell < 25 && !Shows(board + "/Result"); ++cell) {
+            Tap(board + "/Cells/Cell" + std::to_string(cell));
+            e.RunFor(0.2f);
+        }
+        ASSERT_TRUE(Until([&] { return Shows(board + "/Result"); }));
+        e.RunFor(7);
+        Tap(board + "/Result/OkButton");
+    };
+    const std::string daily = std::string(kDaily) + "/DailyLotto", gold = std::string(kDaily) + "/GoldLotto";
+    Tap(std::string(kDaily) + "/Collect/LottoIcon");
+    ASSERT_TRUE(Shows(daily));
+    playOut(daily);
+    ASSERT_TRUE(Until([&] { return Shows(gold); }));
+    EXPECT_TRUE(Shows(gold + "/Lock"));
+    EXPECT_EQ(Find(gold + "/Lock/Buy/Price")->GetComponent<engine::Text>()->text(), "$2.99");
+    // Both daily lines and the board's coin bonus, each at level factor 10.
+    const std::int64_t afterDaily = server().usr.uInfo.coin;
+    EXPECT_EQ(afterDaily, 5000 + (200 + 400 + 100) * 10);
+    Tap(gold + "/Lock/Buy");
+    ASSERT_TRUE(Until([&] { return !Shows(gold + "/Lock"); }));
+    EXPECT_TRUE(g.usr.uExt.ownItem.Contains("cGl"));
+    playOut(gold);
+    ASSERT_TRUE(Until([&] { return !Shows(gold); }));
+    e.RunFor(3);
+    EXPECT_EQ(std::count(acts.begin(), acts.end(), Lib::kActBuyMiniGame), 1);
+    EXPECT_EQ(std::count(acts.begin(), acts.end(), Lib::kActBoughtMiniGameEnd), 1);
+    EXPECT_FALSE(server().usr.uExt.ownItem.Contains("cGl"));
+    // Both gold lines x 10, doubled on the first purchase.
+    EXPECT_EQ(server().usr.uInfo.coin, afterDaily + (2000 + 4000) * 10 * 2);
+    EXPECT_EQ(g.usr.uInfo.coin, server().usr.uInfo.coin);
+    EXPECT_EQ(g.usr.uExt.collectCnt, 0); // the cycle starts again
 }
 
 } // namespace
