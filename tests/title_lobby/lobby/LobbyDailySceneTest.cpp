@@ -15,6 +15,7 @@
 #include "engine/object/Input.h"
 #include "engine/object/SceneManager.h"
 #include "engine/presentation/PresentationComponents.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shared_ui/SharedUiComponents.h"
 #include "title_lobby/LobbyFeatureFixture.h"
@@ -222,6 +223,15 @@ TEST_F(ShippedLobby, TheBottomBarsButtonsReachTheirPopupsAndItsBadgesCount) {
     EXPECT_EQ(Find(b + "/Mission/Badge/Count")->GetComponent<engine::Text>()->text(), "3");
     EXPECT_TRUE(Shows(b + "/Buy"));
     EXPECT_FALSE(Shows(b + "/Sale"));
+    // The login icon follows the platform the player signed in with.
+    const std::pair<int, const char*> logins[] = {{0, "bottom_login_facebook"}, {1, "bottom_login_google"},
+                                                  {2, "bottom_login_guest"},    {3, "bottom_login_guest"},
+                                                  {-1, "bottom_login_guest"},   {0, "bottom_login_facebook"}};
+    for (const auto& [platform, sprite] : logins) {
+        g.loginplatform = platform;
+        Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_LoginComplete);
+        EXPECT_EQ(Find(b + "/Login")->GetComponent<engine::Image>()->sprite().name, sprite) << platform;
+    }
     struct Case {
         const char* button;
         Lib::EnumEvent opens;
