@@ -17,6 +17,7 @@
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/base/Clock.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/SceneManager.h"
@@ -106,6 +107,9 @@ engine::Result<void> KeepShippedStageBundles(const std::filesystem::path& dataDi
     }
     return {};
 }
+
+// How long the run waits for a collect about to come due, in the game's time.
+constexpr std::int64_t kCollectWaitMs = 20'000;
 
 // Only the first stage's tutorial scenario ends the tutorial, and the sample stages carry none: the player
 // who has played a stage (or taken the lobby's daily rewards) is past it, as that scenario would have left
@@ -288,7 +292,15 @@ engine::Result<void> StageSession::PlayDaily() {
     };
     bool collected = false, wheelTold = false, lottoTold = false;
     int stuck = 0;
-    const int maxFrames = static_cast<int>((std::max(gd->collect.ti, 0.0f) + 300.0f) * 60.0f);
+    // The game's clock runs with the frames, and the game web server takes requests only near its own
+    // clock: a collect due later than a few seconds from now is told, not waited for.
+    const std::int64_t dueMs = LobbyScene::Attend::CollectDueMs(gd->usr.uExt.collectStTi, gd->collect.ti);
+    const std::int64_t waitMs = dueMs - engine::Clock::UtcNowMs();
+    const bool collectDue = waitMs <= kCollectWaitMs;
+    if (!collectDue)
+        Show("daily: collect due in " + LobbyScene::Attend::TimeText(static_cast<double>(waitMs) / 1000.0));
+    const int maxFrames = static_cast<int>((static_cast<double>(std::max<std::int64_t>(waitMs, 0)) / 1000.0 + 120.0) *
+                                           60.0);
     for (int n = 0; n < maxFrames; ++n) {
         frames(1);
         LobbyScene::LottoGame* board = attend->lottoGame.get();
@@ -336,7 +348,7 @@ engine::Result<void> StageSession::PlayDaily() {
         } else if (Shown(attend->giftNotiPopup)) {
             if (engine::GameObject* close = ButtonCalling(attend->giftNotiPopup->gameObject(), "CloseGiftNoti"))
                 tap(close);
-        } else if (attend->collectable && !collected) {
+        } else if (collectDue && attend->collectable && !collected) {
             const std::int64_t steps = gd->usr.uExt.collectCnt;
             engine::RectTransform* icon = attend->collectRewardTrans.get();
             if (engine::GameObject* take = icon ? ButtonCalling(icon->gameObject(), "Collect") : nullptr) {
@@ -352,16 +364,16 @@ engine::Result<void> StageSession::PlayDaily() {
                 engine_->input().PressBack();
                 stuck = 0;
             }
-        } else if (collected && flowOver()) {
+        } else if ((collected || !collectDue) && flowOver()) {
             break;
         }
     }
     EventBag::RemoveListening(EnumEvent::EvLobby_Active, back);
     // The coins arrive on the device by their count-ups; the record then holds what the server settled.
     (void)StepUntil([this, server] { return Coins() == server->usr.uInfo.coin; }, 60 * 10);
-    if (!collected || !flowOver())
+    if ((collectDue && !collected) || !flowOver())
         return engine::Error{std::string("the lobby's daily rewards did not come to an end") +
-                             (collected ? "" : " (nothing could be collected)")};
+                             (collectDue && !collected ? " (nothing could be collected)" : "")};
     Show("daily: done, coins " + std::to_string(Coins()));
     return {};
 }
