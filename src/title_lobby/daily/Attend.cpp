@@ -391,7 +391,10 @@ void Attend::Ev_Daily() {
         }
     }
     bool rateOpened = false;
-    if (!g.usr.uLoc.rateGet && g.rateSpinCnt >= g.evaluation.minSpin) {
+    // The flow waits for the rate-us popup to close; without one to open it would wait for ever, so the
+    // question keeps for a visit that has it.
+    if (!g.usr.uLoc.rateGet && g.rateSpinCnt >= g.evaluation.minSpin &&
+        Lib::EventBag::ListenerCount(Lib::EnumEvent::EvPop_RateUs) > 0) {
         Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_RateUs);
         g.usr.uLoc.rateDay = Lib::UtilTime::DayLocal(0);
         g.isRateCheck = true;
