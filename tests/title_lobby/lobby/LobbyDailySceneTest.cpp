@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/util/UtilTime.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
@@ -364,6 +365,27 @@ TEST_F(ShippedLobby, TheLastCollectStepPlaysTheDailyBoardThenABoughtGoldBoardPay
     EXPECT_EQ(server().usr.uInfo.coin, afterDaily + (2000 + 4000) * 10 * 2);
     EXPECT_EQ(g.usr.uInfo.coin, server().usr.uInfo.coin);
     EXPECT_EQ(g.usr.uExt.collectCnt, 0); // the cycle starts again
+}
+
+TEST_F(ShippedLobby, ARunningSaleShowsTheBarsCountdownInPlaceOfTheBuyButton) {
+    Lib::GlobalData& g = gd();
+    g.timeOfferUse = true;
+    g.timeOffer.keepHour = 2;
+    g.usr.uLoc.timeOfferTime = Lib::UtilTime::UnixTiLocal() - 3600 + 90; // an hour and 90 s left
+    (void)server();
+    Open();
+    const std::string b = kBar;
+    e.RunFor(1.05f);
+    EXPECT_TRUE(Shows(b + "/Sale"));
+    EXPECT_FALSE(Shows(b + "/Buy"));
+    EXPECT_EQ(Find(b + "/Sale/Time")->GetComponent<engine::Text>()->text(), "01:01"); // hours and minutes
+    e.RunFor(90);                                                                     // under the hour
+    EXPECT_EQ(Find(b + "/Sale/Time")->GetComponent<engine::Text>()->text(), "59:59"); // then minutes and seconds
+    int heard = 0;
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvPop_SaleCoin, [&heard] { ++heard; });
+    Tap(b + "/Sale");
+    e.RunFrames(1);
+    EXPECT_EQ(heard, 1);
 }
 
 } // namespace
