@@ -279,9 +279,11 @@ engine::Result<void> StageSession::PlayDaily() {
         engine_->input().TapObject(PathOf(o));
         frames(1);
     };
-    // The flow has run its course once the lobby took taps again and nothing of it stays up.
+    // The flow has run its course once the lobby took taps again (the last word of its popups was to give
+    // it back) and nothing of it stays up.
     bool lobbyBack = false;
     const auto back = EventBag::AddListening(EnumEvent::EvLobby_Active, [&lobbyBack] { lobbyBack = true; });
+    const auto away = EventBag::AddListening(EnumEvent::EvLobby_InActive, [&lobbyBack] { lobbyBack = false; });
     const auto flowOver = [&] {
         const bool wheelUp = wheels &&
                              (wheels->wheelState == LobbyWheel::WheelState::Wheel ||
@@ -369,6 +371,7 @@ engine::Result<void> StageSession::PlayDaily() {
         }
     }
     EventBag::RemoveListening(EnumEvent::EvLobby_Active, back);
+    EventBag::RemoveListening(EnumEvent::EvLobby_InActive, away);
     // The coins arrive on the device by their count-ups; the record then holds what the server settled.
     (void)StepUntil([this, server] { return Coins() == server->usr.uInfo.coin; }, 60 * 10);
     if ((collectDue && !collected) || !flowOver())
