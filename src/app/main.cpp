@@ -119,6 +119,7 @@ struct PlayOptions {
     std::string home;
     bool newPlayer = false;
     bool stageOnly = false;
+    bool daily = false;
 };
 
 int Play(const PlayOptions& o) {
@@ -167,6 +168,7 @@ int Play(const PlayOptions& o) {
     options.roomClass = o.roomClass;
     options.viaLobby = !o.stageOnly;
     options.newPlayer = o.newPlayer;
+    options.daily = o.daily && !o.stageOnly;
     options.onShow = [quiet](const std::string& what) {
         if (!quiet) std::printf("%s\n", what.c_str());
     };
@@ -282,6 +284,8 @@ int main(int argc, char** argv) {
     play->add_flag("--new-player", playOptions.newPlayer, "start afresh: drop the player the home folder keeps");
     play->add_flag("--stage-only", playOptions.stageOnly,
                    "skip the lobby: open the stage in the room class straight away");
+    play->add_flag("--daily", playOptions.daily,
+                   "in the lobby, take the daily popups, collect the timed coins and spin the daily wheel first");
     play->add_option("--web-server", playOptions.webServer,
                      "base address of an outside game web server (default: setting \"web_server\", else the "
                      "run's own)");

@@ -87,6 +87,9 @@ struct StageSessionOptions {
     bool viaLobby = false;
     // The home folder's kept player is dropped first.
     bool newPlayer = false;
+    // In the lobby, before the stage is chosen: the daily popups are taken, the timed coins collected
+    // and the daily wheel spun, each reward told as the in-app server settled it.
+    bool daily = false;
     // Told what each scene shows as it comes up (the lobby's coins, the popups that open).
     std::function<void(const std::string&)> onShow;
 };
@@ -142,6 +145,8 @@ private:
     engine::Result<void> Prepare();
     void HearTheBus();
     engine::Result<void> EnterThroughLobby();
+    // The lobby's daily rewards, by taps on the lobby's objects, until the lobby is given back.
+    engine::Result<void> PlayDaily();
     // Steps until the condition holds, within frames and wall-clock seconds (web requests take real time).
     bool StepUntil(const std::function<bool()>& done, int maxFrames, double wallSeconds = 20);
     void Show(const std::string& what) const;

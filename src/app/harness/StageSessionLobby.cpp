@@ -1,9 +1,11 @@
 // The session's way through the title and the lobby: the title scene signs the guest in, posts the first
 // web request and brings the lobby up; then a tap on the stage's icon, the room class popup, the loading
 // scene and the stage; and back to the lobby by the top bar's home button.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,19 +17,27 @@
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/base/Clock.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/MainThreadPump.h"
 #include "server_link/ServerLinkComponents.h"
 #include "server_link/web/WWWHandler.h"
+#include "shared_ui/wheel/Wheel2.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "title_lobby/bundles/StageBundleStore.h"
+#include "title_lobby/daily/Attend.h"
 #include "title_lobby/loading/StageLoadScene.h"
 #include "title_lobby/lobby/ILobbyIcon.h"
 #include "title_lobby/lobby/LobbyManager.h"
 #include "title_lobby/lobby/LobbyPage.h"
+#include "title_lobby/lobbywheel/LobbyWheel.h"
+#include "title_lobby/lotto/LottoGame.h"
 #include "title_lobby/room/StageClassSelect.h"
 #include "title_lobby/title/Title.h"
 #include "top_bar/top/UITop.h"
@@ -98,6 +108,45 @@ engine::Result<void> KeepShippedStageBundles(const std::filesystem::path& dataDi
     return {};
 }
 
+// How long the run waits for a collect about to come due, in the game's time.
+constexpr std::int64_t kCollectWaitMs = 20'000;
+
+// Only the first stage's tutorial scenario ends the tutorial, and the sample stages carry none: the player
+// who has played a stage (or taken the lobby's daily rewards) is past it, as that scenario would have left
+// them (else every start would count them new again, and the lobby would hold its pages for the hint).
+void PastTheTutorial(Lib::GlobalData& gd) {
+    if (!gd.isTutorial) return;
+    gd.isTutorial = false;
+    gd.usr.uLoc.tutorial = 0;
+    EventBag::Trigger(EnumEvent::EvNet_Usr);
+}
+
+// The path of an object from its scene root, as a tap names it.
+std::string PathOf(const engine::GameObject* o) {
+    std::string path = o->name();
+    for (const engine::GameObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+bool Shown(const engine::Ref<engine::GameObject>& o) { return Shown(o.get()); }
+template <class T>
+bool Shown(const engine::Ref<T>& c) {
+    const T* x = c.get();
+    return x && x->gameObject()->activeInHierarchy();
+}
+
+// The first shown, usable button under `root` (itself included) whose click calls `method`.
+engine::GameObject* ButtonCalling(engine::GameObject* root, std::string_view method) {
+    if (!Shown(root)) return nullptr;
+    if (const auto* b = root->GetComponent<engine::Button>(); b && b->interactable())
+        for (const auto& call : b->onClick.calls)
+            if (call.method == method) return root;
+    for (engine::GameObject* c : root->children())
+        if (engine::GameObject* hit = ButtonCalling(c, method)) return hit;
+    return nullptr;
+}
+
 } // namespace
 
 void StageSession::Show(const std::string& what) const {
@@ -148,6 +197,8 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     HearTheBus();
     if (!StepUntil([this] { return InLobby(); }, 100000, 30)) return engine::Error{"the lobby did not come up"};
     Show("lobby: coins " + std::to_string(Coins()) + ", level " + std::to_string(gd->usr.uInfo.lev));
+    if (options_.daily)
+        if (auto daily = PlayDaily(); !daily) return daily;
 
     // The page that holds the stage's icon comes in by the arrows, then the icon takes the tap.
     LobbyScene::LobbyManager* lobby = LobbyScene::LobbyManager::Current();
@@ -195,16 +246,138 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
     if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin"};
-    if (gd->isTutorial) {
-        // Only the first stage's tutorial scenario ends the tutorial, and the sample stages carry none: the
-        // player who has played a stage is past it, as that scenario would have left them (else every
-        // start would count them new again).
-        gd->isTutorial = false;
-        gd->usr.uLoc.tutorial = 0;
-        EventBag::Trigger(EnumEvent::EvNet_Usr);
-    }
+    PastTheTutorial(*gd);
     Show("stage " + std::to_string(sno) + ": room class " + std::to_string(gd->selectRClass) + ", bet " +
          std::to_string(static_cast<long long>(gd->betMoney)) + ", coins " + std::to_string(Coins()));
+    return {};
+}
+
+engine::Result<void> StageSession::PlayDaily() {
+    using LobbyScene::LobbyWheel;
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    auto* attend = engine_->FindObjectOfType<LobbyScene::Attend>();
+    auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get());
+    if (!attend || !server) return engine::Error{"the lobby shows no daily rewards"};
+    LobbyWheel* wheels = attend->wheel.get();
+    PastTheTutorial(*gd);
+    // Each reward is what the in-app server's copy of the player gained by the act that settled it.
+    std::int64_t settled = server->usr.uInfo.coin;
+    const auto told = [&](const std::string& what) {
+        const std::int64_t now = server->usr.uInfo.coin;
+        Show("daily: " + what + " pays " + std::to_string(now - settled));
+        settled = now;
+    };
+    // Frames as StepUntil runs them, kept near the wall clock while a web request is out.
+    const auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            engine_->Step();
+            if (platform::HttpClient::Shared().InFlight() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    };
+    const auto tap = [this, &frames](const engine::GameObject* o) {
+        engine_->input().TapObject(PathOf(o));
+        frames(1);
+    };
+    // The flow has run its course once the lobby took taps again (the last word of its popups was to give
+    // it back) and nothing of it stays up.
+    bool lobbyBack = false;
+    const auto back = EventBag::AddListening(EnumEvent::EvLobby_Active, [&lobbyBack] { lobbyBack = true; });
+    const auto away = EventBag::AddListening(EnumEvent::EvLobby_InActive, [&lobbyBack] { lobbyBack = false; });
+    const auto flowOver = [&] {
+        const bool wheelUp = wheels &&
+                             (wheels->wheelState == LobbyWheel::WheelState::Wheel ||
+                              wheels->wheelState == LobbyWheel::WheelState::GoldWheel) &&
+                             (Shown(wheels->wheel) || Shown(wheels->goldWheel) || Shown(wheels->wheelResult));
+        return lobbyBack && !wheelUp && attend->adQueue.empty() && !gd->PeekPopup() &&
+               attend->attendState == LobbyScene::AttendState::Time;
+    };
+    bool collected = false, wheelTold = false, lottoTold = false;
+    int stuck = 0;
+    // The game's clock runs with the frames, and the game web server takes requests only near its own
+    // clock: a collect due later than a few seconds from now is told, not waited for.
+    const std::int64_t dueMs = LobbyScene::Attend::CollectDueMs(gd->usr.uExt.collectStTi, gd->collect.ti);
+    const std::int64_t waitMs = dueMs - engine::Clock::UtcNowMs();
+    const bool collectDue = waitMs <= kCollectWaitMs;
+    if (!collectDue)
+        Show("daily: collect due in " + LobbyScene::Attend::TimeText(static_cast<double>(waitMs) / 1000.0));
+    const int maxFrames = static_cast<int>((static_cast<double>(std::max<std::int64_t>(waitMs, 0)) / 1000.0 + 120.0) *
+                                           60.0);
+    for (int n = 0; n < maxFrames; ++n) {
+        frames(1);
+        LobbyScene::LottoGame* board = attend->lottoGame.get();
+        LobbyScene::LottoGame* gold = attend->lottoGameGold.get();
+        if (wheels && Shown(wheels->wheelResult)) {
+            // The daily wheel stopped and the server settled its prize.
+            if (!wheelTold) told("daily wheel");
+            wheelTold = true;
+            if (engine::GameObject* ok = ButtonCalling(wheels->wheelResult->gameObject(), "Click_WheelResult")) tap(ok);
+        } else if (wheels && wheels->wheelState == LobbyWheel::WheelState::GoldWheel && Shown(wheels->goldWheel)) {
+            // The gold wheel is bought in the store only: the offer is declined.
+            if (engine::GameObject* close = ButtonCalling(wheels->goldWheel->gameObject(), "CloseWheel")) tap(close);
+        } else if (board && Shown(board->gameObject()) && attend->attendState == LobbyScene::AttendState::Lotto) {
+            if (Shown(board->resultPopup)) {
+                if (engine::GameObject* ok = ButtonCalling(board->resultPopup->gameObject(), "ClosePopup")) {
+                    frames(120); // the count-up
+                    tap(ok);
+                }
+            } else if (!board->Finished() && !board->ResultRunning()) {
+                // The cells in their order, each unopened one a tap.
+                for (std::size_t cell = 0; cell < board->buttons.size(); ++cell) {
+                    const std::size_t row = cell / 5, col = cell % 5;
+                    const bool opened = row < board->selectTable.size() && col < board->selectTable[row].size() &&
+                                        board->selectTable[row][col] != 0;
+                    engine::Button* b = board->buttons[cell].get();
+                    if (!b || opened) continue;
+                    tap(b->gameObject());
+                    frames(18);
+                    break;
+                }
+            }
+        } else if (gold && Shown(gold->gameObject()) && attend->attendState == LobbyScene::AttendState::GoldLotto &&
+                   Shown(attend->lottoGameGoldDark)) {
+            // The daily board's end was settled; the bought board is declined.
+            if (!lottoTold) told("daily lotto");
+            lottoTold = true;
+            if (engine::GameObject* close = ButtonCalling(gold->gameObject(), "Close")) tap(close);
+        } else if (engine::GameObject* shown = [&]() -> engine::GameObject* {
+                       for (engine::GameObject* ad : attend->popupAdParent ? attend->popupAdParent->children()
+                                                                           : std::vector<engine::GameObject*>{})
+                           if (Shown(ad)) return ad;
+                       return nullptr;
+                   }()) {
+            if (engine::GameObject* close = ButtonCalling(shown, "Close")) tap(close);
+        } else if (Shown(attend->giftNotiPopup)) {
+            if (engine::GameObject* close = ButtonCalling(attend->giftNotiPopup->gameObject(), "CloseGiftNoti"))
+                tap(close);
+        } else if (collectDue && attend->collectable && !collected) {
+            const std::int64_t steps = gd->usr.uExt.collectCnt;
+            engine::RectTransform* icon = attend->collectRewardTrans.get();
+            if (engine::GameObject* take = icon ? ButtonCalling(icon->gameObject(), "Collect") : nullptr) {
+                tap(take);
+                collected = true;
+                // A coin step is settled by the tap; the last step opens the lotto board instead.
+                if (gd->usr.uExt.collectCnt != steps && attend->attendState == LobbyScene::AttendState::Time)
+                    told("collect");
+            }
+        } else if (gd->PeekPopup() && attend->attendState == LobbyScene::AttendState::Time) {
+            // Another popup of the visit (an offer, the rate-us question): closed after a moment.
+            if (++stuck > 120) {
+                engine_->input().PressBack();
+                stuck = 0;
+            }
+        } else if ((collected || !collectDue) && flowOver()) {
+            break;
+        }
+    }
+    EventBag::RemoveListening(EnumEvent::EvLobby_Active, back);
+    EventBag::RemoveListening(EnumEvent::EvLobby_InActive, away);
+    // The coins arrive on the device by their count-ups; the record then holds what the server settled.
+    (void)StepUntil([this, server] { return Coins() == server->usr.uInfo.coin; }, 60 * 10);
+    if ((collectDue && !collected) || !flowOver())
+        return engine::Error{std::string("the lobby's daily rewards did not come to an end") +
+                             (collectDue && !collected ? " (nothing could be collected)" : "")};
+    Show("daily: done, coins " + std::to_string(Coins()));
     return {};
 }
 

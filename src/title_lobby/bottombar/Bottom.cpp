@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -274,6 +275,9 @@ void Bottom::ButtonFriend() {
 void RegisterBottom(engine::ComponentRegistry& registry) {
     registry.Register<Bottom>("Bottom", [](engine::ComponentBuilder<Bottom>& b) {
         b.Field("loginIcon", &Bottom::loginIcon)
+            .Field("loginSpr", &Bottom::loginSpr)
+            .Field("layoutPosObj", &Bottom::layoutPosObj)
+            .Field("layoutRateObj", &Bottom::layoutRateObj)
             .Field("buyButton", &Bottom::buyButton)
             .Field("saleButton", &Bottom::saleButton)
             .Field("saleTimeText", &Bottom::saleTimeText)

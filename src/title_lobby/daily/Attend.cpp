@@ -32,6 +32,7 @@
 #include "title_lobby/lobbywheel/LobbyWheel.h"
 #include "title_lobby/lotto/LottoGame.h"
 #include "title_lobby/rewardact/RewardAct.h"
+#include "top_bar/purchase/BuyButton.h"
 
 namespace Tarvo::LobbyScene {
 
@@ -135,6 +136,8 @@ void Attend::Awake() {
     Lib::EventBag::AddListening(EnumEvent::Ev_EndLotto, this, &Attend::Ev_EndLotto);
     Lib::EventBag::AddListening(EnumEvent::Ev_GoldLotto, this, &Attend::Ev_GoldGame);
     if (!darkBack) darkBack = gd().darkBack;
+    // The gold wheel's and gold lotto's purchases complete through the one purchase handler.
+    if (Lib::BuyButton* buy = Lib::BuyButton::Current()) buy->Connect();
 }
 
 void Attend::OnDestroy() {
@@ -388,7 +391,10 @@ void Attend::Ev_Daily() {
         }
     }
     bool rateOpened = false;
-    if (!g.usr.uLoc.rateGet && g.rateSpinCnt >= g.evaluation.minSpin) {
+    // The flow waits for the rate-us popup to close; without one to open it would wait for ever, so the
+    // question keeps for a visit that has it.
+    if (!g.usr.uLoc.rateGet && g.rateSpinCnt >= g.evaluation.minSpin &&
+        Lib::EventBag::ListenerCount(Lib::EnumEvent::EvPop_RateUs) > 0) {
         Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_RateUs);
         g.usr.uLoc.rateDay = Lib::UtilTime::DayLocal(0);
         g.isRateCheck = true;
@@ -564,6 +570,8 @@ void Attend::LayGoldBoard(bool neverBought) {
 
 void Attend::GoldGame() {
     if (goldLottoProductId.empty() || gd().usr.uExt.ownItem.Contains("cGl")) return;
+    // The store keeps one listener: the purchase handler takes it back before the purchase starts.
+    if (Lib::BuyButton* buy = Lib::BuyButton::Current()) buy->Connect();
     platform::PurchaseService::Current().Purchase(goldLottoProductId);
 }
 

@@ -28,6 +28,7 @@
 #include "platform/services/PurchaseService.h"
 #include "shared_ui/wheel/Wheel2.h"
 #include "title_lobby/rewardact/RewardAct.h"
+#include "top_bar/purchase/BuyButton.h"
 
 namespace Tarvo::LobbyScene {
 
@@ -301,6 +302,8 @@ void LobbyWheel::SpinGold() {
 
 void LobbyWheel::GoldWheelStart() {
     if (goldWheelProductId.empty() || gd().usr.uExt.ownItem.Contains("cGw")) return;
+    // The store keeps one listener: the purchase handler takes it back before the purchase starts.
+    if (Lib::BuyButton* buy = Lib::BuyButton::Current()) buy->Connect();
     platform::PurchaseService::Current().Purchase(goldWheelProductId);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "core/records/user/UserStageData.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
+#include "web_server/RecordStore.h"
 
 namespace {
 
@@ -370,6 +372,83 @@ TEST_F(PlayCommand, EachSampleStageIsEnteredFromItsLobbyIcon) {
         EXPECT_TRUE(entered);
         EXPECT_EQ(child.Err().find("action icon"), std::string::npos) << child.Err();
     }
+}
+
+// The daily rewards of the lobby, taken by taps before the stage is chosen: each line tells what the
+// in-app server settled, and the coins the stage starts with are the lobby's plus every reward.
+TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSettled) {
+    const fs::path home = scratch_.path / "daily";
+    struct Run {
+        std::int64_t lobby = -1, done = -1, entered = -1, left = -1;
+        std::vector<std::pair<std::string, std::int64_t>> rewards;
+        bool collectTold = false;       // a collect not yet due was told
+        bool rewardsBeforeStage = true; // every reward came before the room class popup
+    };
+    const auto play = [&](const char* seed) {
+        Run r;
+        static const std::regex reward(R"(^daily: (.+) pays (\d+)$)");
+        Child child(home, {"--daily", "--seed", seed, "--spins", "1"});
+        bool stageSeen = false;
+        for (const std::string& line : child.Rest()) {
+            std::smatch m;
+            if (r.lobby < 0 && line.starts_with("lobby: coins ")) r.lobby = std::stoll(line.substr(13));
+            if (line.starts_with("daily: collect due in ")) r.collectTold = true;
+            if (line.starts_with("daily: done, coins ")) r.done = std::stoll(line.substr(19));
+            if (line.starts_with("stage 100 entered: coins ")) r.entered = std::stoll(line.substr(25));
+            if (line.starts_with("coins ")) r.left = std::stoll(line.substr(6));
+            if (line.starts_with("popup: room class")) stageSeen = true;
+            if (std::regex_match(line, m, reward)) {
+                r.rewards.emplace_back(m[1], std::stoll(m[2]));
+                r.rewardsBeforeStage = r.rewardsBeforeStage && !stageSeen;
+            }
+        }
+        EXPECT_EQ(child.Wait(), 0) << child.Err();
+        return r;
+    };
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_yday;
+    };
+    const int day = today();
+    const Run first = play("7");
+    // A new player of level 1 (level factor 20) and VIP multiplier 1.5: the wheel pays one of its slots
+    // (1000, 2000 or 5000) x 20 x 1.5. The first collect period has only begun.
+    ASSERT_EQ(first.rewards.size(), 1u);
+    EXPECT_EQ(first.rewards[0].first, "daily wheel");
+    EXPECT_TRUE(first.rewards[0].second == 30000 || first.rewards[0].second == 60000 ||
+                first.rewards[0].second == 150000)
+        << first.rewards[0].second;
+    EXPECT_TRUE(first.collectTold);
+    EXPECT_TRUE(first.rewardsBeforeStage);
+    EXPECT_EQ(first.lobby, 500000);
+    EXPECT_EQ(first.done, first.lobby + first.rewards[0].second);
+    EXPECT_EQ(first.entered, first.done);
+
+    // The game web server's record of the player, whose collect period began long ago.
+    {
+        auto store = webserver::RecordStore::Open((home / "web_server.db").string());
+        ASSERT_TRUE(store) << store.error();
+        (void)(*store)->Transact([](webserver::RecordStore::Tx& tx) {
+            const auto row = tx.PlayerById(1);
+            if (!row) return false;
+            auto usr = nlohmann::json::parse(row->usr, nullptr, false);
+            if (!usr.is_object()) return false;
+            usr["uExt"]["collectStTi"] = usr["uExt"].value("collectStTi", std::int64_t{0}) - 2;
+            tx.SetUsr(1, usr.dump());
+            return true;
+        });
+    }
+    // The same day again: the day's wheel was taken; the collect is due and pays its coin step, 5000 x 20.
+    const Run second = play("8");
+    EXPECT_EQ(second.lobby, first.left); // the player comes back as the last run left them
+    if (today() != day) GTEST_SKIP() << "the day changed between the runs";
+    ASSERT_EQ(second.rewards.size(), 1u);
+    EXPECT_EQ(second.rewards[0], (std::pair<std::string, std::int64_t>{"collect", 100000}));
+    EXPECT_FALSE(second.collectTold);
+    EXPECT_EQ(second.done, second.lobby + 100000);
+    EXPECT_EQ(second.entered, second.done);
 }
 
 } // namespace

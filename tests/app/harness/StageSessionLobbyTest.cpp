@@ -1,4 +1,5 @@
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/harness/SessionFixture.h"
+#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Settings.h"
@@ -33,7 +35,7 @@ protected:
     }
 
     StageSession& StartFromTitle(std::int32_t seed, bool returning, int stage = 100, int roomClass = 0,
-                                 bool newPlayer = false) {
+                                 bool newPlayer = false, bool daily = false) {
         shown_.clear();
         StageSessionOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
@@ -45,6 +47,7 @@ protected:
         o.stage = stage;
         o.roomClass = roomClass;
         o.newPlayer = newPlayer;
+        o.daily = daily;
         o.onShow = [this](const std::string& line) { shown_.push_back(line); };
         session_.reset();
         session_ = std::make_unique<StageSession>(o);
@@ -194,6 +197,46 @@ TEST_F(LobbyPath, AStageTheLobbyDoesNotOfferIsNamed) {
     StartFromTitle(7, false, 4200);
     ASSERT_FALSE(entered_);
     EXPECT_NE(entered_.error().find("4200"), std::string::npos) << entered_.error();
+}
+
+// The collect's last step of the cycle, taken by the run: the daily lotto board is played out by taps on
+// its cells and settled, the gold board offered after it declined, and the cycle begins again.
+TEST_F(LobbyPath, TheDailyRunPlaysTheCyclesLottoBoardAndDeclinesTheGoldOne) {
+    StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    ASSERT_TRUE(session_->BackToLobby());
+    // The game web server's record: four steps taken, the fifth's period long over.
+    (void)server_.Service().Records().Transact([](webserver::RecordStore::Tx& tx) {
+        const auto row = tx.PlayerById(1);
+        if (!row) return false;
+        auto usr = nlohmann::json::parse(row->usr, nullptr, false);
+        if (!usr.is_object()) return false;
+        usr["uExt"]["collectCnt"] = 4;
+        usr["uExt"]["collectStTi"] = kDay / 1000 / 1000 - 5;
+        tx.SetUsr(1, usr.dump());
+        return true;
+    });
+    StartFromTitle(8, true, 100, 0, false, true);
+    ASSERT_TRUE(entered_) << entered_.error() << ::testing::PrintToString(shown_);
+    // What each reward paid, as told.
+    std::map<std::string, std::int64_t> paid;
+    std::string done;
+    for (const std::string& line : shown_) {
+        if (line.starts_with("daily: done, ")) done = line;
+        else if (const auto at = line.find(" pays "); line.starts_with("daily: ") && at != std::string::npos)
+            paid[line.substr(7, at - 7)] = std::stoll(line.substr(at + 6));
+    }
+    // The day's wheel, left unsettled by the last visit, comes too.
+    ASSERT_EQ(paid.size(), 2u) << ::testing::PrintToString(shown_);
+    // The board's coin bonus (1000 x level factor 20) and each line found (seven 2000, gem 4000, x 20).
+    const std::int64_t lotto = paid["daily lotto"];
+    EXPECT_TRUE(lotto == 20000 || lotto == 20000 + 40000 || lotto == 20000 + 80000 || lotto == 20000 + 120000) << lotto;
+    EXPECT_TRUE(paid["daily wheel"] == 30000 || paid["daily wheel"] == 60000 || paid["daily wheel"] == 150000);
+    EXPECT_EQ(done, "daily: done, coins " + std::to_string(ShownLobbyCoins(0) + lotto + paid["daily wheel"]));
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    EXPECT_EQ(gd->usr.uExt.collectCnt, 0);
+    EXPECT_EQ(session_->ActCounts().count(Lib::kActBuyMiniGame), 0u); // the gold offers were not bought
+    EXPECT_EQ(session_->ActCounts().at(Lib::kActMiniGameEnd), 2);     // the board and the wheel
 }
 
 } // namespace

@@ -320,6 +320,25 @@ TEST_F(AttendFlow, TheDailyQueueShowsWheelThenAdvertsThenGivesTheLobbyBack) {
     }
 }
 
+TEST_F(AttendFlow, WithNoRateUsPopupToOpenTheFlowGoesOnAndTheQuestionKeeps) {
+    Lib::EventBag::ClearListening();
+    Hear(Lib::EnumEvent::EvLobby_Active, "lobbyOn");
+    Lib::GlobalData& g = gd();
+    g.evaluation.minSpin = 10;
+    g.rateSpinCnt = 12;
+    g.usr.uLoc.rateGet = false;
+    g.usr.uLoc.rateDay = 20261201;
+    g.attend = false;
+    Attend& a = Make();
+    e.RunFrames(1);
+    a.Ev_Daily();
+    e.RunFrames(2);
+    EXPECT_EQ(Count("lobbyOn"), 1);
+    EXPECT_EQ(g.rateSpinCnt, 12);
+    EXPECT_EQ(g.usr.uLoc.rateDay, 20261201);
+    EXPECT_FALSE(g.isRateCheck);
+}
+
 TEST_F(AttendFlow, AdvertsShowOneAfterAnotherAndTheLastGivesTheLobbyBack) {
     gd().adData = {Lib::AdData{1, 2, "missing_ad"}, Lib::AdData{0, 5, "banner"}};
     Attend& a = Make(false);

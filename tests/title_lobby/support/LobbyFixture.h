@@ -21,10 +21,12 @@
 #include "engine/object/SceneManager.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "shared_ui/SharedUiComponents.h"
 #include "title_lobby/TitleLobbyComponents.h"
 #include "title_lobby/lobby/ILobbyIcon.h"
 #include "title_lobby/lobby/LobbyManager.h"
 #include "title_lobby/lobby/LobbyPage.h"
+#include "title_lobby/support/LobbyCountUp.h"
 
 namespace Tarvo::LobbyScene::testing {
 
@@ -54,6 +56,8 @@ protected:
         engine::RegisterUiComponents();
         engine::RegisterAudioComponents();
         Lib::RegisterTitleLobbyComponents();
+        Lib::RegisterSharedUiComponents(); // the scene's wheels and animation event relay
+        RegisterLobbyCountUp();            // the coin count-up
         engine::ComponentRegistry::Global().Register<LobbyTestIcon>("LobbyTestIcon", [](auto&) {});
         LobbyTestIcon::noPicture.clear();
         LobbyIconSeam::Set([](engine::GameObject& slot) -> ILobbyIcon* { return slot.AddComponent<LobbyTestIcon>(); });

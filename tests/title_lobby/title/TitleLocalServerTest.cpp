@@ -5,6 +5,7 @@
 #include "TitleFixture.h"
 #include "engine/render/SpriteAtlas.h"
 #include "support/LocalGameWebServer.h"
+#include "title_lobby/support/LobbyCountUp.h"
 
 namespace Tarvo::LoadScene::StageLoad::testing {
 namespace {
@@ -13,7 +14,10 @@ using Lib::EnumEvent;
 
 class TitleLocalServer : public TitleFixture {
 protected:
-    TitleLocalServer() { engine::Settings::Set("url_base", local.BaseUrl()); }
+    TitleLocalServer() {
+        engine::Settings::Set("url_base", local.BaseUrl());
+        LobbyScene::testing::RegisterLobbyCountUp(); // the shipped lobby's coin count-up
+    }
     size_t Firsts() { return local.Loopback().RequestsTo(FirstPath()).size(); }
     testsupport::LocalGameWebServer local{kPack};
 };
