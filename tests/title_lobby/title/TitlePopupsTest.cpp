@@ -14,6 +14,7 @@
 #include "engine/object/Input.h"
 #include "engine/ui/Text.h"
 #include "support/LocalGameWebServer.h"
+#include "title_lobby/support/LobbyCountUp.h"
 #include "top_bar/TopBarComponents.h"
 #include "top_bar/account/LoginSelect.h"
 #include "top_bar/missions/MissionNew.h"
@@ -43,6 +44,7 @@ class TitlePopups : public TitleFixture {
 protected:
     TitlePopups() {
         Lib::RegisterTopBarComponents();
+        LobbyScene::testing::RegisterLobbyCountUp(); // the shipped lobby's coin count-up
         engine::Settings::Set("url_base", local.BaseUrl());
     }
 
