@@ -296,7 +296,9 @@ engine::Result<void> StageSession::PlayDaily() {
     int stuck = 0;
     // The game's clock runs with the frames, and the game web server takes requests only near its own
     // clock: a collect due later than a few seconds from now is told, not waited for.
-    const std::int64_t dueMs = LobbyScene::Attend::CollectDueMs(gd->usr.uExt.collectStTi, gd->collect.ti);
+    // The due time counts from where the lobby's own timer started: on a first visit that is this moment,
+    // not the period's stamp, which is kept in whole units of 1000 s.
+    const std::int64_t dueMs = attend->startTimeMs + LobbyScene::Attend::CollectDueMs(0, gd->collect.ti);
     const std::int64_t waitMs = dueMs - engine::Clock::UtcNowMs();
     const bool collectDue = waitMs <= kCollectWaitMs;
     if (!collectDue)
