@@ -147,6 +147,8 @@ private:
     engine::Result<void> EnterThroughLobby();
     // The lobby's daily rewards, by taps on the lobby's objects, until the lobby is given back.
     engine::Result<void> PlayDaily();
+    // Closes the booster offer a stage may raise as it comes up from the lobby.
+    engine::Result<void> DeclineBoostOffer();
     // Steps until the condition holds, within frames and wall-clock seconds (web requests take real time).
     bool StepUntil(const std::function<bool()>& done, int maxFrames, double wallSeconds = 20);
     void Show(const std::string& what) const;

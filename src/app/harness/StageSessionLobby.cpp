@@ -40,6 +40,7 @@
 #include "title_lobby/lotto/LottoGame.h"
 #include "title_lobby/room/StageClassSelect.h"
 #include "title_lobby/title/Title.h"
+#include "top_bar/offers/BoostChance.h"
 #include "top_bar/top/UITop.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -247,8 +248,28 @@ engine::Result<void> StageSession::EnterThroughLobby() {
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
     if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin"};
     PastTheTutorial(*gd);
+    if (auto declined = DeclineBoostOffer(); !declined) return declined;
     Show("stage " + std::to_string(sno) + ": room class " + std::to_string(gd->selectRClass) + ", bet " +
          std::to_string(static_cast<long long>(gd->betMoney)) + ", coins " + std::to_string(Coins()));
+    return {};
+}
+
+engine::Result<void> StageSession::DeclineBoostOffer() {
+    // The offer waits for the store's prices before it opens, a few frames after the stage is up.
+    constexpr int kOfferWaitFrames = 120;
+    for (int i = 0; i < kOfferWaitFrames; ++i) {
+        auto* offer = engine_->FindObjectOfType<Top::BoostChance>();
+        if (offer && Shown(offer->gameObject())) {
+            engine::GameObject* close = ButtonCalling(offer->gameObject(), "ClosePopup");
+            if (!close) return engine::Error{"the booster offer shows no close button"};
+            Show("popup: booster offer, declined");
+            engine_->input().TapObject(PathOf(close));
+            if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 10))
+                return engine::Error{"the stage did not come back from the booster offer"};
+            return {};
+        }
+        engine_->Step();
+    }
     return {};
 }
 

@@ -102,6 +102,8 @@ void Title::Awake() {
         (void)Top::TopBarTemplates::MakeProfile(popupCanvas.get());
         // Before the first mission event, which only sets the missions up.
         (void)Top::TopBarTemplates::MakePopups(popupCanvas.get());
+        // The booster offer and notice a stage raises as it comes up.
+        (void)Top::TopBarTemplates::MakeBoosterPopups(popupCanvas.get());
         // The gift box listens before the title asks for the gift list.
         if (e.scenes().FindTemplateText(kGiftPopup)) {
             auto made = engine::SceneLoader::InstantiateResource(kGiftPopup, popupCanvas.get());
