@@ -1,5 +1,6 @@
 // The multi-bonus sample stage played through a whole session: a multi bonus that the stage's own free
-// spins bring, played to its total, after which the run goes on with the spins it had left.
+// spins bring, played to its total, after which the run goes on with the spins it had left, or, on the
+// run's last spin, after the run's result.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,38 @@ TEST_F(StageSessionMultiBonus, ABonusInFreeSpinsEndsAndTheRunGoesOnWithTheSpinsL
     ASSERT_TRUE(next) << next.error();
     EXPECT_EQ(next->kind, Kind::Normal);
     EXPECT_GT(next->stake, 0);
+}
+
+// Seed 45 brings the bonus symbols on the last free spin of a run, spin 1665: the bonus follows the run's
+// result, and the bar comes back after it.
+TEST_F(StageSessionMultiBonus, ABonusOnTheLastFreeSpinFollowsTheRunsResult) {
+    StageSession& s = StartWheel(45);
+    std::int64_t coins = s.Coins(), runWins = 0;
+    std::optional<SpinReport> last;
+    for (int k = 0; k < 1700 && !last; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->kind == Kind::Free && r->fsEnd && r->bonus) {
+            last = *r;
+            break;
+        }
+        coins = r->coins;
+        if (r->kind != Kind::Free) runWins = 0;
+        else if (!r->bonus) runWins += r->win;
+    }
+    ASSERT_TRUE(last) << "no bonus on a run's last free spin";
+    ASSERT_FALSE(last->bonus->steps.empty());
+    EXPECT_EQ(last->bonus->steps.back(), "result");
+    EXPECT_GT(last->bonus->total, 0);
+    // The spin's own line win goes into the run's total; the bonus's total comes on top, once.
+    const std::int64_t lineWin = last->fsEnd->total - runWins;
+    EXPECT_GE(lineWin, 0);
+    EXPECT_EQ(last->coins, coins + lineWin + last->bonus->total);
+    auto next = s.Spin();
+    ASSERT_TRUE(next) << next.error();
+    EXPECT_EQ(next->kind, Kind::Normal);
+    EXPECT_GT(next->stake, 0);
+    EXPECT_EQ(next->coins, last->coins - next->stake + next->win);
 }
 
 } // namespace
