@@ -560,6 +560,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             sd->displayMent.clear();
             EventBag::Invoke(EnumEvent::EvUI_Display);
             EventBag::Invoke(EnumEvent::EvNgPl_Check);
+            (void)cycle_->QueueBonusAfterRun(); // a bonus the last free spin won follows the run
             break;
         case Action::BonusGame: PlayBonus(spin); break;
         default: return; // jackpots: refused at entry
