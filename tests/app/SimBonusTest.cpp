@@ -149,7 +149,7 @@ TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
         for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += r->prizes[i];
         // The steered retrigger game always lands on its slot that goes on, and that slot holds no coin.
         EXPECT_EQ(r->consolation, 0);
-        EXPECT_LE(r->bonusWin - r->consolation, 160 * spins);
+        EXPECT_LE(r->bonusWin - r->consolation, 260 * spins) << "the largest coin segment, 1.3 coin bases";
         EXPECT_LE(r->bonusWin, r->win);
     }
     EXPECT_GE(bonuses, 10);

@@ -32,10 +32,9 @@ protected:
     }
 };
 
-// Seed 44 brings free spins on spin 92 and, on the fourth free spin, the bonus symbols of a multi bonus
-// with nine free spins left.
+// Seed 26 brings the bonus symbols of a multi bonus on spin 70, a free spin with nine free spins left.
 TEST_F(StageSessionMultiBonus, ABonusInFreeSpinsEndsAndTheRunGoesOnWithTheSpinsLeft) {
-    StageSession& s = StartWheel(44);
+    StageSession& s = StartWheel(26);
     std::int64_t coins = s.Coins(), runWins = 0;
     std::optional<SpinReport> bonusSpin;
     for (int k = 0; k < 120 && !bonusSpin; ++k) {
@@ -53,8 +52,10 @@ TEST_F(StageSessionMultiBonus, ABonusInFreeSpinsEndsAndTheRunGoesOnWithTheSpinsL
     EXPECT_EQ(b.bonus->steps.front(), "wheel");
     EXPECT_EQ(b.bonus->steps.back(), "result");
     EXPECT_GT(b.bonus->total, 0);
-    // The bonus spin itself pays no line: the coins grow by the bonus's total, once.
-    EXPECT_EQ(b.coins, coins + b.bonus->total);
+    // The coins grow by the spin's own line win, which the run's total counts, and the bonus's total, once.
+    const std::int64_t lineWin = b.coins - coins - b.bonus->total;
+    EXPECT_GE(lineWin, 0);
+    runWins += lineWin;
     EXPECT_FALSE(b.fsEnd);
     coins = b.coins;
 
@@ -83,13 +84,13 @@ TEST_F(StageSessionMultiBonus, ABonusInFreeSpinsEndsAndTheRunGoesOnWithTheSpinsL
     EXPECT_GT(next->stake, 0);
 }
 
-// Seed 45 brings the bonus symbols on the last free spin of a run, spin 1665: the bonus follows the run's
+// Seed 63 brings the bonus symbols on the last free spin of a run, spin 1424: the bonus follows the run's
 // result, and the bar comes back after it.
 TEST_F(StageSessionMultiBonus, ABonusOnTheLastFreeSpinFollowsTheRunsResult) {
-    StageSession& s = StartWheel(45);
+    StageSession& s = StartWheel(63);
     std::int64_t coins = s.Coins(), runWins = 0;
     std::optional<SpinReport> last;
-    for (int k = 0; k < 1700 && !last; ++k) {
+    for (int k = 0; k < 1500 && !last; ++k) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
         if (r->kind == Kind::Free && r->fsEnd && r->bonus) {
