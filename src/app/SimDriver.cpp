@@ -275,6 +275,21 @@ engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json
             if (!levels) return engine::Error{levels.error()};
             m.games.push_back(std::move(*levels));
         }
+    m.retriggerSelects = controller->value("retriggerSelects", m.retriggerSelects);
+    if (const nlohmann::json* rt = controller->contains("retriggerGame")
+                                       ? FieldsOf(ObjectAt(objects, RefPath((*controller)["retriggerGame"])),
+                                                  "BonusGame")
+                                       : nullptr;
+        rt && rt->contains("gameLevels") && (*rt)["gameLevels"].is_array() && !(*rt)["gameLevels"].empty()) {
+        const nlohmann::json* l = FieldsOf(ObjectAt(objects, RefPath((*rt)["gameLevels"][0])), "GameLevel");
+        const auto kinds = l ? l->value("rewardType", std::vector<int>{}) : std::vector<int>{};
+        constexpr int kGrade = 1;
+        const auto row = std::find(kinds.begin(), kinds.end(), kGrade);
+        const auto& rows = l ? (*l)["rewardValue"] : nlohmann::json();
+        const auto r = static_cast<std::size_t>(row - kinds.begin());
+        if (row != kinds.end() && rows.is_array() && r < rows.size() && rows[r].contains("col"))
+            for (const auto& v : rows[r]["col"]) m.retriggerGrades.push_back(v.get<float>());
+    }
     return std::optional<SimMultiBonus>{std::move(m)};
 }
 
@@ -560,6 +575,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             sd->displayMent.clear();
             EventBag::Invoke(EnumEvent::EvUI_Display);
             EventBag::Invoke(EnumEvent::EvNgPl_Check);
+            (void)cycle_->QueueBonusAfterRun(); // a bonus the last free spin won follows the run
             break;
         case Action::BonusGame: PlayBonus(spin); break;
         default: return; // jackpots: refused at entry
@@ -671,12 +687,14 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
         gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
         SendAct(k + 1 < plan.size() ? Lib::kSockActCollectWinFlag : Lib::kSockActCollectWin);
     }
-    // The retrigger game is won while planned spins remain; the last one ends the bonus with its
-    // consolation coin, which the in-app server settles.
-    const std::int32_t consolation = MB::MultiConsolation(multiTuning_.rtFailCoin, bet, factor);
-    gd->changeCoin = consolation;
+    // The retrigger game is steered onto a slot that goes on to the wheel, every time: the plan's last
+    // one ends the bonus with what that slot holds, which the in-app server settles.
+    std::vector<float> selects = multi_->retriggerSelects;
+    MB::SetRetriggerSelects(selects, MB::MultiConsolation(multiTuning_.rtFailCoin, bet, factor));
+    const std::int32_t lastPick = MB::RetriggerSlotCoin(selects, MB::RetriggerSteeredSlot(multi_->retriggerGrades));
+    gd->changeCoin = lastPick;
     sd->nonGetMoney = 0;
-    if (consolation > 0) {
+    if (lastPick > 0) {
         const std::int64_t before = gd->usr.uInfo.coin;
         (void)MB::SettleRetriggerCoin(*gd);
         spin.consolation = gd->usr.uInfo.coin - before;

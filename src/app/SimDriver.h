@@ -72,6 +72,9 @@ struct SimMultiBonus {
     std::vector<int> amounts;
     std::vector<int> slotTypes;
     std::vector<std::vector<SimBonusLevel>> games;
+    // The retrigger game: its slots' grades (0 or less goes on to the wheel) and select percentages.
+    std::vector<float> retriggerGrades;
+    std::vector<float> retriggerSelects{0, 50};
 };
 
 // The pools and banks the steering reads, as the stage and the player hold them.

@@ -47,7 +47,7 @@ constexpr bool kSanitized = false;
 
 // Plays the stage on every seed and holds each return inside the band; `bonus`: the stage's pick bonus
 // must come and settle without a refusal; `multi`: it is a multi bonus whose every planned prize (coins,
-// tickets, the pick game) and the retrigger game's consolation coin come.
+// tickets, the pick game) comes.
 void HoldsItsBand(int stage, bool bonus, bool multi = false) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simband"};
@@ -77,7 +77,9 @@ void HoldsItsBand(int stage, bool bonus, bool multi = false) {
         if (multi) {
             for (const std::size_t kind : {0u, 1u, 3u})
                 EXPECT_GT(t.prizes[kind], 0) << "seed " << seed << ", kind " << kind;
-            EXPECT_GT(t.consolation, 0) << "seed " << seed << ": the consolation coin was never settled";
+            // The steered retrigger game always goes on to the wheel: the plan ends the bonus on that slot,
+            // which holds no coin.
+            EXPECT_EQ(t.consolation, 0) << "seed " << seed;
         }
         if (!kSanitized) {
             EXPECT_GE(ret, kReturnLow) << "seed " << seed;

@@ -147,8 +147,9 @@ TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
         EXPECT_LE(spins, 4);
         wheelSpins += spins;
         for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += r->prizes[i];
-        EXPECT_EQ(r->consolation, 200);
-        EXPECT_LE(r->bonusWin - r->consolation, 160 * spins);
+        // The steered retrigger game always lands on its slot that goes on, and that slot holds no coin.
+        EXPECT_EQ(r->consolation, 0);
+        EXPECT_LE(r->bonusWin - r->consolation, 260 * spins) << "the largest coin segment, 1.3 coin bases";
         EXPECT_LE(r->bonusWin, r->win);
     }
     EXPECT_GE(bonuses, 10);

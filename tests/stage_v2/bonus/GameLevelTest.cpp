@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,28 @@ TEST_F(GameLevelTest, TheForcedPickNumberIsDrawnOnlyUnderManipulation) {
     fail->winCount = 9;
     fail->Init(0);
     EXPECT_EQ(fail->winCount, 9);
+}
+
+// A retrigger board: grade 0 goes on to the wheel, grade 1 ends the bonus with its coin. Both the win
+// steering and the loss steering take a slot whose grade is 0 or less, so a steered pick always goes on.
+TEST_F(GameLevelTest, ASteeredGradeBoardAlwaysLandsOnItsGradeZero) {
+    for (const bool win : {true, false})
+        for (const int tapped : {0, 1}) {
+            SCOPED_TRACE(std::string(win ? "win" : "loss") + " steering, object " + std::to_string(tapped));
+            GameLevel* l = Board(2, {R::Grade, R::Coin}, {Row({0, 1}), Row({})});
+            l->fixedReward = true;
+            l->maxCount = 1;
+            sd->currentSelPer = {0, 5000};
+            sd->bonusState |= BS::Es_Manipulate;
+            l->SetRatio();
+            l->Init(0);
+            InOrder(*l);
+            if (win) EXPECT_TRUE(l->SetSelectSuccess(tapped));
+            else l->SetSelectFail(tapped);
+            EXPECT_EQ(l->Value(0, l->SlotOf(tapped)), 0.0f);
+            EXPECT_EQ(l->Value(1, l->SlotOf(tapped)), 0.0f) << "the slot that goes on holds no coin";
+            EXPECT_EQ(l->Value(1, l->SlotOf(1 - tapped)), 5000.0f);
+        }
 }
 
 TEST_F(GameLevelTest, AnUnsteeredTapOnAWinIsSwappedWithAnUnopenedFailingSlot) {

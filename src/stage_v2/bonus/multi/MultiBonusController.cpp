@@ -458,8 +458,7 @@ void MultiBonusController::StartRetriggerGame() {
     if (BonusGame* prev = selectedgame.get(); prev && prev != retriggerGame.get())
         StartCoroutine(TakeDown(selectedgame));
     selectedgame = retriggerGame;
-    if (retriggerSelects.size() < 2) retriggerSelects.resize(2, 0);
-    retriggerSelects[1] = static_cast<float>(Consolation());
+    SetRetriggerSelects(retriggerSelects, Consolation());
     if (StageSceneData* sd = sData.get()) {
         sd->currentSelPer = retriggerSelects;
         sd->bonusState |= BS::Es_Manipulate;

@@ -181,12 +181,13 @@ void MultiBonusController::Ev_ExportPlot() {
     if (!sd) return;
     sd->plotString = SaveText();
     if (bonusState != BonusState::Wheel) return;
-    // Between two prizes the bonus restarts from its opening: nothing of a prize is kept.
-    const bool autoPlay = HasFlag(sd->enumStageState, SS::Es_Auto);
-    sd->fsSaveState.reset();
+    // Between two prizes the bonus restarts from its opening: nothing of a prize is kept. A bonus that
+    // the stage's own free spins brought keeps their run, so the spins left follow the bonus.
+    const bool freeSpins = HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
+    const SS kept = sd->enumStageState & (SS::Es_Auto | SS::Es_FS | SS::Es_ExpandSpin);
+    if (!freeSpins) sd->fsSaveState.reset();
     sd->bonusSaveState.reset();
-    sd->enumStageState = SS::Es_BonusGame | SS::Es_Spinbar;
-    if (autoPlay) sd->enumStageState |= SS::Es_Auto;
+    sd->enumStageState = SS::Es_BonusGame | SS::Es_Spinbar | kept;
     sd->preState = sd->enumStageState;
 }
 

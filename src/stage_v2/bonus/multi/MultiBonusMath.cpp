@@ -107,6 +107,22 @@ std::int32_t MultiConsolation(float rtFailCoin, float avgTotalBet, int levelFact
     return static_cast<std::int32_t>(rtFailCoin * avgTotalBet * static_cast<float>(levelFactor));
 }
 
+void SetRetriggerSelects(std::vector<float>& selects, std::int32_t consolation) {
+    if (selects.size() < 2) selects.resize(2, 0);
+    selects[1] = static_cast<float>(consolation);
+}
+
+int RetriggerSteeredSlot(const std::vector<float>& grades) {
+    for (std::size_t s = 0; s < grades.size(); ++s)
+        if (grades[s] <= 0) return static_cast<int>(s);
+    return -1;
+}
+
+std::int32_t RetriggerSlotCoin(const std::vector<float>& selects, int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= selects.size()) return 0;
+    return Lib::UtilNumber::CutNumberHead(selects[static_cast<std::size_t>(slot)], 3);
+}
+
 bool SettleRetriggerCoin(Lib::GlobalData& gd) {
     // The act is given its kind and amount with it; the device keeps its own count and credits the
     // consolation coin once the server has settled it, so coins it credited itself are not lost.

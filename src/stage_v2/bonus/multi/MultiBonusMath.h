@@ -74,6 +74,15 @@ void SetWheelCoinAmounts(std::vector<int>& amounts, const std::vector<float>& sh
 // The retrigger game's consolation coin.
 [[nodiscard]] std::int32_t MultiConsolation(float rtFailCoin, float avgTotalBet, int levelFactor);
 
+// The retrigger game's select percentages as it starts: each is the fixed coin of its slot, and entry 1
+// becomes the consolation coin.
+void SetRetriggerSelects(std::vector<float>& selects, std::int32_t consolation);
+// The slot the retrigger game's steered pick lands on: the steering moves a pick onto a slot whose grade
+// is 0 or less, with or without the win steering; -1 when no slot has such a grade.
+[[nodiscard]] int RetriggerSteeredSlot(const std::vector<float>& grades);
+// The fixed coin of a retrigger slot; nothing beyond the select percentages.
+[[nodiscard]] std::int32_t RetriggerSlotCoin(const std::vector<float>& selects, int slot);
+
 // Settles the retrigger game's consolation coin (`gd.changeCoin`) with the in-app server (act 16005,
 // kind 2) and credits it once the server has; false when there is no in-app server to settle it.
 bool SettleRetriggerCoin(Lib::GlobalData& gd);

@@ -127,6 +127,8 @@ public:
     engine::Routine EndFreeSpin();
     void SetFreeSpinData();
     void SetNormalSpinData();
+    // The change to normal spins queues the bonus game that is due then, and says whether it did.
+    bool QueueBonusAfterRun();
 
     [[nodiscard]] Lib::GlobalData* gData() const;
     [[nodiscard]] StageSceneData* sData() const;

@@ -307,6 +307,22 @@ void Engine_Std::NormalSpin() {
     StartCoroutine(NormalSpinCor());
 }
 
+bool Engine_Std::QueueBonusAfterRun() {
+    StageSceneData* sd = sData();
+    if (!sd) return false;
+    // The last free spin's own bonus is due as well: the normal result drawn at the run's end has taken
+    // the bonus hit's place, but the spin left its bonus marked as current and next.
+    const bool lastSpinBonus = HasFlag(sd->enumStageState, SS::Es_BonusNext) &&
+                               HasFlag(sd->hitState, HS::Es_BonusCurrent);
+    if (HasFlag(sd->enumStageState, SS::Es_BonusReady) || Queued(Action::BonusGame) ||
+        !(HasFlag(sd->hitState, HS::Es_BonusHit) || lastSpinBonus))
+        return false;
+    actionQueue.clear();
+    ActionEnQueue(Action::BonusGame);
+    sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
+    return true;
+}
+
 engine::Routine Engine_Std::NormalSpinCor() {
     StageSceneData* sd = sData();
     Lib::GlobalData* gd = gData();
@@ -321,12 +337,7 @@ engine::Routine Engine_Std::NormalSpinCor() {
     sd->displayMent.clear();
     EventBag::Invoke(EnumEvent::EvUI_Display);
     EventBag::Invoke(EnumEvent::EvNgPl_Check);
-    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !Queued(Action::BonusGame) &&
-        HasFlag(sd->hitState, HS::Es_BonusHit)) {
-        actionQueue.clear();
-        ActionEnQueue(Action::BonusGame);
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
-    }
+    (void)QueueBonusAfterRun();
     EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 

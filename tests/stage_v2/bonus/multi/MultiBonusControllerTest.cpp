@@ -134,12 +134,37 @@ TEST_F(MultiBonusTest, ASaveAtTheWheelMakesTheStageReEnterTheBonus) {
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
     EXPECT_EQ(sd->plotString, R"({"wheelResult":[0,2],"rtResults":[1,0]})");
     EXPECT_TRUE(sd->fsSaveState) << "only the wheel's save drops the prize's state";
-    mb->bonusState = MS::Wheel;
-    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_FALSE(sd->fsSaveState);
-    EXPECT_FALSE(sd->bonusSaveState);
-    EXPECT_EQ(sd->enumStageState, SS::Es_BonusGame | SS::Es_Spinbar | SS::Es_Auto);
-    EXPECT_EQ(sd->preState, sd->enumStageState);
+    EXPECT_TRUE(sd->bonusSaveState);
+
+    // At the wheel nothing of a prize is kept; a bonus the stage's own free spins brought keeps their run.
+    struct Case {
+        const char* what;
+        SS state, next;
+        bool fsKept;
+        SS saved;
+    };
+    for (const Case& c : {
+             Case{"normal play", SS::Es_Play | SS::Es_HitAni, SS::Es_Play, false, SS::Es_BonusGame | SS::Es_Spinbar},
+             Case{"auto play", SS::Es_Play | SS::Es_Auto, SS::Es_Play, false,
+                  SS::Es_BonusGame | SS::Es_Spinbar | SS::Es_Auto},
+             Case{"free spins", SS::Es_Play | SS::Es_FS | SS::Es_HitAni, SS::Es_FS, true,
+                  SS::Es_BonusGame | SS::Es_Spinbar | SS::Es_FS},
+             Case{"free spins in auto play", SS::Es_FS | SS::Es_Auto, SS::Es_FS, true,
+                  SS::Es_BonusGame | SS::Es_Spinbar | SS::Es_FS | SS::Es_Auto},
+         }) {
+        SCOPED_TRACE(c.what);
+        sd->fsSaveState.emplace();
+        sd->bonusSaveState.emplace();
+        sd->enumStageState = c.state;
+        sd->nextState = c.next;
+        sd->preState = SS::Es_None;
+        mb->bonusState = MS::Wheel;
+        EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+        EXPECT_EQ(sd->fsSaveState.has_value(), c.fsKept);
+        EXPECT_FALSE(sd->bonusSaveState);
+        EXPECT_EQ(sd->enumStageState, c.saved);
+        EXPECT_EQ(sd->preState, c.saved);
+    }
 }
 
 TEST_F(MultiBonusTest, TheNStepModeWalksItsStepsAndEndsAfterTheLast) {

@@ -43,5 +43,27 @@ TEST(MultiBonusMath, CoinSegmentsTakeTheirSharesInOrderAndTheRestStays) {
     EXPECT_EQ(MultiCoinBase(10.0f, 20), 200);
 }
 
+// The retrigger game's slots: entry 1 of its selects becomes the consolation coin, and the steering lands
+// every pick on the first slot whose grade is 0 or less.
+TEST(MultiBonusMath, TheRetriggerPickLandsOnTheSlotThatGoesOnAndPaysItsCoin) {
+    std::vector<float> selects = {0};
+    SetRetriggerSelects(selects, 200);
+    EXPECT_EQ(selects, (std::vector<float>{0, 200}));
+    selects = {75, 50, 10};
+    SetRetriggerSelects(selects, 1234);
+    EXPECT_EQ(selects, (std::vector<float>{75, 1234, 10}));
+    struct Case {
+        std::vector<float> grades;
+        int slot;
+    };
+    for (const Case& c : {Case{{0, 1}, 0}, Case{{1, 0}, 1}, Case{{1, -1, 0}, 1}, Case{{1, 2}, -1}, Case{{}, -1}})
+        EXPECT_EQ(RetriggerSteeredSlot(c.grades), c.slot) << c.grades.size() << " grades";
+    // A coin keeps its three leading digits; a slot outside the selects holds nothing.
+    EXPECT_EQ(RetriggerSlotCoin(selects, 0), 75);
+    EXPECT_EQ(RetriggerSlotCoin(selects, 1), 1230);
+    EXPECT_EQ(RetriggerSlotCoin(selects, 3), 0);
+    EXPECT_EQ(RetriggerSlotCoin(selects, -1), 0);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Bonus::testing

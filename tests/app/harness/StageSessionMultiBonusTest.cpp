@@ -1,0 +1,120 @@
+// The multi-bonus sample stage played through a whole session: a multi bonus that the stage's own free
+// spins bring, played to its total, after which the run goes on with the spins it had left, or, on the
+// run's last spin, after the run's result.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/harness/SessionFixture.h"
+#include "app/harness/StageSession.h"
+
+namespace Tarvo::StageScene_v2 {
+namespace {
+
+using Kind = SpinReport::Kind;
+
+class StageSessionMultiBonus : public testing::SessionFixture {
+protected:
+    StageSession& StartWheel(std::int32_t seed) {
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        o.seed = seed;
+        o.stage = 1000;
+        o.clockUtcMs = kDay;
+        session_ = std::make_unique<StageSession>(o);
+        auto entered = session_->Enter();
+        EXPECT_TRUE(entered) << entered.error();
+        return *session_;
+    }
+};
+
+// Seed 26 brings the bonus symbols of a multi bonus on spin 70, a free spin with nine free spins left.
+TEST_F(StageSessionMultiBonus, ABonusInFreeSpinsEndsAndTheRunGoesOnWithTheSpinsLeft) {
+    StageSession& s = StartWheel(26);
+    std::int64_t coins = s.Coins(), runWins = 0;
+    std::optional<SpinReport> bonusSpin;
+    for (int k = 0; k < 120 && !bonusSpin; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->kind == Kind::Free && r->bonus) bonusSpin = *r;
+        else coins = r->coins;
+        if (r->kind != Kind::Free) runWins = 0;
+        else if (!r->bonus) runWins += r->win;
+    }
+    ASSERT_TRUE(bonusSpin) << "no multi bonus in free spins";
+    const SpinReport& b = *bonusSpin;
+    ASSERT_GT(b.fsLeft, 1);
+    ASSERT_FALSE(b.bonus->steps.empty());
+    EXPECT_EQ(b.bonus->steps.front(), "wheel");
+    EXPECT_EQ(b.bonus->steps.back(), "result");
+    EXPECT_GT(b.bonus->total, 0);
+    // The coins grow by the spin's own line win, which the run's total counts, and the bonus's total, once.
+    const std::int64_t lineWin = b.coins - coins - b.bonus->total;
+    EXPECT_GE(lineWin, 0);
+    runWins += lineWin;
+    EXPECT_FALSE(b.fsEnd);
+    coins = b.coins;
+
+    // The run goes on from the spins it had left, and its result settles only what its spins won.
+    int left = b.fsLeft;
+    const int max = b.fsMax;
+    std::optional<FreeSpinResult> end;
+    for (int k = 0; k < 60 && !end; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "free spin after the bonus " << k + 1 << ": " << r.error();
+        ASSERT_EQ(r->kind, Kind::Free) << "free spin after the bonus " << k + 1;
+        EXPECT_EQ(r->stake, 0);
+        EXPECT_EQ(r->fsLeft, left - 1);
+        if (k == 0) EXPECT_EQ(r->fsMax, max);
+        EXPECT_EQ(r->coins, coins + r->win);
+        coins = r->coins;
+        left = r->fsLeft + r->fsAdded;
+        if (!r->bonus) runWins += r->win;
+        end = r->fsEnd;
+    }
+    ASSERT_TRUE(end) << "the run did not end";
+    EXPECT_EQ(end->total, runWins) << "the bonus's total stays out of the run's";
+    auto next = s.Spin();
+    ASSERT_TRUE(next) << next.error();
+    EXPECT_EQ(next->kind, Kind::Normal);
+    EXPECT_GT(next->stake, 0);
+}
+
+// Seed 63 brings the bonus symbols on the last free spin of a run, spin 1424: the bonus follows the run's
+// result, and the bar comes back after it.
+TEST_F(StageSessionMultiBonus, ABonusOnTheLastFreeSpinFollowsTheRunsResult) {
+    StageSession& s = StartWheel(63);
+    std::int64_t coins = s.Coins(), runWins = 0;
+    std::optional<SpinReport> last;
+    for (int k = 0; k < 1500 && !last; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->kind == Kind::Free && r->fsEnd && r->bonus) {
+            last = *r;
+            break;
+        }
+        coins = r->coins;
+        if (r->kind != Kind::Free) runWins = 0;
+        else if (!r->bonus) runWins += r->win;
+    }
+    ASSERT_TRUE(last) << "no bonus on a run's last free spin";
+    ASSERT_FALSE(last->bonus->steps.empty());
+    EXPECT_EQ(last->bonus->steps.back(), "result");
+    EXPECT_GT(last->bonus->total, 0);
+    // The spin's own line win goes into the run's total; the bonus's total comes on top, once.
+    const std::int64_t lineWin = last->fsEnd->total - runWins;
+    EXPECT_GE(lineWin, 0);
+    EXPECT_EQ(last->coins, coins + lineWin + last->bonus->total);
+    auto next = s.Spin();
+    ASSERT_TRUE(next) << next.error();
+    EXPECT_EQ(next->kind, Kind::Normal);
+    EXPECT_GT(next->stake, 0);
+    EXPECT_EQ(next->coins, last->coins - next->stake + next->win);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2
