@@ -41,6 +41,7 @@ std::vector<Played> Presented(std::int32_t seed, int spins, const std::string& h
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.homeDir = home;
     o.seed = seed;
+    o.stage = 1300; // the plain sample stage
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();
@@ -60,7 +61,7 @@ protected:
     SimDriverTest() { engine::Log::SetEcho(false); }
     ~SimDriverTest() override { platform::Preferences::SetCurrent(nullptr); }
 
-    SimDriver& Enter(std::int32_t seed, int stage = 100) {
+    SimDriver& Enter(std::int32_t seed, int stage = 1300) {
         PrepareSim((scratch_.path / "sim").string());
         SimOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
