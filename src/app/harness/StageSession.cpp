@@ -1,5 +1,7 @@
 #include "app/harness/StageSession.h"
 
+#include "app/harness/PlotPlay.h"
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -199,6 +201,8 @@ void StageSession::HearTheBus() {
         SpinReport* r = Open();
         if (!r) return;
         r->acts.push_back(g->actID);
+        if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
+            winBeforeBonus_ = g->lastWin;
         if (g->actID == Lib::kActFreeSpinTotal) {
             // The run's end: its total is settled now; the result texts are read as the spin closes.
             r->fsEnd.emplace();
@@ -333,6 +337,8 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     r.coins = coins;
     r.win = gd ? gd->lastWin : 0;
+    if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
+    winBeforeBonus_.reset();
     if (StageSceneData* hub = Hub()) {
         r.window = hub->pLastResultSymbol;
         const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
@@ -348,6 +354,7 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     }
     r.savedState = SavedState();
     r.saveFailure = platform::Preferences::Current().SaveFailure();
+    r.plot = PlotLine(*engine_);
     p.closed = true;
 }
 
@@ -382,6 +389,8 @@ void StageSession::PlayBonus(SpinReport& r) {
     // The stage's bonus symbol part names the bonus game's root (inactive until the game starts).
     auto* part = hub ? dynamic_cast<Play::Bonus*>(hub->bonus.get()) : nullptr;
     engine::GameObject* root = part ? part->bonusRoot.get() : nullptr;
+    // A plot stage's pick game is the one its plot row started.
+    if (!root || !root->activeInHierarchy()) root = ActivePlotGame(*engine_);
     if (!hub || !root || !root->activeInHierarchy()) {
         bonusSeen_.reset();
         return;

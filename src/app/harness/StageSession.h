@@ -69,6 +69,7 @@ struct SpinReport {
     // Why the game's last save failed, as the spin ended; empty while saving works. What could not be
     // saved stays pending and goes with the next save that works.
     std::string saveFailure;
+    std::string plot; // a plot stage: the plot's state as the spin ended (PlotLine)
 };
 
 struct StageSessionOptions {
@@ -181,6 +182,9 @@ private:
     bool tapping_ = false;
     mutable engine::Ref<StageSceneData> hub_;
     std::optional<BonusSeen> bonusSeen_;
+    // The open spin's own win as its pick game asked for its money: the game's settlement writes its
+    // total over it, and the spin paid both.
+    std::optional<std::int64_t> winBeforeBonus_;
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -1,0 +1,128 @@
+// The plot sample stage played through a whole session: the wolf and the pig walk on the spins' symbols,
+// the wolf's catch starts the caught pig's pick game, the session taps its picks, and the game's total
+// is settled and counted in with the spin it came with; every spin's coins are checked against its
+// stake and win.
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/harness/SessionFixture.h"
+#include "core/base/FlagWord.h"
+#include "core/events/ActId.h"
+#include "core/store/GlobalData.h"
+#include "engine/object/Engine.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage100/Plot100.h"
+
+namespace Tarvo::StageScene_v2::testing {
+namespace {
+
+constexpr int kPlotStage = 100;
+
+// "30,000" -> 30000.
+std::int64_t Amount(const std::string& shown) {
+    std::string digits;
+    for (char c : shown)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+}
+
+class PlotStageSession : public SessionFixture {
+protected:
+    Play::Plot_Common* Plot() { return session_->Engine().FindObjectOfType<Play::Plot_Common>(); }
+    Play::Plot100* Chase() { return session_->Engine().FindObjectOfType<Play::Plot100>(); }
+};
+
+// The seeds pick the ways a chase goes: the pig escapes first and the wolf's next catch wins the game;
+// a catch whose game is lost keeps the level; a catch whose spin pays a line win of its own as well.
+struct ChaseCase {
+    std::int32_t seed;
+    bool escapesFirst; // the pig reaches its house before the catch
+    bool won;          // the pick game finds the win that brings the next pig
+    bool lineWinToo;   // the catch's spin pays a line win besides the game
+};
+
+class PlotStageChase : public PlotStageSession, public ::testing::WithParamInterface<ChaseCase> {};
+
+TEST_P(PlotStageChase, ACatchPlaysThePigsPickGameAndEverySpinsCoinsAddUp) {
+    const ChaseCase c = GetParam();
+    StageSession& s = Start(c.seed, false, kPlotStage);
+    ASSERT_NE(Plot(), nullptr);
+    ASSERT_NE(Chase(), nullptr);
+    std::int64_t coins = s.Coins();
+    std::optional<SpinReport> caught;
+    std::string lineBefore;
+    bool escaped = false;
+    int spins = 0;
+    for (; spins < 400 && !caught; ++spins) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << spins + 1 << ": " << r.error();
+        // The coins a spin leaves are the ones before it, less its stake, with its win (a pick game's
+        // total is part of the win of the spin it came with).
+        EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << spins + 1;
+        coins = r->coins;
+        ASSERT_FALSE(r->plot.empty()) << "a plot stage reports its plot after every spin";
+        escaped = escaped || r->plot.find("\"failcount\":1") != std::string::npos;
+        if (r->bonus) caught = std::move(*r);
+        else lineBefore = r->plot;
+    }
+    ASSERT_TRUE(caught) << "no catch within " << spins << " spins";
+    EXPECT_EQ(escaped, c.escapesFirst);
+    EXPECT_EQ(lineBefore.rfind("level 0, bonus no, ", 0), 0u) << lineBefore;
+
+    // The batch is settled on the catch and again as the game starts, then the game asks for the money of
+    // its step and settles what the picks found.
+    const auto& acts = caught->acts;
+    const auto at = [&](int act) { return std::find(acts.begin(), acts.end(), act) - acts.begin(); };
+    const auto none = static_cast<std::ptrdiff_t>(acts.size());
+    ASSERT_NE(at(Lib::kActBonusSelect), none);
+    EXPECT_EQ(at(Lib::kActBigBonusSelect), none) << "not the big bonus's level";
+    EXPECT_EQ(std::count(acts.begin(), acts.begin() + at(Lib::kActBonusSelect), Lib::kActSpinBatch), 2);
+    EXPECT_GT(at(Lib::kActBonusCoin), at(Lib::kActBonusSelect));
+    EXPECT_NE(at(Lib::kActBonusCoin), none);
+
+    // The first pig of a new player's first cycle hides shares of that cycle's pool (the stage's
+    // plotFervo nTbm, 100000, at level 1): two picks of the level's five shares.
+    ASSERT_EQ(caught->bonus->levels.size(), 1u);
+    const auto& reveals = caught->bonus->levels[0].reveals;
+    ASSERT_EQ(reveals.size(), 2u);
+    const std::set<std::int64_t> shares = {10000, 15000, 20000, 25000, 30000};
+    std::int64_t sum = 0;
+    for (const std::string& shown : reveals) {
+        EXPECT_TRUE(shares.count(Amount(shown))) << shown;
+        sum += Amount(shown);
+    }
+    EXPECT_EQ(caught->bonus->total, sum);
+    EXPECT_EQ(caught->bonus->levels[0].result, sum);
+    EXPECT_EQ(caught->win > caught->bonus->total, c.lineWinToo) << caught->win;
+
+    // A won game brings the next pig; a lost one keeps the level and counts the loss.
+    EXPECT_EQ(caught->plot.rfind(c.won ? "level 1, " : "level 0, ", 0), 0u) << caught->plot;
+    EXPECT_EQ(caught->plot.find(c.won ? "\"bonusFailcount\":0" : "\"bonusFailcount\":1") == std::string::npos, false)
+        << caught->plot;
+    EXPECT_EQ(Plot()->bonusLevel, c.won ? 1 : 0);
+
+    // Play goes on: the level's start scene places the two again and the plot walks on.
+    for (int k = 0; k < 12; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ(r->coins, coins - r->stake + r->win);
+        coins = r->coins;
+    }
+    EXPECT_FALSE(Lib::HasFlag(s.Hub()->enumStageState, EnumStageSceneState::Es_PlotStop));
+    EXPECT_FALSE(Lib::HasFlag(s.Hub()->enumStageState, EnumStageSceneState::Es_BonusGame));
+    EXPECT_GT(Plot()->SpinCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlotStageChase,
+                         ::testing::Values(ChaseCase{1, true, true, false}, ChaseCase{3, false, false, false},
+                                           ChaseCase{5, false, true, true}));
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::testing
