@@ -15,10 +15,13 @@
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
+#include "engine/base/Settings.h"
 #include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage100/Plot100.h"
+#include "support/LocalGameWebServer.h"
 
 namespace Tarvo::StageScene_v2::testing {
 namespace {
@@ -123,6 +126,45 @@ TEST_P(PlotStageChase, ACatchPlaysThePigsPickGameAndEverySpinsCoinsAddUp) {
 INSTANTIATE_TEST_SUITE_P(Seeds, PlotStageChase,
                          ::testing::Values(ChaseCase{1, true, true, false}, ChaseCase{3, false, false, false},
                                            ChaseCase{5, false, true, true}));
+
+// A new player comes to the plot stage from the lobby: the stage opens with its tutorial overlay and
+// the plot stopped; the player closes it, the tutorial is over for good and the chase begins.
+class PlotStageFromLobby : public PlotStageSession {
+protected:
+    PlotStageFromLobby() { engine::Settings::Set("url_base", server_.BaseUrl()); }
+    ~PlotStageFromLobby() override {
+        session_.reset();
+        engine::Settings::Clear("url_base");
+    }
+    testsupport::LocalGameWebServer server_{"al_en"};
+};
+
+TEST_F(PlotStageFromLobby, ANewPlayerClosesTheTutorialAndTheChaseBegins) {
+    StageSessionOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.homeDir = home_.string();
+    o.seed = 4;
+    o.clockUtcMs = kDay;
+    o.viaLobby = true;
+    o.stage = kPlotStage;
+    session_ = std::make_unique<StageSession>(o);
+    auto entered = session_->Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    const Play::Plot100* chase = Chase();
+    ASSERT_NE(chase, nullptr);
+    ASSERT_NE(chase->tutorial.get(), nullptr);
+    EXPECT_FALSE(chase->tutorial->activeInHierarchy()) << "the session closed the overlay";
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    EXPECT_FALSE(gd->isTutorial);
+    EXPECT_EQ(gd->usr.uLoc.tutorial, 0);
+    // The level's start scene walks the pig in; then the plot counts its spins.
+    for (int k = 0; k < 8; ++k) {
+        auto r = session_->Spin();
+        ASSERT_TRUE(r) << r.error();
+    }
+    EXPECT_FALSE(Lib::HasFlag(session_->Hub()->enumStageState, EnumStageSceneState::Es_PlotStop));
+    EXPECT_GT(Plot()->SpinCount(), 0);
+}
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing
