@@ -4,8 +4,9 @@
     scripts/pack_stage.py            writes data/bundles/stage_<n>.zip of every sample stage
     scripts/pack_stage.py --check    fails when a bundle is not what the sources make
 
-Stage 1300 is the plain sample stage; stage 100 is the same machine with the wolf-and-pig chase of its
-plot (symbol 2 moves the wolf, the level's pig symbol the pig; a catch starts the level's pick game);
+Stage 1300 is the plain sample stage; stage 100 is the same machine without scatters, with the
+wolf-and-pig chase of its plot (symbol 2 moves the wolf, the level's pig symbol the pig; a catch starts
+the level's pick game, the fourth pig's the big bonus);
 stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
 on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
 many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
@@ -249,6 +250,10 @@ WOLF_SYMBOL = 2
 PIG_SYMBOLS = [3, 4, 5]
 WOLF_MAX, PIG_MAX = 240, 240
 PLOT_PICKS = 5  # objects of each pig level's pick game
+BIG_APPEAR = {"name": "stage100_bigbonus", "defaultState": "idle",
+              "states": [{"name": "idle", "length": 0},
+                         {"name": "appear", "length": 1.0, "events": [{"function": "SelectEnable", "time": 1.0}]}],
+              "transitions": []}
 BIG_PICKS = 6   # houses of the big bonus
 
 
@@ -276,8 +281,11 @@ def big_bonus_level():
         o["components"].append(comp("Image"))
     level = comp("BigBonusLevel", bonusRoot=ref("WolfGame", "BonusGame"), selectType=0, rewardType=[6],
                  rewardValue=[{"col": list(range(BIG_PICKS))}], maxCount=1, baseBigBonusCount=2,
+                 bigBonusAppear=[ref(base, "Animator")],
                  selectObjects=[ref(base + "/House%d" % i, "SelectObject") for i in range(BIG_PICKS)])
-    return obj("Big", [level], objects, active=False, transform={"type": "RectTransform"})
+    # The houses' appearance lets the player pick once it has played (its event enables the picks).
+    appear = comp("Animator", controllerPath="controllers/" + BIG_APPEAR["name"])
+    return obj("Big", [level, appear], objects, active=False, transform={"type": "RectTransform"})
 
 
 def wolf_game():
@@ -286,14 +294,21 @@ def wolf_game():
     close["components"][1]["fields"] = {
         "onClick": [{"target": ref("WolfGame", "BonusGame"), "method": "ClosePopup"}]}
     result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    big_close = button("Close")
+    big_close["components"][1]["fields"] = {
+        "onClick": [{"target": ref("WolfGame", "BonusGame"), "method": "ClosePopup"}]}
+    big_result = obj("BigResult", [], [text("Money"), big_close], active=False, transform={"type": "RectTransform"})
     levels = [plot_pick_level(0, [0, 1, 0, 1, 0]), plot_pick_level(1, [1, 0, 0, 0, 1]),
               plot_pick_level(2, [0, 0, 1, 0, 0])]
     game = comp("BonusGame", pageChangeType=2, startWaitTime=0,
                 gameLevels=[ref("WolfGame/Level%d" % k, "GameLevel") for k in range(3)] +
                 [ref("WolfGame/Big", "BigBonusLevel")],
                 bigBonusLevel=ref("WolfGame/Big", "BigBonusLevel"),
-                resultPopup=ref("WolfGame/Result"), resultText=ref("WolfGame/Result/Money", "Text"))
-    return obj("WolfGame", [game], levels + [big_bonus_level(), result], transform={"type": "RectTransform"})
+                resultPopup=ref("WolfGame/Result"), resultText=ref("WolfGame/Result/Money", "Text"),
+                bigbonusResultPopup=ref("WolfGame/BigResult"),
+                bigbonusResultText=ref("WolfGame/BigResult/Money", "Text"))
+    return obj("WolfGame", [game], levels + [big_bonus_level(), result, big_result],
+               transform={"type": "RectTransform"})
 
 
 def plot_row(mover, symbols, end, collect_max, condition, complete, **extra):
@@ -357,6 +372,8 @@ def scene(rules, sno):
                optFSChangeTime=1)
     if sno in (BONUS_STAGE, MULTI_STAGE):
         hub["bonus"] = ref("Bonus", "Bonus")
+    if sno == PLOT_STAGE:
+        hub["optPlotBonus"] = True  # a catch in free spins plays its game once the run has ended
     hub.update(rules)
     bar = {
         "spinButton": ref("SpinBar/Spin", "Button"),
@@ -443,6 +460,8 @@ def pack(sno):
                                for i, name in enumerate(PLOT_SPRITES)]
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
               ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
+    if sno == PLOT_STAGE:
+        assets.append(("controllers/%s.json" % BIG_APPEAR["name"], "controller", json.dumps(BIG_APPEAR).encode()))
     manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []

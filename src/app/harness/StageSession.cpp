@@ -469,8 +469,11 @@ bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::s
         seen.tapped.clear();
         seen.levelStart = game.totalMoney;
     };
-    // The result shows: the last level is done; the player reads the total and closes it.
-    if (engine::GameObject* result = game.resultPopup.get(); result && result->activeInHierarchy()) {
+    // The result shows (a big bonus has its own): the last level is done; the player reads the total and
+    // closes it.
+    engine::GameObject* result = game.resultPopup.get();
+    if (engine::GameObject* big = game.bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
+    if (result && result->activeInHierarchy()) {
         if (seen.level >= 0) readTaps(seen.level);
         seen.level = -1;
         seen.game = nullptr;

@@ -27,6 +27,9 @@ namespace Tarvo::StageScene_v2::testing {
 namespace {
 
 constexpr int kPlotStage = 100;
+// A seed whose first cycle reaches the big bonus, with a catch on a spin that gave a respin on the way.
+constexpr std::int32_t kCycleSeed = 3;
+constexpr int kCycleRespinsAfterGames = 1;
 
 // "30,000" -> 30000.
 std::int64_t Amount(const std::string& shown) {
@@ -90,12 +93,12 @@ TEST_P(PlotStageChase, ACatchPlaysThePigsPickGameAndEverySpinsCoinsAddUp) {
     EXPECT_GT(at(Lib::kActBonusCoin), at(Lib::kActBonusSelect));
     EXPECT_NE(at(Lib::kActBonusCoin), none);
 
-    // The first pig of a new player's first cycle hides shares of that cycle's pool (the stage's
-    // plotFervo nTbm, 100000, at level 1): two picks of the level's five shares.
+    // The first pig of a new player's first cycle hides shares of that cycle's first pool (the stage's
+    // plotFervo nTbm, 2000 at player level 1): two picks of the level's five shares.
     ASSERT_EQ(caught->bonus->levels.size(), 1u);
     const auto& reveals = caught->bonus->levels[0].reveals;
     ASSERT_EQ(reveals.size(), 2u);
-    const std::set<std::int64_t> shares = {10000, 15000, 20000, 25000, 30000};
+    const std::set<std::int64_t> shares = {200, 300, 400, 500, 600};
     std::int64_t sum = 0;
     for (const std::string& shown : reveals) {
         EXPECT_TRUE(shares.count(Amount(shown))) << shown;
@@ -124,8 +127,48 @@ TEST_P(PlotStageChase, ACatchPlaysThePigsPickGameAndEverySpinsCoinsAddUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlotStageChase,
-                         ::testing::Values(ChaseCase{1, true, true, false}, ChaseCase{3, false, false, false},
+                         ::testing::Values(ChaseCase{9, true, true, false}, ChaseCase{2, false, false, false},
                                            ChaseCase{5, false, true, true}));
+
+// A whole cycle of the four pigs: each won game brings the next pig, the fourth's catch is the big
+// bonus (its money and outcome decided in advance, act 15000, and settled with act 15100), after which
+// the chase starts again with the first pig. A catch whose spin also gave a respin plays the respin
+// after its game.
+TEST_F(PlotStageSession, TheFourthPigsCatchIsTheBigBonusAndTheChaseStartsAgain) {
+    StageSession& s = Start(kCycleSeed, false, kPlotStage);
+    std::int64_t coins = s.Coins();
+    int levelsSeen = 0, respinsAfterGames = 0;
+    std::optional<SpinReport> big;
+    bool respinDue = false;
+    for (int k = 0; k < 3000 && !big; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << k + 1;
+        coins = r->coins;
+        if (respinDue) {
+            EXPECT_EQ(r->kind, SpinReport::Kind::Respin) << "spin " << k + 1;
+            ++respinsAfterGames;
+        }
+        respinDue = r->bonus && r->respinNext;
+        for (int level = levelsSeen + 1; level <= 3; ++level)
+            if (r->plot.rfind("level " + std::to_string(level) + ", ", 0) == 0) levelsSeen = level;
+        if (r->bonus && std::find(r->acts.begin(), r->acts.end(), Lib::kActBigBonusEnd) != r->acts.end())
+            big = std::move(*r);
+    }
+    ASSERT_TRUE(big) << "no big bonus; levels seen " << levelsSeen;
+    EXPECT_EQ(levelsSeen, 3);
+    const auto& acts = big->acts;
+    const auto select = std::find(acts.begin(), acts.end(), Lib::kActBigBonusSelect);
+    const auto end = std::find(acts.begin(), acts.end(), Lib::kActBigBonusEnd);
+    ASSERT_NE(select, acts.end());
+    EXPECT_LT(select, end);
+    EXPECT_EQ(std::find(acts.begin(), acts.end(), Lib::kActBonusSelect), acts.end()) << "the big bonus asks 15000";
+    EXPECT_GT(big->bonus->total, 0);
+    // Won or not, the big bonus ends the cycle: the first pig again.
+    EXPECT_EQ(big->plot.rfind("level 0, ", 0), 0u) << big->plot;
+    EXPECT_EQ(Plot()->bonusLevel, 0);
+    EXPECT_GE(respinsAfterGames, kCycleRespinsAfterGames);
+}
 
 // A new player comes to the plot stage from the lobby: the stage opens with its tutorial overlay and
 // the plot stopped; the player closes it, the tutorial is over for good and the chase begins.
