@@ -199,7 +199,10 @@ void StageSession::HearTheBus() {
         acts_.push_back(g->actID);
         ++actCounts_[g->actID];
         SpinReport* r = Open();
-        if (!r) return;
+        if (!r) {
+            if (idle_) idle_->acts.push_back(g->actID); // a game between spins goes with the next spin
+            return;
+        }
         r->acts.push_back(g->actID);
         if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
             winBeforeBonus_ = g->lastWin;
@@ -329,7 +332,14 @@ void StageSession::OnSpinStart() {
     r.tapped = tapping_;
     // The spin before ends here; its coins are the ones before this spin's stake.
     if (!pending_.empty() && !pending_.back().closed) Close(pending_.back(), Coins() + r.stake);
-    pending_.push_back(Pending{std::move(r), false, cycleEnds_});
+    std::int64_t carried = 0;
+    if (idle_ && idle_->bonus) {
+        carried = idle_->bonus->total;
+        r.bonus = std::move(idle_->bonus);
+        r.acts = std::move(idle_->acts);
+    }
+    idle_.reset();
+    pending_.push_back(Pending{std::move(r), false, cycleEnds_, carried});
 }
 
 void StageSession::Close(Pending& p, std::int64_t coins) {
@@ -339,6 +349,7 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     r.win = gd ? gd->lastWin : 0;
     if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
     winBeforeBonus_.reset();
+    r.win += p.carriedBonus;
     if (StageSceneData* hub = Hub()) {
         r.window = hub->pLastResultSymbol;
         const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
@@ -441,6 +452,12 @@ void StageSession::PlayBonus(SpinReport& r) {
             (void)PlayPicks(r, *g, root->name() + "/" + g->gameObject()->name(), false);
             return;
         }
+}
+
+void StageSession::PlayIdleBonus() {
+    if (!pending_.empty()) return;
+    if (!idle_) idle_.emplace();
+    PlayBonus(*idle_);
 }
 
 bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last) {
@@ -549,6 +566,7 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
     while (pending_.empty() && !ReadyToSpin()) {
         if (++waited > maxFrames)
             return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) + " frames"};
+        PlayIdleBonus();
         engine_->Step();
     }
     if (pending_.empty()) {
@@ -587,6 +605,7 @@ engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int m
             int waited = 0;
             while (pending_.empty() && !ReadyToSpin()) {
                 if (++waited > maxFramesPerSpin) return engine::Error{"the bar did not come back for auto play"};
+                PlayIdleBonus();
                 engine_->Step();
             }
         }
@@ -604,6 +623,7 @@ engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int m
             int frames = 0;
             while (pending_.empty()) {
                 if (++frames > maxFramesPerSpin) return engine::Error{"auto play started no spin"};
+                PlayIdleBonus();
                 engine_->Step();
             }
         }

@@ -30,6 +30,7 @@ constexpr int kPlotStage = 100;
 // A seed whose first cycle reaches the big bonus, with a catch on a spin that gave a respin on the way.
 constexpr std::int32_t kCycleSeed = 3;
 constexpr int kCycleRespinsAfterGames = 1;
+constexpr std::int32_t kStretchSeed = 11; // a catch lands between two stretches
 
 // "30,000" -> 30000.
 std::int64_t Amount(const std::string& shown) {
@@ -168,6 +169,26 @@ TEST_F(PlotStageSession, TheFourthPigsCatchIsTheBigBonusAndTheChaseStartsAgain) 
     EXPECT_EQ(big->plot.rfind("level 0, ", 0), 0u) << big->plot;
     EXPECT_EQ(Plot()->bonusLevel, 0);
     EXPECT_GE(respinsAfterGames, kCycleRespinsAfterGames);
+}
+
+// Auto play in short stretches: the wolf walks on after a stretch's last spin, so catches also come
+// while no spin runs; the session plays those games too, and the next spin reports them with its win.
+TEST_F(PlotStageSession, CatchesBetweenAutoStretchesArePlayedAndPaidWithTheNextSpin) {
+    StageSession& s = Start(kStretchSeed, false, kPlotStage);
+    std::int64_t coins = s.Coins();
+    int games = 0, reports = 0;
+    for (int stretch = 0; stretch < 100; ++stretch) {
+        auto played = s.Auto(4, [&](int, const SpinReport& r) {
+            ++reports;
+            EXPECT_EQ(r.coins, coins - r.stake + r.win) << "report " << reports;
+            coins = r.coins;
+            if (r.bonus) ++games;
+        });
+        ASSERT_TRUE(played) << "stretch " << stretch + 1 << ": " << played.error();
+    }
+    EXPECT_EQ(reports, 400);
+    EXPECT_GE(games, 5);
+    EXPECT_EQ(s.ActCounts().at(Lib::kActBonusSelect) + s.ActCounts().at(Lib::kActBigBonusSelect), games);
 }
 
 // A new player comes to the plot stage from the lobby: the stage opens with its tutorial overlay and
