@@ -200,7 +200,9 @@ void StageSession::HearTheBus() {
         ++actCounts_[g->actID];
         SpinReport* r = Open();
         if (!r) {
-            if (idle_) idle_->acts.push_back(g->actID); // a game between spins goes with the next spin
+            // What a game between spins sends goes with the next spin, with the game.
+            if (!idle_) idle_.emplace();
+            idle_->acts.push_back(g->actID);
             return;
         }
         r->acts.push_back(g->actID);
@@ -563,19 +565,27 @@ bool StageSession::ReadyToSpin() const {
 engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
     // A spin that the stage started by itself comes first; otherwise a player taps once the bar takes a tap.
     int waited = 0;
-    while (pending_.empty() && !ReadyToSpin()) {
-        if (++waited > maxFrames)
-            return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) + " frames"};
-        PlayIdleBonus();
-        engine_->Step();
-    }
-    if (pending_.empty()) {
+    for (;;) {
+        while (pending_.empty() && !ReadyToSpin()) {
+            if (++waited > maxFrames)
+                return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) +
+                                     " frames"};
+            PlayIdleBonus();
+            engine_->Step();
+        }
+        if (!pending_.empty()) break;
         tapping_ = true;
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
         tapping_ = false;
-        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
-        pending_.front().report.frames += waited + 1;
+        ++waited;
+        if (!pending_.empty()) {
+            pending_.front().report.frames += waited;
+            break;
+        }
+        // A plot's catch may take the stage in the frame the tap came: the player waits for the game.
+        if (ReadyToSpin() || waited > maxFrames)
+            return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
     }
     return Follow(maxFrames);
 }
