@@ -188,6 +188,18 @@ TEST_F(SimDriverTest, AStageTheGameDataLacksIsRefusedByNumber) {
     ASSERT_FALSE(spin);
 }
 
+// The plot sample is refused with the feature named, not played as if it had no plot.
+TEST_F(SimDriverTest, ThePlotSampleIsRefusedForItsPlot) {
+    PrepareSim((scratch_.path / "sim").string());
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 100;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_FALSE(entered);
+    EXPECT_EQ(entered.error(), "stage 100 uses plots, which the simulator does not play");
+}
+
 // The sample stage's respin symbol locks: the reels hold it through a respin, but no draw writes held
 // cells back, so the math plays without reels. A stage whose draw does write them back is refused.
 TEST_F(SimDriverTest, HeldCellsAreRefusedOnlyWhereTheDrawWritesThemBack) {
