@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ namespace Tarvo::StageScene_v2::testing {
 namespace {
 
 constexpr int kPlotStage = 100;
+// The run's line of the chase: its level, pending bonus, spins, the wolf's and the pig's x, the script's part.
+const std::regex kPlotLine(R"(level [0-3], bonus (yes|no), spins \d+, movers -?\d+\.\d\d -?\d+\.\d\d, )"
+                           R"(custom \{"failcount":\d+,"bonusFailcount":\d+,"isRewind":(true|false)\})");
 // A seed whose first cycle reaches the big bonus, with a catch on a spin that gave a respin on the way.
 constexpr std::int32_t kCycleSeed = 3;
 constexpr int kCycleRespinsAfterGames = 1;
@@ -75,6 +79,7 @@ TEST_P(PlotStageChase, ACatchPlaysThePigsPickGameAndEverySpinsCoinsAddUp) {
         EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << spins + 1;
         coins = r->coins;
         ASSERT_FALSE(r->plot.empty()) << "a plot stage reports its plot after every spin";
+        EXPECT_TRUE(std::regex_match(r->plot, kPlotLine)) << r->plot;
         escaped = escaped || r->plot.find("\"failcount\":1") != std::string::npos;
         if (r->bonus) caught = std::move(*r);
         else lineBefore = r->plot;
