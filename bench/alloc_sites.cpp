@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.homeDir = (std::filesystem::temp_directory_path() / ("tarvo-alloc-sites-" + std::to_string(::getpid()))).string();
     o.seed = 7;
+    o.stage = 1300; // the plain sample stage
     static std::unordered_map<Stack, long, StackHash> sites;
     gSites = &sites;
     sites.reserve(1 << 16);

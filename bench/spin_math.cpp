@@ -292,6 +292,7 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
     Tarvo::Sim::SimOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = 3;
+    o.stage = 1300; // the plain sample stage
     // A worker's own store in memory, as the simulator's threads have it: a store on disk would time
     // the disk's flushes, not the spin.
     platform::Preferences prefs(":memory:");

@@ -28,6 +28,7 @@ StageSessionOptions Options(const char* name) {
                  ("tarvo-bench-" + std::string(name) + "-" + std::to_string(::getpid())))
                     .string();
     o.seed = 7;
+    o.stage = 1300; // the plain sample stage
     return o;
 }
 

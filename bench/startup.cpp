@@ -37,6 +37,7 @@ int Once() {
     o.homeDir = (std::filesystem::temp_directory_path() / ("tarvo-bench-startup-" + std::to_string(::getpid())))
                     .string();
     o.seed = 7;
+    o.stage = 1300; // the plain sample stage
     double playable = 0;
     {
         Tarvo::StageScene_v2::StageSession s(o);

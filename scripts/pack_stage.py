@@ -4,9 +4,11 @@
     scripts/pack_stage.py            writes data/bundles/stage_<n>.zip of every sample stage
     scripts/pack_stage.py --check    fails when a bundle is not what the sources make
 
-Stage 100 is the plain sample stage; stage 900 is the same machine with a bonus symbol (8) whose three
-or more start a two-level pick bonus; on stage 1000 they start the multi bonus, a prize wheel with pick
-games and a retrigger game. The scenes are generated here (five reels of five cells are too
+Stage 1300 is the plain sample stage; stage 100 is the same machine without scatters, with the
+wolf-and-pig chase of its plot (symbol 2 moves the wolf, the level's pig symbol the pig; a catch starts
+the level's pick game, the fourth pig's the big bonus);
+stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
+on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
 many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
 fixed times and order, so the same sources always give the same bytes.
 """
@@ -23,10 +25,11 @@ REELS = 5
 ROWS = 3
 RING = ROWS + 2
 # Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
-SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9}
+SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8}
 RESPIN_SYMBOL = 7
 BONUS_STAGE = 900
 MULTI_STAGE = 1000
+PLOT_STAGE = 100
 PICKS = 5  # pickable objects of each bonus level
 
 
@@ -57,7 +60,15 @@ def comp(kind, **fields):
 
 
 def sprite_name(symbol):
-    return "Symbols/stage100/symbol_%d" % symbol  # both stages draw the same fruit sheet
+    return "Symbols/stage100/symbol_%d" % symbol  # every sample stage draws the same fruit sheet
+
+
+# The chase's pictures, each 100 pixels wide (one world unit): the wolf, a pig and a house per level,
+# the big bonus's house and glow pictures.
+PLOT_LEVELS = 4
+PLOT_SPRITES = (["Plot/stage100/wolf"] + ["Plot/stage100/pig_%d" % k for k in range(PLOT_LEVELS)] +
+                ["Plot/stage100/house_%d" % k for k in range(PLOT_LEVELS)] +
+                ["Plot/stage100/bighouse_%d" % k for k in range(3)] + ["Plot/stage100/glow_%d" % k for k in range(3)])
 
 
 def reel(k):
@@ -231,6 +242,123 @@ def multi_bonus():
                transform={"type": "RectTransform"})
 
 
+# The chase's track, in local x of the track object: the wolf starts at -4.25 (its right edge at -4, the
+# track's start), the house stands at 4.25 (its left edge at 4, the track's end); the pig's house line is
+# 3.75. Each row's collectMax is the symbols that would walk it the whole way at a step of 1.
+WOLF_X, HOUSE_X, PIG_END, TRACK_END = -4.25, 4.25, 3.75, 4.0
+WOLF_SYMBOL = 2
+PIG_SYMBOLS = [3, 4, 5]
+WOLF_MAX, PIG_MAX = 240, 240
+PLOT_PICKS = 5  # objects of each pig level's pick game
+BIG_APPEAR = {"name": "stage100_bigbonus", "defaultState": "idle",
+              "states": [{"name": "idle", "length": 0},
+                         {"name": "appear", "length": 1.0, "events": [{"function": "SelectEnable", "time": 1.0}]}],
+              "transitions": []}
+BIG_PICKS = 6   # houses of the big bonus
+
+
+def plot_pick_level(k, wins):
+    # A pig level's pick game: five objects hide shares of the level's bonus money (the plot's pick
+    # weights) and some hide the win that brings the next pig.
+    base = "WolfGame/Level%d" % k
+    objects = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
+                                       rewardObj=ref(base + "/Pick%d/Reward" % i))],
+                   [text("Reward")], transform={"type": "RectTransform"}) for i in range(PLOT_PICKS)]
+    level = comp("GameLevel", bonusRoot=ref("WolfGame", "BonusGame"), selectType=0, rewardType=[2, 3],
+                 rewardValue=[{"col": [0] * PLOT_PICKS}, {"col": wins}], maxCount=2,
+                 selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(PLOT_PICKS)])
+    return obj("Level%d" % k, [level], objects, active=False, transform={"type": "RectTransform"})
+
+
+def big_bonus_level():
+    # The last pig's houses: a ladder of the big bonus money's shares, its top the big prize.
+    base = "WolfGame/Big"
+    objects = [obj("House%d" % i, [comp("SelectObject", rewardText=ref(base + "/House%d/Reward" % i, "Text"),
+                                        rewardObj=ref(base + "/House%d/Reward" % i),
+                                        rewardImage=ref(base + "/House%d" % i, "Image"))],
+                   [text("Reward")], transform={"type": "RectTransform"}) for i in range(BIG_PICKS)]
+    for o in objects:
+        o["components"].append(comp("Image"))
+    level = comp("BigBonusLevel", bonusRoot=ref("WolfGame", "BonusGame"), selectType=0, rewardType=[6],
+                 rewardValue=[{"col": list(range(BIG_PICKS))}], maxCount=1, baseBigBonusCount=2,
+                 bigBonusAppear=[ref(base, "Animator")],
+                 selectObjects=[ref(base + "/House%d" % i, "SelectObject") for i in range(BIG_PICKS)])
+    # The houses' appearance lets the player pick once it has played (its event enables the picks).
+    appear = comp("Animator", controllerPath="controllers/" + BIG_APPEAR["name"])
+    return obj("Big", [level, appear], objects, active=False, transform={"type": "RectTransform"})
+
+
+def wolf_game():
+    # The wolf's pick game: the level of the caught pig, its result popup's button settles it.
+    close = button("Close")
+    close["components"][1]["fields"] = {
+        "onClick": [{"target": ref("WolfGame", "BonusGame"), "method": "ClosePopup"}]}
+    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    big_close = button("Close")
+    big_close["components"][1]["fields"] = {
+        "onClick": [{"target": ref("WolfGame", "BonusGame"), "method": "ClosePopup"}]}
+    big_result = obj("BigResult", [], [text("Money"), big_close], active=False, transform={"type": "RectTransform"})
+    levels = [plot_pick_level(0, [0, 1, 0, 1, 0]), plot_pick_level(1, [1, 0, 0, 0, 1]),
+              plot_pick_level(2, [0, 0, 1, 0, 0])]
+    game = comp("BonusGame", pageChangeType=2, startWaitTime=0,
+                gameLevels=[ref("WolfGame/Level%d" % k, "GameLevel") for k in range(3)] +
+                [ref("WolfGame/Big", "BigBonusLevel")],
+                bigBonusLevel=ref("WolfGame/Big", "BigBonusLevel"),
+                resultPopup=ref("WolfGame/Result"), resultText=ref("WolfGame/Result/Money", "Text"),
+                bigbonusResultPopup=ref("WolfGame/BigResult"),
+                bigbonusResultText=ref("WolfGame/BigResult/Money", "Text"))
+    return obj("WolfGame", [game], levels + [big_bonus_level(), result, big_result],
+               transform={"type": "RectTransform"})
+
+
+def plot_row(mover, symbols, end, collect_max, condition, complete, **extra):
+    row = dict(plotCheck=1, collectSymbolId=symbols, plotAction=1, moveObject=ref(mover, "SpriteRenderer"),
+               moveDirection=1, startPos=WOLF_X, endPos=end, collectMax=collect_max, gaugeDirection=1,
+               plotCondition=condition, plotComplete=complete)
+    row.update(extra)
+    return row
+
+
+def plot_track():
+    # Row 0 the wolf (caught by the script's test, its bonus the wolf's game after the catch scene), row 1
+    # the pig (escapes at its house line).
+    rows = [plot_row("Track/Wolf", [WOLF_SYMBOL], TRACK_END, WOLF_MAX, 3, 1, mb1=True,
+                     targetBonusGame=ref("WolfGame", "BonusGame")),
+            plot_row("Track/Pig", [PIG_SYMBOLS[0]], PIG_END, PIG_MAX, 1, 4, mc1=True)]
+    close = button("Close", active=False)
+    close["components"][1]["fields"] = {"onClick": [{"target": ref("Track", "Plot100"), "method": "CloseTutorial"}]}
+    tutorial = obj("Tutorial", [], [close, text("Bet")], active=False, transform={"type": "RectTransform"})
+    catch = obj("Catch", [comp("Animator")],
+                [obj(n, [comp("SpriteRenderer")], transform={"position": p})
+                 for n, p in (("WolfTo", [-1, 0, 0]), ("PigTo", [1, 0, 0]), ("WolfFrom", [0, 0, 0]),
+                              ("PigFrom", [0, 0, 0]))], active=False)
+    script = comp("Plot100", tutorial=ref("Track/Tutorial"), tutorialButton=ref("Track/Tutorial/Close"),
+                  tutorialBetText=ref("Track/Tutorial/Bet", "Text"), house=ref("Track/House", "Animator"),
+                  houseSpr=ref("Track/House", "SpriteRenderer"), catchAnim=ref("Track/Catch", "Animator"),
+                  catchAnimWolfTo=ref("Track/Catch/WolfTo", "SpriteRenderer"),
+                  catchAnimPigTo=ref("Track/Catch/PigTo", "SpriteRenderer"),
+                  catchAnimWolfFrom=ref("Track/Catch/WolfFrom", "SpriteRenderer"),
+                  catchAnimPigFrom=ref("Track/Catch/PigFrom", "SpriteRenderer"),
+                  pigs=["Plot/stage100/pig_%d" % k for k in range(PLOT_LEVELS)],
+                  houses=["Plot/stage100/house_%d" % k for k in range(PLOT_LEVELS)],
+                  rope=ref("Track/Rope", "Animator"), spinButton=ref("SpinBar/Spin", "Button"),
+                  pigCollectSymbol=PIG_SYMBOLS,
+                  bigBonusHouse=[ref("WolfGame/Big/House%d" % i, "Image") for i in range(BIG_PICKS)],
+                  bigBonusHouseGlow=[ref("WolfGame/Big/House%d" % i, "Image") for i in range(BIG_PICKS)],
+                  houseImage=["Plot/stage100/bighouse_%d" % k for k in range(3)],
+                  glowImage=["Plot/stage100/glow_%d" % k for k in range(3)])
+    common = comp("Plot_Common", st1=True, plotData=rows, levelInitState=True)
+    return obj("Track", [common, script],
+               [obj("Wolf", [comp("SpriteRenderer", sprite="Plot/stage100/wolf"), comp("Animator")],
+                    transform={"position": [WOLF_X, 0, 0]}),
+                obj("Pig", [comp("SpriteRenderer", sprite="Plot/stage100/pig_0"), comp("Animator")],
+                    transform={"position": [PIG_END, 0, 0]}),
+                obj("House", [comp("SpriteRenderer", sprite="Plot/stage100/house_0"), comp("Animator")],
+                    transform={"position": [HOUSE_X, 0, 0]}),
+                obj("Rope", [comp("Animator")], active=False), catch, tutorial],
+               transform={"position": [0, 3.2, 0]})
+
+
 def scene(rules, sno):
     symbols = SYMBOL_COUNT[sno]
     hub = dict(gameId=sno, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
@@ -244,6 +372,8 @@ def scene(rules, sno):
                optFSChangeTime=1)
     if sno in (BONUS_STAGE, MULTI_STAGE):
         hub["bonus"] = ref("Bonus", "Bonus")
+    if sno == PLOT_STAGE:
+        hub["optPlotBonus"] = True  # a catch in free spins plays its game once the run has ended
     hub.update(rules)
     bar = {
         "spinButton": ref("SpinBar/Spin", "Button"),
@@ -306,6 +436,9 @@ def scene(rules, sno):
     if sno == MULTI_STAGE:
         objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("MultiBonus"))]))
         objects.append(multi_bonus())
+    if sno == PLOT_STAGE:
+        objects.append(plot_track())
+        objects.append(wolf_game())
     return {"objects": objects}
 
 
@@ -322,8 +455,13 @@ def pack(sno):
     rules = json.loads((ROOT / "data" / "stage_v2" / str(sno) / "rules.json").read_text())
     sprites = {"sprites": [{"name": sprite_name(s) + suffix, "texture": "symbols", "rect": [100 * s, y, 100, 100]}
                            for s in range(SYMBOL_COUNT[sno]) for y, suffix in ((0, ""), (100, "_blurred"))]}
+    if sno == PLOT_STAGE:
+        sprites["sprites"] += [{"name": name, "texture": "plot", "rect": [100 * i, 0, 100, 100]}
+                               for i, name in enumerate(PLOT_SPRITES)]
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
               ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
+    if sno == PLOT_STAGE:
+        assets.append(("controllers/%s.json" % BIG_APPEAR["name"], "controller", json.dumps(BIG_APPEAR).encode()))
     manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []

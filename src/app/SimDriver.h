@@ -88,7 +88,7 @@ struct SimBanks {
 struct SimOptions {
     std::string dataDir; // game_data.json, stage_v2/<sno>/info.json, bundles/stage_<sno>.zip
     std::int32_t seed = 1;
-    int stage = 100;
+    int stage = 1300; // the plain sample: the simulator plays no plots
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
 };

@@ -10,7 +10,7 @@
 namespace Tarvo::Sim {
 
 struct SimHeader {
-    int stage = 100;
+    int stage = 1300; // the plain sample: the simulator plays no plots
     std::uint64_t seed = 1;
     int threads = 1;
     std::int64_t bet = 0; // the stake of a paid spin

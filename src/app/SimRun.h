@@ -79,7 +79,7 @@ struct SimFigures {
 struct SimRunOptions {
     std::string dataDir;
     std::string homeDir;
-    int stage = 100;
+    int stage = 1300; // the plain sample: the simulator plays no plots
     int roomClass = 0;
     int betLevel = -1;
     std::int64_t spins = 1000000; // paid spins

@@ -63,6 +63,7 @@ void Print(int n, const SpinReport& r, bool verbose) {
     std::printf("spin %d: %sstake %lld, win %lld, coins %lld, frames %d\n", n, KindText(r).c_str(),
                 static_cast<long long>(r.stake), static_cast<long long>(r.win), static_cast<long long>(r.coins),
                 r.frames);
+    if (!r.plot.empty()) std::printf("  plot: %s\n", r.plot.c_str());
     if (!verbose) return;
     std::fputs(WindowText(r).c_str(), stdout);
     if (r.fsWon > 0) std::printf("  %d scatters: %d free spins start\n", Scatters(r), r.fsWon);

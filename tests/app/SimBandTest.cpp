@@ -100,7 +100,7 @@ void HoldsItsBand(int stage, bool bonus, bool multi = false) {
 
 TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_stage_return_band";
-    HoldsItsBand(100, false);
+    HoldsItsBand(1300, false);
 }
 
 TEST(SimBonusBand, PickBonusStageStaysInsideItsReturnBandOnEverySeed) {

@@ -41,6 +41,7 @@ std::vector<Played> Presented(std::int32_t seed, int spins, const std::string& h
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.homeDir = home;
     o.seed = seed;
+    o.stage = 1300; // the plain sample stage
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();
@@ -60,7 +61,7 @@ protected:
     SimDriverTest() { engine::Log::SetEcho(false); }
     ~SimDriverTest() override { platform::Preferences::SetCurrent(nullptr); }
 
-    SimDriver& Enter(std::int32_t seed, int stage = 100) {
+    SimDriver& Enter(std::int32_t seed, int stage = 1300) {
         PrepareSim((scratch_.path / "sim").string());
         SimOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
@@ -185,6 +186,18 @@ TEST_F(SimDriverTest, AStageTheGameDataLacksIsRefusedByNumber) {
     EXPECT_EQ(entered.error(), "the game data has no stage 7");
     auto spin = sim.Spin();
     ASSERT_FALSE(spin);
+}
+
+// The plot sample is refused with the feature named, not played as if it had no plot.
+TEST_F(SimDriverTest, ThePlotSampleIsRefusedForItsPlot) {
+    PrepareSim((scratch_.path / "sim").string());
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 100;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_FALSE(entered);
+    EXPECT_EQ(entered.error(), "stage 100 uses plots, which the simulator does not play");
 }
 
 // The sample stage's respin symbol locks: the reels hold it through a respin, but no draw writes held

@@ -31,6 +31,7 @@ protected:
         o.spins = spins;
         o.seed = seed;
         o.threads = threads;
+        o.stage = 1300; // the plain sample stage
         return o;
     }
 

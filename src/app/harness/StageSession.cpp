@@ -1,5 +1,7 @@
 #include "app/harness/StageSession.h"
 
+#include "app/harness/PlotPlay.h"
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -197,8 +199,15 @@ void StageSession::HearTheBus() {
         acts_.push_back(g->actID);
         ++actCounts_[g->actID];
         SpinReport* r = Open();
-        if (!r) return;
+        if (!r) {
+            // What a game between spins sends goes with the next spin, with the game.
+            if (!idle_) idle_.emplace();
+            idle_->acts.push_back(g->actID);
+            return;
+        }
         r->acts.push_back(g->actID);
+        if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
+            winBeforeBonus_ = g->lastWin;
         if (g->actID == Lib::kActFreeSpinTotal) {
             // The run's end: its total is settled now; the result texts are read as the spin closes.
             r->fsEnd.emplace();
@@ -325,7 +334,14 @@ void StageSession::OnSpinStart() {
     r.tapped = tapping_;
     // The spin before ends here; its coins are the ones before this spin's stake.
     if (!pending_.empty() && !pending_.back().closed) Close(pending_.back(), Coins() + r.stake);
-    pending_.push_back(Pending{std::move(r), false, cycleEnds_});
+    std::int64_t carried = 0;
+    if (idle_ && idle_->bonus) {
+        carried = idle_->bonus->total;
+        r.bonus = std::move(idle_->bonus);
+        r.acts = std::move(idle_->acts);
+    }
+    idle_.reset();
+    pending_.push_back(Pending{std::move(r), false, cycleEnds_, carried});
 }
 
 void StageSession::Close(Pending& p, std::int64_t coins) {
@@ -333,6 +349,9 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     r.coins = coins;
     r.win = gd ? gd->lastWin : 0;
+    if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
+    winBeforeBonus_.reset();
+    r.win += p.carriedBonus;
     if (StageSceneData* hub = Hub()) {
         r.window = hub->pLastResultSymbol;
         const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
@@ -348,6 +367,7 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     }
     r.savedState = SavedState();
     r.saveFailure = platform::Preferences::Current().SaveFailure();
+    r.plot = PlotLine(*engine_);
     p.closed = true;
 }
 
@@ -382,6 +402,8 @@ void StageSession::PlayBonus(SpinReport& r) {
     // The stage's bonus symbol part names the bonus game's root (inactive until the game starts).
     auto* part = hub ? dynamic_cast<Play::Bonus*>(hub->bonus.get()) : nullptr;
     engine::GameObject* root = part ? part->bonusRoot.get() : nullptr;
+    // A plot stage's pick game is the one its plot row started.
+    if (!root || !root->activeInHierarchy()) root = ActivePlotGame(*engine_);
     if (!hub || !root || !root->activeInHierarchy()) {
         bonusSeen_.reset();
         return;
@@ -434,6 +456,12 @@ void StageSession::PlayBonus(SpinReport& r) {
         }
 }
 
+void StageSession::PlayIdleBonus() {
+    if (!pending_.empty()) return;
+    if (!idle_) idle_.emplace();
+    PlayBonus(*idle_);
+}
+
 bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last) {
     using Bonus::GameLevel;
     BonusSeen& seen = *bonusSeen_;
@@ -460,8 +488,11 @@ bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::s
         seen.tapped.clear();
         seen.levelStart = game.totalMoney;
     };
-    // The result shows: the last level is done; the player reads the total and closes it.
-    if (engine::GameObject* result = game.resultPopup.get(); result && result->activeInHierarchy()) {
+    // The result shows (a big bonus has its own): the last level is done; the player reads the total and
+    // closes it.
+    engine::GameObject* result = game.resultPopup.get();
+    if (engine::GameObject* big = game.bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
+    if (result && result->activeInHierarchy()) {
         if (seen.level >= 0) readTaps(seen.level);
         seen.level = -1;
         seen.game = nullptr;
@@ -534,18 +565,27 @@ bool StageSession::ReadyToSpin() const {
 engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
     // A spin that the stage started by itself comes first; otherwise a player taps once the bar takes a tap.
     int waited = 0;
-    while (pending_.empty() && !ReadyToSpin()) {
-        if (++waited > maxFrames)
-            return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) + " frames"};
-        engine_->Step();
-    }
-    if (pending_.empty()) {
+    for (;;) {
+        while (pending_.empty() && !ReadyToSpin()) {
+            if (++waited > maxFrames)
+                return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) +
+                                     " frames"};
+            PlayIdleBonus();
+            engine_->Step();
+        }
+        if (!pending_.empty()) break;
         tapping_ = true;
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
         tapping_ = false;
-        if (pending_.empty()) return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
-        pending_.front().report.frames += waited + 1;
+        ++waited;
+        if (!pending_.empty()) {
+            pending_.front().report.frames += waited;
+            break;
+        }
+        // A plot's catch may take the stage in the frame the tap came: the player waits for the game.
+        if (ReadyToSpin() || waited > maxFrames)
+            return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
     }
     return Follow(maxFrames);
 }
@@ -575,6 +615,7 @@ engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int m
             int waited = 0;
             while (pending_.empty() && !ReadyToSpin()) {
                 if (++waited > maxFramesPerSpin) return engine::Error{"the bar did not come back for auto play"};
+                PlayIdleBonus();
                 engine_->Step();
             }
         }
@@ -592,6 +633,7 @@ engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int m
             int frames = 0;
             while (pending_.empty()) {
                 if (++frames > maxFramesPerSpin) return engine::Error{"auto play started no spin"};
+                PlayIdleBonus();
                 engine_->Step();
             }
         }

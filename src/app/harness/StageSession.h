@@ -69,6 +69,7 @@ struct SpinReport {
     // Why the game's last save failed, as the spin ended; empty while saving works. What could not be
     // saved stays pending and goes with the next save that works.
     std::string saveFailure;
+    std::string plot; // a plot stage: the plot's state as the spin ended (PlotLine)
 };
 
 struct StageSessionOptions {
@@ -157,7 +158,8 @@ private:
     struct Pending {
         SpinReport report;
         bool closed = false;
-        int endsAtStart = 0; // cycleEnds_ as it started
+        int endsAtStart = 0;           // cycleEnds_ as it started
+        std::int64_t carriedBonus = 0; // a pick game played before it started, paid into its win
     };
 
     void OnSpinStart();
@@ -170,6 +172,9 @@ private:
     // While a pick bonus is up: taps the next unpicked object when the level takes a tap, notes what
     // the taps revealed, and closes the result once shown, as a player would.
     void PlayBonus(SpinReport& r);
+    // A pick game that a plot started between spins (its catch came after the cycle had rested): played
+    // as any other, and reported with the next spin.
+    void PlayIdleBonus();
     // Taps through one pick game under `path`; true once `last` and its result was closed.
     bool PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last);
     [[nodiscard]] bool ReadyToSpin() const;
@@ -188,6 +193,10 @@ private:
     bool tapping_ = false;
     mutable engine::Ref<StageSceneData> hub_;
     std::optional<BonusSeen> bonusSeen_;
+    // The open spin's own win as its pick game asked for its money: the game's settlement writes its
+    // total over it, and the spin paid both.
+    std::optional<std::int64_t> winBeforeBonus_;
+    std::optional<SpinReport> idle_;
 };
 
 } // namespace Tarvo::StageScene_v2

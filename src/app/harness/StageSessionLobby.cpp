@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/harness/StageSession.h"
+
+#include "app/harness/PlotPlay.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
@@ -247,6 +249,19 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
     if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin"};
+    // The first stage's tutorial overlay: the player closes it once it offers its close control (the
+    // plot stays stopped until then).
+    bool tutorialShown = false;
+    (void)TutorialClosePath(*engine_, &tutorialShown);
+    if (tutorialShown) {
+        if (!StepUntil([this] { return !TutorialClosePath(*engine_).empty(); }, 60 * 60))
+            return engine::Error{"the stage's tutorial never offered its close control"};
+        engine_->input().TapObject(TutorialClosePath(*engine_));
+        engine_->Step();
+    }
+    // Only a stage's tutorial scenario ends the tutorial, and a stage without one carries none: the player
+    // who has played a stage is past it, as that scenario would have left them (else every start would
+    // count them new again).
     PastTheTutorial(*gd);
     if (auto declined = DeclineBoostOffer(); !declined) return declined;
     Show("stage " + std::to_string(sno) + ": room class " + std::to_string(gd->selectRClass) + ", bet " +

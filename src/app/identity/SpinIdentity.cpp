@@ -58,6 +58,7 @@ engine::Result<IdentityRun> RunSample(const IdentityOptions& o) {
     Sim::SimOptions so;
     so.dataDir = o.dataDir;
     so.seed = o.seed;
+    so.stage = 1300; // the plain sample stage
     Sim::SimDriver sim(so);
     if (auto entered = sim.Enter(); !entered) return engine::Error{entered.error()};
     IdentityRun run;

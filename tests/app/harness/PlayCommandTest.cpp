@@ -154,7 +154,7 @@ Stored ReadStored(const fs::path& home) {
     platform::Preferences prefs((home / "prefs.db").string());
     Stored s;
     if (auto user = Tarvo::Lib::User::Load(0, prefs)) s.coins = user->uInfo.coin;
-    const auto record = nlohmann::json::parse(prefs.GetString(Tarvo::Lib::UserStageData::PrefsKey(100)), nullptr,
+    const auto record = nlohmann::json::parse(prefs.GetString(Tarvo::Lib::UserStageData::PrefsKey(1300)), nullptr,
                                               false);
     if (record.is_object()) {
         const auto state = nlohmann::json::parse(record["rClass"][0].value("sState", std::string()), nullptr, false);
@@ -177,9 +177,10 @@ struct Reference {
 
 Reference PlayThrough(const fs::path& home) {
     Reference ref;
-    Child child(home, {"--stage-only", "--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
+    Child child(
+        home, {"--stage-only", "--stage", "1300", "--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
     for (const std::string& line : child.Rest()) {
-        if (line.starts_with("stage 100 entered: coins ")) ref.start = std::stoll(line.substr(25));
+        if (line.starts_with("stage 1300 entered: coins ")) ref.start = std::stoll(line.substr(26));
         if (auto s = ParseSpin(line)) ref.spins.push_back(*s);
     }
     EXPECT_EQ(child.Wait(), 0) << child.Err();
@@ -231,7 +232,8 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         for (int attempt = 0; attempt < 5 && !kept.fs.is_object(); ++attempt) {
             home = scratch_.path / ("kill-" + std::to_string(m.after) + "-" + std::to_string(attempt));
             std::size_t seen = 0; // spins whose lines came out
-            Child child(home, {"--stage-only", "--seed", std::to_string(kSeed), "--spins", std::to_string(kSpins)});
+            Child child(home, {"--stage-only", "--stage", "1300", "--seed", std::to_string(kSeed), "--spins",
+                               std::to_string(kSpins)});
             while (auto line = child.Line()) {
                 if (ParseSpin(*line)) ++seen;
                 if (seen == ref.trigger + 1 + m.after) break;
@@ -254,13 +256,13 @@ TEST_F(PlayCommand, AFreeSpinRunKilledAtAnyMomentComesBackWithNoCoinLostOrPaidTw
         ASSERT_TRUE(at) << "kept coins " << kept.coins << ", run " << kept.fs.dump();
 
         // Entered again: the run goes on from there, and every coin after it comes from its spins.
-        Child again(home, {"--stage-only", "--seed", "9", "--spins", "20"});
+        Child again(home, {"--stage-only", "--stage", "1300", "--seed", "9", "--spins", "20"});
         std::optional<std::int64_t> entered;
         std::vector<SpinLine> resumed;
         std::optional<std::int64_t> runTotal;
         std::int64_t won = wonAfter(*at); // the run's wins as the resumed run counts them
         for (const std::string& line : again.Rest()) {
-            if (line.starts_with("stage 100 entered: coins ")) entered = std::stoll(line.substr(25));
+            if (line.starts_with("stage 1300 entered: coins ")) entered = std::stoll(line.substr(26));
             if (auto s = ParseSpin(line)) {
                 resumed.push_back(*s);
                 if (s->free && !runTotal) won += s->win;

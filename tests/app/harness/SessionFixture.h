@@ -29,12 +29,14 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
     }
-    // A new player, or with `returning` the one whose records the home folder keeps.
-    StageSession& Start(std::int32_t seed, bool returning = false) {
+    // A new player, or with `returning` the one whose records the home folder keeps; the plain sample
+    // stage unless `stage` names another.
+    StageSession& Start(std::int32_t seed, bool returning = false, int stage = 1300) {
         StageSessionOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.homeDir = home_.string();
         o.seed = seed;
+        o.stage = stage;
         o.returning = returning;
         o.clockUtcMs = kDay;
         session_ = std::make_unique<StageSession>(o);

@@ -71,15 +71,15 @@ protected:
     // The stage state saved in the home dir's preferences, as JSON.
     nlohmann::json StoredState() {
         platform::Preferences prefs((home_ / "prefs.db").string());
-        auto record = nlohmann::json::parse(prefs.GetString(Lib::UserStageData::PrefsKey(100)), nullptr, false);
+        auto record = nlohmann::json::parse(prefs.GetString(Lib::UserStageData::PrefsKey(1300)), nullptr, false);
         if (record.is_discarded()) return {};
         return nlohmann::json::parse(record["rClass"][0].value("sState", std::string()), nullptr, false);
     }
     void StoreState(const nlohmann::json& state) {
         platform::Preferences prefs((home_ / "prefs.db").string());
-        auto record = nlohmann::json::parse(prefs.GetString(Lib::UserStageData::PrefsKey(100)));
+        auto record = nlohmann::json::parse(prefs.GetString(Lib::UserStageData::PrefsKey(1300)));
         record["rClass"][0]["sState"] = state.dump();
-        prefs.SetString(Lib::UserStageData::PrefsKey(100), record.dump());
+        prefs.SetString(Lib::UserStageData::PrefsKey(1300), record.dump());
         ASSERT_TRUE(prefs.Save());
     }
     Play::Engine_Std& Eng() { return *dynamic_cast<Play::Engine_Std*>(session_->Hub()->engine.get()); }

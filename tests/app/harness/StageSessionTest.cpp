@@ -76,8 +76,8 @@ TEST_F(StageSessionTest, AHundredSpinsPayStakesAndWinsSettleInBatchesAndSaveEver
     // The player and the stage record are in the preferences.
     platform::Preferences& prefs = platform::Preferences::Current();
     EXPECT_TRUE(prefs.HasKey(Lib::User::PrefsKey(0)));
-    EXPECT_TRUE(prefs.HasKey(Lib::UserStageData::PrefsKey(100)));
-    EXPECT_NE(prefs.GetString(Lib::UserStageData::kStageListKey).find("100"), std::string::npos);
+    EXPECT_TRUE(prefs.HasKey(Lib::UserStageData::PrefsKey(1300)));
+    EXPECT_NE(prefs.GetString(Lib::UserStageData::kStageListKey).find("1300"), std::string::npos);
 }
 
 TEST_F(StageSessionTest, TheSameSeedPlaysTheSameSpins) {

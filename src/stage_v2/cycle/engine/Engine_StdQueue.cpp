@@ -501,7 +501,10 @@ void Engine_Std::EvBnNg_PlayBonusEnNoReset() {
     if (autoCor) StopCoroutine(autoCor);
     autoCor = {};
     ActionEnQueue(Action::CycleEnd);
-    if (HasFlag(sd->enumStageState, SS::Es_Auto) || HasFlag(sd->nextState, SS::Es_FS)) ActionEnQueue(Action::SpinStart);
+    // A respin the bonus's spin gave still comes: the cycle end that raised the bonus dropped its start.
+    if (HasFlag(sd->enumStageState, SS::Es_Auto) || HasFlag(sd->nextState, SS::Es_FS) ||
+        HasFlag(sd->nextState, SS::Es_Respin))
+        ActionEnQueue(Action::SpinStart);
     if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
         EventBag::Invoke(EnumEvent::EvNet_UsrAll);
     gd->UdpCheckFinish(EnumActionState::Engine_BonusGameEnd);
