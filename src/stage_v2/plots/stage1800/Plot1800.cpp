@@ -17,6 +17,7 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/RenderFields.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "shared_ui/widgets/SlotMask.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -60,13 +61,21 @@ void Plot1800::Awake() {
     nobleColorIdx.assign(3, 0);
     EventBag::AddListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
     EventBag::AddListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);
+    EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &Plot1800::EvCa_PlayEn);
     listening_ = true;
+    // The result popup on the popup stack: the back key presses its close button.
+    if (engine::GameObject* p = resultPopup.get()) {
+        arrowResultPopup.emplace();
+        arrowResultPopup->popupani = p->GetComponent<engine::Animator>();
+        arrowResultPopup->closeButton = p->GetComponentInChildren<engine::Button>(true);
+    }
 }
 
 void Plot1800::OnDestroy() {
     if (isquitting_ || !listening_) return;
     EventBag::RemoveListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
     EventBag::RemoveListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);
+    EventBag::RemoveListening(EnumEvent::EvCa_PlayEn, this, &Plot1800::EvCa_PlayEn);
     listening_ = false;
 }
 
@@ -397,10 +406,7 @@ engine::Routine Plot1800::Walk(Noble* n) {
     engine::Transform* t = go->transform();
     engine::Vector3 p = t->localPosition();
     float walked = 0;
-    auto turn = [&](float target, bool right) {
-        (void)target;
-        t->SetLocalScale({right ? -noblescale : noblescale, noblescale, 1});
-    };
+    auto turn = [&](float, bool right) { t->SetLocalScale({right ? -noblescale : noblescale, noblescale, 1}); };
     auto pick = [&](const std::vector<float>& table, std::vector<int>& bag, const std::vector<int>& org) {
         return areaWidth * 2 * Draw(table, bag, org, 50) * 0.01f - areaWidth + (R() - 0.5f) * 0.1f;
     };
@@ -668,6 +674,7 @@ Plot_Base::Json Plot1800::Export() {
     o["coin"] = sbm;
     o["noblefree"] = nobleFreeIdx;
     o["point"] = points;
+    ExportGame(o);
     return o;
 }
 
@@ -705,7 +712,7 @@ void Plot1800::Import(const Json& token) {
         if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
     }
     if (token.contains("point")) points = token["point"].get<std::vector<float>>();
-    if (token.contains("hitBonus")) hitBonus = token["hitBonus"].get<bool>();
+    ImportGame(token);
 }
 
 // ----- Registration -----
@@ -728,7 +735,34 @@ void RegisterPlot1800(engine::ComponentRegistry& r) {
             .Field("poolname", &C::poolname)
             .Field("richname", &C::richname)
             .Field("scatterBonus", &C::scatterBonus)
-            .Method("Init", &C::Init);
+            .Field("Robin", &C::Robin)
+            .Field("robinArrow", &C::robinArrow)
+            .Field("arrows", &C::arrows)
+            .Field("arrowPos", &C::arrowPos)
+            .Field("arrowX", &C::arrowX)
+            .Field("arrowMoveEnd", &C::arrowMoveEnd)
+            .Field("arrowStart", &C::arrowStart)
+            .Field("arrowEnd", &C::arrowEnd)
+            .Field("arrowSpd", &C::arrowSpd)
+            .Field("target", &C::target)
+            .Field("targetStart", &C::targetStart)
+            .Field("targetEnd", &C::targetEnd)
+            .Field("resultCenter", &C::resultCenter)
+            .Field("hitRange", &C::hitRange)
+            .Field("hitMarks", &C::hitMarks)
+            .Field("hitRed", &C::hitRed)
+            .Field("hitBlack", &C::hitBlack)
+            .Field("shoot", &C::shoot)
+            .Field("pointText", &C::pointText)
+            .Field("hitText", &C::hitText)
+            .Field("perfectMent", &C::perfectMent)
+            .Field("resultPopup", &C::resultPopup)
+            .Field("resultText", &C::resultText)
+            .Method("Init", &C::Init)
+            .Method("InitBonus", &C::InitBonus)
+            .Method("BonusAppear", &C::BonusAppear)
+            .Method("Shoot", &C::Shoot)
+            .Method("CloseArrowResult", &C::CloseArrowResult);
     });
 }
 
