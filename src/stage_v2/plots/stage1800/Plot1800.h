@@ -100,15 +100,21 @@ public:
     std::vector<Noble*> nobles;
     std::vector<Noble*> noblePool;
     int poolSize = 20;
-    std::vector<std::vector<std::string>> nobleColors; // per kind 0-2: mesh variant names
-    std::vector<int> nobleColorIdx{0, 0, 0};
+    std::vector<std::string> noble1Colors, noble2Colors, noble3Colors; // mesh variants of kinds 0-2
+    std::vector<std::vector<std::string>> nobleColors;                 // the three joined
+    std::vector<int> nobleColorIdx{0, 0, 0}, nobleColorMax{0, 0, 0};
+    engine::Vector3 noblescaleVec{0.8f, 0.8f, 1}, noblescalerev{-0.8f, 0.8f, 1};
 
     // --- Scene ---
     engine::Ref<engine::GameObject> parent;
     engine::Ref<engine::Animator> plotAni;
     engine::SpriteMask* nobleMask = nullptr;
     std::vector<engine::Material> maskMaterials;
-    std::string poolname = "noblePool", richname = "rich";
+    std::string poolname = "noblePool", richname = "rich", winpool = "winpool", effectPoolName = "effectPool";
+    engine::Ref<engine::GameObject> fruitParent;
+    std::vector<engine::Ref<engine::Animator>> trees; // one per bonus letter
+    engine::Ref<engine::Animator> bow;
+    engine::RoutineHandle textchangeCor;
 
     engine::Ref<Lib::GlobalData> gData;
     engine::Ref<StageSceneData> sData;
@@ -137,8 +143,12 @@ public:
     };
     // The fruit of a completion with the nobles now on the strip; the stage pool pays it.
     FruitDrop DropFruit();
-    // Every noble on the strip hands over coin x level; returns the sum.
+    // Every noble on the strip hands over coin x level (its treasure flies into the meter) and goes;
+    // returns the sum.
     int PayNobles();
+    // The meter counts up to `end` in one second; a treasure replaces a running count, a fruit waits.
+    void CountMeter(int end, bool replace);
+    [[nodiscard]] bool MeterCounting() const { return textchangeCor.IsRunning(); }
     // A bonus payout lowers the meter.
     void EndBigBonus();
     // --- Archery scoring ---
@@ -193,6 +203,10 @@ public:
     // The stage's regular bonus game, set aside while the plot bonus runs.
     engine::Ref<engine::GameObject> scatterBonus;
 
+    // Dormant: a rich noble that walks the strip at one unit a second, and the scale refresh.
+    void RichAppear();
+    void SetNobleScale();
+
     // --- Other entry points ---
     void Init();
     [[nodiscard]] int ForceCheck() const;
@@ -238,6 +252,15 @@ private:
     engine::Routine CountPoint(int from, int to);
     engine::Routine AutoClose();
     engine::Routine Perfect();
+
+    void DressNoble(engine::GameObject* go, int kind);
+    engine::Routine FruitShow(int kind);
+    engine::Routine TreasureFlight(Noble* n, int w);
+    engine::Routine Disappear(Noble* n);
+    engine::Routine ShowCoinAdd(int amount);
+    engine::Routine CollectEffect(engine::Vector3 from, engine::Ref<engine::GameObject> to);
+    engine::Routine MeterCount(int end);
+    engine::Routine MoveRich(Noble* n);
 
     engine::Routine Entry(std::vector<int> hits, std::vector<int> collect);
     engine::Routine FreeNoble();
