@@ -16,6 +16,7 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
@@ -240,7 +241,70 @@ void Plot1500::MoveGauge(int row, int units) {
     PlotData* r = Row(row);
     if (!r || units == 0) return;
     SetGaugeLength(row, GaugeLength(row) + static_cast<float>(units) * GaugeUnit(row));
+    if (units > 0) {
+        // The alert ends once the fish has eaten enough to survive the worst food left.
+        const PlotData* life = Row(1);
+        if (growthLevel <= 2 && alert_ && life) {
+            const int m = LowestLife();
+            const int q = life->collectMax != 0 ? -m / life->collectMax : 0;
+            if (foods.empty() || m >= 0 || GaugeLength(1) > life->gaugeMax * static_cast<float>(q)) StopAlert();
+        }
+    } else {
+        CheckAlert();
+    }
     if (commonPlot) commonPlot->CheckCondition(*r);
+}
+
+// ----- The life alert -----
+
+int Plot1500::LowestLife() const {
+    int m = 0;
+    for (const Food* f : foods) m = std::min(m, f->life);
+    return m;
+}
+
+void Plot1500::CheckAlert() {
+    const PlotData* life = Row(1);
+    if (alert_ || deadfish || !life) return;
+    const int m = LowestLife();
+    const float max = static_cast<float>(life->collectMax);
+    const float len = GaugeLength(1);
+    bool start = false;
+    if (m < 0) start = len <= life->gaugeMax * Lib::UtilMath::Divide(static_cast<float>(-m), max, 0.0f);
+    else if (growthLevel >= 3)
+        start = len <= life->gaugeMax * Lib::UtilMath::Divide(static_cast<float>(lifeDecSpin), max, 0.0f) * 10;
+    if (start) StartAlert();
+}
+
+void Plot1500::StartAlert() {
+    alert_ = true;
+    constexpr engine::Color red{1, 0, 0, 1};
+    if (const PlotData* life = Row(1))
+        if (engine::SpriteRenderer* g = life->gauge.get())
+            engine::Tweens::Colour(
+                g, [g] { return g->color(); }, [g](engine::Color c) { g->SetColor(c); }, red, 0.5f)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+    if (engine::SpriteRenderer* h = heartSpr.get()) {
+        engine::Tweens::Colour(
+            h, [h] { return h->color(); }, [h](engine::Color c) { h->SetColor(c); }, engine::Color::black(), 0.5f)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+        engine::Tweens::Scale(h->transform(), 1.2f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+    }
+}
+
+void Plot1500::StopAlert() {
+    alert_ = false;
+    if (const PlotData* life = Row(1))
+        if (engine::SpriteRenderer* g = life->gauge.get()) {
+            engine::Tweens::Kill(g);
+            g->SetColor(engine::Color::white());
+        }
+    if (engine::SpriteRenderer* h = heartSpr.get()) {
+        engine::Tweens::Kill(h);
+        engine::Tweens::Kill(h->transform());
+        h->SetColor(engine::Color::white());
+        h->transform()->SetLocalScale({1, 1, 1});
+    }
 }
 
 // ----- Foods -----
@@ -304,6 +368,7 @@ Plot1500::Food* Plot1500::AddFood(int id) {
     }
     if (f->time > 0) f->timecor = StartCoroutine(FoodExpiry(f));
     foods.push_back(f);
+    if (f->life < 0) CheckAlert();
     auto* trigger = obj->GetComponent<engine::EventTrigger>();
     if (!trigger) trigger = obj->AddComponent<engine::EventTrigger>();
     trigger->triggers.clear();
@@ -767,6 +832,7 @@ void Plot1500::Import(const Json& token) {
         if (f->collider) f->collider->SetEnabled(!deadfish);
     }
     SetGrowthMax();
+    CheckAlert();
 }
 
 engine::Routine Plot1500::ImportCor() {
@@ -797,6 +863,7 @@ void RegisterPlot1500(engine::ComponentRegistry& r) {
             .Field("bonusCoinText", &C::bonusCoinText)
             .Field("maxLabel", &C::maxLabel)
             .Field("arrow", &C::arrow)
+            .Field("heartSpr", &C::heartSpr)
             .Method("OnFishClick", &C::OnFishClick);
     });
 }

@@ -21,6 +21,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
@@ -84,6 +85,7 @@ public:
     engine::Ref<engine::GameObject> foodRoot; // parent of the foods in the tank
     engine::Ref<engine::Text> saveCoinText, normalCoinText, bonusCoinText;
     engine::Ref<engine::GameObject> maxLabel, arrow;
+    engine::Ref<engine::SpriteRenderer> heartSpr; // the life gauge's heart
 
     // --- State ---
     engine::Ref<Lib::GlobalData> gData;
@@ -137,6 +139,10 @@ public:
     // The payout's end step, once per payout the tank started.
     void PayoutEnd();
     void SelectFood();
+    // The life alert: the life gauge flashes red and its heart beats while the fish is close to starving.
+    void CheckAlert();
+    void StopAlert();
+    [[nodiscard]] bool AlertRunning() const { return alert_; }
     // A big win shows or a popup is open: the tank holds still.
     [[nodiscard]] bool Busy() const;
     // Applies the tuning's insets to the food area and the turtle's columns; sets the fallback corners.
@@ -174,6 +180,8 @@ private:
     Food* TakeRecord();
     void ReleaseFood(Food* food);
     void MoveGauge(int row, int units);
+    void StartAlert();
+    [[nodiscard]] int LowestLife() const;
     void Die();
     void SetPlotStop(bool on);
     void ShowCoins();
@@ -193,6 +201,7 @@ private:
     int payoutsStarted_ = 0;
     bool listening_ = false;
     bool isquitting_ = false;
+    bool alert_ = false;
 };
 
 // Registers Plot1500 for scene descriptions.

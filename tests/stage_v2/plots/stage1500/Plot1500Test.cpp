@@ -383,3 +383,46 @@ TEST(Plot1500Columns, TurtleDropsRunAcrossTheColumnsAndBackAndTheLastKeepsItsPoi
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(TankFixture, ABadFoodStartsTheLifeAlertAtItsShareOfTheGaugeAndEatingStopsIt) {
+    Plot1500* s = Build();
+    s->growing = true; // nothing is eaten by itself
+    s->heartSpr = engine::GameObject::Create("heart")->AddComponent<engine::SpriteRenderer>();
+    // Food 7 takes 4 of the 10 life units: the alert starts at 0.4 of the gauge or less.
+    SetGaugeLife(0.41f);
+    ASSERT_NE(s->AddFood(7), nullptr);
+    EXPECT_FALSE(s->AlertRunning());
+    SetGaugeLife(0.4f);
+    ASSERT_NE(s->AddFood(7), nullptr);
+    EXPECT_TRUE(s->AlertRunning());
+    e.RunFor(0.25);
+    EXPECT_LT(s->heartSpr->color().g, 1);
+    EXPECT_GT(RowAt(1).gauge->color().r, 0.99f);
+    EXPECT_LT(RowAt(1).gauge->color().g, 1);
+    EXPECT_GT(s->heartSpr->transform()->localScale().x, 1);
+    // A good food eaten with a bad one still in the tank: the gauge is above 4 / 10 units taken whole.
+    Plot1500::Food* good = s->AddFood(5);
+    ASSERT_NE(good, nullptr);
+    s->Eat(good);
+    EXPECT_FALSE(s->AlertRunning());
+    EXPECT_EQ(s->heartSpr->color(), engine::Color::white());
+    EXPECT_EQ(RowAt(1).gauge->color(), engine::Color::white());
+    EXPECT_EQ(s->heartSpr->transform()->localScale().x, 1);
+    e.RunFor(0.5);
+    EXPECT_EQ(s->heartSpr->color(), engine::Color::white());
+}
+
+TEST_F(TankFixture, AMaxFishLowOnLifeRaisesTheAlertAsItsLifeDrops) {
+    Plot1500* s = Build();
+    FeedToMax();
+    ASSERT_FALSE(s->AlertRunning());
+    // Five units a spin: the alert comes at or below 5 / 10 x 10 of the gauge, so at once after a drop.
+    Spin(1);
+    EXPECT_TRUE(s->AlertRunning());
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
