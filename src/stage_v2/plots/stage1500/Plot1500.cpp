@@ -369,14 +369,20 @@ Plot1500::Food* Plot1500::AddFood(int id) {
     if (f->time > 0) f->timecor = StartCoroutine(FoodExpiry(f));
     foods.push_back(f);
     if (f->life < 0) CheckAlert();
+    AddTap(f);
+    return f;
+}
+
+void Plot1500::AddTap(Food* food) {
+    engine::GameObject* obj = food->obj.get();
+    if (!obj) return;
     auto* trigger = obj->GetComponent<engine::EventTrigger>();
     if (!trigger) trigger = obj->AddComponent<engine::EventTrigger>();
     trigger->triggers.clear();
     trigger->EntryFor(engine::EventTriggerType::PointerClick)
-        .AddListener([self = engine::Ref<Plot1500>(this), f](const engine::PointerEventData&) {
-            if (self) self->OnFoodClick(f);
+        .AddListener([self = engine::Ref<Plot1500>(this), food](const engine::PointerEventData&) {
+            if (self) self->OnFoodClick(food);
         });
-    return f;
 }
 
 Plot1500::Food* Plot1500::AddBonusFood(int id, engine::Vector2 point) {
@@ -390,11 +396,37 @@ Plot1500::Food* Plot1500::AddBonusFood(int id, engine::Vector2 point) {
     f->growth = At(growthAmountFS, k);
     f->time = At(foodTimeFs, k);
     if (At(foodTime, k) > 0) f->timecor = StartCoroutine(FoodExpiry(f));
-    if (engine::GameObject* o = f->obj.get()) {
+    engine::GameObject* o = f->obj.get();
+    if (!o) return f;
+    o->transform()->SetLocalScale({fsFoodSize, fsFoodSize, 1});
+    const engine::Animator* t = turtle.get();
+    if (!t) {
         o->transform()->SetLocalPosition({point.x, point.y, 0});
-        o->transform()->SetLocalScale({fsFoodSize, fsFoodSize, 1});
+        return f;
     }
+    // It drops from the turtle and can be tapped once it has sunk to its point.
+    o->transform()->SetLocalPosition({point.x, t->transform()->localPosition().y, 0});
+    if (auto* trigger = o->GetComponent<engine::EventTrigger>()) trigger->triggers.clear();
+    StartCoroutine(SinkFood(f, point.y));
     return f;
+}
+
+engine::Routine Plot1500::SinkFood(Food* food, float y) {
+    const engine::Ref<engine::GameObject> obj = food->obj;
+    for (;;) {
+        engine::GameObject* o = obj.get();
+        // Eaten or gone on the way: nothing more to sink.
+        if (!o || !o->activeSelf() || food->obj.get() != o) co_return;
+        engine::Vector3 p = o->transform()->localPosition();
+        if (p.y <= y) break;
+        if (!Busy()) {
+            p.y -= bonusFoodSpeed * engine::Time::smoothDeltaTime();
+            o->transform()->SetLocalPosition(p);
+        }
+        co_await engine::NextFrame{};
+    }
+    AddTap(food);
+    if (!fishMoveCor_) SelectFood();
 }
 
 engine::Routine Plot1500::FoodExpiry(Food* food) {
@@ -779,9 +811,54 @@ engine::Routine Plot1500::Turtle() {
                                 std::clamp(sData->stageClassLevel, 0, static_cast<int>(minTurtleFood.size()) - 1))]
                           : 0;
     LayColumns(bonusFoodPos, turtleColumns, least, boxCenter - boxHeight / 2);
-    for (std::size_t i = 0; i < bonusFoods.size(); ++i) AddBonusFood(bonusFoods[i], bonusFoodPos[i]);
+    const engine::Ref<engine::Animator> swimmer = turtle;
+    if (!swimmer || bonusFoods.empty()) {
+        for (std::size_t i = 0; i < bonusFoods.size(); ++i) AddBonusFood(bonusFoods[i], bonusFoodPos[i]);
+        turtleOut = false;
+        SelectFood();
+        co_return;
+    }
+    engine::Transform* t = swimmer->transform();
+    t->SetLocalPosition({turtleStart, t->localPosition().y, t->localPosition().z});
+    t->SetLocalScale({1, 1, 1});
+    swimmer->gameObject()->SetActive(true);
+    const std::size_t m = turtleColumns.size();
+    std::size_t next = 0;
+    bool right = true, holding = false;
+    for (;;) {
+        co_await engine::NextFrame{};
+        if (!swimmer) break;
+        t = swimmer->transform();
+        if (Busy()) continue;
+        engine::Vector3 p = t->localPosition();
+        p.x += (right ? 1.0f : -1.0f) * turtleSpeed * engine::Time::smoothDeltaTime();
+        t->SetLocalPosition(p);
+        if (!holding && next < bonusFoods.size()) {
+            const float at = bonusFoodPos[next].x;
+            if (right ? p.x >= at : p.x <= at) {
+                AddBonusFood(bonusFoods[next], bonusFoodPos[next]);
+                ++next;
+                if (next == bonusFoods.size()) {
+                    swimmer->Play("next");
+                    co_await engine::WaitForSeconds(1);
+                    if (swimmer) swimmer->gameObject()->SetActive(false);
+                    break;
+                }
+                // A row of columns at a time: the next row waits for the turn.
+                if (m > 0 && next % m == 0) holding = true;
+            }
+        }
+        if (right && p.x >= 1.76f) {
+            engine::Tweens::ScaleX(t, -1, 1);
+            right = false;
+            holding = false;
+        } else if (!right && p.x <= -1.65f) {
+            engine::Tweens::ScaleX(t, 1, 1);
+            right = true;
+            holding = false;
+        }
+    }
     turtleOut = false;
-    SelectFood();
 }
 
 // ----- Save and restore -----
@@ -864,6 +941,10 @@ void RegisterPlot1500(engine::ComponentRegistry& r) {
             .Field("maxLabel", &C::maxLabel)
             .Field("arrow", &C::arrow)
             .Field("heartSpr", &C::heartSpr)
+            .Field("turtle", &C::turtle)
+            .Field("turtleStart", &C::turtleStart)
+            .Field("turtleSpeed", &C::turtleSpeed)
+            .Field("bonusFoodSpeed", &C::bonusFoodSpeed)
             .Method("OnFishClick", &C::OnFishClick);
     });
 }

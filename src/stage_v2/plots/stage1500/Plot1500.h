@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
@@ -86,6 +87,9 @@ public:
     engine::Ref<engine::Text> saveCoinText, normalCoinText, bonusCoinText;
     engine::Ref<engine::GameObject> maxLabel, arrow;
     engine::Ref<engine::SpriteRenderer> heartSpr; // the life gauge's heart
+    engine::Ref<engine::Animator> turtle;
+    float turtleStart = 0; // where the turtle enters
+    float turtleSpeed = 0.4f, bonusFoodSpeed = 0.4f;
 
     // --- State ---
     engine::Ref<Lib::GlobalData> gData;
@@ -192,6 +196,8 @@ private:
     engine::Routine PayoutRoutine();
     engine::Routine PayoutAfter();
     engine::Routine Turtle();
+    engine::Routine SinkFood(Food* food, float y);
+    void AddTap(Food* food);
 
     std::vector<std::unique_ptr<Food>> records_; // every record made
     std::vector<Food*> pool_;                    // the idle ones

@@ -7,6 +7,8 @@
 
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/EventTrigger.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
 
@@ -422,6 +424,98 @@ TEST_F(TankFixture, AMaxFishLowOnLifeRaisesTheAlertAsItsLifeDrops) {
     // Five units a spin: the alert comes at or below 5 / 10 x 10 of the gauge, so at once after a drop.
     Spin(1);
     EXPECT_TRUE(s->AlertRunning());
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+// The gold turtle swimming its rows: ten foods that never expire, five columns, entering at -1.9.
+class TurtleFixture : public TankFixture {
+protected:
+    Plot1500* BuildTurtle() {
+        Json t = Tuning();
+        t["foodTimeNs"] = W({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        t["foodTimeFs"] = W({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        t["fsMinFood"] = W({10, 10, 10});
+        Plot1500* s = Build(t);
+        s->growing = true; // nothing is eaten
+        engine::RegisterAnimatorComponent();
+        s->turtle = engine::GameObject::Create("turtle")->AddComponent<engine::Animator>();
+        s->turtle->transform()->SetLocalPosition({0, 2.5f, 0});
+        s->turtle->gameObject()->SetActive(false);
+        s->turtleStart = -1.9f;
+        sd->ClassInfo().tbm = 0;
+        return s;
+    }
+};
+
+TEST_F(TurtleFixture, TheTurtleDropsARowOfFoodsEachWayAndTheyAreTappableOnceTheyHaveSunk) {
+    Plot1500* s = BuildTurtle();
+    EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+    e.RunFor(1.05);
+    ASSERT_TRUE(s->turtle->gameObject()->activeSelf());
+    struct Drop {
+        float x;    // the turtle's x when the food came
+        float maxX; // the farthest right it had been by then
+        float y;    // the food's height as it came
+    };
+    std::vector<Drop> drops;
+    float maxX = -10;
+    std::size_t seen = 0;
+    const int hook = e.AddFrameHook(engine::FramePhase::LateUpdate, [&](float, float) {
+        if (!s->turtle) return;
+        maxX = std::max(maxX, s->turtle->transform()->localPosition().x);
+        while (seen < s->foods.size()) {
+            const auto* f = s->foods[seen++];
+            drops.push_back({s->turtle->transform()->localPosition().x, maxX, f->obj->transform()->localPosition().y});
+        }
+    });
+    // A big win holds the turtle still.
+    sd->enumStageState = sd->enumStageState | SS::Es_Bigwin;
+    const float held = s->turtle->transform()->localPosition().x;
+    e.RunFor(2);
+    EXPECT_EQ(s->turtle->transform()->localPosition().x, held);
+    EXPECT_TRUE(s->foods.empty());
+    sd->enumStageState = sd->enumStageState & ~SS::Es_Bigwin;
+    ASSERT_TRUE(e.RunUntil([&] { return !s->turtleOut; }, 60 * 60));
+    e.RemoveFrameHook(hook);
+    ASSERT_EQ(drops.size(), 10u);
+    EXPECT_FALSE(s->turtle->gameObject()->activeSelf());
+    // Going right: each of the first five at or past its column, before the turn.
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_GE(drops[i].x, s->turtleColumns[i]) << i;
+        EXPECT_LT(drops[i].maxX, 1.76f) << i;
+        EXPECT_NEAR(drops[i].y, 2.5f, 0.01f) << i;
+    }
+    // The second row waits for the turn and comes back across the columns.
+    for (std::size_t i = 5; i < 9; ++i) {
+        EXPECT_GE(drops[i].maxX, 1.76f) << i;
+        EXPECT_LE(drops[i].x, s->turtleColumns[9 - i]) << i;
+    }
+    // Every food has sunk to its point and answers taps.
+    e.RunFor(10);
+    for (const auto* f : s->foods) {
+        EXPECT_LT(f->obj->transform()->localPosition().y, 2.5f);
+        auto* trigger = f->obj->GetComponent<engine::EventTrigger>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_FALSE(trigger->triggers.empty());
+    }
+}
+
+TEST_F(TurtleFixture, ASinkingFoodAnswersNoTapUntilItLands) {
+    Plot1500* s = BuildTurtle();
+    EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+    ASSERT_TRUE(e.RunUntil([&] { return !s->foods.empty(); }, 60 * 20));
+    const auto* f = s->foods[0];
+    auto* trigger = f->obj->GetComponent<engine::EventTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->triggers.empty());
+    EXPECT_NEAR(f->obj->transform()->localPosition().y, 2.5f, 0.01f);
+    e.RunFor(0.5);
+    EXPECT_NEAR(f->obj->transform()->localPosition().y, 2.5f - 0.2f, 0.02f);
 }
 
 } // namespace
