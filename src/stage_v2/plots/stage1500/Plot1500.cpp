@@ -16,6 +16,7 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/RenderFields.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -47,6 +48,9 @@ void Plot1500::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
     rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    boxHeightMax = boxHeight + boxCenter;
+    if (!fish && sunFish) fish = sunFish->gameObject();
+    if (const engine::GameObject* f = fish.get()) fishStart_ = f->transform()->localPosition();
     for (int i = 0; i < kPooledFoods; ++i) {
         records_.push_back(std::make_unique<Food>());
         pool_.push_back(records_.back().get());
@@ -464,7 +468,23 @@ void Plot1500::PlotAction_Custom(PlotData& data) {
     if (growthLevel == 4) {
         if (&data == Row(1) && lifeDecSpin > 0) {
             const int coins = MaxFishCoins();
-            if (coins > 0) StartCoroutine(BonusCoinArrive(coins));
+            if (coins > 0) {
+                // The saved coins settle in white and the pair of labels shows for the coins to come.
+                for (engine::Text* t : {saveCoinText.get(), normalCoinText.get()})
+                    if (t) {
+                        engine::Tweens::Kill(t);
+                        engine::Tweens::Kill(t->transform());
+                        t->SetColor(engine::Color::white());
+                        t->transform()->SetLocalScale({1, 1, 1});
+                        t->SetText(Lib::UtilString::MoneyFormat(currentCoin));
+                    }
+                if (normalCoinText) normalCoinText->gameObject()->SetActive(true);
+                if (bonusCoinText) {
+                    bonusCoinText->gameObject()->SetActive(true);
+                    bonusCoinText->SetText(Lib::UtilString::MoneyFormat(currentBonusCoin));
+                }
+                StartCoroutine(MaxFishCoinEffect(coins));
+            }
         }
         MoveGauge(1, -lifeDecSpin);
     }
@@ -493,13 +513,6 @@ int Plot1500::MaxFishCoins() {
     const int coins = Lib::UtilNumber::CutNumberTail(rounded, Lib::UtilNumber::FindCutGrade(rounded, -1));
     info.tbm2 -= static_cast<std::int64_t>(Lib::UtilMath::Divide(coins, L, 0)) * 10;
     return coins;
-}
-
-engine::Routine Plot1500::BonusCoinArrive(int coins) {
-    if (saveCoinText) saveCoinText->gameObject()->SetActive(false);
-    co_await engine::WaitForSeconds(1);
-    currentBonusCoin += coins;
-    ShowCoins();
 }
 
 void Plot1500::ShowCoins() {
@@ -584,10 +597,16 @@ void Plot1500::Eat(Food* food) {
     int coin = static_cast<int>(food->coin * static_cast<float>(L));
     coin = Lib::UtilNumber::FormattedNumber(coin, Lib::UtilNumber::FindCutGrade(static_cast<float>(coin), -1));
     const int growth = food->growth, life = food->life;
+    const engine::Vector3 at = food->obj ? food->obj->transform()->position() : engine::Vector3{};
     ReleaseFood(food);
     if (coin > 0 && sData) sData->TakeMoney(static_cast<float>(coin));
+    const int before = currentCoin;
     currentCoin += coin;
     ShowCoins();
+    constexpr engine::Color yellow{1, 0.92f, 0.016f, 1};
+    StartCoroutine(TextChangeCor(saveCoinText, before, coin, yellow));
+    StartCoroutine(TextChangeCor(normalCoinText, before, coin, yellow));
+    StartCoroutine(CoinText(coin, at));
     MoveGauge(0, growth);
     MoveGauge(1, life);
     if (!fishMoveCor_) SelectFood();
@@ -628,9 +647,7 @@ engine::Routine Plot1500::MoveComplete(PlotData& data) {
     SetGaugeLength(0, 0);
     SetGrowthMax();
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-    co_await engine::WaitForSeconds(1);
-    growing = false;
-    SelectFood();
+    co_await GrowUp();
 }
 
 void Plot1500::SetPlotStop(bool on) {
@@ -651,13 +668,14 @@ void Plot1500::Die() {
     deadfish = true;
     EventBag::Trigger(EnumEvent::EvMs_Plot2);
     SetPlotStop(true);
-    if (arrow) arrow->SetActive(true);
+    riseCor_ = StartCoroutine(DeadRise());
 }
 
 // ----- Payout -----
 
 void Plot1500::OnFishClick() {
     if (!deadfish) {
+        if (engine::Animator* a = FishAnim()) a->SetTrigger("flap");
         // A tap on the swimming fish hurries it for the rest of this swim.
         const int gi = std::clamp(growthIdx, 0, 3);
         if (fishMoveCor_ && static_cast<std::size_t>(gi) < growthClickSpd.size())
@@ -666,16 +684,57 @@ void Plot1500::OnFishClick() {
     }
     if (isFinish) return;
     isFinish = true;
+    // A tap during the rise leaves the fish where it is, without the arrow.
+    if (riseCor_.IsRunning()) StopCoroutine(riseCor_);
+    if (engine::Animator* a = FishAnim()) a->SetTrigger("next");
     growthLevel = growthIdx = 0;
     if (arrow) arrow->SetActive(false);
     for (Food* f : foods)
         if (f->collider) f->collider->SetEnabled(true);
+    StartCoroutine(TextClearCor(saveCoinText, currentCoin));
+    StartCoroutine(TextClearCor(normalCoinText, currentCoin));
+    StartCoroutine(TextClearCor(bonusCoinText, currentBonusCoin));
     StartCoroutine(PayoutRoutine());
 }
 
 engine::Routine Plot1500::PayoutRoutine() {
+    while (Busy()) co_await engine::WaitForSeconds(0.5f);
     if (StageSceneData* sd = sData.get()) sd->enumStageState = sd->enumStageState | SS::Es_Pause;
-    co_await engine::WaitForSeconds(1);
+    const std::int64_t paid = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
+    engine::Ref<engine::Text> label = plotWinMoneyText;
+    if (label) {
+        engine::Transform* t = label->transform();
+        if (saveCoinText) t->SetPosition(saveCoinText->transform()->position());
+        t->SetLocalScale({0, 0, 1});
+        label->SetColor(engine::Color::white());
+        label->SetText("0");
+        label->gameObject()->SetActive(true);
+        engine::Tweens::Scale(t, 1, 1);
+        engine::Tweens::LocalMoveY(t, 0, 1);
+    }
+    // The payout counts up over a second as the label comes in.
+    for (float k = 0; k < 1;) {
+        if (label)
+            label->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(static_cast<double>(paid) * k)));
+        co_await engine::NextFrame{};
+        k += engine::Time::smoothDeltaTime();
+    }
+    if (label) label->SetText(Lib::UtilString::MoneyFormat(paid));
+    co_await engine::NextFrame{};
+    if (label) {
+        engine::Transform* t = label->transform();
+        engine::Tweens::Scale(t, 2, 1);
+        co_await engine::Tweens::MoveX(t, 0, 1);
+    } else {
+        co_await engine::WaitForSeconds(1);
+    }
+    if (label) {
+        engine::Text* l = label.get();
+        co_await engine::Tweens::Colour(
+            l, [l] { return l->color(); }, [l](engine::Color c) { l->SetColor(c); }, engine::Color{1, 1, 1, 0}, 1);
+    } else {
+        co_await engine::WaitForSeconds(1);
+    }
     if (gData) gData->coinAniMoney = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
     ++payoutsStarted_;
     EventBag::Trigger(EnumEvent::EvCa_PlaySt);
@@ -737,8 +796,26 @@ bool Plot1500::ResetPlot() {
 }
 
 engine::Routine Plot1500::PlotStart() {
+    if (arrow) arrow->SetActive(false);
+    SetGaugeLength(0, 0);
+    ShowGaugeFish();
+    if (PlotData* r = Row(1)) SetGaugeLength(1, r->gaugeMax);
+    if (engine::Animator* a = startAni.get()) a->gameObject()->SetActive(true);
     co_await engine::NextFrame{};
-    if (fish) fish->SetActive(true);
+    if (engine::Animator* a = startAni.get()) {
+        co_await engine::WaitForSeconds(a->GetCurrentAnimatorStateInfo(0).length);
+        if ((a = startAni.get())) a->gameObject()->SetActive(false);
+    }
+    // The new fish swims in from its start point.
+    if (engine::GameObject* f = fish.get()) {
+        f->transform()->SetLocalPosition(fishStart_);
+        f->SetActive(true);
+    }
+    if (engine::Animator* a = FishAnim()) {
+        a->SetBool("import", false);
+        a->SetInteger("level", 1);
+        a->SetTrigger("next");
+    }
     deadfish = false;
     isFinish = false;
     SetPlotStop(false);
@@ -942,6 +1019,12 @@ void RegisterPlot1500(engine::ComponentRegistry& r) {
             .Field("arrow", &C::arrow)
             .Field("heartSpr", &C::heartSpr)
             .Field("turtle", &C::turtle)
+            .Field("startAni", &C::startAni)
+            .Field("sunFish", &C::sunFish)
+            .Field("gaugeFishSpr", &C::gaugeFishSpr)
+            .Field("gaugeFishImg", &C::gaugeFishImg)
+            .Field("collectEffect", &C::collectEffect)
+            .Field("plotWinMoneyText", &C::plotWinMoneyText)
             .Field("turtleStart", &C::turtleStart)
             .Field("turtleSpeed", &C::turtleSpeed)
             .Field("bonusFoodSpeed", &C::bonusFoodSpeed)

@@ -22,6 +22,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -88,7 +89,13 @@ public:
     engine::Ref<engine::GameObject> maxLabel, arrow;
     engine::Ref<engine::SpriteRenderer> heartSpr; // the life gauge's heart
     engine::Ref<engine::Animator> turtle;
-    float turtleStart = 0; // where the turtle enters
+    engine::Ref<engine::Animator> startAni, sunFish; // the new fish's entry; the fish's animator
+    engine::Ref<engine::SpriteRenderer> gaugeFishSpr;
+    std::vector<engine::Sprite> gaugeFishImg; // the growth stages beside the growth gauge
+    engine::Ref<engine::ParticleSystem> collectEffect;
+    engine::Ref<engine::Text> plotWinMoneyText;
+    float boxHeightMax = 2.41f; // the top of the tank, before the tuning insets
+    float turtleStart = 0;      // where the turtle enters
     float turtleSpeed = 0.4f, bonusFoodSpeed = 0.4f;
 
     // --- State ---
@@ -145,6 +152,12 @@ public:
     void SelectFood();
     // The life alert: the life gauge flashes red and its heart beats while the fish is close to starving.
     void CheckAlert();
+    // Coin labels: a count-up flashing in a colour, a count-down to 0, and a "+coins" text rising.
+    engine::Routine TextChangeCor(engine::Ref<engine::Text> label, int start, int add, engine::Color colour);
+    engine::Routine TextClearCor(engine::Ref<engine::Text> label, int amount);
+    engine::Routine CoinText(int amount, engine::Vector3 point);
+    // The max fish's coins fly to the bonus label.
+    engine::Routine MaxFishCoinEffect(int coins);
     void StopAlert();
     [[nodiscard]] bool AlertRunning() const { return alert_; }
     // A big win shows or a popup is open: the tank holds still.
@@ -188,11 +201,15 @@ private:
     [[nodiscard]] int LowestLife() const;
     void Die();
     void SetPlotStop(bool on);
+    [[nodiscard]] engine::Animator* FishAnim() const;
+    void PlaceLabel(engine::Text* label) const;
+    void ShowGaugeFish();
+    engine::Routine GrowUp();
+    engine::Routine DeadRise();
     void ShowCoins();
 
     engine::Routine FishMove(Food* food);
     engine::Routine FoodExpiry(Food* food);
-    engine::Routine BonusCoinArrive(int coins);
     engine::Routine PayoutRoutine();
     engine::Routine PayoutAfter();
     engine::Routine Turtle();
@@ -208,6 +225,8 @@ private:
     bool listening_ = false;
     bool isquitting_ = false;
     bool alert_ = false;
+    engine::Vector3 fishStart_{};
+    engine::RoutineHandle riseCor_;
 };
 
 // Registers Plot1500 for scene descriptions.

@@ -7,8 +7,13 @@
 
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
+#include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Text.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
 
@@ -16,6 +21,7 @@ namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
 
 using Json = Plot_Base::Json;
+using Lib::UtilString;
 
 // A server-document array wrapper accepting any count.
 Json W(const Json& a) { return {{"a", a}, {"v", {-1}}}; }
@@ -163,7 +169,10 @@ TEST_F(TankFixture, AFishFedToTheMaxEarnsBonusCoinsEverySpinUntilItDiesAndTheTap
     EXPECT_TRUE(acts.empty());
     s->OnFishClick();
     EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_Pause));
-    e.RunFor(1.1);
+    // The payout shows for three seconds before its count-up starts.
+    e.RunFor(2.9);
+    EXPECT_EQ(Count("payoutStart"), 0);
+    e.RunFor(0.3);
     EXPECT_EQ(Count("payoutStart"), 1);
     EXPECT_EQ(gd().coinAniMoney, saved + 6002);
     EventBag::Invoke(EnumEvent::EvCa_PlayEn);
@@ -516,6 +525,215 @@ TEST_F(TurtleFixture, ASinkingFoodAnswersNoTapUntilItLands) {
     EXPECT_NEAR(f->obj->transform()->localPosition().y, 2.5f, 0.01f);
     e.RunFor(0.5);
     EXPECT_NEAR(f->obj->transform()->localPosition().y, 2.5f - 0.2f, 0.02f);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+// The tank's labels and effects: the saved-coin label, the pair of max-fish labels under one parent,
+// the payout label, a "coin" rising text in the food pool, the collect effect and a fish at (1, -1).
+class TankShowFixture : public TankFixture {
+protected:
+    Plot1500* BuildShow() {
+        engine::RegisterAnimatorComponent();
+        foodPool = engine::GameObject::Create("foodPool")->AddComponent<engine::SpawnPool>();
+        engine::GameObject* coin = engine::GameObject::Create("coinTemplate");
+        coin->AddComponent<engine::Text>();
+        coin->SetActive(false);
+        EXPECT_TRUE(foodPool->AddTemplateObject("coin", coin));
+        Plot1500* s = plotObject->AddComponent<Plot1500>();
+        s->saveCoinText = engine::GameObject::Create("coinText")->AddComponent<engine::Text>();
+        s->saveCoinText->transform()->SetPosition({-2, 3, 0});
+        engine::GameObject* pair = engine::GameObject::Create("pair");
+        s->normalCoinText = engine::GameObject::Create("normal", pair)->AddComponent<engine::Text>();
+        s->bonusCoinText = engine::GameObject::Create("bonus", pair)->AddComponent<engine::Text>();
+        s->bonusCoinText->transform()->SetPosition({2, 3, 0});
+        s->bonusCoinText->alignment = engine::TextAnchor::MiddleCenter;
+        s->plotWinMoneyText = engine::GameObject::Create("win")->AddComponent<engine::Text>();
+        s->plotWinMoneyText->gameObject()->SetActive(false);
+        s->collectEffect = engine::GameObject::Create("effect")->AddComponent<engine::ParticleSystem>();
+        s->collectEffect->gameObject()->SetActive(false);
+        s->arrow = engine::GameObject::Create("arrow");
+        s->arrow->SetActive(false);
+        s->sunFish = engine::GameObject::Create("fish")->AddComponent<engine::Animator>();
+        s->sunFish->transform()->SetLocalPosition({1, -1, 0});
+        s->gaugeFishSpr = engine::GameObject::Create("gaugeFish")->AddComponent<engine::SpriteRenderer>();
+        for (const char* n : {"g0", "g1", "g2", "g3"}) {
+            engine::Sprite sp;
+            sp.name = n;
+            s->gaugeFishImg.push_back(sp);
+        }
+        s->startAni = engine::GameObject::Create("start")->AddComponent<engine::Animator>();
+        s->startAni->gameObject()->SetActive(false);
+        PlotData growth = GaugeRow({5, 6, 7}, 100, 2);
+        growth.plotAction = EnumPlotAction::GaugeEx;
+        growth.mc1 = true;
+        PlotData life = GaugeRow({}, 100, 10, Change::Decrease);
+        life.plotCheck = EnumPlotCheck::None;
+        life.plotAction = EnumPlotAction::GaugeEx;
+        life.mc1 = true;
+        plot->plotData = {growth, life};
+        sd->plotExternalString = Tuning().dump();
+        Up();
+        plot->EvPl_ExternalData();
+        tank = s;
+        return s;
+    }
+    engine::Ref<engine::SpawnPool> foodPool;
+};
+
+TEST_F(TankShowFixture, EatingCountsTheSavedCoinsUpInYellowAndRaisesTheirText) {
+    Plot1500* s = BuildShow();
+    gd().usr.uInfo.lev = 10;
+    s->currentCoin = 1000;
+    s->growing = true;
+    Plot1500::Food* f = s->AddFood(6); // 700 coins a level
+    ASSERT_NE(f, nullptr);
+    s->Eat(f);
+    EXPECT_EQ(s->currentCoin, 8000);
+    EXPECT_EQ(s->saveCoinText->text(), UtilString::MoneyFormat(1000));
+    EXPECT_EQ(foodPool->SpawnedCount("coin"), 1);
+    e.RunFor(0.5);
+    // Midway: between the two amounts, tinted and swelling.
+    const std::string mid = s->saveCoinText->text();
+    EXPECT_NE(mid, UtilString::MoneyFormat(1000));
+    EXPECT_NE(mid, UtilString::MoneyFormat(8000));
+    EXPECT_LT(s->saveCoinText->color().b, 0.9f);
+    EXPECT_GT(s->saveCoinText->transform()->localScale().x, 1);
+    e.RunFor(0.7);
+    EXPECT_EQ(s->saveCoinText->text(), UtilString::MoneyFormat(8000));
+    EXPECT_EQ(s->normalCoinText->text(), UtilString::MoneyFormat(8000));
+    EXPECT_EQ(s->saveCoinText->color(), engine::Color::white());
+    EXPECT_EQ(s->saveCoinText->transform()->localScale().x, 1);
+    // The rising "+7,000" has faded away and gone back to the pool.
+    EXPECT_EQ(foodPool->SpawnedCount("coin"), 0);
+}
+
+TEST_F(TankShowFixture, TheMaxFishsCoinsFlyToTheBonusLabelAndCountUpThere) {
+    Plot1500* s = BuildShow();
+    gd().usr.uInfo.lev = 12;
+    gd().currentBetRate = 100;
+    sd->lineCount = 10;
+    sd->stackRate = 0.5f;
+    sd->tbmPer = 0.2f;
+    for (int i = 0; i < 4; ++i) {
+        s->Eat(s->AddFood(5));
+        e.RunFor(0.6);
+    }
+    ASSERT_EQ(s->growthLevel, 4);
+    s->growing = true; // the fish eats nothing more
+    sd->ClassInfo().tbm2 = 1001;
+    s->currentBonusCoin = 100;
+    Spin(1); // 5400 coins
+    EXPECT_TRUE(s->collectEffect->gameObject()->activeSelf());
+    EXPECT_TRUE(s->collectEffect->isEmitting());
+    EXPECT_TRUE(s->bonusCoinText->gameObject()->activeSelf());
+    EXPECT_FALSE(s->saveCoinText->gameObject()->activeSelf());
+    EXPECT_EQ(s->bonusCoinText->text(), UtilString::MoneyFormat(100));
+    e.RunFor(0.5);
+    const float x = s->collectEffect->transform()->position().x;
+    EXPECT_GT(x, 1);
+    EXPECT_LT(x, 2);
+    EXPECT_EQ(s->currentBonusCoin, 100);
+    e.RunFor(0.6);
+    EXPECT_FALSE(s->collectEffect->isEmitting());
+    EXPECT_EQ(s->currentBonusCoin, 5500);
+    EXPECT_LT(s->bonusCoinText->color().g, 0.9f); // counting in red
+    e.RunFor(0.5);
+    EXPECT_FALSE(s->collectEffect->gameObject()->activeSelf());
+    e.RunFor(1);
+    EXPECT_EQ(s->bonusCoinText->text(), UtilString::MoneyFormat(5500));
+    EXPECT_EQ(s->bonusCoinText->color(), engine::Color::white());
+}
+
+TEST_F(TankShowFixture, TheDeadFishRisesToTheTopAndTheArrowComesASecondAfter) {
+    Plot1500* s = BuildShow();
+    SetGaugeLife(0.3f);
+    s->Eat(s->AddFood(7)); // life -4 kills it
+    ASSERT_TRUE(s->deadfish);
+    EXPECT_FALSE(s->arrow->activeSelf());
+    // From (1, -1) to (0, 2.41 - 0.82) at 0.2 a second: about 13 s.
+    e.RunFor(6);
+    const engine::Vector3 mid = s->sunFish->transform()->localPosition();
+    EXPECT_GT(mid.y, -1);
+    EXPECT_LT(mid.y, 1.59f);
+    e.RunFor(8);
+    EXPECT_FALSE(s->arrow->activeSelf());
+    e.RunFor(1.2);
+    EXPECT_TRUE(s->arrow->activeSelf());
+    EXPECT_NEAR(s->sunFish->transform()->localPosition().y, 2.41f - 0.82f, 1e-4f);
+    EXPECT_NEAR(s->arrow->transform()->localPosition().x, 0, 1e-4f);
+}
+
+TEST_F(TankShowFixture, ATapDuringTheRiseStopsItAndThePayoutLabelCountsInAndFades) {
+    Plot1500* s = BuildShow();
+    s->currentCoin = 3000;
+    s->currentBonusCoin = 1000;
+    SetGaugeLife(0.3f);
+    s->Eat(s->AddFood(7));
+    e.RunFor(2);
+    const engine::Vector3 stopped = s->sunFish->transform()->localPosition();
+    const int paid = s->currentCoin + s->currentBonusCoin;
+    ASSERT_GT(paid, 4000);
+    s->OnFishClick();
+    engine::Text* win = s->plotWinMoneyText.get();
+    EXPECT_TRUE(win->gameObject()->activeSelf());
+    EXPECT_EQ(win->text(), "0");
+    EXPECT_EQ(win->transform()->localScale().x, 0);
+    EXPECT_EQ(win->transform()->position().x, -2); // it starts at the saved-coin label
+    e.RunFor(0.5);
+    EXPECT_GT(win->transform()->localScale().x, 0);
+    EXPECT_NE(win->text(), "0");
+    EXPECT_NE(win->text(), UtilString::MoneyFormat(paid));
+    e.RunFor(0.6);
+    EXPECT_EQ(win->text(), UtilString::MoneyFormat(paid));
+    // The labels have counted down to 0 and the single label is back.
+    EXPECT_EQ(s->saveCoinText->text(), UtilString::MoneyFormat(0));
+    EXPECT_EQ(s->bonusCoinText->text(), UtilString::MoneyFormat(0));
+    EXPECT_TRUE(s->saveCoinText->gameObject()->activeSelf());
+    EXPECT_FALSE(s->normalCoinText->transform()->parent()->gameObject()->activeSelf());
+    e.RunFor(2);
+    EXPECT_NEAR(win->transform()->localScale().x, 2, 0.01f);
+    EXPECT_NEAR(win->transform()->position().x, 0, 0.01f);
+    EXPECT_LT(win->color().a, 0.1f);
+    EXPECT_EQ(Count("payoutStart"), 1);
+    EXPECT_EQ(gd().coinAniMoney, paid);
+    // The fish stayed where the tap caught it and no arrow came.
+    e.RunFor(15);
+    EXPECT_EQ(s->sunFish->transform()->localPosition().y, stopped.y);
+    EXPECT_FALSE(s->arrow->activeSelf());
+}
+
+TEST_F(TankShowFixture, ANewFishComesAfterTheStartShowWithTheFirstGaugePicture) {
+    Plot1500* s = BuildShow();
+    s->growthIdx = 0;
+    s->sunFish->transform()->SetLocalPosition({0.5f, 1.5f, 0});
+    s->sunFish->gameObject()->SetActive(false);
+    s->arrow->SetActive(true);
+    SetGaugeLife(0.2f);
+    plot->StartCoroutine(s->PlotStart());
+    EXPECT_TRUE(s->startAni->gameObject()->activeSelf());
+    EXPECT_FALSE(s->arrow->activeSelf());
+    EXPECT_EQ(s->gaugeFishSpr->sprite().name, "g0");
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 1.0f);
+    e.RunFrames(3);
+    EXPECT_FALSE(s->startAni->gameObject()->activeSelf());
+    EXPECT_TRUE(s->sunFish->gameObject()->activeSelf());
+    EXPECT_EQ(s->sunFish->transform()->localPosition(), (engine::Vector3{1, -1, 0}));
+}
+
+TEST_F(TankShowFixture, AGrowingFishShowsItsNextGaugePicture) {
+    Plot1500* s = BuildShow();
+    s->Eat(s->AddFood(5)); // 6 growth of 2
+    ASSERT_EQ(s->growthLevel, 1);
+    EXPECT_TRUE(s->growing);
+    EXPECT_EQ(s->gaugeFishSpr->sprite().name, "");
+    e.RunFor(0.6);
+    EXPECT_FALSE(s->growing);
+    EXPECT_EQ(s->gaugeFishSpr->sprite().name, "g1");
 }
 
 } // namespace

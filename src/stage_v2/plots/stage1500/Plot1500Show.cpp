@@ -1,0 +1,194 @@
+// What the fish tank shows around its rules: the coin labels counting, the rising coin texts, the max
+// fish's coins flying to their label, the growth show and the dead fish rising to the surface.
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/UtilString.h"
+#include "engine/object/Engine.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/tween/Tweens.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+namespace {
+void Flash(engine::Text* t, engine::Color colour) {
+    engine::Tweens::Colour(
+        t, [t] { return t->color(); }, [t](engine::Color c) { t->SetColor(c); }, colour, 0.5f)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Tweens::Scale(t->transform(), 1.2f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+}
+void Settle(engine::Text* t) {
+    engine::Tweens::Kill(t);
+    engine::Tweens::Kill(t->transform());
+    t->SetColor(engine::Color::white());
+    t->transform()->SetLocalScale({1, 1, 1});
+}
+} // namespace
+
+engine::Animator* Plot1500::FishAnim() const {
+    if (engine::Animator* a = sunFish.get()) return a;
+    const engine::GameObject* f = fish.get();
+    return f ? f->GetComponent<engine::Animator>() : nullptr;
+}
+
+void Plot1500::ShowGaugeFish() {
+    engine::SpriteRenderer* r = gaugeFishSpr.get();
+    if (r && growthIdx >= 0 && static_cast<std::size_t>(growthIdx) < gaugeFishImg.size())
+        r->SetSprite(gaugeFishImg[static_cast<std::size_t>(growthIdx)]);
+}
+
+// ----- Coin labels -----
+
+void Plot1500::PlaceLabel(engine::Text* label) const {
+    if (!label) return;
+    engine::Transform* t = label->transform();
+    engine::Vector3 p = t->localPosition();
+    // The pair sits either side of its shared middle.
+    if (label == normalCoinText.get()) p.x = -(label->preferredWidth() / 2) - 0.1f;
+    else if (label == bonusCoinText.get()) p.x = label->preferredWidth() / 2 + 0.1f;
+    else return;
+    t->SetLocalPosition(p);
+}
+
+engine::Routine Plot1500::TextChangeCor(engine::Ref<engine::Text> label, int start, int add, engine::Color colour) {
+    if (!label) co_return;
+    label->SetText(Lib::UtilString::MoneyFormat(start));
+    co_await engine::NextFrame{};
+    if (!label) co_return;
+    PlaceLabel(label.get());
+    co_await engine::NextFrame{};
+    if (!label) co_return;
+    Flash(label.get(), colour);
+    float v = static_cast<float>(start);
+    const float end = static_cast<float>(start) + static_cast<float>(add);
+    while (add > 0 && v < end) {
+        label->SetText(Lib::UtilString::MoneyFormat(static_cast<int>(v)));
+        PlaceLabel(label.get());
+        co_await engine::NextFrame{};
+        if (!label) co_return;
+        v += static_cast<float>(add) * engine::Time::smoothDeltaTime();
+    }
+    Settle(label.get());
+    label->SetText(Lib::UtilString::MoneyFormat(start + add));
+    PlaceLabel(label.get());
+}
+
+engine::Routine Plot1500::TextClearCor(engine::Ref<engine::Text> label, int amount) {
+    float v = static_cast<float>(amount);
+    while (label && v > 0) {
+        label->SetText(Lib::UtilString::MoneyFormat(static_cast<int>(v)));
+        co_await engine::NextFrame{};
+        v -= static_cast<float>(amount) * engine::Time::smoothDeltaTime();
+    }
+    if (label) label->SetText(Lib::UtilString::MoneyFormat(0));
+    if (saveCoinText) saveCoinText->gameObject()->SetActive(true);
+    if (normalCoinText && normalCoinText->transform()->parent())
+        normalCoinText->transform()->parent()->gameObject()->SetActive(false);
+}
+
+engine::Routine Plot1500::CoinText(int amount, engine::Vector3 point) {
+    engine::SpawnPool* pool = engine::PoolManager::Get(plotPool);
+    const engine::Ref<engine::GameObject> go = pool ? pool->Spawn("coin", foodRoot.get()) : nullptr;
+    if (!go) co_return;
+    go->transform()->SetLocalScale({1, 1, 1});
+    go->transform()->SetPosition(point);
+    go->SetActive(true);
+    engine::Ref<engine::Text> t = go->GetComponentInChildren<engine::Text>(true);
+    engine::Color c = t ? t->color() : engine::Color::white();
+    c.a = 2;
+    if (t) t->SetText("+" + Lib::UtilString::MoneyFormat(amount));
+    while (c.a > 0) {
+        if (t) t->SetColor(c);
+        co_await engine::NextFrame{};
+        if (!go) co_return;
+        const float dt = engine::Time::smoothDeltaTime();
+        c.a -= 2 * dt;
+        engine::Vector3 p = go->transform()->localPosition();
+        p.y += dt;
+        go->transform()->SetLocalPosition(p);
+    }
+    if ((pool = engine::PoolManager::Get(plotPool))) pool->Despawn(go.get());
+    else go->SetActive(false);
+}
+
+engine::Routine Plot1500::MaxFishCoinEffect(int coins) {
+    if (saveCoinText) saveCoinText->gameObject()->SetActive(false);
+    engine::ParticleSystem* fx = collectEffect.get();
+    const engine::Text* label = bonusCoinText.get();
+    if (fx) {
+        fx->gameObject()->SetActive(true);
+        if (const engine::GameObject* f = fish.get()) fx->transform()->SetPosition(f->transform()->position());
+        fx->Play();
+        if (label) {
+            const engine::Rect b = label->textBounds();
+            engine::Vector3 to = label->transform()->position();
+            to.x = label->transform()->TransformPoint({b.x + b.width / 2, 0, 0}).x;
+            engine::Tweens::Move(fx->transform(), to, 1);
+        }
+        engine::Tweens::Scale(fx->transform(), 0.1f, 1);
+    }
+    co_await engine::WaitForSeconds(1);
+    if ((fx = collectEffect.get())) fx->Stop();
+    const int before = currentBonusCoin;
+    currentBonusCoin += coins;
+    if (bonusCoinText) {
+        StartCoroutine(TextChangeCor(bonusCoinText, before, coins, engine::Color{1, 0, 0, 1}));
+        StartCoroutine(CoinText(coins, bonusCoinText->transform()->position()));
+    }
+    co_await engine::WaitForSeconds(0.5f);
+    if ((fx = collectEffect.get())) fx->gameObject()->SetActive(false);
+}
+
+// ----- Growth and death -----
+
+engine::Routine Plot1500::GrowUp() {
+    if (engine::Animator* a = FishAnim()) {
+        a->SetBool("bad", false);
+        a->SetBool("move", false);
+        a->SetInteger("level", growthLevel + 1);
+        a->SetTrigger("next");
+    }
+    co_await engine::NextFrame{};
+    const engine::Animator* a = FishAnim();
+    co_await engine::WaitForSeconds((a ? a->GetNextAnimatorStateInfo(0).length : 0) + 0.5f);
+    ShowGaugeFish();
+    growing = false;
+    SelectFood();
+}
+
+engine::Routine Plot1500::DeadRise() {
+    if (engine::Animator* a = FishAnim()) a->SetTrigger("die");
+    co_await engine::NextFrame{};
+    engine::GameObject* f = fish.get();
+    if (!f) {
+        if (arrow) arrow->SetActive(true);
+        co_return;
+    }
+    const float radius = fishRadius.empty() ? 0 : fishRadius.back();
+    const engine::Vector3 from = f->transform()->localPosition();
+    const engine::Vector3 top{0, boxHeightMax - radius, from.z};
+    const float dx = top.x - from.x, dy = top.y - from.y;
+    const float length = std::hypot(dx, dy);
+    const float speed = deadFishSpeed * 0.2f;
+    float gone = 0;
+    while (gone < length && speed > 0) {
+        co_await engine::NextFrame{};
+        if (!(f = fish.get())) co_return;
+        gone = std::min(length, gone + speed * engine::Time::smoothDeltaTime());
+        const float k = length > 0 ? gone / length : 1;
+        f->transform()->SetLocalPosition({from.x + dx * k, from.y + dy * k, from.z});
+    }
+    co_await engine::WaitForSeconds(1);
+    if (!(f = fish.get())) co_return;
+    f->transform()->SetLocalPosition(top);
+    if (engine::GameObject* a = arrow.get()) {
+        a->transform()->SetLocalPosition(top);
+        a->SetActive(true);
+    }
+}
+
+} // namespace Tarvo::StageScene_v2::Play
