@@ -440,7 +440,25 @@ engine::Routine Plot1500::FoodExpiry(Food* food) {
         if (!Busy()) food->time -= 1;
     }
     food->timecor = {};
+    // It leaves the tank at once and swims off, away from the fish.
+    const engine::Ref<engine::GameObject> obj = food->obj;
+    food->obj = nullptr;
     ReleaseFood(food);
+    engine::GameObject* o = obj.get();
+    if (!o) co_return;
+    const engine::GameObject* f = fish.get();
+    const bool fishLeft = f && f->transform()->position().x < o->transform()->position().x;
+    if (engine::Animator* a = o->GetComponent<engine::Animator>()) {
+        if (a->HasParameter("flap")) a->SetBool("flap", fishLeft);
+        a->SetTrigger("next");
+    }
+    engine::Tweens::LocalMoveX(o->transform(), o->transform()->localPosition().x + (fishLeft ? 1.0f : -1.0f), 0.5f);
+    co_await engine::WaitForSeconds(0.5f);
+    if (!(o = obj.get())) co_return;
+    o->transform()->SetLocalScale({1, 1, 1});
+    engine::SpawnPool* pool = engine::PoolManager::Get(plotPool);
+    if (!pool || !pool->Despawn(o)) o->SetActive(false);
+    o->SetActive(false);
 }
 
 bool Plot1500::Busy() const {
@@ -534,6 +552,7 @@ void Plot1500::ShowCoins() {
 // ----- Swim and eating -----
 
 void Plot1500::SelectFood() {
+    if (!deadfish && !growing && foods.empty() && !fishMoveCor_) StartIdle();
     if (deadfish || growing || foods.empty()) return;
     engine::GameObject* f = fish.get();
     Food* best = foods.front();
@@ -568,7 +587,17 @@ engine::Routine Plot1500::FishMove(Food* food) {
         if (swimTarget_ == food) Eat(food);
         co_return;
     }
+    if (deadfish || !food->obj) co_return;
     const engine::Vector3 start = f->transform()->position();
+    // It faces the food.
+    {
+        const engine::Vector3 sc = f->transform()->localScale();
+        const float face = food->obj->transform()->position().x > start.x ? -1.0f : 1.0f;
+        f->transform()->SetLocalScale({face * std::abs(sc.x), sc.y, sc.z});
+    }
+    while (growing) co_await engine::WaitForSeconds(0.5f);
+    if (!(f = fish.get())) co_return;
+    if (engine::Animator* a = FishAnim()) a->SetBool("move", true);
     const float radius = (static_cast<std::size_t>(gi) < fishRadius.size() ? fishRadius[static_cast<std::size_t>(gi)]
                                                                            : 0) +
                          (food->collider ? food->collider->worldRadius() : 0);
@@ -585,10 +614,81 @@ engine::Routine Plot1500::FishMove(Food* food) {
         const float k = std::min(t, 1.0f);
         f->transform()->SetPosition({start.x + (q.x - start.x) * k, start.y + (q.y - start.y) * k, p.z});
         co_await engine::NextFrame{};
+        if (!(f = fish.get())) co_return;
     }
     fishMoveCor_ = {};
-    if (swimTarget_ == food) Eat(food);
-    else SelectFood();
+    if (swimTarget_ != food || std::find(foods.begin(), foods.end(), food) == foods.end()) {
+        SelectFood();
+        co_return;
+    }
+    // The bite: a bad food shows the fish's bad face, a good one its eating.
+    float wait = 0;
+    if (engine::Animator* a = FishAnim()) {
+        const engine::AnimatorStateInfo now = a->GetCurrentAnimatorStateInfo(0);
+        bool waits = false;
+        if (food->life < 0) {
+            a->SetBool("bad", true);
+            waits = !now.IsName("bad");
+        } else {
+            a->SetBool("bad", false);
+            waits = !now.IsName("bad") && !now.IsName("eat");
+        }
+        a->SetBool("move", false);
+        if (waits) wait = a->GetNextAnimatorStateInfo(0).length;
+    }
+    Eat(food);
+    if (wait <= 0) co_return;
+    co_await engine::WaitForSeconds(wait);
+    if (engine::Animator* a = FishAnim()) a->SetBool("bad", false);
+    if (!deadfish && !growing && !fishMoveCor_ && foods.empty()) StartIdle();
+}
+
+// ----- Idle -----
+
+void Plot1500::StartIdle() {
+    if (idleCor_.IsRunning()) StopCoroutine(idleCor_);
+    idleCor_ = StartCoroutine(IdleCheck());
+}
+
+engine::Routine Plot1500::IdleCheck() {
+    co_await engine::WaitForSeconds(idleTime);
+    if (deadfish || growing || fishMoveCor_ || !fish) co_return;
+    fishMoveCor_ = StartCoroutine(SwimHome());
+}
+
+engine::Routine Plot1500::SwimHome() {
+    engine::GameObject* f = fish.get();
+    if (!f) co_return;
+    const int gi = std::clamp(growthIdx, 0, 3);
+    swimTarget_ = nullptr;
+    swimSpeed_ = (static_cast<std::size_t>(gi) < growthSpd.size() ? growthSpd[static_cast<std::size_t>(gi)] : 1) *
+                 0.01f;
+    const engine::Vector3 sc = f->transform()->localScale();
+    f->transform()->SetLocalScale(
+        {(fishStart_.x > f->transform()->localPosition().x ? -1.0f : 1.0f) * std::abs(sc.x), sc.y, sc.z});
+    if (engine::Animator* a = FishAnim()) a->SetBool("move", true);
+    float t = 0;
+    while (t < 1) {
+        co_await engine::NextFrame{};
+        if (!(f = fish.get())) co_return;
+        if (Busy()) continue;
+        if (!foods.empty()) {
+            // Food came meanwhile: it goes for it instead.
+            fishMoveCor_ = {};
+            SelectFood();
+            co_return;
+        }
+        t += engine::Time::smoothDeltaTime() * swimSpeed_;
+        const engine::Vector3 p = f->transform()->localPosition();
+        const float k = std::min(t, 1.0f);
+        f->transform()->SetLocalPosition(p + (fishStart_ - p) * k);
+    }
+    if (engine::Animator* a = FishAnim()) {
+        a->SetBool("bad", false);
+        a->SetBool("move", false);
+    }
+    fishMoveCor_ = {};
+    if (!foods.empty()) SelectFood();
 }
 
 void Plot1500::Eat(Food* food) {
@@ -1025,6 +1125,7 @@ void RegisterPlot1500(engine::ComponentRegistry& r) {
             .Field("gaugeFishImg", &C::gaugeFishImg)
             .Field("collectEffect", &C::collectEffect)
             .Field("plotWinMoneyText", &C::plotWinMoneyText)
+            .Field("idleTime", &C::idleTime)
             .Field("turtleStart", &C::turtleStart)
             .Field("turtleSpeed", &C::turtleSpeed)
             .Field("bonusFoodSpeed", &C::bonusFoodSpeed)

@@ -95,6 +95,7 @@ public:
     engine::Ref<engine::ParticleSystem> collectEffect;
     engine::Ref<engine::Text> plotWinMoneyText;
     float boxHeightMax = 2.41f; // the top of the tank, before the tuning insets
+    float idleTime = 10;        // seconds before an idle fish swims home
     float turtleStart = 0;      // where the turtle enters
     float turtleSpeed = 0.4f, bonusFoodSpeed = 0.4f;
 
@@ -205,6 +206,9 @@ private:
     void PlaceLabel(engine::Text* label) const;
     void ShowGaugeFish();
     engine::Routine GrowUp();
+    void StartIdle();
+    engine::Routine IdleCheck();
+    engine::Routine SwimHome();
     engine::Routine DeadRise();
     void ShowCoins();
 
@@ -226,7 +230,7 @@ private:
     bool isquitting_ = false;
     bool alert_ = false;
     engine::Vector3 fishStart_{};
-    engine::RoutineHandle riseCor_;
+    engine::RoutineHandle riseCor_, idleCor_;
 };
 
 // Registers Plot1500 for scene descriptions.

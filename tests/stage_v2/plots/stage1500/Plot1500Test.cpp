@@ -9,6 +9,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -734,6 +735,98 @@ TEST_F(TankShowFixture, AGrowingFishShowsItsNextGaugePicture) {
     e.RunFor(0.6);
     EXPECT_FALSE(s->growing);
     EXPECT_EQ(s->gaugeFishSpr->sprite().name, "g1");
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+constexpr const char* kFishController = R"({"name": "Fish", "defaultState": "swim",
+  "parameters": [{"name": "move", "type": "bool"}, {"name": "bad", "type": "bool"}, {"name": "flap", "type": "trigger"},
+                 {"name": "die", "type": "trigger"}, {"name": "level", "type": "int"}, {"name": "next", "type": "trigger"},
+                 {"name": "import", "type": "bool"}],
+  "states": [{"name": "swim", "length": 1}]})";
+
+class TankSwimFixture : public TankShowFixture {
+protected:
+    Plot1500* BuildSwim() {
+        Plot1500* s = BuildShow();
+        auto parsed = engine::AnimatorController::Parse(kFishController, "fish");
+        EXPECT_TRUE(parsed.controller);
+        s->sunFish->SetController(parsed.controller);
+        return s;
+    }
+    Plot1500::Food* FoodAt(int id, float x, float y) {
+        Plot1500::Food* f = tank->AddFood(id);
+        EXPECT_NE(f, nullptr);
+        if (f) f->obj->transform()->SetLocalPosition({x, y, 0});
+        return f;
+    }
+};
+
+TEST_F(TankSwimFixture, TheFishFacesItsFoodSwimsToItAndShowsABadFaceForABadOne) {
+    Plot1500* s = BuildSwim();
+    SetGaugeLife(1);
+    RowAt(0).collectMax = 100;               // no growth show in between
+    Plot1500::Food* bad = FoodAt(7, -2, -1); // life -4, to the left; kept until eaten
+    s->StopCoroutine(bad->timecor);
+    bad->time = 0;
+    s->SelectFood();
+    EXPECT_GT(s->sunFish->transform()->localScale().x, 0);
+    EXPECT_TRUE(s->sunFish->GetBool("move"));
+    e.RunFor(1);
+    const float x = s->sunFish->transform()->localPosition().x;
+    EXPECT_LT(x, 1);
+    EXPECT_GT(x, -2);
+    ASSERT_TRUE(e.RunUntil([&] { return s->foods.empty(); }, 60 * 30));
+    EXPECT_TRUE(s->sunFish->GetBool("bad"));
+    EXPECT_FALSE(s->sunFish->GetBool("move"));
+    // A good food to the right: it turns, and the bad face goes.
+    FoodAt(5, 2.5f, -1);
+    s->SelectFood();
+    EXPECT_LT(s->sunFish->transform()->localScale().x, 0);
+    ASSERT_TRUE(e.RunUntil([&] { return s->foods.empty(); }, 60 * 60));
+    EXPECT_FALSE(s->sunFish->GetBool("bad"));
+}
+
+TEST_F(TankSwimFixture, AnIdleFishSwimsHomeAfterItsIdleTimeAndFoodCallsItBack) {
+    Plot1500* s = BuildSwim();
+    s->idleTime = 2;
+    s->sunFish->transform()->SetLocalPosition({-1.5f, 1, 0}); // away from its start (1, -1)
+    s->SelectFood();                                          // an empty tank: the idle wait starts
+    e.RunFor(1.9);
+    EXPECT_EQ(s->sunFish->transform()->localPosition(), (engine::Vector3{-1.5f, 1, 0}));
+    e.RunFor(0.5);
+    EXPECT_TRUE(s->sunFish->GetBool("move"));
+    EXPECT_GT(s->sunFish->transform()->localPosition().x, -1.5f);
+    EXPECT_GT(s->sunFish->transform()->localScale().x * -1, 0); // home is to its right
+    e.RunFor(20);
+    EXPECT_NEAR(s->sunFish->transform()->localPosition().x, 1, 1e-3f);
+    EXPECT_FALSE(s->sunFish->GetBool("move"));
+    // On the way home again, a food turns it back.
+    s->sunFish->transform()->SetLocalPosition({-1.5f, 1, 0});
+    s->SelectFood();
+    e.RunFor(2.5);
+    FoodAt(5, -1.6f, 1.1f);
+    e.RunFrames(2);
+    EXPECT_LT(s->sunFish->transform()->localScale().x * -1, 0); // facing the food on its left
+}
+
+TEST_F(TankSwimFixture, AnExpiredFoodLeavesTheTankAndSwimsOffAwayFromTheFish) {
+    Plot1500* s = BuildSwim();
+    s->growing = true;
+    Plot1500::Food* f = FoodAt(7, 2, 0); // half a second: gone at the first whole-second tick, right of the fish
+    const engine::Ref<engine::GameObject> obj = f->obj;
+    e.RunFor(1.05);
+    EXPECT_TRUE(s->foods.empty());
+    ASSERT_TRUE(obj);
+    EXPECT_TRUE(obj->activeSelf());
+    e.RunFor(0.3);
+    EXPECT_GT(obj->transform()->localPosition().x, 2);
+    e.RunFor(0.3);
+    EXPECT_FALSE(obj->activeSelf());
 }
 
 } // namespace
