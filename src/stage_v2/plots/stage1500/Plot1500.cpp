@@ -49,7 +49,7 @@ void Plot1500::Awake() {
     sData = StageSceneData::Instance();
     rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
     boxHeightMax = boxHeight + boxCenter;
-    if (!fish && sunFish) fish = sunFish->gameObject();
+    FindSceneObjects();
     if (const engine::GameObject* f = fish.get()) fishStart_ = f->transform()->localPosition();
     for (int i = 0; i < kPooledFoods; ++i) {
         records_.push_back(std::make_unique<Food>());
@@ -1126,6 +1126,8 @@ void RegisterPlot1500(engine::ComponentRegistry& r) {
             .Field("collectEffect", &C::collectEffect)
             .Field("plotWinMoneyText", &C::plotWinMoneyText)
             .Field("idleTime", &C::idleTime)
+            .Field("getCoinAction", &C::getCoinAction)
+            .Field("coinObj", &C::coinObj)
             .Field("turtleStart", &C::turtleStart)
             .Field("turtleSpeed", &C::turtleSpeed)
             .Field("bonusFoodSpeed", &C::bonusFoodSpeed)

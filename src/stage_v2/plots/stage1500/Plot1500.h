@@ -94,9 +94,11 @@ public:
     std::vector<engine::Sprite> gaugeFishImg; // the growth stages beside the growth gauge
     engine::Ref<engine::ParticleSystem> collectEffect;
     engine::Ref<engine::Text> plotWinMoneyText;
-    float boxHeightMax = 2.41f; // the top of the tank, before the tuning insets
-    float idleTime = 10;        // seconds before an idle fish swims home
-    float turtleStart = 0;      // where the turtle enters
+    float boxHeightMax = 2.41f;                           // the top of the tank, before the tuning insets
+    float idleTime = 10;                                  // seconds before an idle fish swims home
+    engine::Ref<engine::Animator> getCoinAction;          // the top bar's coin icon
+    std::vector<engine::Ref<engine::GameObject>> coinObj; // the coins that fly to it
+    float turtleStart = 0;                                // where the turtle enters
     float turtleSpeed = 0.4f, bonusFoodSpeed = 0.4f;
 
     // --- State ---
@@ -209,6 +211,9 @@ private:
     void StartIdle();
     engine::Routine IdleCheck();
     engine::Routine SwimHome();
+    void FindSceneObjects();
+    // Dormant: a coin flies from the fish to the top bar's coin icon; the first one credits the coins.
+    engine::Routine GetCoinCor(int index);
     engine::Routine DeadRise();
     void ShowCoins();
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
+#include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/tween/Tweens.h"
+#include "shared_ui/sound/SoundManager.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
@@ -39,6 +43,77 @@ void Plot1500::ShowGaugeFish() {
     engine::SpriteRenderer* r = gaugeFishSpr.get();
     if (r && growthIdx >= 0 && static_cast<std::size_t>(growthIdx) < gaugeFishImg.size())
         r->SetSprite(gaugeFishImg[static_cast<std::size_t>(growthIdx)]);
+}
+
+// ----- Scene objects -----
+
+void Plot1500::FindSceneObjects() {
+    engine::GameObject* self = gameObject();
+    auto child = [&](const char* path, const char* what) -> engine::GameObject* {
+        engine::GameObject* g = self ? self->FindChild(path) : nullptr;
+        if (!g) engine::Log::Error(std::string(what) + " object not found");
+        return g;
+    };
+    auto show = [](engine::Component* c, bool on) {
+        if (c && c->gameObject()) c->gameObject()->SetActive(on);
+    };
+    if (!startAni)
+        if (engine::GameObject* g = child("start", "startAni")) startAni = g->GetComponent<engine::Animator>();
+    show(startAni.get(), false);
+    if (!foodRoot) foodRoot = child("root", "foodRoot");
+    if (foodRoot) foodRoot->SetActive(true);
+    if (!sunFish)
+        if (engine::GameObject* g = child("fish", "sunFish")) sunFish = g->GetComponent<engine::Animator>();
+    if (!fish && sunFish) fish = sunFish->gameObject();
+    if (fish) fish->SetActive(false);
+    if (!gaugeFishSpr)
+        if (engine::GameObject* g = child("gauge/growth/fish", "gaugeFishSpr"))
+            gaugeFishSpr = g->GetComponent<engine::SpriteRenderer>();
+    show(gaugeFishSpr.get(), true);
+    if (!turtle)
+        if (engine::GameObject* g = child("plot_base/turtle", "turtle")) turtle = g->GetComponent<engine::Animator>();
+    show(turtle.get(), false);
+    if (!saveCoinText)
+        if (engine::GameObject* g = child("coinText", "saveCoinText")) saveCoinText = g->GetComponent<engine::Text>();
+    if (engine::Text* t = saveCoinText.get()) {
+        t->gameObject()->SetActive(true);
+        t->SetText("0");
+    }
+    if (!arrow) arrow = child("arrow", "arrowAni");
+    if (arrow) arrow->SetActive(false);
+    if (!getCoinAction) {
+        engine::GameObject* g = engine::GameObject::Find("/Coin/coin1");
+        if (g) getCoinAction = g->GetComponent<engine::Animator>();
+        else engine::Log::Error("getCoinAction object not found");
+    }
+    show(getCoinAction.get(), true);
+    if (coinObj.empty()) {
+        if (engine::GameObject* g = child("coin", "coinObj"))
+            for (engine::GameObject* c : g->children()) coinObj.emplace_back(c);
+    }
+    for (const auto& c : coinObj)
+        if (engine::GameObject* g = c.get()) g->SetActive(false);
+}
+
+engine::Routine Plot1500::GetCoinCor(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= coinObj.size()) co_return;
+    const engine::Ref<engine::GameObject> coin = coinObj[static_cast<std::size_t>(index)];
+    engine::GameObject* c = coin.get();
+    if (!c) co_return;
+    if (const engine::GameObject* f = fish.get()) c->transform()->SetPosition(f->transform()->position());
+    c->SetActive(true);
+    if (engine::Animator* icon = getCoinAction.get())
+        co_await engine::Tweens::Move(c->transform(), icon->transform()->position(), 1);
+    else co_await engine::WaitForSeconds(1);
+    if ((c = coin.get())) c->SetActive(false);
+    if (engine::Animator* icon = getCoinAction.get()) icon->SetTrigger("coin");
+    Lib::SoundManager::type() = Lib::PlayType::Sound_CoinGet;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_Play);
+    if (index != 0 || !gData) co_return;
+    const std::int64_t coins = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
+    gData->usr.uInfo.coin += coins;
+    gData->evTop_CoinChange = static_cast<float>(coins);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvTop_CoinChange);
 }
 
 // ----- Coin labels -----

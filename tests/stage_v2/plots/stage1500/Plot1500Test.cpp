@@ -10,6 +10,7 @@
 #include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/base/Log.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -827,6 +828,58 @@ TEST_F(TankSwimFixture, AnExpiredFoodLeavesTheTankAndSwimsOffAwayFromTheFish) {
     EXPECT_GT(obj->transform()->localPosition().x, 2);
     e.RunFor(0.3);
     EXPECT_FALSE(obj->activeSelf());
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(TankFixture, EmptySceneFieldsAreFoundUnderThePlotAndMissingOnesReported) {
+    engine::RegisterAnimatorComponent();
+    std::vector<std::string> errors;
+    const auto hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error) errors.push_back(text);
+    });
+    auto at = [&](const char* path) {
+        engine::GameObject* parent = plotObject;
+        std::string rest = path;
+        for (std::size_t cut; (cut = rest.find('/')) != std::string::npos; rest = rest.substr(cut + 1)) {
+            engine::GameObject* next = parent->FindChild(rest.substr(0, cut));
+            parent = next ? next : engine::GameObject::Create(rest.substr(0, cut), parent);
+        }
+        return engine::GameObject::Create(rest, parent);
+    };
+    at("start")->AddComponent<engine::Animator>();
+    at("root");
+    engine::Animator* fishAnim = at("fish")->AddComponent<engine::Animator>();
+    at("gauge/growth/fish")->AddComponent<engine::SpriteRenderer>();
+    at("plot_base/turtle")->AddComponent<engine::Animator>();
+    engine::Text* label = at("coinText")->AddComponent<engine::Text>();
+    label->SetText("999");
+    at("arrow");
+    engine::GameObject* coins = at("coin");
+    engine::GameObject::Create("c0", coins);
+    engine::GameObject::Create("c1", coins);
+    Plot1500* s = Build();
+    engine::Log::RemoveHook(hook);
+    EXPECT_EQ(s->sunFish.get(), fishAnim);
+    EXPECT_EQ(s->fish.get(), fishAnim->gameObject());
+    EXPECT_FALSE(s->fish->activeSelf());
+    EXPECT_EQ(s->saveCoinText.get(), label);
+    EXPECT_EQ(label->text(), "0");
+    ASSERT_TRUE(s->startAni);
+    EXPECT_FALSE(s->startAni->gameObject()->activeSelf());
+    ASSERT_TRUE(s->turtle);
+    EXPECT_FALSE(s->turtle->gameObject()->activeSelf());
+    ASSERT_TRUE(s->gaugeFishSpr);
+    EXPECT_TRUE(s->foodRoot->activeSelf());
+    EXPECT_FALSE(s->arrow->activeSelf());
+    ASSERT_EQ(s->coinObj.size(), 2u);
+    EXPECT_FALSE(s->coinObj[1]->activeSelf());
+    // The top bar's coin icon is not in this scene.
+    EXPECT_EQ(errors, std::vector<std::string>{"getCoinAction object not found"});
 }
 
 } // namespace
