@@ -1070,9 +1070,19 @@ void Plot1500::Import(const Json& token) {
     growthLevel = token.at("growthLevel").get<int>();
     growthIdx = std::clamp(growthLevel, 0, 3);
     if (static_cast<std::size_t>(growthIdx) < planktonGen.size()) planktonSpin = At(planktonGen, growthIdx);
+    // The fish comes back as it was: at its size, or floating dead at the top.
+    if (engine::GameObject* f = fish.get()) f->SetActive(true);
+    if (engine::Animator* a = FishAnim()) {
+        a->SetInteger("level", growthIdx + 1);
+        a->SetBool("import", true);
+    }
     if (Row(1) && GaugeLength(1) <= 0) {
         deadfish = true;
-        if (arrow) arrow->SetActive(true);
+        const engine::Vector3 top{0, boxHeightMax - (fishRadius.empty() ? 0 : fishRadius.back()),
+                                  fish ? fish->transform()->localPosition().z : 0};
+        if (engine::GameObject* f = fish.get()) f->transform()->SetLocalPosition(top);
+        if (engine::Animator* a = FishAnim()) a->SetTrigger("die");
+        if (arrow) arrow->transform()->SetLocalPosition(top);
         SetPlotStop(true);
     }
     if (maxLabel) maxLabel->SetActive(growthLevel > 3);
@@ -1091,8 +1101,20 @@ void Plot1500::Import(const Json& token) {
 
 engine::Routine Plot1500::ImportCor() {
     co_await engine::NextFrame{};
+    if (currentBonusCoin > 0) {
+        PlaceLabel(normalCoinText.get());
+        PlaceLabel(bonusCoinText.get());
+    }
+    StartCoroutine(AfterLoad());
+}
+
+engine::Routine Plot1500::AfterLoad() {
     while (sData && !sData->loadCompleted) co_await engine::WaitForSeconds(0.5f);
-    if (!deadfish) SelectFood();
+    if (deadfish) {
+        if (arrow) arrow->SetActive(true);
+    } else {
+        SelectFood();
+    }
 }
 
 bool Plot1500::IsInitState() {

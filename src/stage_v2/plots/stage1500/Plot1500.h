@@ -208,6 +208,7 @@ private:
     void PlaceLabel(engine::Text* label) const;
     void ShowGaugeFish();
     engine::Routine GrowUp();
+    engine::Routine AfterLoad();
     void StartIdle();
     engine::Routine IdleCheck();
     engine::Routine SwimHome();

@@ -884,3 +884,32 @@ TEST_F(TankFixture, EmptySceneFieldsAreFoundUnderThePlotAndMissingOnesReported) 
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(TankSwimFixture, ARestoredDeadFishFloatsAtTheTopAndItsArrowWaitsForTheStageToLoad) {
+    Plot1500* s = BuildSwim();
+    sd->loadCompleted = false;
+    SetGaugeLife(0);
+    s->Import(Json{{"currentCoin", 500}, {"bonusCoin", 70}, {"growthLevel", 2}, {"food", Json::array()}});
+    EXPECT_TRUE(s->deadfish);
+    EXPECT_TRUE(s->fish->activeSelf());
+    EXPECT_EQ(s->sunFish->GetInteger("level"), 3);
+    EXPECT_TRUE(s->sunFish->GetBool("import"));
+    EXPECT_NEAR(s->sunFish->transform()->localPosition().y, 2.41f - 0.82f, 1e-4f);
+    EXPECT_FALSE(s->arrow->activeSelf());
+    plot->StartCoroutine(s->ImportCor());
+    e.RunFor(2);
+    EXPECT_FALSE(s->arrow->activeSelf()); // still loading
+    sd->loadCompleted = true;
+    e.RunFor(0.6);
+    EXPECT_TRUE(s->arrow->activeSelf());
+    EXPECT_NEAR(s->arrow->transform()->localPosition().y, 2.41f - 0.82f, 1e-4f);
+    // The pair of labels sits either side of its middle.
+    EXPECT_LT(s->normalCoinText->transform()->localPosition().x, 0);
+    EXPECT_GT(s->bonusCoinText->transform()->localPosition().x, 0);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
