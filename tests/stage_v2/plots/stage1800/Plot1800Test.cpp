@@ -448,3 +448,50 @@ TEST_F(NobleFixture, ABonusHitIsArmedAndSavedAtOnce) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(NobleFixture, TheDormantRichWalkGoesToAndFroAndLeavesWhenItsTimeIsUp) {
+    Build();
+    s->areaWidth = 1;
+    s->nobleMin = -1;
+    s->maxtime = {60, 60, 60, 3};
+    s->RichAppear();
+    ASSERT_EQ(Kinds(), std::vector<int>{3});
+    engine::GameObject* rich = s->nobles[0]->nobletrans.get();
+    ASSERT_NE(rich, nullptr);
+    // From 2.2 at one unit a second it turns at -1 after 3.2 s, but its 3 s are up first.
+    e.RunFor(1);
+    EXPECT_NEAR(rich->transform()->localPosition().x, 1.2f, 0.05f);
+    EXPECT_GT(rich->transform()->localScale().x, 0); // facing left
+    const std::size_t spare = s->noblePool.size();
+    e.RunFor(4);
+    EXPECT_TRUE(s->nobles.empty());
+    EXPECT_EQ(s->noblePool.size(), spare + 1);
+}
+
+TEST_F(FruitFixture, EachFruitSendsACollectEffectToTheMeter) {
+    BuildFruit();
+    engine::Ref<engine::SpawnPool> fx = engine::GameObject::Create("effectPool")->AddComponent<engine::SpawnPool>();
+    ASSERT_TRUE(fx->AddTemplate("collect", Json::object()));
+    bool done = false;
+    auto run = [&]() -> engine::Routine {
+        co_await s->MoveComplete(RowAt(0));
+        done = true;
+    };
+    plot->StartCoroutine(run()); // an empty strip: the big fruit and five fruit
+    EXPECT_EQ(win->SpawnedCount("fruit0"), 5);
+    EXPECT_EQ(fx->SpawnedCount("collect"), 0);
+    e.RunFor(0.6);
+    EXPECT_EQ(fx->SpawnedCount("collect"), 6);
+    e.RunFor(0.5);
+    EXPECT_EQ(fx->SpawnedCount("collect"), 0);
+    // The meter counts up to the whole drop.
+    e.RunFor(1.5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(s->cointext->text(), Lib::UtilString::MoneyFormat(11000));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
