@@ -430,7 +430,7 @@ engine::Routine Plot1500::SinkFood(Food* food, float y) {
         co_await engine::NextFrame{};
     }
     AddTap(food);
-    if (!fishMoveCor_) SelectFood();
+    if (!fishMoveCor_ && !selectCor_) SelectFood();
 }
 
 engine::Routine Plot1500::FoodExpiry(Food* food) {
@@ -552,8 +552,25 @@ void Plot1500::ShowCoins() {
 // ----- Swim and eating -----
 
 void Plot1500::SelectFood() {
-    if (!deadfish && !growing && foods.empty() && !fishMoveCor_) StartIdle();
-    if (deadfish || growing || foods.empty()) return;
+    // The latest choice replaces one still pending.
+    if (selectCor_.IsRunning()) StopCoroutine(selectCor_);
+    selectCor_ = StartCoroutine(SelectCor());
+}
+
+engine::Routine Plot1500::SelectCor() {
+    co_await engine::NextFrame{};
+    if (foods.empty()) {
+        selectCor_ = {};
+        StartIdle();
+        co_return;
+    }
+    if (fishMoveCor_) {
+        StopCoroutine(fishMoveCor_);
+        fishMoveCor_ = {};
+    }
+    while (deadfish || growing) co_await engine::WaitForSeconds(0.5f);
+    selectCor_ = {};
+    if (foods.empty()) co_return;
     engine::GameObject* f = fish.get();
     Food* best = foods.front();
     if (f) {
@@ -569,7 +586,6 @@ void Plot1500::SelectFood() {
             }
         }
     }
-    if (fishMoveCor_) StopCoroutine(fishMoveCor_);
     fishMoveCor_ = StartCoroutine(FishMove(best));
 }
 

@@ -212,6 +212,7 @@ private:
     void StartIdle();
     engine::Routine IdleCheck();
     engine::Routine SwimHome();
+    engine::Routine SelectCor();
     void FindSceneObjects();
     // Dormant: a coin flies from the fish to the top bar's coin icon; the first one credits the coins.
     engine::Routine GetCoinCor(int index);
@@ -236,7 +237,7 @@ private:
     bool isquitting_ = false;
     bool alert_ = false;
     engine::Vector3 fishStart_{};
-    engine::RoutineHandle riseCor_, idleCor_;
+    engine::RoutineHandle riseCor_, idleCor_, selectCor_;
 };
 
 // Registers Plot1500 for scene descriptions.

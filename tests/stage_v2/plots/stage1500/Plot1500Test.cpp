@@ -123,8 +123,8 @@ TEST_F(TankFixture, EatingTakesTheLevelsCoinsFromThePoolAndMovesBothGauges) {
     gd().usr.uInfo.lev = 12;
     sd->ClassInfo().tbm = 100000;
     SetGaugeLife(0.5f);
-    Spin(0, {6}); // 5 growth, life 1, 700 coins at class 0 factor 1
-    e.RunFrames(2);
+    Spin(0, {6});   // 5 growth, life 1, 700 coins at class 0 factor 1
+    e.RunFrames(3); // the choice a frame later, the bite the next
     EXPECT_TRUE(s->foods.empty());
     // 700 x 12 = 8400 coins; the pool loses 8400 / 12 x 10 units.
     EXPECT_EQ(s->currentCoin, 8400);
@@ -207,7 +207,7 @@ TEST_F(TankFixture, AFoodThatTakesLifeKillsAFishBelowTheMaxLevel) {
     Plot1500* s = Build();
     SetGaugeLife(0.3f);
     Spin(0, {7}); // life -4
-    e.RunFrames(2);
+    e.RunFrames(3);
     EXPECT_TRUE(s->deadfish);
     EXPECT_LT(s->growthLevel, 4);
     EXPECT_EQ(Count("death"), 1);
@@ -775,6 +775,7 @@ TEST_F(TankSwimFixture, TheFishFacesItsFoodSwimsToItAndShowsABadFaceForABadOne) 
     s->StopCoroutine(bad->timecor);
     bad->time = 0;
     s->SelectFood();
+    e.RunFrames(1); // the choice comes a frame later
     EXPECT_GT(s->sunFish->transform()->localScale().x, 0);
     EXPECT_TRUE(s->sunFish->GetBool("move"));
     e.RunFor(1);
@@ -787,6 +788,7 @@ TEST_F(TankSwimFixture, TheFishFacesItsFoodSwimsToItAndShowsABadFaceForABadOne) 
     // A good food to the right: it turns, and the bad face goes.
     FoodAt(5, 2.5f, -1);
     s->SelectFood();
+    e.RunFrames(1);
     EXPECT_LT(s->sunFish->transform()->localScale().x, 0);
     ASSERT_TRUE(e.RunUntil([&] { return s->foods.empty(); }, 60 * 60));
     EXPECT_FALSE(s->sunFish->GetBool("bad"));
@@ -909,6 +911,30 @@ TEST_F(TankSwimFixture, ARestoredDeadFishFloatsAtTheTopAndItsArrowWaitsForTheSta
     // The pair of labels sits either side of its middle.
     EXPECT_LT(s->normalCoinText->transform()->localPosition().x, 0);
     EXPECT_GT(s->bonusCoinText->transform()->localPosition().x, 0);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(TankSwimFixture, TheChoiceWaitsOutTheGrowthAndTakesTheEarliestOfTwoEquallyNearFoods) {
+    Plot1500* s = BuildSwim();
+    RowAt(0).collectMax = 100;
+    s->growing = true;
+    FoodAt(5, 0, -1); // one unit left of the fish
+    FoodAt(6, 2, -1); // one unit right: as near, but later
+    s->SelectFood();
+    e.RunFor(1);
+    EXPECT_FALSE(s->sunFish->GetBool("move"));
+    EXPECT_EQ(s->sunFish->transform()->localPosition(), (engine::Vector3{1, -1, 0}));
+    s->growing = false;
+    e.RunFor(0.6);
+    EXPECT_TRUE(s->sunFish->GetBool("move"));
+    EXPECT_GT(s->sunFish->transform()->localScale().x, 0); // facing left, to the first food
+    ASSERT_TRUE(e.RunUntil([&] { return s->foods.size() == 1; }, 60 * 30));
+    EXPECT_EQ(s->foods[0]->id, 6);
 }
 
 } // namespace
