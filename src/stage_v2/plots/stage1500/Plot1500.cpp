@@ -242,21 +242,45 @@ float Plot1500::GaugeUnit(int row) const {
 }
 
 void Plot1500::MoveGauge(int row, int units) {
-    PlotData* r = Row(row);
-    if (!r || units == 0) return;
-    SetGaugeLength(row, GaugeLength(row) + static_cast<float>(units) * GaugeUnit(row));
-    if (units > 0) {
-        // The alert ends once the fish has eaten enough to survive the worst food left.
-        const PlotData* life = Row(1);
-        if (growthLevel <= 2 && alert_ && life) {
-            const int m = LowestLife();
-            const int q = life->collectMax != 0 ? -m / life->collectMax : 0;
-            if (foods.empty() || m >= 0 || GaugeLength(1) > life->gaugeMax * static_cast<float>(q)) StopAlert();
-        }
-    } else {
-        CheckAlert();
+    if (!Row(row) || units == 0) return;
+    if (row == 1 && units < 0) StartCoroutine(Gauge_Decrease(-units));
+    else StartCoroutine(Gauge_Increase(row, units));
+}
+
+engine::Routine Plot1500::Gauge_Increase(int row, int amount) {
+    if (amount == 0) co_return;
+    co_await GaugeMove(row, amount);
+    // The alert ends once the fish has eaten enough to survive the worst food left.
+    const PlotData* life = Row(1);
+    if (growthLevel <= 2 && alert_ && life) {
+        const int m = LowestLife();
+        const int q = life->collectMax != 0 ? -m / life->collectMax : 0;
+        if (foods.empty() || m >= 0 || GaugeLength(1) > life->gaugeMax * static_cast<float>(q)) StopAlert();
     }
-    if (commonPlot) commonPlot->CheckCondition(*r);
+    if (PlotData* r = Row(row); r && commonPlot) commonPlot->CheckCondition(*r);
+}
+
+engine::Routine Plot1500::Gauge_Decrease(int amount) {
+    if (amount == 0) co_return;
+    co_await GaugeMove(1, -amount);
+    CheckAlert();
+    if (PlotData* r = Row(1); r && commonPlot) commonPlot->CheckCondition(*r);
+}
+
+engine::Routine Plot1500::GaugeMove(int row, int amount) {
+    const PlotData* r = Row(row);
+    if (!r) co_return;
+    // Each move runs from the length it found to its own end, half a length unit a second.
+    float length = GaugeLength(row);
+    const float end = std::clamp(length + static_cast<float>(amount) * GaugeUnit(row), 0.0f, r->gaugeMax);
+    const float dir = end > length ? 1.0f : -1.0f;
+    for (;;) {
+        length += dir * 0.5f * engine::Time::smoothDeltaTime();
+        if ((dir > 0 && length >= end) || (dir < 0 && length <= end)) break;
+        SetGaugeLength(row, length);
+        co_await engine::NextFrame{};
+    }
+    SetGaugeLength(row, end);
 }
 
 // ----- The life alert -----

@@ -200,6 +200,10 @@ private:
     Food* TakeRecord();
     void ReleaseFood(Food* food);
     void MoveGauge(int row, int units);
+    // The gauges move half a length unit a second, then the row's completion is tested.
+    engine::Routine Gauge_Increase(int row, int amount);
+    engine::Routine Gauge_Decrease(int amount);
+    engine::Routine GaugeMove(int row, int amount);
     void StartAlert();
     [[nodiscard]] int LowestLife() const;
     void Die();

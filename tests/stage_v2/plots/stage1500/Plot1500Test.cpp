@@ -92,7 +92,7 @@ protected:
     void FeedToMax() {
         for (int i = 0; i < 4; ++i) {
             Spin(0, {5});
-            e.RunFor(1.2);
+            e.RunFor(2.8); // the bite, the growth gauge filling for 2 s, the growth show
         }
         ASSERT_EQ(tank->growthLevel, 4);
     }
@@ -129,8 +129,13 @@ TEST_F(TankFixture, EatingTakesTheLevelsCoinsFromThePoolAndMovesBothGauges) {
     // 700 x 12 = 8400 coins; the pool loses 8400 / 12 x 10 units.
     EXPECT_EQ(s->currentCoin, 8400);
     EXPECT_EQ(sd->ClassInfo().tbm, 100000 - 7000);
+    // The gauges move half a unit a second.
+    EXPECT_LT(s->GaugeLength(1), 0.6f);
+    e.RunFor(0.25);
     EXPECT_FLOAT_EQ(s->GaugeLength(1), 0.6f);
-    // 5 units of 2 fill the growth gauge: the fish grew.
+    EXPECT_EQ(s->growthLevel, 0);
+    // 5 units of 2 fill the growth gauge: the fish grew once it was full.
+    e.RunFor(1.8);
     EXPECT_EQ(s->growthLevel, 1);
     EXPECT_EQ(Count("levelUp"), 1);
 }
@@ -151,9 +156,9 @@ TEST_F(TankFixture, AFishFedToTheMaxEarnsBonusCoinsEverySpinUntilItDiesAndTheTap
     // Two spins of life left: (0.5 x 1000 x 0.8 x 12 x 2 + 12 x 1001 / 10) / 2 = 5400.5, halves to even.
     Spin(1);
     EXPECT_EQ(sd->ClassInfo().tbm2, 1001 - 450 * 10);
-    EXPECT_FLOAT_EQ(s->GaugeLength(1), 0.5f);
     EXPECT_EQ(s->currentBonusCoin, 0); // the coins fly for a second
     e.RunFor(1.1);
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 0.5f);
     EXPECT_EQ(s->currentBonusCoin, 5400);
     // One spin left: 4800 + 12 x (-3499) / 10 = 4800 - 4198.
     Spin(1);
@@ -207,7 +212,7 @@ TEST_F(TankFixture, AFoodThatTakesLifeKillsAFishBelowTheMaxLevel) {
     Plot1500* s = Build();
     SetGaugeLife(0.3f);
     Spin(0, {7}); // life -4
-    e.RunFrames(3);
+    e.RunFor(1);  // the bite, then the life gauge runs out
     EXPECT_TRUE(s->deadfish);
     EXPECT_LT(s->growthLevel, 4);
     EXPECT_EQ(Count("death"), 1);
@@ -420,6 +425,8 @@ TEST_F(TankFixture, ABadFoodStartsTheLifeAlertAtItsShareOfTheGaugeAndEatingStops
     Plot1500::Food* good = s->AddFood(5);
     ASSERT_NE(good, nullptr);
     s->Eat(good);
+    EXPECT_TRUE(s->AlertRunning()); // until the gauge has risen
+    e.RunFor(1.1);
     EXPECT_FALSE(s->AlertRunning());
     EXPECT_EQ(s->heartSpr->color(), engine::Color::white());
     EXPECT_EQ(RowAt(1).gauge->color(), engine::Color::white());
@@ -432,8 +439,10 @@ TEST_F(TankFixture, AMaxFishLowOnLifeRaisesTheAlertAsItsLifeDrops) {
     Plot1500* s = Build();
     FeedToMax();
     ASSERT_FALSE(s->AlertRunning());
-    // Five units a spin: the alert comes at or below 5 / 10 x 10 of the gauge, so at once after a drop.
+    // Five units a spin: the alert comes at or below 5 / 10 x 10 of the gauge, so once a drop is done.
     Spin(1);
+    EXPECT_FALSE(s->AlertRunning());
+    e.RunFor(1.1);
     EXPECT_TRUE(s->AlertRunning());
 }
 
@@ -623,7 +632,7 @@ TEST_F(TankShowFixture, TheMaxFishsCoinsFlyToTheBonusLabelAndCountUpThere) {
     sd->tbmPer = 0.2f;
     for (int i = 0; i < 4; ++i) {
         s->Eat(s->AddFood(5));
-        e.RunFor(0.6);
+        e.RunFor(2.7);
     }
     ASSERT_EQ(s->growthLevel, 4);
     s->growing = true; // the fish eats nothing more
@@ -654,7 +663,8 @@ TEST_F(TankShowFixture, TheMaxFishsCoinsFlyToTheBonusLabelAndCountUpThere) {
 TEST_F(TankShowFixture, TheDeadFishRisesToTheTopAndTheArrowComesASecondAfter) {
     Plot1500* s = BuildShow();
     SetGaugeLife(0.3f);
-    s->Eat(s->AddFood(7)); // life -4 kills it
+    s->Eat(s->AddFood(7)); // life -4 kills it once the gauge has run out
+    e.RunFor(0.7);
     ASSERT_TRUE(s->deadfish);
     EXPECT_FALSE(s->arrow->activeSelf());
     // From (1, -1) to (0, 2.41 - 0.82) at 0.2 a second: about 13 s.
@@ -730,7 +740,7 @@ TEST_F(TankShowFixture, ANewFishComesAfterTheStartShowWithTheFirstGaugePicture) 
 TEST_F(TankShowFixture, AGrowingFishShowsItsNextGaugePicture) {
     Plot1500* s = BuildShow();
     s->Eat(s->AddFood(5)); // 6 growth of 2
-    ASSERT_EQ(s->growthLevel, 1);
+    ASSERT_TRUE(e.RunUntil([&] { return s->growthLevel == 1; }, 60 * 3));
     EXPECT_TRUE(s->growing);
     EXPECT_EQ(s->gaugeFishSpr->sprite().name, "");
     e.RunFor(0.6);
@@ -935,6 +945,30 @@ TEST_F(TankSwimFixture, TheChoiceWaitsOutTheGrowthAndTakesTheEarliestOfTwoEquall
     EXPECT_GT(s->sunFish->transform()->localScale().x, 0); // facing left, to the first food
     ASSERT_TRUE(e.RunUntil([&] { return s->foods.size() == 1; }, 60 * 30));
     EXPECT_EQ(s->foods[0]->id, 6);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(TankFixture, TheGaugesMoveHalfAUnitASecondAndTheFishGrowsOnceItsGaugeIsFull) {
+    Plot1500* s = Build();
+    SetGaugeLife(0.2f);
+    Spin(0, {5}); // 6 growth of 2 (past full), 5 life of 10
+    e.RunFrames(3);
+    ASSERT_TRUE(s->foods.empty());
+    e.RunFor(0.5);
+    EXPECT_NEAR(s->GaugeLength(1), 0.45f, 0.02f);
+    EXPECT_NEAR(s->GaugeLength(0), 0.25f, 0.02f);
+    e.RunFor(0.6);
+    EXPECT_FLOAT_EQ(s->GaugeLength(1), 0.7f);
+    e.RunFor(0.6);
+    EXPECT_EQ(s->growthLevel, 0); // not full yet
+    EXPECT_LT(s->GaugeLength(0), 1);
+    e.RunFor(0.5);
+    EXPECT_EQ(s->growthLevel, 1);
 }
 
 } // namespace
