@@ -163,6 +163,8 @@ public:
     engine::Routine MaxFishCoinEffect(int coins);
     void StopAlert();
     [[nodiscard]] bool AlertRunning() const { return alert_; }
+    // Dormant: a coin flies from the fish to the top bar's coin icon; the first one credits the coins.
+    engine::Routine GetCoinCor(int index);
     // A big win shows or a popup is open: the tank holds still.
     [[nodiscard]] bool Busy() const;
     // Applies the tuning's insets to the food area and the turtle's columns; sets the fallback corners.
@@ -218,8 +220,6 @@ private:
     engine::Routine SwimHome();
     engine::Routine SelectCor();
     void FindSceneObjects();
-    // Dormant: a coin flies from the fish to the top bar's coin icon; the first one credits the coins.
-    engine::Routine GetCoinCor(int index);
     engine::Routine DeadRise();
     void ShowCoins();
 

@@ -973,3 +973,35 @@ TEST_F(TankFixture, TheGaugesMoveHalfAUnitASecondAndTheFishGrowsOnceItsGaugeIsFu
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(TankShowFixture, TheDormantCoinFlightCreditsTheTanksCoinsWithItsFirstCoin) {
+    Plot1500* s = BuildShow();
+    Hear(EnumEvent::EvTop_CoinChange, "coinChange");
+    s->getCoinAction = engine::GameObject::Create("coinIcon")->AddComponent<engine::Animator>();
+    s->getCoinAction->transform()->SetPosition({5, 5, 0});
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* c = engine::GameObject::Create("coin" + std::to_string(i));
+        c->SetActive(false);
+        s->coinObj.emplace_back(c);
+    }
+    gd().usr.uInfo.coin = 100;
+    s->currentCoin = 30;
+    s->currentBonusCoin = 12;
+    plot->StartCoroutine(s->GetCoinCor(1));
+    EXPECT_TRUE(s->coinObj[1]->activeSelf());
+    e.RunFor(1.1);
+    EXPECT_FALSE(s->coinObj[1]->activeSelf());
+    EXPECT_EQ(gd().usr.uInfo.coin, 100); // only the first coin credits
+    plot->StartCoroutine(s->GetCoinCor(0));
+    e.RunFor(0.5);
+    EXPECT_GT(s->coinObj[0]->transform()->position().x, 1);
+    e.RunFor(0.6);
+    EXPECT_EQ(gd().usr.uInfo.coin, 142);
+    EXPECT_EQ(Count("coinChange"), 1);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
