@@ -76,6 +76,9 @@ void Plot1800::Awake() {
 }
 
 void Plot1800::OnDestroy() {
+    // The stack keeps a plain pointer to the result popup: it may not outlive the script there.
+    if (Lib::GlobalData* gd = gData.get(); gd && arrowResultPopup)
+        while (gd->PeekPopup() == &*arrowResultPopup) (void)gd->PopupRemove(false);
     if (isquitting_ || !listening_) return;
     EventBag::RemoveListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
     EventBag::RemoveListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);

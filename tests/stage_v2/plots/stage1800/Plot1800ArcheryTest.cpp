@@ -381,3 +381,52 @@ TEST_F(ArcheryFixture, TheInitMessageMasksTheStripAndHandsTheGeneratorTheForcing
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(ArcheryFixture, AHitsScoreFliesFromTheArrowToTheTotalAndTheTotalCountsUpAfter) {
+    Build();
+    StartGame();
+    s->pointText->transform()->SetPosition({-300, 400, 0});
+    Board(0.1f);
+    ASSERT_TRUE(e.RunUntil([&] { return s->shoot->interactable(); }, 600));
+    s->Shoot();
+    ASSERT_TRUE(e.RunUntil([&] { return s->bonusState.lv == 1; }, 600));
+    EXPECT_TRUE(s->hitText->gameObject()->activeSelf());
+    EXPECT_EQ(s->hitText->text(), "50000");
+    EXPECT_EQ(s->pointText->text(), UtilString::MoneyFormat(0)); // the total waits for the flying score
+    e.RunFor(0.55);
+    EXPECT_NEAR(s->hitText->transform()->position().y, 400, 1);
+    e.RunFor(0.5);
+    EXPECT_FALSE(s->hitText->gameObject()->activeSelf());
+    e.RunFor(0.5);
+    const std::string mid = s->pointText->text();
+    EXPECT_NE(mid, UtilString::MoneyFormat(0));
+    EXPECT_NE(mid, UtilString::MoneyFormat(50000));
+    e.RunFor(0.6);
+    EXPECT_EQ(s->pointText->text(), UtilString::MoneyFormat(50000));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(ArcheryFixture, AStageLeftWhileTheResultShowsTakesItsPopupOffTheStack) {
+    Build();
+    BonusState b;
+    b.lv = kArrows;
+    b.co = 10;
+    b.end = true;
+    s->Import(Json{{"bonusState", Lib::JsonFields::ToJson(b)}});
+    ASSERT_EQ(gd().PeekPopup(), &*s->arrowResultPopup);
+    e.Destroy(plotObject);
+    e.RunFrames(1);
+    EXPECT_EQ(gd().PeekPopup(), nullptr);
+    plotObject = engine::GameObject::Create("Plot"); // for the fixture's own teardown
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
