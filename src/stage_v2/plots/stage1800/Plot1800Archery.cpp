@@ -273,7 +273,7 @@ engine::Routine Plot1800::Flight() {
             if (!(a = Rect(arrow))) co_return;
         }
         PlaySound(Lib::PlayType::Sound_Plot, -1, EnumEvent::EvSn_FadeOut);
-        arrow->SetActive(false);
+        Show(arrow, false);
         ++bonusState.lv;
         if (static_cast<std::size_t>(bonusState.lv) == quiver) SetBonusEndData();
     }
@@ -289,7 +289,7 @@ engine::Routine Plot1800::Flight() {
         StartTargetMotion();
         co_return;
     }
-    arrow->SetActive(false);
+    Show(arrow, false);
     if (!(board = Rect(target))) co_return;
     const float y = board->anchoredPosition().y;
     t = 0;
