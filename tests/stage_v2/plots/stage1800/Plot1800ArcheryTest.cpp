@@ -430,3 +430,34 @@ TEST_F(ArcheryFixture, AStageLeftWhileTheResultShowsTakesItsPopupOffTheStack) {
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(ArcheryFixture, TheGamesAnimationEventsLayTheGameOutAndThenBringTheArcherIn) {
+    Build();
+    EXPECT_EQ(Lib::AnimationEvent::param(), 0);
+    // The custom game's relay: its first event lays the game out, its second brings the archer in.
+    auto* relay = game->gameObject()->AddComponent<Lib::AnimationEvent>();
+    relay->otherEvents.resize(2);
+    std::vector<std::string> order;
+    relay->otherEvents[0].AddListener([&] {
+        order.push_back("init");
+        s->InitBonus();
+    });
+    relay->otherEvents[1].AddListener([&] {
+        order.push_back("appear");
+        s->BonusAppear();
+    });
+    relay->PlayEventOther();
+    EXPECT_EQ(Lib::AnimationEvent::param(), 1);
+    EXPECT_FALSE(s->isArrowBonus);
+    relay->PlayEventOther();
+    EXPECT_EQ(order, (std::vector<std::string>{"init", "appear"}));
+    EXPECT_EQ(Lib::AnimationEvent::param(), 0);
+    EXPECT_TRUE(s->isArrowBonus);
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
