@@ -1,11 +1,13 @@
 // What the fish tank shows around its rules: the coin labels counting, the rising coin texts, the max
-// fish's coins flying to their label, the growth show and the dead fish rising to the surface.
+// fish's coins flying to their label, the growth show, the dead fish rising to the surface, the life
+// alert and the idle fish swimming home.
 #include <algorithm>
 #include <cmath>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
+#include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
@@ -264,6 +266,106 @@ engine::Routine Plot1500::DeadRise() {
         a->transform()->SetLocalPosition(top);
         a->SetActive(true);
     }
+}
+
+// ----- The life alert -----
+
+int Plot1500::LowestLife() const {
+    int m = 0;
+    for (const Food* f : foods) m = std::min(m, f->life);
+    return m;
+}
+
+void Plot1500::CheckAlert() {
+    const PlotData* life = Row(1);
+    if (alert_ || deadfish || !life) return;
+    const int m = LowestLife();
+    const float max = static_cast<float>(life->collectMax);
+    const float len = GaugeLength(1);
+    bool start = false;
+    if (m < 0) start = len <= life->gaugeMax * Lib::UtilMath::Divide(static_cast<float>(-m), max, 0.0f);
+    else if (growthLevel >= 3)
+        start = len <= life->gaugeMax * Lib::UtilMath::Divide(static_cast<float>(lifeDecSpin), max, 0.0f) * 10;
+    if (start) StartAlert();
+}
+
+void Plot1500::StartAlert() {
+    alert_ = true;
+    constexpr engine::Color red{1, 0, 0, 1};
+    if (const PlotData* life = Row(1))
+        if (engine::SpriteRenderer* g = life->gauge.get())
+            engine::Tweens::Colour(
+                g, [g] { return g->color(); }, [g](engine::Color c) { g->SetColor(c); }, red, 0.5f)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+    if (engine::SpriteRenderer* h = heartSpr.get()) {
+        engine::Tweens::Colour(
+            h, [h] { return h->color(); }, [h](engine::Color c) { h->SetColor(c); }, engine::Color::black(), 0.5f)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+        engine::Tweens::Scale(h->transform(), 1.2f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+    }
+}
+
+void Plot1500::StopAlert() {
+    alert_ = false;
+    if (const PlotData* life = Row(1))
+        if (engine::SpriteRenderer* g = life->gauge.get()) {
+            engine::Tweens::Kill(g);
+            g->SetColor(engine::Color::white());
+        }
+    if (engine::SpriteRenderer* h = heartSpr.get()) {
+        engine::Tweens::Kill(h);
+        engine::Tweens::Kill(h->transform());
+        h->SetColor(engine::Color::white());
+        h->transform()->SetLocalScale({1, 1, 1});
+    }
+}
+
+// ----- Idle -----
+
+void Plot1500::StartIdle() {
+    if (idleCor_.IsRunning()) StopCoroutine(idleCor_);
+    idleCor_ = StartCoroutine(IdleCheck());
+}
+
+engine::Routine Plot1500::IdleCheck() {
+    co_await engine::WaitForSeconds(idleTime);
+    if (deadfish || growing || fishMoveCor_ || !fish) co_return;
+    fishMoveCor_ = StartCoroutine(SwimHome());
+}
+
+engine::Routine Plot1500::SwimHome() {
+    engine::GameObject* f = fish.get();
+    if (!f) co_return;
+    const int gi = std::clamp(growthIdx, 0, 3);
+    swimTarget_ = nullptr;
+    swimSpeed_ = (static_cast<std::size_t>(gi) < growthSpd.size() ? growthSpd[static_cast<std::size_t>(gi)] : 1) *
+                 0.01f;
+    const engine::Vector3 sc = f->transform()->localScale();
+    f->transform()->SetLocalScale(
+        {(fishStart_.x > f->transform()->localPosition().x ? -1.0f : 1.0f) * std::abs(sc.x), sc.y, sc.z});
+    if (engine::Animator* a = FishAnim()) a->SetBool("move", true);
+    float t = 0;
+    while (t < 1) {
+        co_await engine::NextFrame{};
+        if (!(f = fish.get())) co_return;
+        if (Busy()) continue;
+        if (!foods.empty()) {
+            // Food came meanwhile: it goes for it instead.
+            fishMoveCor_ = {};
+            SelectFood();
+            co_return;
+        }
+        t += engine::Time::smoothDeltaTime() * swimSpeed_;
+        const engine::Vector3 p = f->transform()->localPosition();
+        const float k = std::min(t, 1.0f);
+        f->transform()->SetLocalPosition(p + (fishStart_ - p) * k);
+    }
+    if (engine::Animator* a = FishAnim()) {
+        a->SetBool("bad", false);
+        a->SetBool("move", false);
+    }
+    fishMoveCor_ = {};
+    if (!foods.empty()) SelectFood();
 }
 
 } // namespace Tarvo::StageScene_v2::Play
