@@ -16,6 +16,8 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/RenderFields.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
@@ -46,6 +48,9 @@ void Plot1500::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
     rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    boxHeightMax = boxHeight + boxCenter;
+    FindSceneObjects();
+    if (const engine::GameObject* f = fish.get()) fishStart_ = f->transform()->localPosition();
     for (int i = 0; i < kPooledFoods; ++i) {
         records_.push_back(std::make_unique<Food>());
         pool_.push_back(records_.back().get());
@@ -237,10 +242,45 @@ float Plot1500::GaugeUnit(int row) const {
 }
 
 void Plot1500::MoveGauge(int row, int units) {
-    PlotData* r = Row(row);
-    if (!r || units == 0) return;
-    SetGaugeLength(row, GaugeLength(row) + static_cast<float>(units) * GaugeUnit(row));
-    if (commonPlot) commonPlot->CheckCondition(*r);
+    if (!Row(row) || units == 0) return;
+    if (row == 1 && units < 0) StartCoroutine(Gauge_Decrease(-units));
+    else StartCoroutine(Gauge_Increase(row, units));
+}
+
+engine::Routine Plot1500::Gauge_Increase(int row, int amount) {
+    if (amount == 0) co_return;
+    co_await GaugeMove(row, amount);
+    // The alert ends once the fish has eaten enough to survive the worst food left.
+    const PlotData* life = Row(1);
+    if (growthLevel <= 2 && alert_ && life) {
+        const int m = LowestLife();
+        const int q = life->collectMax != 0 ? -m / life->collectMax : 0;
+        if (foods.empty() || m >= 0 || GaugeLength(1) > life->gaugeMax * static_cast<float>(q)) StopAlert();
+    }
+    if (PlotData* r = Row(row); r && commonPlot) commonPlot->CheckCondition(*r);
+}
+
+engine::Routine Plot1500::Gauge_Decrease(int amount) {
+    if (amount == 0) co_return;
+    co_await GaugeMove(1, -amount);
+    CheckAlert();
+    if (PlotData* r = Row(1); r && commonPlot) commonPlot->CheckCondition(*r);
+}
+
+engine::Routine Plot1500::GaugeMove(int row, int amount) {
+    const PlotData* r = Row(row);
+    if (!r) co_return;
+    // Each move runs from the length it found to its own end, half a length unit a second.
+    float length = GaugeLength(row);
+    const float end = std::clamp(length + static_cast<float>(amount) * GaugeUnit(row), 0.0f, r->gaugeMax);
+    const float dir = end > length ? 1.0f : -1.0f;
+    for (;;) {
+        length += dir * 0.5f * engine::Time::smoothDeltaTime();
+        if ((dir > 0 && length >= end) || (dir < 0 && length <= end)) break;
+        SetGaugeLength(row, length);
+        co_await engine::NextFrame{};
+    }
+    SetGaugeLength(row, end);
 }
 
 // ----- Foods -----
@@ -304,14 +344,21 @@ Plot1500::Food* Plot1500::AddFood(int id) {
     }
     if (f->time > 0) f->timecor = StartCoroutine(FoodExpiry(f));
     foods.push_back(f);
+    if (f->life < 0) CheckAlert();
+    AddTap(f);
+    return f;
+}
+
+void Plot1500::AddTap(Food* food) {
+    engine::GameObject* obj = food->obj.get();
+    if (!obj) return;
     auto* trigger = obj->GetComponent<engine::EventTrigger>();
     if (!trigger) trigger = obj->AddComponent<engine::EventTrigger>();
     trigger->triggers.clear();
     trigger->EntryFor(engine::EventTriggerType::PointerClick)
-        .AddListener([self = engine::Ref<Plot1500>(this), f](const engine::PointerEventData&) {
-            if (self) self->OnFoodClick(f);
+        .AddListener([self = engine::Ref<Plot1500>(this), food](const engine::PointerEventData&) {
+            if (self) self->OnFoodClick(food);
         });
-    return f;
 }
 
 Plot1500::Food* Plot1500::AddBonusFood(int id, engine::Vector2 point) {
@@ -325,11 +372,37 @@ Plot1500::Food* Plot1500::AddBonusFood(int id, engine::Vector2 point) {
     f->growth = At(growthAmountFS, k);
     f->time = At(foodTimeFs, k);
     if (At(foodTime, k) > 0) f->timecor = StartCoroutine(FoodExpiry(f));
-    if (engine::GameObject* o = f->obj.get()) {
+    engine::GameObject* o = f->obj.get();
+    if (!o) return f;
+    o->transform()->SetLocalScale({fsFoodSize, fsFoodSize, 1});
+    const engine::Animator* t = turtle.get();
+    if (!t) {
         o->transform()->SetLocalPosition({point.x, point.y, 0});
-        o->transform()->SetLocalScale({fsFoodSize, fsFoodSize, 1});
+        return f;
     }
+    // It drops from the turtle and can be tapped once it has sunk to its point.
+    o->transform()->SetLocalPosition({point.x, t->transform()->localPosition().y, 0});
+    if (auto* trigger = o->GetComponent<engine::EventTrigger>()) trigger->triggers.clear();
+    StartCoroutine(SinkFood(f, point.y));
     return f;
+}
+
+engine::Routine Plot1500::SinkFood(Food* food, float y) {
+    const engine::Ref<engine::GameObject> obj = food->obj;
+    for (;;) {
+        engine::GameObject* o = obj.get();
+        // Eaten or gone on the way: nothing more to sink.
+        if (!o || !o->activeSelf() || food->obj.get() != o) co_return;
+        engine::Vector3 p = o->transform()->localPosition();
+        if (p.y <= y) break;
+        if (!Busy()) {
+            p.y -= bonusFoodSpeed * engine::Time::smoothDeltaTime();
+            o->transform()->SetLocalPosition(p);
+        }
+        co_await engine::NextFrame{};
+    }
+    AddTap(food);
+    if (!fishMoveCor_ && !selectCor_) SelectFood();
 }
 
 engine::Routine Plot1500::FoodExpiry(Food* food) {
@@ -339,7 +412,25 @@ engine::Routine Plot1500::FoodExpiry(Food* food) {
         if (!Busy()) food->time -= 1;
     }
     food->timecor = {};
+    // It leaves the tank at once and swims off, away from the fish.
+    const engine::Ref<engine::GameObject> obj = food->obj;
+    food->obj = nullptr;
     ReleaseFood(food);
+    engine::GameObject* o = obj.get();
+    if (!o) co_return;
+    const engine::GameObject* f = fish.get();
+    const bool fishLeft = f && f->transform()->position().x < o->transform()->position().x;
+    if (engine::Animator* a = o->GetComponent<engine::Animator>()) {
+        if (a->HasParameter("flap")) a->SetBool("flap", fishLeft);
+        a->SetTrigger("next");
+    }
+    engine::Tweens::LocalMoveX(o->transform(), o->transform()->localPosition().x + (fishLeft ? 1.0f : -1.0f), 0.5f);
+    co_await engine::WaitForSeconds(0.5f);
+    if (!(o = obj.get())) co_return;
+    o->transform()->SetLocalScale({1, 1, 1});
+    engine::SpawnPool* pool = engine::PoolManager::Get(plotPool);
+    if (!pool || !pool->Despawn(o)) o->SetActive(false);
+    o->SetActive(false);
 }
 
 bool Plot1500::Busy() const {
@@ -367,7 +458,23 @@ void Plot1500::PlotAction_Custom(PlotData& data) {
     if (growthLevel == 4) {
         if (&data == Row(1) && lifeDecSpin > 0) {
             const int coins = MaxFishCoins();
-            if (coins > 0) StartCoroutine(BonusCoinArrive(coins));
+            if (coins > 0) {
+                // The saved coins settle in white and the pair of labels shows for the coins to come.
+                for (engine::Text* t : {saveCoinText.get(), normalCoinText.get()})
+                    if (t) {
+                        engine::Tweens::Kill(t);
+                        engine::Tweens::Kill(t->transform());
+                        t->SetColor(engine::Color::white());
+                        t->transform()->SetLocalScale({1, 1, 1});
+                        t->SetText(Lib::UtilString::MoneyFormat(currentCoin));
+                    }
+                if (normalCoinText) normalCoinText->gameObject()->SetActive(true);
+                if (bonusCoinText) {
+                    bonusCoinText->gameObject()->SetActive(true);
+                    bonusCoinText->SetText(Lib::UtilString::MoneyFormat(currentBonusCoin));
+                }
+                StartCoroutine(MaxFishCoinEffect(coins));
+            }
         }
         MoveGauge(1, -lifeDecSpin);
     }
@@ -398,13 +505,6 @@ int Plot1500::MaxFishCoins() {
     return coins;
 }
 
-engine::Routine Plot1500::BonusCoinArrive(int coins) {
-    if (saveCoinText) saveCoinText->gameObject()->SetActive(false);
-    co_await engine::WaitForSeconds(1);
-    currentBonusCoin += coins;
-    ShowCoins();
-}
-
 void Plot1500::ShowCoins() {
     const bool pair = currentBonusCoin > 0;
     if (saveCoinText) {
@@ -424,7 +524,25 @@ void Plot1500::ShowCoins() {
 // ----- Swim and eating -----
 
 void Plot1500::SelectFood() {
-    if (deadfish || growing || foods.empty()) return;
+    // The latest choice replaces one still pending.
+    if (selectCor_.IsRunning()) StopCoroutine(selectCor_);
+    selectCor_ = StartCoroutine(SelectCor());
+}
+
+engine::Routine Plot1500::SelectCor() {
+    co_await engine::NextFrame{};
+    if (foods.empty()) {
+        selectCor_ = {};
+        StartIdle();
+        co_return;
+    }
+    if (fishMoveCor_) {
+        StopCoroutine(fishMoveCor_);
+        fishMoveCor_ = {};
+    }
+    while (deadfish || growing) co_await engine::WaitForSeconds(0.5f);
+    selectCor_ = {};
+    if (foods.empty()) co_return;
     engine::GameObject* f = fish.get();
     Food* best = foods.front();
     if (f) {
@@ -440,7 +558,6 @@ void Plot1500::SelectFood() {
             }
         }
     }
-    if (fishMoveCor_) StopCoroutine(fishMoveCor_);
     fishMoveCor_ = StartCoroutine(FishMove(best));
 }
 
@@ -458,7 +575,17 @@ engine::Routine Plot1500::FishMove(Food* food) {
         if (swimTarget_ == food) Eat(food);
         co_return;
     }
+    if (deadfish || !food->obj) co_return;
     const engine::Vector3 start = f->transform()->position();
+    // It faces the food.
+    {
+        const engine::Vector3 sc = f->transform()->localScale();
+        const float face = food->obj->transform()->position().x > start.x ? -1.0f : 1.0f;
+        f->transform()->SetLocalScale({face * std::abs(sc.x), sc.y, sc.z});
+    }
+    while (growing) co_await engine::WaitForSeconds(0.5f);
+    if (!(f = fish.get())) co_return;
+    if (engine::Animator* a = FishAnim()) a->SetBool("move", true);
     const float radius = (static_cast<std::size_t>(gi) < fishRadius.size() ? fishRadius[static_cast<std::size_t>(gi)]
                                                                            : 0) +
                          (food->collider ? food->collider->worldRadius() : 0);
@@ -475,10 +602,33 @@ engine::Routine Plot1500::FishMove(Food* food) {
         const float k = std::min(t, 1.0f);
         f->transform()->SetPosition({start.x + (q.x - start.x) * k, start.y + (q.y - start.y) * k, p.z});
         co_await engine::NextFrame{};
+        if (!(f = fish.get())) co_return;
     }
     fishMoveCor_ = {};
-    if (swimTarget_ == food) Eat(food);
-    else SelectFood();
+    if (swimTarget_ != food || std::find(foods.begin(), foods.end(), food) == foods.end()) {
+        SelectFood();
+        co_return;
+    }
+    // The bite: a bad food shows the fish's bad face, a good one its eating.
+    float wait = 0;
+    if (engine::Animator* a = FishAnim()) {
+        const engine::AnimatorStateInfo now = a->GetCurrentAnimatorStateInfo(0);
+        bool waits = false;
+        if (food->life < 0) {
+            a->SetBool("bad", true);
+            waits = !now.IsName("bad");
+        } else {
+            a->SetBool("bad", false);
+            waits = !now.IsName("bad") && !now.IsName("eat");
+        }
+        a->SetBool("move", false);
+        if (waits) wait = a->GetNextAnimatorStateInfo(0).length;
+    }
+    Eat(food);
+    if (wait <= 0) co_return;
+    co_await engine::WaitForSeconds(wait);
+    if (engine::Animator* a = FishAnim()) a->SetBool("bad", false);
+    if (!deadfish && !growing && !fishMoveCor_ && foods.empty()) StartIdle();
 }
 
 void Plot1500::Eat(Food* food) {
@@ -487,10 +637,16 @@ void Plot1500::Eat(Food* food) {
     int coin = static_cast<int>(food->coin * static_cast<float>(L));
     coin = Lib::UtilNumber::FormattedNumber(coin, Lib::UtilNumber::FindCutGrade(static_cast<float>(coin), -1));
     const int growth = food->growth, life = food->life;
+    const engine::Vector3 at = food->obj ? food->obj->transform()->position() : engine::Vector3{};
     ReleaseFood(food);
     if (coin > 0 && sData) sData->TakeMoney(static_cast<float>(coin));
+    const int before = currentCoin;
     currentCoin += coin;
     ShowCoins();
+    constexpr engine::Color yellow{1, 0.92f, 0.016f, 1};
+    StartCoroutine(TextChangeCor(saveCoinText, before, coin, yellow));
+    StartCoroutine(TextChangeCor(normalCoinText, before, coin, yellow));
+    StartCoroutine(CoinText(coin, at));
     MoveGauge(0, growth);
     MoveGauge(1, life);
     if (!fishMoveCor_) SelectFood();
@@ -531,9 +687,7 @@ engine::Routine Plot1500::MoveComplete(PlotData& data) {
     SetGaugeLength(0, 0);
     SetGrowthMax();
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-    co_await engine::WaitForSeconds(1);
-    growing = false;
-    SelectFood();
+    co_await GrowUp();
 }
 
 void Plot1500::SetPlotStop(bool on) {
@@ -554,169 +708,7 @@ void Plot1500::Die() {
     deadfish = true;
     EventBag::Trigger(EnumEvent::EvMs_Plot2);
     SetPlotStop(true);
-    if (arrow) arrow->SetActive(true);
-}
-
-// ----- Payout -----
-
-void Plot1500::OnFishClick() {
-    if (!deadfish) {
-        // A tap on the swimming fish hurries it for the rest of this swim.
-        const int gi = std::clamp(growthIdx, 0, 3);
-        if (fishMoveCor_ && static_cast<std::size_t>(gi) < growthClickSpd.size())
-            swimSpeed_ *= growthClickSpd[static_cast<std::size_t>(gi)];
-        return;
-    }
-    if (isFinish) return;
-    isFinish = true;
-    growthLevel = growthIdx = 0;
-    if (arrow) arrow->SetActive(false);
-    for (Food* f : foods)
-        if (f->collider) f->collider->SetEnabled(true);
-    StartCoroutine(PayoutRoutine());
-}
-
-engine::Routine Plot1500::PayoutRoutine() {
-    if (StageSceneData* sd = sData.get()) sd->enumStageState = sd->enumStageState | SS::Es_Pause;
-    co_await engine::WaitForSeconds(1);
-    if (gData) gData->coinAniMoney = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
-    ++payoutsStarted_;
-    EventBag::Trigger(EnumEvent::EvCa_PlaySt);
-}
-
-void Plot1500::EvCa_PlayEn() {
-    if (payoutsStarted_ <= 0) return;
-    --payoutsStarted_;
-    PayoutEnd();
-}
-
-void Plot1500::PayoutEnd() {
-    if (gData) gData->ty = 1500;
-    if (sData) sData->coin11500 = currentBonusCoin + currentCoin;
-    if (gData) gData->actID = Lib::kActPlotCoin;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-    currentCoin = currentBonusCoin = 0;
-    ShowCoins();
-    StartCoroutine(PayoutAfter());
-}
-
-engine::Routine Plot1500::PayoutAfter() {
-    co_await engine::WaitForSeconds(1);
-    StageSceneData* sd = sData.get();
-    if (sd) {
-        sd->enumStageState = sd->enumStageState & ~SS::Es_Pause;
-        if (HasFlag(sd->enumStageState, SS::Es_Auto)) EventBag::Trigger(EnumEvent::Ev_Spin);
-    }
-    if (fish) fish->SetActive(false);
-    ResetPlot();
-    EventBag::Trigger(EnumEvent::Ev_ResetPlot);
-}
-
-bool Plot1500::ResetPlot() {
-    StageSceneData* sd = sData.get();
-    if (sd) {
-        Lib::StageInfo& info = sd->ClassInfo();
-        if (info.tbm != Lib::StageInfo::kUnsetPool && info.tbm < 0)
-            info.tbm -= static_cast<std::int64_t>(sd->tbmInitPer * static_cast<float>(info.tbm));
-    }
-    SetGaugeLength(0, 0);
-    if (PlotData* r = Row(1)) SetGaugeLength(1, r->gaugeMax);
-    if (sd && sd->nStep >= 0 && sd->stageClassLevel == 0) {
-        sd->nStep = -1;
-        if (sd->userStage) sd->userStage->comm.sExt.nStep = -1;
-        growthAmountNS = growthAmountN;
-        growthAmountFS = growthAmountNF;
-        growthSpd = growthSpdN;
-        growthClickSpd = growthClickSpdN;
-        lifeAmount = lifeAmountN;
-        coinAmount = coinAmountN;
-        planktonGen = planktonGenN;
-        lifeDecSpin = lifeDecSpinN;
-    }
-    if (PlotData* r = Row(0); r && !growthMaxN.empty()) r->collectMax = growthMaxN[0];
-    if (static_cast<std::size_t>(growthIdx) < planktonGen.size()) planktonSpin = At(planktonGen, growthIdx);
-    if (maxLabel) maxLabel->SetActive(false);
-    return true;
-}
-
-engine::Routine Plot1500::PlotStart() {
-    co_await engine::NextFrame{};
-    if (fish) fish->SetActive(true);
-    deadfish = false;
-    isFinish = false;
-    SetPlotStop(false);
-    SelectFood();
-}
-
-// ----- Gold turtle -----
-
-void Plot1500::EvPlay_ChangeFS() {
-    if (turtleOut || !tuned || !fsTuned) return;
-    StartCoroutine(Turtle());
-}
-
-void Plot1500::EvPlay_ImportFS() {
-    if (sData && sData->fsCnt == sData->fsMax) EvPlay_ChangeFS();
-}
-
-std::vector<int> Plot1500::TurtleFoods() {
-    std::vector<int> ids;
-    StageSceneData* sd = sData.get();
-    PlotData* row = Row(0);
-    if (!sd || !row || row->collectSymbolId.empty()) return ids;
-    const auto& cycle = row->collectSymbolId;
-    const int L = Level();
-    const float factor = At(coinRewardFs, sd->stageClassLevel);
-    auto worth = [&](int id) {
-        return static_cast<std::int64_t>(factor * static_cast<float>(At(coinAmount, id - 1)) * static_cast<float>(L));
-    };
-    const int count = At(minTurtleFood, sd->stageClassLevel);
-    std::size_t next = 0;
-    std::int64_t sum = 0;
-    for (int i = 0; i < count; ++i) {
-        const int id = cycle[next];
-        next = (next + 1) % cycle.size();
-        ids.push_back(id);
-        sum += worth(id);
-    }
-    const std::int64_t target = sd->nStep == -1 ? sd->SavedMoney()
-                                                : static_cast<std::int64_t>(L) * At(sd->nTbm, sd->nStep) / 10;
-    // Foods worth nothing would never reach the target.
-    constexpr int kMaxFoods = 200;
-    while (sum < target && ids.size() < static_cast<std::size_t>(kMaxFoods)) {
-        const int id = cycle[next];
-        next = (next + 1) % cycle.size();
-        const std::int64_t w = worth(id);
-        if (w <= 0 && std::none_of(cycle.begin(), cycle.end(), [&](int c) { return worth(c) > 0; })) break;
-        sum += w;
-        if (sum >= target) break;
-        ids.push_back(id);
-    }
-    return ids;
-}
-
-engine::Routine Plot1500::Turtle() {
-    turtleOut = true;
-    co_await engine::WaitForSeconds(1);
-    try {
-        bonusFoods = TurtleFoods();
-    } catch (const std::out_of_range&) {
-        Lib::GlobalData::SendError("stage 1500 turtle foods are beyond the tuning tables");
-        bonusFoods.clear();
-    }
-    bonusFoodPos.clear();
-    for (std::size_t i = 0; i < bonusFoods.size(); ++i) {
-        const engine::Vector3 p = GenPosition();
-        bonusFoodPos.push_back({p.x, p.y});
-    }
-    const int least = sData && !minTurtleFood.empty()
-                          ? minTurtleFood[static_cast<std::size_t>(
-                                std::clamp(sData->stageClassLevel, 0, static_cast<int>(minTurtleFood.size()) - 1))]
-                          : 0;
-    LayColumns(bonusFoodPos, turtleColumns, least, boxCenter - boxHeight / 2);
-    for (std::size_t i = 0; i < bonusFoods.size(); ++i) AddBonusFood(bonusFoods[i], bonusFoodPos[i]);
-    turtleOut = false;
-    SelectFood();
+    riseCor_ = StartCoroutine(DeadRise());
 }
 
 // ----- Save and restore -----
@@ -751,9 +743,19 @@ void Plot1500::Import(const Json& token) {
     growthLevel = token.at("growthLevel").get<int>();
     growthIdx = std::clamp(growthLevel, 0, 3);
     if (static_cast<std::size_t>(growthIdx) < planktonGen.size()) planktonSpin = At(planktonGen, growthIdx);
+    // The fish comes back as it was: at its size, or floating dead at the top.
+    if (engine::GameObject* f = fish.get()) f->SetActive(true);
+    if (engine::Animator* a = FishAnim()) {
+        a->SetInteger("level", growthIdx + 1);
+        a->SetBool("import", true);
+    }
     if (Row(1) && GaugeLength(1) <= 0) {
         deadfish = true;
-        if (arrow) arrow->SetActive(true);
+        const engine::Vector3 top{0, boxHeightMax - (fishRadius.empty() ? 0 : fishRadius.back()),
+                                  fish ? fish->transform()->localPosition().z : 0};
+        if (engine::GameObject* f = fish.get()) f->transform()->SetLocalPosition(top);
+        if (engine::Animator* a = FishAnim()) a->SetTrigger("die");
+        if (arrow) arrow->transform()->SetLocalPosition(top);
         SetPlotStop(true);
     }
     if (maxLabel) maxLabel->SetActive(growthLevel > 3);
@@ -767,12 +769,25 @@ void Plot1500::Import(const Json& token) {
         if (f->collider) f->collider->SetEnabled(!deadfish);
     }
     SetGrowthMax();
+    CheckAlert();
 }
 
 engine::Routine Plot1500::ImportCor() {
     co_await engine::NextFrame{};
+    if (currentBonusCoin > 0) {
+        PlaceLabel(normalCoinText.get());
+        PlaceLabel(bonusCoinText.get());
+    }
+    StartCoroutine(AfterLoad());
+}
+
+engine::Routine Plot1500::AfterLoad() {
     while (sData && !sData->loadCompleted) co_await engine::WaitForSeconds(0.5f);
-    if (!deadfish) SelectFood();
+    if (deadfish) {
+        if (arrow) arrow->SetActive(true);
+    } else {
+        SelectFood();
+    }
 }
 
 bool Plot1500::IsInitState() {
@@ -797,6 +812,20 @@ void RegisterPlot1500(engine::ComponentRegistry& r) {
             .Field("bonusCoinText", &C::bonusCoinText)
             .Field("maxLabel", &C::maxLabel)
             .Field("arrow", &C::arrow)
+            .Field("heartSpr", &C::heartSpr)
+            .Field("turtle", &C::turtle)
+            .Field("startAni", &C::startAni)
+            .Field("sunFish", &C::sunFish)
+            .Field("gaugeFishSpr", &C::gaugeFishSpr)
+            .Field("gaugeFishImg", &C::gaugeFishImg)
+            .Field("collectEffect", &C::collectEffect)
+            .Field("plotWinMoneyText", &C::plotWinMoneyText)
+            .Field("idleTime", &C::idleTime)
+            .Field("getCoinAction", &C::getCoinAction)
+            .Field("coinObj", &C::coinObj)
+            .Field("turtleStart", &C::turtleStart)
+            .Field("turtleSpeed", &C::turtleSpeed)
+            .Field("bonusFoodSpeed", &C::bonusFoodSpeed)
             .Method("OnFishClick", &C::OnFishClick);
     });
 }

@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
@@ -84,6 +87,19 @@ public:
     engine::Ref<engine::GameObject> foodRoot; // parent of the foods in the tank
     engine::Ref<engine::Text> saveCoinText, normalCoinText, bonusCoinText;
     engine::Ref<engine::GameObject> maxLabel, arrow;
+    engine::Ref<engine::SpriteRenderer> heartSpr; // the life gauge's heart
+    engine::Ref<engine::Animator> turtle;
+    engine::Ref<engine::Animator> startAni, sunFish; // the new fish's entry; the fish's animator
+    engine::Ref<engine::SpriteRenderer> gaugeFishSpr;
+    std::vector<engine::Sprite> gaugeFishImg; // the growth stages beside the growth gauge
+    engine::Ref<engine::ParticleSystem> collectEffect;
+    engine::Ref<engine::Text> plotWinMoneyText;
+    float boxHeightMax = 2.41f;                           // the top of the tank, before the tuning insets
+    float idleTime = 10;                                  // seconds before an idle fish swims home
+    engine::Ref<engine::Animator> getCoinAction;          // the top bar's coin icon
+    std::vector<engine::Ref<engine::GameObject>> coinObj; // the coins that fly to it
+    float turtleStart = 0;                                // where the turtle enters
+    float turtleSpeed = 0.4f, bonusFoodSpeed = 0.4f;
 
     // --- State ---
     engine::Ref<Lib::GlobalData> gData;
@@ -137,6 +153,18 @@ public:
     // The payout's end step, once per payout the tank started.
     void PayoutEnd();
     void SelectFood();
+    // The life alert: the life gauge flashes red and its heart beats while the fish is close to starving.
+    void CheckAlert();
+    // Coin labels: a count-up flashing in a colour, a count-down to 0, and a "+coins" text rising.
+    engine::Routine TextChangeCor(engine::Ref<engine::Text> label, int start, int add, engine::Color colour);
+    engine::Routine TextClearCor(engine::Ref<engine::Text> label, int amount);
+    engine::Routine CoinText(int amount, engine::Vector3 point);
+    // The max fish's coins fly to the bonus label.
+    engine::Routine MaxFishCoinEffect(int coins);
+    void StopAlert();
+    [[nodiscard]] bool AlertRunning() const { return alert_; }
+    // Dormant: a coin flies from the fish to the top bar's coin icon; the first one credits the coins.
+    engine::Routine GetCoinCor(int index);
     // A big win shows or a popup is open: the tank holds still.
     [[nodiscard]] bool Busy() const;
     // Applies the tuning's insets to the food area and the turtle's columns; sets the fallback corners.
@@ -174,16 +202,34 @@ private:
     Food* TakeRecord();
     void ReleaseFood(Food* food);
     void MoveGauge(int row, int units);
+    // The gauges move half a length unit a second, then the row's completion is tested.
+    engine::Routine Gauge_Increase(int row, int amount);
+    engine::Routine Gauge_Decrease(int amount);
+    engine::Routine GaugeMove(int row, int amount);
+    void StartAlert();
+    [[nodiscard]] int LowestLife() const;
     void Die();
     void SetPlotStop(bool on);
+    [[nodiscard]] engine::Animator* FishAnim() const;
+    void PlaceLabel(engine::Text* label) const;
+    void ShowGaugeFish();
+    engine::Routine GrowUp();
+    engine::Routine AfterLoad();
+    void StartIdle();
+    engine::Routine IdleCheck();
+    engine::Routine SwimHome();
+    engine::Routine SelectCor();
+    void FindSceneObjects();
+    engine::Routine DeadRise();
     void ShowCoins();
 
     engine::Routine FishMove(Food* food);
     engine::Routine FoodExpiry(Food* food);
-    engine::Routine BonusCoinArrive(int coins);
     engine::Routine PayoutRoutine();
     engine::Routine PayoutAfter();
     engine::Routine Turtle();
+    engine::Routine SinkFood(Food* food, float y);
+    void AddTap(Food* food);
 
     std::vector<std::unique_ptr<Food>> records_; // every record made
     std::vector<Food*> pool_;                    // the idle ones
@@ -193,6 +239,9 @@ private:
     int payoutsStarted_ = 0;
     bool listening_ = false;
     bool isquitting_ = false;
+    bool alert_ = false;
+    engine::Vector3 fishStart_{};
+    engine::RoutineHandle riseCor_, idleCor_, selectCor_;
 };
 
 // Registers Plot1500 for scene descriptions.

@@ -17,6 +17,7 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/RenderFields.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "shared_ui/widgets/SlotMask.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -57,16 +58,31 @@ void Plot1800::Awake() {
     }
     rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
     Lib::AnimationEvent::param() = 0;
+    nobleColors = {noble1Colors, noble2Colors, noble3Colors};
     nobleColorIdx.assign(3, 0);
+    nobleColorMax.clear();
+    for (const auto& list : nobleColors) nobleColorMax.push_back(static_cast<int>(list.size()));
+    SetNobleScale();
     EventBag::AddListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
     EventBag::AddListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);
+    EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &Plot1800::EvCa_PlayEn);
     listening_ = true;
+    // The result popup on the popup stack: the back key presses its close button.
+    if (engine::GameObject* p = resultPopup.get()) {
+        arrowResultPopup.emplace();
+        arrowResultPopup->popupani = p->GetComponent<engine::Animator>();
+        arrowResultPopup->closeButton = p->GetComponentInChildren<engine::Button>(true);
+    }
 }
 
 void Plot1800::OnDestroy() {
+    // The stack keeps a plain pointer to the result popup: it may not outlive the script there.
+    if (Lib::GlobalData* gd = gData.get(); gd && arrowResultPopup)
+        while (gd->PeekPopup() == &*arrowResultPopup) (void)gd->PopupRemove(false);
     if (isquitting_ || !listening_) return;
     EventBag::RemoveListening(EnumEvent::EvNgPl_Check, this, &Plot1800::EvNgPl_Check);
     EventBag::RemoveListening(EnumEvent::Ev_BonusCoinGet, this, &Plot1800::EndBigBonus);
+    EventBag::RemoveListening(EnumEvent::EvCa_PlayEn, this, &Plot1800::EvCa_PlayEn);
     listening_ = false;
 }
 
@@ -131,7 +147,7 @@ void Plot1800::SetExternal() {
     UtilJson::ReadUnchecked(doc, "point", pointOrig, d);
     if (UtilJson::ReadKey(doc, "pointUp", v, d) == Lib::JsonKeyRead::Read) pointUp = v * 0.01f;
     if (UtilJson::ReadKey(doc, "pointDown", v, d) == Lib::JsonKeyRead::Read) pointDown = v * 0.01f;
-    UtilJson::ReadKey(doc, "nobleSize", noblescale, d);
+    if (UtilJson::ReadKey(doc, "nobleSize", noblescale, d) == Lib::JsonKeyRead::Read) SetNobleScale();
     // A position or speed table with its count bag; a new count table starts an empty bag.
     auto bagged = [&](const char* key, const char* valueKey, std::vector<float>& table, std::vector<int>& org,
                       std::vector<int>& bag) {
@@ -248,7 +264,7 @@ engine::GameObject* Plot1800::SpawnNoble(Noble* n, const std::string& name, bool
     n->layer = go->GetComponent<engine::SortingGroup>();
     engine::GameObject* t = treasureChild ? go->FindChild("treasure") : nullptr;
     n->treasuretrans = t ? t : go;
-    go->transform()->SetLocalScale({noblescale, noblescale, 1});
+    go->transform()->SetLocalScale(noblescaleVec);
     return go;
 }
 
@@ -318,7 +334,7 @@ engine::Routine Plot1800::Entry(std::vector<int> hits, std::vector<int> collect)
             const float y = bottommax + (topmax - bottommax) * Draw(vPosTable, vPosSelCnt, vPosSelCntOrg, 50) * 0.01f +
                             (R() - 0.5f) * 0.1f;
             go->transform()->SetLocalPosition({startPosition, y, 0});
-            NextColor(k);
+            DressNoble(go, k);
             nobles.push_back(n);
             SortNobles();
             go->SetActive(true);
@@ -347,7 +363,7 @@ engine::Routine Plot1800::FreeNoble() {
     }
     if (static_cast<std::size_t>(k) < noblepos.size()) n->footpos = noblepos[static_cast<std::size_t>(k)];
     go->transform()->SetLocalPosition({0, 3, 0});
-    NextColor(k);
+    DressNoble(go, k);
     nobles.push_back(n);
     const float y = bottommax + (topmax - bottommax) * Draw(vPosTable, vPosSelCnt, vPosSelCntOrg, 50) * 0.01f +
                     (R() - 0.5f) * 0.1f;
@@ -385,6 +401,7 @@ void Plot1800::PlotAction_MidAction(PlotData&) {
     const float y = bottommax + (topmax - bottommax) * Draw(vPosTable, vPosSelCnt, vPosSelCntOrg, 50) * 0.01f +
                     (R() - 0.5f) * 0.1f;
     go->transform()->SetLocalPosition({startPosition, y, 0});
+    DressNoble(go, 3);
     nobles.push_back(n);
     SortNobles();
     go->SetActive(true);
@@ -397,10 +414,7 @@ engine::Routine Plot1800::Walk(Noble* n) {
     engine::Transform* t = go->transform();
     engine::Vector3 p = t->localPosition();
     float walked = 0;
-    auto turn = [&](float target, bool right) {
-        (void)target;
-        t->SetLocalScale({right ? -noblescale : noblescale, noblescale, 1});
-    };
+    auto turn = [&](float, bool right) { t->SetLocalScale(right ? noblescalerev : noblescaleVec); };
     auto pick = [&](const std::vector<float>& table, std::vector<int>& bag, const std::vector<int>& org) {
         return areaWidth * 2 * Draw(table, bag, org, 50) * 0.01f - areaWidth + (R() - 0.5f) * 0.1f;
     };
@@ -518,19 +532,19 @@ Plot1800::FruitDrop Plot1800::DropFruit() {
 
 int Plot1800::PayNobles() {
     const int lev = gData ? gData->usr.uInfo.lev : 0;
-    StageSceneData* sd = sData.get();
     int total = 0;
-    while (!nobles.empty()) {
-        Noble* n = nobles.front();
+    for (Noble* n : nobles) {
+        if (engine::Animator* a = n->anim.get()) {
+            a->speed = 1;
+            a->SetTrigger("next");
+        }
         const int w = n->coin * lev;
         coinAdd += w;
-        sbm += w;
         total += w;
-        if (sd && sd->nStep == -1) sd->TakeMoney(static_cast<float>(w));
-        ReleaseNoble(n);
+        StartCoroutine(TreasureFlight(n, w));
+        StartCoroutine(Disappear(n));
     }
-    if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
-    currentval = static_cast<float>(sbm);
+    nobles.clear();
     return total;
 }
 
@@ -541,7 +555,16 @@ engine::Routine Plot1800::MoveComplete(PlotData& data) {
         sd->enumStageState = sd->enumStageState | SS::Es_PlotStop;
         sd->nextState = sd->nextState | SS::Es_PlotStop;
     }
+    Plot_Common* common = commonPlot.get();
+    const int level = common ? common->bonusLevel : 0;
     coinAdd = 0;
+    if (engine::Animator* b = bow.get()) {
+        b->SetInteger("level", level + 1);
+        b->SetTrigger("next");
+        co_await engine::WaitForSeconds(b->GetCurrentAnimatorStateInfo(0).length);
+    }
+    if (level >= 0 && static_cast<std::size_t>(level) < trees.size())
+        if (engine::Animator* t = trees[static_cast<std::size_t>(level)].get()) t->SetTrigger("next");
     if (plotAni) plotAni->Play("shoot");
     auto busy = [&] {
         return (sd && (HasFlag(sd->enumStageState, SS::Es_Bigwin) || HasFlag(sd->enumStageState, SS::Es_BonusGame))) ||
@@ -550,9 +573,11 @@ engine::Routine Plot1800::MoveComplete(PlotData& data) {
     while (busy()) co_await engine::WaitForSeconds(0.5f);
     // The walks and entries end here; the nobles hand over their coins instead.
     StopAllCoroutines();
-    DropFruit();
+    textchangeCor = {};
+    moveTargetCor = {};
+    for (int kind : DropFruit().kinds) StartCoroutine(FruitShow(kind));
     PayNobles();
-    if (coinAddText) coinAddText->SetText(Lib::UtilString::MoneyFormat(coinAdd));
+    StartCoroutine(ShowCoinAdd(coinAdd));
     if (Plot_Common* c = commonPlot.get()) c->BonusOn(data, 2);
     co_await engine::WaitForSeconds(2);
 }
@@ -668,6 +693,7 @@ Plot_Base::Json Plot1800::Export() {
     o["coin"] = sbm;
     o["noblefree"] = nobleFreeIdx;
     o["point"] = points;
+    ExportGame(o);
     return o;
 }
 
@@ -692,7 +718,7 @@ void Plot1800::Import(const Json& token) {
             if (const auto pos = e.find("pos"); pos != e.end() && pos->is_object())
                 go->transform()->SetLocalPosition(
                     {pos->value("x", 0.0f), pos->value("y", 0.0f), pos->value("z", 0.0f)});
-            if (k < 3) NextColor(k);
+            DressNoble(go, k);
             nobles.push_back(n);
             go->SetActive(true);
             StartCoroutine(Walk(n));
@@ -705,7 +731,7 @@ void Plot1800::Import(const Json& token) {
         if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
     }
     if (token.contains("point")) points = token["point"].get<std::vector<float>>();
-    if (token.contains("hitBonus")) hitBonus = token["hitBonus"].get<bool>();
+    ImportGame(token);
 }
 
 // ----- Registration -----
@@ -728,7 +754,42 @@ void RegisterPlot1800(engine::ComponentRegistry& r) {
             .Field("poolname", &C::poolname)
             .Field("richname", &C::richname)
             .Field("scatterBonus", &C::scatterBonus)
-            .Method("Init", &C::Init);
+            .Field("noble1Colors", &C::noble1Colors)
+            .Field("noble2Colors", &C::noble2Colors)
+            .Field("noble3Colors", &C::noble3Colors)
+            .Field("winpool", &C::winpool)
+            .Field("effectPoolName", &C::effectPoolName)
+            .Field("fruitParent", &C::fruitParent)
+            .Field("trees", &C::trees)
+            .Field("bow", &C::bow)
+            .Field("Robin", &C::Robin)
+            .Field("robinArrow", &C::robinArrow)
+            .Field("arrows", &C::arrows)
+            .Field("arrowPos", &C::arrowPos)
+            .Field("arrowX", &C::arrowX)
+            .Field("arrowMoveEnd", &C::arrowMoveEnd)
+            .Field("arrowStart", &C::arrowStart)
+            .Field("arrowEnd", &C::arrowEnd)
+            .Field("arrowSpd", &C::arrowSpd)
+            .Field("target", &C::target)
+            .Field("targetStart", &C::targetStart)
+            .Field("targetEnd", &C::targetEnd)
+            .Field("resultCenter", &C::resultCenter)
+            .Field("hitRange", &C::hitRange)
+            .Field("hitMarks", &C::hitMarks)
+            .Field("hitRed", &C::hitRed)
+            .Field("hitBlack", &C::hitBlack)
+            .Field("shoot", &C::shoot)
+            .Field("pointText", &C::pointText)
+            .Field("hitText", &C::hitText)
+            .Field("perfectMent", &C::perfectMent)
+            .Field("resultPopup", &C::resultPopup)
+            .Field("resultText", &C::resultText)
+            .Method("Init", &C::Init)
+            .Method("InitBonus", &C::InitBonus)
+            .Method("BonusAppear", &C::BonusAppear)
+            .Method("Shoot", &C::Shoot)
+            .Method("CloseArrowResult", &C::CloseArrowResult);
     });
 }
 

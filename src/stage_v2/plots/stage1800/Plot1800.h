@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/events/EnumEvent.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
@@ -19,7 +21,12 @@
 #include "engine/object/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shared_ui/sound/PlayType.h"
+#include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageStateLevel.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
@@ -93,15 +100,21 @@ public:
     std::vector<Noble*> nobles;
     std::vector<Noble*> noblePool;
     int poolSize = 20;
-    std::vector<std::vector<std::string>> nobleColors; // per kind 0-2: mesh variant names
-    std::vector<int> nobleColorIdx{0, 0, 0};
+    std::vector<std::string> noble1Colors, noble2Colors, noble3Colors; // mesh variants of kinds 0-2
+    std::vector<std::vector<std::string>> nobleColors;                 // the three joined
+    std::vector<int> nobleColorIdx{0, 0, 0}, nobleColorMax{0, 0, 0};
+    engine::Vector3 noblescaleVec{0.8f, 0.8f, 1}, noblescalerev{-0.8f, 0.8f, 1};
 
     // --- Scene ---
     engine::Ref<engine::GameObject> parent;
     engine::Ref<engine::Animator> plotAni;
     engine::SpriteMask* nobleMask = nullptr;
     std::vector<engine::Material> maskMaterials;
-    std::string poolname = "noblePool", richname = "rich";
+    std::string poolname = "noblePool", richname = "rich", winpool = "winpool", effectPoolName = "effectPool";
+    engine::Ref<engine::GameObject> fruitParent;
+    std::vector<engine::Ref<engine::Animator>> trees; // one per bonus letter
+    engine::Ref<engine::Animator> bow;
+    engine::RoutineHandle textchangeCor;
 
     engine::Ref<Lib::GlobalData> gData;
     engine::Ref<StageSceneData> sData;
@@ -130,8 +143,12 @@ public:
     };
     // The fruit of a completion with the nobles now on the strip; the stage pool pays it.
     FruitDrop DropFruit();
-    // Every noble on the strip hands over coin x level; returns the sum.
+    // Every noble on the strip hands over coin x level (its treasure flies into the meter) and goes;
+    // returns the sum.
     int PayNobles();
+    // The meter counts up to `end` in one second; a treasure replaces a running count, a fruit waits.
+    void CountMeter(int end, bool replace);
+    [[nodiscard]] bool MeterCounting() const { return textchangeCor.IsRunning(); }
     // A bonus payout lowers the meter.
     void EndBigBonus();
     // --- Archery scoring ---
@@ -143,8 +160,52 @@ public:
     // The last arrow is shot: the secondary pool pays the total and the ring factors are steered.
     void SetBonusEndData();
 
+    // --- Archery game ---
+    engine::Ref<engine::Animator> Robin;
+    engine::Ref<engine::GameObject> robinArrow;
+    std::vector<engine::Ref<engine::GameObject>> arrows; // the quiver: one shot each
+    std::vector<float> arrowPos;
+    float arrowX = 75.5f;
+    engine::Vector2 arrowMoveEnd{-96, -216}, arrowStart{-89, -254}, arrowEnd{890, -240.1f};
+    float arrowSpd = 1;
+    engine::Ref<engine::GameObject> target;
+    float targetStart = 0, targetEnd = 0;
+    engine::Vector2 resultCenter{5, 22};
+    float hitRange = 30;
+    std::vector<engine::Ref<engine::Image>> hitMarks;
+    engine::Sprite hitRed, hitBlack;
+    std::vector<engine::Ref<engine::Image>> lastHitMarks;
+    std::vector<engine::Vector3> hitPositions;
+    engine::Ref<engine::Button> shoot;
+    engine::Ref<engine::Text> pointText, hitText, resultText;
+    engine::Ref<engine::Animator> perfectMent;
+    engine::Ref<engine::GameObject> resultPopup;
+    std::optional<Bonus::BonusGame::BonusResultPopup> arrowResultPopup;
+    bool isimport = false;
+    engine::RoutineHandle moveTargetCor;
+    float shootwait = 0.2f, waithalf = 0.5f;
+
+    // Called by the game's animations: the board and quiver are laid out, then the archer steps in.
+    void InitBonus();
+    void BonusAppear();
+    // The shoot button.
+    void Shoot();
+    // The result popup's close: the total is paid like a free-spin total.
+    void CloseArrowResult();
+    // The payout's count-up is over: the reels take over again.
+    void EvCa_PlayEn();
+    // The ring of a shot whose aim point lies `offset` (world units) from the board's centre.
+    [[nodiscard]] static int RingAt(float offset) { return Ring(offset * 72); }
+    // Dormant: nothing in the stage calls them.
+    void ArrowHit(engine::GameObject* arrow);
+    engine::Routine SetResult();
+
     // The stage's regular bonus game, set aside while the plot bonus runs.
     engine::Ref<engine::GameObject> scatterBonus;
+
+    // Dormant: a rich noble that walks the strip at one unit a second, and the scale refresh.
+    void RichAppear();
+    void SetNobleScale();
 
     // --- Other entry points ---
     void Init();
@@ -173,11 +234,40 @@ private:
     engine::GameObject* SpawnNoble(Noble* n, const std::string& name, bool treasureChild);
     void ReleaseNoble(Noble* n);
 
+    [[nodiscard]] engine::RectTransform* Rect(const engine::Ref<engine::GameObject>& go) const;
+    [[nodiscard]] Bonus::BonusGame* CustomGame() const;
+    [[nodiscard]] bool FlightPaused() const;
+    void PlaySound(Lib::PlayType type, int clip, Lib::EnumEvent e);
+    void StartTargetMotion();
+    void StopTargetMotion();
+    void ShowResult();
+    void EndGame();
+    void ArmBonus();
+    void ExportGame(Json& o);
+    void ImportGame(const Json& token);
+    engine::Routine LoadArrow();
+    engine::Routine MoveTarget();
+    engine::Routine Flight();
+    engine::Routine ScoreText(int amount, float y);
+    engine::Routine CountPoint(int from, int to);
+    engine::Routine AutoClose();
+    engine::Routine Perfect();
+
+    void DressNoble(engine::GameObject* go, int kind);
+    engine::Routine FruitShow(int kind);
+    engine::Routine TreasureFlight(Noble* n, int w);
+    engine::Routine Disappear(Noble* n);
+    engine::Routine ShowCoinAdd(int amount);
+    engine::Routine CollectEffect(engine::Vector3 from, engine::Ref<engine::GameObject> to);
+    engine::Routine MeterCount(int end);
+    engine::Routine MoveRich(Noble* n);
+
     engine::Routine Entry(std::vector<int> hits, std::vector<int> collect);
     engine::Routine FreeNoble();
     engine::Routine Walk(Noble* n);
 
     std::vector<std::unique_ptr<Noble>> records_;
+    engine::RoutineHandle flight_;
     bool listening_ = false;
     bool isquitting_ = false;
 };

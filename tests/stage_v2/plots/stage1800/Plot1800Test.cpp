@@ -8,11 +8,13 @@
 
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
+#include "core/text/UtilString.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SpriteSkin.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage1800/Plot1800.h"
 
@@ -182,6 +184,49 @@ TEST_F(NobleFixture, WithFewNoblesOnTheStripTheirTimeDoesNotRunOut) {
     EXPECT_GT(s->nobles[0]->time, 2);
 }
 
+TEST_F(NobleFixture, EnteringNoblesWearTheStripMaskAndTakeTheirKindsColoursInTurn) {
+    const Json skinned = {{"components", {{{"type", "Animator"}}, {{"type", "SortingGroup"}}}},
+                          {"children", {{{"name", "body"}, {"components", {{{"type", "SpriteSkin"}}}}}}}};
+    engine::RegisterRenderComponents(engine::ComponentRegistry::Global());
+    engine::Ref<engine::SpawnPool> skins = engine::GameObject::Create("skinPool")->AddComponent<engine::SpawnPool>();
+    for (const char* name : {"noble1", "rich"}) ASSERT_TRUE(skins->AddTemplate(name, skinned));
+    PlotData row = GaugeRow({2, 3, 4}, 100, 10);
+    row.plotAction = EnumPlotAction::GaugeEx;
+    plot->plotData = {row};
+    s = plotObject->AddComponent<Plot1800>();
+    s->parent = engine::GameObject::Create("strip", plotObject);
+    s->noble1Colors = {"red", "blue"};
+    s->poolname = "skinPool";
+    sd->plotExternalString = Tuning().dump();
+    Up();
+    plot->EvPl_ExternalData();
+    s->maskMaterials = {engine::Material("masked", "shader")};
+    std::vector<std::string> seen;
+    std::vector<engine::SpriteSkin*> dressed;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t before = s->nobles.size();
+        Spin({2});
+        ASSERT_EQ(s->nobles.size(), before + 1);
+        engine::SpriteSkin* skin = nullptr;
+        for (const auto* n : s->nobles)
+            if (auto* k = n->nobletrans->GetComponentInChildren<engine::SpriteSkin>(true);
+                k && !k->meshVariant().empty() && std::find(dressed.begin(), dressed.end(), k) == dressed.end())
+                skin = k;
+        dressed.push_back(skin);
+        ASSERT_NE(skin, nullptr);
+        seen.push_back(skin->meshVariant());
+        EXPECT_EQ(skin->sharedMaterial().name, "masked");
+        e.RunFor(0.6);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"red", "blue", "red"}));
+    s->PlotAction_MidAction(RowAt(0));
+    const auto r = std::find_if(s->nobles.begin(), s->nobles.end(), [](const auto* n) { return n->id == 3; });
+    ASSERT_NE(r, s->nobles.end());
+    auto* rich = (*r)->nobletrans->GetComponentInChildren<engine::SpriteSkin>(true);
+    EXPECT_EQ(rich->meshVariant(), "");
+    EXPECT_EQ(rich->sharedMaterial().name, "masked");
+}
+
 TEST_F(NobleFixture, TheStripIsSavedAndRestoredWithItsNoblesTimesAndMeter) {
     Build();
     Json saved = {
@@ -236,8 +281,15 @@ protected:
         gd().usr.uInfo.lev = 10;
         sd->ClassInfo().tbm = 10000;
         for (int i = 0; i < 3; ++i) plot->bonusLetters.emplace_back(engine::GameObject::Create("letter"));
+        win = engine::GameObject::Create("winpool")->AddComponent<engine::SpawnPool>();
+        for (const char* name : {"fruit0", "fruit3", "0", "1", "2", "3"})
+            EXPECT_TRUE(win->AddTemplate(name, Json::object()));
+        s->cointext = engine::GameObject::Create("meter")->AddComponent<engine::Text>();
+        s->coinAddText = engine::GameObject::Create("added")->AddComponent<engine::Text>();
+        s->coinAddText->gameObject()->SetActive(false);
         return s.get();
     }
+    engine::Ref<engine::SpawnPool> win;
 };
 
 TEST_F(FruitFixture, AnEmptyStripDropsTheBigFruitAndFruitUntilTheBudgetIsSpent) {
@@ -256,9 +308,23 @@ TEST_F(FruitFixture, NoblesOnTheStripRaiseTheTierAndTakeTheirShareOfTheBudget) {
     const auto drop = s->DropFruit();
     EXPECT_EQ(drop.kinds, std::vector<int>{0});
     EXPECT_EQ(drop.money, 2000);
+    const std::size_t spare = s->noblePool.size();
     EXPECT_EQ(s->PayNobles(), 3000);
     EXPECT_TRUE(s->nobles.empty());
+    EXPECT_EQ(s->coinAdd, 5000);
+    // The noble's coins reach the meter when its treasure lands, and the pool pays them then.
+    EXPECT_EQ(s->sbm, 2000);
+    e.RunFor(0.6);
+    EXPECT_EQ(win->SpawnedCount("0"), 1);
+    EXPECT_EQ(s->sbm, 2000);
+    e.RunFor(1.6);
     EXPECT_EQ(s->sbm, 5000);
+    EXPECT_EQ(sd->ClassInfo().tbm, 10000 - 2000 - 3000);
+    EXPECT_EQ(win->SpawnedCount("0"), 0);
+    e.RunFor(1.5);
+    EXPECT_EQ(s->cointext->text(), Lib::UtilString::MoneyFormat(5000));
+    EXPECT_EQ(s->noblePool.size(), spare + 1);
+    EXPECT_EQ(pool->SpawnedCount("noble1"), 0);
 }
 
 TEST_F(FruitFixture, AFruitWorthNothingEndsTheDropInsteadOfLoopingForever) {
@@ -279,10 +345,19 @@ TEST_F(FruitFixture, TheCompletionPaysTheStripIntoTheMeterAndTheBonusStartHandsI
     plot->StartCoroutine(run());
     EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
     EXPECT_TRUE(s->nobles.empty());
-    // 2000 of the pool is tier 1: half the pool less 2000 leaves room for one fruit, and the noble's 200.
-    EXPECT_EQ(s->sbm, 2000 + 200 * 10);
-    e.RunFor(2.2);
+    // 2000 of the pool is tier 1: half the pool less 2000 leaves room for one fruit, and the noble's 200
+    // lands with its treasure.
+    EXPECT_EQ(s->sbm, 2000);
+    EXPECT_EQ(win->SpawnedCount("fruit0"), 1);
+    EXPECT_FALSE(s->coinAddText->gameObject()->activeSelf());
+    e.RunFor(1.1);
+    EXPECT_TRUE(s->coinAddText->gameObject()->activeSelf());
+    EXPECT_EQ(s->coinAddText->text(), Lib::UtilString::MoneyFormat(4000));
+    e.RunFor(1.1);
     EXPECT_TRUE(done);
+    EXPECT_EQ(s->sbm, 2000 + 200 * 10);
+    EXPECT_FALSE(s->coinAddText->gameObject()->activeSelf());
+    EXPECT_EQ(win->SpawnedCount("fruit0"), 0);
     RowAt(0).isBonus = true;
     auto bonus = [&]() -> engine::Routine { co_await s->MoveBonus(RowAt(0)); };
     plot->StartCoroutine(bonus());
@@ -369,6 +444,53 @@ TEST_F(NobleFixture, ABonusHitIsArmedAndSavedAtOnce) {
     EXPECT_TRUE(s->hitBonus);
     EXPECT_EQ(std::count(events.begin(), events.end(), "save"), 1);
     EXPECT_TRUE(s->Export()["hitBonus"].get<bool>());
+}
+
+} // namespace
+} // namespace Tarvo::StageScene_v2::Play::testing
+
+namespace Tarvo::StageScene_v2::Play::testing {
+namespace {
+
+TEST_F(NobleFixture, TheDormantRichWalkGoesToAndFroAndLeavesWhenItsTimeIsUp) {
+    Build();
+    s->areaWidth = 1;
+    s->nobleMin = -1;
+    s->maxtime = {60, 60, 60, 3};
+    s->RichAppear();
+    ASSERT_EQ(Kinds(), std::vector<int>{3});
+    engine::GameObject* rich = s->nobles[0]->nobletrans.get();
+    ASSERT_NE(rich, nullptr);
+    // From 2.2 at one unit a second it turns at -1 after 3.2 s, but its 3 s are up first.
+    e.RunFor(1);
+    EXPECT_NEAR(rich->transform()->localPosition().x, 1.2f, 0.05f);
+    EXPECT_GT(rich->transform()->localScale().x, 0); // facing left
+    const std::size_t spare = s->noblePool.size();
+    e.RunFor(4);
+    EXPECT_TRUE(s->nobles.empty());
+    EXPECT_EQ(s->noblePool.size(), spare + 1);
+}
+
+TEST_F(FruitFixture, EachFruitSendsACollectEffectToTheMeter) {
+    BuildFruit();
+    engine::Ref<engine::SpawnPool> fx = engine::GameObject::Create("effectPool")->AddComponent<engine::SpawnPool>();
+    ASSERT_TRUE(fx->AddTemplate("collect", Json::object()));
+    bool done = false;
+    auto run = [&]() -> engine::Routine {
+        co_await s->MoveComplete(RowAt(0));
+        done = true;
+    };
+    plot->StartCoroutine(run()); // an empty strip: the big fruit and five fruit
+    EXPECT_EQ(win->SpawnedCount("fruit0"), 5);
+    EXPECT_EQ(fx->SpawnedCount("collect"), 0);
+    e.RunFor(0.6);
+    EXPECT_EQ(fx->SpawnedCount("collect"), 6);
+    e.RunFor(0.5);
+    EXPECT_EQ(fx->SpawnedCount("collect"), 0);
+    // The meter counts up to the whole drop.
+    e.RunFor(1.5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(s->cointext->text(), Lib::UtilString::MoneyFormat(11000));
 }
 
 } // namespace
