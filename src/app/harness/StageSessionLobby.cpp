@@ -279,7 +279,7 @@ engine::Result<void> StageSession::DeclineBoostOffer() {
             if (!close) return engine::Error{"the booster offer shows no close button"};
             Show("popup: booster offer, declined");
             engine_->input().TapObject(PathOf(close));
-            if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 10))
+            if (!StepUntil([this, offer] { return ReadyToSpin() && !Shown(offer->gameObject()); }, 60 * 10))
                 return engine::Error{"the stage did not come back from the booster offer"};
             return {};
         }

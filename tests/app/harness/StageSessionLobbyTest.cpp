@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include "title_lobby/giftbox/GiftPopup.h"
 #include "title_lobby/unlock/NoChips.h"
 #include "title_lobby/unlock/UnLockStage.h"
+#include "top_bar/offers/BoostChance.h"
 #include "top_bar/purchase/BuyButton.h"
 #include "top_bar/top/UITop.h"
 #include "web_server/GameService.h"
@@ -165,6 +167,15 @@ TEST_F(LobbyPath, ANewPlayerStartsAfreshInTheSameHomeFolder) {
 TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
     StartFromTitle(7, false);
     ASSERT_TRUE(entered_) << entered_.error();
+    // A new player's first entry offers boosters as the stage comes up; the player declines and the stage
+    // is theirs.
+    EXPECT_EQ(std::count(shown_.begin(), shown_.end(), "popup: booster offer, declined"), 1);
+    {
+        const auto* offer = session_->Engine().FindObjectOfType<Top::BoostChance>(true);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_FALSE(offer->gameObject()->activeInHierarchy());
+        EXPECT_EQ(Lib::GlobalData::Instance()->PeekPopup(), nullptr);
+    }
     // The player has reached the level that opens room class 1 (the game data says 10), and the game web
     // server's record, which the title takes over at the next start, says so.
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
