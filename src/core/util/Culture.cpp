@@ -107,8 +107,17 @@ std::optional<Culture> Cached(const std::string& norm) {
     return it->second;
 }
 
+// en-US as the locale data writes it, built in: a machine without a locale starts with it, and reading
+// it from the data (every locale listed, two formatters built) costs a millisecond before the first spin.
+// Culture.NoLocaleWritesAsTheLocaleDataHasEnUs holds it to the data.
 const Culture& English() {
-    static const Culture english = *Cached("en-us");
+    static const Culture english = [] {
+        Culture c;
+        c.name = "en-US";
+        c.language = "en";
+        c.percentSpaced = false; // "50%"
+        return c;
+    }();
     return english;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Tarvo::Lib {
@@ -95,6 +96,28 @@ TEST(Culture, UnknownDeviceLocaleFallsBackToEnglishWithALine) {
     engine::Settings::Clear("culture");
     if (all) setenv("LC_ALL", saved.c_str(), 1);
     else unsetenv("LC_ALL");
+    Culture::SetCurrent(before);
+}
+
+// No locale at all reads as English, the game's own language pack, exactly as the locale data has en-US.
+TEST(Culture, NoLocaleWritesAsTheLocaleDataHasEnUs) {
+    const Culture before = Culture::Current();
+    const auto data = Culture::Find("en-US");
+    ASSERT_TRUE(data);
+    const auto fields = [](const Culture& c) {
+        return std::make_tuple(c.name, c.language, c.decimalSeparator, c.groupSeparator, c.groupSize,
+                               c.secondaryGroupSize, c.negativeSign, c.numberDecimalDigits, c.percentSymbol,
+                               c.percentSpaced);
+    };
+    for (const char* none : {"C", "POSIX", "c.UTF-8"}) {
+        SCOPED_TRACE(none);
+        Culture::SetCurrent(*Culture::Find("de-DE")); // a culture unlike the one expected
+        engine::Settings::Set("culture", none);
+        Culture::UseSystemCulture();
+        EXPECT_EQ(fields(Culture::Current()), fields(*data));
+        EXPECT_EQ(TextFormat::Format("{0:N2} {0:P0}", 1234.5), "1,234.50 123,450%");
+    }
+    engine::Settings::Clear("culture");
     Culture::SetCurrent(before);
 }
 
