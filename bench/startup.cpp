@@ -2,8 +2,8 @@
 // entered: the store, the server, a new player and the stage's scene up, the spin button ready), and the
 // part of it spent before main (the dynamic loader with every library the executable links, and the
 // static constructors). Each figure is the median of fresh processes: the bench runs itself again with
-// --once for every sample. It also says whether the network library was loaded by then (it should not be:
-// the stage-only way makes no request).
+// --once for every sample. It also says whether the network library or a picture decoder was loaded by
+// then (neither should be: the stage-only way makes no request and decodes no picture).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +31,7 @@ double ProcessCpuMs() {
 }
 
 // One fresh process: prints "<before main> <to the first playable spin>" in milliseconds of CPU, then 1
-// when libcurl is in the process at that spin.
+// when libcurl or a picture decoder is in the process at that spin.
 int Once() {
     const double atMain = ProcessCpuMs();
     engine::Log::SetEcho(false);
@@ -49,7 +49,8 @@ int Once() {
             return 1;
         }
         playable = ProcessCpuMs();
-        curl = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+        for (const char* lib : {"libcurl.so.4", "libpng16.so.16", "libturbojpeg.so.0"})
+            curl = curl || ::dlopen(lib, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
     }
     std::error_code ec;
     std::filesystem::remove_all(o.homeDir, ec);
@@ -101,6 +102,6 @@ int main(int argc, char** argv) {
     std::printf("  before main (loader, libraries, static constructors): %6.1f ms\n", Median(beforeMain));
     std::printf("  to the first playable spin:                           %6.1f ms   target <= 20 ms: %s\n",
                 Median(playable), Median(playable) <= 20 ? "met" : "MISSED");
-    std::printf("  network library loaded by then:                       %s\n", curlRuns ? "yes" : "no");
+    std::printf("  network library or picture decoders loaded by then:   %s\n", curlRuns ? "yes" : "no");
     return 0;
 }
