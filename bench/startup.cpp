@@ -2,8 +2,9 @@
 // entered: the store, the server, a new player and the stage's scene up, the spin button ready), and the
 // part of it spent before main (the dynamic loader with every library the executable links, and the
 // static constructors). Each figure is the median of fresh processes: the bench runs itself again with
-// --once for every sample. It also says whether the network library or a picture decoder was loaded by
-// then (neither should be: the stage-only way makes no request and decodes no picture).
+// --once for every sample. It also says whether the network library, a picture decoder or the locale data
+// was loaded by then (none should be: the stage-only way makes no request and decodes no picture, and
+// reads no locale data on a machine without a locale).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
+#include <link.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -24,6 +25,22 @@ extern char** environ;
 
 namespace {
 
+// Whether a library whose file name holds `stem` is mapped in this process.
+bool Mapped(const char* stem) {
+    struct Look {
+        const char* stem;
+        bool found;
+    } look{stem, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* l = static_cast<Look*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, l->stem)) l->found = true;
+            return 0;
+        },
+        &look);
+    return look.found;
+}
+
 double ProcessCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -31,7 +48,7 @@ double ProcessCpuMs() {
 }
 
 // One fresh process: prints "<before main> <to the first playable spin>" in milliseconds of CPU, then 1
-// when libcurl or a picture decoder is in the process at that spin.
+// when libcurl, a picture decoder or ICU is in the process at that spin.
 int Once() {
     const double atMain = ProcessCpuMs();
     engine::Log::SetEcho(false);
@@ -49,8 +66,7 @@ int Once() {
             return 1;
         }
         playable = ProcessCpuMs();
-        for (const char* lib : {"libcurl.so.4", "libpng16.so.16", "libturbojpeg.so.0"})
-            curl = curl || ::dlopen(lib, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+        for (const char* lib : {"libcurl", "libpng", "libturbojpeg", "libicu"}) curl = curl || Mapped(lib);
     }
     std::error_code ec;
     std::filesystem::remove_all(o.homeDir, ec);
@@ -102,6 +118,6 @@ int main(int argc, char** argv) {
     std::printf("  before main (loader, libraries, static constructors): %6.1f ms\n", Median(beforeMain));
     std::printf("  to the first playable spin:                           %6.1f ms   target <= 20 ms: %s\n",
                 Median(playable), Median(playable) <= 20 ? "met" : "MISSED");
-    std::printf("  network library or picture decoders loaded by then:   %s\n", curlRuns ? "yes" : "no");
+    std::printf("  network, picture or locale library loaded by then:    %s\n", curlRuns ? "yes" : "no");
     return 0;
 }

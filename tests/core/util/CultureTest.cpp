@@ -1,5 +1,7 @@
 #include "core/util/Culture.h"
 
+#include "core/util/IcuLibrary.h"
+
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -119,6 +121,30 @@ TEST(Culture, NoLocaleWritesAsTheLocaleDataHasEnUs) {
     }
     engine::Settings::Clear("culture");
     Culture::SetCurrent(before);
+}
+
+TEST(IcuLibrary, OpenNamesTheFileOrTheEntryPointItLacks) {
+    const std::string version = std::to_string(U_ICU_VERSION_MAJOR_NUM);
+    const std::string uc = "libicuuc.so." + version, i18n = "libicui18n.so." + version;
+    struct Case {
+        std::string common, formatting, error;
+    } cases[] = {
+        {"libicuuc-not-there.so", i18n, "cannot load libicuuc-not-there.so: "},
+        {uc, "libicui18n-not-there.so", "cannot load libicui18n-not-there.so: "},
+        // Real libraries, but not these: the first entry point asked for is missing.
+        {"libz.so.1", i18n, "libz.so.1 has no uloc_forLanguageTag_" + version},
+        {uc, "libz.so.1", "libz.so.1 has no unum_open_" + version},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.common + " " + c.formatting);
+        const auto opened = IcuLibrary::Open(c.common.c_str(), c.formatting.c_str());
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().rfind(c.error, 0), 0u) << opened.error();
+    }
+    const auto both = IcuLibrary::Open(uc.c_str(), i18n.c_str());
+    ASSERT_TRUE(both) << both.error();
+    EXPECT_NE(both->numToPattern, nullptr); // the last one resolved
+    ASSERT_NE(IcuLibrary::Get(), nullptr) << IcuLibrary::LoadError();
 }
 
 } // namespace
