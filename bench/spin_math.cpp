@@ -38,6 +38,7 @@
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/generation/hit/Hit.h"
 #include "stage_v2/generation/hit/HitBase.h"
+#include "stage_v2/generation/hit/Hit_Line.h"
 
 namespace {
 
@@ -234,6 +235,24 @@ void BM_Lines_ScoreOnly(benchmark::State& state) {
     });
 }
 
+// The same grids through the prefix-tree walk, the way lines past 64 are scored.
+void BM_Lines_TreeOnly(benchmark::State& state) {
+    BenchStage s(BenchLayout::Lines20, kSeed);
+    s.Hit().Destroy();
+    const auto grids = Grids(s);
+    auto* lines = dynamic_cast<Hit_Line*>(&s.Hit());
+    if (!lines) {
+        state.SkipWithError("the 20-line stage has no line evaluator");
+        return;
+    }
+    lines->UsePairs(false);
+    std::size_t i = 0;
+    Run(state, "lines tree only", [&] {
+        s.Hit().Trace(grids[i++ & 255]);
+        benchmark::DoNotOptimize(s.Hub().TotalPay());
+    });
+}
+
 void BM_Lines_PlainLoopOnly(benchmark::State& state) {
     BenchStage s(BenchLayout::Lines20, kSeed);
     const auto grids = Grids(s);
@@ -311,6 +330,7 @@ BENCHMARK(BM_Lines_WholeStep);
 BENCHMARK(BM_Lines_DrawAndScore);
 BENCHMARK(BM_Lines_DrawAndPlainLoop);
 BENCHMARK(BM_Lines_ScoreOnly);
+BENCHMARK(BM_Lines_TreeOnly);
 BENCHMARK(BM_Lines_PlainLoopOnly);
 BENCHMARK(BM_Ways_WholeStep);
 BENCHMARK(BM_Ways_DrawAndScore);
@@ -400,6 +420,7 @@ int main(int argc, char** argv) {
     times("ways scored", "kernel lines", 0);
     times("ways step", "kernel lines", 0);
     faster("lines trace only", "lines plain only", 1.0);
+    faster("lines trace only", "lines tree only", 0);
     faster("ways trace only", "ways plain only", 1.3);
     faster("ways scored", "ways plain", 0);
     if (has("sim spin") && has("lines step"))

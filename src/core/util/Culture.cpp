@@ -1,17 +1,13 @@
 #include "core/util/Culture.h"
 
+#include "core/util/IcuLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
-
-#include <unicode/dcfmtsym.h>
-#include <unicode/decimfmt.h>
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,61 +35,100 @@ std::string Normalize(std::string_view tag) {
     return out;
 }
 
-std::string Utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+// A text of the locale data (UTF-16), as the texts write it.
+std::string Utf8(const IcuLibrary& icu, const UChar* text, int32_t length) {
+    char out[64];
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    icu.strToUTF8(out, sizeof out, &written, text, length, &status);
+    if (U_FAILURE(status) || written < 0 || written > static_cast<int32_t>(sizeof out)) return {};
+    return std::string(out, static_cast<std::size_t>(written));
 }
 
-bool IsSpace(UChar32 c) { return c == ' ' || c == 0x00A0 || c == 0x202F || c == 0x2009; }
+bool IsSpace(char32_t c) { return c == ' ' || c == 0x00A0 || c == 0x202F || c == 0x2009; }
 
 // Whether the locale data has the language at all (any region of it).
-bool HasLanguage(const char* language) {
-    int32_t count = 0;
-    const icu::Locale* all = icu::Locale::getAvailableLocales(count);
-    for (int32_t i = 0; i < count; ++i)
-        if (std::string_view(all[i].getLanguage()) == language) return true;
+bool HasLanguage(const IcuLibrary& icu, const char* language) {
+    const int32_t count = icu.countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        char lang[ULOC_LANG_CAPACITY] = {};
+        UErrorCode status = U_ZERO_ERROR;
+        icu.getLanguage(icu.getAvailable(i), lang, sizeof lang, &status);
+        if (U_SUCCESS(status) && std::string_view(lang) == language) return true;
+    }
     return false;
 }
 
-std::optional<Culture> FromIcu(const std::string& norm) {
+std::string Symbol(const IcuLibrary& icu, UNumberFormat* format, UNumberFormatSymbol which) {
+    UChar text[32];
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale loc = icu::Locale::forLanguageTag(norm, status);
-    if (U_FAILURE(status) || loc.isBogus() || !*loc.getLanguage() || !HasLanguage(loc.getLanguage()))
+    const int32_t n = icu.numGetSymbol(format, which, text, 32, &status);
+    if (U_FAILURE(status) || n < 0 || n > 32) return {};
+    return Utf8(icu, text, n);
+}
+
+std::optional<Culture> FromIcu(const std::string& norm) {
+    const IcuLibrary* icu = IcuLibrary::Get();
+    if (!icu) {
+        engine::Log::Warning("culture \"" + norm + "\": no locale data (" + IcuLibrary::LoadError() + ")");
         return std::nullopt;
+    }
+    // The whole tag must be one: a tag that only begins like one is not.
+    char id[ULOC_FULLNAME_CAPACITY] = {};
+    int32_t parsed = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    icu->forLanguageTag(norm.c_str(), id, sizeof id, &parsed, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || parsed != static_cast<int32_t>(norm.size()))
+        return std::nullopt;
+    char language[ULOC_LANG_CAPACITY] = {};
+    status = U_ZERO_ERROR;
+    icu->getLanguage(id, language, sizeof language, &status);
+    if (U_FAILURE(status) || !*language || !HasLanguage(*icu, language)) return std::nullopt;
     Culture c;
-    c.name = loc.toLanguageTag<std::string>(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    c.language = loc.getLanguage();
+    char tag[ULOC_FULLNAME_CAPACITY] = {};
+    status = U_ZERO_ERROR;
+    const int32_t tagLength = icu->toLanguageTag(id, tag, sizeof tag, false, &status);
+    if (U_FAILURE(status) || tagLength < 0 || tagLength >= static_cast<int32_t>(sizeof tag)) return std::nullopt;
+    c.name.assign(tag, static_cast<std::size_t>(tagLength));
+    c.language = language;
 
     // The texts write Latin digits, so the separators are those the locale uses with them.
-    icu::Locale latin(loc);
+    char latin[ULOC_FULLNAME_CAPACITY] = {};
+    std::memcpy(latin, id, sizeof latin);
     status = U_ZERO_ERROR;
-    latin.setKeywordValue("numbers", "latn", status);
+    icu->setKeywordValue("numbers", "latn", latin, sizeof latin, &status);
+    if (U_FAILURE(status)) std::memcpy(latin, id, sizeof latin);
     status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(latin, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    c.decimalSeparator = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    c.groupSeparator = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
-    c.negativeSign = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
-    c.percentSymbol = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kPercentSymbol));
+    UNumberFormat* number = icu->numOpen(UNUM_DECIMAL, nullptr, 0, latin, nullptr, &status);
+    if (U_FAILURE(status) || !number) {
+        if (number) icu->numClose(number);
+        return std::nullopt;
+    }
+    c.decimalSeparator = Symbol(*icu, number, UNUM_DECIMAL_SEPARATOR_SYMBOL);
+    c.groupSeparator = Symbol(*icu, number, UNUM_GROUPING_SEPARATOR_SYMBOL);
+    c.negativeSign = Symbol(*icu, number, UNUM_MINUS_SIGN_SYMBOL);
+    c.percentSymbol = Symbol(*icu, number, UNUM_PERCENT_SYMBOL);
+    c.groupSize = icu->numGetAttribute(number, UNUM_GROUPING_USED) ? icu->numGetAttribute(number, UNUM_GROUPING_SIZE)
+                                                                   : 0;
+    const int32_t secondary = icu->numGetAttribute(number, UNUM_SECONDARY_GROUPING_SIZE);
+    c.secondaryGroupSize = secondary > 0 && secondary != c.groupSize ? secondary : 0;
+    icu->numClose(number);
 
     status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> number(icu::NumberFormat::createInstance(latin, status));
-    if (auto* d = dynamic_cast<icu::DecimalFormat*>(number.get()); d && U_SUCCESS(status)) {
-        c.groupSize = d->isGroupingUsed() ? d->getGroupingSize() : 0;
-        const int32_t secondary = d->getSecondaryGroupingSize();
-        c.secondaryGroupSize = secondary > 0 && secondary != c.groupSize ? secondary : 0;
+    UNumberFormat* percent = icu->numOpen(UNUM_PERCENT, nullptr, 0, latin, nullptr, &status);
+    if (U_SUCCESS(status) && percent) {
+        UChar pattern[64];
+        status = U_ZERO_ERROR;
+        const int32_t n = icu->numToPattern(percent, false, pattern, 64, &status);
+        if (U_SUCCESS(status) && n > 0 && n <= 64) {
+            // The pattern's characters around its percent sign (outside the basic plane: no space).
+            const std::u16string_view p(reinterpret_cast<const char16_t*>(pattern), static_cast<std::size_t>(n));
+            const std::size_t at = p.find(u'%');
+            c.percentSpaced = at != std::u16string_view::npos &&
+                              ((at > 0 && IsSpace(p[at - 1])) || (at + 1 < p.size() && IsSpace(p[at + 1])));
+        }
     }
-    status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> percent(icu::NumberFormat::createPercentInstance(latin, status));
-    if (auto* d = dynamic_cast<icu::DecimalFormat*>(percent.get()); d && U_SUCCESS(status)) {
-        icu::UnicodeString pattern;
-        d->toPattern(pattern);
-        const int32_t at = pattern.indexOf(u'%');
-        c.percentSpaced = (at > 0 && IsSpace(pattern.char32At(at - 1))) ||
-                          (at >= 0 && at + 1 < pattern.length() && IsSpace(pattern.char32At(at + 1)));
-    }
+    if (percent) icu->numClose(percent);
     return c;
 }
 
@@ -107,8 +142,17 @@ std::optional<Culture> Cached(const std::string& norm) {
     return it->second;
 }
 
+// en-US as the locale data writes it, built in: a machine without a locale starts with it, and reading
+// it from the data (every locale listed, two formatters built) costs a millisecond before the first spin.
+// Culture.NoLocaleWritesAsTheLocaleDataHasEnUs holds it to the data.
 const Culture& English() {
-    static const Culture english = *Cached("en-us");
+    static const Culture english = [] {
+        Culture c;
+        c.name = "en-US";
+        c.language = "en";
+        c.percentSpaced = false; // "50%"
+        return c;
+    }();
     return english;
 }
 

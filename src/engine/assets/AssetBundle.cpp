@@ -21,12 +21,28 @@ constexpr std::string_view kManifest = "manifest.json";
 constexpr AssetType kTypes[] = {AssetType::Scene, AssetType::Template,   AssetType::Sprite,
                                 AssetType::Clip,  AssetType::Controller, AssetType::Text};
 
+// Whether a well-formed JSON document is an object: its first character past a byte order mark and
+// white space opens one.
+bool OpensObject(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::size_t at = text.find_first_not_of(" \t\n\r");
+    return at != std::string_view::npos && text[at] == '{';
+}
+
 // JSON assets must be objects; a clip says how long it plays. Empty text when the asset is sound.
+// Only clips are read whole here: the others are checked without building their document, which the
+// loaders build when they are used.
 std::string CheckAsset(const AssetBundleEntry& a) {
     if (a.type == AssetType::Text) return {};
-    const Json doc = Json::parse(a.data, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object())
+    const auto notObject = [&a] {
         return "asset '" + a.path + "' (" + std::string(AssetTypeName(a.type)) + ") is not a JSON object";
+    };
+    if (a.type != AssetType::Clip) {
+        if (!Json::accept(a.data) || !OpensObject(a.data)) return notObject();
+        return {};
+    }
+    const Json doc = Json::parse(a.data, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) return notObject();
     if (a.type == AssetType::Clip) {
         const auto it = doc.find("length");
         if (it == doc.end() || !it->is_number() || it->get<double>() < 0)

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/Url.h"
 
@@ -7,7 +8,6 @@
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,8 +29,10 @@ using detail::HttpTransfer;
 
 namespace {
 
-std::once_flag gCurlInit;
 std::atomic<unsigned> gTempCounter{0};
+
+// Only reached once the client or the address check has the library.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,9 +69,9 @@ struct Active {
     Active(const Active&) = delete;
     Active& operator=(const Active&) = delete;
     ~Active() {
-        if (easy) curl_easy_cleanup(easy);
-        if (mime) curl_mime_free(mime);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) Curl().easy_cleanup(easy);
+        if (mime) Curl().mime_free(mime);
+        if (headers) Curl().slist_free_all(headers);
         DropFile();
     }
     void DropFile() {
@@ -150,77 +152,77 @@ bool IsPost(HttpKind kind) {
 std::string Prepare(Active& a) {
     HttpTransfer& t = *a.t;
     CURL* e = a.easy;
-    curl_easy_setopt(e, CURLOPT_URL, a.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_URL, a.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, hop by hop, so each can be checked (see FollowRedirect).
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     // Verification stays on whatever the settings say; a setting can only add trust.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (auto ca = engine::Settings::Get("http_ca_file"); ca && !ca->empty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, ca->c_str());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, a.errbuf);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &a);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &a);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &a);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(e, CURLOPT_CAINFO, ca->c_str());
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, a.errbuf);
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &a);
+    Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easy_setopt(e, CURLOPT_HEADERDATA, &a);
+    Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Curl().easy_setopt(e, CURLOPT_XFERINFODATA, &a);
+    Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     const long connectMs = t.options.connectTimeoutMs > 0
                                ? t.options.connectTimeoutMs
                                : static_cast<long>(engine::Settings::GetInt("http_connect_timeout_ms", 10000));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(a.deadline - Clock::now()).count();
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp<long long>(left, 1, LONG_MAX)));
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp<long long>(left, 1, LONG_MAX)));
     // A server that accepts and then stays silent or drips ends the request long before the time-out.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT,
-                     static_cast<long>(PositiveSetting("http_low_speed_bytes", kDefaultLowSpeedBytes)));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(PositiveSetting("http_low_speed_seconds", kDefaultLowSpeedSeconds)));
+    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT,
+                       static_cast<long>(PositiveSetting("http_low_speed_bytes", kDefaultLowSpeedBytes)));
+    Curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                       static_cast<long>(PositiveSetting("http_low_speed_seconds", kDefaultLowSpeedSeconds)));
     // An announced length past the cap ends the request before the body; OnWrite counts the rest.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(a.limit));
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(a.limit));
     const std::string agent = "Tarvo/" + engine::Application::Version();
-    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()); // curl copies option strings
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()); // curl copies option strings
 
     // No "Expect: 100-continue" round trip before a body.
-    a.headers = curl_slist_append(a.headers, "Expect:");
+    a.headers = Curl().slist_append(a.headers, "Expect:");
     for (const auto& [name, value] : t.options.headers) {
         if (HasLineBreak(name) || HasLineBreak(value) || name.empty() || name.find(':') != std::string::npos)
             return "bad request header \"" + name + "\"";
-        if (a.sendHeaders) a.headers = curl_slist_append(a.headers, (name + ": " + value).c_str());
+        if (a.sendHeaders) a.headers = Curl().slist_append(a.headers, (name + ": " + value).c_str());
     }
 
     switch (a.kind) {
-    case HttpKind::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+    case HttpKind::Get: Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
     case HttpKind::PostRaw:
         if (HasLineBreak(t.contentType)) return "bad content type";
-        a.headers = curl_slist_append(a.headers, ("Content-Type: " + t.contentType).c_str());
+        a.headers = Curl().slist_append(a.headers, ("Content-Type: " + t.contentType).c_str());
         [[fallthrough]];
     case HttpKind::PostForm:
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+        Curl().easy_setopt(e, CURLOPT_POST, 1L);
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
         break;
     case HttpKind::PostMultipart:
-        a.mime = curl_mime_init(e);
+        a.mime = Curl().mime_init(e);
         for (const auto& [name, value] : t.fields) {
-            curl_mimepart* part = curl_mime_addpart(a.mime);
-            curl_mime_name(part, name.c_str());
-            curl_mime_data(part, value.data(), value.size());
+            curl_mimepart* part = Curl().mime_addpart(a.mime);
+            Curl().mime_name(part, name.c_str());
+            Curl().mime_data(part, value.data(), value.size());
         }
-        curl_easy_setopt(e, CURLOPT_MIMEPOST, a.mime);
+        Curl().easy_setopt(e, CURLOPT_MIMEPOST, a.mime);
         break;
     case HttpKind::Download: {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
         a.tmpPath = t.path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++gTempCounter);
         a.file = std::fopen(a.tmpPath.c_str(), "wb");
         if (!a.file) return "cannot write " + a.tmpPath + ": " + std::strerror(errno);
         break;
     }
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, a.headers);
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, a.headers);
     return {};
 }
 
@@ -250,7 +252,7 @@ std::string CommitFile(Active& a) {
 
 HttpResult Finish(Active& a, CURLcode rc) {
     HttpResult r;
-    curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &r.code);
+    Curl().easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &r.code);
     if (rc != CURLE_OK) {
         r.transportError = true;
         r.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
@@ -261,7 +263,7 @@ HttpResult Finish(Active& a, CURLcode rc) {
         } else if (a.writeErrno) {
             r.error = "writing " + a.t->path + " failed: " + std::strerror(a.writeErrno);
         } else {
-            r.error = curl_easy_strerror(rc);
+            r.error = Curl().easy_strerror(rc);
             std::string detail = a.errbuf;
             while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
             if (!detail.empty()) r.error += ": " + detail;
@@ -287,16 +289,17 @@ HttpResult Finish(Active& a, CURLcode rc) {
 
 // Parts of an address, for comparing origins; false when it does not parse (the scheme may still be set).
 bool Parts(std::string_view url, std::string& scheme, std::string& host, std::string& port) {
-    CURLU* u = curl_url();
+    if (!CurlLibrary::Get()) return false;
+    CURLU* u = Curl().url();
     if (!u) return false;
-    bool ok = curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    bool ok = Curl().url_set(u, CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
     for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &scheme}, {CURLUPART_HOST, &host}, {CURLUPART_PORT, &port}}) {
         char* text = nullptr;
-        ok = ok && curl_url_get(u, part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK;
+        ok = ok && Curl().url_get(u, part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK;
         if (ok) *out = text;
-        curl_free(text);
+        Curl().free(text);
     }
-    curl_url_cleanup(u);
+    Curl().url_cleanup(u);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::transform(host.begin(), host.end(), host.begin(),
@@ -335,10 +338,10 @@ struct Hop {
 
 Hop FollowRedirect(Active& a) {
     long code = 0;
-    curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl().easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &code);
     char* location = nullptr;
     if ((code != 301 && code != 302 && code != 303 && code != 307 && code != 308) ||
-        curl_easy_getinfo(a.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        Curl().easy_getinfo(a.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
         return {};
     if (a.redirects >= kMaxRedirects) return {nullptr, "more than " + std::to_string(kMaxRedirects) + " redirects"};
     if (std::string bad = detail::RedirectRefusal(a.url, location); !bad.empty()) return {nullptr, bad};
@@ -358,21 +361,29 @@ Hop FollowRedirect(Active& a) {
 
 struct HttpClient::Core {
     CURLM* multi = nullptr;
+    std::string unavailable; // why no request can run: the library did not load
     std::mutex mutex;
     std::deque<std::shared_ptr<HttpTransfer>> pending;
     bool stopping = false;
     std::atomic<size_t> inFlight{0};
 
-    Core() : multi(curl_multi_init()) {}
-    ~Core() { curl_multi_cleanup(multi); }
-    void Wake() { curl_multi_wakeup(multi); }
+    Core() {
+        if (!CurlLibrary::Get()) unavailable = "the HTTP client has no network library: " + CurlLibrary::LoadError();
+        else if (!(multi = Curl().multi_init())) unavailable = "the HTTP client is out of resources";
+    }
+    ~Core() {
+        if (multi) Curl().multi_cleanup(multi);
+    }
+    void Wake() {
+        if (multi) Curl().multi_wakeup(multi);
+    }
     void Run();
     // Prepares one hop and hands it to curl, or completes the request with why it cannot start.
     void Start(std::unique_ptr<Active> a, std::map<CURL*, std::unique_ptr<Active>>& active);
 };
 
 void HttpClient::Core::Start(std::unique_ptr<Active> a, std::map<CURL*, std::unique_ptr<Active>>& active) {
-    a->easy = curl_easy_init();
+    a->easy = Curl().easy_init();
     if (!a->easy) {
         a->t->Complete(Failure("the HTTP client is out of resources"));
         return;
@@ -381,7 +392,7 @@ void HttpClient::Core::Start(std::unique_ptr<Active> a, std::map<CURL*, std::uni
         a->t->Complete(Failure(failed));
         return;
     }
-    curl_multi_add_handle(multi, a->easy);
+    Curl().multi_add_handle(multi, a->easy);
     CURL* key = a->easy;
     active.emplace(key, std::move(a));
 }
@@ -413,21 +424,21 @@ void HttpClient::Core::Run() {
         // Cancelled requests already completed on the caller's side; just drop the transfer.
         for (auto it = active.begin(); it != active.end();) {
             if (it->second->t->cancelRequested.load()) {
-                curl_multi_remove_handle(multi, it->first);
+                Curl().multi_remove_handle(multi, it->first);
                 it = active.erase(it);
             } else {
                 ++it;
             }
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode rc = msg->data.result;
             auto it = active.find(easy);
-            curl_multi_remove_handle(multi, easy);
+            Curl().multi_remove_handle(multi, easy);
             if (it == active.end()) continue;
             Hop hop = rc == CURLE_OK ? FollowRedirect(*it->second) : Hop{};
             if (hop.next) Start(std::move(hop.next), active);
@@ -436,10 +447,10 @@ void HttpClient::Core::Run() {
             active.erase(it);
         }
         inFlight.store(active.size());
-        curl_multi_poll(multi, nullptr, 0, 500, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, 500, nullptr);
     }
     for (auto& [easy, a] : active) {
-        curl_multi_remove_handle(multi, easy);
+        Curl().multi_remove_handle(multi, easy);
         a->t->Complete(ShutDownResult());
     }
     active.clear();
@@ -449,10 +460,9 @@ void HttpClient::Core::Run() {
     inFlight.store(0);
 }
 
-HttpClient::HttpClient() {
-    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    core_ = std::make_shared<Core>();
-    worker_ = std::thread([core = core_] { core->Run(); });
+HttpClient::HttpClient() : core_(std::make_shared<Core>()) {
+    if (core_->unavailable.empty()) worker_ = std::thread([core = core_] { core->Run(); });
+    else engine::Log::Error(core_->unavailable);
 }
 
 HttpClient::~HttpClient() { Shutdown(); }
@@ -483,10 +493,10 @@ HttpRequestPtr HttpClient::Submit(std::shared_ptr<HttpTransfer> t) {
     bool refused = false;
     {
         std::lock_guard lock(core_->mutex);
-        if (core_->stopping) refused = true;
+        if (core_->stopping || !core_->unavailable.empty()) refused = true;
         else core_->pending.push_back(t);
     }
-    if (refused) t->Complete(Failure("the HTTP client is shut down"));
+    if (refused) t->Complete(Failure(core_->unavailable.empty() ? "the HTTP client is shut down" : core_->unavailable));
     else core_->Wake();
     return std::make_shared<HttpRequest>(std::move(t));
 }

@@ -1,9 +1,7 @@
 #include "platform/net/Picture.h"
 
 #include "engine/base/Log.h"
-
-#include <png.h>
-#include <turbojpeg.h>
+#include "platform/net/PictureCodecs.h"
 
 #include <cstring>
 
@@ -34,47 +32,51 @@ std::string TooLarge(int w, int h, const PictureLimits& limits) {
 }
 
 engine::Result<Decoded> DecodePng(std::string_view bytes, const std::string& name, const PictureLimits& limits) {
+    const PngLibrary* png = PngLibrary::Get();
+    if (!png) return Fail(name, "no PNG decoder (" + PngLibrary::LoadError() + ")");
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    if (!png->image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         const std::string why = image.message;
-        png_image_free(&image);
+        png->image_free(&image);
         return Fail(name, "not a readable PNG (" + why + ")");
     }
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
     if (const std::string bad = TooLarge(w, h, limits); !bad.empty()) {
-        png_image_free(&image);
+        png->image_free(&image);
         return Fail(name, bad);
     }
     image.format = PNG_FORMAT_RGBA;
     Decoded out{w, h, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    if (!png->image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
         const std::string why = image.message;
-        png_image_free(&image);
+        png->image_free(&image);
         return Fail(name, "damaged PNG (" + why + ")");
     }
     return out;
 }
 
 engine::Result<Decoded> DecodeJpeg(std::string_view bytes, const std::string& name, const PictureLimits& limits) {
-    tjhandle tj = tjInitDecompress();
+    const JpegLibrary* jpeg = JpegLibrary::Get();
+    if (!jpeg) return Fail(name, "no JPEG decoder (" + JpegLibrary::LoadError() + ")");
+    tjhandle tj = jpeg->InitDecompress();
     if (!tj) return Fail(name, "the JPEG decoder did not start");
-    const auto done = [tj](engine::Result<Decoded> r) {
-        tjDestroy(tj);
+    const auto done = [jpeg, tj](engine::Result<Decoded> r) {
+        jpeg->Destroy(tj);
         return r;
     };
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
     int w = 0, h = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj, data, size, &w, &h, &subsampling, &colorspace) != 0)
-        return done(Fail(name, std::string("not a readable JPEG (") + tjGetErrorStr2(tj) + ")"));
+    if (jpeg->DecompressHeader3(tj, data, size, &w, &h, &subsampling, &colorspace) != 0)
+        return done(Fail(name, std::string("not a readable JPEG (") + jpeg->GetErrorStr2(tj) + ")"));
     if (const std::string bad = TooLarge(w, h, limits); !bad.empty()) return done(Fail(name, bad));
     Decoded out{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)};
     // A warning (a file that ends early) is an error here: a half picture is no picture.
-    if (tjDecompress2(tj, data, size, out.rgba.data(), w, 0, h, TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) !=
-        0)
-        return done(Fail(name, std::string("damaged JPEG (") + tjGetErrorStr2(tj) + ")"));
+    if (jpeg->Decompress2(tj, data, size, out.rgba.data(), w, 0, h, TJPF_RGBA,
+                          TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
+        return done(Fail(name, std::string("damaged JPEG (") + jpeg->GetErrorStr2(tj) + ")"));
     return done(std::move(out));
 }
 

@@ -2,14 +2,13 @@
 // account is built into the game: the server, the accounts and the password are settings, and without a
 // password the mail goes unsigned to a relay that takes it.
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
+#include "platform/net/CurlLibrary.h"
 #include "server_link/socket/NetworkHandler.h"
 
 namespace Tarvo::Lib {
@@ -48,37 +47,42 @@ bool NetworkHandler::SendMail(const std::string& content) {
         engine::Log::Warning("mail not sent: the settings name no mail server, sender or recipient");
         return false;
     }
-    CURL* curl = curl_easy_init();
+    const platform::CurlLibrary* lib = platform::CurlLibrary::Get();
+    if (!lib) {
+        engine::Log::Warning("mail not sent: " + platform::CurlLibrary::LoadError());
+        return false;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) return false;
     Upload upload;
     upload.text = "To: <" + to + ">\r\nFrom: <" + from + ">\r\nSubject: Test Mail\r\n\r\n" + content + "\r\n";
     const std::string url = "smtp://" + host + ":" + std::to_string(port);
     const std::string mailFrom = "<" + from + ">";
-    curl_slist* rcpt = curl_slist_append(nullptr, ("<" + to + ">").c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_slist* rcpt = lib->slist_append(nullptr, ("<" + to + ">").c_str());
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
     // TLS or nothing: the sign-in never crosses in the clear.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string ca = engine::Settings::Get("mail_ca_file", "");
-    if (!ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+    if (!ca.empty()) lib->easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
     if (!password.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+        lib->easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+        lib->easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    lib->easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    lib->easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    lib->easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    lib->easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    const CURLcode result = lib->easy_perform(curl);
+    lib->slist_free_all(rcpt);
+    lib->easy_cleanup(curl);
     if (result != CURLE_OK) {
-        engine::Log::Warning(std::string("mail not sent: ") + curl_easy_strerror(result));
+        engine::Log::Warning(std::string("mail not sent: ") + lib->easy_strerror(result));
         return false;
     }
     return true;

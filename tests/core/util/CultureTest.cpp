@@ -1,5 +1,7 @@
 #include "core/util/Culture.h"
 
+#include "core/util/IcuLibrary.h"
+
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -8,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Tarvo::Lib {
@@ -96,6 +99,52 @@ TEST(Culture, UnknownDeviceLocaleFallsBackToEnglishWithALine) {
     if (all) setenv("LC_ALL", saved.c_str(), 1);
     else unsetenv("LC_ALL");
     Culture::SetCurrent(before);
+}
+
+// No locale at all reads as English, the game's own language pack, exactly as the locale data has en-US.
+TEST(Culture, NoLocaleWritesAsTheLocaleDataHasEnUs) {
+    const Culture before = Culture::Current();
+    const auto data = Culture::Find("en-US");
+    ASSERT_TRUE(data);
+    const auto fields = [](const Culture& c) {
+        return std::make_tuple(c.name, c.language, c.decimalSeparator, c.groupSeparator, c.groupSize,
+                               c.secondaryGroupSize, c.negativeSign, c.numberDecimalDigits, c.percentSymbol,
+                               c.percentSpaced);
+    };
+    for (const char* none : {"C", "POSIX", "c.UTF-8"}) {
+        SCOPED_TRACE(none);
+        Culture::SetCurrent(*Culture::Find("de-DE")); // a culture unlike the one expected
+        engine::Settings::Set("culture", none);
+        Culture::UseSystemCulture();
+        EXPECT_EQ(fields(Culture::Current()), fields(*data));
+        EXPECT_EQ(TextFormat::Format("{0:N2} {0:P0}", 1234.5), "1,234.50 123,450%");
+    }
+    engine::Settings::Clear("culture");
+    Culture::SetCurrent(before);
+}
+
+TEST(IcuLibrary, OpenNamesTheFileOrTheEntryPointItLacks) {
+    const std::string version = std::to_string(U_ICU_VERSION_MAJOR_NUM);
+    const std::string uc = "libicuuc.so." + version, i18n = "libicui18n.so." + version;
+    struct Case {
+        std::string common, formatting, error;
+    } cases[] = {
+        {"libicuuc-not-there.so", i18n, "cannot load libicuuc-not-there.so: "},
+        {uc, "libicui18n-not-there.so", "cannot load libicui18n-not-there.so: "},
+        // Real libraries, but not these: the first entry point asked for is missing.
+        {"libz.so.1", i18n, "libz.so.1 has no uloc_forLanguageTag_" + version},
+        {uc, "libz.so.1", "libz.so.1 has no unum_open_" + version},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.common + " " + c.formatting);
+        const auto opened = IcuLibrary::Open(c.common.c_str(), c.formatting.c_str());
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().rfind(c.error, 0), 0u) << opened.error();
+    }
+    const auto both = IcuLibrary::Open(uc.c_str(), i18n.c_str());
+    ASSERT_TRUE(both) << both.error();
+    EXPECT_NE(both->numToPattern, nullptr); // the last one resolved
+    ASSERT_NE(IcuLibrary::Get(), nullptr) << IcuLibrary::LoadError();
 }
 
 } // namespace

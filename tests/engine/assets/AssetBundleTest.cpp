@@ -9,6 +9,7 @@
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <filesystem>
@@ -268,6 +269,41 @@ TEST(AssetBundle, BadBundlesAreClearErrors) {
         EXPECT_NE(loaded.error.find("downloads/Lobby.bundle"), std::string::npos) << loaded.error;
         EXPECT_NE(loaded.error.find(c.fragment), std::string::npos) << loaded.error;
         EXPECT_TRUE(log.Contains(LogType::Error, "downloads/Lobby.bundle"));
+    }
+}
+
+// A scene, template or sprite asset is taken exactly when its whole text is one JSON object, as reading
+// it would find; only clips are read whole when the bundle is checked.
+TEST(AssetBundle, JsonAssetsAreTakenExactlyWhenTheyAreOneObject) {
+    const struct {
+        const char* body;
+        bool object;
+    } cases[] = {
+        {"{}", true},
+        {" \n\t{\"a\": [1, {\"b\": null}]}\r\n", true},
+        {"\xEF\xBB\xBF{\"a\": 1}", true}, // a byte order mark before it
+        {"[1, 2]", false},
+        {"\"sData\"", false},
+        {"12", false},
+        {"", false},
+        {"   ", false},
+        {"{\"a\": }", false},
+        {"{} {}", false}, // two documents
+        {"{\"a\": 1} x", false},
+        {"{\"a\": 1", false},
+        {"\xEF\xBB\xBF[1]", false},
+        {"/* note */ {}", false}, // no comments in assets
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        // The rule as a reader of the whole document sees it.
+        const auto doc = nlohmann::ordered_json::parse(c.body, nullptr, false);
+        ASSERT_EQ(!doc.is_discarded() && doc.is_object(), c.object);
+        for (AssetType type : {AssetType::Scene, AssetType::Template, AssetType::Sprite, AssetType::Controller}) {
+            const auto built = AssetBundle::Build("Stage1", 1, {{"a/s.json", type, c.body}});
+            EXPECT_EQ(built.error.empty(), c.object) << built.error;
+            if (!c.object) EXPECT_NE(built.error.find("is not a JSON object"), std::string::npos) << built.error;
+        }
     }
 }
 

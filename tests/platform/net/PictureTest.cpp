@@ -1,6 +1,7 @@
 #include "platform/net/Picture.h"
 
 #include "engine/base/Log.h"
+#include "platform/net/PictureCodecs.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -103,6 +104,22 @@ TEST(Picture, TruncatedTextAndOversizedFilesAreRefusedNamingThePicture) {
     }
     // At the limits exactly it is taken.
     EXPECT_TRUE(DecodePicture(png, "fb_123", PictureLimits{png.size(), 64, 64}));
+}
+
+TEST(PictureCodecs, OpenNamesTheFileOrTheEntryPointItLacks) {
+    const auto missing = PngLibrary::Open("libpng-not-there.so.16");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().rfind("cannot load libpng-not-there.so.16: ", 0), 0u) << missing.error();
+    // A real library, but not that decoder: the first entry point asked for is missing.
+    const auto notPng = PngLibrary::Open("libz.so.1");
+    ASSERT_FALSE(notPng);
+    EXPECT_EQ(notPng.error(), "libz.so.1 has no png_image_begin_read_from_memory");
+    const auto notJpeg = JpegLibrary::Open("libz.so.1");
+    ASSERT_FALSE(notJpeg);
+    EXPECT_EQ(notJpeg.error(), "libz.so.1 has no tjInitDecompress");
+    ASSERT_NE(PngLibrary::Get(), nullptr) << PngLibrary::LoadError();
+    ASSERT_NE(JpegLibrary::Get(), nullptr) << JpegLibrary::LoadError();
+    EXPECT_NE(JpegLibrary::Get()->Destroy, nullptr); // the last one resolved
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/base/Random.h"
 #include "stage_v2/generation/GenerationFixture.h"
 #include "stage_v2/generation/hit/Hit.h"
 
@@ -65,6 +66,75 @@ TEST_F(HitLine, WorkedExamplesScoreAsTheTableSays) {
         EXPECT_EQ(sd->payList[2], c.pay); // the twin line shares every node
         EXPECT_EQ(hit.hitAmountList()[0], c.lastReel);
         EXPECT_EQ(hit.Is5ofKind(), c.five);
+    }
+}
+
+// The first-two-reel pairs score every grid as the tree walk does: pays, reached reels and the five of a
+// kind flag, with and without wild pay, with a wild that has no pay row of its own (a line it leads
+// stops on the first reel), on two, three and five reels, and past 64 lines (tree only).
+TEST_F(HitLine, PairScoringAgreesWithTheTreeOnEveryGrid) {
+    struct Case {
+        int reels;
+        bool wildPay, paylessWild;
+        std::size_t lines;
+        bool pairs;
+    } cases[] = {{5, true, false, 20, true}, {5, false, false, 20, true}, {5, true, true, 20, true},
+                 {5, false, true, 20, true}, {3, true, false, 9, true},   {2, true, true, 6, true},
+                 {5, true, false, 64, true}, {5, true, false, 65, false}};
+    engine::SysRandom rnd(20261228);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reels) + " reels, " + std::to_string(c.lines) + " lines" +
+                     (c.wildPay ? ", wild pay" : "") + (c.paylessWild ? ", N wild" : ""));
+        sd->jsonRule_Engine.rule.ns.symbol.flag.wildPay = c.wildPay ? 1 : 0;
+        sd->jsonRule_Symbol.wildId = c.paylessWild ? std::vector<int>{W, N} : std::vector<int>{W};
+        SetReels(c.reels, 3);
+        std::vector<std::vector<int>> lines;
+        for (std::size_t l = 0; l < c.lines; ++l) {
+            std::vector<int> rows;
+            for (int r = 0; r < c.reels; ++r) rows.push_back(rnd.Next(3));
+            lines.push_back(rows);
+        }
+        SetLines(lines);
+        // The same grids through the bus, first to the pair scorer, then to the tree walk.
+        std::vector<Grid> grids;
+        for (int g = 0; g < 3000; ++g) {
+            // Mostly A and W, so that long runs, wild leads and five of a kind come up often.
+            constexpr int kCells[] = {A, A, A, W, W, B, C, S, N, J};
+            Grid grid(static_cast<std::size_t>(c.reels), std::vector<int>(3));
+            for (auto& reel : grid)
+                for (int& cell : reel) cell = kCells[rnd.Next(10)];
+            grids.push_back(std::move(grid));
+        }
+        struct Scored {
+            std::vector<int> pays, reached;
+            bool five;
+        };
+        const auto scoreAll = [&](bool usePairs) {
+            Hit_Line hit(*sd);
+            hit.Init();
+            hit.UsePairs(usePairs);
+            EXPECT_EQ(hit.ScoresByPairs(), usePairs && c.pairs);
+            std::vector<Scored> out;
+            for (const Grid& grid : grids) {
+                std::fill(sd->payList.begin(), sd->payList.end(), 7); // a state unlike the expected one
+                Score(grid);
+                out.push_back({sd->payList, hit.hitAmountList(), hit.Is5ofKind()});
+            }
+            hit.Destroy();
+            return out;
+        };
+        const std::vector<Scored> byPairs = scoreAll(true);
+        const std::vector<Scored> byTree = scoreAll(false);
+        int fives = 0, paid = 0;
+        for (std::size_t g = 0; g < grids.size(); ++g) {
+            ASSERT_EQ(byPairs[g].pays, byTree[g].pays) << "grid " << g;
+            ASSERT_EQ(byPairs[g].reached, byTree[g].reached) << "grid " << g;
+            ASSERT_EQ(byPairs[g].five, byTree[g].five) << "grid " << g;
+            fives += byTree[g].five ? 1 : 0;
+            for (int p : byTree[g].pays) paid += p > 0 ? 1 : 0;
+        }
+        EXPECT_GT(paid, 0);
+        if (c.reels == 5) EXPECT_GT(fives, 0);
     }
 }
 

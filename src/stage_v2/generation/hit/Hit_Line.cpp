@@ -1,6 +1,7 @@
 #include "stage_v2/generation/hit/Hit_Line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <string>
 
@@ -38,7 +39,47 @@ void Hit_Line::Init() {
         lines_.push_back(std::move(rows));
     }
     BuildNormalTree();
+    BuildPairs();
     BuildSteps();
+    BuildFirstTwo();
+}
+
+Hit_Line::FirstTwo Hit_Line::FirstTwoOf(int lead, int cell) {
+    const int step = StepAt(lead, lead);
+    if (step < 0) {
+        const Outcome o = StopOutcome(0, lead, lead, step);
+        return {step, o.pay, o.last};
+    }
+    const int next = StepAt(step, cell);
+    if (next >= 0) return {next, 0, 0};
+    const Outcome o = StopOutcome(1, step, cell, next);
+    return {next, o.pay, o.last};
+}
+
+void Hit_Line::BuildFirstTwo() {
+    const bool kept = wildpay_;
+    for (int wild = 0; wild < 2; ++wild) {
+        wildpay_ = wild != 0;
+        auto& table = firstTwo_[wild];
+        table.assign(static_cast<std::size_t>(stepIds_) * stepIds_, FirstTwo{});
+        for (unsigned lead = 0; lead < stepIds_; ++lead)
+            for (unsigned cell = 0; cell < stepIds_; ++cell)
+                table[lead * stepIds_ + cell] = FirstTwoOf(static_cast<int>(lead), static_cast<int>(cell));
+    }
+    wildpay_ = kept;
+}
+
+void Hit_Line::BuildPairs() {
+    pairs_.clear();
+    if (reels_ < 2 || lines_.size() > 64) return;
+    for (std::size_t l = 0; l < lines_.size(); ++l) {
+        if (lines_[l].empty()) continue;
+        const int row0 = lines_[l][0], row1 = lines_[l][1];
+        auto it = std::find_if(pairs_.begin(), pairs_.end(),
+                               [&](const LinePair& p) { return p.row0 == row0 && p.row1 == row1; });
+        if (it == pairs_.end()) it = pairs_.insert(pairs_.end(), LinePair{row0, row1, 0});
+        it->lines |= std::uint64_t{1} << l;
+    }
 }
 
 int Hit_Line::StepOf(int running, int cell) const {
@@ -143,32 +184,8 @@ void Hit_Line::Trace(const Grid& slots) {
     }
     if (static_cast<int>(slots.size()) >= reels_ && !nodes_.empty()) {
         for (int r = 0; r < reels_; ++r) columns_[U(r)] = slots[U(r)].data();
-        // Depth first with a work list: a node is visited only while its prefix matches.
-        int* nodeStack = stackNode_.data();
-        int* runStack = stackRunning_.data();
-        int top = 0;
-        const HitNode& root = nodes_[0];
-        for (int c = root.childBegin; c < root.childEnd; ++c) {
-            nodeStack[top] = c;
-            runStack[top++] = columns_[0][U(nodes_[U(c)].slotID)];
-        }
-        while (top > 0) {
-            --top;
-            const HitNode& n = nodes_[U(nodeStack[top])];
-            const int running = runStack[top];
-            const int cell = columns_[U(n.reelID)][U(n.slotID)];
-            const int step = static_cast<unsigned>(running) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
-                                 ? steps_[U(running) * stepIds_ + U(cell)]
-                                 : StepOf(running, cell);
-            if (step >= 0 && n.childBegin != n.childEnd) {
-                for (int c = n.childBegin; c < n.childEnd; ++c) {
-                    nodeStack[top] = c;
-                    runStack[top++] = step;
-                }
-                continue;
-            }
-            Stop(n, running, cell, step);
-        }
+        if (ScoresByPairs()) TracePairs();
+        else TraceTree();
     } else {
         std::fill(sData.payList.begin(), sData.payList.end(), 0);
         std::fill(hitAmountList_.begin(), hitAmountList_.end(), 0);
@@ -176,41 +193,103 @@ void Hit_Line::Trace(const Grid& slots) {
     sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
 }
 
-void Hit_Line::Record(const HitNode& n, int symbol, int k, int last) {
-    const int pay = Pay(symbol, k);
-    for (int i = n.lineBegin; i < n.lineEnd; ++i) {
-        const auto l = U(lineIndex_[U(i)]);
-        sData.payList[l] = pay;
-        hitAmountList_[l] = last;
+void Hit_Line::TracePairs() {
+    // Nothing paid and no reel reached is what most lines record: set for all, then only the rest.
+    std::fill(sData.payList.begin(), sData.payList.end(), 0);
+    std::fill(hitAmountList_.begin(), hitAmountList_.end(), 0);
+    const int* first = columns_[0];
+    const int* second = columns_[1];
+    const FirstTwo* table = firstTwo_[wildpay_ ? 1 : 0].data();
+    for (const LinePair& p : pairs_) {
+        const int lead = first[U(p.row0)];
+        const int cell = second[U(p.row1)];
+        const FirstTwo f = static_cast<unsigned>(lead) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
+                               ? table[U(lead) * stepIds_ + U(cell)]
+                               : FirstTwoOf(lead, cell);
+        if (f.run < 0) {
+            if (f.pay == 0 && f.last == 0) continue;
+            for (std::uint64_t m = p.lines; m; m &= m - 1) {
+                const auto l = static_cast<std::size_t>(std::countr_zero(m));
+                sData.payList[l] = f.pay;
+                hitAmountList_[l] = f.last;
+            }
+            continue;
+        }
+        // These lines run on past the second reel, each on its own rows.
+        for (std::uint64_t m = p.lines; m; m &= m - 1) {
+            const auto l = static_cast<std::size_t>(std::countr_zero(m));
+            const std::vector<int>& rows = lines_[l];
+            int running = f.run;
+            Outcome end{};
+            int r = 2;
+            for (; r < reels_; ++r) {
+                const int here = columns_[U(r)][U(rows[U(r)])];
+                const int next = StepAt(running, here);
+                if (next < 0) {
+                    end = StopOutcome(r, running, here, next);
+                    break;
+                }
+                running = next;
+            }
+            if (r == reels_) end = StopOutcome(reels_ - 1, running, running, running);
+            sData.payList[l] = end.pay;
+            hitAmountList_[l] = end.last;
+        }
+    }
+}
+
+void Hit_Line::TraceTree() {
+    // Depth first with a work list: a node is visited only while its prefix matches.
+    int* nodeStack = stackNode_.data();
+    int* runStack = stackRunning_.data();
+    int top = 0;
+    const HitNode& root = nodes_[0];
+    for (int c = root.childBegin; c < root.childEnd; ++c) {
+        nodeStack[top] = c;
+        runStack[top++] = columns_[0][U(nodes_[U(c)].slotID)];
+    }
+    while (top > 0) {
+        --top;
+        const HitNode& n = nodes_[U(nodeStack[top])];
+        const int running = runStack[top];
+        const int cell = columns_[U(n.reelID)][U(n.slotID)];
+        const int step = StepAt(running, cell);
+        if (step >= 0 && n.childBegin != n.childEnd) {
+            for (int c = n.childBegin; c < n.childEnd; ++c) {
+                nodeStack[top] = c;
+                runStack[top++] = step;
+            }
+            continue;
+        }
+        Stop(n, running, cell, step);
+    }
+}
+
+Hit_Line::Outcome Hit_Line::StopOutcome(int r, int running, int cell, int step) {
+    switch (step) {
+    case kWildStop:
+        if (wildpay_) return {Pay(running, r), r - 1};
+        return {0, 0}; // without wild pay the lines keep 0
+    case kSpecialStop: {
+        const int m = r == 0 ? 0 : r - 1;
+        return {Pay(IsWild(running) ? cell : running, m), m};
+    }
+    case kMismatch: return {Pay(IsWild(running) ? cell : running, r), r - 1};
+    default: {
+        // The line matched on every reel.
+        const int pay = Pay(step, reels_);
+        if (pay > 0) is5ofKind_ = true;
+        return {pay, reels_ - 1};
+    }
     }
 }
 
 void Hit_Line::Stop(const HitNode& n, int running, int cell, int step) {
-    const int r = n.reelID;
-    switch (step) {
-    case kWildStop:
-        if (wildpay_) Record(n, running, r, r - 1);
-        else ClearLines(n); // without wild pay the lines keep 0
-        return;
-    case kSpecialStop: {
-        const int m = r == 0 ? 0 : r - 1;
-        Record(n, IsWild(running) ? cell : running, m, m);
-        return;
-    }
-    case kMismatch: Record(n, IsWild(running) ? cell : running, r, r - 1); return;
-    default: {
-        // A leaf: the line matched on every reel.
-        Record(n, step, reels_, reels_ - 1);
-        if (Pay(step, reels_) > 0) is5ofKind_ = true;
-    }
-    }
-}
-
-void Hit_Line::ClearLines(const HitNode& n) {
+    const Outcome o = StopOutcome(n.reelID, running, cell, step);
     for (int i = n.lineBegin; i < n.lineEnd; ++i) {
         const auto l = U(lineIndex_[U(i)]);
-        sData.payList[l] = 0;
-        hitAmountList_[l] = 0;
+        sData.payList[l] = o.pay;
+        hitAmountList_[l] = o.last;
     }
 }
 

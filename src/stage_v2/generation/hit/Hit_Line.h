@@ -3,7 +3,11 @@
 // wild substitution. The paylines are held in a prefix tree built once at Init: lines that run through
 // the same cells on their first reels share those nodes, so a shared prefix is examined once per
 // scoring. It is also the only evaluator that answers the jackpot's line trace.
+// Up to 64 lines on two reels or more are scored by their cells on the first two reels instead: most
+// lines stop there, and all the lines of one pair of cells stop together, set in one go; only the lines
+// that run on are walked further, one by one.
 
+#include <cstdint>
 #include <vector>
 
 #include "stage_v2/generation/hit/HitBase.h"
@@ -48,6 +52,10 @@ public:
     // The spin-start copy is made by EvHt_SaveResult; nothing more to keep.
     void SaveHighlightData() {}
     [[nodiscard]] const std::vector<Grid>& oldHitListPool() const { return oldHitListPool_; }
+    // Off: every scoring walks the tree, as lines past 64 or a single reel always do; for the tests and
+    // the bench that hold the two ways side by side.
+    void UsePairs(bool on) { usePairs_ = on; }
+    [[nodiscard]] bool ScoresByPairs() const { return usePairs_ && !pairs_.empty(); }
 
 protected:
     void OnTrace() override;
@@ -55,9 +63,15 @@ protected:
 
 private:
     void BuildNormalTree();
+    void BuildPairs();
+    void TraceTree();
+    void TracePairs();
+    // What a line stopping on reel `r` (or, with step >= 0, matching on every reel) records.
+    struct Outcome {
+        int pay, last;
+    };
+    [[nodiscard]] Outcome StopOutcome(int r, int running, int cell, int step);
     void Stop(const HitNode& n, int running, int cell, int step);
-    void ClearLines(const HitNode& n);
-    void Record(const HitNode& n, int symbol, int k, int last);
     void TraceJackpot(int node, int symbolid, const Grid& slots, Grid& results);
     void Mark(const HitNode& n, int reels, Grid& results) const;
 
@@ -66,6 +80,24 @@ private:
     enum Step : int { kWildStop = -1, kSpecialStop = -2, kMismatch = -3 };
     void BuildSteps();
     [[nodiscard]] int StepOf(int running, int cell) const;
+    [[nodiscard]] int StepAt(int running, int cell) const {
+        return static_cast<unsigned>(running) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
+                   ? steps_[static_cast<std::size_t>(running) * stepIds_ + static_cast<std::size_t>(cell)]
+                   : StepOf(running, cell);
+    }
+    // What the cells of the first two reels make of a line: the running symbol after them (>= 0), or
+    // that it stopped there (< 0) with what it records. Built at Init for every pair of ids the rules
+    // know, with and without wild pay.
+    struct FirstTwo {
+        int run, pay, last;
+    };
+    [[nodiscard]] FirstTwo FirstTwoOf(int lead, int cell);
+    void BuildFirstTwo();
+    // The lines through one pair of rows on the first two reels, as a mask of line numbers.
+    struct LinePair {
+        int row0, row1;
+        std::uint64_t lines;
+    };
 
     std::vector<int> checkIds_;
     std::vector<int> steps_;
@@ -75,6 +107,9 @@ private:
     unsigned stepIds_ = 0;
     std::vector<std::vector<int>> lines_; // per payline, the row on each reel
     std::vector<HitNode> nodes_;          // nodes_[0] is the root
+    std::vector<LinePair> pairs_;         // empty: the tree scores
+    std::vector<FirstTwo> firstTwo_[2];   // by wild pay, then lead * stepIds_ + second cell
+    bool usePairs_ = true;
     std::vector<int> lineIndex_;
     std::vector<int> hitAmountList_, lastHitAmountList_;
     std::vector<Grid> hitListPool_;
