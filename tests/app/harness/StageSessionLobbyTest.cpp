@@ -14,6 +14,7 @@
 #include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "platform/net/HttpClient.h"
 #include "support/LocalGameWebServer.h"
 #include "title_lobby/friends/FriendPopup.h"
 #include "title_lobby/giftbox/GiftPopup.h"
@@ -73,12 +74,23 @@ protected:
     }
     std::optional<std::int64_t> StoredCoins() { return Stored("coin"); }
 
-    // Steps the session until the web server's record holds the value.
+    // Steps the session, a frame's time a frame, until no web request is out.
+    bool UntilIdle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (platform::HttpClient::Shared().InFlight() > 0 && std::chrono::steady_clock::now() < until) {
+            session_->Engine().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        return platform::HttpClient::Shared().InFlight() == 0;
+    }
+
+    // Steps the session until the web server's record holds the value, a frame's time a frame, so the
+    // game's clock (which times its requests out) keeps to the wall clock however slow the machine is.
     bool UntilStored(const char* field, std::int64_t want) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (Stored(field) != want && std::chrono::steady_clock::now() < until) {
             session_->Engine().Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         return Stored(field) == want;
     }
@@ -177,7 +189,9 @@ TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
         EXPECT_EQ(Lib::GlobalData::Instance()->PeekPopup(), nullptr);
     }
     // The player has reached the level that opens room class 1 (the game data says 10), and the game web
-    // server's record, which the title takes over at the next start, says so.
+    // server's record, which the title takes over at the next start, says so. The uploads already out
+    // (the stage entry's, the periodic sync's) carry the level before and are answered first.
+    ASSERT_TRUE(UntilIdle());
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     gd->usr.uInfo.lev = 10;
     ASSERT_TRUE(gd->SerializeUserData());
