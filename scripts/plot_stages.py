@@ -99,13 +99,19 @@ def shown_controller(name):
             "transitions": [{"from": s, "to": "idle", "exitTime": 1} for s in ("appear", "collect")]}
 
 
+def brush_controller():
+    return {"name": "brush", "defaultState": "brush",
+            "states": [{"name": "brush", "length": 0.8, "events": [{"time": 0.8, "function": "PlayEventAniParam"}]}],
+            "transitions": []}
+
+
 def ment_controller():
     return {"name": "ment", "defaultState": "show", "states": [{"name": "show", "length": 1.5}], "transitions": []}
 
 
 CONTROLLERS = {
     PET_STAGE: {"controllers/pet": pet_controller(), "controllers/piece": shown_controller("piece"),
-                "controllers/ment": ment_controller()},
+                "controllers/ment": ment_controller(), "controllers/brush": brush_controller()},
     LADDER_STAGE: {"controllers/piece": shown_controller("piece")},
 }
 
@@ -142,6 +148,7 @@ def pet_template(k):
 
 def pet_game():
     # The pet game: five objects hide the big bonus money's shares (the plot's pick weights), three picks.
+    # Up at load: the game switches its own object off as it comes up, and the plot's bonus turns it on.
     root = "PetGame"
     base = root + "/Level0"
     picks = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
@@ -162,7 +169,7 @@ def pet_game():
     return obj(root, [game],
                [obj("Level0", [level], picks, active=False, transform={"type": "RectTransform"}),
                 obj("Collection", [], slots, transform={"type": "RectTransform"}), result],
-               active=False, transform={"type": "RectTransform"})
+               transform={"type": "RectTransform"})
 
 
 def pet_care():
@@ -195,7 +202,11 @@ def pet_care():
     children = [
         animated("cushion", "controllers/piece", "Plot/stage1100/cushion"),
         animated("ment", "controllers/ment", active=False),
-        obj("brush", [comp("SpriteRenderer", sprite="Plot/stage1100/brush")], active=False),
+        # Above the first level the brush does the brushing; its clip's end hands back to the pet.
+        obj("brush", [comp("SpriteRenderer", sprite="Plot/stage1100/brush"),
+                      comp("Animator", controllerPath="controllers/brush"),
+                      comp("AnimationEvent", aniParamEvent=[{"target": ref(base, "Plot1100"),
+                                                             "method": "PetActionCompleted"}])], active=False),
         animated("bubble", "controllers/piece", active=False, position=[0.6, 0.8, 0],
                  children=[obj("speech", [], [obj("0", [comp("SpriteRenderer")])])]),
         obj("gauge", [], [gauge_base], transform={"position": [-1.2, -1.37, 0]}),
@@ -288,7 +299,7 @@ def safe_game():
     game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
                 resultPopup=ref(root + "/Result"), resultText=ref(root + "/Result/Money", "Text"))
     return obj(root, [game], [obj("Level0", [level], picks, active=False, transform={"type": "RectTransform"})] +
-               won + [result], active=False, transform={"type": "RectTransform"})
+               won + [result], transform={"type": "RectTransform"})
 
 
 # ----- The hook -----
