@@ -1,10 +1,12 @@
 """The scenes of the pet-care stage (1100) and the ladder-draw stage (1200), for scripts/pack_stage.py.
 
-Stage 1100: symbols 2 to 4 bring a pet (kind = symbol - 2), 5 to 8 meet its wants (brush, eat, sleep,
-music); a pet grown through four levels joins the collection, and the fifth collected pet starts the
-pet game, a pick of shares of the big bonus money. Stage 1200: symbols 3 to 5 fill the pots of columns 0
-to 2, symbol 2 moves the rogue, symbol 1 builds the ladder (and, once it is whole, sends the rogue down
-it); every fifth pot reached opens the safe game, a pick of shares of the bonus money.
+A plot symbol counts when it starts a paying line. Stage 1100: symbols 2 to 4 bring a pet (kind =
+symbol - 2), 5 to 8 meet its wants (brush, eat, sleep, music); a pet grown through four levels joins the
+collection, and the fifth collected pet starts the pet game, three picks of shares of the big bonus
+money. Stage 1200: symbols 3 to 5 fill the pots of columns 0 to 2, symbol 2 moves the rogue, symbol 1
+builds the ladder (and, once it is whole, sends the rogue down it into a pot); the cycle's last safe
+opens the safe game, two picks of shares of what the runs won. Neither machine draws scatters in normal
+spins: a plot game due on a scatter spin would be declined.
 
 pack_stage.py calls scene_objects(sno, objects) on every stage's objects and extra_assets(sno) for the
 bundle; both leave every other stage alone.
@@ -164,7 +166,7 @@ def pet_game():
                  transform={"type": "RectTransform"}) for i in range(PET_SLOTS)]
     result = obj("Result", [], [text("Money"), button("Close", ref(root, "BonusGame"), "ClosePopup")],
                  active=False, transform={"type": "RectTransform"})
-    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
+    game = comp("BonusGame", pageChangeType=2, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
                 resultPopup=ref(root + "/Result"), resultText=ref(root + "/Result/Money", "Text"))
     return obj(root, [game],
                [obj("Level0", [level], picks, active=False, transform={"type": "RectTransform"}),
@@ -252,8 +254,10 @@ def ladder():
           obj("Ready", active=False), animated("Start", "controllers/piece", "Plot/stage1200/start", active=False)]
     rows = [dict(plotCheck=4, collectSymbolId=[3 + p], plotAction=6, saveCoinText=ref(base + "/Pot%d/Coins" % p, "Text"))
             for p in range(POTS)]
+    # The ladder row: its completion marks the bonus, and before the safe game starts its money is the
+    # total the runs won from the pots.
     rows.append(dict(plotCheck=4, collectSymbolId=[1], plotAction=7, plotCondition=3, plotComplete=1, mc1=True,
-                     targetBonusGame=ref("SafeGame", "BonusGame")))
+                     mb1=True, targetBonusGame=ref("SafeGame", "BonusGame")))
     rows.append(dict(plotCheck=4, collectSymbolId=[2], plotAction=7))
 
     def refs(name, count, red=""):
@@ -296,7 +300,7 @@ def safe_game():
     won = [obj("Won%d" % i, [comp("SpriteRenderer")]) for i in range(SAFE_PICKS)]
     result = obj("Result", [], [text("Money"), button("Close", ref(root, "BonusGame"), "ClosePopup")],
                  active=False, transform={"type": "RectTransform"})
-    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
+    game = comp("BonusGame", pageChangeType=2, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
                 resultPopup=ref(root + "/Result"), resultText=ref(root + "/Result/Money", "Text"))
     return obj(root, [game], [obj("Level0", [level], picks, active=False, transform={"type": "RectTransform"})] +
                won + [result], transform={"type": "RectTransform"})
