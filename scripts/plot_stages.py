@@ -78,10 +78,14 @@ def animated(name, controller=None, sprite=None, children=(), active=True, posit
 def pet_controller():
     # Each want's action and the growth end on the relay's animator event: the plot then shows the next
     # want, or grows the pet after a finished level.
+    # A growing pet bursts out of its old size (the bomb sound); an arriving one pops its balloon.
     acted = [{"time": 0.8, "function": "PlayEventAniParam"}]
-    states = [{"name": "idle", "length": 1, "loop": True}, {"name": "appear", "length": 0.5},
+    states = [{"name": "idle", "length": 1, "loop": True},
+              {"name": "appear", "length": 0.5, "events": [{"time": 0.2, "function": "PlayEventOther"}]},
               {"name": "import", "length": 0.2}]
-    states += [{"name": n, "length": 0.8, "events": acted} for n in ("brush", "eat", "sleep", "music", "grow")]
+    states += [{"name": n, "length": 0.8, "events": acted} for n in ("brush", "eat", "sleep", "music")]
+    states.append({"name": "grow", "length": 0.8,
+                   "events": [{"time": 0.4, "function": "PlayEventIntParam"}] + acted})
     triggers = ["appear", "idle", "grow", "eat", "music", "sleep", "brush", "import"]
     transitions = [{"any": True, "to": t, "toSelf": True, "conditions": [{"parameter": t, "mode": "trigger"}]}
                    for t in triggers]
