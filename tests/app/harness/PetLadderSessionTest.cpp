@@ -17,6 +17,7 @@
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
@@ -62,6 +63,10 @@ protected:
 TEST_F(PetLadderSession, APetGrowsThroughItsLevelsIntoTheCollectionAndEverySpinsCoinsAddUp) {
     StageSession& s = Start(1, false, 1100);
     ASSERT_NE(s.Engine().FindObjectOfType<Play::Plot1100>(), nullptr);
+    // The start-up's "Init" message reached the plot: the generator asks it for the symbol it waits for.
+    const auto* gen = dynamic_cast<const Play::Gen_Std*>(s.Hub()->gen.get());
+    ASSERT_NE(gen, nullptr);
+    EXPECT_TRUE(static_cast<bool>(gen->ForceCheck));
     std::int64_t coins = s.Coins();
     int arrived = -1, levels = 0, lastLevel = 0;
     bool completionActs = false;
