@@ -62,9 +62,8 @@ def text(name):
 
 
 def button(name, target, method):
-    b = obj(name, [comp("Image"), comp("Button", onClick=[{"target": target, "method": method}])],
-            transform={"type": "RectTransform"})
-    return b
+    return obj(name, [comp("Image"), comp("Button", onClick=[{"target": target, "method": method}])],
+               transform={"type": "RectTransform"})
 
 
 def animated(name, controller=None, sprite=None, children=(), active=True, position=None):
@@ -77,8 +76,8 @@ def animated(name, controller=None, sprite=None, children=(), active=True, posit
 
 def pet_controller():
     # Each want's action and the growth end on the relay's animator event: the plot then shows the next
-    # want, or grows the pet after a finished level.
-    # A growing pet bursts out of its old size (the bomb sound); an arriving one pops its balloon.
+    # want, or grows the pet after a finished level. A growing pet bursts out of its old size (the bomb
+    # sound); an arriving one pops its balloon.
     acted = [{"time": 0.8, "function": "PlayEventAniParam"}]
     states = [{"name": "idle", "length": 1, "loop": True},
               {"name": "appear", "length": 0.5, "events": [{"time": 0.2, "function": "PlayEventOther"}]},
