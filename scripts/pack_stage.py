@@ -19,6 +19,8 @@ import sys
 import zipfile
 import zlib
 
+import plot_stages  # the pet-care (1100) and ladder-draw (1200) stages
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 VERSION = 1
 REELS = 5
@@ -26,6 +28,7 @@ ROWS = 3
 RING = ROWS + 2
 # Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
 SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8}
+SYMBOL_COUNT.update(plot_stages.SYMBOL_COUNT)
 RESPIN_SYMBOL = 7
 BONUS_STAGE = 900
 MULTI_STAGE = 1000
@@ -439,7 +442,7 @@ def scene(rules, sno):
     if sno == PLOT_STAGE:
         objects.append(plot_track())
         objects.append(wolf_game())
-    return {"objects": objects}
+    return {"objects": plot_stages.scene_objects(sno, objects)}
 
 
 def content_crc(assets):
@@ -458,10 +461,13 @@ def pack(sno):
     if sno == PLOT_STAGE:
         sprites["sprites"] += [{"name": name, "texture": "plot", "rect": [100 * i, 0, 100, 100]}
                                for i, name in enumerate(PLOT_SPRITES)]
+    plot_sprites, controllers = plot_stages.extra_assets(sno)
+    sprites["sprites"] += plot_sprites
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
               ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
     if sno == PLOT_STAGE:
         assets.append(("controllers/%s.json" % BIG_APPEAR["name"], "controller", json.dumps(BIG_APPEAR).encode()))
+    assets += controllers
     manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []

@@ -215,6 +215,12 @@ void StageSession::HearTheBus() {
             if (StageSceneData* hub = Hub()) r->fsEnd->spins = hub->fsMax;
         }
     });
+    // A game's spin has paid its own win when the game begins; the big bonus's money may have been
+    // fixed spins earlier, at a collection's end, and a plot's own money is asked for with no act.
+    EventBag::AddListening(EnumEvent::Ev_StartBonus, [this] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        if (g && Open()) winBeforeBonus_ = g->lastWin;
+    });
     EventBag::AddListening(EnumEvent::Ev_Spin, [this] { OnSpinStart(); });
     // What the player is told between spins belongs to the spin that brought it.
     EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, [this] {

@@ -517,7 +517,9 @@ void RegisterPlot1100(engine::ComponentRegistry& r) {
             .Field("wantSlots", &C::wantSlots)
             .Method("Init", &C::Init)
             .Method("PetComplete", &C::PetComplete)
-            .Method("FSResultAnim", &C::FSResultAnim);
+            .Method("FSResultAnim", &C::FSResultAnim)
+            // The brush is a scene object of its own: its relay calls back by name, for the current pet.
+            .Method("PetActionCompleted", static_cast<void (C::*)()>(&C::PetActionCompleted));
     });
 }
 

@@ -130,6 +130,7 @@ public:
     void FSResultAnim();
     void BombSound(int);
     void PetActionCompleted(engine::Ref<engine::Animator> ani);
+    void PetActionCompleted() { PetActionCompleted(petAni); }
     void BalloonSound();
 
     // --- Rules (public for the scenes and the tests) ---

@@ -200,6 +200,27 @@ TEST_F(Plot1100Test, APetGrowsThroughItsFourLevelsIntoTheCollection) {
     EXPECT_FLOAT_EQ(s->GaugeHeight(), 0.0f);
 }
 
+// Above the first level the brush is a scene object of its own, not the pet's animation: its clip's end
+// reaches the plot by name, with no animator, and the pet goes on to its next want.
+TEST_F(Plot1100Test, TheBrushObjectsEndCalledByNameBringsTheNextWant) {
+    RegisterPlot1100(engine::ComponentRegistry::Global());
+    Plot1100* s = Build();
+    Spin(3);
+    WaitWant(s);
+    s->growthLevel = 1;
+    s->SetPetWantsTable(1);
+    s->currentWant = 0;
+    Spin(5);
+    ASSERT_EQ(s->currentWant, -1);
+    ASSERT_TRUE(s->brushAni->activeSelf()) << "above level 0 the brush object shows";
+    const std::size_t left = s->currentNeeds.size();
+    e.RunFor(0.7);
+    ASSERT_TRUE(s->InvokeMethod("PetActionCompleted"));
+    EXPECT_FALSE(s->brushAni->activeSelf());
+    WaitWant(s);
+    EXPECT_EQ(s->currentNeeds.size(), left - 1);
+}
+
 TEST_F(Plot1100Test, TheFifthPetMarksTheBonusWithTheBigPickShares) {
     Plot1100* s = Build();
     s->collectedPet = {0, 1, 2, 0};
