@@ -9,7 +9,8 @@ plot (symbol 2 moves the wolf, the level's pig symbol the pig; a catch starts th
 stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
 on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
 many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
-fixed times and order, so the same sources always give the same bytes.
+fixed times and order, so the same sources always give the same bytes. Stage 200's ballpark is built by
+scripts/pack_plot_stages.py.
 """
 import json
 import pathlib
@@ -24,7 +25,7 @@ REELS = 5
 ROWS = 3
 RING = ROWS + 2
 # Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
-SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8}
+SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8, 200: 26}  # 200: the ball reel's symbols up to 25
 RESPIN_SYMBOL = 7
 BONUS_STAGE = 900
 MULTI_STAGE = 1000
@@ -422,7 +423,11 @@ def scene(rules, sno):
     if sno == PLOT_STAGE:
         objects.append(plot_track())
         objects.append(wolf_game())
+    objects += pack_plot_stages.objects(sno)
     return {"objects": objects}
+
+
+import pack_plot_stages  # noqa: E402  (its scenes use the helpers above)
 
 
 def content_crc(assets):
@@ -441,8 +446,10 @@ def pack(sno):
     if sno == PLOT_STAGE:
         sprites["sprites"] += [{"name": name, "texture": "plot", "rect": [100 * i, 0, 100, 100]}
                                for i, name in enumerate(PLOT_SPRITES)]
+    sprites["sprites"] += pack_plot_stages.sprites(sno)
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
               ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
+    assets += pack_plot_stages.assets(sno)
     manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []
