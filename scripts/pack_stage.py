@@ -9,8 +9,8 @@ plot (symbol 2 moves the wolf, the level's pig symbol the pig; a catch starts th
 stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
 on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
 many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
-fixed times and order, so the same sources always give the same bytes. Stage 200's ballpark is built by
-scripts/pack_plot_stages.py.
+fixed times and order, so the same sources always give the same bytes. Stage 200's ballpark and stage 300's
+burger shop are built by scripts/pack_plot_stages.py.
 """
 import json
 import pathlib
@@ -25,7 +25,7 @@ REELS = 5
 ROWS = 3
 RING = ROWS + 2
 # Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
-SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8, 200: 26}  # 200: the ball reel's symbols up to 25
+SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8, 200: 26, 300: 8}  # 200: the ball reel's symbols up to 25
 RESPIN_SYMBOL = 7
 BONUS_STAGE = 900
 MULTI_STAGE = 1000
