@@ -13,6 +13,7 @@
 #include "app/harness/SessionFixture.h"
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"
@@ -108,6 +109,70 @@ TEST_P(BurgerShopSession, GuestsGetTheirBurgersEachAsksItsRewardAndTheLastBurger
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BurgerShopSession, ::testing::Values(2, 3, 4, 5));
+
+// A player who leaves with a guest half-served finds that guest at the counter on coming back: its kind
+// in its slot, the layers stacked so far on its stand with their check marks, and the burger goes on
+// from its next ingredient.
+TEST_F(BurgerShopSession, AHalfServedGuestIsBackWithItsLayersWhenThePlayerReturns) {
+    StageSession& s = Start(2, false, kShop);
+    Play::Plot300* shop = Shop();
+    ASSERT_NE(shop, nullptr);
+    // A guest that has waited a while half-served: the stage's stored record (which a returning player
+    // loads) has caught up with it.
+    int slot = -1, still = 0;
+    std::vector<int> lastGuests, lastStacked;
+    for (int k = 0; k < 600 && still < 8; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << r.error();
+        slot = -1;
+        for (int i = 0; i < 2; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const int pos = shop->currentRecipePosition[u];
+            if (shop->currentGuest[u] >= 0 && pos >= 1 && pos < shop->currentRecipe[u].Length()) slot = i;
+        }
+        const bool same = shop->currentGuest == lastGuests && shop->currentRecipePosition == lastStacked;
+        still = slot >= 0 && same ? still + 1 : 0;
+        lastGuests = shop->currentGuest;
+        lastStacked = shop->currentRecipePosition;
+    }
+    ASSERT_EQ(still, 8) << "no guest waited half-served";
+    const auto u = static_cast<std::size_t>(slot);
+    const std::vector<int> guests = shop->currentGuest;
+    const std::vector<int> stacked = shop->currentRecipePosition;
+    const int served = Plot()->plotData[0].gaugeCurrent;
+    // The player puts the game away (as the app pauses the stage saves at once) and comes back later.
+    Lib::EventBag::Invoke(Lib::EnumEvent::Ev_SaveStateNow);
+    session_.reset();
+
+    StageSession& back = Start(2, true, kShop);
+    shop = Shop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->currentGuest, guests);
+    EXPECT_EQ(shop->currentRecipePosition, stacked);
+    EXPECT_EQ(Plot()->plotData[0].gaugeCurrent, served);
+    int waiting = 0;
+    for (int g : guests) waiting += g >= 0 ? 1 : 0;
+    EXPECT_EQ(shop->guestCount, waiting);
+    ASSERT_NE(shop->activeGuest[u].get(), nullptr) << "the guest stands at the counter again";
+    const int stand = shop->burgerIndex[u];
+    ASSERT_GE(stand, 0);
+    engine::Transform* layers = shop->burgers[static_cast<std::size_t>(stand)]->transform();
+    for (int j = 0; j < layers->childCount(); ++j)
+        EXPECT_EQ(layers->GetChild(j)->gameObject()->activeSelf(), j < stacked[u]) << "layer " << j;
+    // The check marks of the stacked layers are on (the holder is the bubble's first child).
+    engine::Transform* bubble = shop->activeGuest[u]->transform()->GetChild(1);
+    engine::Transform* marks = bubble->GetChild(0);
+    int on = 0;
+    for (int j = 0; j < marks->childCount(); ++j) on += marks->GetChild(j)->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(on, stacked[u]);
+    // Play goes on: the guest keeps its place until its burger is done, and its layers only grow.
+    for (int k = 0; k < 30; ++k) {
+        auto r = back.Spin();
+        ASSERT_TRUE(r) << r.error();
+        if (shop->currentGuest[u] != guests[u]) break;
+        EXPECT_GE(shop->currentRecipePosition[u], stacked[u]);
+    }
+}
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing
