@@ -10,7 +10,8 @@ the level's pick game, the fourth pig's the big bonus);
 stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
 on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
 many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
-fixed times and order, so the same sources always give the same bytes.
+fixed times and order, so the same sources always give the same bytes. Stage 200's ballpark and stage 300's
+burger shop are built by scripts/pack_plot_stages.py.
 """
 import json
 import pathlib
@@ -27,7 +28,7 @@ REELS = 5
 ROWS = 3
 RING = ROWS + 2
 # Six fruits, the scatter (6) and the respin symbol (7); stage 900 adds its bonus symbol (8).
-SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8}
+SYMBOL_COUNT = {100: 8, 900: 9, 1000: 9, 1300: 8, 200: 26, 300: 8}  # 200: the ball reel's symbols up to 25
 SYMBOL_COUNT.update(plot_stages.SYMBOL_COUNT)
 RESPIN_SYMBOL = 7
 BONUS_STAGE = 900
@@ -442,7 +443,11 @@ def scene(rules, sno):
     if sno == PLOT_STAGE:
         objects.append(plot_track())
         objects.append(wolf_game())
+    objects += pack_plot_stages.objects(sno)
     return {"objects": plot_stages.scene_objects(sno, objects)}
+
+
+import pack_plot_stages  # noqa: E402  (its scenes use the helpers above)
 
 
 def content_crc(assets):
@@ -463,11 +468,13 @@ def pack(sno):
                                for i, name in enumerate(PLOT_SPRITES)]
     plot_sprites, controllers = plot_stages.extra_assets(sno)
     sprites["sprites"] += plot_sprites
+    sprites["sprites"] += pack_plot_stages.sprites(sno)
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
               ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
     if sno == PLOT_STAGE:
         assets.append(("controllers/%s.json" % BIG_APPEAR["name"], "controller", json.dumps(BIG_APPEAR).encode()))
     assets += controllers
+    assets += pack_plot_stages.assets(sno)
     manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []

@@ -244,6 +244,9 @@ void Plot200::EvGn_ChangeData() {
 void Plot200::EvNgPa_GetPay() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
+    // The paying lines are this spin's: the hit check refills the stage's list every spin, so a copy
+    // taken once at the start would keep the first frame's (empty) list for good.
+    lineList = sd->allPlayLineData;
     reelPosition.clear();
     const int crossReel = lastReelIndex - 1;
     for (int line : lineList) {

@@ -408,6 +408,39 @@ TEST_F(Plot200Test, ACoinPaysOncePerDistinctRowOfThePayingLines) {
     EXPECT_TRUE(row.collectHits.empty());
 }
 
+// The stage's list of paying lines is refilled by every spin's hit check after the game started: each
+// pay computation reads the spin's own lines, and a spin without a paying line counts no row.
+TEST_F(Plot200Test, ThePaysAndPlaysFollowEachSpinsOwnPayingLines) {
+    sd->jsonRule_Line.lineNS.push_back(Line({0, 0, 1, 1, 2})); // line 3 crosses reel 4 in the middle row
+    sd->allPlayLineData.clear();                               // the first frame: nothing paid yet
+    Build({2});
+    sd->betPerLine = 10;
+    sd->symbolCoin = 2;
+    struct Case {
+        std::vector<int> lines;
+        std::vector<int> rows;
+        int coinPay;
+        std::vector<int> plays;
+    };
+    const Case cases[] = {
+        {{1}, {0}, 20, {}},                             // the top row's coin
+        {{3, 0}, {1}, 0, {Plot200::kOut}},              // the middle row's out, the coin row not paying
+        {{}, {}, 0, {}},                                // no paying line: nothing counts
+        {{0, 1, 2}, {1, 0, 2}, 20, {Plot200::kOut, 9}}, // every row
+    };
+    for (const Case& c : cases) {
+        sd->allPlayLineData = c.lines;
+        sd->SetTotalPay(0);
+        sd->pLastResultSymbol[4] = {Plot200::kCoin, Plot200::kOut, 9};
+        s200->EvNgPa_GetPay();
+        EXPECT_EQ(s200->reelPosition, c.rows) << c.lines.size() << " lines";
+        EXPECT_EQ(sd->TotalPay(), c.coinPay);
+        PlotData& row = RowAt(0);
+        s200->PlotCheck_Custom(row);
+        EXPECT_EQ(row.collectHits, c.plays);
+    }
+}
+
 TEST_F(Plot200Test, MultipliersOnTheLastReelMultiplyTheLinePayInFreeSpinsOnly) {
     Build({2});
     s200->fsMulti = {2, 3, 5, 10, 1};
