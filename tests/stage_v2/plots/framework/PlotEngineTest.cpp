@@ -70,6 +70,45 @@ TEST_F(PlotEngineTest, ABonusDeclinedWhileAScatterPlaysLeavesTheStageFreeToSpin)
     EXPECT_FALSE(RowAt(0).isBonus);
 }
 
+// Every way the plot can decline the engine's bonus action gives the stage back to the player.
+struct DeclineCase {
+    const char* name;
+    bool scatter, freeSpins, noBonusFs, pendingRow, withGame;
+    bool rowStillDue; // the row keeps its bonus for a later look
+};
+
+class PlotEngineDeclineTest : public PlotEngineTest, public ::testing::WithParamInterface<DeclineCase> {};
+
+TEST_P(PlotEngineDeclineTest, TheEnginesBonusMarkGoesAndTheStagePlaysAgain) {
+    const DeclineCase& c = GetParam();
+    plot->noBonusFs = c.noBonusFs;
+    Row(c.withGame);
+    Up();
+    if (c.scatter) sd->SetHitState(HS::Es_ScatterCurrent);
+    if (c.freeSpins) sd->enumStageState |= SS::Es_FS;
+    sd->enumStageState &= ~SS::Es_Play;
+    if (c.pendingRow) RowAt(0).isBonus = plot->isBonus = true;
+    sd->SetHitState(HS::Es_BonusHit);
+    eng->ActionEnQueue(Action::BonusGame);
+    EventBag::Invoke(EnumEvent::EvNg_Action);
+    e.RunFor(1.0);
+    ASSERT_EQ(Count("plotBonus"), 1);
+    EXPECT_EQ(Count("startBonus"), 0);
+    EXPECT_TRUE(watch_->Finished(Lib::EnumActionState::Engine_BonusGame));
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_BonusReady));
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_Play));
+    EXPECT_EQ(RowAt(0).isBonus, c.rowStillDue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlotEngineDeclineTest,
+    ::testing::Values(DeclineCase{"ScatterHit", true, false, false, true, true, true},
+                      DeclineCase{"ScatterHitWithoutFreeSpinBonus", true, false, true, true, true, true},
+                      DeclineCase{"FreeSpinsWithoutFreeSpinBonus", false, true, true, true, true, true},
+                      DeclineCase{"NoRowDue", false, false, false, false, true, false},
+                      DeclineCase{"RowDueWithoutAGame", false, false, false, true, false, false}),
+    [](const ::testing::TestParamInfo<DeclineCase>& i) { return std::string(i.param.name); });
+
 // With no free-spin bonus on the stage, a row due during the run is handed to the engine as the run closes.
 struct RunCase {
     const char* name;
