@@ -111,7 +111,12 @@ engine::Routine Plot_Common::BonusOnCor(int i, float waittime) {
 
 void Plot_Common::Decline() {
     if (Lib::GlobalData* gd = gData.get()) gd->UdpCheckFinish(EnumActionState::Engine_BonusGame);
-    if (StageSceneData* sd = sData.get()) sd->enumStageState |= SS::Es_Play;
+    if (StageSceneData* sd = sData.get()) {
+        // No game takes the engine's bonus mark off: left set, it refuses every spin and keeps the
+        // engine from asking the plot again, so a bonus still due would never start.
+        sd->enumStageState &= ~SS::Es_BonusReady;
+        sd->enumStageState |= SS::Es_Play;
+    }
 }
 
 void Plot_Common::EvNgPl_Bonus() {
