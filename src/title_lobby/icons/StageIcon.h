@@ -102,7 +102,7 @@ public:
     bool SetBanner();
     void SetIcon();
     void OnClick();
-    void TutorialClick();
+    void TutorialClick() override;
     void Download() override;
     void PlayAni() override;
     void StageLocked() {}

@@ -27,6 +27,8 @@ public:
     virtual void PlayAni() = 0;
     // The page's active flag: an inactive icon ignores taps and hides its action icon.
     virtual void SetActive(bool active) = 0;
+    // The tutorial's way into the stage: the tutorial button calls it on the first stage's icon.
+    virtual void TutorialClick() = 0;
     // The component that carries the icon, for the lobby's handles.
     [[nodiscard]] virtual engine::Component* IconComponent() = 0;
 };

@@ -164,6 +164,7 @@ engine::Routine LobbyManager::Opening() {
     }
     PlaceBanner();
     BuildPages();
+    BindTutorialIcon();
     if (g.lobbyPage != 0 && g.lobbyPage <= maxPage) {
         pagePos = g.lobbyPage;
         if (engine::RectTransform* m = TransOf(0)) m->SetAnchoredPosition({static_cast<float>(-pageWidth), 0});
@@ -263,6 +264,19 @@ void LobbyManager::BuildPages() {
         page->InActive();
         maxPage += 1;
     }
+}
+
+// The tutorial's button leads the new player into the first stage of the order, by that stage's icon,
+// which the pages have just made (the pages themselves stay held during the tutorial).
+void LobbyManager::BindTutorialIcon() {
+    engine::Button* button = tutorialButton.get();
+    const GlobalData& g = gd();
+    if (!button || g.stageOrder.empty()) return;
+    const int first = g.stageOrder.front().sNo;
+    if (!stageIcons.contains(first)) return;
+    button->onClick.AddListener([this, first] {
+        if (ILobbyIcon* icon = IconOf(first)) icon->TutorialClick();
+    });
 }
 
 // --- Pages ---

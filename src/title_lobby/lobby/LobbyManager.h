@@ -121,6 +121,7 @@ private:
     void MakePopups();
     engine::Routine Opening();
     void BuildPages();
+    void BindTutorialIcon();
     void PlaceBanner();
     engine::Routine Slide(float endPosition);
     engine::Routine ClearDragAtEndOfFrame();

@@ -350,6 +350,11 @@ TEST_F(LobbyTest, TheTutorialUploadsThePlayerShowsItsHintAndHoldsThePages) {
     Lib::EventBag::Invoke(Lib::EnumEvent::EvLobby_Active);
     EXPECT_TRUE(Lobby().stopMoving);
     EXPECT_TRUE(Lobby().tutorialButton->interactable());
+    // The hint's button is the new player's way in: it starts the first stage's tutorial download.
+    auto icon = [this](int sno) { return dynamic_cast<LobbyTestIcon*>(Lobby().IconOf(sno)); };
+    e.input().TapObject("LobbyCanvas/Lobby/Tutorial/Button");
+    e.Step();
+    for (int sno = 100; sno <= 1000; sno += 100) EXPECT_EQ(icon(sno)->tutorialClicks, sno == 100 ? 1 : 0) << sno;
 }
 
 // --- The icon schedule ---

@@ -35,7 +35,7 @@ class LobbyTestIcon : public engine::Component, public ILobbyIcon {
 public:
     static inline std::set<int> noPicture;
     int sNo = 0;
-    int downloads = 0, plays = 0, updates = 0;
+    int downloads = 0, plays = 0, updates = 0, tutorialClicks = 0;
     bool active = true;
     ILobbyIcon* Init(const Lib::StageListData& data) override {
         if (noPicture.contains(data.sNo)) return nullptr;
@@ -45,6 +45,7 @@ public:
     void UpdateState() override { ++updates; }
     void Download() override { ++downloads; }
     void PlayAni() override { ++plays; }
+    void TutorialClick() override { ++tutorialClicks; }
     void SetActive(bool on) override { active = on; }
     engine::Component* IconComponent() override { return this; }
 };
