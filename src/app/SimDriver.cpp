@@ -267,8 +267,12 @@ engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json
     m.slotTypes = wheel->value("slotTypes", std::vector<int>{});
     if (m.amounts.size() != m.slotTypes.size() || m.amounts.size() < 16)
         return engine::Error{"a multi-bonus wheel whose segments do not match its amounts"};
+    // The two pick games; the third, the jackpot game, is a big bonus, whose prize the tuning check
+    // below refuses.
+    constexpr std::size_t kPickGames = 2;
     if (controller->contains("bonusGames") && (*controller)["bonusGames"].is_array())
         for (const auto& r : (*controller)["bonusGames"]) {
+            if (m.games.size() == kPickGames) break;
             const nlohmann::json* game = FieldsOf(ObjectAt(objects, RefPath(r)), "BonusGame");
             if (!game) return engine::Error{"a multi-bonus prize game without a bonus game"};
             auto levels = CountLevels(objects, game);
