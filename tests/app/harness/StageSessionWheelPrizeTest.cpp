@@ -93,6 +93,28 @@ TEST_F(StageSessionWheelPrize, TheWheelsFreeSpinsStartPlayEndAndArePaidOnce) {
     EXPECT_EQ(next->coins, last->coins - next->stake + next->win);
 }
 
+// Seed 26 brings a multi bonus on a free spin with nine spins left: the wheel's eight free spins join the
+// run, which goes on with seventeen.
+TEST_F(StageSessionWheelPrize, TheWheelsFreeSpinsWonInARunJoinIt) {
+    StageSession& s = StartWheel(26, 4);
+    std::optional<SpinReport> bonusSpin;
+    for (int k = 0; k < 120 && !bonusSpin; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->kind == Kind::Free && r->bonus) bonusSpin = *r;
+    }
+    ASSERT_TRUE(bonusSpin) << "no multi bonus in free spins";
+    ASSERT_TRUE(Has(bonusSpin->bonus, "free spins"));
+    EXPECT_EQ(bonusSpin->bonus->steps.back(), "result");
+    EXPECT_EQ(bonusSpin->bonus->total, 0) << "the spins are the run's to pay";
+    auto next = s.Spin();
+    ASSERT_TRUE(next) << next.error();
+    ASSERT_EQ(next->kind, Kind::Free);
+    EXPECT_EQ(next->fsLeft, bonusSpin->fsLeft - 1 + 8);
+    EXPECT_EQ(next->fsMax, bonusSpin->fsMax + 8);
+    EXPECT_EQ(next->stake, 0);
+}
+
 TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     StageSession& s = StartWheel(5, 2);
     std::optional<SpinReport> bonus;
