@@ -13,8 +13,10 @@
 #include "app/harness/SessionFixture.h"
 #include "app/harness/StageSession.h"
 #include "core/events/ActId.h"
+#include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
@@ -135,8 +137,18 @@ TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     EXPECT_EQ(b.total, b.levels.front().result) << "the jackpot game's win is the bonus's total";
     // The stake goes, the spin's line win and the jackpot game's win come, each once.
     EXPECT_EQ(bonus->coins, coins - bonus->stake + (bonus->win - b.total) + b.total);
-    // A big prize of a ladder of the bonus money: well above a pick game's top.
-    EXPECT_GE(b.total, 10 * bonus->stake);
+    // The win is a rung of the ladder: a share of the room class's bonus money ("bigSelPer"), asked
+    // for as the prize opened.
+    const StageSceneData* hub = s.Hub();
+    ASSERT_TRUE(hub && hub->userStage);
+    const Lib::UserStageClass* rc = hub->userStage->RoomClass(hub->stageClassLevel);
+    ASSERT_TRUE(rc && rc->sExt);
+    const float bm = static_cast<float>(rc->sExt->bm);
+    EXPECT_GT(bm, 0.0f);
+    std::vector<std::int64_t> rungs;
+    for (const float share : {0.1f, 0.15f, 0.2f, 0.3f, 0.5f})
+        rungs.push_back(Lib::UtilNumber::CutNumberHead(share * bm, 3));
+    EXPECT_NE(std::find(rungs.begin(), rungs.end(), b.total), rungs.end()) << "jackpot game paid " << b.total;
     // Its money was asked for, and its win credited once as it ended, with the bonus's last spin.
     EXPECT_EQ(std::count(bonus->acts.begin(), bonus->acts.end(), Lib::kActBonusSelect), 1);
     EXPECT_EQ(std::count(bonus->acts.begin(), bonus->acts.end(), Lib::kSockActCollectWin), 1);
