@@ -219,6 +219,46 @@ WHEEL = [(4, 0), (1, 0), (0, 1), (0, 1), (3, -1), (1, 0), (0, 1), (0, 1),
          (1, 0), (1, 0), (0, 1), (0, 1), (2, 0), (3, -2), (0, 1), (0, 1)]
 
 
+JACKPOT_APPEAR = {"name": "stage1000_jackpot", "defaultState": "idle",
+                  "states": [{"name": "idle", "length": 0},
+                             {"name": "appear", "length": 1.0, "events": [{"function": "SelectEnable", "time": 1.0}]}],
+                  "transitions": []}
+JACKPOT_PICKS = 5  # boxes of the jackpot game, one per share of its ladder ("bigSelPer")
+
+
+def jackpot_game():
+    # The wheel's jackpot: a row of boxes hides a ladder of shares of the bonus money whose top is the
+    # jackpot; the stage's try count of picks, then its result popup hands back to the wheel.
+    root = "MultiBonus/Jackpot"
+    base = root + "/Big"
+    boxes = [obj("Box%d" % i, [comp("SelectObject", rewardText=ref(base + "/Box%d/Reward" % i, "Text"),
+                                    rewardObj=ref(base + "/Box%d/Reward" % i),
+                                    rewardImage=ref(base + "/Box%d" % i, "Image")), comp("Image")],
+                 [text("Reward")], transform={"type": "RectTransform"}) for i in range(JACKPOT_PICKS)]
+    level = comp("BigBonusLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[6],
+                 rewardValue=[{"col": list(range(JACKPOT_PICKS))}], maxCount=1, baseBigBonusCount=2,
+                 bigBonusAppear=[ref(base, "Animator")],
+                 selectObjects=[ref(base + "/Box%d" % i, "SelectObject") for i in range(JACKPOT_PICKS)])
+    appear = comp("Animator", controllerPath="controllers/" + JACKPOT_APPEAR["name"])
+    big = obj("Big", [level, appear], boxes, active=False, transform={"type": "RectTransform"})
+    close = button("Close")
+    close["components"][1]["fields"] = {"onClick": [{"target": ref(root, "BonusGame"), "method": "ClosePopup"}]}
+    result = obj("BigResult", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "BigBonusLevel")],
+                bigBonusLevel=ref(base, "BigBonusLevel"), bigbonusResultPopup=ref(root + "/BigResult"),
+                bigbonusResultText=ref(root + "/BigResult/Money", "Text"))
+    game["enabled"] = False  # the wheel's controller enables it when the jackpot is won
+    return obj("Jackpot", [game], [big, result], transform={"type": "RectTransform"})
+
+
+def wheel_free_spin_result(result):
+    # The run's result popup closes the wheel's own free spins too: each part closes only its own run.
+    close = result["children"][-1]
+    close["components"][1]["fields"]["onClick"].append(
+        {"target": ref("MultiBonus", "MultiBonusController"), "method": "EndFreeSpin"})
+    return result
+
+
 def multi_bonus():
     root = "MultiBonus"
     close = button("Close")
@@ -231,7 +271,8 @@ def multi_bonus():
                 # Each segment's light: the wheel announces its stop as the won one lights up.
                 [obj("Disc")] + [obj("Hit%d" % i, active=False) for i in range(len(WHEEL))])
     controller = comp("MultiBonusController",
-                      bonusGames=[ref(root + "/Princess", "BonusGame"), ref(root + "/Armory", "BonusGame")],
+                      bonusGames=[ref(root + "/Princess", "BonusGame"), ref(root + "/Armory", "BonusGame"),
+                                  ref(root + "/Jackpot", "BonusGame")],
                       retriggerGame=ref(root + "/Retrigger", "BonusGame"), wheel=ref(root + "/Wheel", "Wheel2"),
                       totalBonus=ref(root + "/Total", "Text"), coinPopup=ref(root + "/CoinPopup"),
                       ticketPopup=ref(root + "/TicketPopup"), coinText=ref(root + "/CoinPopup/Amount", "Text"),
@@ -242,7 +283,8 @@ def multi_bonus():
                [wheel, text("Total"), obj("CoinPopup", [], [text("Amount")], active=False),
                 obj("TicketPopup", active=False), obj("Dark", active=False), total,
                 prize_game("Princess", [([2, 3, 5, 6, 10], 2)]),
-                prize_game("Armory", [([2, 3, 5, 6, 10], 1), ([4, 6, 8, 10, 16], 1)]), retrigger_game()],
+                prize_game("Armory", [([2, 3, 5, 6, 10], 1), ([4, 6, 8, 10, 16], 1)]), jackpot_game(),
+                retrigger_game()],
                transform={"type": "RectTransform"})
 
 
@@ -429,7 +471,7 @@ def scene(rules, sno):
         obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
                                  obj("Retrigger", [], [text("Amount")], active=False)], active=False),
         obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
-        free_spin_result(),
+        wheel_free_spin_result(free_spin_result()) if sno == MULTI_STAGE else free_spin_result(),
         obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
                                      bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
             [text("Money")]),
@@ -475,6 +517,9 @@ def pack(sno):
         assets.append(("controllers/%s.json" % BIG_APPEAR["name"], "controller", json.dumps(BIG_APPEAR).encode()))
     assets += controllers
     assets += pack_plot_stages.assets(sno)
+    if sno == MULTI_STAGE:
+        assets.append(("controllers/%s.json" % JACKPOT_APPEAR["name"], "controller",
+                       json.dumps(JACKPOT_APPEAR).encode()))
     manifest = {"name": "stage_%d" % sno, "version": VERSION, "crc": content_crc([(p, d) for p, _, d in assets]),
                 "assets": [{"path": p, "type": t} for p, t, _ in assets]}
     out = []

@@ -267,8 +267,12 @@ engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json
     m.slotTypes = wheel->value("slotTypes", std::vector<int>{});
     if (m.amounts.size() != m.slotTypes.size() || m.amounts.size() < 16)
         return engine::Error{"a multi-bonus wheel whose segments do not match its amounts"};
+    // The two pick games; the third, the jackpot game, is a big bonus, whose prize the tuning check
+    // below refuses.
+    constexpr std::size_t kPickGames = 2;
     if (controller->contains("bonusGames") && (*controller)["bonusGames"].is_array())
         for (const auto& r : (*controller)["bonusGames"]) {
+            if (m.games.size() == kPickGames) break;
             const nlohmann::json* game = FieldsOf(ObjectAt(objects, RefPath(r)), "BonusGame");
             if (!game) return engine::Error{"a multi-bonus prize game without a bonus game"};
             auto levels = CountLevels(objects, game);
@@ -276,6 +280,7 @@ engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json
             m.games.push_back(std::move(*levels));
         }
     m.retriggerSelects = controller->value("retriggerSelects", m.retriggerSelects);
+    m.freeSpinCount = controller->value("freeSpinCount", 0);
     if (const nlohmann::json* rt = controller->contains("retriggerGame")
                                        ? FieldsOf(ObjectAt(objects, RefPath((*controller)["retriggerGame"])),
                                                   "BonusGame")
@@ -411,11 +416,10 @@ engine::Result<void> SimDriver::Enter() {
         // The tuning the controller reads as the stage comes up, and its kinds the simulator plays.
         ReadMultiTuning(sd->bonusExternalString, multiTuning_);
         const auto& counts = multiTuning_.wSelCnt;
-        for (const auto kind : {StageScene_v2::Bonus::MultiKind::Jackpot, StageScene_v2::Bonus::MultiKind::FreeSpin})
-            if (static_cast<std::size_t>(kind) < counts.size() && counts[static_cast<std::size_t>(kind)] > 0)
-                return engine::Error{
-                    "stage " + std::to_string(sno) +
-                    " uses multi-bonus jackpot or free-spin prizes, which the simulator does not play"};
+        const auto jackpot = static_cast<std::size_t>(StageScene_v2::Bonus::MultiKind::Jackpot);
+        if (jackpot < counts.size() && counts[jackpot] > 0)
+            return engine::Error{"stage " + std::to_string(sno) +
+                                 " uses multi-bonus jackpot prizes, which the simulator does not play"};
     }
     if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value()); !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
@@ -562,6 +566,15 @@ void SimDriver::RunQueue(SimSpin& spin) {
             return;
         }
         case Action::FreeSpinEnd:
+            if (cycle_->bonusRun_) {
+                // The wheel's run: the bonus takes over again, its total is settled, and the bonus closes
+                // the run (the wheel's flow goes on in PlayWheelFreeSpins).
+                sd->enumStageState &= ~SS::Es_Play;
+                sd->enumStageState |= SS::Es_BonusGame;
+                gd->changeCoin = sd->fsTotalMoney;
+                SendAct(Lib::kActFreeSpinTotal);
+                return;
+            }
             // The run's end: its total is settled, the result shows and closes, and normal spins come back.
             sd->enumStageState &= ~SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
@@ -679,6 +692,9 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
             else if (type == Lib::EnumWheelSlotType::Bonus) {
                 const std::size_t game = amounts[s] == -1 ? 0 : 1;
                 if (game < multi_->games.size()) won = PlayCountLevels(multi_->games[game]);
+            } else if (type == Lib::EnumWheelSlotType::FreeSpin) {
+                // Paid by the engine spin by spin; only counted into the bonus's total here.
+                total += PlayWheelFreeSpins();
             }
         }
         // Each prize is credited on the device as it is won and reported (2051 while spins follow).
@@ -706,6 +722,38 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
     gd->lastWin = total;
     sd->enumStageState |= SS::Es_Play | SS::Es_BonusGame;
     cycle_->EvBnNg_PlayBonusEn();
+}
+
+std::int64_t SimDriver::PlayWheelFreeSpins() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const int count = multi_->freeSpinCount;
+    if (HasFlag(sd->enumStageState, SS::Es_FS)) {
+        // A bonus won in free spins: its free spins join the run, which plays them after the bonus.
+        sd->fsCnt += count;
+        sd->fsMax += count;
+        return 0;
+    }
+    // As the controller hands the reels over, the engine's change into free spins starts the bonus's run.
+    sd->fsMax = sd->fsCnt = count;
+    sd->enumStageState |= SS::Es_Play;
+    sd->SetSpinbarAction(StageScene_v2::EnumSpinbarAction::Es_Fs);
+    cycle_->FreeSpin();
+    engine_->routines().StopAll();
+    while (cycle_->bonusRun_ && HasFlag(sd->enumStageState, SS::Es_FS) &&
+           !HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
+        if (!Spin()) break;
+    }
+    const std::int64_t won = sd->fsTotalMoney;
+    // The bonus closes its run as its result popup closes: normal play's state and tables come back.
+    sd->enumStageState &= ~(SS::Es_Play | SS::Es_FS);
+    sd->nextState &= ~SS::Es_FS;
+    sd->enumGen = gd->usr.uExt.boCnt >= 1 ? StageScene_v2::EnumGenState::Es_BoNS : StageScene_v2::EnumGenState::Es_NS;
+    sd->enumStageState |= SS::Es_BonusGame;
+    sd->SetSpinbarAction(StageScene_v2::EnumSpinbarAction::Es_Ns);
+    EventBag::Invoke(EnumEvent::EvPlay_ChangeNS);
+    engine_->routines().StopAll();
+    return won;
 }
 
 } // namespace Tarvo::Sim

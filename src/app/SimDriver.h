@@ -75,6 +75,7 @@ struct SimMultiBonus {
     // The retrigger game: its slots' grades (0 or less goes on to the wheel) and select percentages.
     std::vector<float> retriggerGrades;
     std::vector<float> retriggerSelects{0, 50};
+    int freeSpinCount = 0; // the free spins of the wheel's free-spin segment
 };
 
 // The pools and banks the steering reads, as the stage and the player hold them.
@@ -144,6 +145,9 @@ private:
     // The multi bonus after the spin: its plan drawn and its wheel turned by the controller's own rules,
     // each prize paid, and settled with the in-app server as the stage settles it.
     void PlayMultiBonus(SimSpin& spin);
+    // The wheel's free spins, played by the engine as the bonus steps aside; what they won (credited as
+    // it was won).
+    [[nodiscard]] std::int64_t PlayWheelFreeSpins();
     // What one count-pick game pays, its picks drawn as a player would pick.
     [[nodiscard]] std::int64_t PlayCountLevels(const std::vector<SimBonusLevel>& levels);
 

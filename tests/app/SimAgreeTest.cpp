@@ -124,7 +124,8 @@ BonusFigures PlayedFigures(const std::filesystem::path& data, const std::filesys
         auto r = session.Spin();
         EXPECT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
         if (!r) break;
-        if (r->bonus) {
+        // A bonus whose wheel gave free spins goes on through them: it counts once its result closed.
+        if (r->bonus && !r->bonus->steps.empty() && r->bonus->steps.back() == "result") {
             out.AddBonus(static_cast<double>(r->bonus->total) / base, kinds);
             kinds = {};
         }

@@ -14,11 +14,22 @@
 #include "app/harness/StageSession.h"
 #include "core/events/ActId.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
+#include "stage_v2/bonus/multi/MultiBonusController.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
 namespace {
+
+// The wheel's kinds as the sample's tuning had them before its free-spin prize: coins, tickets and the
+// Princess game, so a bonus ends within the spin that brought it.
+void WithoutWheelFreeSpins() {
+    auto* mb = engine::Engine::Get().FindObjectOfType<StageScene_v2::Bonus::MultiBonusController>(true);
+    ASSERT_NE(mb, nullptr);
+    mb->wheelResultSrc = {5, 2, 0, 3, 0};
+    StageScene_v2::Bonus::FillWheelBag(mb->wheelResults, mb->wheelResultSrc);
+}
 
 constexpr int kBonusStage = 900;
 
@@ -149,14 +160,17 @@ TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
         for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += r->prizes[i];
         // The steered retrigger game always lands on its slot that goes on, and that slot holds no coin.
         EXPECT_EQ(r->consolation, 0);
-        EXPECT_LE(r->bonusWin - r->consolation, 260 * spins) << "the largest coin segment, 1.3 coin bases";
+        // Free spins pay what their reels bring; the other prizes have a ceiling.
+        if (r->prizes[4] == 0)
+            EXPECT_LE(r->bonusWin - r->consolation, 260 * spins) << "the largest coin segment, 1.3 coin bases";
         EXPECT_LE(r->bonusWin, r->win);
     }
     EXPECT_GE(bonuses, 10);
     EXPECT_GT(prizes[0], 0);
     EXPECT_GT(prizes[1], 0);
     EXPECT_GT(prizes[3], 0);
-    EXPECT_EQ(prizes[2] + prizes[4], 0) << "no jackpot or free spins in this sample";
+    EXPECT_GT(prizes[4], 0);
+    EXPECT_EQ(prizes[2], 0) << "no jackpot in this sample's tuning";
     EXPECT_EQ(sim.Coins() - start, win - stake + sim.CoinsBought()) << "every prize credited once";
     EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kSockActCollectWin), bonuses);
     EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kSockActCollectWinFlag), wheelSpins - bonuses);
@@ -211,6 +225,7 @@ TEST_F(SimBonusTest, ASessionPlaysTheMultiBonusFromTheWheelToItsTotal) {
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     ASSERT_TRUE(entered) << entered.error();
+    WithoutWheelFreeSpins();
     std::optional<StageScene_v2::BonusPlay> bonus;
     std::int64_t before = 0, after = 0;
     for (int k = 0; k < 600 && !bonus; ++k) {

@@ -10,6 +10,8 @@
 
 #include "app/harness/SessionFixture.h"
 #include "app/harness/StageSession.h"
+#include "engine/object/Engine.h"
+#include "stage_v2/bonus/multi/MultiBonusController.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
@@ -28,6 +30,14 @@ protected:
         session_ = std::make_unique<StageSession>(o);
         auto entered = session_->Enter();
         EXPECT_TRUE(entered) << entered.error();
+        // The wheel's kinds as the tuning had them before its free-spin prize: these bonuses end within
+        // their spin.
+        auto* mb = engine::Engine::Get().FindObjectOfType<Bonus::MultiBonusController>(true);
+        EXPECT_NE(mb, nullptr);
+        if (mb) {
+            mb->wheelResultSrc = {5, 2, 0, 3, 0};
+            Bonus::FillWheelBag(mb->wheelResults, mb->wheelResultSrc);
+        }
         return *session_;
     }
 };

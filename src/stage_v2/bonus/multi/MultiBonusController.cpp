@@ -156,6 +156,8 @@ void MultiBonusController::EventUnRegister() {
 
 void MultiBonusController::EvNgPl_Check() {
     StageSceneData* sd = sData.get();
+    // Bonus symbols in the wheel's own free spins start no second bonus.
+    if (bonusState == BonusState::FreeSpin) return;
     if (!sd || !HasFlag(sd->hitState, EnumStageHitState::Es_BonusHit)) return;
     hitBonus = true;
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
@@ -378,6 +380,10 @@ engine::Routine MultiBonusController::WheelEndCor() {
         SetSelects(0);
         selectedgame = bonusGames.size() > 2 ? bonusGames[2] : engine::Ref<BonusGame>{};
         SetPayRate(4);
+        // The jackpot's ladder lies out on the room class's bonus money, which nothing else in a multi
+        // bonus asks for: it is asked for before the game is set up.
+        if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActBonusSelect;
+        EventBag::Invoke(EnumEvent::EvNet_Send);
         if (Lib::Wheel2* wl = wheel.get()) wl->ClearJackpot();
         break;
     case EnumWheelSlotType::Bonus:
@@ -398,6 +404,13 @@ engine::Routine MultiBonusController::WheelEndCor() {
         break;
     case EnumWheelSlotType::FreeSpin:
         ++wheelFS;
+        if (HasFlag(sd->enumStageState, SS::Es_FS)) {
+            // A bonus won in free spins: its free spins join the run, which plays them after the bonus.
+            sd->fsCnt += freeSpinCount;
+            sd->fsMax += freeSpinCount;
+            Ev_BonusEn();
+            break;
+        }
         if (static_cast<int>(sd->jsonRule_Engine.rule.bonusFS.type) == kExpandFreeSpins)
             sd->enumStageState |= SS::Es_ExpandSpin;
         sd->fsMax = freeSpinCount;
@@ -405,6 +418,7 @@ engine::Routine MultiBonusController::WheelEndCor() {
         Show(disableNormalObject, true);
         SetMainState(kStateFreeSpin);
         sd->enumStageState |= SS::Es_Play;
+        sd->SetSpinbarAction(EnumSpinbarAction::Es_Fs);
         EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
         break;
     }
@@ -605,6 +619,8 @@ engine::Routine MultiBonusController::FreeSpinTotal() {
 }
 
 void MultiBonusController::EndFreeSpin() {
+    // The result popup's button closes any run: only the wheel's own run is this bonus's to end, once.
+    if (bonusState != BonusState::FreeSpin) return;
     StopSound(static_cast<int>(Lib::PlayType::BGM_FS));
     StageSceneData* sd = sData.get();
     Lib::GlobalData* gd = gData.get();
@@ -623,6 +639,7 @@ void MultiBonusController::EndFreeSpin() {
     StartCoroutine([](MultiBonusController* self) -> engine::Routine {
         co_await engine::WaitForSeconds(self->popupWaitTime);
         Show(self->disableNormalObject, false);
+        if (StageSceneData* hub = self->sData.get()) hub->SetSpinbarAction(EnumSpinbarAction::Es_Ns);
         EventBag::Trigger(EnumEvent::EvPlay_ChangeNS);
     }(this));
     Ev_BonusEn();

@@ -78,6 +78,9 @@ public:
     bool isquitting = false;
     // The end of a run was queued by this spin, and with it the first normal-spin result drawn.
     bool fsEndDrawn_ = false;
+    // The run is the prize of a bonus game that still runs (the multi bonus's wheel gave it): the engine
+    // plays its spins, and the bonus shows its result and ends it.
+    bool bonusRun_ = false;
 
     // Set-up by the stage start-up, after the evaluator, the pay rule and the plot: draws the first result.
     void Init() override;

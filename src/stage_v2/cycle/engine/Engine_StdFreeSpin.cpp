@@ -107,6 +107,14 @@ void Engine_Std::FreeSpin() {
     sd->enumStageState |= SS::Es_Play;
     bool starts = false;
     if (!HasFlag(sd->enumStageState, SS::Es_FS)) {
+        if (HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
+            // Free spins asked for while a bonus game runs are its prize: the bonus steps aside while
+            // they play, so they start by themselves and the bar comes up to take them.
+            bonusRun_ = true;
+            sd->enumStageState &= ~SS::Es_BonusGame;
+            sd->SetSpinbarAction(EnumSpinbarAction::Es_Up);
+            EventBag::Invoke(EnumEvent::EvUI_SpinbarUp);
+        }
         sd->enumStageState |= SS::Es_FS;
         sd->nextState |= SS::Es_FS;
         sd->enumGen = FsGen();
@@ -223,6 +231,15 @@ engine::Routine Engine_Std::EndFreeSpin() {
     co_await engine::WaitForSeconds(2);
     gd->UdpCheckFinish(EnumActionState::Engine_FreeSpinEnd);
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    if (bonusRun_) {
+        // The bonus that gave the run takes over again: it shows the result and closes the run. Its
+        // spins were paid as they were won; the total is settled as any run's.
+        sd->enumStageState |= SS::Es_BonusGame;
+        EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+        gd->changeCoin = sd->fsTotalMoney;
+        SendAct(Lib::kActFreeSpinTotal);
+        co_return;
+    }
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         // The parts that close total-paid free spins show the result themselves.
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
@@ -254,7 +271,7 @@ engine::Routine Engine_Std::FSAutoClose() {
 void Engine_Std::CloseFreeSpin() {
     StageSceneData* sd = sData();
     Lib::GlobalData* gd = gData();
-    if (!sd || !gd) return;
+    if (!sd || !gd || bonusRun_) return; // a bonus's run is closed by that bonus
     sd->enumStageState &= ~SS::Es_FS;
     sd->nextState &= ~SS::Es_FS;
     sd->suState.state &= ~1;
@@ -297,6 +314,11 @@ void Engine_Std::NormalSpin() {
     if (!sd) return;
     EventBag::Invoke(EnumEvent::EvRg_NormalSpinAfter);
     sd->fsMax = 0;
+    if (std::exchange(bonusRun_, false)) {
+        // The bonus has counted the run's total into its own.
+        sd->fsMoney = 0;
+        sd->fsTotalMoney = 0;
+    }
     if (auto award = std::exchange(sd->fsAwardAfterRun, std::nullopt)) {
         sd->fsCnt = sd->fsMax = award->cnt;
         if (award->startMoney) {

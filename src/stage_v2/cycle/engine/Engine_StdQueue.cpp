@@ -68,7 +68,12 @@ void Engine_Std::EvRgNg_SpinEn() {
     } else {
         sd->hitState &= ~HS::Es_ScatterCurrent;
     }
-    const bool B = sd->CheckHitFlag(HS::Es_BonusHit);
+    bool B = sd->CheckHitFlag(HS::Es_BonusHit);
+    if (B && bonusRun_) {
+        // The bonus that gave this run still runs: the run's bonus symbols start no second one.
+        sd->RemoveHitState(HS::Es_BonusHit);
+        B = false;
+    }
     if (B) sd->hitState |= HS::Es_BonusCurrent; // the bonus game clears it when it starts
     const bool R = sd->CheckHitFlag(HS::Es_RespinHit);
     const bool T = sd->CheckHitFlag(HS::Es_Retrigger);

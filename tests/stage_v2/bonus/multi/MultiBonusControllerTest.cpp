@@ -247,6 +247,71 @@ TEST_F(MultiBonusTest, ACoinPrizeIsCreditedOnceAndTheFinalCountUpOnlyPresentsIt)
     EXPECT_EQ(mb->bonusState, MS::None);
 }
 
+// The wheel's free spins: outside a run they hand the reels to the engine (the bar's change posted first)
+// and come back through the result popup, closed once; inside a run they join it.
+TEST_F(MultiBonusTest, AFreeSpinPrizeHandsTheReelsOverOrJoinsTheRunningRun) {
+    struct Case {
+        const char* name;
+        bool inRun;
+        int fsCnt, fsMax; // after the prize
+    };
+    for (const Case c : {Case{"outside a run", false, 8, 8}, Case{"inside a run", true, 13, 18}}) {
+        SCOPED_TRACE(c.name);
+        mb->rtResultSrc = {1};
+        mb->wheelResultSrc = {0, 0, 0, 0, 1};
+        mb->wheelResults = {};
+        mb->rtResults.clear();
+        mb->freeSpinCount = 8;
+        mb->wheelFS = 0;
+        wheel->slotTypes[0] = Lib::EnumWheelSlotType::FreeSpin;
+        sd->FSPopup = engine::GameObject::Create("FSPopup");
+        sd->FSPopup->SetActive(false);
+        sd->enumStageState = c.inRun ? SS::Es_Play | SS::Es_FS : SS::Es_Play;
+        sd->fsCnt = c.inRun ? 5 : 0;
+        sd->fsMax = c.inRun ? 10 : 0;
+        sd->spinbarAction = EnumSpinbarAction::Es_None;
+        int changes = 0;
+        const auto heard = EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, [&changes] { ++changes; });
+        mb->gameObject()->SetActive(true);
+        e.RunFor(3.0);
+        ASSERT_EQ(mb->bonusState, MS::Wheel);
+        wheel->selectedSlot = 0;
+        EventBag::Invoke(EnumEvent::Ev_EndWheel);
+        e.RunFor(8.0);
+        EXPECT_EQ(sd->fsCnt, c.fsCnt);
+        EXPECT_EQ(sd->fsMax, c.fsMax);
+        EXPECT_EQ(mb->wheelFS, 1);
+        if (c.inRun) {
+            EXPECT_EQ(changes, 0) << "the run is already on";
+            EXPECT_EQ(mb->bonusState, MS::Retrigger);
+        } else {
+            EXPECT_EQ(changes, 1);
+            EXPECT_TRUE(HasFlag(sd->spinbarAction, EnumSpinbarAction::Es_Fs));
+            ASSERT_EQ(mb->bonusState, MS::FreeSpin);
+            // The run's bonus symbols are no second bonus.
+            sd->SetHitState(EnumStageHitState::Es_BonusHit);
+            EventBag::Invoke(EnumEvent::EvNgPl_Check);
+            EXPECT_FALSE(mb->hitBonus);
+            sd->RemoveHitState(EnumStageHitState::Es_BonusHit);
+            sd->fsTotalMoney = 900;
+            EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+            e.RunFor(0.1);
+            EXPECT_TRUE(sd->FSPopup->activeSelf());
+            mb->EndFreeSpin();
+            mb->EndFreeSpin(); // the popup's auto close and the button: one end
+            EXPECT_EQ(mb->bonusState, MS::Retrigger);
+            EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_FS));
+            e.RunFor(3.0);
+            EXPECT_EQ(mb->totalBonusMoney, 900);
+        }
+        EventBag::RemoveListening(EnumEvent::EvPlay_ChangeFS, heard);
+        mb->bonusState = MS::Result;
+        mb->CloseEndBonus();
+        e.RunFor(6.0);
+        gd().ClearPopup();
+    }
+}
+
 TEST_F(MultiBonusTest, WithoutAPlanTheBonusHandsStraightBack) {
     mb->gameObject()->SetActive(true);
     e.RunFor(1.0);

@@ -1,6 +1,7 @@
 // Free spins: into them from the scatter or a choice, the retrigger, the end of the run with its
 // settlement and result, the way back to normal spins and the restore of a saved run.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,68 @@ TEST_F(Engine_StdFreeSpin, TotalPaidRunEndsWithoutTheEnginesPopup) {
     EXPECT_EQ(Count("fsEnd"), 1);
     EXPECT_EQ(acts, std::vector<int>{11100});
     EXPECT_FALSE(sd->FSPopup->activeSelf());
+}
+
+// Free spins that a running bonus game asks for are its prize: they start by themselves, their bonus
+// symbols start no second bonus, and their end hands back to the bonus with no popup of the engine's.
+TEST_F(Engine_StdFreeSpin, ARunABonusGameAsksForIsPlayedAndHandedBackToIt) {
+    struct Case {
+        const char* name;
+        bool inBonus;
+    };
+    for (const Case c : {Case{"in a bonus game", true}, Case{"outside one", false}}) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        acts.clear();
+        sd->enumStageState = SS::Es_Play | (c.inBonus ? SS::Es_BonusGame : SS::Es_None);
+        sd->nextState = SS::Es_Play;
+        sd->fsCnt = sd->fsMax = 8;
+        Lib::EventBag::Invoke(E::EvPlay_ChangeFS);
+        EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_FS));
+        EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_BonusGame)) << "the bonus steps aside for its run";
+        e.RunFor(1.5);
+        EXPECT_EQ(Count("uiSpin"), 1) << "the run's first spin starts by itself";
+
+        // A bonus hit on the run's spin starts a second bonus only outside a bonus's run.
+        sd->hitFlag |= HS::Es_BonusHit;
+        sd->hitState |= HS::Es_BonusHit;
+        sd->fsCnt = 3;
+        eng->EvRgNg_SpinEn();
+        const std::vector<Action> q = Queue();
+        EXPECT_EQ(std::find(q.begin(), q.end(), Action::BonusGame) != q.end(), !c.inBonus);
+        EXPECT_EQ(HasFlag(sd->hitState, HS::Es_BonusHit), !c.inBonus);
+        if (!c.inBonus) {
+            sd->RemoveHitState(HS::Es_BonusHit | HS::Es_BonusCurrent);
+            sd->enumStageState &= ~(SS::Es_FS | SS::Es_BonusNext);
+            eng->actionQueue.clear();
+            e.RunFor(3);
+            continue;
+        }
+        acts.clear();
+        sd->fsTotalMoney = 700;
+        eng->actionQueue = {Action::FreeSpinEnd};
+        Lib::EventBag::Invoke(E::EvNg_Action);
+        e.RunFor(2.1);
+        EXPECT_EQ(Count("fsEnd"), 1);
+        EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_BonusGame)) << "the bonus takes over again";
+        EXPECT_EQ(acts, std::vector<int>{11100});
+        EXPECT_EQ(gd().changeCoin, 700);
+        EXPECT_FALSE(sd->FSPopup->activeSelf()) << "the bonus shows the result";
+        // The result popup's button reaches the engine too: the bonus's run is the bonus's to close.
+        eng->CloseFreeSpin();
+        EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_FS));
+        EXPECT_EQ(sd->fsTotalMoney, 700);
+        EXPECT_EQ(Count("totalCountUp"), 0);
+        // The bonus closes it and changes back to normal spins: the run is over and its total counted.
+        sd->enumStageState &= ~SS::Es_FS;
+        Lib::EventBag::Invoke(E::EvPlay_ChangeNS);
+        EXPECT_EQ(sd->fsTotalMoney, 0);
+        e.RunFor(3);
+        sd->FSPopup->SetActive(true);
+        eng->CloseFreeSpin();
+        EXPECT_FALSE(sd->FSPopup->activeSelf()) << "a later run is the engine's again";
+        gd().ClearPopup();
+    }
 }
 
 TEST_F(Engine_StdFreeSpin, ClosingInAutoPlayChangesToNormalSpinsThenSpins) {
