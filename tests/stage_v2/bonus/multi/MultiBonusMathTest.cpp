@@ -61,8 +61,13 @@ TEST(MultiBonusMath, TheRetriggerPickLandsOnTheSlotThatGoesOnAndPaysItsCoin) {
     // A coin keeps its three leading digits; a slot outside the selects holds nothing.
     EXPECT_EQ(RetriggerSlotCoin(selects, 0), 75);
     EXPECT_EQ(RetriggerSlotCoin(selects, 1), 1230);
+    EXPECT_EQ(RetriggerSlotCoin(selects, 2), 10);
     EXPECT_EQ(RetriggerSlotCoin(selects, 3), 0);
     EXPECT_EQ(RetriggerSlotCoin(selects, -1), 0);
+    // The slot just past the last holds nothing, whatever the memory beyond the selects still holds.
+    std::vector<float> shrunk{75, 50, 999};
+    shrunk.pop_back();
+    EXPECT_EQ(RetriggerSlotCoin(shrunk, 2), 0);
 }
 
 } // namespace
