@@ -4,7 +4,8 @@
 // start-up, the spin cycle with its pay rule, the scatter, the respin and the spin bar), but no reels,
 // count-up, highlights or popups. A spin runs the real parts in the order the presented stage runs them;
 // where a presentation part would step in (the reels stopping, the count-up crediting and settling, the
-// scatter and result screens), the driver does that part's bookkeeping at once and goes on.
+// scatter and result screens), the driver does that part's bookkeeping at once and goes on. A plot stage
+// keeps its plot and the games it starts, played with their own code (SimPlot.h).
 //
 // One driver per thread, made and destroyed there: it makes its own engine, which becomes that thread's
 // current engine, and takes the thread's error reports and ring lines to a channel of its own.
