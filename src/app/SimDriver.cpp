@@ -611,7 +611,11 @@ void SimDriver::RunQueue(SimSpin& spin) {
             EventBag::Invoke(EnumEvent::EvNgPl_Check);
             (void)cycle_->QueueBonusAfterRun(); // a bonus the last free spin won follows the run
             break;
-        case Action::BonusGame: PlayBonus(spin); break;
+        case Action::BonusGame:
+            // A plot's bonus that waited for the end of free spins is the plot's own game.
+            if (plot_) PlayPlotBonus(spin);
+            else PlayBonus(spin);
+            break;
         default: return; // jackpots: refused at entry
         }
     }
