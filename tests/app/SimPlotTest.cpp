@@ -13,6 +13,7 @@
 #include "app/SimDriver.h"
 #include "app/SimPlot.h"
 #include "core/events/ActId.h"
+#include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
@@ -160,6 +161,25 @@ TEST_F(SimPlotTest, ASeededRunReachesEveryPartOfTheChaseWithTheCoinsRight) {
     EXPECT_GT(settled, 0);
     EXPECT_LE(settled, games - bigs);
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
+}
+
+// A scene held up for good (here by a popup nobody closes) ends the run with an error naming the scene,
+// after the frames a scene may take, instead of spinning on with the plot stuck.
+TEST_F(SimPlotTest, ASceneThatCannotEndIsReportedNotWaitedOn) {
+    SimDriver& sim = Enter(7);
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    ASSERT_NE(gd, nullptr);
+    gd->topState |= Lib::EnumTopState::Es_Popup;
+    std::string error;
+    int k = 0;
+    for (; k < 3000 && error.empty(); ++k) {
+        auto spin = sim.Spin();
+        if (!spin) error = spin.error();
+        else ASSERT_FALSE(spin->bonus) << "a game played under a popup, spin " << k + 1;
+    }
+    ASSERT_FALSE(error.empty()) << "no catch or escape in " << k << " spins";
+    const bool named = error.find("the plot's bonus did not end") == 0 || error == "the plot's escape did not end";
+    EXPECT_TRUE(named) << error;
 }
 
 } // namespace
