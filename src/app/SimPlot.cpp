@@ -107,7 +107,10 @@ engine::Result<void> SimPlot::Enter() {
     int frames = 0;
     const StageSceneData* sd = Hub();
     while (sd && HasFlag(sd->enumStageState, SS::Es_PlotStop)) {
-        if (++frames > kMaxFrames) return engine::Error{"the plot's level start did not end"};
+        if (++frames > kMaxFrames) {
+            play_ = nullptr;
+            return engine::Error{"the plot's level start did not end"};
+        }
         engine_.Step();
     }
     play_ = nullptr;

@@ -20,9 +20,24 @@
 namespace Tarvo::Sim {
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_PLOT_AGREE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_PLOT_AGREE_SANITIZED 1
+#endif
+
 constexpr int kPlotStage = 100;
+// A sanitizer build is many times slower: it gathers smaller samples, held to their own wider interval.
+#ifdef TARVO_PLOT_AGREE_SANITIZED
+constexpr int kPlayedGames = 60;
+constexpr int kSimGames = 600;
+#else
 constexpr int kPlayedGames = 250;
 constexpr int kSimGames = 4000;
+#endif
 constexpr double kPlotSigmas = 4.0;
 
 struct PlotTally {
