@@ -612,7 +612,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             (void)cycle_->QueueBonusAfterRun(); // a bonus the last free spin won follows the run
             break;
         case Action::BonusGame:
-            // A plot's bonus that waited for the end of free spins is the plot's own game.
+            // On a plot stage the bonus action is the plot's: its catch asked for it as the reels stopped.
             if (plot_) PlayPlotBonus(spin);
             else PlayBonus(spin);
             break;
