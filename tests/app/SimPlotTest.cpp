@@ -127,6 +127,7 @@ TEST_F(SimPlotTest, ASeededRunReachesEveryPartOfTheChaseWithTheCoinsRight) {
         ASSERT_EQ(sim.Coins(), before - spin->stake + spin->win) << "spin " << k + 1;
         catches += spin->plotCatch ? 1 : 0;
         escapes += spin->plotEscape ? 1 : 0;
+        if (!spin->bonus) EXPECT_EQ(plot->bonusIdx, levelBefore) << "spin " << k + 1;
         if (spin->plotEscape) {
             // The pig is home: the chase of the same level starts again, both back at their starts.
             EXPECT_EQ(plot->bonusIdx, levelBefore);
@@ -139,6 +140,12 @@ TEST_F(SimPlotTest, ASeededRunReachesEveryPartOfTheChaseWithTheCoinsRight) {
             EXPECT_TRUE(spin->plotCatch) << "a game without a catch, spin " << k + 1;
             EXPECT_EQ(spin->bigBonus, levelBefore == 3) << "spin " << k + 1;
             bigs += spin->bigBonus ? 1 : 0;
+            // One reset per game: a won game brings the next pig (the big bonus the first again), a lost one
+            // the same pig again; never a level skipped.
+            const int next = (levelBefore + 1) % 4;
+            EXPECT_TRUE(plot->bonusIdx == levelBefore || plot->bonusIdx == next)
+                << "level " << levelBefore << " became " << plot->bonusIdx << ", spin " << k + 1;
+            if (spin->bigBonus) EXPECT_EQ(plot->bonusIdx, 0) << "spin " << k + 1;
             // The chase goes on at once: the next level's pig stands at its start, the stage takes spins.
             EXPECT_FALSE(plot->isBonus);
             EXPECT_FALSE(Lib::HasFlag(sim.Hub()->enumStageState, Lib::EnumStageSceneState::Es_PlotStop));
@@ -157,7 +164,8 @@ TEST_F(SimPlotTest, ASeededRunReachesEveryPartOfTheChaseWithTheCoinsRight) {
     }
     EXPECT_EQ(bigAsked, bigs);
     EXPECT_EQ(bigSettled, bigs);
-    EXPECT_GE(asked, games - bigs);
+    // Each pig's game asks for its money once: no second bonus play runs beside the plot's own.
+    EXPECT_EQ(asked, games - bigs);
     EXPECT_GT(settled, 0);
     EXPECT_LE(settled, games - bigs);
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
