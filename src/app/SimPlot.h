@@ -6,8 +6,10 @@
 // reset and the level start) run on the engine's frames until the plot is settled, the pick game tapped
 // as a player taps it and its settlement counted in where the count-up would credit it.
 //
-// A later plot stage needs nothing here beyond its scene: a plot component with its rows, the stage's
-// script, and the pick games its rows name (all kept with the scene objects they refer to).
+// A later plot stage needs nothing here beyond its scene (a plot component with its rows, the stage's
+// script, and the pick games its rows name, kept with the objects they refer to) as long as its rows walk
+// and its games are row games with a result that closes by its "Close" child. Gauges, saved coins and a
+// stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin.
 
 #include <cstdint>
 #include <set>
