@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SimPlot.h"
 #include "app/harness/StageSession.h"
 #include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
@@ -128,6 +129,7 @@ SimDriver::SimDriver(SimOptions options)
       channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
 
 SimDriver::~SimDriver() {
+    plot_.reset();
     engine_.reset();
     channelScope_.reset();
 }
@@ -298,7 +300,7 @@ engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json
     return std::optional<SimMultiBonus>{std::move(m)};
 }
 
-std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable) {
+std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable, bool plotPlayable) {
     using StageScene_v2::EnumBonusFSType;
     using StageScene_v2::EnumScatterType;
     using StageScene_v2::EnumSymbolRole;
@@ -306,7 +308,7 @@ std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable) {
     const auto& rule = sd.jsonRule_Engine.rule;
     if (sym.bonusId >= 0 && !bonusPlayable) return "bonus games";
     if (!sym.jackpotId.empty()) return "jackpot symbols";
-    if (!sym.collectId.empty()) return "collect symbols";
+    if (!sym.collectId.empty() && !plotPlayable) return "collect symbols";
     if (sd.optChangeSymbol) return "changing symbols";
     // The reels hold locking symbols through a respin, and the math plays on without them unless a draw
     // writes the held cells back into its window; only then are the reels part of the math.
@@ -321,7 +323,8 @@ std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable) {
         return "locked or expanding free-spin reels";
     const EnumScatterType scatter = sd.jsonRule_Pay.payNS.scatter.type;
     if (scatter == EnumScatterType::Select || scatter == EnumScatterType::Bonus) return "scatter choices and bonuses";
-    if (HasFlag(sd.jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot)) return "plots";
+    if (HasFlag(sd.jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot) && !plotPlayable)
+        return "plots";
     if (const StageScene_v2::IRespin* r = sd.respin.get(); r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
         return "three-spin respins";
     return {};
@@ -381,13 +384,21 @@ engine::Result<void> SimDriver::Enter() {
     }
     wheelRnd_.InitState(options_.seed ^ 0x2545f491);
     bonusRnd_ = engine::SysRandom(options_.seed ^ 0x5bd1e995);
+    // A plot stays with what it refers to: it is played with its own code.
+    std::set<std::string> keep = kMathObjects;
+    const std::set<std::string> plotObjects = PlotObjects(scene["objects"]);
+    keep.insert(plotObjects.begin(), plotObjects.end());
+    if (!plotObjects.empty()) {
+        // A simulated player has seen every tutorial.
+        gd->isTutorial = false;
+        if (auto sprites = LoadBundleSprites(**loaded, bundle); !sprites) return engine::Error{sprites.error()};
+    }
     nlohmann::json kept = nlohmann::json::array();
     for (auto& o : scene["objects"])
-        if (o.is_object() && o.contains("name") && o["name"].is_string() &&
-            kMathObjects.count(o["name"].get<std::string>()))
+        if (o.is_object() && o.contains("name") && o["name"].is_string() && keep.count(o["name"].get<std::string>()))
             kept.push_back(o);
     scene["objects"] = std::move(kept);
-    DropRefs(scene["objects"], kMathObjects);
+    DropRefs(scene["objects"], keep);
     // A name of its own: the bundle answers for the stage scene itself.
     const std::string stageScene = "SimStage_" + std::to_string(sno);
     const std::string mathScene = scene.dump();
@@ -421,7 +432,13 @@ engine::Result<void> SimDriver::Enter() {
             return engine::Error{"stage " + std::to_string(sno) +
                                  " uses multi-bonus jackpot prizes, which the simulator does not play"};
     }
-    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value()); !what.empty())
+    if (!plotObjects.empty()) {
+        plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
+        if (auto entered = plot_->Enter(); !entered)
+            return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};
+    }
+    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value(), plot_ != nullptr);
+        !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
     sd->reports.sendLog = [](const std::string&) {};
@@ -498,7 +515,15 @@ engine::Result<SimSpin> SimDriver::Spin() {
         return engine::Error{"the stage did not start the spin (state " +
                              std::to_string(static_cast<int>(sd->enumStageState)) + ")"};
 
-    // The reels stop on the drawn result; their spin end runs the respin check of the rules in force.
+    // The reels stop on the drawn result; their last steps hand the collected symbols to the plot, then
+    // their spin end runs the respin check of the rules in force.
+    plotError_.clear();
+    if (plot_) {
+        SimPlot::SpinPlay play;
+        if (auto acted = plot_->AfterReels(play); !acted) return engine::Error{acted.error()};
+        spin.plotCatch = play.caught;
+        spin.plotEscape = play.escaped;
+    }
     sd->enumStageState &= ~SS::Es_Spin;
     sd->nextState = sd->enumStageState;
     if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
@@ -506,6 +531,7 @@ engine::Result<SimSpin> SimDriver::Spin() {
     spin.win = cycle_->spinMoney;
     spin.level = sd->winLevel;
     RunQueue(spin);
+    if (!plotError_.empty()) return engine::Error{plotError_};
     // What waits for frames is presentation and goes; then the virtual clock ticks one frame, so the draws
     // the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
     engine_->routines().StopAll();
@@ -542,6 +568,14 @@ void SimDriver::RunQueue(SimSpin& spin) {
             sd->enumStageState |= SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
             EventBag::Invoke(EnumEvent::EvNgPl_Check);
+            // The plot holds a bonus: the cycle's end makes way for it, as the engine's does.
+            if (plot_ && plot_->BonusDue() &&
+                !(HasFlag(sd->opState, StageScene_v2::EnumStageOption::Eo_PlotBonus) &&
+                  HasFlag(sd->nextState, SS::Es_FS))) {
+                cycle_->actionQueue.clear();
+                PlayPlotBonus(spin);
+                return;
+            }
             break;
         case Action::Respin:
             spin.respinNext = true;
@@ -590,7 +624,11 @@ void SimDriver::RunQueue(SimSpin& spin) {
             EventBag::Invoke(EnumEvent::EvNgPl_Check);
             (void)cycle_->QueueBonusAfterRun(); // a bonus the last free spin won follows the run
             break;
-        case Action::BonusGame: PlayBonus(spin); break;
+        case Action::BonusGame:
+            // On a plot stage the bonus action is the plot's: its catch asked for it as the reels stopped.
+            if (plot_) PlayPlotBonus(spin);
+            else PlayBonus(spin);
+            break;
         default: return; // jackpots: refused at entry
         }
     }
@@ -646,6 +684,18 @@ void SimDriver::PlayBonus(SimSpin& spin) {
         if (!(0 <= sd->nStep && sd->nStep < sd->subStep)) sd->TakeMoney(static_cast<float>(total));
     }
     cycle_->EvBnNg_PlayBonusEn();
+}
+
+void SimDriver::PlayPlotBonus(SimSpin& spin) {
+    SimPlot::SpinPlay play;
+    if (auto played = plot_->PlayBonus(play); !played) {
+        plotError_ = played.error();
+        return;
+    }
+    spin.bonus = true;
+    spin.bigBonus = play.bigBonus;
+    spin.bonusWin = play.paid;
+    spin.win += play.paid;
 }
 
 void SimDriver::PlayMultiBonus(SimSpin& spin) {

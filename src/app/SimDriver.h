@@ -4,7 +4,8 @@
 // start-up, the spin cycle with its pay rule, the scatter, the respin and the spin bar), but no reels,
 // count-up, highlights or popups. A spin runs the real parts in the order the presented stage runs them;
 // where a presentation part would step in (the reels stopping, the count-up crediting and settling, the
-// scatter and result screens), the driver does that part's bookkeeping at once and goes on.
+// scatter and result screens), the driver does that part's bookkeeping at once and goes on. A plot stage
+// keeps its plot and the games it starts, played with their own code (SimPlot.h).
 //
 // One driver per thread, made and destroyed there: it makes its own engine, which becomes that thread's
 // current engine, and takes the thread's error reports and ring lines to a channel of its own.
@@ -57,6 +58,11 @@ struct SimSpin {
     // A multi bonus: its wheel spins per prize kind (coin, ticket, jackpot, pick game, free spins).
     std::array<int, 5> prizes{};
     std::int64_t consolation = 0; // the retrigger game's coin at its end (part of `bonusWin`)
+    // A plot stage: this spin's collected symbols completed a row into its bonus (its game is `bonus`),
+    // or into an escape, and whether that game was its big bonus.
+    bool plotCatch = false;
+    bool plotEscape = false;
+    bool bigBonus = false;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of
@@ -89,7 +95,7 @@ struct SimBanks {
 struct SimOptions {
     std::string dataDir; // game_data.json, stage_v2/<sno>/info.json, bundles/stage_<sno>.zip
     std::int32_t seed = 1;
-    int stage = 1300; // the plain sample: the simulator plays no plots
+    int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
 };
@@ -100,7 +106,9 @@ void PrepareSim(const std::string& homeDir);
 
 // What of a stage's math the simulator does not play, in words ("bonus games"); empty when it plays all.
 // `bonusPlayable`: the stage's bonus game is one the simulator plays (count-pick levels).
-[[nodiscard]] std::string UnsupportedMath(const StageScene_v2::StageSceneData& sd, bool bonusPlayable = false);
+// `plotPlayable`: the stage's plot is in the simulator's scene (its collect symbols feed the plot).
+[[nodiscard]] std::string UnsupportedMath(const StageScene_v2::StageSceneData& sd, bool bonusPlayable = false,
+                                          bool plotPlayable = false);
 // The count-pick levels of the stage scene's bonus game, or an error naming what the simulator cannot
 // play; a scene without a bonus game gives none.
 [[nodiscard]] engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene);
@@ -108,6 +116,8 @@ void PrepareSim(const std::string& homeDir);
 // The multi bonus of the stage scene, or an error naming what the simulator cannot play; none when the
 // scene's bonus is no multi bonus.
 [[nodiscard]] engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json& scene);
+
+class SimPlot;
 
 class SimDriver {
 public:
@@ -148,6 +158,8 @@ private:
     // The wheel's free spins, played by the engine as the bonus steps aside; what they won (credited as
     // it was won).
     [[nodiscard]] std::int64_t PlayWheelFreeSpins();
+    // A plot's bonus after the cycle's end: its game played with its own code and settled.
+    void PlayPlotBonus(SimSpin& spin);
     // What one count-pick game pays, its picks drawn as a player would pick.
     [[nodiscard]] std::int64_t PlayCountLevels(const std::vector<SimBonusLevel>& levels);
 
@@ -170,6 +182,8 @@ private:
     std::vector<std::int32_t> wheelBag_; // the wheel-kind bag, kept for the run
     std::deque<std::int32_t> rtResults_; // the retrigger outcome bag
     engine::Random wheelRnd_;
+    std::unique_ptr<SimPlot> plot_; // a plot stage's plot, played with its own code
+    std::string plotError_;         // what stopped the plot in the spin under way
 };
 
 } // namespace Tarvo::Sim

@@ -82,6 +82,11 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         bonus["prizes"] = std::move(prizes);
         bonus["consolation"] = t.consolation;
     }
+    if (t.plotCatches + t.plotEscapes > 0) {
+        bonus["plotCatches"] = t.plotCatches;
+        bonus["plotEscapes"] = t.plotEscapes;
+        bonus["bigBonuses"] = t.bigBonuses;
+    }
     Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;
     return Json{
@@ -132,6 +137,9 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     if (t.bonuses > 0)
         out += "pick bonus: " + std::to_string(t.bonuses) + ", " + OneInText(f.bonusRate) + " paid spins, paying " +
                Num(100 * f.bonusShare.value, "%.2f") + " % of the stakes\n";
+    if (t.plotCatches + t.plotEscapes > 0)
+        out += "plot: " + std::to_string(t.plotCatches) + " catches, " + std::to_string(t.bigBonuses) +
+               " of them big bonuses, " + std::to_string(t.plotEscapes) + " escapes\n";
     if (const std::int64_t wheelSpins = t.prizes[0] + t.prizes[1] + t.prizes[2] + t.prizes[3] + t.prizes[4];
         wheelSpins > 0) {
         out += "wheel spins: " + std::to_string(wheelSpins) + " (" +

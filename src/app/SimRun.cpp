@@ -92,6 +92,9 @@ void SimTally::Merge(const SimTally& o) {
     bonusWin += o.bonusWin;
     for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += o.prizes[i];
     consolation += o.consolation;
+    plotCatches += o.plotCatches;
+    plotEscapes += o.plotEscapes;
+    bigBonuses += o.bigBonuses;
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i] += o.levels[i];
     longestLosingRun = std::max(longestLosingRun, o.longestLosingRun);
     coinsNet += o.coinsNet;
@@ -192,6 +195,9 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
                 ++batch.fsTriggers;
             }
             t.fsAdded += s.fsAdded;
+            t.plotCatches += s.plotCatch ? 1 : 0;
+            t.plotEscapes += s.plotEscape ? 1 : 0;
+            t.bigBonuses += s.bigBonus ? 1 : 0;
             if (s.respinNext) {
                 ++t.respins;
                 ++batch.respins;

@@ -1,7 +1,7 @@
-// The sample stages' return bands: a million paid spins on each of three fixed seeds. They run as the
-// ctests `sim_sample_stage_return_band`, `sim_sample_pick_bonus_stage_return_band` and
-// `sim_sample_multi_bonus_stage_return_band` (label "sim"), which set TARVO_SIM_BAND; elsewhere they are
-// skipped.
+// The sample stages' return bands: a million paid spins on each of three fixed seeds (the plot sample
+// 200,000). They run as the ctests `sim_sample_stage_return_band`, `sim_sample_pick_bonus_stage_return_band`,
+// `sim_sample_multi_bonus_stage_return_band` and `sim_sample_plot_stage_return_band` (label "sim"), which
+// set TARVO_SIM_BAND; elsewhere they are skipped.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +27,8 @@ constexpr double kRunaway = 1.50;
 constexpr double kSeedSpread = 0.03;
 constexpr std::uint64_t kSeeds[] = {1, 2, 3};
 constexpr std::int64_t kSpins = 1000000;
+// The plot sample plays its scenes on frames: fewer spins keep its band quick.
+constexpr std::int64_t kPlotSpins = 200000;
 // A sanitizer build is many times slower: it plays fewer spins and checks only for runaways.
 constexpr std::int64_t kSanitizedSpins = 20000;
 
@@ -48,7 +50,7 @@ constexpr bool kSanitized = false;
 // Plays the stage on every seed and holds each return inside the band; `bonus`: the stage's pick bonus
 // must come and settle without a refusal; `multi`: it is a multi bonus whose every planned prize (coins,
 // tickets, the pick game) comes.
-void HoldsItsBand(int stage, bool bonus, bool multi = false) {
+void HoldsItsBand(int stage, bool bonus, bool multi = false, bool plot = false) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simband"};
     PrepareSim(scratch.path.string());
@@ -57,7 +59,7 @@ void HoldsItsBand(int stage, bool bonus, bool multi = false) {
         SimRunOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.homeDir = scratch.path.string();
-        o.spins = kSanitized ? kSanitizedSpins : kSpins;
+        o.spins = kSanitized ? kSanitizedSpins : plot ? kPlotSpins : kSpins;
         o.seed = seed;
         o.stage = stage;
         o.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
@@ -80,6 +82,12 @@ void HoldsItsBand(int stage, bool bonus, bool multi = false) {
             // The steered retrigger game always goes on to the wheel: the plan ends the bonus on that slot,
             // which holds no coin.
             EXPECT_EQ(t.consolation, 0) << "seed " << seed;
+        }
+        if (plot) {
+            // Every part of the chase comes: the catches with their games, the big bonus, the escapes.
+            EXPECT_EQ(t.plotCatches, t.bonuses) << "seed " << seed;
+            EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
+            EXPECT_GT(t.plotEscapes, 0) << "seed " << seed;
         }
         if (!kSanitized) {
             EXPECT_GE(ret, kReturnLow) << "seed " << seed;
@@ -111,6 +119,11 @@ TEST(SimBonusBand, PickBonusStageStaysInsideItsReturnBandOnEverySeed) {
 TEST(SimMultiBonusBand, MultiBonusStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_multi_bonus_stage_return_band";
     HoldsItsBand(1000, true, true);
+}
+
+TEST(SimPlotBand, PlotStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_plot_stage_return_band";
+    HoldsItsBand(100, true, false, true);
 }
 
 } // namespace

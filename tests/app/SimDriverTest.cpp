@@ -188,16 +188,20 @@ TEST_F(SimDriverTest, AStageTheGameDataLacksIsRefusedByNumber) {
     ASSERT_FALSE(spin);
 }
 
-// The plot sample is refused with the feature named, not played as if it had no plot.
-TEST_F(SimDriverTest, ThePlotSampleIsRefusedForItsPlot) {
-    PrepareSim((scratch_.path / "sim").string());
-    SimOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.stage = 100;
-    SimDriver sim(o);
-    auto entered = sim.Enter();
-    ASSERT_FALSE(entered);
-    EXPECT_EQ(entered.error(), "stage 100 uses plots, which the simulator does not play");
+// A plot stage is played only with its plot in the simulator's scene: without it, the plot and the
+// collect symbols that feed it are refused by name rather than played as if the stage had no plot.
+TEST_F(SimDriverTest, APlotIsRefusedUnlessItIsInTheScene) {
+    SimDriver& sim = Enter(3, 100);
+    StageScene_v2::StageSceneData* sd = sim.Hub();
+    ASSERT_NE(sd, nullptr);
+    ASSERT_FALSE(sd->jsonRule_Symbol.collectId.empty());
+    EXPECT_EQ(UnsupportedMath(*sd, false, true), "");
+    EXPECT_EQ(UnsupportedMath(*sd, false, false), "collect symbols");
+    const auto ids = sd->jsonRule_Symbol.collectId;
+    sd->jsonRule_Symbol.collectId.clear();
+    EXPECT_EQ(UnsupportedMath(*sd, false, false), "plots");
+    EXPECT_EQ(UnsupportedMath(*sd, false, true), "");
+    sd->jsonRule_Symbol.collectId = ids;
 }
 
 // The sample stage's respin symbol locks: the reels hold it through a respin, but no draw writes held

@@ -1,0 +1,280 @@
+#include "app/SimPlot.h"
+
+#include <vector>
+
+#include "core/store/GlobalData.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Input.h"
+#include "engine/render/SpriteAtlas.h"
+#include "stage_v2/bonus/BigBonusLevel.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/bonus/SelectObject.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/reels/win/CoinAni_Std.h"
+
+namespace Tarvo::Sim {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using StageScene_v2::StageSceneData;
+using SS = Lib::EnumStageSceneState;
+using HS = StageScene_v2::EnumStageHitState;
+using StageScene_v2::Play::PlotData;
+
+namespace {
+
+bool HoldsPlot(const nlohmann::json& o) {
+    if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) return false;
+    for (const auto& c : o["components"])
+        if (c.is_object() && c.value("type", std::string()) == "Plot_Common") return true;
+    return false;
+}
+
+// The top-level names of every object the description refers to.
+void Referred(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
+            const std::string path = r->get<std::string>();
+            out.insert(path.substr(0, path.find('/')));
+        }
+        for (const auto& [key, v] : j.items()) Referred(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) Referred(v, out);
+    }
+}
+
+StageSceneData* Hub() { return StageSceneData::Instance(); }
+
+} // namespace
+
+std::set<std::string> PlotObjects(const nlohmann::json& objects) {
+    std::set<std::string> kept;
+    if (!objects.is_array()) return kept;
+    std::vector<const nlohmann::json*> open;
+    for (const auto& o : objects)
+        if (HoldsPlot(o)) open.push_back(&o);
+    // What a plot refers to comes along, and what that refers to, until nothing new comes.
+    while (!open.empty()) {
+        const nlohmann::json* o = open.back();
+        open.pop_back();
+        if (!kept.insert(o->value("name", std::string())).second) continue;
+        std::set<std::string> names;
+        Referred(*o, names);
+        for (const auto& other : objects)
+            if (other.is_object() && names.count(other.value("name", std::string())) &&
+                !kept.count(other.value("name", std::string())))
+                open.push_back(&other);
+    }
+    return kept;
+}
+
+engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name) {
+    for (const std::string& path : bundle.AssetPaths()) {
+        if (bundle.TypeOf(path) != engine::AssetType::Sprite) continue;
+        const auto text = bundle.LoadText(path);
+        if (!text) return engine::Error{name + ": " + path + " cannot be read"};
+        if (auto added = engine::SpriteAtlas::Current().LoadJson(*text, name + ":" + path); !added)
+            return engine::Error{added.error()};
+    }
+    return {};
+}
+
+SimPlot::SimPlot(engine::Engine& engine, std::int32_t seed) : engine_(engine), rnd_(seed) {}
+
+SimPlot::~SimPlot() {
+    for (const auto& [e, id] : listeners_) EventBag::RemoveListening(e, id);
+}
+
+engine::Result<void> SimPlot::Enter() {
+    plot_ = engine_.FindObjectOfType<StageScene_v2::Play::Plot_Common>();
+    if (!plot_) return engine::Error{"the stage scene holds no plot"};
+    // The count-up is not in the scene: what a game asks it to count in is credited at once and its end
+    // heard as the count-up would raise it.
+    listeners_.emplace_back(EnumEvent::EvCa_PlaySt,
+                            EventBag::AddListening(EnumEvent::EvCa_PlaySt, [this] { CountUp(); }));
+    listeners_.emplace_back(EnumEvent::EvBnNg_PlayBonusEn,
+                            EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, [this] { bonusEnded_ = true; }));
+    listeners_.emplace_back(EnumEvent::Ev_ResetPlot,
+                            EventBag::AddListening(EnumEvent::Ev_ResetPlot, [this] { resetSeen_ = true; }));
+    // The level start the plot plays as the stage comes up.
+    SpinPlay none;
+    play_ = &none;
+    int frames = 0;
+    const StageSceneData* sd = Hub();
+    while (sd && HasFlag(sd->enumStageState, SS::Es_PlotStop)) {
+        if (++frames > kMaxFrames) {
+            play_ = nullptr;
+            return engine::Error{"the plot's level start did not end"};
+        }
+        engine_.Step();
+    }
+    play_ = nullptr;
+    return {};
+}
+
+void SimPlot::CountUp() {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    StageSceneData* sd = Hub();
+    if (!gd || !sd) return;
+    const std::int64_t amount = gd->coinAniMoney;
+    gd->coinAniMoney = 0;
+    gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, amount);
+    if (amount != 0) sd->nonGetMoney = 0;
+    if (play_) play_->paid += amount;
+    EventBag::Trigger(EnumEvent::EvCa_PlayEn);
+}
+
+engine::Result<void> SimPlot::AfterReels(SpinPlay& play) {
+    StageSceneData* sd = Hub();
+    if (!plot_ || !sd) return engine::Error{"the simulator has no plot"};
+    // The reel group's collect cells: one per window cell that shows a collect id. No reels stand
+    // behind them, so they carry no cell to fly an effect from.
+    for (const auto& [id, lists] : sd->resultCollect) {
+        auto& cells = sd->resultCollectSlots[id];
+        cells.clear();
+        for (const auto& reel : lists) cells.resize(cells.size() + reel.size());
+    }
+    const bool restartBefore = plot_->isRestart;
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    // The movers walk to their targets at once; each walker's completion is tested where it stops, all of
+    // them standing where this spin took them, in row order as their walks started.
+    std::vector<std::size_t> walked;
+    for (std::size_t i = 0; i < plot_->plotData.size(); ++i) {
+        PlotData& row = plot_->plotData[i];
+        if (!row.moveCor) continue;
+        plot_->StopCoroutine(row.moveCor);
+        row.moveCor = {};
+        if (engine::Transform* t = row.moveTrans.get()) {
+            engine::Vector3 p = t->localPosition();
+            p.x = row.currentPos;
+            t->SetLocalPosition(p);
+        }
+        walked.push_back(i);
+    }
+    for (std::size_t i : walked) {
+        if (plot_->isBonus || plot_->isRestart) break;
+        (void)plot_->CheckCondition(plot_->plotData[i]);
+    }
+    play.caught = plot_->isBonus;
+    play.escaped = plot_->isRestart && !restartBefore;
+    if (!play.escaped) return {};
+    // The escape's scene plays to its end before the next spin.
+    play_ = &play;
+    int frames = 0;
+    while (plot_->isRestart || HasFlag(sd->enumStageState, SS::Es_PlotStop)) {
+        if (++frames > kMaxFrames) {
+            play_ = nullptr;
+            return engine::Error{"the plot's escape did not end"};
+        }
+        engine_.Step();
+    }
+    play.frames += frames;
+    play_ = nullptr;
+    return {};
+}
+
+bool SimPlot::BonusDue() const {
+    const StageSceneData* sd = Hub();
+    return plot_ && sd && plot_->isBonus && HasFlag(sd->hitState, HS::Es_BonusHit);
+}
+
+bool SimPlot::GameUp() const {
+    if (!plot_) return false;
+    for (const PlotData& row : plot_->plotData)
+        if (const StageScene_v2::Bonus::BonusGame* g = row.targetBonusGame.get();
+            g && g->gameObject() && g->gameObject()->activeSelf())
+            return true;
+    return false;
+}
+
+void SimPlot::TapPick() {
+    using StageScene_v2::Bonus::BonusGame;
+    StageSceneData* sd = Hub();
+    if (!plot_ || !sd) return;
+    BonusGame* game = nullptr;
+    for (const PlotData& row : plot_->plotData)
+        if (BonusGame* g = row.targetBonusGame.get(); g && g->gameObject() && g->gameObject()->activeInHierarchy()) {
+            // A result shows: the player closes it, which settles the game (a big bonus's total may show
+            // once the game has handed back).
+            engine::GameObject* result = g->resultPopup.get();
+            if (engine::GameObject* big = g->bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
+            if (result && result->activeInHierarchy()) {
+                engine_.input().TapObject(result->Path() + "/Close");
+                return;
+            }
+            if (g->enabled()) game = g;
+        }
+    if (!game) return;
+    const int k = game->currentLevel;
+    if (k < 0 || static_cast<std::size_t>(k) >= game->gameLevels.size()) return;
+    StageScene_v2::Bonus::GameLevel* level = game->gameLevels[static_cast<std::size_t>(k)].get();
+    if (!level || !level->gameObject()->activeInHierarchy() || level->isPlaying) return;
+    if (!HasFlag(sd->bonusState, StageScene_v2::EnumBonusState::Es_SelectEnable)) return;
+    // A player taps nothing under an open popup, and once a result came the game is over for them.
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && tapped_) resultSeen_ = true;
+    if (resultSeen_ || game->isFinished || (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup))) return;
+    if (level->currentCount >= level->currentMaxCount) return;
+    if (level == static_cast<StageScene_v2::Bonus::GameLevel*>(game->bigBonusLevel.get())) play_->bigBonus = true;
+    // The first object the player has not picked: the game hides its rewards, no choice changes its pay.
+    const StageScene_v2::Bonus::SelectObject* pick = nullptr;
+    for (const auto& r : level->selectObjects)
+        if (const auto* o = r.get(); o && o->nth == -1 && !o->selected) {
+            pick = o;
+            break;
+        }
+    if (!pick) return;
+    tapped_ = true;
+    engine_.input().TapObject(pick->gameObject()->Path());
+}
+
+engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
+    StageSceneData* sd = Hub();
+    auto* cycle = sd ? dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    if (!plot_ || !sd || !cycle) return engine::Error{"the simulator has no plot"};
+    // The engine's bonus action on a plot stage: the plot starts its own game.
+    sd->enumStageState |= SS::Es_BonusReady;
+    sd->bonusAction |= StageScene_v2::EnumBonusAction::Es_Appear;
+    play_ = &play;
+    bonusEnded_ = resetSeen_ = tapped_ = resultSeen_ = false;
+    play.played = true;
+    EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+    int frames = 0;
+    const auto settled = [&] {
+        return resetSeen_ && !plot_->isBonus && !HasFlag(sd->enumStageState, SS::Es_PlotStop) &&
+               !HasFlag(sd->enumStageState, SS::Es_BonusGame) && cycle->actionQueue.empty() && !GameUp();
+    };
+    while (!settled()) {
+        if (++frames > kMaxFrames) {
+            play_ = nullptr;
+            return engine::Error{std::string("the plot's bonus did not end (game ") + (GameUp() ? "up" : "down") +
+                                 ", ended " + (bonusEnded_ ? "yes" : "no") + ", reset " + (resetSeen_ ? "yes" : "no") +
+                                 ", state " + std::to_string(static_cast<int>(sd->enumStageState)) + ", bonus state " +
+                                 std::to_string(static_cast<int>(sd->bonusState)) + ", live " +
+                                 std::to_string(engine_.routines().LiveCount()) + ", level " +
+                                 std::to_string(plot_->bonusIdx) + ", top " +
+                                 std::to_string(static_cast<int>(Lib::GlobalData::Instance()->topState)) + ")"};
+        }
+        if (const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+            tapped_ && gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup))
+            resultSeen_ = true;
+        TapPick();
+        engine_.Step();
+        // After the game the engine queues the cycle's end again; the simulator runs that end itself.
+        if (bonusEnded_ && !cycle->actionQueue.empty()) {
+            cycle->actionQueue.clear();
+            sd->enumStageState |= SS::Es_Play;
+            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+        }
+    }
+    play.frames += frames;
+    play_ = nullptr;
+    return {};
+}
+
+} // namespace Tarvo::Sim

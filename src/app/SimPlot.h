@@ -1,0 +1,95 @@
+#pragma once
+// The simulator's part of a plot stage: the plot and the games its rows start play with their own code,
+// in the presented stage's order. After the reels stop, the plot's collect cells are filled from the window
+// and it hears its action as the reel group raises it; its movers reach their targets at once and their
+// completion is tested as they arrive. The scenes between spins (an escape, a catch and its pick game, the
+// reset and the level start) run on the engine's frames until the plot is settled, the pick game tapped
+// as a player taps it and its settlement counted in where the count-up would credit it.
+//
+// A later plot stage needs nothing here beyond its scene (a plot component with its rows, the stage's
+// script, and the pick games its rows name, kept with the objects they refer to) as long as its rows walk
+// and its games are row games with a result that closes by its "Close" child. Gauges, saved coins and a
+// stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/events/EventBag.h"
+#include "engine/base/Random.h"
+#include "engine/base/Result.h"
+
+namespace engine {
+class AssetBundle;
+class Engine;
+} // namespace engine
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+namespace Play {
+class Plot_Common;
+}
+} // namespace Tarvo::StageScene_v2
+
+namespace Tarvo::Sim {
+
+// The top-level objects of a scene's object list that a plot needs: those holding a plot component and
+// every top-level object their fields refer to.
+[[nodiscard]] std::set<std::string> PlotObjects(const nlohmann::json& objects);
+
+// The sprite sheets of a stage bundle into the atlas: a plot's movers are as wide as their pictures.
+[[nodiscard]] engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name);
+
+class SimPlot {
+public:
+    // What the plot did in one spin.
+    struct SpinPlay {
+        bool caught = false;     // a row completed into its bonus
+        bool escaped = false;    // a row completed into a restart
+        bool played = false;     // a row's pick game played
+        bool bigBonus = false;   // that game was its big-bonus level
+        std::int64_t paid = 0;   // what the game's settlement credited
+        std::int64_t frames = 0; // the frames the scenes took
+    };
+
+    SimPlot(engine::Engine& engine, std::int32_t seed);
+    ~SimPlot();
+    SimPlot(const SimPlot&) = delete;
+    SimPlot& operator=(const SimPlot&) = delete;
+
+    // Finds the scene's plot and lets its level start play out; the error names what failed.
+    engine::Result<void> Enter();
+    [[nodiscard]] StageScene_v2::Play::Plot_Common* Plot() const { return plot_; }
+
+    // The reels stopped (still spinning in the stage's state): the plot's check and action passes, the
+    // movers at their targets, their completion, and an escape's scene to its end.
+    engine::Result<void> AfterReels(SpinPlay& play);
+    // The cycle ended and asked the plot: true when it holds a bonus to start now.
+    [[nodiscard]] bool BonusDue() const;
+    // The plot's bonus start, its pick game tapped through and settled, the reset and the next level's start.
+    engine::Result<void> PlayBonus(SpinPlay& play);
+
+    // Frames a scene may take before the simulator gives up on it (ten virtual minutes).
+    static constexpr int kMaxFrames = 36000;
+
+private:
+    void CountUp();
+    void TapPick();
+    [[nodiscard]] bool GameUp() const;
+
+    engine::Engine& engine_;
+    engine::SysRandom rnd_;
+    StageScene_v2::Play::Plot_Common* plot_ = nullptr;
+    SpinPlay* play_ = nullptr; // the spin whose scenes run
+    bool bonusEnded_ = false;
+    bool resetSeen_ = false;
+    bool tapped_ = false;     // a pick of this game was tapped
+    bool resultSeen_ = false; // and its result came up since
+    std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
+};
+
+} // namespace Tarvo::Sim
