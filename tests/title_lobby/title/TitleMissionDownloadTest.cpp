@@ -1,10 +1,12 @@
 // The mission popup that the title makes downloads a mission's stage through the lobby's stage bundle
 // store: the bytes from the game data's address, proved against the bundle's CRC, written under the
 // package folder and recorded in the download list that the loading scene reads.
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "TitleFixture.h"
@@ -146,6 +148,44 @@ TEST_F(TitleMissionDownload, AFailedRequestLeavesNoFileAndReportsItsStatus) {
     EXPECT_TRUE(StageBundleStore::downloaded.empty());
     EXPECT_TRUE(Until([&] { return reports->Has("404"); })) << Trace();
     EXPECT_EQ(gd().commonPopupString, Lib::TextModule::KeyString::downloadfail_s1);
+}
+
+TEST_F(TitleMissionDownload, AFailedRequestIsTriedAsOftenAsTheGameRetriesAndNoMore) {
+    struct Case {
+        int failures;
+        bool kept;
+    };
+    struct RetriesKept {
+        int was = Lib::GlobalData::networkRetry;
+        ~RetriesKept() { Lib::GlobalData::networkRetry = was; }
+    } kept;
+    Lib::GlobalData::networkRetry = 3;
+    ToLobby();
+    for (const Case c : {Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.failures);
+        auto asked = std::make_shared<int>(0);
+        server.Handle("/bundles/stage_900.zip", [this, asked, failures = c.failures](const testsupport::WebRequest&) {
+            testsupport::WebReply r;
+            if (++*asked <= failures) {
+                r.status = 500;
+                r.body = "busy";
+            } else {
+                r.body = stage900;
+                r.contentType = "application/octet-stream";
+            }
+            return r;
+        });
+        (void)BundleFile::Remove(File900());
+        StageBundleStore::downloaded.clear();
+        mission->BackButton();
+        mission->Page2(900);
+        ASSERT_EQ(mission->state, IconState::Download);
+        mission->IconClick();
+        ASSERT_TRUE(Until([&] { return mission->state != IconState::Downloading; })) << Trace();
+        EXPECT_EQ(*asked, std::min(c.failures + 1, 3));
+        EXPECT_EQ(BundleFile::Exists(File900()), c.kept);
+        EXPECT_EQ(StageBundleStore::downloaded.contains(900), c.kept);
+    }
 }
 
 TEST_F(TitleMissionDownload, AFullDiskAsksForSpaceAndRecordsNothing) {
