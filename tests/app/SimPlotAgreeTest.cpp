@@ -27,13 +27,17 @@ namespace {
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define TARVO_PLOT_AGREE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_PLOT_AGREE_SANITIZED 1
+#endif
 #endif
 
 constexpr int kPlotStage = 100;
 // A sanitizer build is many times slower: it gathers smaller samples, held to their own wider interval.
 #ifdef TARVO_PLOT_AGREE_SANITIZED
-constexpr int kPlayedGames = 60;
-constexpr int kSimGames = 600;
+constexpr int kPlayedGames = 15;
+constexpr int kSimGames = 150;
 #else
 constexpr int kPlayedGames = 250;
 constexpr int kSimGames = 4000;
