@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
 #include "core/events/EventBag.h"
@@ -43,21 +44,7 @@ constexpr int kSimBonuses = 20000;
 // How many standard errors of the played sample the simulator's mean may stand off.
 constexpr double kSigmas = 4.0;
 
-// Running mean and spread of one figure.
-struct Tally {
-    double n = 0, sum = 0, sq = 0;
-    void Add(double v) {
-        n += 1;
-        sum += v;
-        sq += v * v;
-    }
-    [[nodiscard]] double Mean() const { return n > 0 ? sum / n : 0; }
-    [[nodiscard]] double StdError() const {
-        if (n < 2) return 0;
-        const double m = Mean();
-        return std::sqrt(std::max(0.0, (sq / n - m * m) * n / (n - 1)) / n);
-    }
-};
+using testing::Tally;
 
 // What one side saw: the pay of each bonus in coin bases, its wheel spins, and each kind's share of them.
 struct BonusFigures {

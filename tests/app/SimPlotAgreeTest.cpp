@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
 #include "core/store/GlobalData.h"
@@ -44,20 +45,7 @@ constexpr int kSimGames = 4000;
 #endif
 constexpr double kPlotSigmas = 4.0;
 
-struct PlotTally {
-    double n = 0, sum = 0, sq = 0;
-    void Add(double v) {
-        n += 1;
-        sum += v;
-        sq += v * v;
-    }
-    [[nodiscard]] double Mean() const { return n > 0 ? sum / n : 0; }
-    [[nodiscard]] double StdError() const {
-        if (n < 2) return 0;
-        const double m = Mean();
-        return std::sqrt(std::max(0.0, (sq / n - m * m) * n / (n - 1)) / n);
-    }
-};
+using PlotTally = testing::Tally;
 
 struct PlotFigures {
     PlotTally pay;   // per game, in the level's coin base (the average bet times the player's level)

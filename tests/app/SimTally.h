@@ -1,0 +1,24 @@
+#pragma once
+// The running mean and spread of one figure, for holding the simulator to played sessions.
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tarvo::Sim::testing {
+
+struct Tally {
+    double n = 0, sum = 0, sq = 0;
+    void Add(double v) {
+        n += 1;
+        sum += v;
+        sq += v * v;
+    }
+    [[nodiscard]] double Mean() const { return n > 0 ? sum / n : 0; }
+    [[nodiscard]] double StdError() const {
+        if (n < 2) return 0;
+        const double m = Mean();
+        return std::sqrt(std::max(0.0, (sq / n - m * m) * n / (n - 1)) / n);
+    }
+};
+
+} // namespace Tarvo::Sim::testing
