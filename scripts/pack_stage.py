@@ -486,10 +486,40 @@ def scene(rules, sno):
         objects.append(plot_track())
         objects.append(wolf_game())
     objects += pack_plot_stages.objects(sno)
-    return {"objects": plot_stages.scene_objects(sno, objects)}
+    objects = plot_stages.scene_objects(sno, objects)
+    for m in _own(sno):
+        if hasattr(m, "scene_objects"):
+            objects = m.scene_objects(sno, objects)
+    return {"objects": objects}
 
 
 import pack_plot_stages  # noqa: E402  (its scenes use the helpers above)
+
+
+def _stage_modules():
+    """The stages whose scenes are built by a module of scripts/stages/ of their own.
+
+    Each module names its stages in SYMBOL_COUNT ({stage: symbols}) and may give scene_objects(sno,
+    objects) (the whole object list from the machine's), sprites(sno) (added to the sprite sheet) and
+    assets(sno) (more (path, type, bytes) of the bundle); it is asked only about its own stages.
+    """
+    import importlib
+    import pkgutil
+    here = pathlib.Path(__file__).resolve().parent
+    if str(here) not in sys.path:
+        sys.path.insert(0, str(here))
+    mods = [importlib.import_module("stages." + m.name)
+            for m in sorted(pkgutil.iter_modules([str(here / "stages")]), key=lambda m: m.name)]
+    for m in mods:
+        SYMBOL_COUNT.update(m.SYMBOL_COUNT)
+    return mods
+
+
+STAGE_MODULES = []  # loaded by main(): the modules import this one for its helpers
+
+
+def _own(sno):
+    return [m for m in STAGE_MODULES if sno in m.SYMBOL_COUNT]
 
 
 def content_crc(assets):
@@ -511,12 +541,18 @@ def pack(sno):
     plot_sprites, controllers = plot_stages.extra_assets(sno)
     sprites["sprites"] += plot_sprites
     sprites["sprites"] += pack_plot_stages.sprites(sno)
+    for m in _own(sno):
+        if hasattr(m, "sprites"):
+            sprites["sprites"] += m.sprites(sno)
     assets = [("sprites/symbols.json", "sprite", json.dumps(sprites, indent=1).encode() + b"\n"),
               ("scenes/StageScene_%d.json" % sno, "scene", json.dumps(scene(rules, sno), indent=1).encode() + b"\n")]
     if sno == PLOT_STAGE:
         assets.append(("controllers/%s.json" % BIG_APPEAR["name"], "controller", json.dumps(BIG_APPEAR).encode()))
     assets += controllers
     assets += pack_plot_stages.assets(sno)
+    for m in _own(sno):
+        if hasattr(m, "assets"):
+            assets += m.assets(sno)
     if sno == MULTI_STAGE:
         assets.append(("controllers/%s.json" % JACKPOT_APPEAR["name"], "controller",
                        json.dumps(JACKPOT_APPEAR).encode()))
@@ -539,6 +575,7 @@ def pack(sno):
 
 def main():
     check = "--check" in sys.argv[1:]
+    STAGE_MODULES[:] = _stage_modules()
     for sno in sorted(SYMBOL_COUNT):
         out = ROOT / "data" / "bundles" / ("stage_%d.zip" % sno)
         data = pack(sno)
