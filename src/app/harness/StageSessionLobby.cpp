@@ -220,7 +220,9 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     }
     if (pageOfStage < 0) return engine::Error{"the lobby shows no playable icon of stage " + std::to_string(sno)};
     while (lobby->pagePos != pageOfStage) {
+        // The tap is taken on the next frame; the page's icons answer once its slide has ended.
         engine_->input().TapObject("LobbyCanvas/Lobby/Right");
+        engine_->Step();
         if (!StepUntil([lobby] { return !lobby->bMove; }, 120)) return engine::Error{"the lobby page did not move"};
         engine_->RunFrames(2);
     }

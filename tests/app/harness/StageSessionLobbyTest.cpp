@@ -15,6 +15,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "platform/net/HttpClient.h"
+#include "stage_v2/data/StageSceneData.h"
 #include "support/LocalGameWebServer.h"
 #include "title_lobby/friends/FriendPopup.h"
 #include "title_lobby/giftbox/GiftPopup.h"
@@ -222,6 +223,16 @@ TEST_F(LobbyPath, AStageTheLobbyDoesNotOfferIsNamed) {
     StartFromTitle(7, false, 4200);
     ASSERT_FALSE(entered_);
     EXPECT_NE(entered_.error().find("4200"), std::string::npos) << entered_.error();
+}
+
+// Stage 1300's icon is on the lobby's second page: the arrow slides it in and the icon then takes the tap.
+TEST_F(LobbyPath, AStageOnALaterPageIsReachedByTheArrows) {
+    StageSession& s = StartFromTitle(7, false, 1300);
+    ASSERT_TRUE(entered_) << entered_.error();
+    EXPECT_GT(Lib::GlobalData::Instance()->lobbyPage, 0);
+    EXPECT_EQ(s.Hub()->gameId, 1300);
+    auto r = s.Spin();
+    ASSERT_TRUE(r) << r.error();
 }
 
 // The collect's last step of the cycle, taken by the run: the daily lotto board is played out by taps on
