@@ -362,6 +362,11 @@ engine::Routine BigBonusLevel::BigSelect() {
     StageSceneData* sd = sData.get();
     const int bigRow = RowOf(R::BigBonus);
     const int last = static_cast<int>(bigMoneyList.size()) - 1;
+    // Once the big prize ended the level, a later tap is no pick: the level has already handed back.
+    if (bigHit) {
+        selectCor = {};
+        co_return;
+    }
     while (!bigHit && !selectQueue.empty() && currentCount < currentMaxCount) {
         const int pick = selectQueue.front();
         selectQueue.pop_front();
