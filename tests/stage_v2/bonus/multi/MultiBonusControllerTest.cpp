@@ -391,10 +391,14 @@ TEST_F(MultiBonusTest, ARetriggerWonPastThePlanEndsTheBonus) {
         mb->bonusState = MS::Retrigger;
         mb->retriggerWinCount = 0;
         mb->retriggerGame->grade = c.grade;
+        sd->bonusState |= EnumBonusState::Es_Manipulate | EnumBonusState::Es_BigbonusWin;
         EventBag::Invoke(EnumEvent::Ev_BonusRetriggerEn);
         e.RunFor(0.1);
         EXPECT_EQ(mb->bonusState, c.next);
         EXPECT_EQ(mb->retriggerWinCount, c.wins);
+        // The retrigger's steering ends with it: a jackpot game after it is steered by its own try rule.
+        EXPECT_FALSE(HasFlag(sd->bonusState, EnumBonusState::Es_Manipulate));
+        EXPECT_FALSE(HasFlag(sd->bonusState, EnumBonusState::Es_BigbonusWin));
         mb->StopAllCoroutines();
         mb->gameObject()->SetActive(false);
     }
