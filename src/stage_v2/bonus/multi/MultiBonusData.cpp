@@ -82,7 +82,7 @@ void MultiBonusController::SetExternalData() {
         if (!root.is_object()) {
             engine::Log::Warning("multi bonus tuning is not a JSON object");
         } else {
-            MultiBonusTuning tuning{wheelCoinRatio, rtResultSrc, wheelResultSrc, rtFailCoin};
+            MultiBonusTuning tuning{wheelCoinRatio, rtResultSrc, wheelResultSrc, rtFailCoin, {}, std::nullopt};
             ReadMultiTuning(root, tuning);
             wheelCoinRatio = tuning.wCoin;
             rtResultSrc = tuning.rtSelCnt;
@@ -90,24 +90,22 @@ void MultiBonusController::SetExternalData() {
             rtFailCoin = tuning.rtFailCoin;
             if (wheelResults.empty()) RebuildBag(wheelResultSrc);
             std::vector<std::vector<float>> armory;
-            std::vector<float> princess, big;
+            std::vector<float> princess;
             (void)Lib::UtilJson::ReadChecked(root, "aPer", armory, kDoc);
             (void)Lib::UtilJson::ReadChecked(root, "pPer", princess, kDoc);
-            (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", big, kDoc);
             bonusSelects.clear();
-            bonusSelects.push_back(big);
+            bonusSelects.push_back(tuning.bigSelPer);
             bonusSelects.push_back(princess);
             for (auto& level : armory) bonusSelects.push_back(std::move(level));
             std::vector<int> unusedBigSelCnt;
             (void)Lib::UtilJson::ReadChecked(root, "bigSelCnt", unusedBigSelCnt, kDoc);
             if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtResultSrc, rtResults);
-            int bigCnt = 0;
-            if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read) {
+            if (tuning.bigCnt) {
                 BonusGame* jackpot = bonusGames.size() > 2 ? bonusGames[2].get() : nullptr;
                 BigBonusLevel* level = jackpot && !jackpot->gameLevels.empty()
                                            ? dynamic_cast<BigBonusLevel*>(jackpot->gameLevels[0].get())
                                            : nullptr;
-                if (level) level->baseBigBonusCount = bigCnt;
+                if (level) level->baseBigBonusCount = *tuning.bigCnt;
                 else engine::Log::Warning("multi bonus tuning: the jackpot game's first level is no big bonus");
             }
         }

@@ -34,6 +34,9 @@ void ReadMultiTuning(const nlohmann::ordered_json& root, MultiBonusTuning& tunin
     (void)Lib::UtilJson::ReadChecked(root, "rtSelCnt", tuning.rtSelCnt, kDoc);
     (void)Lib::UtilJson::ReadChecked(root, "wSelCnt", tuning.wSelCnt, kDoc);
     (void)Lib::UtilJson::ReadKey(root, "rtFailCoin", tuning.rtFailCoin, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", tuning.bigSelPer, kDoc);
+    int bigCnt = 0;
+    if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read) tuning.bigCnt = bigCnt;
 }
 
 void FillWheelBag(std::vector<std::int32_t>& bag, const std::vector<std::int32_t>& counts) {

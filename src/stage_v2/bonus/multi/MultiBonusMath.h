@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct MultiBonusTuning {
     std::vector<std::int32_t> rtSelCnt; // how often each retrigger outcome (i retriggers won) comes
     std::vector<std::int32_t> wSelCnt;  // how often each wheel kind comes
     float rtFailCoin = 0;               // the consolation coin, in average total bets
+    std::vector<float> bigSelPer;       // the jackpot game's shares of the bonus money
+    std::optional<int> bigCnt;          // the jackpot game's base try count, when the tuning gives one
 };
 
 // Reads the tuning keys from the stage's bonus tuning text; keys missing or invalid stay as they are.
