@@ -461,6 +461,11 @@ engine::Result<void> SimDriver::Enter() {
     if (multi_) {
         // The tuning the controller reads as the stage comes up, and its kinds the simulator plays.
         ReadMultiTuning(sd->bonusExternalString, multiTuning_);
+        // The first cycle's steps, as the controller takes them up with the tuning.
+        StageScene_v2::Bonus::FillWheelBag(wheelBag_, multiTuning_.wSelCnt);
+        StageScene_v2::Bonus::ApplyMultiStepPlan(
+            sd->plotExternalString, *sd, stepRtCnt_, stepWResult_, stepForceFs_,
+            [this](const std::vector<std::int32_t>& counts) { StageScene_v2::Bonus::FillWheelBag(wheelBag_, counts); });
         const auto& counts = multiTuning_.wSelCnt;
         const auto jackpot = static_cast<std::size_t>(StageScene_v2::Bonus::MultiKind::Jackpot);
         if (jackpot < counts.size() && counts[jackpot] > 0 && !multi_->jackpot)
@@ -812,8 +817,11 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
     }
     spin.bonusWin = total;
     spin.win += total;
-    // The total's count-up presents what was credited and credits nothing more; it ends the bonus.
+    // The total's count-up presents what was credited and credits nothing more; it ends the bonus, and
+    // the first cycle takes its next step.
     gd->lastWin = total;
+    MB::AdvanceMultiStep(*sd, stepWResult_, stepForceFs_,
+                         [this](const std::vector<std::int32_t>& counts) { MB::FillWheelBag(wheelBag_, counts); });
     sd->enumStageState |= SS::Es_Play | SS::Es_BonusGame;
     cycle_->EvBnNg_PlayBonusEn();
 }

@@ -196,6 +196,9 @@ private:
     StageScene_v2::Bonus::MultiBonusTuning multiTuning_;
     std::vector<std::int32_t> wheelBag_; // the wheel-kind bag, kept for the run
     std::deque<std::int32_t> rtResults_; // the retrigger outcome bag
+    // The first cycle's plan of multi bonuses: its step lists.
+    std::vector<std::int32_t> stepRtCnt_, stepForceFs_;
+    std::vector<std::vector<std::int32_t>> stepWResult_;
     engine::Random wheelRnd_;
     engine::SysRandom jackpotRnd_{1}; // the jackpot's board and steering draws
     int jackpotMaxFail_ = -1;         // the jackpot game's fail limit, kept in the preferences

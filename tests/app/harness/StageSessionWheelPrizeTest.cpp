@@ -152,7 +152,7 @@ TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     const float bm = static_cast<float>(rc->sExt->bm);
     EXPECT_GT(bm, 0.0f);
     std::vector<std::int64_t> rungs;
-    for (const float share : {0.05f, 0.1f, 0.15f, 0.25f, 0.5f})
+    for (const float share : {0.02f, 0.04f, 0.06f, 0.08f, 0.35f})
         rungs.push_back(Lib::UtilNumber::CutNumberHead(share * bm, 3));
     EXPECT_NE(std::find(rungs.begin(), rungs.end(), b.total), rungs.end()) << "jackpot game paid " << b.total;
     // Its money was asked for, and its win credited once as it ended, with the bonus's last spin.

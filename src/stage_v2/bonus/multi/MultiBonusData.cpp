@@ -34,7 +34,6 @@ using BS = EnumBonusState;
 
 namespace {
 constexpr const char* kDoc = "bonus";
-constexpr const char* kPlotDoc = "plot nStep";
 constexpr int kExpandFreeSpins = static_cast<int>(EnumBonusFSType::Expand);
 constexpr int kStateIdle = 0, kStateGame = 4, kStateFreeSpin = 6;
 constexpr float kProgressShare = 0.2f;
@@ -110,27 +109,8 @@ void MultiBonusController::SetExternalData() {
             }
         }
     }
-    if (sd->plotExternalString.empty()) return;
-    const Json plot = Json::parse(sd->plotExternalString, nullptr, false);
-    const Json* step = plot.is_object() && plot.contains("nStep") ? &plot["nStep"] : nullptr;
-    if (!step || !step->is_object()) return;
-    if (Lib::UtilJson::ReadChecked(*step, "rtCnt", stepRtCnt, kPlotDoc) == Lib::JsonKeyRead::Read && !stepRtCnt.empty())
-        sd->subStep = static_cast<int>(stepRtCnt.size());
-    if (Lib::UtilJson::ReadChecked(*step, "wResult", stepWResult, kPlotDoc) == Lib::JsonKeyRead::Read &&
-        0 <= sd->nStep && sd->nStep < sd->subStep && static_cast<std::size_t>(sd->nStep) < stepWResult.size())
-        RebuildBag(stepWResult[static_cast<std::size_t>(sd->nStep)]);
-    if (Lib::UtilJson::ReadChecked(*step, "rForceFs", stepForceFs, kPlotDoc) == Lib::JsonKeyRead::Read &&
-        0 <= sd->nStep && static_cast<std::size_t>(sd->nStep) < stepForceFs.size()) {
-        // Drawn without disturbing the engine's shared generator.
-        engine::Random& rnd = engine::Engine::Get().random();
-        const engine::Random::State saved = rnd.GetState();
-        rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
-        const int low = stepForceFs.front(), high = stepForceFs.back();
-        sd->maxSerialNoFS = high > low ? rnd.Range(low, high) : low;
-        rnd.SetState(saved);
-    }
-    (void)Lib::UtilJson::ReadChecked(*step, "tbm", sd->nTbm, kPlotDoc);
-    (void)Lib::UtilJson::ReadKey(*step, "bigCnt", sd->bigCnt, kPlotDoc);
+    ApplyMultiStepPlan(sd->plotExternalString, *sd, stepRtCnt, stepWResult, stepForceFs,
+                       [this](const std::vector<std::int32_t>& counts) { RebuildBag(counts); });
 }
 
 // ----- The bag and the plan -----
@@ -156,20 +136,9 @@ bool MultiBonusController::BuildPlan() {
 }
 
 void MultiBonusController::AdvanceNStep() {
-    StageSceneData* sd = sData.get();
-    if (!sd || sd->nStep < 0) return;
-    sd->nStep += 1;
-    if (sd->nStep >= sd->subStep && !stepForceFs.empty()) {
-        sd->nStep = -1;
-        // The stored step follows only when the mode ends, so a mode that goes on keeps its place.
-        if (sd->userStage) sd->userStage->comm.sExt.nStep = -1;
-        return;
-    }
-    if (sd->nStep < sd->subStep) {
-        const auto n = static_cast<std::size_t>(sd->nStep);
-        if (n < stepForceFs.size()) sd->maxSerialNoFS = stepForceFs[n];
-        if (n < stepWResult.size()) RebuildBag(stepWResult[n]);
-    }
+    if (StageSceneData* sd = sData.get())
+        AdvanceMultiStep(*sd, stepWResult, stepForceFs,
+                         [this](const std::vector<std::int32_t>& counts) { RebuildBag(counts); });
 }
 
 // ----- Save and restore -----

@@ -20,6 +20,10 @@ namespace Tarvo::Lib {
 class GlobalData;
 }
 
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
+}
+
 namespace Tarvo::StageScene_v2::Bonus {
 
 // One planned wheel spin: its kind (0 coin, 1 ticket, 2 jackpot, 3 pick game, 4 free spins) and the
@@ -85,6 +89,18 @@ void SetRetriggerSelects(std::vector<float>& selects, std::int32_t consolation);
 [[nodiscard]] int RetriggerSteeredSlot(const std::vector<float>& grades);
 // The fixed coin of a retrigger slot; nothing beyond the select percentages.
 [[nodiscard]] std::int32_t RetriggerSlotCoin(const std::vector<float>& selects, int slot);
+
+// The first cycle's plan of steps, the "nStep" object of the stage's plot tuning: its step lists are read
+// into `rtCnt`, `wResult` and `rForceFs`, and the stage takes its number of steps, the forced free-spin
+// wait and the bag (`rebuild`, with that step's counts) of the step under way, its pools and try count.
+void ApplyMultiStepPlan(const std::string& plotText, StageSceneData& sd, std::vector<std::int32_t>& rtCnt,
+                        std::vector<std::vector<std::int32_t>>& wResult, std::vector<std::int32_t>& rForceFs,
+                        const std::function<void(const std::vector<std::int32_t>&)>& rebuild);
+// After a multi bonus of the first cycle: the next step (its forced free-spin wait and its bag), or,
+// past the last with its waits listed, the cycle's end, also in the stored step.
+void AdvanceMultiStep(StageSceneData& sd, const std::vector<std::vector<std::int32_t>>& wResult,
+                      const std::vector<std::int32_t>& rForceFs,
+                      const std::function<void(const std::vector<std::int32_t>&)>& rebuild);
 
 // Settles the retrigger game's consolation coin (`gd.changeCoin`) with the in-app server (act 16005,
 // kind 2) and credits it once the server has; false when there is no in-app server to settle it.
