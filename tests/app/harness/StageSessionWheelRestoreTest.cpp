@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(WheelRestore, DISABLED_ARunKilledPartWayGoesOnWithItsSpinsLeftAndEndsTheBonus) {
+TEST_F(WheelRestore, ARunKilledPartWayGoesOnWithItsSpinsLeftAndEndsTheBonus) {
     StageSession& s = StartFreeSpinWheel(5);
     std::optional<SpinReport> opening;
     for (int k = 0; k < 400 && !opening; ++k) {

@@ -21,6 +21,7 @@
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusSound.h"
 #include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/highlight/Effect.h"
 
@@ -49,6 +50,13 @@ std::string MultiBonusController::SaveText() const {
     Json j = Json::object();
     j["wheelResult"] = wheelResults;
     j["rtResults"] = std::vector<std::int32_t>(rtResults.begin(), rtResults.end());
+    if (bonusState == BonusState::FreeSpin) {
+        // The wheel's free spins outlive the process with the stage's run: the bonus they belong to keeps
+        // what a stage loaded afresh needs to take it up again after them.
+        Json plan = Json::array();
+        for (const StepResult& step : results()) plan.push_back(Json::array({step.gNo, step.bm}));
+        j["run"] = Json{{"total", totalBonusMoney}, {"win", retriggerWinCount}, {"plan", plan}};
+    }
     return j.dump();
 }
 
@@ -165,6 +173,7 @@ void MultiBonusController::Ev_ImportPlot() {
         Progress(kProgressShare);
         return;
     }
+    if (bonusState == BonusState::None) TakeUpRun();
     if (sd->bonusSaveState && sd->bonusSaveState->end) totalBonusMoney -= sd->bonusSaveState->co;
     switch (bonusState) {
     case BonusState::Result: {
@@ -202,6 +211,30 @@ void MultiBonusController::Ev_ImportPlot() {
 }
 
 void MultiBonusController::Ev_ImportBonus() { Progress(kProgressShare); }
+
+void MultiBonusController::TakeUpRun() {
+    const StageSceneData* sd = sData.get();
+    if (!sd) return;
+    // Only a stage that came back in the run itself takes the bonus up again.
+    if (!sd->fsSaveState && !HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS)) return;
+    const Json saved = Json::parse(sd->plotString, nullptr, false);
+    if (!saved.is_object() || !saved.contains("run") || !saved["run"].is_object()) return;
+    const Json& run = saved["run"];
+    std::vector<StepResult> plan;
+    if (run.contains("plan") && run["plan"].is_array())
+        for (const Json& step : run["plan"])
+            if (step.is_array() && step.size() == 2 && step[0].is_number_integer() && step[1].is_number_integer())
+                plan.push_back(StepResult{step[0].get<std::int32_t>(), step[1].get<std::int32_t>()});
+    if (plan.empty()) {
+        engine::Log::Warning("the saved wheel run carries no plan: " + sd->plotString);
+        return;
+    }
+    results() = std::move(plan);
+    retriggerWinMax() = static_cast<std::int32_t>(results().size());
+    totalBonusMoney = run.value("total", 0);
+    retriggerWinCount = std::clamp(run.value("win", 0), 0, retriggerWinMax() - 1);
+    bonusState = BonusState::FreeSpin;
+}
 
 engine::Routine MultiBonusController::ImportCor() {
     StageSceneData* sd = sData.get();
@@ -243,6 +276,9 @@ engine::Routine MultiBonusController::ImportCor() {
         sd->enumStageState |= SS::Es_Play;
         EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
         if (sd->fsSaveState) sd->fsTotalMoney = sd->fsSaveState->co;
+        // The bonus steps aside again while the engine plays its run, and the run is the bonus's to end.
+        sd->enumStageState &= ~SS::Es_BonusGame;
+        if (auto* cycle = dynamic_cast<Play::Engine_Std*>(sd->engine.get())) cycle->bonusRun_ = true;
         Progress(kProgressShare);
         hideWheel();
         break;
