@@ -151,6 +151,9 @@ TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     ASSERT_TRUE(rc && rc->sExt);
     const float bm = static_cast<float>(rc->sExt->bm);
     EXPECT_GT(bm, 0.0f);
+    // The stage has a pay rate for every game the wheel starts (the jackpot's is the fifth).
+    ASSERT_GE(hub->payRate.size(), 5u);
+    EXPECT_FLOAT_EQ(hub->currentPayRate, hub->payRate[4]);
     std::vector<std::int64_t> rungs;
     for (const float share : {0.02f, 0.04f, 0.06f, 0.08f, 0.35f})
         rungs.push_back(Lib::UtilNumber::CutNumberHead(share * bm, 3));
