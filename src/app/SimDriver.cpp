@@ -18,6 +18,7 @@
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
+#include "core/util/UtilPrefs.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Clock.h"
@@ -32,6 +33,7 @@
 #include "shared_ui/SharedUiComponents.h"
 #include "shared_ui/wheel/EnumWheelSlotType.h"
 #include "stage_v2/StageV2Components.h"
+#include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/features/scatter/Scatter.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
@@ -233,6 +235,34 @@ engine::Result<std::vector<SimBonusLevel>> CountLevels(const nlohmann::json& obj
     return levels;
 }
 
+// The jackpot game's big-bonus level: a ladder of boxes with the big prize's column alone.
+engine::Result<SimJackpot> JackpotLevel(const nlohmann::json& objects, const nlohmann::json& game) {
+    const nlohmann::json* l = game.contains("bigBonusLevel")
+                                  ? FieldsOf(ObjectAt(objects, RefPath(game["bigBonusLevel"])), "BigBonusLevel")
+                                  : nullptr;
+    if (!l) return engine::Error{"a multi-bonus jackpot game without a big-bonus level"};
+    constexpr int kBigPrize = 6; // the reward row of the ladder
+    if (l->value("selectType", 0) != 0 || l->value("rewardType", std::vector<int>{}) != std::vector<int>{kBigPrize})
+        return engine::Error{"jackpot games other than a plain ladder of boxes"};
+    SimJackpot j;
+    const auto& rows = (*l)["rewardValue"];
+    if (!rows.is_array() || rows.empty() || !rows[0].contains("col"))
+        return engine::Error{"a jackpot ladder without its big-prize column"};
+    for (const auto& v : rows[0]["col"]) j.values.push_back(v.get<float>());
+    j.base = l->value("baseBigBonusCount", 1);
+    j.failLimit = game.contains("bigSelCnt") && game["bigSelCnt"].is_array() && !game["bigSelCnt"].empty();
+    if (l->contains("selectObjects") && (*l)["selectObjects"].is_array())
+        for (const auto& r : (*l)["selectObjects"]) {
+            const nlohmann::json* box = FieldsOf(ObjectAt(objects, RefPath(r)), "SelectObject");
+            if (!box) return engine::Error{"a jackpot box without its pickable part"};
+            ++j.objects;
+            if (!box->contains("rewardText") || (*box)["rewardText"].is_null()) j.shown = false;
+        }
+    if (j.objects < 2 || static_cast<std::size_t>(j.objects) != j.values.size())
+        return engine::Error{"a jackpot ladder whose column does not match its boxes"};
+    return j;
+}
+
 // The bonus root's object of the scene's bonus, or null.
 const nlohmann::json* BonusRootObject(const nlohmann::json& objects) {
     const nlohmann::json* bonus = nullptr;
@@ -269,14 +299,18 @@ engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json
     m.slotTypes = wheel->value("slotTypes", std::vector<int>{});
     if (m.amounts.size() != m.slotTypes.size() || m.amounts.size() < 16)
         return engine::Error{"a multi-bonus wheel whose segments do not match its amounts"};
-    // The two pick games; the third, the jackpot game, is a big bonus, whose prize the tuning check
-    // below refuses.
+    // The two pick games, then the jackpot game, a big bonus.
     constexpr std::size_t kPickGames = 2;
     if (controller->contains("bonusGames") && (*controller)["bonusGames"].is_array())
         for (const auto& r : (*controller)["bonusGames"]) {
-            if (m.games.size() == kPickGames) break;
             const nlohmann::json* game = FieldsOf(ObjectAt(objects, RefPath(r)), "BonusGame");
             if (!game) return engine::Error{"a multi-bonus prize game without a bonus game"};
+            if (m.games.size() == kPickGames) {
+                auto jackpot = JackpotLevel(objects, *game);
+                if (!jackpot) return engine::Error{jackpot.error()};
+                m.jackpot = std::move(*jackpot);
+                break;
+            }
             auto levels = CountLevels(objects, game);
             if (!levels) return engine::Error{levels.error()};
             m.games.push_back(std::move(*levels));
@@ -383,6 +417,7 @@ engine::Result<void> SimDriver::Enter() {
         bonusMath_ = std::move(*bonusMath);
     }
     wheelRnd_.InitState(options_.seed ^ 0x2545f491);
+    jackpotRnd_ = engine::SysRandom(options_.seed ^ 0x1b873593);
     bonusRnd_ = engine::SysRandom(options_.seed ^ 0x5bd1e995);
     // A plot stays with what it refers to: it is played with its own code.
     std::set<std::string> keep = kMathObjects;
@@ -426,11 +461,20 @@ engine::Result<void> SimDriver::Enter() {
     if (multi_) {
         // The tuning the controller reads as the stage comes up, and its kinds the simulator plays.
         ReadMultiTuning(sd->bonusExternalString, multiTuning_);
+        // The first cycle's steps, as the controller takes them up with the tuning.
+        StageScene_v2::Bonus::FillWheelBag(wheelBag_, multiTuning_.wSelCnt);
+        StageScene_v2::Bonus::ApplyMultiStepPlan(
+            sd->plotExternalString, *sd, stepRtCnt_, stepWResult_, stepForceFs_,
+            [this](const std::vector<std::int32_t>& counts) { StageScene_v2::Bonus::FillWheelBag(wheelBag_, counts); });
         const auto& counts = multiTuning_.wSelCnt;
         const auto jackpot = static_cast<std::size_t>(StageScene_v2::Bonus::MultiKind::Jackpot);
-        if (jackpot < counts.size() && counts[jackpot] > 0)
-            return engine::Error{"stage " + std::to_string(sno) +
-                                 " uses multi-bonus jackpot prizes, which the simulator does not play"};
+        if (jackpot < counts.size() && counts[jackpot] > 0 && !multi_->jackpot)
+            return engine::Error{"stage " + std::to_string(sno) + " has jackpot prizes but no jackpot game"};
+        if (multi_->jackpot) {
+            if (multiTuning_.bigCnt) multi_->jackpot->base = *multiTuning_.bigCnt;
+            jackpotMaxFail_ = Lib::UtilPrefs::GetInt(
+                StageScene_v2::Bonus::BonusGame::MaxFailCountKey(sd->gameId, sd->stageClassLevel), -1);
+        }
     }
     if (!plotObjects.empty()) {
         plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
@@ -745,8 +789,13 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
             } else if (type == Lib::EnumWheelSlotType::FreeSpin) {
                 // Paid by the engine spin by spin; only counted into the bonus's total here.
                 total += PlayWheelFreeSpins();
+            } else if (type == Lib::EnumWheelSlotType::Jackpot) {
+                won = PlayJackpot(spin);
             }
         }
+        // Each prize is followed by the retrigger game, whose steering (and its win flag) ends with it.
+        sd->bonusState &= ~(StageScene_v2::EnumBonusState::Es_Manipulate |
+                            StageScene_v2::EnumBonusState::Es_BigbonusWin);
         // Each prize is credited on the device as it is won and reported (2051 while spins follow).
         total += won;
         gd->collectWinMoney = static_cast<std::int32_t>(won);
@@ -768,8 +817,11 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
     }
     spin.bonusWin = total;
     spin.win += total;
-    // The total's count-up presents what was credited and credits nothing more; it ends the bonus.
+    // The total's count-up presents what was credited and credits nothing more; it ends the bonus, and
+    // the first cycle takes its next step.
     gd->lastWin = total;
+    MB::AdvanceMultiStep(*sd, stepWResult_, stepForceFs_,
+                         [this](const std::vector<std::int32_t>& counts) { MB::FillWheelBag(wheelBag_, counts); });
     sd->enumStageState |= SS::Es_Play | SS::Es_BonusGame;
     cycle_->EvBnNg_PlayBonusEn();
 }

@@ -57,7 +57,9 @@ struct SimSpin {
     std::int64_t bonusWin = 0; // what the pick bonus paid (part of `win`)
     // A multi bonus: its wheel spins per prize kind (coin, ticket, jackpot, pick game, free spins).
     std::array<int, 5> prizes{};
-    std::int64_t consolation = 0; // the retrigger game's coin at its end (part of `bonusWin`)
+    std::int64_t consolation = 0;          // the retrigger game's coin at its end (part of `bonusWin`)
+    std::vector<std::int64_t> jackpotPays; // what each jackpot game of the bonus paid (part of `bonusWin`)
+    int jackpotTops = 0;                   // jackpot games that found their top prize
     // A plot stage: this spin's collected symbols completed a row into its bonus (its game is `bonus`),
     // or into an escape, and whether that game was its big bonus.
     bool plotCatch = false;
@@ -72,6 +74,15 @@ struct SimBonusLevel {
     int picks = 1;           // the level's own picks, before the stage's extra ones
 };
 
+// The jackpot game of a multi bonus: a big-bonus ladder of boxes, played with the big bonus's own rules.
+struct SimJackpot {
+    std::vector<float> values; // the big-prize column, by slot: the top value marks the big prize
+    int objects = 0;           // the boxes
+    int base = 1;              // the base try count (the tuning's "bigCnt" replaces it)
+    bool failLimit = false;    // the game has fail counts, which switch on its fail limit
+    bool shown = true;         // the boxes show their amounts, so the ladder pays them as shown
+};
+
 // The math of a multi bonus the simulator plays: the wheel's segments as the scene lays them out and the
 // count-pick levels of its pick games (the first for a segment of amount -1, the second for -2).
 struct SimMultiBonus {
@@ -81,7 +92,8 @@ struct SimMultiBonus {
     // The retrigger game: its slots' grades (0 or less goes on to the wheel) and select percentages.
     std::vector<float> retriggerGrades;
     std::vector<float> retriggerSelects{0, 50};
-    int freeSpinCount = 0; // the free spins of the wheel's free-spin segment
+    int freeSpinCount = 0;             // the free spins of the wheel's free-spin segment
+    std::optional<SimJackpot> jackpot; // none when the scene gives the wheel no jackpot game
 };
 
 // The pools and banks the steering reads, as the stage and the player hold them.
@@ -158,6 +170,9 @@ private:
     // The wheel's free spins, played by the engine as the bonus steps aside; what they won (credited as
     // it was won).
     [[nodiscard]] std::int64_t PlayWheelFreeSpins();
+    // The wheel's jackpot game: its bonus money asked for, its try rule, steering and ladder played as the
+    // big bonus plays them (SimMulti.cpp); what it paid.
+    [[nodiscard]] std::int64_t PlayJackpot(SimSpin& spin);
     // A plot's bonus after the cycle's end: its game played with its own code and settled.
     void PlayPlotBonus(SimSpin& spin);
     // What one count-pick game pays, its picks drawn as a player would pick.
@@ -181,9 +196,14 @@ private:
     StageScene_v2::Bonus::MultiBonusTuning multiTuning_;
     std::vector<std::int32_t> wheelBag_; // the wheel-kind bag, kept for the run
     std::deque<std::int32_t> rtResults_; // the retrigger outcome bag
+    // The first cycle's plan of multi bonuses: its step lists.
+    std::vector<std::int32_t> stepRtCnt_, stepForceFs_;
+    std::vector<std::vector<std::int32_t>> stepWResult_;
     engine::Random wheelRnd_;
-    std::unique_ptr<SimPlot> plot_; // a plot stage's plot, played with its own code
-    std::string plotError_;         // what stopped the plot in the spin under way
+    engine::SysRandom jackpotRnd_{1}; // the jackpot's board and steering draws
+    int jackpotMaxFail_ = -1;         // the jackpot game's fail limit, kept in the preferences
+    std::unique_ptr<SimPlot> plot_;   // a plot stage's plot, played with its own code
+    std::string plotError_;           // what stopped the plot in the spin under way
 };
 
 } // namespace Tarvo::Sim

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,10 +47,16 @@ constexpr double kSigmas = 4.0;
 
 using testing::Tally;
 
-// What one side saw: the pay of each bonus in coin bases, its wheel spins, and each kind's share of them.
+// What one side saw: the pay of each bonus in coin bases, its wheel spins, and each kind's share of them;
+// the pay of each jackpot game in coin bases and whether it found its top prize.
 struct BonusFigures {
     Tally pay, spins;
     std::array<Tally, 5> share; // per wheel spin: 1 when it was of that kind
+    Tally jackpotPay, jackpotTop;
+    void AddJackpot(double payInBases, bool top) {
+        jackpotPay.Add(payInBases);
+        jackpotTop.Add(top ? 1.0 : 0.0);
+    }
     void AddBonus(double payInBases, const std::array<int, 5>& kinds) {
         pay.Add(payInBases);
         int n = 0;
@@ -60,7 +67,8 @@ struct BonusFigures {
     }
 };
 
-// The shipped data with the stage's forced bonus due every two spins and never held back by its rate.
+// The shipped data with the stage's forced bonus due every two spins and never held back by its rate,
+// and jackpots more often than the shipped wheel brings them, so that enough of them are played.
 void WriteQuickBonusData(const std::filesystem::path& to) {
     std::filesystem::copy(TARVO_DEFAULT_DATA_DIR, to, std::filesystem::copy_options::recursive);
     const std::filesystem::path info = to / "stage_v2" / std::to_string(kStage) / "info.json";
@@ -73,6 +81,7 @@ void WriteQuickBonusData(const std::filesystem::path& to) {
     fs["forceFs"]["a"] = {2};
     fs["forceFsRange"]["a"] = {0};
     fs["maxFsPer"]["a"] = {1.0};
+    doc["sData"]["bonus"]["wSelCnt"]["a"] = {4, 2, 4, 3, 1};
     std::ofstream(info) << doc.dump(1);
 }
 
@@ -107,8 +116,17 @@ BonusFigures PlayedFigures(const std::filesystem::path& data, const std::filesys
                                           : nullptr;
     EXPECT_TRUE(multi) << "stage 1000 has no multi bonus";
     if (!multi) return out;
-    // Each stop of the wheel, as the player saw it land.
+    // Each stop of the wheel, as the player saw it land; each jackpot game as it paid, and its top prize.
     std::array<int, 5> kinds{};
+    std::vector<std::int64_t> jackpotPays;
+    int tops = 0;
+    const auto paid = Lib::EventBag::AddListening(Lib::EnumEvent::Ev_BonusCoinGet, [&jackpotPays, multi] {
+        const StageScene_v2::Bonus::BonusGame* g = multi->selectedgame.get();
+        if (multi->bonusState == StageScene_v2::Bonus::MultiBonusController::BonusState::BigBonus && g &&
+            multi->bonusGames.size() > 2 && g == multi->bonusGames[2].get())
+            jackpotPays.push_back(g->totalMoney);
+    });
+    const auto top = Lib::EventBag::AddListening(Lib::EnumEvent::EvMs_BigBonusWin, [&tops] { ++tops; });
     const auto stop = Lib::EventBag::AddListening(Lib::EnumEvent::Ev_EndWheel, [&kinds, multi] {
         const Lib::Wheel2* w = multi->wheel.get();
         const int k = w ? KindOf(*w) : -1;
@@ -123,9 +141,15 @@ BonusFigures PlayedFigures(const std::filesystem::path& data, const std::filesys
         if (r->bonus && !r->bonus->steps.empty() && r->bonus->steps.back() == "result") {
             out.AddBonus(static_cast<double>(r->bonus->total) / base, kinds);
             kinds = {};
+            // A bonus tells how many of its jackpot games found the top prize, not which: the share is the same.
+            for (std::int64_t pay : jackpotPays) out.AddJackpot(static_cast<double>(pay) / base, tops-- > 0);
+            jackpotPays.clear();
+            tops = 0;
         }
     }
     Lib::EventBag::RemoveListening(Lib::EnumEvent::Ev_EndWheel, stop);
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::Ev_BonusCoinGet, paid);
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvMs_BigBonusWin, top);
     return out;
 }
 
@@ -145,7 +169,10 @@ BonusFigures SimulatedFigures(const std::filesystem::path& data, const std::file
         auto r = sim.Spin();
         EXPECT_TRUE(r) << r.error();
         if (!r) break;
-        if (r->bonus) out.AddBonus(static_cast<double>(r->bonusWin) / base, r->prizes);
+        if (!r->bonus) continue;
+        out.AddBonus(static_cast<double>(r->bonusWin) / base, r->prizes);
+        int tops = r->jackpotTops;
+        for (std::int64_t pay : r->jackpotPays) out.AddJackpot(static_cast<double>(pay) / base, tops-- > 0);
     }
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
     return out;
@@ -175,6 +202,12 @@ TEST(SimAgree, MultiBonusPaysAndPrizesAsPlayedSessionsDo) {
     ExpectAgrees("wheel spins per bonus", played.spins, simulated.spins);
     static constexpr const char* kKinds[] = {"coins", "tickets", "jackpots", "pick games", "free spins"};
     for (std::size_t i = 0; i < played.share.size(); ++i) ExpectAgrees(kKinds[i], played.share[i], simulated.share[i]);
+    // The jackpot game, with the big bonus's own steering and try count on both sides.
+    ASSERT_GE(played.jackpotPay.n, 50);
+    ExpectAgrees("pay per jackpot, in coin bases", played.jackpotPay, simulated.jackpotPay);
+    ExpectAgrees("jackpots that found their top prize", played.jackpotTop, simulated.jackpotTop);
+    EXPECT_GT(played.jackpotTop.Mean(), 0.0) << "the top prize is reachable";
+    EXPECT_LT(played.jackpotTop.Mean(), 1.0) << "and not given every time";
     // The played pay is no constant that any mean would match.
     EXPECT_GT(played.pay.StdError(), 0);
 }

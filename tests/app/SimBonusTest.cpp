@@ -13,10 +13,12 @@
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
 #include "core/events/ActId.h"
+#include "core/records/user/UserStageData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/data/StageSceneData.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
@@ -131,8 +133,9 @@ TEST_F(SimBonusTest, TheHeadlessBonusPaysItsPicksAndSettlesThem) {
 }
 
 // Stage 1000's multi bonus at a bet of 10 and the base level 20: coin segments of 40 to 160, a pick game of
-// two picks at 20 to 160, tickets at nothing, 1 to 4 wheel spins a bonus, and the consolation coin of 200
-// at the end, settled by the in-app server; every prize reported with 2051 while spins follow, 2050 last.
+// two picks at 20 to 160, tickets at nothing, a jackpot ladder of the bonus money asked for as it opens,
+// 1 to 4 wheel spins a bonus, and the consolation coin of 200 at the end, settled by the in-app server;
+// every prize reported with 2051 while spins follow, 2050 last.
 TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
     PrepareSim((scratch_.path / "multi-sim").string());
     SimOptions o;
@@ -160,9 +163,19 @@ TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
         for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += r->prizes[i];
         // The steered retrigger game always lands on its slot that goes on, and that slot holds no coin.
         EXPECT_EQ(r->consolation, 0);
-        // Free spins pay what their reels bring; the other prizes have a ceiling.
+        // Free spins pay what their reels bring; a jackpot pays at most its ladder's top, half the bonus
+        // money; the other prizes have a ceiling.
+        std::int64_t jackpots = 0;
+        for (std::int64_t pay : r->jackpotPays) {
+            EXPECT_GT(pay, 0);
+            EXPECT_LE(pay, sim.Hub()->userStage->RoomClass(0)->sExt->bm / 2) << "the ladder's top";
+            jackpots += pay;
+        }
+        EXPECT_EQ(static_cast<int>(r->jackpotPays.size()), r->prizes[2]);
+        EXPECT_LE(r->jackpotTops, r->prizes[2]);
         if (r->prizes[4] == 0)
-            EXPECT_LE(r->bonusWin - r->consolation, 260 * spins) << "the largest coin segment, 1.3 coin bases";
+            EXPECT_LE(r->bonusWin - r->consolation - jackpots, 260 * (spins - r->prizes[2]))
+                << "the largest coin segment, 1.3 coin bases";
         EXPECT_LE(r->bonusWin, r->win);
     }
     EXPECT_GE(bonuses, 10);
@@ -170,7 +183,9 @@ TEST_F(SimBonusTest, TheHeadlessMultiBonusPlaysItsPlanAndSettlesIt) {
     EXPECT_GT(prizes[1], 0);
     EXPECT_GT(prizes[3], 0);
     EXPECT_GT(prizes[4], 0);
-    EXPECT_EQ(prizes[2], 0) << "no jackpot in this sample's tuning";
+    EXPECT_GT(prizes[2], 0);
+    EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kActBonusSelect), prizes[2])
+        << "each jackpot asks for its bonus money";
     EXPECT_EQ(sim.Coins() - start, win - stake + sim.CoinsBought()) << "every prize credited once";
     EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kSockActCollectWin), bonuses);
     EXPECT_EQ(std::count(sim.Acts().begin(), sim.Acts().end(), Lib::kSockActCollectWinFlag), wheelSpins - bonuses);

@@ -12,6 +12,7 @@
 #include "core/util/UtilArray.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
+#include "stage_v2/bonus/BigBonusMath.h"
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/BonusRandom.h"
@@ -49,13 +50,12 @@ void BigBonusLevel::Awake() {
 void BigBonusLevel::RaiseTryCount() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
-    sd->bigBonusTryCount = std::min(sd->bigBonusTryCount + 1, maxBigBonusCount);
+    sd->bigBonusTryCount = BigTryAfterMiss(sd->bigBonusTryCount, maxBigBonusCount);
 }
 
 void BigBonusLevel::ResetTryCount() {
     // Capped like a raise: a base count past the objects would read shares below the first.
-    if (StageSceneData* sd = sData.get())
-        sd->bigBonusTryCount = std::min(baseBigBonusCount, std::max(ObjectCount() - 1, 0));
+    if (StageSceneData* sd = sData.get()) sd->bigBonusTryCount = BigTryAfterWin(baseBigBonusCount, ObjectCount());
 }
 
 void BigBonusLevel::SetRatio() {
@@ -66,19 +66,9 @@ void BigBonusLevel::SetRatio() {
     if (sd) {
         const std::size_t m = std::min(static_cast<std::size_t>(n), sd->currentSelPer.size());
         for (std::size_t i = 0; i < m; ++i) currentSelPer[i] = sd->currentSelPer[i];
-        currentMaxCount = sd->bigBonusTryCount == 0 ? 1 : sd->bigBonusTryCount;
-    } else {
-        currentMaxCount = 1;
     }
-    currentMaxCount = std::min(currentMaxCount, n);
-    if (currentMaxCount < 1) return;
-    float sum = 0;
-    for (int i = n - 1, k = 0; i >= 0 && k < currentMaxCount; --i, ++k)
-        sum += currentSelPer[static_cast<std::size_t>(i)];
-    if (sum > 1) {
-        const float scale = 1.0f / sum;
-        for (float& p : currentSelPer) p *= scale;
-    }
+    currentMaxCount = BigBonusPicks(sd ? sd->bigBonusTryCount : 0, n);
+    ScaleBigShares(currentSelPer, currentMaxCount);
 }
 
 void BigBonusLevel::SetMaxMoney() {
@@ -90,16 +80,25 @@ void BigBonusLevel::SetMaxMoney() {
 }
 
 void BigBonusLevel::ComputeLadder(bool atSetUp) {
-    const int big = RowOf(R::BigBonus);
-    const int entries = big >= 0 ? rewardValue[static_cast<std::size_t>(big)].Count() : 0;
+    const int entries = static_cast<int>(BigColumn().size());
     if (static_cast<int>(bigMoneyList.size()) != entries) bigMoneyList.assign(static_cast<std::size_t>(entries), 0);
-    if (entries < 1 || static_cast<int>(currentSelPer.size()) < entries) return;
-    const float bm = BonusMoney();
-    for (int i = 0; i < entries; ++i) {
-        int v = UtilNumber::CutNumberHead(currentSelPer[static_cast<std::size_t>(i)] * bm, 3);
-        if (atSetUp && v == 0) v = 1;
-        bigMoneyList[static_cast<std::size_t>(i)] = v;
-    }
+    std::vector<int> ladder = BigBonusLadder(currentSelPer, entries, BonusMoney(), atSetUp);
+    if (!ladder.empty()) bigMoneyList = std::move(ladder);
+}
+
+std::vector<float> BigBonusLevel::BigColumn() const {
+    std::vector<float> column;
+    const int big = RowOf(R::BigBonus);
+    if (big < 0 || static_cast<std::size_t>(big) >= rewardValue.size()) return column;
+    const auto& row = rewardValue[static_cast<std::size_t>(big)];
+    for (int i = 0; i < row.Count(); ++i) column.push_back(row.Item(i));
+    return column;
+}
+
+std::vector<int> BigBonusLevel::Board() const {
+    std::vector<int> slots(static_cast<std::size_t>(ObjectCount()));
+    for (int i = 0; i < ObjectCount(); ++i) slots[static_cast<std::size_t>(i)] = SlotOf(i);
+    return slots;
 }
 
 int BigBonusLevel::DisplayGrade() const {
@@ -200,8 +199,7 @@ void BigBonusLevel::DrawObject(int i, bool restore, bool afterSuccess) {
             int amount = ladder(r);
             if (text) {
                 amount = SetBigBonus(i, amount);
-                int shown = amount;
-                (void)UtilString::NumberFormat(shown, DisplayGrade());
+                const int shown = BigShownAmount(amount, bigMoneyList.empty() ? 0 : bigMoneyList.back());
                 if (r >= 0 && static_cast<std::size_t>(r) < bigMoneyList.size())
                     bigMoneyList[static_cast<std::size_t>(r)] = shown;
             }
@@ -339,36 +337,22 @@ void BigBonusLevel::Action_BigSelect(int selected) {
 }
 
 bool BigBonusLevel::SetBigSelectSuccess(int selected) {
-    const int big = RowOf(R::BigBonus);
-    if (big < 0) return false;
-    const auto& row = rewardValue[static_cast<std::size_t>(big)];
-    float top = 0;
-    for (int i = 0; i < row.Count(); ++i) top = std::max(top, row.Item(i));
-    for (int p = 0; p < ObjectCount(); ++p) {
-        if (static_cast<int>(Value(big, SlotOf(p))) != static_cast<int>(top)) continue;
-        if (p == selected) return true;
-        SwapSlots(selected, p);
-        DrawObject(std::min(selected, p), false, true);
-        DrawObject(std::max(selected, p), false, true);
-        return true;
-    }
-    return false;
+    if (RowOf(R::BigBonus) < 0) return false;
+    std::vector<int> slots = Board();
+    const int p = SteerBigWin(slots, BigColumn(), selected);
+    if (p < 0) return false;
+    if (p == selected) return true;
+    SwapSlots(selected, p);
+    DrawObject(std::min(selected, p), false, true);
+    DrawObject(std::max(selected, p), false, true);
+    return true;
 }
 
 void BigBonusLevel::SetBigSelectFail(int selected) {
-    const int big = RowOf(R::BigBonus);
-    if (big < 0) return;
-    const auto& row = rewardValue[static_cast<std::size_t>(big)];
-    float top = 0;
-    for (int i = 0; i < row.Count(); ++i) top = std::max(top, row.Item(i));
-    if (static_cast<int>(Value(big, SlotOf(selected))) != static_cast<int>(top)) return;
-    searchList.clear();
-    for (int i = 0; i < ObjectCount(); ++i) {
-        if (i == selected || std::find(selectedIndex.begin(), selectedIndex.end(), i) != selectedIndex.end()) continue;
-        if (Value(big, SlotOf(i)) <= 0) searchList.push_back(i);
-    }
-    if (searchList.empty()) return;
-    const int chosen = searchList[static_cast<std::size_t>(AsideDraw(0, static_cast<int>(searchList.size())))];
+    if (RowOf(R::BigBonus) < 0) return;
+    std::vector<int> slots = Board();
+    const int chosen = SteerBigMiss(slots, BigColumn(), selectedIndex, selected, [](int n) { return AsideDraw(0, n); });
+    if (chosen < 0) return;
     SwapSlots(selected, chosen);
     DrawObject(std::min(selected, chosen), false, false);
     DrawObject(std::max(selected, chosen), false, false);
@@ -378,6 +362,11 @@ engine::Routine BigBonusLevel::BigSelect() {
     StageSceneData* sd = sData.get();
     const int bigRow = RowOf(R::BigBonus);
     const int last = static_cast<int>(bigMoneyList.size()) - 1;
+    // Once the big prize ended the level, a later tap is no pick: the level has already handed back.
+    if (bigHit) {
+        selectCor = {};
+        co_return;
+    }
     while (!bigHit && !selectQueue.empty() && currentCount < currentMaxCount) {
         const int pick = selectQueue.front();
         selectQueue.pop_front();

@@ -65,6 +65,9 @@ private:
     void ComputeLadder(bool atSetUp);
     void DrawObject(int i, bool restore, bool afterSuccess);
     [[nodiscard]] int DisplayGrade() const;
+    // The big-prize column's value of each slot, and the slot under each object.
+    [[nodiscard]] std::vector<float> BigColumn() const;
+    [[nodiscard]] std::vector<int> Board() const;
     int SetBigBonus(int object, int amount);
 };
 

@@ -12,6 +12,7 @@
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
+#include "stage_v2/bonus/BigBonusMath.h"
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/BonusSound.h"
@@ -48,16 +49,11 @@ void BonusGame::ApplyBigBonusTryRule() {
     const int base = big ? big->baseBigBonusCount : 1;
     // A count past the objects would read shares below the first: one less than the objects at most.
     const int cap = big ? std::max(big->ObjectCount() - 1, 0) : base;
-    if (sd->nStep < 0) {
-        if (sd->bigBonusTryCount < base) sd->bigBonusTryCount = std::min(base, cap);
-        if (!bigSelCnt.empty()) {
-            if (sd->bigBonusTryCount - base < maxFailCount) sd->bonusState &= ~BS::Es_BigbonusWin;
-            else sd->bonusState |= BS::Es_BigbonusWin;
-        }
-    } else {
-        sd->bigBonusTryCount = std::min(sd->bigCnt, cap);
-        sd->bonusState |= BS::Es_BigbonusWin;
-    }
+    const BigBonusStart s = BigBonusTryRule(sd->bigBonusTryCount, HasFlag(sd->bonusState, BS::Es_BigbonusWin), base,
+                                            cap, sd->nStep, sd->bigCnt, !bigSelCnt.empty(), maxFailCount);
+    sd->bigBonusTryCount = s.tryCount;
+    if (s.win) sd->bonusState |= BS::Es_BigbonusWin;
+    else sd->bonusState &= ~BS::Es_BigbonusWin;
 }
 
 // ----- Big-bonus start and screen -----

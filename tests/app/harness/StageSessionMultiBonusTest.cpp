@@ -12,6 +12,7 @@
 #include "app/harness/StageSession.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
@@ -37,6 +38,12 @@ protected:
         if (mb) {
             mb->wheelResultSrc = {5, 2, 0, 3, 0};
             Bonus::FillWheelBag(mb->wheelResults, mb->wheelResultSrc);
+            // Without the first cycle's scripted steps, so the spins fall as these seeds were chosen for.
+            mb->stepWResult.clear();
+            mb->stepForceFs.clear();
+            StageSceneData* hub = session_->Hub();
+            hub->subStep = 0;
+            if (!hub->forceFs.empty()) hub->maxSerialNoFS = hub->forceFs[0];
         }
         return *session_;
     }

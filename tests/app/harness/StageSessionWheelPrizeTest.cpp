@@ -44,6 +44,12 @@ protected:
             mb->wheelResults = {kind};
             mb->rtResultSrc = {1};
             mb->rtResults.clear();
+            // Without the first cycle's scripted steps, so the spins fall as these seeds were chosen for.
+            mb->stepWResult.clear();
+            mb->stepForceFs.clear();
+            StageSceneData* hub = session_->Hub();
+            hub->subStep = 0;
+            if (!hub->forceFs.empty()) hub->maxSerialNoFS = hub->forceFs[0];
         }
         return *session_;
     }
@@ -145,8 +151,11 @@ TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     ASSERT_TRUE(rc && rc->sExt);
     const float bm = static_cast<float>(rc->sExt->bm);
     EXPECT_GT(bm, 0.0f);
+    // The stage has a pay rate for every game the wheel starts (the jackpot's is the fifth).
+    ASSERT_GE(hub->payRate.size(), 5u);
+    EXPECT_FLOAT_EQ(hub->currentPayRate, hub->payRate[4]);
     std::vector<std::int64_t> rungs;
-    for (const float share : {0.1f, 0.15f, 0.2f, 0.3f, 0.5f})
+    for (const float share : {0.02f, 0.04f, 0.06f, 0.08f, 0.35f})
         rungs.push_back(Lib::UtilNumber::CutNumberHead(share * bm, 3));
     EXPECT_NE(std::find(rungs.begin(), rungs.end(), b.total), rungs.end()) << "jackpot game paid " << b.total;
     // Its money was asked for, and its win credited once as it ended, with the bonus's last spin.

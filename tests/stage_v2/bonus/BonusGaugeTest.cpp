@@ -273,6 +273,45 @@ TEST_F(BonusGaugeTest, ASteeredBigBonusMovesTheBigPrizeUnderThePickAndResetsTheT
     EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBigBonusEnd, 64900}}));
 }
 
+TEST_F(BonusGaugeTest, ATapAfterTheBigPrizeEndedTheLevelIsNoSecondPick) {
+    sd->currentSelPer = {0.05f, 0.1f, 0.2f, 0.65f};
+    BigBonusLevel* big = MakeBigLevel(4, {Row({0, 0, 0, 1})});
+    big->baseBigBonusCount = 1;
+    big->lastShowTime = 1.0f; // a pause before the boxes are revealed
+    GameLevel* l = MakeLevel("level", 4, {R::Coin}, {Row({})});
+    BonusGame* g = MakeGame({l}, EnumBonusNextType::None, big);
+    g->gameLevels.push_back(big);
+    g->currentLevel = 1;
+    g->pageChangeType = EnumBonusNextType::Change;
+    sd->bonusGameLevel = 1;
+    g->bigbonusResultPopup = g->resultPopup;
+    sd->bigBonusTryCount = 3; // three picks: the prize on the first leaves two
+    sd->bonusState |= BS::Es_BigbonusWin;
+    int bigWins = 0, levelEnds = 0;
+    EventBag::AddListening(EnumEvent::EvMs_BigBonusWin, [&bigWins] { ++bigWins; });
+    EventBag::AddListening(EnumEvent::Ev_EndBonusLevel, [&levelEnds] { ++levelEnds; });
+    Start();
+    e.RunFor(8.0);
+    ASSERT_TRUE(g->playBigBonus);
+    ASSERT_EQ(big->currentMaxCount, 3);
+    big->winCount = 0; // the first pick is the steered win
+    const int first = static_cast<int>(std::find(big->indexPosition.begin(), big->indexPosition.end(), 0) -
+                                       big->indexPosition.begin());
+    Tap(big, first, 0.0);
+    // The pick has played and the boxes wait to be revealed.
+    for (int frame = 0; frame < 600 && !HasFlag(sd->bonusAction, EnumBonusAction::Es_Next); ++frame) e.RunFrames(1);
+    ASSERT_TRUE(big->bigHit);
+    ASSERT_EQ(levelEnds, 0) << "the tap comes while the boxes are revealed";
+    const int paid = g->totalMoney;
+    Tap(big, (first + 1) % 4, 0.0);
+    e.RunFor(6.0);
+    EXPECT_EQ(levelEnds, 1) << "the level ended once";
+    EXPECT_EQ(bigWins, 1);
+    EXPECT_EQ(g->totalMoney, paid) << "the late tap pays nothing";
+    EXPECT_EQ(sd->bigBonusTryCount, 1) << "set back to the base count";
+    EXPECT_EQ(big->selectedIndex, (std::vector<int>{first}));
+}
+
 TEST_F(BonusGaugeTest, RepeatsLeftShowAsPictures) {
     BonusGame* g = Game();
     g->countImage = engine::GameObject::Create("count")->AddComponent<engine::Image>();

@@ -510,7 +510,9 @@ void MultiBonusController::Ev_BonusRetriggerEn() {
     StageSceneData* sd = sData.get();
     const BonusGame* g = retriggerGame.get();
     if (!sd || !g) return;
-    sd->bonusState &= ~BS::Es_Manipulate;
+    // Its win steering ends with it too, so the jackpot game after a won retrigger is steered by the
+    // jackpot's own try rule and not by the plan's spins left.
+    sd->bonusState &= ~(BS::Es_Manipulate | BS::Es_BigbonusWin);
     sd->bonusGameLevel = 0;
     // The plan is the bonus's word: with no planned wheel spin left a won retrigger ends it too.
     const bool planLeft = retriggerWinCount + 1 < static_cast<std::int32_t>(results().size());

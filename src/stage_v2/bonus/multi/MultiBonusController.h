@@ -160,6 +160,8 @@ public:
     // The bag as stored: a JSON array without spaces ("[0,0,2]").
     [[nodiscard]] static std::string BagText(const std::vector<std::int32_t>& bag);
     [[nodiscard]] std::string SaveText() const;
+    // A stage loaded afresh in the wheel's free spins takes up the bonus they belong to from the save.
+    void TakeUpRun();
     // The wheel segment a planned kind lands on (-1 for none); coins draw one of their segments.
     [[nodiscard]] int TargetSegment(int gNo);
 

@@ -21,6 +21,7 @@
 #include "stage_v2/bonus/BonusAnim.h"
 #include "stage_v2/bonus/BonusSound.h"
 #include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/highlight/Effect.h"
 
@@ -34,7 +35,6 @@ using BS = EnumBonusState;
 
 namespace {
 constexpr const char* kDoc = "bonus";
-constexpr const char* kPlotDoc = "plot nStep";
 constexpr int kExpandFreeSpins = static_cast<int>(EnumBonusFSType::Expand);
 constexpr int kStateIdle = 0, kStateGame = 4, kStateFreeSpin = 6;
 constexpr float kProgressShare = 0.2f;
@@ -50,6 +50,13 @@ std::string MultiBonusController::SaveText() const {
     Json j = Json::object();
     j["wheelResult"] = wheelResults;
     j["rtResults"] = std::vector<std::int32_t>(rtResults.begin(), rtResults.end());
+    if (bonusState == BonusState::FreeSpin) {
+        // The wheel's free spins outlive the process with the stage's run: the bonus they belong to keeps
+        // what a stage loaded afresh needs to take it up again after them.
+        Json plan = Json::array();
+        for (const StepResult& step : results()) plan.push_back(Json::array({step.gNo, step.bm}));
+        j["run"] = Json{{"total", totalBonusMoney}, {"win", retriggerWinCount}, {"plan", plan}};
+    }
     return j.dump();
 }
 
@@ -82,7 +89,7 @@ void MultiBonusController::SetExternalData() {
         if (!root.is_object()) {
             engine::Log::Warning("multi bonus tuning is not a JSON object");
         } else {
-            MultiBonusTuning tuning{wheelCoinRatio, rtResultSrc, wheelResultSrc, rtFailCoin};
+            MultiBonusTuning tuning{wheelCoinRatio, rtResultSrc, wheelResultSrc, rtFailCoin, {}, std::nullopt};
             ReadMultiTuning(root, tuning);
             wheelCoinRatio = tuning.wCoin;
             rtResultSrc = tuning.rtSelCnt;
@@ -90,49 +97,28 @@ void MultiBonusController::SetExternalData() {
             rtFailCoin = tuning.rtFailCoin;
             if (wheelResults.empty()) RebuildBag(wheelResultSrc);
             std::vector<std::vector<float>> armory;
-            std::vector<float> princess, big;
+            std::vector<float> princess;
             (void)Lib::UtilJson::ReadChecked(root, "aPer", armory, kDoc);
             (void)Lib::UtilJson::ReadChecked(root, "pPer", princess, kDoc);
-            (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", big, kDoc);
             bonusSelects.clear();
-            bonusSelects.push_back(big);
+            bonusSelects.push_back(tuning.bigSelPer);
             bonusSelects.push_back(princess);
             for (auto& level : armory) bonusSelects.push_back(std::move(level));
             std::vector<int> unusedBigSelCnt;
             (void)Lib::UtilJson::ReadChecked(root, "bigSelCnt", unusedBigSelCnt, kDoc);
             if (rtResults.empty()) Lib::UtilArray::IndexToQueue(rtResultSrc, rtResults);
-            int bigCnt = 0;
-            if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read) {
+            if (tuning.bigCnt) {
                 BonusGame* jackpot = bonusGames.size() > 2 ? bonusGames[2].get() : nullptr;
                 BigBonusLevel* level = jackpot && !jackpot->gameLevels.empty()
                                            ? dynamic_cast<BigBonusLevel*>(jackpot->gameLevels[0].get())
                                            : nullptr;
-                if (level) level->baseBigBonusCount = bigCnt;
+                if (level) level->baseBigBonusCount = *tuning.bigCnt;
                 else engine::Log::Warning("multi bonus tuning: the jackpot game's first level is no big bonus");
             }
         }
     }
-    if (sd->plotExternalString.empty()) return;
-    const Json plot = Json::parse(sd->plotExternalString, nullptr, false);
-    const Json* step = plot.is_object() && plot.contains("nStep") ? &plot["nStep"] : nullptr;
-    if (!step || !step->is_object()) return;
-    if (Lib::UtilJson::ReadChecked(*step, "rtCnt", stepRtCnt, kPlotDoc) == Lib::JsonKeyRead::Read && !stepRtCnt.empty())
-        sd->subStep = static_cast<int>(stepRtCnt.size());
-    if (Lib::UtilJson::ReadChecked(*step, "wResult", stepWResult, kPlotDoc) == Lib::JsonKeyRead::Read &&
-        0 <= sd->nStep && sd->nStep < sd->subStep && static_cast<std::size_t>(sd->nStep) < stepWResult.size())
-        RebuildBag(stepWResult[static_cast<std::size_t>(sd->nStep)]);
-    if (Lib::UtilJson::ReadChecked(*step, "rForceFs", stepForceFs, kPlotDoc) == Lib::JsonKeyRead::Read &&
-        0 <= sd->nStep && static_cast<std::size_t>(sd->nStep) < stepForceFs.size()) {
-        // Drawn without disturbing the engine's shared generator.
-        engine::Random& rnd = engine::Engine::Get().random();
-        const engine::Random::State saved = rnd.GetState();
-        rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
-        const int low = stepForceFs.front(), high = stepForceFs.back();
-        sd->maxSerialNoFS = high > low ? rnd.Range(low, high) : low;
-        rnd.SetState(saved);
-    }
-    (void)Lib::UtilJson::ReadChecked(*step, "tbm", sd->nTbm, kPlotDoc);
-    (void)Lib::UtilJson::ReadKey(*step, "bigCnt", sd->bigCnt, kPlotDoc);
+    ApplyMultiStepPlan(sd->plotExternalString, *sd, stepRtCnt, stepWResult, stepForceFs,
+                       [this](const std::vector<std::int32_t>& counts) { RebuildBag(counts); });
 }
 
 // ----- The bag and the plan -----
@@ -158,20 +144,9 @@ bool MultiBonusController::BuildPlan() {
 }
 
 void MultiBonusController::AdvanceNStep() {
-    StageSceneData* sd = sData.get();
-    if (!sd || sd->nStep < 0) return;
-    sd->nStep += 1;
-    if (sd->nStep >= sd->subStep && !stepForceFs.empty()) {
-        sd->nStep = -1;
-        // The stored step follows only when the mode ends, so a mode that goes on keeps its place.
-        if (sd->userStage) sd->userStage->comm.sExt.nStep = -1;
-        return;
-    }
-    if (sd->nStep < sd->subStep) {
-        const auto n = static_cast<std::size_t>(sd->nStep);
-        if (n < stepForceFs.size()) sd->maxSerialNoFS = stepForceFs[n];
-        if (n < stepWResult.size()) RebuildBag(stepWResult[n]);
-    }
+    if (StageSceneData* sd = sData.get())
+        AdvanceMultiStep(*sd, stepWResult, stepForceFs,
+                         [this](const std::vector<std::int32_t>& counts) { RebuildBag(counts); });
 }
 
 // ----- Save and restore -----
@@ -198,6 +173,7 @@ void MultiBonusController::Ev_ImportPlot() {
         Progress(kProgressShare);
         return;
     }
+    if (bonusState == BonusState::None) TakeUpRun();
     if (sd->bonusSaveState && sd->bonusSaveState->end) totalBonusMoney -= sd->bonusSaveState->co;
     switch (bonusState) {
     case BonusState::Result: {
@@ -235,6 +211,30 @@ void MultiBonusController::Ev_ImportPlot() {
 }
 
 void MultiBonusController::Ev_ImportBonus() { Progress(kProgressShare); }
+
+void MultiBonusController::TakeUpRun() {
+    const StageSceneData* sd = sData.get();
+    if (!sd) return;
+    // Only a stage that came back in the run itself takes the bonus up again.
+    if (!sd->fsSaveState && !HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS)) return;
+    const Json saved = Json::parse(sd->plotString, nullptr, false);
+    if (!saved.is_object() || !saved.contains("run") || !saved["run"].is_object()) return;
+    const Json& run = saved["run"];
+    std::vector<StepResult> plan;
+    if (run.contains("plan") && run["plan"].is_array())
+        for (const Json& step : run["plan"])
+            if (step.is_array() && step.size() == 2 && step[0].is_number_integer() && step[1].is_number_integer())
+                plan.push_back(StepResult{step[0].get<std::int32_t>(), step[1].get<std::int32_t>()});
+    if (plan.empty()) {
+        engine::Log::Warning("the saved wheel run carries no plan: " + sd->plotString);
+        return;
+    }
+    results() = std::move(plan);
+    retriggerWinMax() = static_cast<std::int32_t>(results().size());
+    totalBonusMoney = run.value("total", 0);
+    retriggerWinCount = std::clamp(run.value("win", 0), 0, retriggerWinMax() - 1);
+    bonusState = BonusState::FreeSpin;
+}
 
 engine::Routine MultiBonusController::ImportCor() {
     StageSceneData* sd = sData.get();
@@ -276,6 +276,9 @@ engine::Routine MultiBonusController::ImportCor() {
         sd->enumStageState |= SS::Es_Play;
         EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
         if (sd->fsSaveState) sd->fsTotalMoney = sd->fsSaveState->co;
+        // The bonus steps aside again while the engine plays its run, and the run is the bonus's to end.
+        sd->enumStageState &= ~SS::Es_BonusGame;
+        if (auto* cycle = dynamic_cast<Play::Engine_Std*>(sd->engine.get())) cycle->bonusRun_ = true;
         Progress(kProgressShare);
         hideWheel();
         break;

@@ -7,18 +7,23 @@
 
 #include "core/events/ActId.h"
 #include "core/json/UtilJson.h"
+#include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilNumber.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/object/Engine.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/StageActHandler.h"
+#include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Bonus {
 
 namespace {
 constexpr const char* kDoc = "bonus";
+constexpr const char* kPlotDoc = "plot nStep";
 // The coin segments of the wheel and the segments of the other kinds.
 constexpr int kCoinSegments[] = {2, 3, 6, 7, 10, 11, 14, 15};
 constexpr int kTicketSegment = 8, kJackpotSegment = 12, kPickSegment = 4, kFreeSpinSegment = 0;
@@ -34,6 +39,9 @@ void ReadMultiTuning(const nlohmann::ordered_json& root, MultiBonusTuning& tunin
     (void)Lib::UtilJson::ReadChecked(root, "rtSelCnt", tuning.rtSelCnt, kDoc);
     (void)Lib::UtilJson::ReadChecked(root, "wSelCnt", tuning.wSelCnt, kDoc);
     (void)Lib::UtilJson::ReadKey(root, "rtFailCoin", tuning.rtFailCoin, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", tuning.bigSelPer, kDoc);
+    int bigCnt = 0;
+    if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read) tuning.bigCnt = bigCnt;
 }
 
 void FillWheelBag(std::vector<std::int32_t>& bag, const std::vector<std::int32_t>& counts) {
@@ -121,6 +129,50 @@ int RetriggerSteeredSlot(const std::vector<float>& grades) {
 std::int32_t RetriggerSlotCoin(const std::vector<float>& selects, int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= selects.size()) return 0;
     return Lib::UtilNumber::CutNumberHead(selects[static_cast<std::size_t>(slot)], 3);
+}
+
+void ApplyMultiStepPlan(const std::string& plotText, StageSceneData& sd, std::vector<std::int32_t>& rtCnt,
+                        std::vector<std::vector<std::int32_t>>& wResult, std::vector<std::int32_t>& rForceFs,
+                        const std::function<void(const std::vector<std::int32_t>&)>& rebuild) {
+    if (plotText.empty()) return;
+    const nlohmann::ordered_json plot = nlohmann::ordered_json::parse(plotText, nullptr, false);
+    const nlohmann::ordered_json* step = plot.is_object() && plot.contains("nStep") ? &plot["nStep"] : nullptr;
+    if (!step || !step->is_object()) return;
+    if (Lib::UtilJson::ReadChecked(*step, "rtCnt", rtCnt, kPlotDoc) == Lib::JsonKeyRead::Read && !rtCnt.empty())
+        sd.subStep = static_cast<int>(rtCnt.size());
+    if (Lib::UtilJson::ReadChecked(*step, "wResult", wResult, kPlotDoc) == Lib::JsonKeyRead::Read && 0 <= sd.nStep &&
+        sd.nStep < sd.subStep && static_cast<std::size_t>(sd.nStep) < wResult.size() && rebuild)
+        rebuild(wResult[static_cast<std::size_t>(sd.nStep)]);
+    if (Lib::UtilJson::ReadChecked(*step, "rForceFs", rForceFs, kPlotDoc) == Lib::JsonKeyRead::Read && 0 <= sd.nStep &&
+        static_cast<std::size_t>(sd.nStep) < rForceFs.size()) {
+        // Drawn without disturbing the engine's shared generator.
+        engine::Random& rnd = engine::Engine::Get().random();
+        const engine::Random::State saved = rnd.GetState();
+        rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+        const int low = rForceFs.front(), high = rForceFs.back();
+        sd.maxSerialNoFS = high > low ? rnd.Range(low, high) : low;
+        rnd.SetState(saved);
+    }
+    (void)Lib::UtilJson::ReadChecked(*step, "tbm", sd.nTbm, kPlotDoc);
+    (void)Lib::UtilJson::ReadKey(*step, "bigCnt", sd.bigCnt, kPlotDoc);
+}
+
+void AdvanceMultiStep(StageSceneData& sd, const std::vector<std::vector<std::int32_t>>& wResult,
+                      const std::vector<std::int32_t>& rForceFs,
+                      const std::function<void(const std::vector<std::int32_t>&)>& rebuild) {
+    if (sd.nStep < 0) return;
+    sd.nStep += 1;
+    if (sd.nStep >= sd.subStep && !rForceFs.empty()) {
+        sd.nStep = -1;
+        // The stored step follows only when the mode ends, so a mode that goes on keeps its place.
+        if (sd.userStage) sd.userStage->comm.sExt.nStep = -1;
+        return;
+    }
+    if (sd.nStep < sd.subStep) {
+        const auto n = static_cast<std::size_t>(sd.nStep);
+        if (n < rForceFs.size()) sd.maxSerialNoFS = rForceFs[n];
+        if (n < wResult.size() && rebuild) rebuild(wResult[n]);
+    }
 }
 
 bool SettleRetriggerCoin(Lib::GlobalData& gd) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class Random;
 }
 namespace Tarvo::Lib {
 class GlobalData;
+}
+
+namespace Tarvo::StageScene_v2 {
+class StageSceneData;
 }
 
 namespace Tarvo::StageScene_v2::Bonus {
@@ -38,6 +43,8 @@ struct MultiBonusTuning {
     std::vector<std::int32_t> rtSelCnt; // how often each retrigger outcome (i retriggers won) comes
     std::vector<std::int32_t> wSelCnt;  // how often each wheel kind comes
     float rtFailCoin = 0;               // the consolation coin, in average total bets
+    std::vector<float> bigSelPer;       // the jackpot game's shares of the bonus money
+    std::optional<int> bigCnt;          // the jackpot game's base try count, when the tuning gives one
 };
 
 // Reads the tuning keys from the stage's bonus tuning text; keys missing or invalid stay as they are.
@@ -82,6 +89,18 @@ void SetRetriggerSelects(std::vector<float>& selects, std::int32_t consolation);
 [[nodiscard]] int RetriggerSteeredSlot(const std::vector<float>& grades);
 // The fixed coin of a retrigger slot; nothing beyond the select percentages.
 [[nodiscard]] std::int32_t RetriggerSlotCoin(const std::vector<float>& selects, int slot);
+
+// The first cycle's plan of steps, the "nStep" object of the stage's plot tuning: its step lists are read
+// into `rtCnt`, `wResult` and `rForceFs`, and the stage takes its number of steps, the forced free-spin
+// wait and the bag (`rebuild`, with that step's counts) of the step under way, its pools and try count.
+void ApplyMultiStepPlan(const std::string& plotText, StageSceneData& sd, std::vector<std::int32_t>& rtCnt,
+                        std::vector<std::vector<std::int32_t>>& wResult, std::vector<std::int32_t>& rForceFs,
+                        const std::function<void(const std::vector<std::int32_t>&)>& rebuild);
+// After a multi bonus of the first cycle: the next step (its forced free-spin wait and its bag), or,
+// past the last with its waits listed, the cycle's end, also in the stored step.
+void AdvanceMultiStep(StageSceneData& sd, const std::vector<std::vector<std::int32_t>>& wResult,
+                      const std::vector<std::int32_t>& rForceFs,
+                      const std::function<void(const std::vector<std::int32_t>&)>& rebuild);
 
 // Settles the retrigger game's consolation coin (`gd.changeCoin`) with the in-app server (act 16005,
 // kind 2) and credits it once the server has; false when there is no in-app server to settle it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -367,6 +368,58 @@ TEST_F(MultiBonusTest, ARestoreTakesUpTheBonusInTheStateItWasSavedIn) {
     EXPECT_TRUE(wheel->spin);
 }
 
+// The wheel's free spins outlive the process with the stage's run: their save carries the bonus, and a
+// stage loaded afresh in that run takes it up; one loaded outside a run, or from an older save, does not.
+TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
+    MultiBonusController::results() = {{4, 12000}, {0, 15000}};
+    MultiBonusController::retriggerWinMax() = 2;
+    mb->bonusState = MS::FreeSpin;
+    mb->totalBonusMoney = 640;
+    mb->retriggerWinCount = 0;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    const std::string saved = sd->plotString;
+    EXPECT_EQ(saved, R"({"wheelResult":[],"rtResults":[],"run":{"total":640,"win":0,"plan":[[4,12000],[0,15000]]}})");
+    mb->bonusState = MS::Wheel;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "only the run's save carries it";
+
+    struct Case {
+        const char* what;
+        std::string plot;
+        bool inRun;
+        MS next;
+    };
+    const Case cases[] = {
+        {"in the run", saved, true, MS::FreeSpin},
+        {"outside a run", saved, false, MS::None},
+        {"a save without the run", R"({"wheelResult":[],"rtResults":[]})", true, MS::None},
+        {"a run without a plan", R"({"wheelResult":[],"rtResults":[],"run":{"total":5,"win":0,"plan":[]}})", true,
+         MS::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mb->gameObject()->SetActive(false);
+        mb->bonusState = MS::None;
+        mb->totalBonusMoney = 0;
+        MultiBonusController::results().clear();
+        sd->plotString = c.plot;
+        sd->bonusSaveState.reset();
+        sd->fsSaveState.reset();
+        if (c.inRun) sd->fsSaveState.emplace();
+        sd->enumStageState = SS::Es_Play;
+        EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+        e.RunFor(0.1);
+        EXPECT_EQ(mb->bonusState, c.next);
+        if (c.next != MS::FreeSpin) continue;
+        EXPECT_EQ(mb->totalBonusMoney, 640);
+        EXPECT_EQ(MultiBonusController::results().size(), 2u);
+        EXPECT_EQ(MultiBonusController::retriggerWinMax(), 2);
+        EXPECT_TRUE(mb->gameObject()->activeSelf());
+        EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_BonusGame)) << "the bonus steps aside for the run";
+    }
+    mb->gameObject()->SetActive(false);
+}
+
 // The retrigger game's grade decides (0 won, 1 lost), but no wheel spin is played past the plan: a won
 // retrigger with no planned spin left ends the bonus as a lost one does.
 TEST_F(MultiBonusTest, ARetriggerWonPastThePlanEndsTheBonus) {
@@ -391,10 +444,14 @@ TEST_F(MultiBonusTest, ARetriggerWonPastThePlanEndsTheBonus) {
         mb->bonusState = MS::Retrigger;
         mb->retriggerWinCount = 0;
         mb->retriggerGame->grade = c.grade;
+        sd->bonusState |= EnumBonusState::Es_Manipulate | EnumBonusState::Es_BigbonusWin;
         EventBag::Invoke(EnumEvent::Ev_BonusRetriggerEn);
         e.RunFor(0.1);
         EXPECT_EQ(mb->bonusState, c.next);
         EXPECT_EQ(mb->retriggerWinCount, c.wins);
+        // The retrigger's steering ends with it: a jackpot game after it is steered by its own try rule.
+        EXPECT_FALSE(HasFlag(sd->bonusState, EnumBonusState::Es_Manipulate));
+        EXPECT_FALSE(HasFlag(sd->bonusState, EnumBonusState::Es_BigbonusWin));
         mb->StopAllCoroutines();
         mb->gameObject()->SetActive(false);
     }
