@@ -110,8 +110,9 @@ TEST_F(BingoSession, FinishedCardsEarnTheLettersAndTheFifthOpensTheBigBonus) {
         EXPECT_TRUE(count == letters || count == letters + 1 || (count == 0 && letters >= 4)) << r.plot;
         if (before.is_object() && custom["board"] != before["board"]) ++cards;
         letters = count;
-        // Never more bingos than the card's lamps.
-        EXPECT_LE(custom["hitlines"].size(), 12u);
+        // Never more bingos counted than the card's lamps, however many lines one spin completed.
+        EXPECT_LE(card->bingoCount, card->maxBingoCount);
+        EXPECT_LE(custom["hitlines"].size(), static_cast<std::size_t>(card->LineCount()));
         if (r.bonus) big = std::move(r);
         before = custom;
     }
@@ -140,6 +141,55 @@ TEST_F(BingoSession, FinishedCardsEarnTheLettersAndTheFifthOpensTheBigBonus) {
     }
     EXPECT_GT(marked, 0);
     EXPECT_FALSE(Lib::HasFlag(s.Hub()->enumStageState, EnumStageSceneState::Es_BonusGame));
+}
+
+// What a window's lines pay in bets per line by the free-spin table: the first symbol of each line and as
+// many of it as follow from the first reel (the stage has no wild).
+std::int64_t LinePays(const StageSceneData& hub, const std::vector<std::vector<int>>& window) {
+    const auto& table = hub.jsonRule_Pay.payFS ? hub.jsonRule_Pay.payFS->symbol : hub.jsonRule_Pay.payNS.symbol;
+    std::int64_t sum = 0;
+    for (const auto& line : hub.jsonRule_Line.lineNS) {
+        const auto at = [&](std::size_t reel) {
+            return window[reel][static_cast<std::size_t>(line.Item(static_cast<std::int32_t>(reel)))];
+        };
+        const int first = at(0);
+        int count = 1;
+        while (static_cast<std::size_t>(count) < window.size() && at(static_cast<std::size_t>(count)) == first) ++count;
+        if (first >= 0 && static_cast<std::size_t>(first) < table.size())
+            sum += table[static_cast<std::size_t>(first)].Item(count);
+    }
+    return sum;
+}
+
+// Free spins pay each spin by its step of the card's multiplier list: the k-th spin of a run its lines
+// times the k-th multiplier, the last serving the spins past the list.
+TEST_F(BingoSession, EachFreeSpinPaysItsLinesByItsStepOfTheMultiplierList) {
+    StageSession& s = Begin(3, false);
+    const Play::Plot700* card = Card();
+    ASSERT_NE(card, nullptr);
+    const std::vector<int> steps = card->fsMulti;
+    ASSERT_EQ(steps, (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 5}));
+    std::int64_t coins = s.Coins();
+    int runs = 0, paidSpins = 0;
+    bool multiplied = false;
+    for (int k = 0; k < 3000 && runs < 2; ++k) {
+        SpinReport r = SpinChecked(s, coins, k + 1);
+        if (::testing::Test::HasFailure()) return;
+        if (r.kind != SpinReport::Kind::Free) continue;
+        ASSERT_EQ(r.window.size(), 5u);
+        const int spent = r.fsMax - r.fsLeft; // this spin's place in its run (the bar counts it as it starts)
+        ASSERT_GE(spent, 1);
+        const int m = steps[static_cast<std::size_t>(std::min(spent, static_cast<int>(steps.size())) - 1)];
+        const auto perLine = static_cast<std::int64_t>(s.Hub()->betPerLine);
+        const std::int64_t lines = LinePays(*s.Hub(), r.window) * perLine;
+        EXPECT_EQ(r.win, lines * m) << "free spin " << spent << " of " << r.fsMax << ", lines " << lines;
+        if (lines > 0) ++paidSpins;
+        if (lines > 0 && m > 1) multiplied = true;
+        if (r.fsEnd) ++runs;
+    }
+    ASSERT_GE(runs, 1) << "no free-spin run";
+    EXPECT_GT(paidSpins, 0);
+    EXPECT_TRUE(multiplied) << "no free spin paid past the first steps";
 }
 
 TEST_F(BingoSession, ACardLeftMidWayComesBackWithItsNumbersMarksAndBingos) {
