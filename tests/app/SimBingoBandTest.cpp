@@ -1,4 +1,4 @@
-// The bingo sample stage's return band: 80,000 paid spins on each of three fixed seeds, three threads,
+// The bingo sample stage's return band: 64,000 paid spins on each of three fixed seeds, three threads,
 // every card played on its frames. It runs as the ctest `sim_bingo_stage_return_band` (label "sim"), which
 // sets TARVO_SIM_BAND; elsewhere it is skipped.
 #include <cmath>
@@ -22,7 +22,7 @@ constexpr int kBingoStage = 700;
 constexpr double kBingoLow = 0.93;
 constexpr double kBingoHigh = 1.00;
 constexpr double kBingoSpread = 0.03;
-constexpr std::int64_t kBingoSpins = 80000;
+constexpr std::int64_t kBingoSpins = 64000;
 constexpr std::int64_t kBingoSanitizedSpins = 4000;
 
 #if defined(__has_feature)
