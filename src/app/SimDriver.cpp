@@ -562,17 +562,19 @@ engine::Result<SimSpin> SimDriver::Spin() {
     // The reels stop on the drawn result; their last steps hand the collected symbols to the plot, then
     // their spin end runs the respin check of the rules in force.
     plotError_.clear();
+    std::int64_t plotPaid = 0; // what the plot credited by itself meanwhile: part of the spin's win
     if (plot_) {
         SimPlot::SpinPlay play;
         if (auto acted = plot_->AfterReels(play); !acted) return engine::Error{acted.error()};
         spin.plotCatch = play.caught;
         spin.plotEscape = play.escaped;
+        plotPaid = play.plotPaid;
     }
     sd->enumStageState &= ~SS::Es_Spin;
     sd->nextState = sd->enumStageState;
     if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
     cycle_->EvRgNg_SpinEn();
-    spin.win = cycle_->spinMoney;
+    spin.win = cycle_->spinMoney + plotPaid;
     spin.level = sd->winLevel;
     RunQueue(spin);
     if (!plotError_.empty()) return engine::Error{plotError_};

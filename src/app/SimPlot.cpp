@@ -1,5 +1,7 @@
 #include "app/SimPlot.h"
 
+#include "app/SimPlot700.h"
+
 #include <vector>
 
 #include "core/store/GlobalData.h"
@@ -15,6 +17,7 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage700/Plot700.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::Sim {
@@ -114,6 +117,8 @@ engine::Result<void> SimPlot::Enter() {
         engine_.Step();
     }
     play_ = nullptr;
+    if (auto* card = engine_.FindObjectOfType<StageScene_v2::Play::Plot700>())
+        bingo_ = std::make_unique<SimPlot700>(engine_, *card);
     return {};
 }
 
@@ -141,6 +146,7 @@ engine::Result<void> SimPlot::AfterReels(SpinPlay& play) {
     }
     const bool restartBefore = plot_->isRestart;
     EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    if (bingo_) return bingo_->Settle(play.plotPaid, play.frames);
     // The movers walk to their targets at once; each walker's completion is tested where it stops, all of
     // them standing where this spin took them, in row order as their walks started.
     std::vector<std::size_t> walked;

@@ -12,6 +12,7 @@
 // stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ class Plot_Common;
 
 namespace Tarvo::Sim {
 
+class SimPlot700;
+
 // The top-level objects of a scene's object list that a plot needs: those holding a plot component and
 // every top-level object their fields refer to.
 [[nodiscard]] std::set<std::string> PlotObjects(const nlohmann::json& objects);
@@ -48,12 +51,13 @@ class SimPlot {
 public:
     // What the plot did in one spin.
     struct SpinPlay {
-        bool caught = false;     // a row completed into its bonus
-        bool escaped = false;    // a row completed into a restart
-        bool played = false;     // a row's pick game played
-        bool bigBonus = false;   // that game was its big-bonus level
-        std::int64_t paid = 0;   // what the game's settlement credited
-        std::int64_t frames = 0; // the frames the scenes took
+        bool caught = false;       // a row completed into its bonus
+        bool escaped = false;      // a row completed into a restart
+        bool played = false;       // a row's pick game played
+        bool bigBonus = false;     // that game was its big-bonus level
+        std::int64_t paid = 0;     // what the game's settlement credited
+        std::int64_t plotPaid = 0; // what the plot credited by itself after the reels (a card's coin lines)
+        std::int64_t frames = 0;   // the frames the scenes took
     };
 
     SimPlot(engine::Engine& engine, std::int32_t seed);
@@ -90,6 +94,7 @@ private:
     bool tapped_ = false;     // a pick of this game was tapped
     bool resultSeen_ = false; // and its result came up since
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
+    std::unique_ptr<SimPlot700> bingo_; // stage 700's card, settled on frames after each spin
 };
 
 } // namespace Tarvo::Sim

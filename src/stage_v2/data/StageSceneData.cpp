@@ -222,6 +222,7 @@ void RegisterStageSceneData(engine::ComponentRegistry& r) {
             .Field("plotParent", &D::plotParent)
             // the reel view
             .Field("symbolImages", &D::symbolImages)
+            .Field("imageDic", &D::imageDic)
             .Field("slotActionParent", &D::slotActionParent);
     });
 }

@@ -57,6 +57,40 @@ TEST_F(StageDataComponents, StageSceneCarriesTheHubsSceneValuesAndItsLayout) {
     EXPECT_EQ(made.value()->FindChild("Tools"), nullptr); // the hider went away
 }
 
+// The hub's picture map comes from the scene in its stored form: the plots look their card numbers and
+// letters up in it by name. A stored form that does not hold together is refused with the field named.
+TEST_F(StageDataComponents, StageSceneTakesItsPictureMapFromTheScene) {
+    Lib::ImageDictionary pictures;
+    const auto named = [](const char* name) {
+        engine::Sprite sprite;
+        sprite.name = name;
+        return sprite;
+    };
+    pictures.Add("1", named("Plot/one"));
+    pictures.Add("b", named("Plot/letter_b"));
+    engine::WriteContext w;
+    const engine::Json stored = engine::FieldCodec<Lib::ImageDictionary>::Write(pictures, w);
+    const auto scene = [](const engine::Json& form) {
+        return engine::Json{{"name", "Stage"},
+                            {"components", {{{"type", "StageSceneData"}, {"fields", {{"imageDic", form}}}}}}}
+            .dump();
+    };
+    auto made = engine::SceneLoader::InstantiateText(scene(stored), "stage", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    auto* hub = made.value()->GetComponent<StageSceneData>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->imageDic.ContainsKey("b"));
+    EXPECT_EQ(hub->imageDic["b"].name, "Plot/letter_b");
+    EXPECT_EQ(hub->imageDic["1"].name, "Plot/one");
+    EXPECT_FALSE(hub->imageDic.ContainsKey("2"));
+
+    engine::Json broken = stored;
+    broken["_hashCodes"][0] = broken["_hashCodes"][0].get<int>() ^ 1;
+    auto refused = engine::SceneLoader::InstantiateText(scene(broken), "stage", nullptr);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("imageDic"), std::string::npos) << refused.error();
+}
+
 TEST_F(StageDataComponents, StageSceneNamesWhereItsPartsHang) {
     const char* anchors[] = {
         "reelBackParent",      "reelBackFSParent", "reelHighlightBackParent", "reelParent",          "gaugeParent",

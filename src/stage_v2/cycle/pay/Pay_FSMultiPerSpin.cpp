@@ -10,6 +10,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/Scoring.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -57,7 +58,11 @@ void Pay_FSMultiPerSpin::PayMultiPerSpin() {
     const int k = StepOf(sd->fsMax - sd->fsCnt);
     if (k == 0) return;
     const int m = multiplier[static_cast<std::size_t>(k - 1)];
+    // The spin is paid its total, summed from the lines before this rule ran: the lines' share of it
+    // follows them, what other steps added stays as it was.
+    const int before = StageKernel::LineTotal(*list, sd->betPerLine);
     for (int& pay : *list) pay *= m;
+    sd->SetTotalPay(sd->TotalPay() - before + StageKernel::LineTotal(*list, sd->betPerLine));
 }
 
 void Pay_FSMultiPerSpin::EvUI_FreeSpinUI() {

@@ -178,6 +178,37 @@ TEST_F(PayRules, PerSpinMultiplierStaysInsideItsTable) {
     EXPECT_EQ(sd->payList[0], 10);
 }
 
+// The spin is paid its total: the multiplied lines raise it by their own share, and what another step
+// added to it (a coin the plot pays) stays unmultiplied.
+TEST_F(PayRules, PerSpinMultiplierRaisesTheSpinsTotalByItsLinesShare) {
+    TwentyLines();
+    auto* rule = MakeRule<Play::Pay_FSMultiPerSpin>(EnumPayRule::MultiPerSpin);
+    rule->multiplier = {1, 3};
+    sd->enumStageState = SS::Es_FS;
+    sd->betPerLine = 2;
+    sd->fsMax = 8;
+    sd->fsCnt = 6; // the second spin of the run: x3
+    sd->payList.assign(20, 0);
+    sd->payList[0] = 10;
+    sd->payList[4] = 5;
+    sd->SetTotalPay(30 + 7); // the lines' 2 x 15 and 7 the plot added
+    GetPay();
+    EXPECT_EQ(sd->payList[0], 30);
+    EXPECT_EQ(sd->payList[4], 15);
+    EXPECT_EQ(sd->TotalPay(), 90 + 7);
+    // The first spin's step of 1 leaves the total as it was; normal spins are not asked.
+    for (const auto& [state, left] : {std::pair{SS::Es_FS, 7}, std::pair{SS::Es_Play, 6}}) {
+        sd->enumStageState = state;
+        sd->fsCnt = left;
+        sd->payList[0] = 10;
+        sd->payList[4] = 5;
+        sd->SetTotalPay(37);
+        GetPay();
+        EXPECT_EQ(sd->TotalPay(), 37);
+        EXPECT_EQ(sd->payList[0], 10);
+    }
+}
+
 TEST_F(PayRules, PerSpinDisplayShowsTheCurrentStep) {
     auto* rule = MakeRule<Play::Pay_FSMultiPerSpin>(EnumPayRule::MultiPerSpin);
     rule->multiplier = {1, 2, 3};
