@@ -180,7 +180,7 @@ public:
     engine::Ref<engine::Text> pointText, hitText, resultText;
     engine::Ref<engine::Animator> perfectMent;
     engine::Ref<engine::GameObject> resultPopup;
-    std::optional<Bonus::BonusGame::BonusResultPopup> arrowResultPopup;
+    std::optional<StageScene_v2::Bonus::BonusGame::BonusResultPopup> arrowResultPopup;
     bool isimport = false;
     engine::RoutineHandle moveTargetCor;
     float shootwait = 0.2f, waithalf = 0.5f;
@@ -235,7 +235,7 @@ private:
     void ReleaseNoble(Noble* n);
 
     [[nodiscard]] engine::RectTransform* Rect(const engine::Ref<engine::GameObject>& go) const;
-    [[nodiscard]] Bonus::BonusGame* CustomGame() const;
+    [[nodiscard]] StageScene_v2::Bonus::BonusGame* CustomGame() const;
     [[nodiscard]] bool FlightPaused() const;
     void PlaySound(Lib::PlayType type, int clip, Lib::EnumEvent e);
     void StartTargetMotion();
