@@ -242,6 +242,10 @@ private:
     void StopTargetMotion();
     void ShowResult();
     void EndGame();
+    // Each arrow counted and the payout go to the device at once, with the coins of that moment: a
+    // process killed mid-game comes back to the arrows it had shot (a poor shot is not shot again), and
+    // one killed after the payout does not pay it again.
+    void KeepOnDevice();
     void ArmBonus();
     void ExportGame(Json& o);
     void ImportGame(const Json& token);
