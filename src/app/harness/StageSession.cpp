@@ -429,8 +429,10 @@ void StageSession::PlayBonus(SpinReport& r) {
     if (seen.closing) return;
     if (!r.bonus) r.bonus.emplace();
     if (Play::Plot1800* archery = ArcheryTaps::PlotOf(*engine_, root)) {
-        // The spin paid its own win before the game; the game's total is paid as it closes.
-        if (const Lib::GlobalData* g = Lib::GlobalData::Instance(); g && !winBeforeBonus_) winBeforeBonus_ = g->lastWin;
+        // The spin paid its own win before the game, the game's total is paid as it closes; a game
+        // between spins (one restored) is carried into the next spin instead.
+        if (const Lib::GlobalData* g = Lib::GlobalData::Instance(); g && Open() && !winBeforeBonus_)
+            winBeforeBonus_ = g->lastWin;
         if (!archery_) archery_ = std::make_unique<ArcheryTaps>(options_.seed);
         if (archery_->Step(*engine_, *archery, *r.bonus, fresh)) seen.closing = true;
         return;
