@@ -12,6 +12,7 @@
 // stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ class Plot_Common;
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Sim {
+
+class SimPlot1800;
 
 // The top-level objects of a scene's object list that a plot needs: those holding a plot component and
 // every top-level object their fields refer to.
@@ -72,6 +75,10 @@ public:
     [[nodiscard]] bool BonusDue() const;
     // The plot's bonus start, its pick game tapped through and settled, the reset and the next level's start.
     engine::Result<void> PlayBonus(SpinPlay& play);
+    // A plot whose pieces live on the engine's frames (stage 1800, SimPlot1800.h): its spins run their
+    // presented frames instead of stopping what waits for frames.
+    [[nodiscard]] bool RunsOnFrames() const { return nobles_ != nullptr; }
+    engine::Result<void> AfterSpin();
 
     // Frames a scene may take before the simulator gives up on it (ten virtual minutes).
     static constexpr int kMaxFrames = 36000;
@@ -90,6 +97,7 @@ private:
     bool tapped_ = false;     // a pick of this game was tapped
     bool resultSeen_ = false; // and its result came up since
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
+    std::unique_ptr<SimPlot1800> nobles_; // stage 1800's strip and archery
 };
 
 } // namespace Tarvo::Sim
