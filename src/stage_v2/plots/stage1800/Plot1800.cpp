@@ -507,7 +507,9 @@ Plot1800::FruitDrop Plot1800::DropFruit() {
         return static_cast<std::size_t>(k) < fruitCoin.size() ? fruitCoin[static_cast<std::size_t>(k)] : 0.0f;
     };
     if (t == 0) {
-        const int m = Short(coinShare(3) / 100 * static_cast<float>(tbm) * static_cast<float>(lev) / 10);
+        // An overdrawn pool (the nobles are paid from it too) gives the big fruit nothing, never less.
+        const auto held = static_cast<float>(std::max<std::int64_t>(tbm, 0));
+        const int m = Short(coinShare(3) / 100 * held * static_cast<float>(lev) / 10);
         out.money = m;
         if (last) budget -= Lib::UtilMath::Divide(m * 10, lev, 0);
         out.kinds.push_back(3);

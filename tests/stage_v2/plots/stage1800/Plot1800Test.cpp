@@ -327,6 +327,27 @@ TEST_F(FruitFixture, NoblesOnTheStripRaiseTheTierAndTakeTheirShareOfTheBudget) {
     EXPECT_EQ(pool->SpawnedCount("noble1"), 0);
 }
 
+// The nobles are paid from the pool as well, so it can stand below zero: the big fruit then brings
+// nothing, and nothing is taken from the meter or given back to the pool.
+TEST_F(FruitFixture, AnOverdrawnPoolGivesTheBigFruitNothing) {
+    BuildFruit();
+    s->sbm = 700;
+    struct Case {
+        std::int64_t pool;
+        int money;
+    };
+    // Below zero, at zero, and above it (a pool of 100 at level 10: the big fruit's 10% is 10 coins, and the
+    // whole pool in fruit of 20% is five fruits of 20).
+    for (const Case c : {Case{-20000, 0}, Case{0, 0}, Case{100, 110}}) {
+        sd->ClassInfo().tbm = c.pool;
+        s->sbm = 700;
+        const auto drop = s->DropFruit();
+        EXPECT_EQ(drop.money, c.money) << c.pool;
+        EXPECT_EQ(s->sbm, 700 + c.money) << c.pool;
+        EXPECT_EQ(sd->ClassInfo().tbm, c.pool - c.money) << c.pool;
+    }
+}
+
 TEST_F(FruitFixture, AFruitWorthNothingEndsTheDropInsteadOfLoopingForever) {
     BuildFruit(0);
     const auto drop = s->DropFruit();
