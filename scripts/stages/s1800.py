@@ -208,7 +208,9 @@ def strip():
                                   transform={"position": [-1.5 + i, 0.8, 0]}) for i in range(TREES)])
     quiver = obj("Quiver", [], [obj("Fill", [comp("SpriteRenderer", sprite="Plot/stage1800/gauge", size=[0, 0.2])])],
                  transform={"position": [-0.5, -1.1, 0]})
-    children = [obj("Strip"), trees, quiver,
+    # The strip's mask: the nobles are drawn only inside it (its empty sprite lends them its material).
+    strip_mask = obj("Strip", [], [obj("empty_sprite", [comp("SpriteRenderer")]), obj("Mask", [comp("SpriteMask")])])
+    children = [strip_mask, trees, quiver,
                 obj("Bow", [comp("SpriteRenderer", sprite="Plot/stage1800/bow"), animator("stage1800_bow")],
                     transform={"position": [-2.3, -0.2, 0]}),
                 text("Meter"), obj("Added", [comp("Text")], active=False, transform={"type": "RectTransform"})]
