@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/errors/ErrorCapture.h"
+
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
@@ -346,6 +348,20 @@ TEST_F(FruitFixture, AnOverdrawnPoolGivesTheBigFruitNothing) {
         EXPECT_EQ(s->sbm, 700 + c.money) << c.pool;
         EXPECT_EQ(sd->ClassInfo().tbm, c.pool - c.money) << c.pool;
     }
+}
+
+// An empty pool is an ordinary state: the strip and the completion take the first tier and no fault is
+// reported (a report sends the player back to the lobby). A pool of 1 on either side still divides.
+TEST_F(FruitFixture, AnEmptyPoolTakesTheFirstTierWithoutAReport) {
+    BuildFruit();
+    Lib::testing::ErrorCapture errors;
+    for (const std::int64_t pool : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1}}) {
+        sd->ClassInfo().tbm = pool;
+        Spin({2});
+        e.RunFor(0.6);
+        (void)s->DropFruit();
+    }
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }
 
 TEST_F(FruitFixture, AFruitWorthNothingEndsTheDropInsteadOfLoopingForever) {
