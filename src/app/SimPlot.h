@@ -9,7 +9,8 @@
 // A later plot stage needs nothing here beyond its scene (a plot component with its rows, the stage's
 // script, and the pick games its rows name, kept with the objects they refer to) as long as its rows walk
 // and its games are row games with a result that closes by its "Close" child. Gauges, saved coins and a
-// stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin.
+// stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin
+// (stage 1800's strip and archery run on frames in SimPlot1800.h).
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,11 @@ TEST_F(NobleGladeSession, AnArcheryLeftMidwayComesBackWithItsArrowsAndIsPaidOnce
     ASSERT_TRUE(shotTwo) << "the game did not take two shots";
     const int co = plot->bonusState.co;
     const std::int64_t keptCoins = s.Coins();
+    // The strip as the player left it: its nobles (kind and coins, in order) and the meter.
+    std::vector<std::pair<int, int>> strip;
+    for (const Play::Plot1800::Noble* n : plot->nobles) strip.emplace_back(n->id, n->coin);
+    const int meter = plot->sbm;
+    ASSERT_FALSE(strip.empty()) << "nobles walk while the archery is up";
     // The player leaves: the game saves as it goes to the background, then the process is killed.
     s.Engine().SetPaused(true);
     session_.reset();
@@ -249,6 +255,10 @@ TEST_F(NobleGladeSession, AnArcheryLeftMidwayComesBackWithItsArrowsAndIsPaidOnce
     EXPECT_TRUE(plot->isArrowBonus);
     EXPECT_EQ(plot->bonusState.lv, 2) << "the two arrows stay shot";
     EXPECT_EQ(plot->bonusState.co, co);
+    std::vector<std::pair<int, int>> back;
+    for (const Play::Plot1800::Noble* n : plot->nobles) back.emplace_back(n->id, n->coin);
+    EXPECT_EQ(back, strip) << "the nobles came back as they stood";
+    EXPECT_EQ(plot->sbm, meter);
     coins = again.Coins();
     SpinReport r = Next(again, coins, archery);
 
