@@ -321,8 +321,12 @@ TEST_F(ArcheryFixture, EachArrowAndThePayoutAreSavedAsTheyHappen) {
     Build();
     StartGame();
     std::vector<std::pair<int, bool>> saves; // arrows counted and the result flag, at each save
-    const auto heard = EventBag::AddListening(
-        EnumEvent::Ev_SaveStateLocal, [this, &saves] { saves.emplace_back(s->bonusState.lv, s->bonusState.end); });
+    // Heard only while the test's locals live, even when an assertion ends it early.
+    struct Heard {
+        EventBag::ListenerId id;
+        ~Heard() { EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, id); }
+    } heard{EventBag::AddListening(EnumEvent::Ev_SaveStateLocal,
+                                   [this, &saves] { saves.emplace_back(s->bonusState.lv, s->bonusState.end); })};
     for (float offset : {0.1f, 150.0f, -0.25f, 0.9f, 2.0f}) {
         const auto seen = saves.size();
         ShootAt(offset);
@@ -335,8 +339,7 @@ TEST_F(ArcheryFixture, EachArrowAndThePayoutAreSavedAsTheyHappen) {
     close->onClick.Invoke();
     ASSERT_GT(saves.size(), beforeClose);
     EXPECT_FALSE(saves.back().second) << "saved once paid, the result gone";
-    EXPECT_GT(Index("act" + std::to_string(Lib::kActFreeSpinTotal)), -1);
-    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, heard);
+    EXPECT_LT(Index("act" + std::to_string(Lib::kActFreeSpinTotal)), static_cast<long>(events.size()));
 }
 
 TEST_F(ArcheryFixture, ARestartWhileTheResultShowsBringsThePopupBackAndTheBackKeyPays) {
