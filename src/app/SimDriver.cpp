@@ -1,6 +1,7 @@
 #include "app/SimDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -464,6 +465,10 @@ engine::Result<void> SimDriver::Enter() {
     EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::StateSave);
     if (options_.betLevel >= 0) {
         sd->betLevel = options_.betLevel;
+        // The rate the pools fill by, as the stage's room reply sets it for the bet in play.
+        gd->betLevel = options_.betLevel;
+        gd->currentBetRate = static_cast<int>(std::lround(std::pow(10.0, static_cast<double>(sd->stageClassLevel)) *
+                                                          std::pow(2.0, static_cast<double>(options_.betLevel))));
         bar_->SetBetValue();
         sd->betMoney = gd->betMoney;
     }
