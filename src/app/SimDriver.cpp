@@ -1,6 +1,7 @@
 #include "app/SimDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -274,8 +275,22 @@ const nlohmann::json* BonusRootObject(const nlohmann::json& objects) {
 
 } // namespace
 
+// The bonus root is the game a plot names as its own (stage 1800's archery): the plot plays it.
+bool PlotOwnsBonusRoot(const nlohmann::json& scene) {
+    if (!scene.contains("objects")) return false;
+    const nlohmann::json* root = BonusRootObject(scene["objects"]);
+    if (!root) return false;
+    const std::string name = root->value("name", std::string());
+    for (const auto& o : scene["objects"])
+        if (const nlohmann::json* c = FieldsOf(&o, "Plot_Common"); c && c->contains("customBonusGame")) {
+            const std::string path = RefPath((*c)["customBonusGame"]);
+            if (path.substr(0, path.find('/')) == name) return true;
+        }
+    return false;
+}
+
 engine::Result<std::vector<SimBonusLevel>> BonusMath(const nlohmann::json& scene) {
-    if (!scene.contains("objects")) return std::vector<SimBonusLevel>{};
+    if (!scene.contains("objects") || PlotOwnsBonusRoot(scene)) return std::vector<SimBonusLevel>{};
     const nlohmann::json& objects = scene["objects"];
     const nlohmann::json* rootObject = BonusRootObject(objects);
     if (!rootObject) return std::vector<SimBonusLevel>{};
@@ -481,7 +496,9 @@ engine::Result<void> SimDriver::Enter() {
         if (auto entered = plot_->Enter(); !entered)
             return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};
     }
-    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value(), plot_ != nullptr);
+    const bool plotBonus = plot_ && PlotOwnsBonusRoot(scene);
+    if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value() || plotBonus,
+                                                 plot_ != nullptr);
         !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
@@ -492,6 +509,10 @@ engine::Result<void> SimDriver::Enter() {
     EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::StateSave);
     if (options_.betLevel >= 0) {
         sd->betLevel = options_.betLevel;
+        // The rate the pools fill by, as the stage's room reply sets it for the bet in play.
+        gd->betLevel = options_.betLevel;
+        gd->currentBetRate = static_cast<int>(std::lround(std::pow(10.0, static_cast<double>(sd->stageClassLevel)) *
+                                                          std::pow(2.0, static_cast<double>(options_.betLevel))));
         bar_->SetBetValue();
         sd->betMoney = gd->betMoney;
     }
@@ -580,6 +601,11 @@ engine::Result<SimSpin> SimDriver::Spin() {
     if (!plotError_.empty()) return engine::Error{plotError_};
     // What waits for frames is presentation and goes; then the virtual clock ticks one frame, so the draws
     // the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
+    if (plot_ && plot_->RunsOnFrames()) {
+        // A plot on frames runs the spin's presented frames, this last one with them.
+        if (auto framed = plot_->AfterSpin(); !framed) return engine::Error{framed.error()};
+        return spin;
+    }
     engine_->routines().StopAll();
     engine_->Step();
     return spin;

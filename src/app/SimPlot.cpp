@@ -1,6 +1,7 @@
 #include "app/SimPlot.h"
 
 #include "app/SimPlot700.h"
+#include "app/SimPlot1800.h"
 
 #include <vector>
 
@@ -104,6 +105,7 @@ engine::Result<void> SimPlot::Enter() {
                             EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, [this] { bonusEnded_ = true; }));
     listeners_.emplace_back(EnumEvent::Ev_ResetPlot,
                             EventBag::AddListening(EnumEvent::Ev_ResetPlot, [this] { resetSeen_ = true; }));
+    if (SimPlot1800::Find(engine_)) nobles_ = std::make_unique<SimPlot1800>(engine_, rnd_.Next());
     // The level start the plot plays as the stage comes up.
     SpinPlay none;
     play_ = &none;
@@ -184,6 +186,11 @@ engine::Result<void> SimPlot::AfterReels(SpinPlay& play) {
     return {};
 }
 
+engine::Result<void> SimPlot::AfterSpin() {
+    if (!nobles_) return {};
+    return nobles_->AfterSpin();
+}
+
 bool SimPlot::BonusDue() const {
     const StageSceneData* sd = Hub();
     return plot_ && sd && plot_->isBonus && HasFlag(sd->hitState, HS::Es_BonusHit);
@@ -243,6 +250,14 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     StageSceneData* sd = Hub();
     auto* cycle = sd ? dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
     if (!plot_ || !sd || !cycle) return engine::Error{"the simulator has no plot"};
+    // The targets' bonus on stage 1800 is its plot's own archery game.
+    if (nobles_ && !plot_->isBonus) {
+        auto paid = nobles_->PlayArchery();
+        if (!paid) return engine::Error{paid.error()};
+        play.played = true;
+        play.paid += *paid;
+        return {};
+    }
     // The engine's bonus action on a plot stage: the plot starts its own game.
     sd->enumStageState |= SS::Es_BonusReady;
     sd->bonusAction |= StageScene_v2::EnumBonusAction::Es_Appear;

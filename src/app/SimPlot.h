@@ -9,7 +9,8 @@
 // A later plot stage needs nothing here beyond its scene (a plot component with its rows, the stage's
 // script, and the pick games its rows name, kept with the objects they refer to) as long as its rows walk
 // and its games are row games with a result that closes by its "Close" child. Gauges, saved coins and a
-// stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin.
+// stage's own pick game (`customBonusGame`) still need settling here: their routines stop after each spin
+// (stage 1800's strip and archery run on frames in SimPlot1800.h).
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,7 @@ class Plot_Common;
 namespace Tarvo::Sim {
 
 class SimPlot700;
+class SimPlot1800;
 
 // The top-level objects of a scene's object list that a plot needs: those holding a plot component and
 // every top-level object their fields refer to.
@@ -76,6 +78,10 @@ public:
     [[nodiscard]] bool BonusDue() const;
     // The plot's bonus start, its pick game tapped through and settled, the reset and the next level's start.
     engine::Result<void> PlayBonus(SpinPlay& play);
+    // A plot whose pieces live on the engine's frames (stage 1800, SimPlot1800.h): its spins run their
+    // presented frames instead of stopping what waits for frames.
+    [[nodiscard]] bool RunsOnFrames() const { return nobles_ != nullptr; }
+    engine::Result<void> AfterSpin();
 
     // Frames a scene may take before the simulator gives up on it (ten virtual minutes).
     static constexpr int kMaxFrames = 36000;
@@ -95,6 +101,7 @@ private:
     bool resultSeen_ = false; // and its result came up since
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
     std::unique_ptr<SimPlot700> bingo_; // stage 700's card, settled on frames after each spin
+    std::unique_ptr<SimPlot1800> nobles_; // stage 1800's strip and archery
 };
 
 } // namespace Tarvo::Sim

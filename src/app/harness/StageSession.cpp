@@ -1,5 +1,6 @@
 #include "app/harness/StageSession.h"
 
+#include "app/harness/ArcheryPlay.h"
 #include "app/harness/PlotPlay.h"
 
 #include <filesystem>
@@ -43,6 +44,7 @@
 #include "stage_v2/cycle/features/bonus/Bonus.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 #include "title_lobby/TitleLobbyComponents.h"
 #include "top_bar/TopBarComponents.h"
@@ -417,6 +419,7 @@ void StageSession::PlayBonus(SpinReport& r) {
     auto* multi = root->GetComponent<Bonus::MultiBonusController>();
     BonusGame* game = root->GetComponent<BonusGame>();
     if (!multi && !game) return;
+    const bool fresh = !bonusSeen_;
     if (!bonusSeen_) {
         bonusSeen_.emplace();
         r.bonus.emplace();
@@ -425,6 +428,15 @@ void StageSession::PlayBonus(SpinReport& r) {
     // The game takes its leave for a while after its result closed: nothing more to play or note.
     if (seen.closing) return;
     if (!r.bonus) r.bonus.emplace();
+    if (Play::Plot1800* archery = ArcheryTaps::PlotOf(*engine_, root)) {
+        // The spin paid its own win before the game, the game's total is paid as it closes; a game
+        // between spins (one restored) is carried into the next spin instead.
+        if (const Lib::GlobalData* g = Lib::GlobalData::Instance(); g && Open() && !winBeforeBonus_)
+            winBeforeBonus_ = g->lastWin;
+        if (!archery_) archery_ = std::make_unique<ArcheryTaps>(options_.seed);
+        if (archery_->Step(*engine_, *archery, *r.bonus, fresh)) seen.closing = true;
+        return;
+    }
     if (!multi) {
         if (PlayPicks(r, *game, root->name(), true)) {
             r.bonus->total = game->totalMoney;

@@ -25,6 +25,7 @@ class GlobalData;
 namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
+class ArcheryTaps;
 namespace Bonus {
 class BonusGame;
 }
@@ -197,6 +198,7 @@ private:
     // total over it, and the spin paid both.
     std::optional<std::int64_t> winBeforeBonus_;
     std::optional<SpinReport> idle_;
+    std::unique_ptr<ArcheryTaps> archery_; // the taps of stage 1800's archery game, once it came up
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -233,9 +233,10 @@ float Plot1800::DrawSpeed(bool tiered) {
     float b = 0;
     if (StageSceneData* sd = sData.get()) {
         const std::int64_t tbm = sd->ClassInfo().tbm;
-        // An empty or unset pool puts the strip in the first tier.
-        if (tbm != Lib::StageInfo::kUnsetPool)
-            b = Lib::UtilMath::Divide(static_cast<float>(sum * 10), static_cast<float>(tbm), 0.0f) * 100;
+        // An empty or unset pool puts the strip in the first tier: an ordinary state, no fault to report
+        // (a report takes the player out of the stage).
+        if (tbm != Lib::StageInfo::kUnsetPool && tbm != 0)
+            b = static_cast<float>(sum * 10) / static_cast<float>(tbm) * 100;
     }
     const int tier = Tier(b, timeAddPer);
     const float factor = static_cast<std::size_t>(tier) < timeAdd.size() ? timeAdd[static_cast<std::size_t>(tier)] : 1;
@@ -494,8 +495,9 @@ Plot1800::FruitDrop Plot1800::DropFruit() {
     std::int64_t coins = 0;
     for (const Noble* n : nobles) coins += n->coin;
     const std::int64_t a = coins * 10;
-    // An empty pool puts the completion in the first tier.
-    const int t = Tier(Lib::UtilMath::Divide(static_cast<float>(a), static_cast<float>(budget), 0.0f) * 100, fruitPer);
+    // An empty pool puts the completion in the first tier, with no fault reported (as for the speed).
+    const float share = budget != 0 ? static_cast<float>(a) / static_cast<float>(budget) : 0.0f;
+    const int t = Tier(share * 100, fruitPer);
     const Plot_Common* c = commonPlot.get();
     const bool last = c && c->bonusLevel >= static_cast<int>(c->bonusLetters.size()) - 1;
     if (!last)
@@ -507,7 +509,9 @@ Plot1800::FruitDrop Plot1800::DropFruit() {
         return static_cast<std::size_t>(k) < fruitCoin.size() ? fruitCoin[static_cast<std::size_t>(k)] : 0.0f;
     };
     if (t == 0) {
-        const int m = Short(coinShare(3) / 100 * static_cast<float>(tbm) * static_cast<float>(lev) / 10);
+        // An overdrawn pool (the nobles are paid from it too) gives the big fruit nothing, never less.
+        const auto held = static_cast<float>(std::max<std::int64_t>(tbm, 0));
+        const int m = Short(coinShare(3) / 100 * held * static_cast<float>(lev) / 10);
         out.money = m;
         if (last) budget -= Lib::UtilMath::Divide(m * 10, lev, 0);
         out.kinds.push_back(3);

@@ -180,7 +180,7 @@ public:
     engine::Ref<engine::Text> pointText, hitText, resultText;
     engine::Ref<engine::Animator> perfectMent;
     engine::Ref<engine::GameObject> resultPopup;
-    std::optional<Bonus::BonusGame::BonusResultPopup> arrowResultPopup;
+    std::optional<StageScene_v2::Bonus::BonusGame::BonusResultPopup> arrowResultPopup;
     bool isimport = false;
     engine::RoutineHandle moveTargetCor;
     float shootwait = 0.2f, waithalf = 0.5f;
@@ -235,13 +235,17 @@ private:
     void ReleaseNoble(Noble* n);
 
     [[nodiscard]] engine::RectTransform* Rect(const engine::Ref<engine::GameObject>& go) const;
-    [[nodiscard]] Bonus::BonusGame* CustomGame() const;
+    [[nodiscard]] StageScene_v2::Bonus::BonusGame* CustomGame() const;
     [[nodiscard]] bool FlightPaused() const;
     void PlaySound(Lib::PlayType type, int clip, Lib::EnumEvent e);
     void StartTargetMotion();
     void StopTargetMotion();
     void ShowResult();
     void EndGame();
+    // Each arrow counted and the payout go to the device at once, with the coins of that moment: a
+    // process killed mid-game comes back to the arrows it had shot (a poor shot is not shot again), and
+    // one killed after the payout does not pay it again.
+    void KeepOnDevice();
     void ArmBonus();
     void ExportGame(Json& o);
     void ImportGame(const Json& token);

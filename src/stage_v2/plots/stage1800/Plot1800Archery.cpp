@@ -257,6 +257,7 @@ engine::Routine Plot1800::Flight() {
             }
         ++bonusState.lv;
         if (static_cast<std::size_t>(bonusState.lv) == quiver) SetBonusEndData();
+        KeepOnDevice();
         engine::Tweens::ShakeRotation(a, 0.5f, 90, 10, 90, true);
         co_await ScoreText(amount, a->position().y);
         co_await CountPoint(o, bonusState.co);
@@ -276,6 +277,7 @@ engine::Routine Plot1800::Flight() {
         Show(arrow, false);
         ++bonusState.lv;
         if (static_cast<std::size_t>(bonusState.lv) == quiver) SetBonusEndData();
+        KeepOnDevice();
     }
 
     if (static_cast<std::size_t>(bonusState.lv) >= quiver) {
@@ -397,6 +399,12 @@ void Plot1800::CloseArrowResult() {
     if (sd) sd->fsTotalMoney = bonusState.co;
     if (gd) gd->actID = Lib::kActFreeSpinTotal;
     EventBag::Invoke(EnumEvent::EvNet_Send);
+    KeepOnDevice();
+}
+
+void Plot1800::KeepOnDevice() {
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    if (Lib::GlobalData* gd = gData.get()) gd->SerializeUserData();
 }
 
 void Plot1800::EvCa_PlayEn() {

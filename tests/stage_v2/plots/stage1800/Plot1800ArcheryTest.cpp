@@ -315,6 +315,33 @@ TEST_F(ArcheryFixture, AGameInProgressIsSavedAndGoesOnAfterARestart) {
     EXPECT_EQ(s->Export()["hitpos"].size(), 2u);
 }
 
+// Each arrow is saved as it is counted, hit or miss, and the payout too: what a restart finds is never
+// behind what was shot or paid.
+TEST_F(ArcheryFixture, EachArrowAndThePayoutAreSavedAsTheyHappen) {
+    Build();
+    StartGame();
+    std::vector<std::pair<int, bool>> saves; // arrows counted and the result flag, at each save
+    // Heard only while the test's locals live, even when an assertion ends it early.
+    struct Heard {
+        EventBag::ListenerId id;
+        ~Heard() { EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, id); }
+    } heard{EventBag::AddListening(EnumEvent::Ev_SaveStateLocal,
+                                   [this, &saves] { saves.emplace_back(s->bonusState.lv, s->bonusState.end); })};
+    for (float offset : {0.1f, 150.0f, -0.25f, 0.9f, 2.0f}) {
+        const auto seen = saves.size();
+        ShootAt(offset);
+        ASSERT_GT(saves.size(), seen) << "arrow " << s->bonusState.lv;
+        EXPECT_EQ(saves[seen].first, s->bonusState.lv) << "the first save after the shot holds it";
+    }
+    EXPECT_EQ(saves.back(), std::make_pair(kArrows, true));
+    e.RunFor(0.6);
+    const auto beforeClose = saves.size();
+    close->onClick.Invoke();
+    ASSERT_GT(saves.size(), beforeClose);
+    EXPECT_FALSE(saves.back().second) << "saved once paid, the result gone";
+    EXPECT_LT(Index("act" + std::to_string(Lib::kActFreeSpinTotal)), static_cast<long>(events.size()));
+}
+
 TEST_F(ArcheryFixture, ARestartWhileTheResultShowsBringsThePopupBackAndTheBackKeyPays) {
     Build();
     BonusState b;

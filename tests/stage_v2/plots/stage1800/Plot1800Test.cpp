@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/errors/ErrorCapture.h"
+
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
@@ -325,6 +327,41 @@ TEST_F(FruitFixture, NoblesOnTheStripRaiseTheTierAndTakeTheirShareOfTheBudget) {
     EXPECT_EQ(s->cointext->text(), Lib::UtilString::MoneyFormat(5000));
     EXPECT_EQ(s->noblePool.size(), spare + 1);
     EXPECT_EQ(pool->SpawnedCount("noble1"), 0);
+}
+
+// The nobles are paid from the pool as well, so it can stand below zero: the big fruit then brings
+// nothing, and nothing is taken from the meter or given back to the pool.
+TEST_F(FruitFixture, AnOverdrawnPoolGivesTheBigFruitNothing) {
+    BuildFruit();
+    s->sbm = 700;
+    struct Case {
+        std::int64_t pool;
+        int money;
+    };
+    // Below zero, at zero, and above it (a pool of 100 at level 10: the big fruit's 10% is 10 coins, and the
+    // whole pool in fruit of 20% is five fruits of 20).
+    for (const Case c : {Case{-20000, 0}, Case{0, 0}, Case{100, 110}}) {
+        sd->ClassInfo().tbm = c.pool;
+        s->sbm = 700;
+        const auto drop = s->DropFruit();
+        EXPECT_EQ(drop.money, c.money) << c.pool;
+        EXPECT_EQ(s->sbm, 700 + c.money) << c.pool;
+        EXPECT_EQ(sd->ClassInfo().tbm, c.pool - c.money) << c.pool;
+    }
+}
+
+// An empty pool is an ordinary state: the strip and the completion take the first tier and no fault is
+// reported (a report sends the player back to the lobby). A pool of 1 on either side still divides.
+TEST_F(FruitFixture, AnEmptyPoolTakesTheFirstTierWithoutAReport) {
+    BuildFruit();
+    Lib::testing::ErrorCapture errors;
+    for (const std::int64_t pool : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1}}) {
+        sd->ClassInfo().tbm = pool;
+        Spin({2});
+        e.RunFor(0.6);
+        (void)s->DropFruit();
+    }
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }
 
 TEST_F(FruitFixture, AFruitWorthNothingEndsTheDropInsteadOfLoopingForever) {
