@@ -196,6 +196,34 @@ TEST_F(TankFixture, AFishFedToTheMaxEarnsBonusCoinsEverySpinUntilItDiesAndTheTap
     EXPECT_EQ(s->growthLevel, 0);
 }
 
+// A dead fish tapped in free spins is paid once the run is over: the count-up after the last free spin
+// ends the run, and a payout counted then would never hear its end, leaving the tank stuck unpaid.
+TEST_F(TankFixture, ADeadFishTappedInFreeSpinsIsPaidOnlyAfterASpinFollowedTheRun) {
+    Plot1500* s = Build();
+    SetGaugeLife(0.3f);
+    s->Eat(s->AddFood(7)); // 4 life units of 10 take what is left
+    e.RunFor(1);
+    ASSERT_TRUE(s->deadfish);
+    const int paid = s->currentCoin + s->currentBonusCoin;
+    sd->enumStageState = sd->enumStageState | SS::Es_FS;
+    sd->preState = SS::Es_FS;
+    sd->nextState = SS::Es_FS;
+    s->OnFishClick();
+    e.RunFor(5);
+    EXPECT_EQ(Count("payoutStart"), 0) << "in the run";
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_Pause));
+    // The last free spin has played: the run's end is still to come.
+    sd->enumStageState = sd->enumStageState & ~SS::Es_FS;
+    sd->nextState = SS::Es_None;
+    e.RunFor(5);
+    EXPECT_EQ(Count("payoutStart"), 0) << "at the run's end";
+    // A spin after the run ended.
+    sd->preState = SS::Es_None;
+    e.RunFor(3.6);
+    EXPECT_EQ(Count("payoutStart"), 1);
+    EXPECT_EQ(gd().coinAniMoney, paid);
+}
+
 TEST_F(TankFixture, WithNoSpinOfLifeLeftTheMaxFishPaysThePoolShareUndivided) {
     Plot1500* s = Build();
     gd().usr.uInfo.lev = 12;
