@@ -63,6 +63,9 @@ struct SimSpin {
     bool plotCatch = false;
     bool plotEscape = false;
     bool bigBonus = false;
+    // The fish tank: a dead fish paid out after this spin, and what it paid (part of `win`).
+    bool tankPayout = false;
+    std::int64_t tankPaid = 0;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of
@@ -118,6 +121,7 @@ void PrepareSim(const std::string& homeDir);
 [[nodiscard]] engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json& scene);
 
 class SimPlot;
+class SimPlot1500;
 
 class SimDriver {
 public:
@@ -182,8 +186,9 @@ private:
     std::vector<std::int32_t> wheelBag_; // the wheel-kind bag, kept for the run
     std::deque<std::int32_t> rtResults_; // the retrigger outcome bag
     engine::Random wheelRnd_;
-    std::unique_ptr<SimPlot> plot_; // a plot stage's plot, played with its own code
-    std::string plotError_;         // what stopped the plot in the spin under way
+    std::unique_ptr<SimPlot> plot_;     // a plot stage's plot, played with its own code
+    std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
+    std::string plotError_;             // what stopped the plot in the spin under way
 };
 
 } // namespace Tarvo::Sim
