@@ -107,12 +107,16 @@ def food_template(food):
                           comp("Animator", controllerPath="controllers/stage1500_food")])
 
 
+def food_shelf():
+    return obj("TankShelf", [], [food_template(f) for f in (PLANKTON,) + FOODS] +
+               [obj("coin", [], [_text("Text")])], active=False)
+
+
 def food_pool():
-    shelf = obj("TankShelf", [], [food_template(f) for f in (PLANKTON,) + FOODS] +
-                [obj("coin", [], [_text("Text")])], active=False)
+    # Inside the tank, so whatever keeps the tank keeps its foods' pool and templates too.
     templates = [{"name": str(f), "object": ref("TankShelf/%d" % f)} for f in (PLANKTON,) + FOODS]
     templates.append({"name": "coin", "object": ref("TankShelf/coin")})
-    return [shelf, obj("foodPool", [comp("SpawnPool", templates=templates)])]
+    return obj("foodPool", [comp("SpawnPool", templates=templates)])
 
 
 def tank():
@@ -169,6 +173,7 @@ def tank():
         obj("coin", [], [_sprite("c%d" % i, "Plot/stage1500/coin", active=False) for i in range(COIN_FLIGHTS)]),
         obj("effect", [comp("ParticleSystem")], active=False),
         _text("win", active=False),
+        food_pool(),
     ]
     return obj(base, [common, script], children, transform={"position": [TANK_X, 0, 0]})
 
@@ -190,4 +195,4 @@ def _component(objects, name, kind):
 def scene_objects(sno, objects):
     # No respin on this machine: 7 is the shrimp.
     _component(objects, "Respin", "Respin")["fields"]["respinSymbolId"] = -1
-    return objects + [tank(), top_coin()] + food_pool()
+    return objects + [tank(), top_coin(), food_shelf()]
