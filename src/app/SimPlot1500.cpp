@@ -6,7 +6,12 @@
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
 
@@ -27,6 +32,26 @@ bool SimPlot1500::Calm() const {
     if (tank_->growing || tank_->turtleOut) return false;
     const engine::ParticleSystem* fx = tank_->collectEffect.get();
     return !fx || !fx->gameObject() || !fx->gameObject()->activeSelf();
+}
+
+void SimPlot1500::EndShows() {
+    // The spin's end stops the routines that would end the labels' flashing count-ups and the rising
+    // coin texts: their endless tweens and pooled texts are put away here, or they would pile up.
+    for (const auto* label : {&tank_->saveCoinText, &tank_->normalCoinText, &tank_->bonusCoinText})
+        if (engine::Text* t = label->get()) {
+            engine::Tweens::Kill(t);
+            engine::Tweens::Kill(t->transform());
+            t->SetColor(engine::Color::white());
+            t->transform()->SetLocalScale({1, 1, 1});
+        }
+    engine::GameObject* root = tank_->foodRoot.get();
+    if (!root) return;
+    engine::SpawnPool* pool = engine::PoolManager::Get(tank_->plotPool);
+    std::vector<engine::GameObject*> texts;
+    for (engine::GameObject* c : root->children())
+        if (c->activeSelf() && c->name() == "coin") texts.push_back(c);
+    for (engine::GameObject* c : texts)
+        if (!pool || !pool->Despawn(c)) c->SetActive(false);
 }
 
 engine::Result<SimPlot1500::Settled> SimPlot1500::Settle() {
@@ -75,6 +100,7 @@ engine::Result<SimPlot1500::Settled> SimPlot1500::Settle() {
         }
         engine_.Step();
     }
+    EndShows();
     out.paid = gd->usr.uInfo.coin - before;
     out.paidOut = tapped || (paying && !tank_->isFinish);
     out.maxFish = tank_->growthLevel == 4;

@@ -42,6 +42,7 @@ public:
 
 private:
     [[nodiscard]] bool Calm() const;
+    void EndShows();
 
     engine::Engine& engine_;
     StageScene_v2::Play::Plot1500* tank_;
