@@ -1,4 +1,4 @@
-// The reef-tank sample stage's return band: 60,000 paid spins on each of three fixed seeds, its tank
+// The reef-tank sample stage's return band: 150,000 paid spins on each of three fixed seeds, its tank
 // settled by the simulator after every spin. It runs as the ctest `sim_sample_tank_stage_return_band`
 // (label "sim"), which sets TARVO_SIM_BAND; elsewhere it is skipped.
 #include <algorithm>
@@ -23,7 +23,7 @@ constexpr double kTankReturnLow = 0.92;
 constexpr double kTankReturnHigh = 1.00;
 constexpr double kTankRunaway = 1.50;
 constexpr std::uint64_t kTankSeeds[] = {1, 2, 3};
-constexpr std::int64_t kTankSpins = 60000;
+constexpr std::int64_t kTankSpins = 150000;
 constexpr std::int64_t kTankSanitizedSpins = 3000;
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
