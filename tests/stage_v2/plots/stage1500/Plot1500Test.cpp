@@ -309,6 +309,39 @@ TEST_F(TankFixture, ATuningWithoutTheRequiredTablesSwitchesTheTankOff) {
     EXPECT_TRUE(s->foods.empty());
 }
 
+// Each table without a default, missing: the three the tank needs switch it off, the two of free spins
+// keep the turtle away; none of them fails on a spin, a food or free spins.
+struct MissingTable {
+    const char* key;
+    bool tankOn;
+};
+class MissingTableTank : public TankFixture, public ::testing::WithParamInterface<MissingTable> {};
+
+TEST_P(MissingTableTank, IsReportedAndNothingFails) {
+    Json t = Tuning();
+    t.erase(GetParam().key);
+    Plot1500* s = Build(t);
+    EXPECT_EQ(s->tuned, GetParam().tankOn);
+    // The free-spin tables are there unless one of them is the missing one; the turtle needs both sets.
+    EXPECT_EQ(s->fsTuned, !GetParam().tankOn);
+    int reported = 0;
+    for (const auto& r : watch_->reports) reported += r.find(GetParam().key) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reported, GetParam().tankOn ? 0 : 1) << "the tank's own tables are reported once";
+    s->growing = true; // the food stays where it lands
+    Spin(1, {5});
+    EXPECT_EQ(s->foods.size(), GetParam().tankOn ? 1u : 0u);
+    EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+    e.RunFor(2);
+    EXPECT_FALSE(s->turtleOut);
+    EXPECT_TRUE(s->bonusFoods.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MissingTableTank,
+                         ::testing::Values(MissingTable{"growthMax", false}, MissingTable{"lifeIncDec", false},
+                                           MissingTable{"foodTimeNs", false}, MissingTable{"coinMultiFs", true},
+                                           MissingTable{"foodTimeFs", true}),
+                         [](const ::testing::TestParamInfo<MissingTable>& i) { return std::string(i.param.key); });
+
 TEST_F(TankFixture, ATankSavedMidWayComesBackWithItsLevelCoinsAndFoods) {
     Plot1500* s = Build();
     s->growing = true;
