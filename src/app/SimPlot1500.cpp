@@ -56,6 +56,7 @@ void SimPlot1500::EndShows() {
 
 engine::Result<SimPlot1500::Settled> SimPlot1500::Settle() {
     Settled out;
+    if (!tank_) return engine::Error{"the fish tank is gone"};
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     const StageSceneData* sd = StageSceneData::Instance();
     if (!gd || !sd) return engine::Error{"the simulator has no stage"};
@@ -66,6 +67,7 @@ engine::Result<SimPlot1500::Settled> SimPlot1500::Settle() {
     int still = 0;
     bool tapped = false;
     for (int frames = 0;; ++frames) {
+        if (!tank_) return engine::Error{"the fish tank went while it settled"};
         if (frames > kMaxFrames)
             return engine::Error{"the fish tank did not settle (dead " + std::to_string(tank_->deadfish) +
                                  ", finishing " + std::to_string(tank_->isFinish) + ", growing " +
@@ -100,6 +102,7 @@ engine::Result<SimPlot1500::Settled> SimPlot1500::Settle() {
         }
         engine_.Step();
     }
+    if (!tank_) return engine::Error{"the fish tank went while it settled"};
     EndShows();
     out.paid = gd->usr.uInfo.coin - before;
     out.paidOut = tapped || (paying && !tank_->isFinish);

@@ -9,14 +9,12 @@
 #include <memory>
 
 #include "engine/base/Result.h"
+#include "engine/object/Ref.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
 
 namespace engine {
 class Engine;
 }
-namespace Tarvo::StageScene_v2::Play {
-class Plot1500;
-}
-
 namespace Tarvo::Sim {
 
 class SimPlot1500 {
@@ -45,7 +43,7 @@ private:
     void EndShows();
 
     engine::Engine& engine_;
-    StageScene_v2::Play::Plot1500* tank_;
+    engine::Ref<StageScene_v2::Play::Plot1500> tank_; // the scene's tank; empty once it went
 };
 
 } // namespace Tarvo::Sim
