@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SimPlot.h"
+#include "app/SimPlot1500.h"
 #include "app/harness/StageSession.h"
 #include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
@@ -132,6 +133,7 @@ SimDriver::SimDriver(SimOptions options)
       channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
 
 SimDriver::~SimDriver() {
+    tank_.reset();
     plot_.reset();
     engine_.reset();
     channelScope_.reset();
@@ -495,6 +497,7 @@ engine::Result<void> SimDriver::Enter() {
         plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
         if (auto entered = plot_->Enter(); !entered)
             return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};
+        tank_ = SimPlot1500::Find(*engine_);
     }
     const bool plotBonus = plot_ && PlotOwnsBonusRoot(scene);
     if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value() || plotBonus,
@@ -599,6 +602,13 @@ engine::Result<SimSpin> SimDriver::Spin() {
     spin.level = sd->winLevel;
     RunQueue(spin);
     if (!plotError_.empty()) return engine::Error{plotError_};
+    if (tank_) {
+        auto settled = tank_->Settle();
+        if (!settled) return engine::Error{settled.error()};
+        spin.tankPayout = settled->paidOut;
+        spin.tankPaid = settled->paid;
+        spin.win += settled->paid;
+    }
     // What waits for frames is presentation and goes; then the virtual clock ticks one frame, so the draws
     // the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
     if (plot_ && plot_->RunsOnFrames()) {

@@ -65,6 +65,9 @@ struct SimSpin {
     bool plotCatch = false;
     bool plotEscape = false;
     bool bigBonus = false;
+    // The fish tank: a dead fish paid out after this spin, and what it paid (part of `win`).
+    bool tankPayout = false;
+    std::int64_t tankPaid = 0;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of
@@ -130,6 +133,7 @@ void PrepareSim(const std::string& homeDir);
 [[nodiscard]] engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json& scene);
 
 class SimPlot;
+class SimPlot1500;
 
 class SimDriver {
 public:
@@ -200,10 +204,11 @@ private:
     std::vector<std::int32_t> stepRtCnt_, stepForceFs_;
     std::vector<std::vector<std::int32_t>> stepWResult_;
     engine::Random wheelRnd_;
-    engine::SysRandom jackpotRnd_{1}; // the jackpot's board and steering draws
-    int jackpotMaxFail_ = -1;         // the jackpot game's fail limit, kept in the preferences
-    std::unique_ptr<SimPlot> plot_;   // a plot stage's plot, played with its own code
-    std::string plotError_;           // what stopped the plot in the spin under way
+    engine::SysRandom jackpotRnd_{1};   // the jackpot's board and steering draws
+    int jackpotMaxFail_ = -1;           // the jackpot game's fail limit, kept in the preferences
+    std::unique_ptr<SimPlot> plot_;     // a plot stage's plot, played with its own code
+    std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
+    std::string plotError_;             // what stopped the plot in the spin under way
 };
 
 } // namespace Tarvo::Sim

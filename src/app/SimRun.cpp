@@ -95,6 +95,8 @@ void SimTally::Merge(const SimTally& o) {
     plotCatches += o.plotCatches;
     plotEscapes += o.plotEscapes;
     bigBonuses += o.bigBonuses;
+    tankPayouts += o.tankPayouts;
+    tankPaid += o.tankPaid;
     for (std::size_t i = 0; i < levels.size(); ++i) levels[i] += o.levels[i];
     longestLosingRun = std::max(longestLosingRun, o.longestLosingRun);
     coinsNet += o.coinsNet;
@@ -198,6 +200,8 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
             t.plotCatches += s.plotCatch ? 1 : 0;
             t.plotEscapes += s.plotEscape ? 1 : 0;
             t.bigBonuses += s.bigBonus ? 1 : 0;
+            t.tankPayouts += s.tankPayout ? 1 : 0;
+            t.tankPaid += s.tankPaid;
             if (s.respinNext) {
                 ++t.respins;
                 ++batch.respins;

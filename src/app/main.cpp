@@ -64,6 +64,7 @@ void Print(int n, const SpinReport& r, bool verbose) {
                 static_cast<long long>(r.stake), static_cast<long long>(r.win), static_cast<long long>(r.coins),
                 r.frames);
     if (!r.plot.empty()) std::printf("  plot: %s\n", r.plot.c_str());
+    if (r.plotPaid != 0) std::printf("  plot paid %lld\n", static_cast<long long>(r.plotPaid));
     if (!verbose) return;
     std::fputs(WindowText(r).c_str(), stdout);
     if (r.fsWon > 0) std::printf("  %d scatters: %d free spins start\n", Scatters(r), r.fsWon);

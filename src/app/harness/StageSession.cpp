@@ -2,6 +2,7 @@
 
 #include "app/harness/ArcheryPlay.h"
 #include "app/harness/PlotPlay.h"
+#include "app/harness/TankPlay.h"
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,8 @@ private:
 
 } // namespace
 
-StageSession::StageSession(StageSessionOptions options) : options_(std::move(options)) {}
+StageSession::StageSession(StageSessionOptions options)
+    : options_(std::move(options)), tank_(std::make_unique<TankPlayer>(options_.seed)) {}
 
 StageSession::~StageSession() {
     engine_.reset();
@@ -205,8 +207,11 @@ void StageSession::HearTheBus() {
             // What a game between spins sends goes with the next spin, with the game.
             if (!idle_) idle_.emplace();
             idle_->acts.push_back(g->actID);
+            if (g->actID == Lib::kActPlotCoin && g->ty == 1500) idle_->plotPaid += TankPayout(*engine_);
             return;
         }
+        // The tank's payout: its count-up credited it on the device as it asks the server to follow.
+        if (g->actID == Lib::kActPlotCoin && g->ty == 1500) r->plotPaid += TankPayout(*engine_);
         r->acts.push_back(g->actID);
         if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
             winBeforeBonus_ = g->lastWin;
@@ -348,6 +353,7 @@ void StageSession::OnSpinStart() {
         r.bonus = std::move(idle_->bonus);
         r.acts = std::move(idle_->acts);
     }
+    if (idle_) r.plotPaid += idle_->plotPaid;
     idle_.reset();
     pending_.push_back(Pending{std::move(r), false, cycleEnds_, carried});
 }
@@ -395,6 +401,7 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
             return engine::Error{"the spin did not end within " + std::to_string(limit) + " frames (" + CycleState() +
                                  ")"};
         if (stopAuto) StopAutoPlay();
+        if (tank_) tank_->Look(*engine_);
         PlayBonus(pending_.back().report);
         engine_->Step();
         ++p.report.frames;
@@ -475,6 +482,7 @@ void StageSession::PlayBonus(SpinReport& r) {
 }
 
 void StageSession::PlayIdleBonus() {
+    if (tank_) tank_->Look(*engine_);
     if (!pending_.empty()) return;
     if (!idle_) idle_.emplace();
     PlayBonus(*idle_);

@@ -29,6 +29,7 @@ class ArcheryTaps;
 namespace Bonus {
 class BonusGame;
 }
+class TankPlayer;
 
 // What ended a free-spin run: the settlement and the result popup's texts.
 struct FreeSpinResult {
@@ -71,6 +72,9 @@ struct SpinReport {
     // saved stays pending and goes with the next save that works.
     std::string saveFailure;
     std::string plot; // a plot stage: the plot's state as the spin ended (PlotLine)
+    // What a plot paid on the device's own count-up since the spin before closed (the fish tank's dead
+    // fish): in this spin's coins besides its win.
+    std::int64_t plotPaid = 0;
 };
 
 struct StageSessionOptions {
@@ -142,6 +146,8 @@ public:
     [[nodiscard]] const std::vector<int>& Acts() const { return acts_; }
     [[nodiscard]] const std::map<int, std::int64_t>& ActCounts() const { return actCounts_; }
     [[nodiscard]] std::string SavedState() const;
+    // The player at the fish tank (it taps nothing on other stages).
+    [[nodiscard]] const TankPlayer& Tank() const { return *tank_; }
 
 private:
     engine::Result<void> Prepare();
@@ -199,6 +205,7 @@ private:
     std::optional<std::int64_t> winBeforeBonus_;
     std::optional<SpinReport> idle_;
     std::unique_ptr<ArcheryTaps> archery_; // the taps of stage 1800's archery game, once it came up
+    std::unique_ptr<TankPlayer> tank_; // taps the fish tank as a player would
 };
 
 } // namespace Tarvo::StageScene_v2

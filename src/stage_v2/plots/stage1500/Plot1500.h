@@ -167,6 +167,8 @@ public:
     engine::Routine GetCoinCor(int index);
     // A big win shows or a popup is open: the tank holds still.
     [[nodiscard]] bool Busy() const;
+    // A free-spin run is on, or its last spin has not been followed by another: the payout waits.
+    [[nodiscard]] bool FreeSpinsHold() const;
     // Applies the tuning's insets to the food area and the turtle's columns; sets the fallback corners.
     void ApplyFoodArea();
     // A food point clear of the fish, taking the quarters in turn.

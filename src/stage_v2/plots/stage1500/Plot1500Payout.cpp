@@ -52,8 +52,17 @@ void Plot1500::OnFishClick() {
     StartCoroutine(PayoutRoutine());
 }
 
+bool Plot1500::FreeSpinsHold() const {
+    const StageSceneData* sd = sData.get();
+    if (!sd) return false;
+    // The count-up that follows the last free spin hands its end to the run's close, never to the tank,
+    // so the tank's payout waits until a spin after the run has ended.
+    return HasFlag(sd->enumStageState, SS::Es_FS) ||
+           (HasFlag(sd->preState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS));
+}
+
 engine::Routine Plot1500::PayoutRoutine() {
-    while (Busy()) co_await engine::WaitForSeconds(0.5f);
+    while (Busy() || FreeSpinsHold()) co_await engine::WaitForSeconds(0.5f);
     if (StageSceneData* sd = sData.get()) sd->enumStageState = sd->enumStageState | SS::Es_Pause;
     const std::int64_t paid = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
     engine::Ref<engine::Text> label = plotWinMoneyText;

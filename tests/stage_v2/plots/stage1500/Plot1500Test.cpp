@@ -196,6 +196,34 @@ TEST_F(TankFixture, AFishFedToTheMaxEarnsBonusCoinsEverySpinUntilItDiesAndTheTap
     EXPECT_EQ(s->growthLevel, 0);
 }
 
+// A dead fish tapped in free spins is paid once the run is over: the count-up after the last free spin
+// ends the run, and a payout counted then would never hear its end, leaving the tank stuck unpaid.
+TEST_F(TankFixture, ADeadFishTappedInFreeSpinsIsPaidOnlyAfterASpinFollowedTheRun) {
+    Plot1500* s = Build();
+    SetGaugeLife(0.3f);
+    s->Eat(s->AddFood(7)); // 4 life units of 10 take what is left
+    e.RunFor(1);
+    ASSERT_TRUE(s->deadfish);
+    const int paid = s->currentCoin + s->currentBonusCoin;
+    sd->enumStageState = sd->enumStageState | SS::Es_FS;
+    sd->preState = SS::Es_FS;
+    sd->nextState = SS::Es_FS;
+    s->OnFishClick();
+    e.RunFor(5);
+    EXPECT_EQ(Count("payoutStart"), 0) << "in the run";
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_Pause));
+    // The last free spin has played: the run's end is still to come.
+    sd->enumStageState = sd->enumStageState & ~SS::Es_FS;
+    sd->nextState = SS::Es_None;
+    e.RunFor(5);
+    EXPECT_EQ(Count("payoutStart"), 0) << "at the run's end";
+    // A spin after the run ended.
+    sd->preState = SS::Es_None;
+    e.RunFor(3.6);
+    EXPECT_EQ(Count("payoutStart"), 1);
+    EXPECT_EQ(gd().coinAniMoney, paid);
+}
+
 TEST_F(TankFixture, WithNoSpinOfLifeLeftTheMaxFishPaysThePoolShareUndivided) {
     Plot1500* s = Build();
     gd().usr.uInfo.lev = 12;
@@ -280,6 +308,39 @@ TEST_F(TankFixture, ATuningWithoutTheRequiredTablesSwitchesTheTankOff) {
     Spin(0, {5});
     EXPECT_TRUE(s->foods.empty());
 }
+
+// Each table without a default, missing: the three the tank needs switch it off, the two of free spins
+// keep the turtle away; none of them fails on a spin, a food or free spins.
+struct MissingTable {
+    const char* key;
+    bool tankOn;
+};
+class MissingTableTank : public TankFixture, public ::testing::WithParamInterface<MissingTable> {};
+
+TEST_P(MissingTableTank, IsReportedAndNothingFails) {
+    Json t = Tuning();
+    t.erase(GetParam().key);
+    Plot1500* s = Build(t);
+    EXPECT_EQ(s->tuned, GetParam().tankOn);
+    // The free-spin tables are there unless one of them is the missing one; the turtle needs both sets.
+    EXPECT_EQ(s->fsTuned, !GetParam().tankOn);
+    int reported = 0;
+    for (const auto& r : watch_->reports) reported += r.find(GetParam().key) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reported, GetParam().tankOn ? 0 : 1) << "the tank's own tables are reported once";
+    s->growing = true; // the food stays where it lands
+    Spin(1, {5});
+    EXPECT_EQ(s->foods.size(), GetParam().tankOn ? 1u : 0u);
+    EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
+    e.RunFor(2);
+    EXPECT_FALSE(s->turtleOut);
+    EXPECT_TRUE(s->bonusFoods.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MissingTableTank,
+                         ::testing::Values(MissingTable{"growthMax", false}, MissingTable{"lifeIncDec", false},
+                                           MissingTable{"foodTimeNs", false}, MissingTable{"coinMultiFs", true},
+                                           MissingTable{"foodTimeFs", true}),
+                         [](const ::testing::TestParamInfo<MissingTable>& i) { return std::string(i.param.key); });
 
 TEST_F(TankFixture, ATankSavedMidWayComesBackWithItsLevelCoinsAndFoods) {
     Plot1500* s = Build();
