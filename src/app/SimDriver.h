@@ -63,6 +63,9 @@ struct SimSpin {
     bool plotCatch = false;
     bool plotEscape = false;
     bool bigBonus = false;
+    // What the plot's scenes credited in this spin's time (a lost game's consolation, a guest's reward;
+    // part of `win`).
+    std::int64_t plotPay = 0;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of

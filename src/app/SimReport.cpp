@@ -87,6 +87,7 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         bonus["plotEscapes"] = t.plotEscapes;
         bonus["bigBonuses"] = t.bigBonuses;
     }
+    if (t.plotPay != 0) bonus["plotPay"] = t.plotPay;
     Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;
     return Json{
@@ -140,6 +141,11 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     if (t.plotCatches + t.plotEscapes > 0)
         out += "plot: " + std::to_string(t.plotCatches) + " catches, " + std::to_string(t.bigBonuses) +
                " of them big bonuses, " + std::to_string(t.plotEscapes) + " escapes\n";
+    if (t.plotPay != 0)
+        out += "plot scenes' pay (consolations, rewards): " +
+               Num(100 * static_cast<double>(t.plotPay) / static_cast<double>(std::max<std::int64_t>(t.stake, 1)),
+                   "%.2f") +
+               " % of the stakes\n";
     if (const std::int64_t wheelSpins = t.prizes[0] + t.prizes[1] + t.prizes[2] + t.prizes[3] + t.prizes[4];
         wheelSpins > 0) {
         out += "wheel spins: " + std::to_string(wheelSpins) + " (" +

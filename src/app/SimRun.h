@@ -43,6 +43,7 @@ struct SimTally {
     std::int64_t consolation = 0;
     // A plot stage: the bonuses its catches brought and the escapes, and its big bonuses among the games.
     std::int64_t plotCatches = 0, plotEscapes = 0, bigBonuses = 0;
+    std::int64_t plotPay = 0; // what the plot's scenes credited outside its games
     std::array<std::int64_t, 4> levels{};
     std::int64_t longestLosingRun = 0;
     std::int64_t coinsNet = 0; // the player's coins after minus before, less the coins bought
