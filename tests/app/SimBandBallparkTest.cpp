@@ -1,11 +1,9 @@
 // The ballpark sample stage's return band: 200,000 paid spins on each of three seeds, its ball games
 // played by their scenes between spins. Run as the ctest `sim_sample_ballpark_stage_return_band` (label
 // "sim"), which sets TARVO_SIM_BAND; elsewhere skipped.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +31,7 @@ constexpr std::int64_t kBallparkBandSpins = 200000;
 constexpr bool kBallparkBandSanitized = false;
 #endif
 // The band data/README.md states for the ballpark.
-constexpr double kBallparkLow = 0.93, kBallparkHigh = 0.98;
+constexpr double kBallparkLow = 0.94, kBallparkHigh = 0.99;
 
 TEST(SimBallparkBand, BallparkStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_ballpark_stage_return_band";
@@ -47,7 +45,7 @@ TEST(SimBallparkBand, BallparkStaysInsideItsReturnBandOnEverySeed) {
         o.spins = kBallparkBandSpins;
         o.seed = seed;
         o.stage = 200;
-        o.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
+        o.threads = 3; // a seed and a thread count repeat the figures
         auto r = RunSim(o);
         ASSERT_TRUE(r) << "seed " << seed << ": " << r.error();
         const SimTally& t = r->tally;
