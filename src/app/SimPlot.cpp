@@ -225,7 +225,8 @@ int SimPlot::AwaitAsk(SpinPlay& play) {
     const StageSceneData* sd = Hub();
     const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (!plot_ || !sd || !cycle || !gd) return 0;
+    // A plot without a stage part plays its scenes out as the reels stop and asks for nothing later.
+    if (!stage_ || !plot_ || !sd || !cycle || !gd) return 0;
     const std::int64_t before = gd->usr.uInfo.coin;
     const std::vector<engine::ObjectId> kept = Kept(true);
     int frames = 0;
@@ -248,6 +249,7 @@ int SimPlot::AwaitAsk(SpinPlay& play) {
 }
 
 bool SimPlot::BonusAsked() const {
+    if (!stage_) return false;
     const StageSceneData* sd = Hub();
     const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
     return cycle && std::find(cycle->actionQueue.begin(), cycle->actionQueue.end(),

@@ -82,7 +82,7 @@ public:
     // The reels stopped (still spinning in the stage's state): the plot's check and action passes, the
     // movers at their targets, their completion, and an escape's scene to its end.
     engine::Result<void> AfterReels(SpinPlay& play);
-    // The cycle holds the plot's bonus action (the plot asked for it while the stage stood idle).
+    // The cycle holds the bonus action a stage part's plot asked for while the stage stood idle.
     [[nodiscard]] bool BonusAsked() const;
     // The plot holds a completed row's bonus, due or waiting.
     [[nodiscard]] bool HoldsBonus() const;
