@@ -520,8 +520,10 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
-    // Nothing steps frames from here on: what waits for a frame is presentation and is dropped.
-    engine_->routines().StopAll();
+    // Nothing steps frames from here on: what waits for a frame is presentation and is dropped (a plot
+    // stage's own scenes run between spins).
+    if (plot_) plot_->DropWaits();
+    else engine_->routines().StopAll();
     return {};
 }
 
@@ -562,6 +564,25 @@ engine::Result<SimSpin> SimDriver::Spin() {
     StageSceneData* sd = Hub();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     SimSpin spin;
+    if (plot_) {
+        // A bonus the plot asked for as the stage stood idle comes before the spin, as the bar waits for it.
+        SimPlot::SpinPlay asking;
+        (void)plot_->AwaitAsk(asking);
+        spin.plotPay += asking.plotPay;
+        spin.win += asking.plotPay;
+        if (plot_->BonusAsked() && !plot_->HoldsBonus()) {
+            // An ask that came after its bonus had already played: nothing is left to start.
+            cycle_->actionQueue.clear();
+            sd->enumStageState |= SS::Es_Play;
+        } else if (plot_->BonusAsked()) {
+            // What the last spin left queued (its idle highlight) goes as the tap would end it.
+            cycle_->actionQueue.clear();
+            plotError_.clear();
+            PlayPlotBonus(spin);
+            if (!plotError_.empty()) return engine::Error{plotError_};
+            plot_->DropWaits();
+        }
+    }
     if (HasFlag(sd->enumStageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
     else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
 
@@ -598,7 +619,7 @@ engine::Result<SimSpin> SimDriver::Spin() {
     sd->nextState = sd->enumStageState;
     if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
     cycle_->EvRgNg_SpinEn();
-    spin.win = cycle_->spinMoney + plotPaid;
+    spin.win += cycle_->spinMoney + plotPaid; // after what a bonus the plot asked for before the spin paid
     spin.level = sd->winLevel;
     RunQueue(spin);
     if (!plotError_.empty()) return engine::Error{plotError_};
@@ -609,11 +630,35 @@ engine::Result<SimSpin> SimDriver::Spin() {
         spin.tankPaid = settled->paid;
         spin.win += settled->paid;
     }
-    // What waits for frames is presentation and goes; then the virtual clock ticks one frame, so the draws
-    // the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
+    // What waits for frames is presentation and goes (a plot's scenes run their spin's time first); then
+    // the virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond
+    // differ from spin to spin, as they do in play.
     if (plot_ && plot_->RunsOnFrames()) {
         // A plot on frames runs the spin's presented frames, this last one with them.
         if (auto framed = plot_->AfterSpin(); !framed) return engine::Error{framed.error()};
+        return spin;
+    }
+    if (plot_) {
+        SimPlot::SpinPlay between;
+        if (auto ran = plot_->BetweenSpins(between); !ran) return engine::Error{ran.error()};
+        spin.plotPay += between.plotPay;
+        spin.win += between.plotPay;
+        // A game its scenes completed while the stage stood idle asked for its bonus.
+        if (plot_->BonusAsked()) {
+            cycle_->actionQueue.clear();
+            PlayPlotBonus(spin);
+        }
+        // Free spins the spin won along with its plot's bonus start once the bonus is over.
+        if (!cycle_->actionQueue.empty() &&
+            (cycle_->actionQueue.front() == Action::FreeSpin || cycle_->actionQueue.front() == Action::Retrigger))
+            RunQueue(spin);
+        if (!plotError_.empty()) return engine::Error{plotError_};
+        plot_->DropWaits();
+        // The plot's scenes go on in that frame too, and what they credit is this spin's.
+        const std::int64_t before = gd->usr.uInfo.coin;
+        engine_->Step();
+        spin.plotPay += gd->usr.uInfo.coin - before;
+        spin.win += gd->usr.uInfo.coin - before;
         return spin;
     }
     engine_->routines().StopAll();
@@ -777,7 +822,8 @@ void SimDriver::PlayPlotBonus(SimSpin& spin) {
     spin.bonus = true;
     spin.bigBonus = play.bigBonus;
     spin.bonusWin = play.paid;
-    spin.win += play.paid;
+    spin.win += play.paid + play.plotPay;
+    spin.plotPay += play.plotPay;
 }
 
 void SimDriver::PlayMultiBonus(SimSpin& spin) {

@@ -68,6 +68,9 @@ struct SimSpin {
     // The fish tank: a dead fish paid out after this spin, and what it paid (part of `win`).
     bool tankPayout = false;
     std::int64_t tankPaid = 0;
+    // What the plot's scenes credited in this spin's time (a lost game's consolation, a guest's reward;
+    // part of `win`).
+    std::int64_t plotPay = 0;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of

@@ -1,8 +1,11 @@
 #include "app/SimPlot.h"
 
-#include "app/SimPlot700.h"
 #include "app/SimPlot1800.h"
+#include "app/SimPlot200.h"
+#include "app/SimPlot300.h"
+#include "app/SimPlot700.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/store/GlobalData.h"
@@ -97,6 +100,8 @@ SimPlot::~SimPlot() {
 engine::Result<void> SimPlot::Enter() {
     plot_ = engine_.FindObjectOfType<StageScene_v2::Play::Plot_Common>();
     if (!plot_) return engine::Error{"the stage scene holds no plot"};
+    stage_ = MakeSimPlot200(engine_);
+    if (!stage_) stage_ = MakeSimPlot300(engine_);
     // The count-up is not in the scene: what a game asks it to count in is credited at once and its end
     // heard as the count-up would raise it.
     listeners_.emplace_back(EnumEvent::EvCa_PlaySt,
@@ -191,6 +196,80 @@ engine::Result<void> SimPlot::AfterSpin() {
     return nobles_->AfterSpin();
 }
 
+std::vector<engine::ObjectId> SimPlot::Kept(bool events) const {
+    std::vector<engine::ObjectId> kept;
+    if (stage_ && plot_)
+        for (engine::Component* c : plot_->gameObject()->GetComponents<engine::Component>()) kept.push_back(c->Id());
+    // The events the scenes raise for a frame later are delivered as they go.
+    if (EventBag* bag = EventBag::Instance(); events && bag) kept.push_back(bag->Id());
+    return kept;
+}
+
+void SimPlot::DropWaits() {
+    if (stage_) engine_.routines().StopAllBut(Kept(false));
+    else engine_.routines().StopAll();
+}
+
+engine::Result<void> SimPlot::BetweenSpins(SpinPlay& play) {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    DropWaits();
+    if (!stage_ || !gd) return {};
+    const std::vector<engine::ObjectId> kept = Kept(true);
+    const std::int64_t before = gd->usr.uInfo.coin;
+    play_ = &play;
+    int frames = 0;
+    // A game the scenes complete while the stage is idle asks for its bonus: the cycle takes it from there.
+    while (frames < kSpinFrames && stage_->Busy() && !BonusAsked()) {
+        engine_.Step();
+        ++frames;
+        // Only the plot's scenes run: the rest of the stage waits for nothing between spins.
+        engine_.routines().StopAllBut(kept);
+    }
+    play_ = nullptr;
+    // Everything credited in those frames is this spin's: a consolation, a reward, a game's late count-up.
+    play.plotPay += gd->usr.uInfo.coin - before;
+    play.frames += frames;
+    (void)AwaitAsk(play);
+    return {};
+}
+
+int SimPlot::AwaitAsk(SpinPlay& play) {
+    const StageSceneData* sd = Hub();
+    const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    // A plot without a stage part plays its scenes out as the reels stop and asks for nothing later.
+    if (!stage_ || !plot_ || !sd || !cycle || !gd) return 0;
+    const std::int64_t before = gd->usr.uInfo.coin;
+    const std::vector<engine::ObjectId> kept = Kept(true);
+    int frames = 0;
+    // Events the scenes raised for a frame later are delivered first: one of them may be that ask.
+    const EventBag* bag = EventBag::Instance();
+    const auto asking = [&] {
+        return plot_->isBonus && !BonusAsked() && HasFlag(sd->enumStageState, SS::Es_BonusNext) &&
+               !HasFlag(sd->enumStageState, SS::Es_BonusReady) && !HasFlag(sd->enumStageState, SS::Es_FS);
+    };
+    while (frames < kAskFrames && !BonusAsked() &&
+           ((bag && engine_.routines().LiveCountOf(bag->Id()) > 0) || asking())) {
+        engine_.Step();
+        ++frames;
+        engine_.routines().StopAllBut(kept);
+    }
+    // What the scenes credited in those frames is the plot's pay too.
+    play.plotPay += gd->usr.uInfo.coin - before;
+    play.frames += frames;
+    return frames;
+}
+
+bool SimPlot::BonusAsked() const {
+    if (!stage_) return false;
+    const StageSceneData* sd = Hub();
+    const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    return cycle && std::find(cycle->actionQueue.begin(), cycle->actionQueue.end(),
+                              StageScene_v2::Play::Engine_Std::EnumEngineAction::BonusGame) != cycle->actionQueue.end();
+}
+
+bool SimPlot::HoldsBonus() const { return plot_ && plot_->isBonus; }
+
 bool SimPlot::BonusDue() const {
     const StageSceneData* sd = Hub();
     return plot_ && sd && plot_->isBonus && HasFlag(sd->hitState, HS::Es_BonusHit);
@@ -262,6 +341,7 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     sd->enumStageState |= SS::Es_BonusReady;
     sd->bonusAction |= StageScene_v2::EnumBonusAction::Es_Appear;
     play_ = &play;
+    const std::int64_t coinsBefore = Lib::GlobalData::Instance()->usr.uInfo.coin;
     bonusEnded_ = resetSeen_ = tapped_ = resultSeen_ = false;
     play.played = true;
     EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
@@ -294,6 +374,8 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
         }
     }
     play.frames += frames;
+    // A guest's reward or a consolation that came due while the game played is the plot's pay.
+    play.plotPay += Lib::GlobalData::Instance()->usr.uInfo.coin - coinsBefore - play.paid;
     play_ = nullptr;
     return {};
 }

@@ -6,6 +6,9 @@
 // reset and the level start) run on the engine's frames until the plot is settled, the pick game tapped
 // as a player taps it and its settlement counted in where the count-up would credit it.
 //
+// Between spins a stage's own part (SimPlotStage) says whether its scenes still have something to do: they
+// run on frames for as long as a played spin leaves them, and the rest of the frames' waits are dropped.
+//
 // A later plot stage needs nothing here beyond its scene (a plot component with its rows, the stage's
 // script, and the pick games its rows name, kept with the objects they refer to) as long as its rows walk
 // and its games are row games with a result that closes by its "Close" child. Gauges, saved coins and a
@@ -24,6 +27,7 @@
 #include "core/events/EventBag.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 class AssetBundle;
@@ -49,6 +53,14 @@ class SimPlot1800;
 // The sprite sheets of a stage bundle into the atlas: a plot's movers are as wide as their pictures.
 [[nodiscard]] engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name);
 
+// A plot stage's own part of the simulator: what its scenes wait for between spins.
+class SimPlotStage {
+public:
+    virtual ~SimPlotStage() = default;
+    // The stage script's scenes still have something to do (a batter coming up, a burger being built).
+    [[nodiscard]] virtual bool Busy() const = 0;
+};
+
 class SimPlot {
 public:
     // What the plot did in one spin.
@@ -59,6 +71,7 @@ public:
         bool bigBonus = false;     // that game was its big-bonus level
         std::int64_t paid = 0;     // what the game's settlement credited
         std::int64_t plotPaid = 0; // what the plot credited by itself after the reels (a card's coin lines)
+        std::int64_t plotPay = 0;  // what the plot's scenes credited between spins (consolations, rewards)
         std::int64_t frames = 0;   // the frames the scenes took
     };
 
@@ -74,6 +87,10 @@ public:
     // The reels stopped (still spinning in the stage's state): the plot's check and action passes, the
     // movers at their targets, their completion, and an escape's scene to its end.
     engine::Result<void> AfterReels(SpinPlay& play);
+    // The cycle holds the bonus action a stage part's plot asked for while the stage stood idle.
+    [[nodiscard]] bool BonusAsked() const;
+    // The plot holds a completed row's bonus, due or waiting.
+    [[nodiscard]] bool HoldsBonus() const;
     // The cycle ended and asked the plot: true when it holds a bonus to start now.
     [[nodiscard]] bool BonusDue() const;
     // The plot's bonus start, its pick game tapped through and settled, the reset and the next level's start.
@@ -83,18 +100,34 @@ public:
     [[nodiscard]] bool RunsOnFrames() const { return nobles_ != nullptr; }
     engine::Result<void> AfterSpin();
 
+    // The time from one spin's stop to the next: the plot's scenes run for as long as a played spin
+    // leaves them (or until its stage part has nothing left to do), then every other wait is dropped.
+    engine::Result<void> BetweenSpins(SpinPlay& play);
+    // A completion that asked for its bonus as the stage stood idle: the frames until the cycle queued
+    // it (the driver plays it then). Answers the frames stepped.
+    int AwaitAsk(SpinPlay& play);
+    // Drops what waits for a frame, but the stage script's scenes, which go on at the next stop.
+    void DropWaits();
+
     // Frames a scene may take before the simulator gives up on it (ten virtual minutes).
     static constexpr int kMaxFrames = 36000;
+    // The frames from one spin's stop to the next when a player spins as soon as the bar takes a tap
+    // (the sample machine's reels at 60 frames a second).
+    static constexpr int kSpinFrames = 127;
+    // The frames an idle stage takes to queue the bonus its plot asked for.
+    static constexpr int kAskFrames = 4;
 
 private:
     void CountUp();
     void TapPick();
+    [[nodiscard]] std::vector<engine::ObjectId> Kept(bool events) const;
     [[nodiscard]] bool GameUp() const;
 
     engine::Engine& engine_;
     engine::SysRandom rnd_;
     StageScene_v2::Play::Plot_Common* plot_ = nullptr;
-    SpinPlay* play_ = nullptr; // the spin whose scenes run
+    std::unique_ptr<SimPlotStage> stage_; // the stage script's own part, if it has one
+    SpinPlay* play_ = nullptr;            // the spin whose scenes run
     bool bonusEnded_ = false;
     bool resetSeen_ = false;
     bool tapped_ = false;     // a pick of this game was tapped

@@ -92,6 +92,8 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         bonus["tankPaid"] = t.tankPaid;
     }
     Json acts = Json::object();
+    if (t.plotPay != 0) bonus["plotPay"] = t.plotPay;
+    Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;
     return Json{
         {"stage", h.stage},
@@ -147,6 +149,11 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     if (t.tankPayouts > 0 && t.stake > 0)
         out += "fish tank: " + std::to_string(t.tankPayouts) + " fish paid out, paying " +
                Num(100.0 * static_cast<double>(t.tankPaid) / static_cast<double>(t.stake), "%.2f") +
+               " % of the stakes\n";
+    if (t.plotPay != 0)
+        out += "plot scenes' pay (consolations, rewards): " +
+               Num(100 * static_cast<double>(t.plotPay) / static_cast<double>(std::max<std::int64_t>(t.stake, 1)),
+                   "%.2f") +
                " % of the stakes\n";
     if (const std::int64_t wheelSpins = t.prizes[0] + t.prizes[1] + t.prizes[2] + t.prizes[3] + t.prizes[4];
         wheelSpins > 0) {

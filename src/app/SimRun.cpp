@@ -93,6 +93,7 @@ void SimTally::Merge(const SimTally& o) {
     for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += o.prizes[i];
     consolation += o.consolation;
     plotCatches += o.plotCatches;
+    plotPay += o.plotPay;
     plotEscapes += o.plotEscapes;
     bigBonuses += o.bigBonuses;
     tankPayouts += o.tankPayouts;
@@ -198,6 +199,7 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
             }
             t.fsAdded += s.fsAdded;
             t.plotCatches += s.plotCatch ? 1 : 0;
+            t.plotPay += s.plotPay;
             t.plotEscapes += s.plotEscape ? 1 : 0;
             t.bigBonuses += s.bigBonus ? 1 : 0;
             t.tankPayouts += s.tankPayout ? 1 : 0;

@@ -45,6 +45,7 @@ struct SimTally {
     std::int64_t plotCatches = 0, plotEscapes = 0, bigBonuses = 0;
     // The fish tank: its dead fish paid out and what they paid (part of `win`).
     std::int64_t tankPayouts = 0, tankPaid = 0;
+    std::int64_t plotPay = 0; // what the plot's scenes credited outside its games
     std::array<std::int64_t, 4> levels{};
     std::int64_t longestLosingRun = 0;
     std::int64_t coinsNet = 0; // the player's coins after minus before, less the coins bought

@@ -1,5 +1,7 @@
 #include "engine/object/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/SlotAlloc.h"
 #include "engine/object/Component.h"
@@ -241,6 +243,25 @@ void RoutineScheduler::StopAll() {
     for (std::uint32_t i = 1; i < slots_.size(); ++i)
         if (slots_[i].alive && i != current_) Free(i);
     order_.clear();
+}
+
+void RoutineScheduler::StopAllBut(const std::vector<ObjectId>& kept) {
+    if (live_ == 0) return;
+    const auto keep = [&kept](ObjectId owner) { return std::find(kept.begin(), kept.end(), owner) != kept.end(); };
+    for (std::uint32_t i = 1; i < slots_.size(); ++i) {
+        if (!slots_[i].alive || keep(slots_[i].owner)) continue;
+        std::uint32_t top = i;
+        while (ParentAlive(slots_[top])) top = slots_[top].parent;
+        // A chain goes with its outermost routine's owner.
+        if (!keep(slots_[top].owner)) StopChain(top);
+    }
+}
+
+std::size_t RoutineScheduler::LiveCountOf(ObjectId owner) const {
+    std::size_t n = 0;
+    for (std::uint32_t i = 1; i < slots_.size(); ++i)
+        if (slots_[i].alive && slots_[i].owner == owner) ++n;
+    return n;
 }
 
 bool RoutineScheduler::OwnerOk(const Entry& e) const {

@@ -26,8 +26,11 @@ public:
     void Stop(RoutineHandle handle);
     void StopAllOf(ObjectId owner);
     void StopAll();
+    // Ends every routine but those of the `kept` owners (with the routines nested under them).
+    void StopAllBut(const std::vector<ObjectId>& kept);
     [[nodiscard]] bool IsRunning(RoutineHandle handle) const;
     [[nodiscard]] std::size_t LiveCount() const { return live_; }
+    [[nodiscard]] std::size_t LiveCountOf(ObjectId owner) const;
 
     // endOfFrame false: the routine phase after Update; true: the end-of-frame phase.
     void RunPhase(bool endOfFrame);

@@ -71,7 +71,7 @@ TEST_P(BallparkGames, GamesEndInConsolationsOrAWinAndItsBonusAndEverySpinsCoinsA
             EXPECT_LE(homeBefore, visitorsBefore) << "spin " << spins + 1;
             EXPECT_EQ(gd->ty, draw ? 202 : 201);
             const int factor = std::max(gd->usr.uInfo.lev, gd->common.baseLevel);
-            owed += static_cast<std::int64_t>((draw ? 0.5f : 0.25f) * s.Hub()->AvgTotalBet() *
+            owed += static_cast<std::int64_t>((draw ? 0.3f : 0.15f) * s.Hub()->AvgTotalBet() *
                                               static_cast<float>(factor));
             if (firstEnd.empty()) firstEnd = draw ? "draw" : "lose";
             consolation = true;

@@ -65,12 +65,12 @@ TEST_P(BurgerShopSession, GuestsGetTheirBurgersEachAsksItsRewardAndTheLastBurger
                 EXPECT_EQ(shop->currentGuest[slot], before[slot]) << "spin " << spins + 1;
                 EXPECT_GE(shop->currentRecipePosition[slot], stackedBefore[slot]) << "spin " << spins + 1;
             }
-        // The rewards are the server's to credit (each as the shop asks for it); whatever of them reaches
-        // the player's coins comes with a settled batch, in whole rewards.
+        // Each reward the server credits reaches the player's coins with it, in the spin whose scenes
+        // asked for it: a guest's reward (1 or 2) times the level factor, and nothing in any other spin.
         const std::int64_t extra = r->coins - (coins - r->stake + r->win);
-        if (count(Lib::kActSpinBatch) == 0) EXPECT_EQ(extra, 0) << "spin " << spins + 1;
-        EXPECT_GE(extra, 0) << "spin " << spins + 1;
-        EXPECT_EQ(extra % factor, 0) << "spin " << spins + 1;
+        const int asked = count(Lib::kActPlotCoin);
+        EXPECT_GE(extra, asked * factor) << "spin " << spins + 1;
+        EXPECT_LE(extra, 2 * asked * factor) << "spin " << spins + 1;
         rewarded += extra;
         coins = r->coins;
         if (r->bonus) bonus = std::move(*r);
@@ -82,6 +82,7 @@ TEST_P(BurgerShopSession, GuestsGetTheirBurgersEachAsksItsRewardAndTheLastBurger
     // The counter's two burgers: a reward asked for each, a guest's reward (1 or 2) times the level
     // factor.
     EXPECT_EQ(rewardActs, 2);
+    EXPECT_GE(rewarded, 2 * factor);
     EXPECT_LE(rewarded, 4 * factor);
     // The last burger asked for the money of the multiplier's step (not the big bonus's), the game paid
     // its picks.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace enginetest {
 namespace {
@@ -340,6 +341,34 @@ TEST(RoutineTemporaries, PredicateCapturesSurviveTheWait) {
     e.RunFrames(5);
     EXPECT_EQ(seen, 2); // ours and the routine's parameter: the lambda's copy is gone exactly once
     EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(Routines, StopAllButKeepsTheKeptOwnersChainsAndEndsTheRest) {
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    auto inner = [](Journal& j, const char* name) -> Routine {
+        co_await NextFrame{};
+        co_await NextFrame{};
+        j.push_back(name);
+    };
+    auto outer = [&inner](Journal& j, const char* name) -> Routine {
+        co_await inner(j, name);
+        j.push_back(std::string(name) + " done");
+    };
+    host->StartCoroutine(outer(j, "kept"));
+    other->StartCoroutine(outer(j, "dropped"));
+    other->StartCoroutine(inner(j, "dropped too"));
+    ASSERT_EQ(e.routines().LiveCount(), 5u);
+    EXPECT_EQ(e.routines().LiveCountOf(host->Id()), 2u);
+    EXPECT_EQ(e.routines().LiveCountOf(other->Id()), 3u);
+    e.routines().StopAllBut({host->Id()});
+    EXPECT_EQ(e.routines().LiveCount(), 2u);
+    EXPECT_EQ(e.routines().LiveCountOf(other->Id()), 0u);
+    e.RunFrames(3);
+    EXPECT_EQ(j, (Journal{"kept", "kept done"}));
+    // Nothing kept: everything ends.
+    host->StartCoroutine(inner(j, "late"));
+    e.routines().StopAllBut({});
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
 }
 
 } // namespace

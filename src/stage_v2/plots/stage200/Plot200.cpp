@@ -171,6 +171,9 @@ void Plot200::ApplyStep(int step) {
 void Plot200::PlotCheck_Custom(PlotData& data) {
     coinPosition.clear();
     data.collectHits.clear();
+    // The reels hand the plot its plays before the spin's pays are worked out: the rows are this spin's
+    // paying lines', not the last spin's.
+    TakePayingRows();
     const StageSceneData* sd = sData.get();
     if (!sd || lastReelIndex < 0 || static_cast<std::size_t>(lastReelIndex) >= sd->pLastResultSymbol.size()) return;
     const auto& reel = sd->pLastResultSymbol[static_cast<std::size_t>(lastReelIndex)];

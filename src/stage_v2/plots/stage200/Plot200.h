@@ -188,6 +188,8 @@ private:
     [[nodiscard]] bool PopupOpen() const;
     [[nodiscard]] static float StateLength(const engine::Animator* a);
     void ApplyStep(int step);
+    // reelPosition from the spin's paying lines (lineList takes them).
+    void TakePayingRows();
     void ListenTo(bool on);
     std::vector<int> bases_; // per runner figure, the bases it ran
     bool listening_ = false;

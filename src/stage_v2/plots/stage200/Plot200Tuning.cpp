@@ -241,11 +241,9 @@ void Plot200::EvGn_ChangeData() {
 
 // ----- Pays -----
 
-void Plot200::EvNgPa_GetPay() {
-    StageSceneData* sd = sData.get();
+void Plot200::TakePayingRows() {
+    const StageSceneData* sd = sData.get();
     if (!sd) return;
-    // The paying lines are this spin's: the hit check refills the stage's list every spin, so a copy
-    // taken once at the start would keep the first frame's (empty) list for good.
     lineList = sd->allPlayLineData;
     reelPosition.clear();
     const int crossReel = lastReelIndex - 1;
@@ -254,6 +252,14 @@ void Plot200::EvNgPa_GetPay() {
         const int row = lineData[static_cast<std::size_t>(line)].Item(crossReel);
         if (std::find(reelPosition.begin(), reelPosition.end(), row) == reelPosition.end()) reelPosition.push_back(row);
     }
+}
+
+void Plot200::EvNgPa_GetPay() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    // The paying lines are this spin's: the hit check refills the stage's list every spin, so a copy
+    // taken once at the start would keep the first frame's (empty) list for good.
+    TakePayingRows();
     if (lastReelIndex < 0 || static_cast<std::size_t>(lastReelIndex) >= sd->pLastResultSymbol.size()) return;
     const auto& reel = sd->pLastResultSymbol[static_cast<std::size_t>(lastReelIndex)];
     const int bet = Lib::UtilNumber::TruncToInt(sd->betPerLine);

@@ -419,8 +419,17 @@ engine::Routine Plot300::Reward(int slot) {
     co_await engine::WaitForSeconds(3.5f);
     if (!text) co_return;
     text->SetColor(Lib::GlobalData::transparentColor);
-    if (StageSceneData* sd = sData.get()) sd->coin11500 = reward;
+    StageSceneData* sd = sData.get();
+    if (sd) sd->coin11500 = reward;
     SendAct(Lib::kActPlotCoin, kRewardType);
+    // The server clears the amount once it credited the reward: the player's coins take it with it.
+    if (Lib::GlobalData* gd = gData.get(); gd && sd && sd->coin11500 == 0 && reward > 0) {
+        gd->usr.uInfo.coin += reward;
+        gd->evTop_CoinChange = static_cast<float>(reward);
+        EventBag::Invoke(EnumEvent::EvTop_CoinChange);
+    } else if (sd) {
+        sd->coin11500 = 0;
+    }
     text->SetColor(engine::Color::white());
     text->transform()->SetLocalPosition({home.x, home.y + 1, home.z});
     co_await engine::WaitForSeconds(waitSecond);

@@ -441,6 +441,22 @@ TEST_F(Plot200Test, ThePaysAndPlaysFollowEachSpinsOwnPayingLines) {
     }
 }
 
+// The reels hand the plays to the plot before the spin's pays are worked out: the plays count in the
+// rows of this spin's paying lines, whatever rows the last spin's pays left.
+TEST_F(Plot200Test, PlaysCountInThisSpinsPayingRowsBeforeItsPaysAreWorkedOut) {
+    sd->jsonRule_Line.lineNS.push_back(Line({0, 0, 1, 1, 2})); // line 3 crosses reel 4 in the middle row
+    Build({2});
+    sd->allPlayLineData = {1}; // the last spin paid the top row
+    s200->EvNgPa_GetPay();
+    ASSERT_EQ(s200->reelPosition, (std::vector<int>{0}));
+    sd->allPlayLineData = {3}; // this spin pays the middle row only
+    sd->pLastResultSymbol[4] = {Plot200::kDouble, Plot200::kSingle, 9};
+    PlotData& row = RowAt(0);
+    s200->PlotCheck_Custom(row);
+    EXPECT_EQ(s200->reelPosition, (std::vector<int>{1}));
+    EXPECT_EQ(row.collectHits, (std::vector<int>{Plot200::kSingle}));
+}
+
 TEST_F(Plot200Test, MultipliersOnTheLastReelMultiplyTheLinePayInFreeSpinsOnly) {
     Build({2});
     s200->fsMulti = {2, 3, 5, 10, 1};

@@ -203,6 +203,11 @@ TEST_F(Plot300Test, LayersLandOnTheHeightOfTheLayersBelow) {
 }
 
 TEST_F(Plot300Test, TheLastBurgerSettlesTheBatchAsksForTheStepMoneyAndPaysTheGuest) {
+    // The reward asked for, as the act goes out (nothing here settles it).
+    int asked = -1;
+    const auto ear = EventBag::AddListening(EnumEvent::EvNet_Send, [this, &asked] {
+        if (gd().actID == Lib::kActPlotCoin) asked = sd->coin11500;
+    });
     Plot300* s = Build({1});
     Spin({kGuestA});
     e.RunFrames(2);
@@ -218,12 +223,35 @@ TEST_F(Plot300Test, TheLastBurgerSettlesTheBatchAsksForTheStepMoneyAndPaysTheGue
     ASSERT_TRUE(e.RunUntil([&] { return acts.size() == 3; }, 600));
     EXPECT_EQ(acts[2], Lib::kActPlotCoin);
     EXPECT_EQ(gd().ty, 300);
-    EXPECT_EQ(sd->coin11500, 500 * 12);
+    EXPECT_EQ(asked, 500 * 12);
     // The guest leaves and the row completes into its bonus.
     ASSERT_TRUE(e.RunUntil([&] { return RowAt(0).isBonus; }, 1200));
     EXPECT_EQ(s->guestCount, 0);
     EXPECT_FALSE(s->activeGuest[0]);
+    EventBag::RemoveListening(EnumEvent::EvNet_Send, ear);
 }
+
+// A reward reaches the player's coins when the server credits it (and clears the amount), at once; a
+// refused one credits nothing and leaves no amount behind for the next act.
+class Plot300RewardTest : public Plot300Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Plot300RewardTest, ARewardReachesThePlayersCoinsOnlyWhenTheServerCreditsIt) {
+    const bool credited = GetParam();
+    const auto server = EventBag::AddListening(EnumEvent::EvNet_Send, [this, credited] {
+        if (gd().actID == Lib::kActPlotCoin && credited) sd->coin11500 = 0;
+    });
+    Build({1});
+    gd().usr.uInfo.coin = 1000;
+    Spin({kGuestA});
+    e.RunFrames(2);
+    Spin({kPatty, kCheese, kBun});
+    ASSERT_TRUE(e.RunUntil([&] { return acts.size() >= 3; }, 1800));
+    EXPECT_EQ(gd().usr.uInfo.coin, credited ? 1000 + 500 * 12 : 1000);
+    EXPECT_EQ(sd->coin11500, 0);
+    EventBag::RemoveListening(EnumEvent::EvNet_Send, server);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, Plot300RewardTest, ::testing::Bool());
 
 TEST_F(Plot300Test, AtTheLastLevelTheLastBurgerAsksForTheBigBonusAndEmptiesTheBag) {
     sd->bonusGameLevel = 2;

@@ -1,0 +1,50 @@
+// The simulator agrees with played sessions on the ballpark stage: per paid spin, as many ball games won
+// (their bonus's money asked for), lost and drawn (their consolations), and as many of the pick games
+// settled, whether the game ends at once on an out or a run later in the scenes.
+#include <gtest/gtest.h>
+
+#include "SimAgree200Common.h"
+#include "core/events/ActId.h"
+#include "engine/base/Log.h"
+#include "support/ScratchDir.h"
+
+namespace Tarvo::Sim {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_BALLPARK_AGREE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_BALLPARK_AGREE_SANITIZED 1
+#endif
+#endif
+
+#ifdef TARVO_BALLPARK_AGREE_SANITIZED
+constexpr int kBallparkPlayedSpins = 600;
+constexpr int kBallparkSimSpins = 3000;
+constexpr int kBallparkCountedSpins = 1; // a new player's first games take most of such a sample
+#else
+constexpr int kBallparkPlayedSpins = 2500;
+constexpr int kBallparkSimSpins = 60000;
+constexpr int kBallparkCountedSpins = 1000;
+#endif
+
+TEST(SimAgree, BallGamesEndAndPayAsInPlayedSessions) {
+    engine::Log::SetEcho(false);
+    testsupport::ScratchDir scratch{"tarvo-simagree200"};
+    const testing::KindNames names = {{"won", {Lib::kActPlotDraw, -1}},
+                                      {"won at the top", {Lib::kActBigBonusSelect, -1}},
+                                      {"lost", {Lib::kActPlotCoin, 201}},
+                                      {"drawn", {Lib::kActPlotCoin, 202}},
+                                      {"pick games settled", {Lib::kActBonusCoin, -1}}};
+    const auto played = testing::PlayedActFigures(200, scratch.path / "play", 5, kBallparkPlayedSpins, names);
+    const auto simulated = testing::SimulatedActFigures(200, scratch.path / "sim", 5, kBallparkSimSpins, names);
+    ASSERT_GE(played.perSpin.at("lost").n, kBallparkCountedSpins);
+    // A played sample this size sees games end, and the simulator sees every ending.
+    EXPECT_GT(simulated.perSpin.at("won").Mean(), 0);
+    EXPECT_GT(simulated.perSpin.at("lost").Mean() + simulated.perSpin.at("drawn").Mean(), 0);
+    testing::ExpectActsAgree(played, simulated, 4.0);
+}
+
+} // namespace
+} // namespace Tarvo::Sim
