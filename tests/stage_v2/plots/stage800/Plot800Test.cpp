@@ -259,6 +259,25 @@ TEST_F(Plot800Test, FreeSpinsStopThePlotAndTheirEndTopsUpTheCoins) {
     EXPECT_EQ(sd->symbolCoins.size(), 15u);
 }
 
+// Each spin of a run starts from the next state, so the stop must live there too; a run paid spin by spin
+// ends with the return to normal spins, not Ev_FreeSpinEn, and that lifts the stop and tops up the coins.
+TEST_F(Plot800Test, TheStopLastsTheWholeRunAndTheReturnToNormalSpinsLiftsIt) {
+    Plot800* s = Build();
+    s->respinCoin = {2};
+    s->respinSelData = {4};
+    sd->symbolCoins.clear();
+    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+    sd->enumStageState = sd->nextState; // the next free spin starts
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    EXPECT_TRUE(sd->symbolCoins.empty());
+    EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    EXPECT_FALSE(HasFlag(sd->nextState, SS::Es_PlotStop));
+    EXPECT_EQ(sd->symbolCoins.size(), 16u); // four bags of four
+    sd->enumStageState = sd->nextState;
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+}
+
 TEST_F(Plot800Test, AStateSavedMidWalkPlacesEachRockByItsCharacter) {
     Plot800* s = Build();
     EXPECT_TRUE(s->IsInitState());
