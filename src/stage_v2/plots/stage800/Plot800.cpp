@@ -331,6 +331,11 @@ engine::Routine Plot800::MoveAction(PlotData& data, int val) {
     const float end = isAli ? std::max(aliRockEnd, target) : std::min(kasimRockEnd, target);
     if (engine::Animator* a = ani.get()) a->SetBool(moveHash, true);
     while (isAli ? x > end : x < end) {
+        // A walk that has reached its end hands the rock to the opening: sliding on would pull it back.
+        if (data.isBonus) {
+            if (engine::Animator* a = ani.get()) a->SetBool(moveHash, false);
+            co_return;
+        }
         x += engine::Time::smoothDeltaTime() * unit;
         if (engine::Transform* r = rock.get()) {
             engine::Vector3 p = r->localPosition();

@@ -88,6 +88,22 @@ TEST_F(Plot800Test, RocksSlideOneStepPerSymbolAndStopAtTheirOpenPositions) {
     EXPECT_FLOAT_EQ(s->aliRock->localPosition().x, -4);
 }
 
+// A walk finished while its rock still slides opens the rock for the bonus; the slide must not pull the
+// open rock back to where the walk would have left it.
+TEST_F(Plot800Test, AFinishedWalkLeavesItsRockToTheOpening) {
+    Plot800* s = Build();
+    PlotData& row = plot->plotData[0];
+    s->StartCoroutine(s->MoveAction(row, 3)); // three seconds of sliding, to -3
+    e.RunFor(1.5);
+    const float midway = s->aliRock->localPosition().x;
+    EXPECT_LT(midway, -1);
+    EXPECT_GT(midway, -2);
+    row.isBonus = true; // the walk has reached its end: the rock opens past its open position
+    s->StartCoroutine(s->RockMoveEnd(s->aliRockAni, s->aliRock, s->aliRockEnd - 2, 1));
+    e.RunFor(3);
+    EXPECT_FLOAT_EQ(s->aliRock->localPosition().x, -6);
+}
+
 TEST_F(Plot800Test, AnAliBonusBelowAFullGaugeAsksForTheStepMoneyThenThePickCount) {
     Plot800* s = Build();
     s->banditCount = 2; // one short of the gauge of three
