@@ -128,7 +128,10 @@ def ali_game():
                               for k in range(GAUGE_CELLS)], transform={"type": "RectTransform"})
     result = obj("Result", [], [text("Money"), _close(root)], active=False, transform={"type": "RectTransform"})
     big_result = obj("BigResult", [], [text("Money"), _close(root)], active=False, transform={"type": "RectTransform"})
-    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
+    # The level played is the plot's bonus level: 0 the jars, 2 the big bonus (1 is Kasim's, in his own
+    # game; the jars stand there too).
+    game = comp("BonusGame", pageChangeType=2, startWaitTime=0,
+                gameLevels=[ref(base, "GameLevel"), ref(base, "GameLevel"), ref(big_base, "BigBonusLevel")],
                 bigBonusLevel=ref(big_base, "BigBonusLevel"),
                 gaugeImages=[ref(root + "/Gauge/Cell%d" % k, "Image") for k in range(GAUGE_CELLS)],
                 gaugePerObj=GAUGE_PER_CELL, gaugeLevelText=ref(root + "/Gauge/Count", "Text"),

@@ -133,6 +133,48 @@ TEST_F(RockSession, AliAtHisRockCatchesTheServersCountOfBanditsIntoHisGauge) {
     EXPECT_GT(after["alirock"]["x"].get<float>(), kAliRockEnd);
 }
 
+// The game that fills the gauge asks for the big bonus at its reset and leaves the rock open; the next
+// Ali game is the big bonus, settled with act 15100, after which the gauge starts again from nothing.
+// Kasim's games light his lamps on the way, one a game.
+TEST_F(RockSession, AFullGaugeMakesTheNextAliGameTheBigBonusAndEmptiesIt) {
+    constexpr std::int32_t kBigSeed = 6; // the gauge fills within the loop's spins
+    StageSession& s = Start(kBigSeed, false, kRockStage);
+    Play::Plot800* rocks = Rocks();
+    ASSERT_NE(rocks, nullptr);
+    std::int64_t coins = s.Coins();
+    std::optional<SpinReport> filled, big;
+    int lamps = 0, kasimGames = 0;
+    for (int k = 0; k < 600 && !big; ++k) {
+        SpinReport r = SpinChecked(s, coins, k + 1);
+        if (::testing::Test::HasFailure()) return;
+        const Json custom = RockCustom(r.plot);
+        ASSERT_TRUE(custom.is_object()) << r.plot;
+        if (r.bonus && !custom["alibonus"].get<bool>()) {
+            ++kasimGames;
+            EXPECT_EQ(custom["sesamecount"].get<int>(), lamps + 1) << "one lamp a game";
+        }
+        lamps = custom["sesamecount"].get<int>();
+        const bool asked = std::find(r.acts.begin(), r.acts.end(), Lib::kActBigBonusSelect) != r.acts.end();
+        if (r.bonus && asked && !filled) {
+            filled = r;
+            EXPECT_EQ(custom["banditcount"].get<int>(), 10);
+            EXPECT_EQ(custom["bigbonus"].get<int>(), 1);
+            EXPECT_LE(custom["alirock"]["x"].get<float>(), kAliRockEnd) << "the rock stays open";
+            continue;
+        }
+        if (filled && r.bonus) {
+            big = r;
+            EXPECT_NE(std::find(r.acts.begin(), r.acts.end(), Lib::kActBigBonusEnd), r.acts.end());
+            EXPECT_EQ(custom["banditcount"].get<int>(), 0) << "the big bonus empties the gauge";
+            EXPECT_EQ(custom["bigbonus"].get<int>(), 0);
+            EXPECT_GT(r.bonus->total, 0);
+        }
+    }
+    ASSERT_TRUE(filled) << "the gauge never filled";
+    ASSERT_TRUE(big) << "no big bonus after the full gauge";
+    EXPECT_GE(kasimGames, 1);
+}
+
 TEST_F(RockSession, AStageLeftMidWalkComesBackWithTheRocksPlacedByTheirCharacters) {
     Json saved;
     float ali = 0, kasim = 0;
