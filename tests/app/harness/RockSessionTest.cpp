@@ -152,6 +152,9 @@ TEST_F(RockSession, AFullGaugeMakesTheNextAliGameTheBigBonusAndEmptiesIt) {
         if (r.bonus && !custom["alibonus"].get<bool>()) {
             ++kasimGames;
             EXPECT_EQ(custom["sesamecount"].get<int>(), lamps + 1) << "one lamp a game";
+            // Before the fifth lamp the gold stays with the game: nothing is paid.
+            EXPECT_EQ(r.bonus->total, 0);
+            EXPECT_EQ(std::find(r.acts.begin(), r.acts.end(), Lib::kActBonusCoin), r.acts.end());
         }
         lamps = custom["sesamecount"].get<int>();
         const bool asked = std::find(r.acts.begin(), r.acts.end(), Lib::kActBigBonusSelect) != r.acts.end();
@@ -173,6 +176,40 @@ TEST_F(RockSession, AFullGaugeMakesTheNextAliGameTheBigBonusAndEmptiesIt) {
     ASSERT_TRUE(filled) << "the gauge never filled";
     ASSERT_TRUE(big) << "no big bonus after the full gauge";
     EXPECT_GE(kasimGames, 1);
+}
+
+// Kasim's game keeps its gold from game to game; the game that lights the fifth lamp pays all of it at
+// once, and the lamps start again.
+TEST_F(RockSession, TheFifthLampPaysAllTheGoldKasimKept) {
+    StageSession& s = Start(6, false, kRockStage);
+    Play::Plot800* rocks = Rocks();
+    ASSERT_NE(rocks, nullptr);
+    Bonus::BonusGame* kasimGame = rocks->KasimGame();
+    ASSERT_NE(kasimGame, nullptr);
+    std::int64_t coins = s.Coins();
+    std::optional<SpinReport> paid;
+    int games = 0;
+    int kept = 0;
+    for (int k = 0; k < 1500 && !paid; ++k) {
+        SpinReport r = SpinChecked(s, coins, k + 1);
+        if (::testing::Test::HasFailure()) return;
+        const Json custom = RockCustom(r.plot);
+        ASSERT_TRUE(custom.is_object()) << r.plot;
+        if (!r.bonus || custom["alibonus"].get<bool>()) continue;
+        ++games;
+        if (std::find(r.acts.begin(), r.acts.end(), Lib::kActBonusCoin) != r.acts.end()) {
+            paid = r;
+            break;
+        }
+        EXPECT_GE(kasimGame->totalMoney, kept) << "the gold only grows until it is paid";
+        kept = kasimGame->totalMoney;
+    }
+    ASSERT_TRUE(paid) << "no fifth lamp in " << games << " Kasim games";
+    EXPECT_EQ(games, 5);
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(paid->bonus->total, kept) << "the fifth game's gold joins what was kept";
+    EXPECT_GE(paid->win, paid->bonus->total);
+    EXPECT_EQ(RockCustom(paid->plot)["sesamecount"].get<int>(), 0) << "the lamps start again";
 }
 
 TEST_F(RockSession, AStageLeftMidWalkComesBackWithTheRocksPlacedByTheirCharacters) {
