@@ -133,7 +133,7 @@ private:
     bool tapped_ = false;     // a pick of this game was tapped
     bool resultSeen_ = false; // and its result came up since
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
-    std::unique_ptr<SimPlot700> bingo_; // stage 700's card, settled on frames after each spin
+    std::unique_ptr<SimPlot700> bingo_;   // stage 700's card, settled on frames after each spin
     std::unique_ptr<SimPlot1800> nobles_; // stage 1800's strip and archery
 };
 

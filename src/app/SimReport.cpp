@@ -91,7 +91,6 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         bonus["tankPayouts"] = t.tankPayouts;
         bonus["tankPaid"] = t.tankPaid;
     }
-    Json acts = Json::object();
     if (t.plotPay != 0) bonus["plotPay"] = t.plotPay;
     Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;

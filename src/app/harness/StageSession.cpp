@@ -446,7 +446,9 @@ void StageSession::PlayBonus(SpinReport& r) {
     }
     if (!multi) {
         if (PlayPicks(r, *game, root->name(), true)) {
-            r.bonus->total = game->totalMoney;
+            // A game that keeps its winnings from game to game pays them only with its gauge full.
+            const bool pays = !game->getTotalMoney || game->gaugeLevel >= game->gaugeMax;
+            r.bonus->total = pays ? game->totalMoney : 0;
             seen.closing = true;
         }
         return;

@@ -205,7 +205,7 @@ private:
     std::optional<std::int64_t> winBeforeBonus_;
     std::optional<SpinReport> idle_;
     std::unique_ptr<ArcheryTaps> archery_; // the taps of stage 1800's archery game, once it came up
-    std::unique_ptr<TankPlayer> tank_; // taps the fish tank as a player would
+    std::unique_ptr<TankPlayer> tank_;     // taps the fish tank as a player would
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -611,6 +611,8 @@ engine::Routine BonusGame::DisableBonus() {
     if (nothingPaid && !multiPrize) {
         co_await engine::WaitForSeconds(disappearTime);
         EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
+        // No count-up follows to hand the spin bar back: without this its spin button stays off.
+        EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
         EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
     }
     for (const auto& o : bonusObjects) SetActive(o, false);

@@ -78,6 +78,9 @@ TEST_F(BonusGameTest, TapsBeyondThePicksOfTheLevelAreNotPaid) {
 }
 
 TEST_F(BonusGameTest, AGameThatWinsNothingEndsOnceWithoutAnAct) {
+    // No count-up follows a game that won nothing, so the game itself hands the spin bar back, once.
+    int spinEnds = 0;
+    const auto ear = EventBag::AddListening(EnumEvent::EvUI_SpinEnd, [&spinEnds] { ++spinEnds; });
     sd->currentSelPer = {0, 0, 0, 0, 0};
     GameLevel* only = MakeLevel("only", 5, {R::Coin}, {Row({})});
     MakeGame({only}, EnumBonusNextType::None);
@@ -85,10 +88,13 @@ TEST_F(BonusGameTest, AGameThatWinsNothingEndsOnceWithoutAnAct) {
     Tap(only, 2);
     e.RunFor(1.0);
     ASSERT_TRUE(ResultShown());
+    EXPECT_EQ(spinEnds, 0) << "the bar comes back only once the game has ended";
     CloseResult();
     EXPECT_TRUE(BonusActs().empty());
     EXPECT_EQ(gd().usr.uInfo.coin, 1000);
     EXPECT_EQ(bonusEnds, 1);
+    EXPECT_EQ(spinEnds, 1);
+    EventBag::RemoveListening(EnumEvent::EvUI_SpinEnd, ear);
 }
 
 TEST_F(BonusGameTest, AnAutoClosedResultSettlesOnceAndEndsOnce) {
@@ -118,8 +124,12 @@ TEST_F(BonusGameTest, AMultiBonusPrizeThatWinsNothingLeavesTheEndToItsController
     g->totalMoney = 0;
     sd->bonusAction |= EnumBonusAction::Es_Disappear;
     g->StartCoroutine(g->DisableBonus());
+    int spinEnds = 0;
+    const auto ear = EventBag::AddListening(EnumEvent::EvUI_SpinEnd, [&spinEnds] { ++spinEnds; });
     e.RunFor(4.0);
     EXPECT_EQ(bonusEnds, 0);
+    EXPECT_EQ(spinEnds, 0) << "the controller hands the bar back itself";
+    EventBag::RemoveListening(EnumEvent::EvUI_SpinEnd, ear);
     sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Normal;
     g->gameObject()->SetActive(true);
     sd->bonusAction |= EnumBonusAction::Es_Disappear;

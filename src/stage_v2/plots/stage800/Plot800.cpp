@@ -82,6 +82,8 @@ void Plot800::Awake() {
     selCntRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
     EventBag::AddListening(EnumEvent::EvRg_FreeSpin, this, &Plot800::Ev_FreeSpin);
     EventBag::AddListening(EnumEvent::Ev_FreeSpinEn, this, &Plot800::Ev_FreeSpinEn);
+    // A run paid spin by spin ends without Ev_FreeSpinEn: the return to normal spins lifts the stop then.
+    EventBag::AddListening(EnumEvent::EvRg_NormalSpin, this, &Plot800::Ev_FreeSpinEn);
     listening_ = true;
     engine::GameObject* skin = sData ? sData->skinParent.get() : nullptr;
     const auto find = [skin](const char* name) { return skin ? skin->FindChild(name) : nullptr; };
@@ -117,6 +119,7 @@ void Plot800::OnDestroy() {
 void Plot800::EventUnregister() {
     EventBag::RemoveListening(EnumEvent::EvRg_FreeSpin, this, &Plot800::Ev_FreeSpin);
     EventBag::RemoveListening(EnumEvent::Ev_FreeSpinEn, this, &Plot800::Ev_FreeSpinEn);
+    EventBag::RemoveListening(EnumEvent::EvRg_NormalSpin, this, &Plot800::Ev_FreeSpinEn);
     listening_ = false;
 }
 
@@ -328,6 +331,11 @@ engine::Routine Plot800::MoveAction(PlotData& data, int val) {
     const float end = isAli ? std::max(aliRockEnd, target) : std::min(kasimRockEnd, target);
     if (engine::Animator* a = ani.get()) a->SetBool(moveHash, true);
     while (isAli ? x > end : x < end) {
+        // A walk that has reached its end hands the rock to the opening: sliding on would pull it back.
+        if (data.isBonus) {
+            if (engine::Animator* a = ani.get()) a->SetBool(moveHash, false);
+            co_return;
+        }
         x += engine::Time::smoothDeltaTime() * unit;
         if (engine::Transform* r = rock.get()) {
             engine::Vector3 p = r->localPosition();
@@ -606,13 +614,21 @@ void Plot800::Import(const Json& token) {
 
 // ----- Free spins -----
 
+// The stop is kept in the next state too: each spin starts from it, and the walks stand still for the
+// whole run, not just its first spin.
 void Plot800::Ev_FreeSpin() {
-    if (StageSceneData* sd = sData.get()) sd->enumStageState |= SS::Es_PlotStop;
+    if (StageSceneData* sd = sData.get()) {
+        sd->enumStageState |= SS::Es_PlotStop;
+        sd->nextState |= SS::Es_PlotStop;
+    }
 }
 
 void Plot800::Ev_FreeSpinEn() {
     SetRespinCoin();
-    if (StageSceneData* sd = sData.get()) sd->enumStageState &= ~SS::Es_PlotStop;
+    if (StageSceneData* sd = sData.get()) {
+        sd->enumStageState &= ~SS::Es_PlotStop;
+        sd->nextState &= ~SS::Es_PlotStop;
+    }
 }
 
 // ----- Registration -----

@@ -88,6 +88,22 @@ TEST_F(Plot800Test, RocksSlideOneStepPerSymbolAndStopAtTheirOpenPositions) {
     EXPECT_FLOAT_EQ(s->aliRock->localPosition().x, -4);
 }
 
+// A walk finished while its rock still slides opens the rock for the bonus; the slide must not pull the
+// open rock back to where the walk would have left it.
+TEST_F(Plot800Test, AFinishedWalkLeavesItsRockToTheOpening) {
+    Plot800* s = Build();
+    PlotData& row = plot->plotData[0];
+    s->StartCoroutine(s->MoveAction(row, 3)); // three seconds of sliding, to -3
+    e.RunFor(1.5);
+    const float midway = s->aliRock->localPosition().x;
+    EXPECT_LT(midway, -1);
+    EXPECT_GT(midway, -2);
+    row.isBonus = true; // the walk has reached its end: the rock opens past its open position
+    s->StartCoroutine(s->RockMoveEnd(s->aliRockAni, s->aliRock, s->aliRockEnd - 2, 1));
+    e.RunFor(3);
+    EXPECT_FLOAT_EQ(s->aliRock->localPosition().x, -6);
+}
+
 TEST_F(Plot800Test, AnAliBonusBelowAFullGaugeAsksForTheStepMoneyThenThePickCount) {
     Plot800* s = Build();
     s->banditCount = 2; // one short of the gauge of three
@@ -257,6 +273,25 @@ TEST_F(Plot800Test, FreeSpinsStopThePlotAndTheirEndTopsUpTheCoins) {
     EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
     EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
     EXPECT_EQ(sd->symbolCoins.size(), 15u);
+}
+
+// Each spin of a run starts from the next state, so the stop must live there too; a run paid spin by spin
+// ends with the return to normal spins, not Ev_FreeSpinEn, and that lifts the stop and tops up the coins.
+TEST_F(Plot800Test, TheStopLastsTheWholeRunAndTheReturnToNormalSpinsLiftsIt) {
+    Plot800* s = Build();
+    s->respinCoin = {2};
+    s->respinSelData = {4};
+    sd->symbolCoins.clear();
+    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+    sd->enumStageState = sd->nextState; // the next free spin starts
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    EXPECT_TRUE(sd->symbolCoins.empty());
+    EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+    EXPECT_FALSE(HasFlag(sd->nextState, SS::Es_PlotStop));
+    EXPECT_EQ(sd->symbolCoins.size(), 16u); // four bags of four
+    sd->enumStageState = sd->nextState;
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
 }
 
 TEST_F(Plot800Test, AStateSavedMidWalkPlacesEachRockByItsCharacter) {
