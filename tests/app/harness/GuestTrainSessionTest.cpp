@@ -32,7 +32,16 @@ namespace {
 
 constexpr int kTrainStage = 600;
 constexpr int kGuest = 12;
-constexpr int kCargo0 = 8; // symbol 1 shows as the level's cargo fruit, 8 at level 0
+constexpr int kCargo0 = 8;           // symbol 1 shows as the level's cargo fruit, 8 at level 0
+constexpr std::int32_t kRunSeed = 3; // a seed whose first cycle has a free-spin run on the way
+
+// "1,234" -> 1234.
+std::int64_t Amount(const std::string& shown) {
+    std::string digits;
+    for (char c : shown)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+}
 
 class GuestTrainSession : public SessionFixture, public ::testing::WithParamInterface<std::int32_t> {
 protected:
@@ -78,7 +87,7 @@ TEST_P(GuestTrainSession, FullTrainsPayTheirCarsRiseALevelAndTheLastBringsTheBig
     EXPECT_EQ(plot->plotData[0].gaugeMax, 3.0f);
 
     std::int64_t coins = s.Coins();
-    int trains = 0, bigs = 0;
+    int trains = 0, bigs = 0, runs = 0;
     int level = 0;
     bool bigDue = false;
     for (int spin = 1; spin <= 1500 && bigs == 0; ++spin) {
@@ -98,9 +107,16 @@ TEST_P(GuestTrainSession, FullTrainsPayTheirCarsRiseALevelAndTheLastBringsTheBig
         std::int64_t expected = -r->stake + (free ? 0 : r->win);
         if (r->fsEnd) {
             // The result's formula multiplies the run's total by the train's multiplier.
+            // "597X1.4=835 c": the run's total before, the level's multiplier, the total paid.
             const std::string& f = r->fsEnd->formulaText;
-            EXPECT_NE(f.find("X"), std::string::npos) << f;
-            EXPECT_NE(f.find("=" + Lib::UtilString::MoneyFormat(r->fsEnd->total) + " c"), std::string::npos) << f;
+            const auto x = f.find('X'), eq = f.find('=');
+            ASSERT_TRUE(x != std::string::npos && eq != std::string::npos) << f;
+            const std::int64_t before = Amount(f.substr(0, x));
+            const float multi = train->fsMultiplier[0][static_cast<std::size_t>(levelBefore)];
+            EXPECT_EQ(f.substr(x + 1, eq - x - 1), Lib::TextFormat::Format("{0:N1}", multi)) << f;
+            EXPECT_EQ(r->fsEnd->total, static_cast<std::int64_t>(multi * static_cast<float>(before))) << f;
+            EXPECT_EQ(f.substr(eq + 1), Lib::UtilString::MoneyFormat(r->fsEnd->total) + " c") << f;
+            ++runs;
             expected += r->fsEnd->total;
         }
         if (sent(Lib::kActBonusCoin)) {
@@ -142,6 +158,7 @@ TEST_P(GuestTrainSession, FullTrainsPayTheirCarsRiseALevelAndTheLastBringsTheBig
         EXPECT_EQ(delta, expected) << "spin " << spin;
     }
     EXPECT_EQ(bigs, 1) << "no big bonus within the session";
+    EXPECT_GE(runs, GetParam() == kRunSeed ? 1 : 0) << "no free-spin run on the way";
     EXPECT_EQ(trains, 4);
     EXPECT_EQ(train->Level(), 0);
     EXPECT_EQ(plot->bonusLevel, 0);
