@@ -164,7 +164,7 @@ def station():
         bigbonusGame=ref(GAME, "BonusGame"), guestSymbolId=GUEST_SYMBOL, maxUpgradeLevel=LEVELS,
         # The tuning's own lists come with the stage info; these are what a stage without it plays.
         maxGuestCount=[5, 6, 7, 8], numTrain=[1, 2, 3, 4], symbolId=CARGO_SYMBOLS,
-        fsMultiplier=[[1.5, 2, 2.5, 3]] * 3,
+        fsMultiplier=[[1.1, 1.2, 1.3, 1.5]] * 3,
         collectTime=0.5, movePerSecond=WALK_SPEED, trainSpeed=10, bonusSpinInterval=0.5,
         bigBonus=ref(GAME + "/Big", "BigBonusLevel"))
     platform = obj("Platform", [comp("SpriteRenderer", sprite="Plot/stage600/platform")],
