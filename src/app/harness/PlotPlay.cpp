@@ -10,6 +10,7 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage100/Plot100.h"
+#include "stage_v2/plots/stage600/Plot600.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -27,6 +28,9 @@ engine::GameObject* ActivePlotGame(engine::Engine& engine) {
     for (const Play::PlotData& row : plot->plotData)
         if (Bonus::BonusGame* game = row.targetBonusGame.get(); Playing(game)) return game->gameObject();
     if (Bonus::BonusGame* game = plot->customBonusGame.get(); Playing(game)) return game->gameObject();
+    // The train's big bonus is the script's own game, not a row's.
+    if (const Play::Plot600* train = engine.FindObjectOfType<Play::Plot600>())
+        if (Bonus::BonusGame* game = train->bigbonusGame.get(); Playing(game)) return game->gameObject();
     return nullptr;
 }
 

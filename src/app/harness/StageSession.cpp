@@ -243,6 +243,11 @@ void StageSession::HearTheBus() {
     const auto countEnd = [this] { ++cycleEnds_; };
     EventBag::AddListening(EnumEvent::EvUI_SpinEnd, countEnd);
     EventBag::AddListening(EnumEvent::EvCaUI_SpinEnd, countEnd);
+    // A run paid as one total presents its spins by its result, not spin by spin: its end is the last
+    // spin's.
+    EventBag::AddListening(EnumEvent::Ev_FreeSpinEn, [this] {
+        if (const StageSceneData* hub = Hub(); hub && hub->jsonRule_Engine.rule.bonusFS.totalMoney) ++cycleEnds_;
+    });
 }
 
 engine::Result<void> StageSession::Enter() {

@@ -281,8 +281,14 @@ void Engine_Std::CloseFreeSpin() {
     sd->FSResultClose();
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         gd->changeCoin = sd->fsTotalMoney;
-        gd->coinAniMoney = sd->fsTotalMoney;
-        EventBag::Invoke(EnumEvent::EvCa_PlaySt); // the count-up of the run's total
+        if (sd->fsTotalMoney > 0) {
+            gd->coinAniMoney = sd->fsTotalMoney;
+            EventBag::Invoke(EnumEvent::EvCa_PlaySt); // the count-up of the run's total
+        } else {
+            // Nothing to count: taken for the end of a free-spin big win, an empty count-up would run the
+            // queue twice and leave the bar off.
+            EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+        }
     }
     ActionEnQueue(Action::NormalSpin);
     const bool autoPlay = HasFlag(sd->enumStageState, SS::Es_Auto);

@@ -381,6 +381,8 @@ engine::Routine Plot600::Ride() {
         SendAct(Lib::kActBigBonusSelect);
     }
     payPending_ = true;
+    // The stage takes no spin until the count-up has ended and the train has moved on.
+    sd->enumStageState &= ~SS::Es_Play;
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
     sd->TakeMoney(static_cast<float>(totalMoney));
     if (PlotData* r = Row0()) r->isBonus = false;
@@ -422,6 +424,9 @@ void Plot600::PayoutEnd() {
     if (Lib::GlobalData* gd = gData.get()) gd->evTop_CoinChange = 0;
     ClearBonusHit();
     if (isBigBonus) {
+        // The payout's count-up gave the bar back: no spin may start before the big bonus has.
+        if (StageSceneData* sd = sData.get()) sd->enumStageState &= ~SS::Es_Play;
+        EventBag::Trigger(EnumEvent::EvUI_SpinbarOff);
         EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
         StartCoroutine(BigBonusStart());
         return;
@@ -637,6 +642,8 @@ void Plot600::Ev_FreeSpinEn() {
         t->SetText(Lib::TextFormat::Format("{0}X{1:N1}={2} c", Lib::UtilString::MoneyFormat(fsoldmoney), sd->multiplier,
                                            Lib::UtilString::MoneyFormat(sd->fsTotalMoney)));
     sd->multiplier = 1;
+    // A run that won nothing has no count-up whose end to pass over.
+    if (sd->fsTotalMoney <= 0) isfs = false;
     const int level = Level();
     if (engine::Image* img = fsResultTrain.get(); img && level >= 0 && U(level) < fsResultTrainSpr.size())
         img->SetSprite(fsResultTrainSpr[U(level)]);

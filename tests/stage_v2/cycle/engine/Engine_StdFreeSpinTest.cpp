@@ -289,6 +289,32 @@ TEST_F(Engine_StdFreeSpin, ClosingTotalPaidRunCountsUpTheTotalAndEndsTheCycle) {
     EXPECT_EQ(Queue(), (std::vector<Action>{Action::NormalSpin, Action::CycleEnd}));
 }
 
+// A total-paid run that won nothing has nothing to count up: the bar comes back at once, and the queue
+// runs once, as after any run.
+TEST_F(Engine_StdFreeSpin, ClosingATotalPaidRunThatWonNothingGivesTheBarBackWithoutACountUp) {
+    struct Case {
+        int total;
+        int countUps, barOns;
+    };
+    Hear(E::EvUI_SpinbarOn, "barOn");
+    for (const Case c : {Case{0, 0, 1}, Case{1, 1, 0}}) {
+        SCOPED_TRACE(c.total);
+        events.clear();
+        sd->enumStageState = SS::Es_Play | SS::Es_FS;
+        sd->preState = SS::Es_Play | SS::Es_FS;
+        sd->jsonRule_Engine.rule.bonusFS.totalMoney = true;
+        sd->fsTotalMoney = c.total;
+        eng->actionQueue.clear();
+        eng->CloseFreeSpin();
+        EXPECT_EQ(Count("totalCountUp"), c.countUps);
+        EXPECT_EQ(Count("barOn"), c.barOns);
+        EXPECT_EQ(gd().changeCoin, c.total);
+        EXPECT_EQ(Queue(), (std::vector<Action>{Action::NormalSpin, Action::CycleEnd}));
+        eng->actionQueue.clear();
+        e.RunFrames(2);
+    }
+}
+
 TEST_F(Engine_StdFreeSpin, ResultPopupClosesItselfAfterTheSettingsWait) {
     gd().fs.autoClose = true;
     gd().fs.autoCloseTi = 3;

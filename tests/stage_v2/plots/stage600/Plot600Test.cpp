@@ -451,6 +451,7 @@ TEST_F(Plot600Test, TheLastLevelsRideAsksForTheBigBonusAfterItsPayAndTheCountUpE
     Room().sExt->bm = 50000;
     RowAt(0).isBonus = true;
     acts.clear();
+    sd->enumStageState |= EnumStageSceneState::Es_Play; // the framework's hand-over leaves the stage in play
     s->StartCoroutine(s->MoveBonus(RowAt(0)));
     ASSERT_TRUE(e.RunUntil([&] { return Count("countUp") == 1; }, 3000));
     EXPECT_EQ(acts, (std::vector<int>{Lib::kActBonusSelect, Lib::kActBonusCoin, Lib::kActBigBonusSelect}));
@@ -460,8 +461,13 @@ TEST_F(Plot600Test, TheLastLevelsRideAsksForTheBigBonusAfterItsPayAndTheCountUpE
     EXPECT_EQ(s->totalMoney, s->resultMoney);
     EXPECT_LE(s->resultMoney, 50000);
     EXPECT_TRUE(s->isBigBonus);
+    // From the payout to the big bonus's start the stage takes no spin, though the count-up's end
+    // gives the bar back.
+    EXPECT_FALSE(HasFlag(sd->enumStageState, EnumStageSceneState::Es_Play));
     EvCaEnd();
+    EXPECT_FALSE(HasFlag(sd->enumStageState, EnumStageSceneState::Es_Play));
     EXPECT_TRUE(e.RunUntil([&] { return Count("startBonus") == 1; }, 400));
+    EXPECT_FALSE(HasFlag(sd->enumStageState, EnumStageSceneState::Es_Play));
     EXPECT_EQ(s->Level(), 3);
     EXPECT_EQ(Count("bonusEnd"), 0);
 }
@@ -617,6 +623,23 @@ TEST_F(Plot600Test, TheFreeSpinTotalIsMultipliedByTheTrainsMultiplierInSinglePre
     EvCaEnd();
     EXPECT_FALSE(s->isfs);
     EXPECT_EQ(s->Level(), 0);
+}
+
+// A run's total is counted up only when it won something: only then is there a count-up end to pass
+// over, and a run that won nothing leaves the next end (a train's payout) to the train.
+TEST_F(Plot600Test, OnlyARunThatWonSomethingPassesOverTheNextCountUpEnd) {
+    struct Case {
+        int total;
+        bool passesOver;
+    };
+    Plot600* s = Build();
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+        s->Ev_FreeSpin();
+        ASSERT_TRUE(s->isfs);
+        sd->fsTotalMoney = c.total;
+        EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+        EXPECT_EQ(s->isfs, c.passesOver) << c.total;
+    }
 }
 
 // ----- Save and restore -----
