@@ -39,6 +39,11 @@ TEST(SimAgree, BallGamesEndAndPayAsInPlayedSessions) {
                                       {"pick games settled", {Lib::kActBonusCoin, -1}}};
     const auto played = testing::PlayedActFigures(200, scratch.path / "play", 5, kBallparkPlayedSpins, names);
     const auto simulated = testing::SimulatedActFigures(200, scratch.path / "sim", 5, kBallparkSimSpins, names);
+#ifdef TARVO_BALLPARK_AGREE_SANITIZED
+    // So short a played sample can lie wholly in a new player's first games, which are left out: there
+    // both runs are checked to play without a fault, and compared only when some spins counted.
+    if (played.perSpin.empty()) GTEST_SKIP() << "every played spin fell in the first games";
+#endif
     ASSERT_GE(played.perSpin.at("lost").n, kBallparkCountedSpins);
     // A played sample this size sees games end, and the simulator sees every ending.
     EXPECT_GT(simulated.perSpin.at("won").Mean(), 0);

@@ -38,6 +38,11 @@ TEST(SimAgree, BurgersAndShopGamesComeAsInPlayedSessions) {
                                       {"pick games settled", {Lib::kActBonusCoin, -1}}};
     const auto played = testing::PlayedActFigures(300, scratch.path / "play", 5, kShopPlayedSpins, names);
     const auto simulated = testing::SimulatedActFigures(300, scratch.path / "sim", 5, kShopSimSpins, names);
+#ifdef TARVO_SHOP_AGREE_SANITIZED
+    // So short a played sample can lie wholly in a new player's first counter, which is left out: there
+    // both runs are checked to play without a fault, and compared only when some spins counted.
+    if (played.perSpin.empty()) GTEST_SKIP() << "every played spin fell in the first counter";
+#endif
     ASSERT_GE(played.perSpin.at("burgers rewarded").n, kShopCountedSpins);
     EXPECT_GT(played.perSpin.at("burgers rewarded").Mean(), 0);
     EXPECT_GT(simulated.perSpin.at("games with a multiplier").Mean(), 0);

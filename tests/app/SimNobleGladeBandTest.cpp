@@ -24,6 +24,20 @@ constexpr double kNobleHigh = 1.00;
 constexpr double kNobleSpread = 0.035; // no seed further than this from the mean of the others
 constexpr std::uint64_t kNobleSeeds[] = {1, 2, 3};
 constexpr std::int64_t kNobleSpins = 120000;
+// A sanitizer build is many times slower: it plays a short run of each seed for its faults, not its band.
+constexpr std::int64_t kNobleSanitizedSpins = 3000;
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_NOBLE_BAND_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_NOBLE_BAND_SANITIZED 1
+#endif
+#endif
+#ifdef TARVO_NOBLE_BAND_SANITIZED
+constexpr bool kNobleSanitized = true;
+#else
+constexpr bool kNobleSanitized = false;
+#endif
 
 TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_noble_glade_return_band";
@@ -35,7 +49,7 @@ TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
         SimRunOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.homeDir = scratch.path.string();
-        o.spins = kNobleSpins;
+        o.spins = kNobleSanitized ? kNobleSanitizedSpins : kNobleSpins;
         o.seed = seed;
         o.stage = 1800;
         o.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
@@ -50,8 +64,14 @@ TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
         // Both games come: the targets' archery and the fourth tree's chest (the plot's catches).
         EXPECT_GT(t.plotCatches, 0) << "seed " << seed;
         EXPECT_GT(t.bonuses, t.plotCatches) << "seed " << seed << ": no archery";
-        EXPECT_GE(ret, kNobleLow) << "seed " << seed;
-        EXPECT_LE(ret, kNobleHigh) << "seed " << seed;
+        if (!kNobleSanitized) {
+            EXPECT_GE(ret, kNobleLow) << "seed " << seed;
+            EXPECT_LE(ret, kNobleHigh) << "seed " << seed;
+        }
+    }
+    if (kNobleSanitized) {
+        platform::Preferences::SetCurrent(nullptr);
+        return;
     }
     for (std::size_t i = 0; i < rtp.size(); ++i) {
         double others = 0;
