@@ -111,6 +111,10 @@ TEST(SimAgree, TankFishPayAndComeAsInPlayedSessions) {
     testsupport::ScratchDir scratch{"tarvo-simtankagree"};
     const TankFigures played = PlayedTankFigures(scratch.path / "play");
     const TankFigures simulated = SimulatedTankFigures(scratch.path / "sim");
+#ifdef TARVO_TANK_AGREE_SANITIZED
+    // So short a run sees a fish or two: it is played for its faults, and compared only when it saw enough.
+    if (played.pay.n < 10 || simulated.pay.n < 100) GTEST_SKIP() << "too few fish in a sanitizer-length run";
+#endif
     ASSERT_GE(played.pay.n, 10);
     ASSERT_GE(simulated.pay.n, 100);
     ExpectTankAgrees("pay per fish, in coins per level", played.pay, simulated.pay);

@@ -67,12 +67,13 @@ engine::Routine Plot1500::PayoutRoutine() {
     const std::int64_t paid = static_cast<std::int64_t>(currentCoin) + currentBonusCoin;
     engine::Ref<engine::Text> label = plotWinMoneyText;
     if (label) {
+        // The label's first showing can give it its layout transform: the transform is taken after it.
+        label->gameObject()->SetActive(true);
         engine::Transform* t = label->transform();
         if (saveCoinText) t->SetPosition(saveCoinText->transform()->position());
         t->SetLocalScale({0, 0, 1});
         label->SetColor(engine::Color::white());
         label->SetText("0");
-        label->gameObject()->SetActive(true);
         engine::Tweens::Scale(t, 1, 1);
         engine::Tweens::LocalMoveY(t, 0, 1);
     }
