@@ -63,6 +63,21 @@ def comp(kind, **fields):
     return c
 
 
+def find_object(objects, name):
+    """The object of that name in a list of objects (a stage module's hook edits the shared scene)."""
+    for o in objects:
+        if o["name"] == name:
+            return o
+    raise KeyError(name)
+
+
+def component_of(o, kind):
+    for c in o["components"]:
+        if c["type"] == kind:
+            return c
+    raise KeyError("%s/%s" % (o["name"], kind))
+
+
 def sprite_name(symbol):
     return "Symbols/stage100/symbol_%d" % symbol  # every sample stage draws the same fruit sheet
 

@@ -10,7 +10,7 @@ bring the gold turtle, which drops shrimps and worms worth what the stage's pool
 """
 import json
 
-from pack_stage import comp, obj, ref
+from pack_stage import comp, component_of, find_object, obj, ref
 
 STAGE = 1500
 # Six fruits, the scatter (6) and the three foods.
@@ -183,16 +183,7 @@ def top_coin():
     return obj("Coin", [], [obj("coin1", [comp("Animator", controllerPath="controllers/stage1500_coin")])])
 
 
-def _component(objects, name, kind):
-    for o in objects:
-        if o["name"] == name:
-            for c in o["components"]:
-                if c["type"] == kind:
-                    return c
-    raise KeyError("%s/%s" % (name, kind))
-
-
 def scene_objects(sno, objects):
     # No respin on this machine: 7 is the shrimp.
-    _component(objects, "Respin", "Respin")["fields"]["respinSymbolId"] = -1
+    component_of(find_object(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
     return objects + [tank(), top_coin(), food_shelf()]

@@ -13,7 +13,7 @@ script (the relay's selector is 0 and then 1), the shoot button shoots, the resu
 """
 import json
 
-from pack_stage import comp, obj, ref
+from pack_stage import comp, component_of, find_object, obj, ref
 
 STAGE = 1800
 SYMBOL_COUNT = {STAGE: 10}
@@ -267,23 +267,14 @@ def chest_game():
 
 # ----- The hook -----
 
-def _component(objects, name, kind):
-    for o in objects:
-        if o["name"] == name:
-            for c in o["components"]:
-                if c["type"] == kind:
-                    return c
-    raise KeyError("%s/%s" % (name, kind))
-
-
 def scene_objects(sno, objects):
     if sno != STAGE:
         return objects
     # No respin symbol here: 7 is a fruit.
-    _component(objects, "Respin", "Respin")["fields"]["respinSymbolId"] = -1
+    component_of(find_object(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
     # The start-up's "Init" message hooks the forced noble into the generator.
-    _component(objects, "StageSceneInit", "StageSceneInit").setdefault("fields", {})["plot"] = ref(PLOT)
+    component_of(find_object(objects, "StageSceneInit"), "StageSceneInit").setdefault("fields", {})["plot"] = ref(PLOT)
     # The target symbols' bonus part opens the archery game.
-    _component(objects, "StageSceneData", "StageSceneData")["fields"]["bonus"] = ref("Bonus", "Bonus")
+    component_of(find_object(objects, "StageSceneData"), "StageSceneData")["fields"]["bonus"] = ref("Bonus", "Bonus")
     return objects + [obj("Bonus", [comp("Bonus", bonusRoot=ref(GAME))]), strip(), archery_game(), chest_game()] + \
         pools()

@@ -8,7 +8,7 @@ balls hiding a ladder of the big bonus money. Free spins pay each spin by the mu
 """
 import json
 
-from pack_stage import comp, obj, ref, text
+from pack_stage import comp, component_of, find_object, obj, ref, text
 
 STAGE = 700
 SYMBOL_COUNT = {STAGE: 12}
@@ -220,38 +220,24 @@ def effect_pool():
     return [shelf, pool]
 
 
-def _find(objects, name):
-    for o in objects:
-        if o["name"] == name:
-            return o
-    raise KeyError(name)
-
-
-def _component(o, kind):
-    for c in o["components"]:
-        if c["type"] == kind:
-            return c
-    raise KeyError("%s/%s" % (o["name"], kind))
-
-
 def scene_objects(sno, objects):
     if sno != STAGE:
         return objects
-    hub = _component(_find(objects, "StageSceneData"), "StageSceneData")["fields"]
+    hub = component_of(find_object(objects, "StageSceneData"), "StageSceneData")["fields"]
     hub["imageDic"] = image_dictionary(IMAGES)
     hub["optPlotBonus"] = True  # a fifth letter won in free spins opens its game once the run has ended
     hub["payModule"] = ref("Engine", "Pay_FSMultiPerSpin")
     # No respin symbol: 7 is a ball here.
-    _component(_find(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
+    component_of(find_object(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
     # Free spins pay by the step of their multiplier list.
-    engine = _find(objects, "Engine")
+    engine = find_object(objects, "Engine")
     engine["components"] = [c for c in engine["components"] if c["type"] != "Pay_Std"]
     engine["components"].append(comp("Pay_FSMultiPerSpin", multiplier=[1]))
     # Five rows: the reels are rebuilt taller.
-    group = _find(objects, "ReelGroup")
+    group = find_object(objects, "ReelGroup")
     group["children"] = [reel(k) for k in range(N)] + [c for c in group["children"] if c["name"].startswith("ScatterGlow")]
     # The start-up's "Init" message sizes the card's highlights and builds its cells and lines.
-    _component(_find(objects, "StageSceneInit"), "StageSceneInit").setdefault("fields", {})["plot"] = ref(ROOT)
+    component_of(find_object(objects, "StageSceneInit"), "StageSceneInit").setdefault("fields", {})["plot"] = ref(ROOT)
     return objects + [bingo(), big_game()] + effect_pool()
 
 

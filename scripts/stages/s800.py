@@ -10,7 +10,7 @@ keeps its gold, paid out with the fifth lamp.
 """
 import json
 
-from pack_stage import button, comp, obj, ref, text
+from pack_stage import button, comp, component_of, find_object, obj, ref, text
 
 STAGE = 800
 SYMBOL_COUNT = {STAGE: 10}
@@ -162,32 +162,18 @@ def kasim_game():
     return obj(root, [game], [sacks, lamps, text("Gold"), result], transform={"type": "RectTransform"})
 
 
-def _find(objects, name):
-    for o in objects:
-        if o["name"] == name:
-            return o
-    raise KeyError(name)
-
-
-def _component(o, kind):
-    for c in o["components"]:
-        if c["type"] == kind:
-            return c
-    raise KeyError("%s/%s" % (o["name"], kind))
-
-
 def scene_objects(sno, objects):
     if sno != STAGE:
         return objects
-    hub = _component(_find(objects, "StageSceneData"), "StageSceneData")["fields"]
+    hub = component_of(find_object(objects, "StageSceneData"), "StageSceneData")["fields"]
     hub["skinParent"] = ref(SKIN)
     hub["optPlotBonus"] = True  # a walk finished in free spins opens its game once the run has ended
     # No respin symbol: 7 is Ali's lamp here.
-    _component(_find(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
+    component_of(find_object(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
     # The gold coin shows its value from the stage's coin list.
-    shelf = _find(objects, "SlotActionShelf")
-    coin = _find(shelf["children"], "T%d" % COIN_SYMBOL)
-    fields = _component(coin, "SlotAction")["fields"]
+    shelf = find_object(objects, "SlotActionShelf")
+    coin = find_object(shelf["children"], "T%d" % COIN_SYMBOL)
+    fields = component_of(coin, "SlotAction")["fields"]
     fields["moneySymbol"] = True
     fields["normalMoneyText"] = ref("SlotActionShelf/T%d/Value" % COIN_SYMBOL, "TextMesh")
     coin["children"].append(obj("Value", [comp("TextMesh")]))
