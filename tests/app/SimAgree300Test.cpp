@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SimAgree200Common.h"
+#include "SimTally.h"
 #include "core/events/ActId.h"
 #include "engine/base/Log.h"
 #include "support/ScratchDir.h"
@@ -11,15 +12,7 @@
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_SHOP_AGREE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_SHOP_AGREE_SANITIZED 1
-#endif
-#endif
-
-#ifdef TARVO_SHOP_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr int kShopPlayedSpins = 600;
 constexpr int kShopSimSpins = 3000;
 constexpr int kShopCountedSpins = 1; // a new player's first counter takes most of such a sample
@@ -38,7 +31,7 @@ TEST(SimAgree, BurgersAndShopGamesComeAsInPlayedSessions) {
                                       {"pick games settled", {Lib::kActBonusCoin, -1}}};
     const auto played = testing::PlayedActFigures(300, scratch.path / "play", 5, kShopPlayedSpins, names);
     const auto simulated = testing::SimulatedActFigures(300, scratch.path / "sim", 5, kShopSimSpins, names);
-#ifdef TARVO_SHOP_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
     // So short a played sample can lie wholly in a new player's first counter, which is left out: there
     // both runs are checked to play without a fault, and compared only when some spins counted.
     if (played.perSpin.empty()) GTEST_SKIP() << "every played spin fell in the first counter";

@@ -30,17 +30,8 @@
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_BINGO_AGREE_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_BINGO_AGREE_SANITIZED 1
-#endif
-
 constexpr int kBingoStage = 700;
-#ifdef TARVO_BINGO_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr int kPlayedCards = 20;
 constexpr int kSimCards = 200;
 #else

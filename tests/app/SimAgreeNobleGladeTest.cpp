@@ -5,23 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "SimPlotGames.h"
+#include "SimTally.h"
 #include "engine/base/Log.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_NOBLE_AGREE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_NOBLE_AGREE_SANITIZED 1
-#endif
-#endif
-
 constexpr int kNobleStage = 1800;
 // A sanitizer build is many times slower: it gathers smaller samples, held to their own wider interval.
-#ifdef TARVO_NOBLE_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr int kPlayedGames = 12;
 constexpr int kSimGames = 100;
 #else

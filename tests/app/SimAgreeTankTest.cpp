@@ -21,18 +21,9 @@
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_TANK_AGREE_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_TANK_AGREE_SANITIZED 1
-#endif
-
 constexpr int kTankStage = 1500;
 // A sanitizer build is many times slower: it plays smaller samples, held to their own wider interval.
-#ifdef TARVO_TANK_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr int kPlayedSpins = 600;
 constexpr int kSimSpins = 6000;
 #else
@@ -111,7 +102,7 @@ TEST(SimAgree, TankFishPayAndComeAsInPlayedSessions) {
     testsupport::ScratchDir scratch{"tarvo-simtankagree"};
     const TankFigures played = PlayedTankFigures(scratch.path / "play");
     const TankFigures simulated = SimulatedTankFigures(scratch.path / "sim");
-#ifdef TARVO_TANK_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
     // So short a run sees a fish or two: it is played for its faults, and compared only when it saw enough.
     if (played.pay.n < 10 || simulated.pay.n < 100) GTEST_SKIP() << "too few fish in a sanitizer-length run";
 #endif

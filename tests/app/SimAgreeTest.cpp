@@ -31,14 +31,6 @@
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_AGREE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_AGREE_SANITIZED 1
-#endif
-#endif
-
 constexpr int kStage = 1000;
 constexpr int kPlayedBonuses = 300;
 constexpr int kSimBonuses = 20000;
@@ -186,7 +178,7 @@ void ExpectAgrees(const char* what, const Tally& played, const Tally& simulated)
 }
 
 TEST(SimAgree, MultiBonusPaysAndPrizesAsPlayedSessionsDo) {
-#ifdef TARVO_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
     // Minutes under a sanitizer, near the test's time limit; the multi bonus's sessions run there on their own.
     GTEST_SKIP() << "the agreement is measured in the plain build";
 #endif

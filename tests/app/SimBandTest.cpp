@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimRun.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
@@ -31,15 +32,6 @@ constexpr std::int64_t kSpins = 1000000;
 constexpr std::int64_t kPlotSpins = 200000;
 // A sanitizer build is many times slower: it plays fewer spins and checks only for runaways.
 constexpr std::int64_t kSanitizedSpins = 20000;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_SIM_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_SIM_SANITIZED 1
-#endif
 
 #ifdef TARVO_SIM_SANITIZED
 constexpr bool kSanitized = true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimRun.h"
 #include "core/events/ActId.h"
 #include "engine/base/Log.h"
@@ -25,15 +26,7 @@ constexpr double kBingoSpread = 0.03;
 constexpr std::int64_t kBingoSpins = 64000;
 constexpr std::int64_t kBingoSanitizedSpins = 4000;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_BINGO_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_BINGO_SANITIZED 1
-#endif
-#ifdef TARVO_BINGO_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr bool kBingoSanitized = true;
 #else
 constexpr bool kBingoSanitized = false;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimRun.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
@@ -26,14 +27,7 @@ constexpr std::uint64_t kNobleSeeds[] = {1, 2, 3};
 constexpr std::int64_t kNobleSpins = 120000;
 // A sanitizer build is many times slower: it plays a short run of each seed for its faults, not its band.
 constexpr std::int64_t kNobleSanitizedSpins = 3000;
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_NOBLE_BAND_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_NOBLE_BAND_SANITIZED 1
-#endif
-#endif
-#ifdef TARVO_NOBLE_BAND_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr bool kNobleSanitized = true;
 #else
 constexpr bool kNobleSanitized = false;

@@ -1,8 +1,17 @@
 #pragma once
-// The running mean and spread of one figure, for holding the simulator to played sessions.
+// The running mean and spread of one figure, for holding the simulator to played sessions, and the
+// switch that keeps the simulator's long runs short in a sanitizer build (TARVO_SIM_SANITIZED).
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_SIM_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_SIM_SANITIZED 1
+#endif
+#endif
 
 namespace Tarvo::Sim::testing {
 

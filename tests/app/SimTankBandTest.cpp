@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
 #include "engine/base/Log.h"
@@ -25,15 +26,7 @@ constexpr double kTankRunaway = 1.50;
 constexpr std::uint64_t kTankSeeds[] = {1, 2, 3};
 constexpr std::int64_t kTankSpins = 150000;
 constexpr std::int64_t kTankSanitizedSpins = 3000;
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_TANK_BAND_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_TANK_BAND_SANITIZED 1
-#endif
-#ifdef TARVO_TANK_BAND_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr bool kTankSanitized = true;
 #else
 constexpr bool kTankSanitized = false;
