@@ -42,13 +42,15 @@ bool HoldsPlot(const nlohmann::json& o) {
     return false;
 }
 
-// The top-level names of every object the description refers to.
+// The top-level names of every object the description refers to, and the pools a plot spawns from by
+// name (its "plotPool").
 void Referred(const nlohmann::json& j, std::set<std::string>& out) {
     if (j.is_object()) {
         if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
             const std::string path = r->get<std::string>();
             out.insert(path.substr(0, path.find('/')));
         }
+        if (auto pool = j.find("plotPool"); pool != j.end() && pool->is_string()) out.insert(pool->get<std::string>());
         for (const auto& [key, v] : j.items()) Referred(v, out);
     } else if (j.is_array()) {
         for (const auto& v : j) Referred(v, out);
