@@ -178,9 +178,16 @@ PetFigures SimulatedPets(const std::filesystem::path& home) {
     return out;
 }
 
-void ExpectAgree(const char* what, const Tally& played, const Tally& simulated) {
+// `events` is how often the played sample saw what the figure counts: seen fewer than three times it
+// gives no interval to hold the simulator to (a sanitizer build's short sample), and only the simulator's
+// figure is checked to be there.
+void ExpectAgree(const char* what, const Tally& played, const Tally& simulated, double events) {
     std::printf("%s: played %.5f (%.0f), simulated %.5f (%.0f)\n", what, played.Mean(), played.n, simulated.Mean(),
                 simulated.n);
+    if (events < 3) {
+        EXPECT_GT(simulated.Mean(), 0) << what;
+        return;
+    }
     testing::ExpectPlotGamesAgree(what, played, simulated, kPetSigmas);
 }
 
@@ -190,18 +197,20 @@ TEST(SimAgree, PetsComeGrowAndPayAsInPlayedSessions) {
     const PetFigures played = PlayedPets(scratch.path / "play");
     const PetFigures simulated = SimulatedPets(scratch.path / "sim");
     ASSERT_GT(played.arrived.n, 0) << "every played spin fell in the first cycle";
+#ifndef TARVO_PET_AGREE_SANITIZED
+    // A full sample holds every figure: pets, wants and grown pets by the hundred, pet games by the ten.
+    ASSERT_GE(played.grown.sum, 50);
+    ASSERT_GE(played.pay.n, 10) << "too few played pet games to hold their pay";
+#endif
     // The pets are played at all on both sides: a pet comes, its wants are met, the collection fills.
     EXPECT_GT(simulated.arrived.Mean(), 0);
     EXPECT_GT(simulated.met.Mean(), 0);
     EXPECT_GT(simulated.games.Mean(), 0);
-    ExpectAgree("pets arrived per paid spin", played.arrived, simulated.arrived);
-    ExpectAgree("wants met per paid spin", played.met, simulated.met);
-    ExpectAgree("pets grown per paid spin", played.grown, simulated.grown);
-    ExpectAgree("pet games per paid spin", played.games, simulated.games);
-#ifndef TARVO_PET_AGREE_SANITIZED
-    ASSERT_GE(played.pay.n, 5) << "too few played pet games to hold their pay";
-#endif
-    if (played.pay.n >= 2) ExpectAgree("pay per pet game", played.pay, simulated.pay);
+    ExpectAgree("pets arrived per paid spin", played.arrived, simulated.arrived, played.arrived.sum);
+    ExpectAgree("wants met per paid spin", played.met, simulated.met, played.met.sum);
+    ExpectAgree("pets grown per paid spin", played.grown, simulated.grown, played.grown.sum);
+    ExpectAgree("pet games per paid spin", played.games, simulated.games, played.games.sum);
+    ExpectAgree("pay per pet game", played.pay, simulated.pay, played.pay.n);
 }
 
 } // namespace
