@@ -184,7 +184,8 @@ def pet_care():
                gaugeDirection=2, plotCondition=1, plotComplete=5, mc1=True,
                targetBonusGame=ref("PetGame", "BonusGame"))
     gauge_pets = [base + "/gauge/gauge_base/pets/P%d" % i for i in range(3)]
-    script = comp("Plot1100",
+    # The pets come from the pool by its name: the scene says which, so whoever builds the machine keeps it.
+    script = comp("Plot1100", plotPool="plot",
                   despawnParent=ref(base + "/parked"),
                   wantImages=["Plot/stage1100/want_%d" % w for w in range(WANTS)],
                   gaugePets=[ref(p, "SpriteRenderer") for p in gauge_pets],

@@ -1,5 +1,6 @@
 #include "app/SimPlot.h"
 
+#include "app/SimPlot1100.h"
 #include "app/SimPlot1800.h"
 #include "app/SimPlot200.h"
 #include "app/SimPlot300.h"
@@ -42,13 +43,15 @@ bool HoldsPlot(const nlohmann::json& o) {
     return false;
 }
 
-// The top-level names of every object the description refers to.
+// The top-level names of every object the description refers to, and the pools a plot spawns from by
+// name (its "plotPool").
 void Referred(const nlohmann::json& j, std::set<std::string>& out) {
     if (j.is_object()) {
         if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
             const std::string path = r->get<std::string>();
             out.insert(path.substr(0, path.find('/')));
         }
+        if (auto pool = j.find("plotPool"); pool != j.end() && pool->is_string()) out.insert(pool->get<std::string>());
         for (const auto& [key, v] : j.items()) Referred(v, out);
     } else if (j.is_array()) {
         for (const auto& v : j) Referred(v, out);
@@ -102,6 +105,7 @@ engine::Result<void> SimPlot::Enter() {
     if (!plot_) return engine::Error{"the stage scene holds no plot"};
     stage_ = MakeSimPlot200(engine_);
     if (!stage_) stage_ = MakeSimPlot300(engine_);
+    if (!stage_) stage_ = MakeSimPlot1100(engine_);
     // The count-up is not in the scene: what a game asks it to count in is credited at once and its end
     // heard as the count-up would raise it.
     listeners_.emplace_back(EnumEvent::EvCa_PlaySt,
@@ -145,8 +149,9 @@ engine::Result<void> SimPlot::AfterReels(SpinPlay& play) {
     StageSceneData* sd = Hub();
     if (!plot_ || !sd) return engine::Error{"the simulator has no plot"};
     // The reel group's collect cells: one per window cell that shows a collect id. No reels stand
-    // behind them, so they carry no cell to fly an effect from.
-    for (const auto& [id, lists] : sd->resultCollect) {
+    // behind them, so they carry no cell to fly an effect from. After the next draw the shown result's
+    // collect lists are the kept copy.
+    for (const auto& [id, lists] : PassAfterDraw() ? sd->resultCollectCurrent : sd->resultCollect) {
         auto& cells = sd->resultCollectSlots[id];
         cells.clear();
         for (const auto& reel : lists) cells.resize(cells.size() + reel.size());

@@ -59,6 +59,10 @@ public:
     virtual ~SimPlotStage() = default;
     // The stage script's scenes still have something to do (a batter coming up, a burger being built).
     [[nodiscard]] virtual bool Busy() const = 0;
+    // The plot's check and action passes come after the spin's pay and the draw of the next result (the
+    // reels' last steps), not before them: a plot that has the generator place its symbol reads its own
+    // state of before the spin.
+    [[nodiscard]] virtual bool PassAfterDraw() const { return false; }
 };
 
 class SimPlot {
@@ -98,6 +102,8 @@ public:
     // A plot whose pieces live on the engine's frames (stage 1800, SimPlot1800.h): its spins run their
     // presented frames instead of stopping what waits for frames.
     [[nodiscard]] bool RunsOnFrames() const { return nobles_ != nullptr; }
+    // The stage part's order: AfterReels comes after the spin's end drew the next result.
+    [[nodiscard]] bool PassAfterDraw() const { return stage_ && stage_->PassAfterDraw(); }
     engine::Result<void> AfterSpin();
 
     // The time from one spin's stop to the next: the plot's scenes run for as long as a played spin

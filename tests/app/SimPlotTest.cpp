@@ -44,6 +44,20 @@ TEST(SimPlotObjects, APlotKeepsWhatItRefersToAndNothingElse) {
     EXPECT_TRUE(PlotObjects(nlohmann::json::object()).empty());
 }
 
+TEST(SimPlotObjects, APoolThePlotNamesComesWithItsTemplates) {
+    const auto objects = nlohmann::json::parse(R"([
+        {"name": "PetCare", "components": [{"type": "Plot_Common"}, {"type": "Plot1100",
+            "fields": {"plotPool": "plot"}}]},
+        {"name": "plot", "components": [{"type": "SpawnPool",
+            "fields": {"templates": [{"name": "Pet0", "object": {"ref": "PetShelf/Pet0"}}]}}]},
+        {"name": "PetShelf"},
+        {"name": "slotAction", "components": [{"type": "SpawnPool"}]},
+        {"name": "Lonely", "components": [{"type": "Text", "fields": {"plotPool": "slotAction"}}]}
+    ])");
+    // A pool is named, not referred to: the plot's own name brings it; another object's does not.
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"PetCare", "plot", "PetShelf"}));
+}
+
 class SimPlotTest : public ::testing::Test {
 protected:
     SimPlotTest() { engine::Log::SetEcho(false); }
