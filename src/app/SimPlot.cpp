@@ -377,6 +377,7 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     // A guest's reward or a consolation that came due while the game played is the plot's pay.
     play.plotPay += Lib::GlobalData::Instance()->usr.uInfo.coin - coinsBefore - play.paid;
     play_ = nullptr;
+    if (stage_) stage_->AfterBonus();
     return {};
 }
 

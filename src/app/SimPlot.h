@@ -59,6 +59,8 @@ public:
     virtual ~SimPlotStage() = default;
     // The stage script's scenes still have something to do (a batter coming up, a burger being built).
     [[nodiscard]] virtual bool Busy() const = 0;
+    // A bonus and the plot's reset after it are over.
+    virtual void AfterBonus() {}
 };
 
 class SimPlot {
