@@ -14,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/render/SpriteAtlas.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
@@ -208,6 +209,14 @@ std::vector<engine::ObjectId> SimPlot::Kept(bool events) const {
 void SimPlot::DropWaits() {
     if (stage_) engine_.routines().StopAllBut(Kept(false));
     else engine_.routines().StopAll();
+}
+
+void ComeBackAfterFirstCycle() {
+    const StageSceneData* sd = StageSceneData::Instance();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd || sd->nStep >= 0 || !sd->userStage || sd->userStage->comm.sExt.nStep >= 0) return;
+    auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get());
+    if (server && server->uStage) server->uStage->comm.sExt.nStep = sd->userStage->comm.sExt.nStep;
 }
 
 engine::Result<void> SimPlot::BetweenSpins(SpinPlay& play) {
