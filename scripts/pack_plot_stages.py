@@ -245,6 +245,8 @@ BURGERS_MAX = 5                 # markers for the most burgers a level asks
 SHOP_LEVELS = 4                 # gauge places: three pick levels and the big bonus
 # Each pick level's hidden wins and the picks it gives: a win ends the game a place up the gauge, and a
 # game without one leaves the gauge where it was; the last place plays the big bonus.
+PATTY = 1                       # the ingredient a won game puts on the big burger's board
+FLIGHT_EVENT = 0.8              # the won pick's picture lands just before its one-second flight ends
 SHOP_WINS = (([0, 1, 0, 1, 0], 2), ([1, 0, 0, 0, 0], 2), ([0, 0, 1, 0, 0], 1))
 SHOP_SPRITES = (["Plot/stage300/guest_%d" % k for k in range(len(GUEST_SYMBOLS))] +
                 ["Plot/stage300/icon_%d" % c for c in range(7)] +
@@ -274,8 +276,19 @@ def shop_controllers():
             ("stage300_complete", complete),
             ("stage300_counter", one_shot("stage300_counter", ["appear", "close"], 0.5)),
             ("stage300_gauge", one_shot("stage300_gauge", GAUGE_TRIGGERS, 0.5)),
+            ("stage300_flight", once("stage300_flight", "fly", 1.0, FLIGHT_EVENT)),
+            ("stage300_serve", once("stage300_serve", "serve", 0.5, 0.1)),
             ("stage300_coin", {"name": "stage300_coin", "defaultState": "play",
                                "states": [{"name": "play", "length": 0.6}], "transitions": []})]
+
+
+def once(name, state, length, event_time):
+    # A scene that plays as its object comes up and tells its relay once, `event_time` into it.
+    return {"name": name, "defaultState": state,
+            "states": [{"name": state, "length": length,
+                        "events": [{"time": event_time, "function": "PlayEventIntParam"}]},
+                       {"name": "done", "length": 1, "loop": True}],
+            "transitions": [{"from": state, "to": "done", "exitTime": 1}]}
 
 
 def guest_template(k):
@@ -332,8 +345,16 @@ def shop_game():
                 bigbonusResultText=ref("ShopGame/BigResult/Money", "Text"))
     # The gauge's places, and the won pick's picture that flies up to the next one.
     gauge = obj("Gauge", [], [obj("Cell%d" % i, [animator("stage300_gauge")]) for i in range(SHOP_LEVELS)])
-    flier = obj("ToGauge", [comp("Image")], active=False, transform={"type": "RectTransform"})
-    big_obj = obj("Big", [big], trophies, active=False, transform={"type": "RectTransform"})
+    # Each won game's picture lands on the shop's board as a patty for the big burger; the big bonus
+    # serves that burger and clears the board.
+    flier = obj("ToGauge", [comp("Image"), animator("stage300_flight"),
+                            comp("AnimationEvent", IntParamEvent=[{"target": ref("Shop", "Plot300"),
+                                                                   "method": "BurgerCollect", "arg": PATTY}])],
+                active=False, transform={"type": "RectTransform"})
+    big_obj = obj("Big", [big, animator("stage300_serve"),
+                          comp("AnimationEvent", IntParamEvent=[{"target": ref("Shop", "Plot300"),
+                                                                 "method": "ResetCollect"}])],
+                  trophies, active=False, transform={"type": "RectTransform"})
     return obj("ShopGame", [game],
                levels + [big_obj, result, big_result, gauge, flier], transform={"type": "RectTransform"})
 
