@@ -24,8 +24,13 @@ RUNNERS = 6
 INNINGS = 4  # score boards of innings 0 to 3
 BALL_LEVELS = 4  # gauge places: three pick levels and the big bonus
 BALL_PICKS = 5
+# Each pick level's hidden wins and the picks it gives: a win ends the game a place up the gauge, and a
+# game without one leaves the gauge where it was; the last place plays the big bonus.
+BALL_WINS = (([0, 1, 0, 1, 0], 2), ([1, 0, 0, 0, 0], 2), ([0, 0, 1, 0, 0], 1))
 BIG_PICKS = 6
 APPEAR_TIME, RUN_TIME = 0.5, 0.1
+SELECT_WIN = 4  # a pick level that ends at its first win, the gauge a place up
+GAUGE_TRIGGERS = ["level", "win", "reset"]
 BALL_SPRITES = (["Plot/stage200/digit_%d" % d for d in range(10)] +
                 ["Plot/stage200/%s" % n for n in ("home", "visitor", "out1", "out2", "out3", "homerun", "defense",
                                                   "offense", "win", "lose", "draw", "playball")] +
@@ -92,6 +97,7 @@ def controllers(sno):
     out += [("stage200_message", one_shot("stage200_message", ["msg", "congrats"], 1.0, "PlayEventIntParam")),
             ("stage200_turn", one_shot("stage200_turn", ["home", "appear"], 0.6)),
             ("stage200_score", one_shot("stage200_score", ["appear"], 0.5)),
+            ("stage200_gauge", one_shot("stage200_gauge", GAUGE_TRIGGERS, 0.5)),
             ("stage200_coin", {"name": "stage200_coin", "defaultState": "play",
                                "states": [{"name": "play", "length": 0.8}], "transitions": []})]
     return out
@@ -128,14 +134,15 @@ def runner(k):
                                 animator("stage200_runner%d" % k), relay], active=False)
 
 
-def ball_pick_level(k, wins):
-    # A pick level: five balls hide shares of the level's bonus money, some the win that lifts the level.
+def ball_pick_level(k, wins, tries):
+    # A pick level: five balls hide shares of the level's bonus money, some the win that ends the game a
+    # place up the gauge.
     base = "BallGame/Level%d" % k
     picks = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
                                      rewardObj=ref(base + "/Pick%d/Reward" % i))],
                  [text("Reward")], transform={"type": "RectTransform"}) for i in range(BALL_PICKS)]
-    level = comp("GameLevel", bonusRoot=ref("BallGame", "BonusGame"), selectType=0, rewardType=[2, 3],
-                 rewardValue=[{"col": [0] * BALL_PICKS}, {"col": wins}], maxCount=2,
+    level = comp("GameLevel", bonusRoot=ref("BallGame", "BonusGame"), selectType=SELECT_WIN, rewardType=[2, 3],
+                 rewardValue=[{"col": [0] * BALL_PICKS}, {"col": wins}], maxCount=tries,
                  selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(BALL_PICKS)])
     return obj("Level%d" % k, [level], picks, active=False, transform={"type": "RectTransform"})
 
@@ -154,17 +161,23 @@ def ball_big_level():
 
 
 def ball_game():
-    close = button("Close")
-    close["components"][1]["fields"] = {"onClick": [{"target": ref("BallGame", "BonusGame"), "method": "ClosePopup"}]}
-    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
-    levels = [ball_pick_level(0, [0, 1, 0, 1, 0]), ball_pick_level(1, [1, 0, 0, 0, 1]),
-              ball_pick_level(2, [0, 0, 1, 0, 0])]
+    result = result_popup("BallGame", "Result")
+    big_result = result_popup("BallGame", "BigResult")
+    levels = [ball_pick_level(k, wins, tries) for k, (wins, tries) in enumerate(BALL_WINS)]
     game = comp("BonusGame", pageChangeType=2, startWaitTime=0,
                 gameLevels=[ref("BallGame/Level%d" % k, "GameLevel") for k in range(3)] +
                 [ref("BallGame/Big", "BigBonusLevel")],
                 bigBonusLevel=ref("BallGame/Big", "BigBonusLevel"),
-                resultPopup=ref("BallGame/Result"), resultText=ref("BallGame/Result/Money", "Text"))
-    return obj("BallGame", [game], levels + [ball_big_level(), result], transform={"type": "RectTransform"})
+                gaugeObject=[ref("BallGame/Gauge/Cell%d" % i, "Animator") for i in range(BALL_LEVELS)],
+                moveToGaugeObj=ref("BallGame/ToGauge", "Image"),
+                resultPopup=ref("BallGame/Result"), resultText=ref("BallGame/Result/Money", "Text"),
+                bigbonusResultPopup=ref("BallGame/BigResult"),
+                bigbonusResultText=ref("BallGame/BigResult/Money", "Text"))
+    # The gauge's places, and the won pick's picture that flies up to the next one.
+    gauge = obj("Gauge", [], [obj("Cell%d" % i, [animator("stage200_gauge")]) for i in range(BALL_LEVELS)])
+    flier = obj("ToGauge", [comp("Image")], active=False, transform={"type": "RectTransform"})
+    return obj("BallGame", [game], levels + [ball_big_level(), result, big_result, gauge, flier],
+               transform={"type": "RectTransform"})
 
 
 def ballpark():
@@ -230,6 +243,11 @@ INGREDIENT_SYMBOLS = [5, 2, 1]  # codes 0 (bun), 1 (patty), 2 (cheese)
 RECIPE_SIZE = 4                 # the longest recipe, bun to bun
 BURGERS_MAX = 5                 # markers for the most burgers a level asks
 SHOP_LEVELS = 4                 # gauge places: three pick levels and the big bonus
+# Each pick level's hidden wins and the picks it gives: a win ends the game a place up the gauge, and a
+# game without one leaves the gauge where it was; the last place plays the big bonus.
+PATTY = 1                       # the ingredient a won game puts on the big burger's board
+FLIGHT_EVENT = 0.8              # the won pick's picture lands just before its one-second flight ends
+SHOP_WINS = (([0, 1, 0, 1, 0], 2), ([1, 0, 0, 0, 0], 2), ([0, 0, 1, 0, 0], 1))
 SHOP_SPRITES = (["Plot/stage300/guest_%d" % k for k in range(len(GUEST_SYMBOLS))] +
                 ["Plot/stage300/icon_%d" % c for c in range(7)] +
                 ["Plot/stage300/bubble_%d" % n for n in range(3)] +
@@ -257,8 +275,20 @@ def shop_controllers():
             ("stage300_select", one_shot("stage300_select", ["select1", "select2"], 0.4)),
             ("stage300_complete", complete),
             ("stage300_counter", one_shot("stage300_counter", ["appear", "close"], 0.5)),
+            ("stage300_gauge", one_shot("stage300_gauge", GAUGE_TRIGGERS, 0.5)),
+            ("stage300_flight", once("stage300_flight", "fly", 1.0, FLIGHT_EVENT)),
+            ("stage300_serve", once("stage300_serve", "serve", 0.5, 0.1)),
             ("stage300_coin", {"name": "stage300_coin", "defaultState": "play",
                                "states": [{"name": "play", "length": 0.6}], "transitions": []})]
+
+
+def once(name, state, length, event_time):
+    # A scene that plays as its object comes up and tells its relay once, `event_time` into it.
+    return {"name": name, "defaultState": state,
+            "states": [{"name": state, "length": length,
+                        "events": [{"time": event_time, "function": "PlayEventIntParam"}]},
+                       {"name": "done", "length": 1, "loop": True}],
+            "transitions": [{"from": state, "to": "done", "exitTime": 1}]}
 
 
 def guest_template(k):
@@ -276,18 +306,24 @@ def stand(k):
                transform={"position": [-1 + 2 * k, -1, 0]})
 
 
-def shop_game():
+def result_popup(game, name):
+    # A game's result: its money and the button that closes it, which settles the game.
     close = button("Close")
-    close["components"][1]["fields"] = {"onClick": [{"target": ref("ShopGame", "BonusGame"), "method": "ClosePopup"}]}
-    result = obj("Result", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+    close["components"][1]["fields"] = {"onClick": [{"target": ref(game, "BonusGame"), "method": "ClosePopup"}]}
+    return obj(name, [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
+
+
+def shop_game():
+    result = result_popup("ShopGame", "Result")
+    big_result = result_popup("ShopGame", "BigResult")
     levels = []
-    for k, wins in enumerate(([0, 1, 0, 1, 0], [1, 0, 0, 0, 1], [0, 0, 1, 0, 0])):
+    for k, (wins, tries) in enumerate(SHOP_WINS):
         base = "ShopGame/Level%d" % k
         picks = [obj("Pick%d" % i, [comp("SelectObject", rewardText=ref(base + "/Pick%d/Reward" % i, "Text"),
                                          rewardObj=ref(base + "/Pick%d/Reward" % i))],
                      [text("Reward")], transform={"type": "RectTransform"}) for i in range(BALL_PICKS)]
-        level = comp("GameLevel", bonusRoot=ref("ShopGame", "BonusGame"), selectType=0, rewardType=[2, 3],
-                     rewardValue=[{"col": [0] * BALL_PICKS}, {"col": wins}], maxCount=2,
+        level = comp("GameLevel", bonusRoot=ref("ShopGame", "BonusGame"), selectType=SELECT_WIN, rewardType=[2, 3],
+                     rewardValue=[{"col": [0] * BALL_PICKS}, {"col": wins}], maxCount=tries,
                      selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(BALL_PICKS)])
         levels.append(obj("Level%d" % k, [level], picks, active=False, transform={"type": "RectTransform"}))
     base = "ShopGame/Big"
@@ -302,10 +338,25 @@ def shop_game():
                 gameLevels=[ref("ShopGame/Level%d" % k, "GameLevel") for k in range(3)] +
                 [ref("ShopGame/Big", "BigBonusLevel")],
                 bigBonusLevel=ref("ShopGame/Big", "BigBonusLevel"),
-                resultPopup=ref("ShopGame/Result"), resultText=ref("ShopGame/Result/Money", "Text"))
+                gaugeObject=[ref("ShopGame/Gauge/Cell%d" % i, "Animator") for i in range(SHOP_LEVELS)],
+                moveToGaugeObj=ref("ShopGame/ToGauge", "Image"),
+                resultPopup=ref("ShopGame/Result"), resultText=ref("ShopGame/Result/Money", "Text"),
+                bigbonusResultPopup=ref("ShopGame/BigResult"),
+                bigbonusResultText=ref("ShopGame/BigResult/Money", "Text"))
+    # The gauge's places, and the won pick's picture that flies up to the next one.
+    gauge = obj("Gauge", [], [obj("Cell%d" % i, [animator("stage300_gauge")]) for i in range(SHOP_LEVELS)])
+    # Each won game's picture lands on the shop's board as a patty for the big burger; the big bonus
+    # serves that burger and clears the board.
+    flier = obj("ToGauge", [comp("Image"), animator("stage300_flight"),
+                            comp("AnimationEvent", IntParamEvent=[{"target": ref("Shop", "Plot300"),
+                                                                   "method": "BurgerCollect", "arg": PATTY}])],
+                active=False, transform={"type": "RectTransform"})
+    big_obj = obj("Big", [big, animator("stage300_serve"),
+                          comp("AnimationEvent", IntParamEvent=[{"target": ref("Shop", "Plot300"),
+                                                                 "method": "ResetCollect"}])],
+                  trophies, active=False, transform={"type": "RectTransform"})
     return obj("ShopGame", [game],
-               levels + [obj("Big", [big], trophies, active=False, transform={"type": "RectTransform"}), result],
-               transform={"type": "RectTransform"})
+               levels + [big_obj, result, big_result, gauge, flier], transform={"type": "RectTransform"})
 
 
 def shop_objects():

@@ -15,6 +15,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/render/SpriteAtlas.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
@@ -215,6 +216,14 @@ void SimPlot::DropWaits() {
     else engine_.routines().StopAll();
 }
 
+void ComeBackAfterFirstCycle() {
+    const StageSceneData* sd = StageSceneData::Instance();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd || sd->nStep >= 0 || !sd->userStage || sd->userStage->comm.sExt.nStep >= 0) return;
+    auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get());
+    if (server && server->uStage) server->uStage->comm.sExt.nStep = sd->userStage->comm.sExt.nStep;
+}
+
 engine::Result<void> SimPlot::BetweenSpins(SpinPlay& play) {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     DropWaits();
@@ -382,6 +391,7 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     // A guest's reward or a consolation that came due while the game played is the plot's pay.
     play.plotPay += Lib::GlobalData::Instance()->usr.uInfo.coin - coinsBefore - play.paid;
     play_ = nullptr;
+    if (stage_) stage_->AfterBonus();
     return {};
 }
 

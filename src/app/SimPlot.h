@@ -53,6 +53,12 @@ class SimPlot1800;
 // The sprite sheets of a stage bundle into the atlas: a plot's movers are as wide as their pictures.
 [[nodiscard]] engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name);
 
+// The reset after a new player's last first-cycle game ends that cycle in the stage's record, but the
+// in-app server's copy takes it only when the player enters the stage again: until then it pays the first
+// cycle's pots. A stage part whose long run is the player's later sessions calls this after each bonus,
+// and the simulated player comes back as soon as the cycle is over.
+void ComeBackAfterFirstCycle();
+
 // A plot stage's own part of the simulator: what its scenes wait for between spins.
 class SimPlotStage {
 public:
@@ -63,6 +69,8 @@ public:
     // reels' last steps), not before them: a plot that has the generator place its symbol reads its own
     // state of before the spin.
     [[nodiscard]] virtual bool PassAfterDraw() const { return false; }
+    // A bonus and the plot's reset after it are over.
+    virtual void AfterBonus() {}
 };
 
 class SimPlot {

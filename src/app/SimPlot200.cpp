@@ -27,6 +27,9 @@ public:
         return engine_.routines().LiveCountOf(g->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
     }
 
+    // A player's later sessions are the ballpark's long run.
+    void AfterBonus() override { ComeBackAfterFirstCycle(); }
+
 private:
     engine::Engine& engine_;
     engine::Ref<Plot200> game_;

@@ -25,6 +25,9 @@ public:
         return engine_.routines().LiveCountOf(s->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
     }
 
+    // A player's later sessions are the shop's long run.
+    void AfterBonus() override { ComeBackAfterFirstCycle(); }
+
 private:
     engine::Engine& engine_;
     engine::Ref<Plot300> shop_;

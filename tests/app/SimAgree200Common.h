@@ -2,6 +2,7 @@
 // What the agreement checks of the ballpark (200) and burger shop (300) count: the acts a plot stage sends
 // per paid spin after a new player's first cycle, heard on the bus as they go, in a played session and
 // in the simulator alike.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -122,7 +123,10 @@ inline void ExpectActsAgree(const ActFigures& played, const ActFigures& simulate
         const auto it = simulated.perSpin.find(name);
         ASSERT_NE(it, simulated.perSpin.end()) << name;
         const Tally& s = it->second;
-        const double error = std::hypot(p.StdError(), s.StdError());
+        // A rare act (the big bonus) may not come at all in the played sample, whose own spread is then
+        // nothing: the played mean spreads at least as a count at the simulated rate would.
+        const double playedError = p.n > 0 ? std::max(p.StdError(), std::sqrt(s.Mean() / p.n)) : p.StdError();
+        const double error = std::hypot(playedError, s.StdError());
         std::printf("%s per paid spin: played %.5f (%.0f spins), simulated %.5f (%.0f)\n", name.c_str(), p.Mean(), p.n,
                     s.Mean(), s.n);
         EXPECT_LE(std::abs(p.Mean() - s.Mean()), sigmas * error + 1e-9)

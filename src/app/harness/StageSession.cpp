@@ -617,6 +617,16 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
             break;
         }
         // A plot's catch may take the stage in the frame the tap came: the player waits for the game.
+        // A bonus that came due as a free-spin run ended (a plot's row completed in the run's last spin)
+        // refuses the tap until the run's change of scene is through and it starts: the player taps again.
+        const StageSceneData* hub = Hub();
+        if (waited <= maxFrames && ReadyToSpin() && hub &&
+            Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_BonusNext)) {
+            PlayIdleBonus();
+            engine_->Step();
+            ++waited;
+            continue;
+        }
         if (ReadyToSpin() || waited > maxFrames)
             return engine::Error{"the tap on the spin button started no spin (" + CycleState() + ")"};
     }

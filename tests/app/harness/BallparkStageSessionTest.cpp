@@ -98,7 +98,13 @@ TEST_P(BallparkGames, GamesEndInConsolationsOrAWinAndItsBonusAndEverySpinsCoinsA
     EXPECT_GT(at(Lib::kActSpinBatch), at(Lib::kActPlotDraw));
     EXPECT_GT(at(Lib::kActBonusCoin), at(Lib::kActSpinBatch));
     ASSERT_EQ(won->bonus->levels.size(), 1u);
-    EXPECT_EQ(won->bonus->levels[0].reveals.size(), 2u) << "two picks of the level's five balls";
+    // A game without a win takes its two picks and leaves the gauge at its first place; a win ends it a
+    // place up the gauge (the player's later taps on the shown board change nothing).
+    const std::size_t reveals = won->bonus->levels[0].reveals.size();
+    const int place = s.Hub()->bonusGameLevel;
+    EXPECT_TRUE(place == 0 || place == 1) << place;
+    if (place == 0) EXPECT_EQ(reveals, 2u);
+    else EXPECT_GE(reveals, 1u);
     EXPECT_GT(won->bonus->total, 0);
     EXPECT_GE(won->win, won->bonus->total);
 

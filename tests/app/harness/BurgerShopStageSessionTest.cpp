@@ -91,7 +91,13 @@ TEST_P(BurgerShopSession, GuestsGetTheirBurgersEachAsksItsRewardAndTheLastBurger
     const auto& acts = bonus->acts;
     EXPECT_NE(std::find(acts.begin(), acts.end(), Lib::kActBonusCoin), acts.end());
     ASSERT_EQ(bonus->bonus->levels.size(), 1u);
-    EXPECT_EQ(bonus->bonus->levels[0].reveals.size(), 2u);
+    // A game without a win takes its two picks and leaves the gauge at its first place; a win ends it a
+    // place up the gauge (the player's later taps on the shown board change nothing).
+    const std::size_t reveals = bonus->bonus->levels[0].reveals.size();
+    const int place = s.Hub()->bonusGameLevel;
+    EXPECT_TRUE(place == 0 || place == 1) << place;
+    if (place == 0) EXPECT_EQ(reveals, 2u);
+    else EXPECT_GE(reveals, 1u);
     EXPECT_GT(bonus->bonus->total, 0);
     // The multiplier came out of the bag of one, two and one.
     int left = 0;
