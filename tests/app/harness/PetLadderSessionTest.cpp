@@ -291,6 +291,9 @@ TEST_F(PetLadderSession, TheInAppServerSettlesEverySafeGameWithinTheMoneyItGrant
         EXPECT_NE(std::find(acts.begin(), acts.end(), Lib::kActBigBonusSelect), acts.end())
             << "the game's money is asked for before it starts";
         EXPECT_NE(std::find(acts.begin(), acts.end(), Lib::kActBigBonusEnd), acts.end());
+        // The reset after the game took its gain off the runs' total and shows that gain.
+        ASSERT_TRUE(ladder->totalWin);
+        EXPECT_EQ(Amount(ladder->totalWin->text()), played->bonus->total) << "game " << game + 1;
     }
     for (const std::string& r : reports->sent) {
         EXPECT_EQ(r.find("bonus receive fail"), std::string::npos) << r;

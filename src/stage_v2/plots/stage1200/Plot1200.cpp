@@ -370,7 +370,12 @@ bool Plot1200::ResetPlot() {
     }
     int d = 0;
     if (PlotData* row = Row(kLadderRow))
-        if (Bonus::BonusGame* game = row->targetBonusGame.get()) d = game->totalMoney - game->oldtotalmoney;
+        if (Bonus::BonusGame* game = row->targetBonusGame.get()) {
+            // The game clears its total a frame after it settled, before this reset comes: what it
+            // settled is the gain then.
+            const int money = game->totalMoney != 0 ? game->totalMoney : game->settledMoney;
+            d = money - game->oldtotalmoney;
+        }
     totalWinCoins -= d;
     if (totalWin) totalWin->SetText(Lib::TextFormat::Format("{0:n0}", d));
     safeCnt = 0;

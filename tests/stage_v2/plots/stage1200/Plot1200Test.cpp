@@ -375,6 +375,20 @@ TEST_F(Plot1200Test, ARestoreWithTheBonusPendingShowsTheGameAndKeepsTheChoices) 
     EXPECT_FALSE(s->leftSteps[0]->gameObject()->activeSelf());
 }
 
+TEST_F(Plot1200Test, TheResetAfterTheGameClearedItsTotalTakesWhatItSettledOffTheTotalWin) {
+    Plot1200* s = Build();
+    Ready(s);
+    s->totalWinCoins = 1000;
+    s->safeCnt = 5;
+    // The game settled 400 and cleared its total a frame before the reset came.
+    RowAt(3).targetBonusGame->settledMoney = 400;
+    RowAt(3).targetBonusGame->totalMoney = 0;
+    RowAt(3).targetBonusGame->oldtotalmoney = 0;
+    EXPECT_TRUE(s->ResetPlot());
+    EXPECT_EQ(s->totalWinCoins, 600);
+    EXPECT_EQ(s->totalWin->text(), "400");
+}
+
 TEST_F(Plot1200Test, TheResetAfterTheBonusTakesTheBonusGainOffTheTotalWin) {
     Plot1200* s = Build();
     Ready(s);
