@@ -608,17 +608,24 @@ engine::Result<SimSpin> SimDriver::Spin() {
     // their spin end runs the respin check of the rules in force.
     plotError_.clear();
     std::int64_t plotPaid = 0; // what the plot credited by itself meanwhile: part of the spin's win
-    if (plot_) {
+    const auto plotPass = [&]() -> engine::Result<void> {
         SimPlot::SpinPlay play;
         if (auto acted = plot_->AfterReels(play); !acted) return engine::Error{acted.error()};
         spin.plotCatch = play.caught;
         spin.plotEscape = play.escaped;
         plotPaid = play.plotPaid;
-    }
+        return {};
+    };
+    // A stage whose reels hand the plot its symbols after their spin end has its pass after the pay.
+    const bool passAfterPay = plot_ && plot_->PassAfterPay();
+    if (plot_ && !passAfterPay)
+        if (auto acted = plotPass(); !acted) return engine::Error{acted.error()};
     sd->enumStageState &= ~SS::Es_Spin;
     sd->nextState = sd->enumStageState;
     if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
     cycle_->EvRgNg_SpinEn();
+    if (passAfterPay)
+        if (auto acted = plotPass(); !acted) return engine::Error{acted.error()};
     spin.win += cycle_->spinMoney + plotPaid; // after what a bonus the plot asked for before the spin paid
     spin.level = sd->winLevel;
     RunQueue(spin);

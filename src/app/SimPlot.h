@@ -59,6 +59,10 @@ public:
     virtual ~SimPlotStage() = default;
     // The stage script's scenes still have something to do (a batter coming up, a burger being built).
     [[nodiscard]] virtual bool Busy() const = 0;
+    // The stage takes no spin until its scenes are through (a paused stage): they run past a spin's time.
+    [[nodiscard]] virtual bool HoldsSpin() const { return false; }
+    // The plot's pass comes after the spin's pay and the next draw, as its reels hand it the symbols.
+    [[nodiscard]] virtual bool PassAfterPay() const { return false; }
 };
 
 class SimPlot {
@@ -83,6 +87,8 @@ public:
     // Finds the scene's plot and lets its level start play out; the error names what failed.
     engine::Result<void> Enter();
     [[nodiscard]] StageScene_v2::Play::Plot_Common* Plot() const { return plot_; }
+    // The stage's part has the plot's pass after the spin's pay (SimPlotStage::PassAfterPay).
+    [[nodiscard]] bool PassAfterPay() const { return stage_ && stage_->PassAfterPay(); }
 
     // The reels stopped (still spinning in the stage's state): the plot's check and action passes, the
     // movers at their targets, their completion, and an escape's scene to its end.
