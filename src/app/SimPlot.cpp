@@ -1,6 +1,7 @@
 #include "app/SimPlot.h"
 
 #include "app/SimPlot1100.h"
+#include "app/SimPlot1200.h"
 #include "app/SimPlot1800.h"
 #include "app/SimPlot200.h"
 #include "app/SimPlot300.h"
@@ -107,6 +108,7 @@ engine::Result<void> SimPlot::Enter() {
     stage_ = MakeSimPlot200(engine_);
     if (!stage_) stage_ = MakeSimPlot300(engine_);
     if (!stage_) stage_ = MakeSimPlot1100(engine_);
+    if (!stage_) stage_ = MakeSimPlot1200(engine_);
     // The count-up is not in the scene: what a game asks it to count in is credited at once and its end
     // heard as the count-up would raise it.
     listeners_.emplace_back(EnumEvent::EvCa_PlaySt,
@@ -233,7 +235,15 @@ engine::Result<void> SimPlot::BetweenSpins(SpinPlay& play) {
     play_ = &play;
     int frames = 0;
     // A game the scenes complete while the stage is idle asks for its bonus: the cycle takes it from there.
-    while (frames < kSpinFrames && stage_->Busy() && !BonusAsked()) {
+    while ((frames < kSpinFrames || stage_->HoldsSpin()) && stage_->Busy() && !BonusAsked()) {
+        if (frames > kMaxFrames) {
+            play_ = nullptr;
+            const StageSceneData* h = Hub();
+            return engine::Error{"the plot's scenes held the stage past ten minutes (state " +
+                                 std::to_string(h ? static_cast<long long>(h->enumStageState) : -1) + ", top " +
+                                 std::to_string(static_cast<long long>(gd->topState)) + ", live " +
+                                 std::to_string(engine_.routines().LiveCount()) + ")"};
+        }
         engine_.Step();
         ++frames;
         // Only the plot's scenes run: the rest of the stage waits for nothing between spins.

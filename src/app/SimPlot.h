@@ -71,6 +71,8 @@ public:
     [[nodiscard]] virtual bool PassAfterDraw() const { return false; }
     // A bonus and the plot's reset after it are over.
     virtual void AfterBonus() {}
+    // The stage takes no spin until its scenes are through (a paused stage): they run past a spin's time.
+    [[nodiscard]] virtual bool HoldsSpin() const { return false; }
 };
 
 class SimPlot {

@@ -31,17 +31,9 @@
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_PET_AGREE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_PET_AGREE_SANITIZED 1
-#endif
-#endif
-
 constexpr int kPetStage = 1100;
 // A sanitizer build is many times slower: it plays smaller samples, held to their own wider interval.
-#ifdef TARVO_PET_AGREE_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr int kPlayedSpins = 1200;
 constexpr int kSimSpins = 12000;
 #else
@@ -197,7 +189,7 @@ TEST(SimAgree, PetsComeGrowAndPayAsInPlayedSessions) {
     const PetFigures played = PlayedPets(scratch.path / "play");
     const PetFigures simulated = SimulatedPets(scratch.path / "sim");
     ASSERT_GT(played.arrived.n, 0) << "every played spin fell in the first cycle";
-#ifndef TARVO_PET_AGREE_SANITIZED
+#ifndef TARVO_SIM_SANITIZED
     // A full sample holds every figure: pets, wants and grown pets by the hundred, pet games by the ten.
     ASSERT_GE(played.grown.sum, 50);
     ASSERT_GE(played.pay.n, 10) << "too few played pet games to hold their pay";

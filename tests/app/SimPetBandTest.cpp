@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimRun.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
@@ -15,15 +16,7 @@
 namespace Tarvo::Sim {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_PET_BAND_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_PET_BAND_SANITIZED 1
-#endif
-#endif
-
-#ifdef TARVO_PET_BAND_SANITIZED
+#ifdef TARVO_SIM_SANITIZED
 constexpr std::int64_t kPetBandSpins = 6000;
 constexpr bool kPetBandSanitized = true;
 #else

@@ -242,6 +242,7 @@ void BonusGame::Init() {
     addMoneys.clear();
     settlementPending_ = false;
     settled_ = false;
+    settledMoney = 0;
     if (gameObject()) gameObject()->SetActive(true);
     currentLevel = pageChangeType == EnumBonusNextType::Change ? sd->bonusGameLevel : 0;
 
@@ -580,6 +581,7 @@ void BonusGame::ClosePopup_After(int actid) {
     }
     settled_ = true;
     const bool pays = getTotalMoney ? gaugeLevel >= gaugeMax : totalMoney > 0;
+    settledMoney = pays ? totalMoney : 0;
     if (pays) {
         settlementPending_ = true;
         if (gd) gd->coinAniMoney = totalMoney;

@@ -133,6 +133,8 @@ public:
     bool getTotalMoney = false; // collect mode
     bool noTbm = false;
     int oldtotalmoney = 0;
+    // The total the last settlement credited: kept after the game clears its total, for a plot's reset.
+    int settledMoney = 0;
     bool istrigger = false;
     bool isMulti = false;
     bool eventRegistered = false;

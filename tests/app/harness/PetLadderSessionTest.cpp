@@ -13,6 +13,8 @@
 
 #include "app/harness/SessionFixture.h"
 #include "core/base/FlagWord.h"
+#include "core/errors/IErrorChannel.h"
+#include "core/errors/ThreadErrorChannel.h"
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
@@ -257,6 +259,46 @@ TEST_F(PetLadderSession, TheLastSafeOfTheCycleOpensTheSafeGameOnThePotsWon) {
     EXPECT_GE(money, before["totalWinCoins"].get<std::int64_t>());
     EXPECT_LE(sum * 10, money * 8 + 10) << "two picks pay at most 0.8 of the money";
     EXPECT_FALSE(ladder->completeLadder);
+}
+
+// The reports the stage's parts send on this thread.
+struct Reports : Lib::IErrorChannel {
+    std::vector<std::string> sent;
+    void WriteMsg(const std::string&) override {}
+    void WriteLog(const std::string&, const std::string&, engine::LogType) override {}
+    void SendErrorUDP(const std::string& text) override { sent.push_back(text); }
+    void ActionStart(Lib::EnumActionState, float) override {}
+    void ActionExtend(Lib::EnumActionState, float) override {}
+    void ActionExtendAll(float) override {}
+    void ActionFinish(Lib::EnumActionState) override {}
+    void AbortAll() override {}
+};
+
+TEST_F(PetLadderSession, TheInAppServerSettlesEverySafeGameWithinTheMoneyItGranted) {
+    auto reports = std::make_shared<Reports>();
+    Lib::ThreadErrorChannelScope scope(reports);
+    StageSession& s = Start(4, false, 1200);
+    const auto* ladder = s.Engine().FindObjectOfType<Play::Plot1200>();
+    ASSERT_NE(ladder, nullptr);
+    std::int64_t coins = s.Coins();
+    // The first game closes the new player's first cycle; the second is paid out of the room's pool.
+    for (int game = 0; game < 2; ++game) {
+        Json before;
+        auto played = SpinToBonus(s, 2000, before, coins);
+        ASSERT_TRUE(played) << "no safe game " << game + 1 << " within 2000 spins";
+        ASSERT_GT(played->bonus->total, 0);
+        const std::vector<int> acts = played->acts;
+        EXPECT_NE(std::find(acts.begin(), acts.end(), Lib::kActBigBonusSelect), acts.end())
+            << "the game's money is asked for before it starts";
+        EXPECT_NE(std::find(acts.begin(), acts.end(), Lib::kActBigBonusEnd), acts.end());
+        // The reset after the game took its gain off the runs' total and shows that gain.
+        ASSERT_TRUE(ladder->totalWin);
+        EXPECT_EQ(Amount(ladder->totalWin->text()), played->bonus->total) << "game " << game + 1;
+    }
+    for (const std::string& r : reports->sent) {
+        EXPECT_EQ(r.find("bonus receive fail"), std::string::npos) << r;
+        EXPECT_EQ(r.find("bonus select fail"), std::string::npos) << r;
+    }
 }
 
 } // namespace

@@ -393,6 +393,24 @@ TEST_F(BonusSettlementTest, AChangeGameSettlesItsLastLevelAsTheBigBonusAct) {
     EXPECT_EQ(bonusEnds, 2);
 }
 
+TEST_F(BonusSettlementTest, WhatTheGameSettledIsKeptAfterItClearsItsTotal) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* a = MakeLevel("a", 3, {R::Coin}, {Row({})});
+    BonusGame* game = MakeGame({a}, EnumBonusNextType::Change);
+    sd->bonusGameLevel = 0;
+    Start();
+    EXPECT_EQ(game->settledMoney, 0);
+    Tap(a, 0);
+    e.RunFor(1.0);
+    CloseResult();
+    e.RunFor(3.0);
+    EXPECT_EQ(game->totalMoney, 0) << "the game clears its total once it is over";
+    EXPECT_EQ(game->settledMoney, 10000);
+    // The next game starts from nothing settled.
+    Start();
+    EXPECT_EQ(game->settledMoney, 0);
+}
+
 TEST_F(BonusSettlementTest, TheStagePoolPaysOnlyOutsideTheNStepMode) {
     struct Case {
         int nStep, subStep;

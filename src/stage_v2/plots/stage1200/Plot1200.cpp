@@ -232,14 +232,28 @@ engine::Routine Plot1200::MoveComplete(PlotData&) {
     co_await engine::NextFrame{};
 }
 
+Lib::StageExt* Plot1200::RoomExt() const {
+    StageSceneData* sd = sData.get();
+    if (!sd || !sd->userStage) return nullptr;
+    auto& classes = sd->userStage->rClass;
+    const auto rc = static_cast<std::size_t>(std::max(sd->stageClassLevel, 0));
+    if (classes.size() <= rc) classes.resize(rc + 1);
+    if (!classes[rc]) classes[rc].emplace();
+    if (!classes[rc]->sExt) classes[rc]->sExt.emplace();
+    return &*classes[rc]->sExt;
+}
+
 engine::Routine Plot1200::MoveBonus(PlotData&) {
-    if (StageSceneData* sd = sData.get(); sd && sd->userStage) {
-        auto& classes = sd->userStage->rClass;
-        const auto rc = static_cast<std::size_t>(std::max(sd->stageClassLevel, 0));
-        if (classes.size() <= rc) classes.resize(rc + 1);
-        if (!classes[rc]) classes[rc].emplace();
-        if (!classes[rc]->sExt) classes[rc]->sExt.emplace();
-        classes[rc]->sExt->bm = totalWinCoins;
+    // The in-app server settles the safe game against the big bonus money it granted, so that money is
+    // asked for first; the game plays for the runs' total as far as the grant reaches.
+    constexpr int kNoGrant = -1;
+    if (Lib::StageExt* ext = RoomExt()) ext->bm = kNoGrant;
+    if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActBigBonusSelect;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+    if (Lib::StageExt* ext = RoomExt()) {
+        const int granted = ext->bm;
+        // A refused request leaves the total: the game still plays, and the refusal is reported.
+        ext->bm = granted == kNoGrant ? totalWinCoins : std::min(totalWinCoins, granted);
     }
     MarkBonus();
     co_await engine::NextFrame{};
@@ -319,14 +333,7 @@ void Plot1200::Import(const Json& token) {
     if ((sd && HasFlag(sd->enumStageState, SS::Es_BonusGame)) || (row && row->isBonus)) {
         if (row && row->targetBonusGame && row->targetBonusGame->gameObject())
             row->targetBonusGame->gameObject()->SetActive(true);
-        if (sd && sd->userStage) {
-            auto& classes = sd->userStage->rClass;
-            const auto rc = static_cast<std::size_t>(std::max(sd->stageClassLevel, 0));
-            if (classes.size() <= rc) classes.resize(rc + 1);
-            if (!classes[rc]) classes[rc].emplace();
-            if (!classes[rc]->sExt) classes[rc]->sExt.emplace();
-            classes[rc]->sExt->bm = totalWinCoins;
-        }
+        if (Lib::StageExt* ext = RoomExt()) ext->bm = totalWinCoins;
         if (row) row->isBonus = true;
         ShowChoices();
         return;
@@ -363,7 +370,12 @@ bool Plot1200::ResetPlot() {
     }
     int d = 0;
     if (PlotData* row = Row(kLadderRow))
-        if (Bonus::BonusGame* game = row->targetBonusGame.get()) d = game->totalMoney - game->oldtotalmoney;
+        if (Bonus::BonusGame* game = row->targetBonusGame.get()) {
+            // The game clears its total a frame after it settled, before this reset comes: what it
+            // settled is the gain then.
+            const int money = game->totalMoney != 0 ? game->totalMoney : game->settledMoney;
+            d = money - game->oldtotalmoney;
+        }
     totalWinCoins -= d;
     if (totalWin) totalWin->SetText(Lib::TextFormat::Format("{0:n0}", d));
     safeCnt = 0;

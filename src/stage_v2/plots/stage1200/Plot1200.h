@@ -28,7 +28,8 @@ class ComponentRegistry;
 }
 namespace Tarvo::Lib {
 class GlobalData;
-}
+struct StageExt;
+} // namespace Tarvo::Lib
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
@@ -137,6 +138,8 @@ protected:
 
 private:
     [[nodiscard]] PlotData* Row(int i) const;
+    // The bonus part of the stage record's room class in play, made when missing.
+    [[nodiscard]] Lib::StageExt* RoomExt() const;
     void ApplyCoins();
     void ShowSafes();
     void ShowChoices();

@@ -375,6 +375,20 @@ TEST_F(Plot1200Test, ARestoreWithTheBonusPendingShowsTheGameAndKeepsTheChoices) 
     EXPECT_FALSE(s->leftSteps[0]->gameObject()->activeSelf());
 }
 
+TEST_F(Plot1200Test, TheResetAfterTheGameClearedItsTotalTakesWhatItSettledOffTheTotalWin) {
+    Plot1200* s = Build();
+    Ready(s);
+    s->totalWinCoins = 1000;
+    s->safeCnt = 5;
+    // The game settled 400 and cleared its total a frame before the reset came.
+    RowAt(3).targetBonusGame->settledMoney = 400;
+    RowAt(3).targetBonusGame->totalMoney = 0;
+    RowAt(3).targetBonusGame->oldtotalmoney = 0;
+    EXPECT_TRUE(s->ResetPlot());
+    EXPECT_EQ(s->totalWinCoins, 600);
+    EXPECT_EQ(s->totalWin->text(), "400");
+}
+
 TEST_F(Plot1200Test, TheResetAfterTheBonusTakesTheBonusGainOffTheTotalWin) {
     Plot1200* s = Build();
     Ready(s);
@@ -395,6 +409,47 @@ TEST_F(Plot1200Test, TheResetAfterTheBonusTakesTheBonusGainOffTheTotalWin) {
     EXPECT_EQ(s->currentArrowPos, 0);
     EXPECT_TRUE(s->IsInitState());
 }
+
+// The game's money before it starts: the server's grant for the big bonus bounds the runs' total.
+struct GrantCase {
+    const char* name;
+    int total;
+    int granted; // what the stand-in server answers act 15000 with; -1: no answer
+    int money;
+};
+
+class Plot1200GrantTest : public LadderPlotFixture, public ::testing::WithParamInterface<GrantCase> {};
+
+TEST_P(Plot1200GrantTest, TheSafeGameAsksForItsMoneyAndPlaysTheTotalAsFarAsTheGrantReaches) {
+    const GrantCase& c = GetParam();
+    Plot1200* s = Build();
+    auto& classes = sd->userStage->rClass;
+    const auto rc = static_cast<std::size_t>(sd->stageClassLevel);
+    if (classes.size() <= rc) classes.resize(rc + 1);
+    if (!classes[rc]) classes[rc].emplace();
+    if (!classes[rc]->sExt) classes[rc]->sExt.emplace();
+    Lib::StageExt& ext = *classes[rc]->sExt;
+    ext.bm = 12345; // a stale amount from an earlier game
+    const auto id = EventBag::AddListening(EnumEvent::EvNet_Send, [&] {
+        if (gd().actID == Lib::kActBigBonusSelect && c.granted >= 0) ext.bm = c.granted;
+    });
+    s->totalWinCoins = c.total;
+    acts.clear();
+    s->StartCoroutine(s->MoveBonus(RowAt(3)));
+    e.RunFrames(2);
+    EventBag::RemoveListening(EnumEvent::EvNet_Send, id);
+    ASSERT_FALSE(acts.empty());
+    EXPECT_EQ(acts.front(), Lib::kActBigBonusSelect);
+    EXPECT_EQ(ext.bm, c.money);
+    EXPECT_TRUE(RowAt(3).isBonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Plot1200GrantTest,
+                         ::testing::Values(GrantCase{"GrantAboveTheTotal", 800, 801, 800},
+                                           GrantCase{"GrantAtTheTotal", 800, 800, 800},
+                                           GrantCase{"GrantBelowTheTotal", 800, 799, 799},
+                                           GrantCase{"NoGrant", 800, -1, 800}),
+                         [](const ::testing::TestParamInfo<GrantCase>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing
