@@ -359,8 +359,10 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
         return {};
     }
     int frames = 0;
+    // A plot that stands still through free spins keeps its stop when its bonus plays in the run.
     const auto settled = [&] {
-        return resetSeen_ && !plot_->isBonus && !HasFlag(sd->enumStageState, SS::Es_PlotStop) &&
+        return resetSeen_ && !plot_->isBonus &&
+               (!HasFlag(sd->enumStageState, SS::Es_PlotStop) || HasFlag(sd->enumStageState, SS::Es_FS)) &&
                !HasFlag(sd->enumStageState, SS::Es_BonusGame) && cycle->actionQueue.empty() && !GameUp();
     };
     while (!settled()) {
