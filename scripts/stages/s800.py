@@ -181,9 +181,7 @@ def scene_objects(sno, objects):
         return objects
     hub = _component(_find(objects, "StageSceneData"), "StageSceneData")["fields"]
     hub["skinParent"] = ref(SKIN)
-    # The walks stand still through free spins; one finished on a run's last spin opens its game once the
-    # run has ended, and the bar takes no tap until it has (the plot-bonus option would let a spin start
-    # alongside that game and start it twice).
+    hub["optPlotBonus"] = True  # a walk finished in free spins opens its game once the run has ended
     # No respin symbol: 7 is Ali's lamp here.
     _component(_find(objects, "Respin"), "Respin")["fields"]["respinSymbolId"] = -1
     # The gold coin shows its value from the stage's coin list.
