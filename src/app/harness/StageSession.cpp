@@ -590,11 +590,6 @@ bool StageSession::ReadyToSpin() const {
     const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
     if (engine && !engine->actionQueue.empty()) return false;
     if (Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_BonusGame)) return false;
-    // A bonus won and not started yet (a plot's, due as a free-spin run ends): the bar refuses the tap.
-    using O = EnumStageOption;
-    if (Lib::HasFlag(hub->hitState, EnumStageHitState::Es_BonusHit) && !Lib::HasFlag(hub->opState, O::Eo_Bonus) &&
-        !Lib::HasFlag(hub->opState, O::Eo_PlotBonus))
-        return false;
     return button && button->interactable() && button->gameObject()->activeInHierarchy() && hub->SpinbarActive() &&
            Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_Bigwin) &&
            !Lib::HasFlag(s, SS::Es_Pause);
