@@ -826,6 +826,7 @@ void SimDriver::PlayPlotBonus(SimSpin& spin) {
         plotError_ = played.error();
         return;
     }
+    if (!play.played) return; // the plot declined it (a scatter's run comes first)
     spin.bonus = true;
     spin.bigBonus = play.bigBonus;
     spin.bonusWin = play.paid;

@@ -6,6 +6,7 @@
 #include "app/SimPlot200.h"
 #include "app/SimPlot300.h"
 #include "app/SimPlot700.h"
+#include "app/SimPlot800.h"
 
 #include <algorithm>
 #include <vector>
@@ -38,10 +39,15 @@ using StageScene_v2::Play::PlotData;
 
 namespace {
 
+// The object or one below it holds a plot component (stage 800's plot sits under the stage's skin).
 bool HoldsPlot(const nlohmann::json& o) {
-    if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) return false;
-    for (const auto& c : o["components"])
-        if (c.is_object() && c.value("type", std::string()) == "Plot_Common") return true;
+    if (!o.is_object()) return false;
+    if (auto cs = o.find("components"); cs != o.end() && cs->is_array())
+        for (const auto& c : *cs)
+            if (c.is_object() && c.value("type", std::string()) == "Plot_Common") return true;
+    if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
+        for (const auto& c : *ch)
+            if (HoldsPlot(c)) return true;
     return false;
 }
 
@@ -109,6 +115,7 @@ engine::Result<void> SimPlot::Enter() {
     if (!stage_) stage_ = MakeSimPlot300(engine_);
     if (!stage_) stage_ = MakeSimPlot1100(engine_);
     if (!stage_) stage_ = MakeSimPlot1200(engine_);
+    if (!stage_) stage_ = MakeSimPlot800(engine_);
     // The count-up is not in the scene: what a game asks it to count in is credited at once and its end
     // heard as the count-up would raise it.
     listeners_.emplace_back(EnumEvent::EvCa_PlaySt,
@@ -369,9 +376,17 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     bonusEnded_ = resetSeen_ = tapped_ = resultSeen_ = false;
     play.played = true;
     EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+    // A plot that declines (a scatter's run starts first) hands the cycle back at once: it asks again later.
+    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !GameUp()) {
+        play.played = false;
+        play_ = nullptr;
+        return {};
+    }
     int frames = 0;
+    // A plot that stands still through free spins keeps its stop when its bonus plays in the run.
     const auto settled = [&] {
-        return resetSeen_ && !plot_->isBonus && !HasFlag(sd->enumStageState, SS::Es_PlotStop) &&
+        return resetSeen_ && !plot_->isBonus &&
+               (!HasFlag(sd->enumStageState, SS::Es_PlotStop) || HasFlag(sd->enumStageState, SS::Es_FS)) &&
                !HasFlag(sd->enumStageState, SS::Es_BonusGame) && cycle->actionQueue.empty() && !GameUp();
     };
     while (!settled()) {

@@ -58,6 +58,25 @@ TEST(SimPlotObjects, APoolThePlotNamesComesWithItsTemplates) {
     EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"PetCare", "plot", "PetShelf"}));
 }
 
+// A plot under the stage's skin is found there: the whole skin comes along with what the plot names.
+TEST(SimPlotObjects, APlotBelowATopLevelObjectKeepsThatObject) {
+    const auto objects = nlohmann::json::parse(R"([
+        {"name": "Skin", "components": [], "children": [
+            {"name": "rock_left"},
+            {"name": "Plot", "components": [{"type": "Plot800"}, {"type": "Plot_Common",
+                "fields": {"plotData": [{"targetBonusGame": {"ref": "AliGame", "type": "BonusGame"}}]}}]}]},
+        {"name": "AliGame", "components": [{"type": "BonusGame"}]},
+        {"name": "Decor", "children": [{"name": "Deep", "children": [{"name": "Deeper",
+            "components": [{"type": "Plot_Base"}]}]}]},
+        {"name": "KasimGame"}
+    ])");
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Skin", "AliGame"}));
+    // Three levels down is still below it.
+    const auto deep = nlohmann::json::parse(R"([{"name": "A", "children": [{"name": "B", "children": [
+        {"name": "C", "components": [{"type": "Plot_Common"}]}]}]}, {"name": "D"}])");
+    EXPECT_EQ(PlotObjects(deep), (std::set<std::string>{"A"}));
+}
+
 class SimPlotTest : public ::testing::Test {
 protected:
     SimPlotTest() { engine::Log::SetEcho(false); }

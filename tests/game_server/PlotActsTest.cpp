@@ -150,6 +150,7 @@ TEST_F(PlotActs, CollectsOfStage700) {
 TEST_F(PlotActs, PicksAndStoredCoinsOfStage800) {
     Stage800();
     handler->sRef.bonus.aSelCnt = {0, 0, 2};
+    handler->sRef.bonus.tbm2First = {0, 20000, 0};
     copyPart().sExt->bm = 4000;
     struct Case {
         int ty, val, val2, level;
@@ -177,6 +178,86 @@ TEST_F(PlotActs, PicksAndStoredCoinsOfStage800) {
     EXPECT_EQ(copyPart().sExt->bm, 0) << "the second game's money is spent";
     EXPECT_EQ(hub->aSelPick, 2);
     EXPECT_TRUE(reports().empty());
+}
+
+// One Kasim game's gold is the device's word: no more than the room class's second pool at the
+// player's level is kept, whichever of the tuning's starting pool and the room's own is the larger.
+TEST_F(PlotActs, Stage800GoldIsBoundByTheSecondPool) {
+    Stage800();
+    handler->sRef.bonus.tbm2First = {0, 20000, 0};
+    struct Case {
+        std::int64_t roomPool; // the room class's own second pool
+        int gold;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {StageInfo::kUnsetPool, 20000, true},  // the tuning's pool of 20,000 units at level 10: 20,000 coins
+        {StageInfo::kUnsetPool, 20001, false}, // one coin above it
+        {5000, 20000, true},                   // a smaller room pool does not lower the bound
+        {30000, 30000, true},                  // a larger one raises it
+        {30000, 30001, false},
+        {StageInfo::kUnsetPool, -1, false}, // no game loses gold
+        {StageInfo::kUnsetPool, 0, true},
+    };
+    server().usr.uInfo.lev = 10;
+    for (const Case& c : cases) {
+        const std::size_t before = reports().size();
+        copyPart().sInfo.tbm2 = c.roomPool;
+        etc800() = EtcStr800{};
+        copyPart().sExt->bm = 700;
+        Ask(2, c.gold, 2);
+        Send(16008);
+        EXPECT_EQ(etc800().kGCoin, c.ok ? c.gold / 10 * 10 : 0) << c.gold;
+        EXPECT_EQ(etc800().kSesame, c.ok ? 2 : 0) << c.gold;
+        EXPECT_EQ(copyPart().sExt->bm, c.ok ? 0 : 700) << "a refused act applies nothing";
+        const std::string m = "ali baba act fail. type 2, rclass 1, bclass 2";
+        EXPECT_EQ(Tail(reports(), before),
+                  c.ok ? std::vector<std::string>{}
+                       : (std::vector<std::string>{m, "local msg false : " + m + ", actid 16008"}))
+            << c.gold;
+    }
+    // A game that leaves no lamp lit paid the kept gold out itself: nothing stays kept.
+    copyPart().sInfo.tbm2 = StageInfo::kUnsetPool;
+    etc800().kGCoin = 4000;
+    Ask(2, 500, 0);
+    Send(16008);
+    EXPECT_EQ(etc800().kGCoin, 0);
+    EXPECT_EQ(etc800().kSesame, 0);
+}
+
+// The game that lights the last lamp pays all the gold kept since the first: above the room's bonus
+// money, up to the gold the server kept plus one more game's pool; without lamps lit the bonus money
+// alone bounds it.
+TEST_F(PlotActs, TheLastLampPaysTheKeptGoldThroughTheBonusCoins) {
+    Stage800();
+    handler->sRef.bonus.tbm2First = {0, 20000, 0};
+    server().usr.uInfo.lev = 10;
+    struct Case {
+        int sesame;
+        std::int64_t kept; // level-free units
+        int win;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {4, 4000, 24000, true},                       // 4,000 kept coins and a last game of at most 20,000
+        {4, 4000, 24001, false},                      // one coin more
+        {0, 4000, 24000, false},                      // no lamp lit: only the bonus money of 450
+        {0, 0, 450, true},       {1, 0, 20000, true}, // one lamp, nothing kept yet: the last game's pool
+        {1, 0, 20001, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = reports().size();
+        copyPart().sExt->bm = 450;
+        copyPart().sInfo.tbm = 1000000;
+        etc800() = EtcStr800{};
+        etc800().kSesame = c.sesame;
+        etc800().kGCoin = c.kept;
+        server().usr.uInfo.coin = 10000;
+        gd().lastWin = c.win;
+        Send(15300);
+        EXPECT_EQ(server().usr.uInfo.coin, c.ok ? 10000 + c.win : 10000) << c.sesame << " " << c.win;
+        EXPECT_EQ(Tail(reports(), before).size(), c.ok ? 0u : 2u) << c.sesame << " " << c.win;
+    }
 }
 
 TEST_F(PlotActs, Stage800PickInNStepModeAndWithoutCounters) {

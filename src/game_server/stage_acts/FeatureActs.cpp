@@ -2,9 +2,11 @@
 // start asks for its step's money (or the big bonus's, with whether the big bonus comes), and the bonus
 // game's end checks its win against that money and takes it out of the pool.
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <variant>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -127,7 +129,13 @@ void StageActHandler::F_15300(int gCoin) {
             const std::vector<int>& multiples = sRef.bonus.selMultiple;
             const int m = multiples.empty() ? 1 : UtilNumber::FindMinMax(multiples).max;
             if (!nStep) {
-                if (static_cast<std::int64_t>(m) * ext.bm < gCoin) {
+                std::int64_t limit = static_cast<std::int64_t>(m) * ext.bm;
+                // Stage 800's lamps: the game that lights the last pays the gold the earlier ones kept
+                // (stored here as they closed) with its own, which its pool bounds.
+                const EtcStr800* etc = ext.etcStr ? std::get_if<EtcStr800>(&*ext.etcStr) : nullptr;
+                if (etc && etc->kSesame > 0)
+                    limit = std::max(limit, LocalMath::AddLong(TbmToBm(etc->kGCoin), SecondPoolBm()));
+                if (limit < gCoin) {
                     throw std::range_error(TextFormat::Format("too much gCoin {0}/{1}", gCoin, ext.bm));
                 }
                 TakeFromPool(gCoin);

@@ -115,7 +115,10 @@ void StageActHandler::F_16008(int ty, int val, int val2) {
             } else if (ty == 2) {
                 // The second game's coins are kept level-free until they are paid.
                 if (v2) {
-                    etc->kGCoin = LocalMath::AddLong(etc->kGCoin, BmToTbm(val));
+                    // The device's word for one game's gold, no more than that game's pool can give.
+                    if (val < 0 || val > SecondPoolBm()) throw std::range_error("gold above the second pool");
+                    // No lamp left lit: the game's own settlement paid the kept gold out with this game's.
+                    etc->kGCoin = val2 == 0 ? 0 : LocalMath::AddLong(etc->kGCoin, BmToTbm(val));
                     etc->kSesame = val2;
                     ext.bm = 0;
                 } else {
@@ -136,6 +139,16 @@ void StageActHandler::F_16008(int ty, int val, int val2) {
     } catch (const std::exception&) {
         Fail(TextFormat::Format("ali baba act fail. type {0}, rclass {1}, bclass {2}", ty, MsgRClass(), MsgBClass()));
     }
+}
+
+std::int64_t StageActHandler::SecondPoolBm() {
+    const int rc = room().rClass;
+    std::int64_t pool = 0;
+    if (const auto& first = sRef.bonus.tbm2First; rc >= 0 && static_cast<std::size_t>(rc) < first.size())
+        pool = first[static_cast<std::size_t>(rc)];
+    const std::int64_t own = CopyPool(rc).tbm2;
+    if (own != StageInfo::kUnsetPool) pool = std::max(pool, own);
+    return TbmToBm(std::max<std::int64_t>(pool, 0));
 }
 
 void StageActHandler::F_16011(int val) {

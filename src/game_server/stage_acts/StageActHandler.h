@@ -88,6 +88,9 @@ public:
     void TakeFromPool(std::int64_t bm);
     // The same out of the pool of room class `rclass`; a missing room class fails the act.
     void TbmDecrease(int rclass, std::int64_t gCoin);
+    // The most one game of the room's second pool can win: the whole pool at the player's level, the
+    // pool the tuning starts the room class with or the room's own when that is more (stage 800's sacks).
+    [[nodiscard]] std::int64_t SecondPoolBm();
 
     // The room acts that no stage sends: the player's room with the player entering it, and the room
     // alone.
