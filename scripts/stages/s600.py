@@ -182,6 +182,8 @@ def station():
                 obj("Flyer", [], [obj("Icon", [comp("SpriteRenderer")])], active=False)]
     children += [obj("Level%d" % k, [comp("Animator")], active=k == 0) for k in range(LEVELS)]
     children += [obj("Badge%d" % k, active=False) for k in range(LEVELS)]
+    # The guests' and money texts' pool lives in the station, so whatever keeps the plot keeps it too.
+    children += shelf()
     return obj(ROOT, [common, script], children, transform={"position": [0, 3.2, 0]})
 
 
@@ -189,8 +191,8 @@ def shelf():
     guest = obj("Guest", [comp("SpriteRenderer", sprite="Plot/stage600/head_0"), animator("stage600_guest"),
                           comp("AnimationEvent")])
     money = obj("Money", [comp("TextMesh")])
-    pool = obj("collectPool", [comp("SpawnPool", templates=[{"name": "guest", "object": ref("TrainShelf/Guest")},
-                                                            {"name": "money", "object": ref("TrainShelf/Money")}])])
+    pool = obj("collectPool", [comp("SpawnPool", templates=[{"name": "guest", "object": ref(ROOT + "/TrainShelf/Guest")},
+                                                            {"name": "money", "object": ref(ROOT + "/TrainShelf/Money")}])])
     return [obj("TrainShelf", [], [guest, money], active=False), pool]
 
 
@@ -219,4 +221,4 @@ def scene_objects(sno, objects):
     result["children"][-1:-1] = [text("Multi"), obj("Train", [comp("Image")], transform={"type": "RectTransform"})]
     close = result["children"][-1]
     close["components"][1]["fields"]["onClick"].append(plot_call("FreeSpinEn"))
-    return objects + [station(), big_game()] + shelf()
+    return objects + [station(), big_game()]

@@ -36,6 +36,9 @@ class Engine;
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
+namespace Bonus {
+class BonusGame;
+}
 namespace Play {
 class Plot_Common;
 }
@@ -59,6 +62,10 @@ public:
     virtual ~SimPlotStage() = default;
     // The stage script's scenes still have something to do (a batter coming up, a burger being built).
     [[nodiscard]] virtual bool Busy() const = 0;
+    // Its scenes keep the bar from the next spin (a new train rolling in): the player waits for them.
+    [[nodiscard]] virtual bool HoldsSpin() const { return false; }
+    // A pick game the stage script starts by itself (no row names it), tapped as a row's game is.
+    [[nodiscard]] virtual StageScene_v2::Bonus::BonusGame* OwnGame() const { return nullptr; }
 };
 
 class SimPlot {
@@ -122,6 +129,8 @@ private:
     void TapPick();
     [[nodiscard]] std::vector<engine::ObjectId> Kept(bool events) const;
     [[nodiscard]] bool GameUp() const;
+    // The pick games the plot may start: its rows' and its stage script's own.
+    [[nodiscard]] std::vector<StageScene_v2::Bonus::BonusGame*> Games() const;
 
     engine::Engine& engine_;
     engine::SysRandom rnd_;
