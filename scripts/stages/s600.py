@@ -17,7 +17,7 @@ SYMBOL_COUNT = {STAGE: 13}  # the plain machine's 0 to 7, the cargo fruits 8 to 
 GUEST_SYMBOL = 12
 CARGO_SYMBOLS = [8, 9, 10, 11]  # what symbol 1 shows as, by train level
 LEVELS = 4
-CAR_TYPES = 3                   # car types 1 to 3, two cars of each in the pool
+CAR_TYPES = 4                   # car types 1 to 4, two cars of each in the pool
 BIG_PICKS = 6
 ROOT = "Station"
 GAME = "TrainGame"
@@ -164,7 +164,7 @@ def station():
         bigbonusGame=ref(GAME, "BonusGame"), guestSymbolId=GUEST_SYMBOL, maxUpgradeLevel=LEVELS,
         # The tuning's own lists come with the stage info; these are what a stage without it plays.
         maxGuestCount=[5, 6, 7, 8], numTrain=[1, 2, 3, 4], symbolId=CARGO_SYMBOLS,
-        fsMultiplier=[[1.1, 1.2, 1.3, 1.5]] * 3,
+        fsMultiplier=[[1.1, 1.2, 1.3, 1.4]] * 3,
         collectTime=0.5, movePerSecond=WALK_SPEED, trainSpeed=10, bonusSpinInterval=0.5,
         bigBonus=ref(GAME + "/Big", "BigBonusLevel"))
     platform = obj("Platform", [comp("SpriteRenderer", sprite="Plot/stage600/platform")],
