@@ -147,10 +147,13 @@ TEST(SimAgree, GuestTrainsBigBonusesAndRunsComeAndPayAsInPlayedSessions) {
     const TrainFigures simulated = SimulatedTrainFigures(scratch.path / "sim");
 #ifdef TARVO_TRAIN_AGREE_SANITIZED
     // So short a run sees a few trains: it is played for its faults, and compared only when it saw enough.
-    if (played.pay.n < 10 || simulated.pay.n < 100) GTEST_SKIP() << "too few trains in a sanitizer-length run";
+    if (played.pay.n < 10 || simulated.pay.n < 100 || played.multi.n < 5 || simulated.multi.n < 20)
+        GTEST_SKIP() << "too few trains or runs in a sanitizer-length run";
 #endif
     ASSERT_GE(played.pay.n, 10);
     ASSERT_GE(simulated.pay.n, 100);
+    ASSERT_GE(played.multi.n, 5);
+    ASSERT_GE(simulated.multi.n, 20);
     ExpectTrainAgrees("trains per paid spin", played.trains, simulated.trains);
     ExpectTrainAgrees("big bonuses per paid spin", played.bigs, simulated.bigs);
     ExpectTrainAgrees("free-spin runs per paid spin", played.runs, simulated.runs);
