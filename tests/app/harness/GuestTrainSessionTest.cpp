@@ -307,7 +307,7 @@ TEST_P(GuestTrainRunSession, ATrainFilledAsFreeSpinsAreWonLeavesAfterTheRun) {
     EXPECT_EQ(earlyDraws, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GuestTrainRunSession, ::testing::Values(2, 3, 6));
+INSTANTIATE_TEST_SUITE_P(Seeds, GuestTrainRunSession, ::testing::Values(3, 9, 16));
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing
