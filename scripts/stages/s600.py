@@ -17,7 +17,7 @@ SYMBOL_COUNT = {STAGE: 13}  # the plain machine's 0 to 7, the cargo fruits 8 to 
 GUEST_SYMBOL = 12
 CARGO_SYMBOLS = [8, 9, 10, 11]  # what symbol 1 shows as, by train level
 LEVELS = 4
-CAR_TYPES = 3                   # car types 1 to 3, two cars of each in the pool
+CAR_TYPES = 4                   # car types 1 to 4, two cars of each in the pool
 BIG_PICKS = 6
 ROOT = "Station"
 GAME = "TrainGame"
@@ -164,7 +164,7 @@ def station():
         bigbonusGame=ref(GAME, "BonusGame"), guestSymbolId=GUEST_SYMBOL, maxUpgradeLevel=LEVELS,
         # The tuning's own lists come with the stage info; these are what a stage without it plays.
         maxGuestCount=[5, 6, 7, 8], numTrain=[1, 2, 3, 4], symbolId=CARGO_SYMBOLS,
-        fsMultiplier=[[1.1, 1.2, 1.3, 1.5]] * 3,
+        fsMultiplier=[[1.1, 1.2, 1.3, 1.4]] * 3,
         collectTime=0.5, movePerSecond=WALK_SPEED, trainSpeed=10, bonusSpinInterval=0.5,
         bigBonus=ref(GAME + "/Big", "BigBonusLevel"))
     platform = obj("Platform", [comp("SpriteRenderer", sprite="Plot/stage600/platform")],
@@ -182,6 +182,8 @@ def station():
                 obj("Flyer", [], [obj("Icon", [comp("SpriteRenderer")])], active=False)]
     children += [obj("Level%d" % k, [comp("Animator")], active=k == 0) for k in range(LEVELS)]
     children += [obj("Badge%d" % k, active=False) for k in range(LEVELS)]
+    # The guests' and money texts' pool lives in the station, so whatever keeps the plot keeps it too.
+    children += shelf()
     return obj(ROOT, [common, script], children, transform={"position": [0, 3.2, 0]})
 
 
@@ -189,8 +191,8 @@ def shelf():
     guest = obj("Guest", [comp("SpriteRenderer", sprite="Plot/stage600/head_0"), animator("stage600_guest"),
                           comp("AnimationEvent")])
     money = obj("Money", [comp("TextMesh")])
-    pool = obj("collectPool", [comp("SpawnPool", templates=[{"name": "guest", "object": ref("TrainShelf/Guest")},
-                                                            {"name": "money", "object": ref("TrainShelf/Money")}])])
+    pool = obj("collectPool", [comp("SpawnPool", templates=[{"name": "guest", "object": ref(ROOT + "/TrainShelf/Guest")},
+                                                            {"name": "money", "object": ref(ROOT + "/TrainShelf/Money")}])])
     return [obj("TrainShelf", [], [guest, money], active=False), pool]
 
 
@@ -219,4 +221,4 @@ def scene_objects(sno, objects):
     result["children"][-1:-1] = [text("Multi"), obj("Train", [comp("Image")], transform={"type": "RectTransform"})]
     close = result["children"][-1]
     close["components"][1]["fields"]["onClick"].append(plot_call("FreeSpinEn"))
-    return objects + [station(), big_game()] + shelf()
+    return objects + [station(), big_game()]

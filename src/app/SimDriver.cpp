@@ -369,7 +369,8 @@ std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable, bool p
             if (std::find(chain->begin(), chain->end(), EnumSymbolRole::Locking) != chain->end())
                 return "held cells that the draw writes back";
     }
-    if (rule.bonusFS.totalMoney) return "free spins paid as one total";
+    // A run paid as one total is settled by its plot (the guest train's multiplier).
+    if (rule.bonusFS.totalMoney && !plotPlayable) return "free spins paid as one total";
     if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
         return "locked or expanding free-spin reels";
     const EnumScatterType scatter = sd.jsonRule_Pay.payNS.scatter.type;
@@ -626,7 +627,9 @@ engine::Result<SimSpin> SimDriver::Spin() {
     // A stage whose reels hand the plot the result after the spin's end drew the next one.
     if (passLate)
         if (auto acted = plotPass(); !acted) return engine::Error{acted.error()};
-    spin.win += cycle_->spinMoney + plotPaid; // after what a bonus the plot asked for before the spin paid
+    // A run paid as one total pays nothing spin by spin: its total comes at its end.
+    const bool total = spin.kind == SimSpin::Kind::Free && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
+    spin.win += (total ? 0 : cycle_->spinMoney) + plotPaid; // after what a bonus the plot asked for paid
     spin.level = sd->winLevel;
     RunQueue(spin);
     if (!plotError_.empty()) return engine::Error{plotError_};
@@ -746,6 +749,18 @@ void SimDriver::RunQueue(SimSpin& spin) {
             // The run's end: its total is settled, the result shows and closes, and normal spins come back.
             sd->enumStageState &= ~SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+            if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
+                // The plot shows the result of a run paid as one total (its multiplier applied); closing
+                // it counts the total in, and the plot hears that count-up end at once as it was credited.
+                EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+                const std::int64_t total = sd->fsTotalMoney;
+                gd->changeCoin = sd->fsTotalMoney;
+                SendAct(Lib::kActFreeSpinTotal);
+                spin.win += total;
+                cycle_->CloseFreeSpin();
+                if (total > 0) EventBag::Invoke(EnumEvent::EvCa_PlayEn);
+                break;
+            }
             gd->changeCoin = sd->fsTotalMoney;
             SendAct(Lib::kActFreeSpinTotal);
             sd->FsResult(true, true);

@@ -5,6 +5,7 @@
 #include "app/SimPlot1800.h"
 #include "app/SimPlot200.h"
 #include "app/SimPlot300.h"
+#include "app/SimPlot600.h"
 #include "app/SimPlot700.h"
 #include "app/SimPlot800.h"
 
@@ -116,6 +117,7 @@ engine::Result<void> SimPlot::Enter() {
     if (!stage_) stage_ = MakeSimPlot1100(engine_);
     if (!stage_) stage_ = MakeSimPlot1200(engine_);
     if (!stage_) stage_ = MakeSimPlot800(engine_);
+    if (!stage_) stage_ = MakeSimPlot600(engine_);
     // The count-up is not in the scene: what a game asks it to count in is credited at once and its end
     // heard as the count-up would raise it.
     listeners_.emplace_back(EnumEvent::EvCa_PlaySt,
@@ -273,13 +275,20 @@ int SimPlot::AwaitAsk(SpinPlay& play) {
     const std::int64_t before = gd->usr.uInfo.coin;
     const std::vector<engine::ObjectId> kept = Kept(true);
     int frames = 0;
+    // A stage whose scenes hold the bar is waited for, as the player waits to tap.
+    while (frames < kMaxFrames && stage_->HoldsSpin()) {
+        engine_.Step();
+        ++frames;
+        engine_.routines().StopAllBut(kept);
+    }
     // Events the scenes raised for a frame later are delivered first: one of them may be that ask.
     const EventBag* bag = EventBag::Instance();
     const auto asking = [&] {
         return plot_->isBonus && !BonusAsked() && HasFlag(sd->enumStageState, SS::Es_BonusNext) &&
                !HasFlag(sd->enumStageState, SS::Es_BonusReady) && !HasFlag(sd->enumStageState, SS::Es_FS);
     };
-    while (frames < kAskFrames && !BonusAsked() &&
+    const int held = frames;
+    while (frames - held < kAskFrames && !BonusAsked() &&
            ((bag && engine_.routines().LiveCountOf(bag->Id()) > 0) || asking())) {
         engine_.Step();
         ++frames;
@@ -306,12 +315,18 @@ bool SimPlot::BonusDue() const {
     return plot_ && sd && plot_->isBonus && HasFlag(sd->hitState, HS::Es_BonusHit);
 }
 
-bool SimPlot::GameUp() const {
-    if (!plot_) return false;
+std::vector<StageScene_v2::Bonus::BonusGame*> SimPlot::Games() const {
+    std::vector<StageScene_v2::Bonus::BonusGame*> games;
+    if (!plot_) return games;
     for (const PlotData& row : plot_->plotData)
-        if (const StageScene_v2::Bonus::BonusGame* g = row.targetBonusGame.get();
-            g && g->gameObject() && g->gameObject()->activeSelf())
-            return true;
+        if (StageScene_v2::Bonus::BonusGame* g = row.targetBonusGame.get()) games.push_back(g);
+    if (StageScene_v2::Bonus::BonusGame* g = stage_ ? stage_->OwnGame() : nullptr) games.push_back(g);
+    return games;
+}
+
+bool SimPlot::GameUp() const {
+    for (const StageScene_v2::Bonus::BonusGame* g : Games())
+        if (g->gameObject() && g->gameObject()->activeSelf()) return true;
     return false;
 }
 
@@ -320,8 +335,8 @@ void SimPlot::TapPick() {
     StageSceneData* sd = Hub();
     if (!plot_ || !sd) return;
     BonusGame* game = nullptr;
-    for (const PlotData& row : plot_->plotData)
-        if (BonusGame* g = row.targetBonusGame.get(); g && g->gameObject() && g->gameObject()->activeInHierarchy()) {
+    for (BonusGame* g : Games())
+        if (g->gameObject() && g->gameObject()->activeInHierarchy()) {
             // A result shows: the player closes it, which settles the game (a big bonus's total may show
             // once the game has handed back).
             engine::GameObject* result = g->resultPopup.get();

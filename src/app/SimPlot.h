@@ -36,6 +36,9 @@ class Engine;
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
+namespace Bonus {
+class BonusGame;
+}
 namespace Play {
 class Plot_Common;
 }
@@ -71,8 +74,11 @@ public:
     [[nodiscard]] virtual bool PassAfterDraw() const { return false; }
     // A bonus and the plot's reset after it are over.
     virtual void AfterBonus() {}
-    // The stage takes no spin until its scenes are through (a paused stage): they run past a spin's time.
+    // The stage takes no spin until its scenes are through (a paused stage, a new train rolling in): the
+    // player waits for them past a spin's time.
     [[nodiscard]] virtual bool HoldsSpin() const { return false; }
+    // A pick game the stage script starts by itself (no row names it), tapped as a row's game is.
+    [[nodiscard]] virtual StageScene_v2::Bonus::BonusGame* OwnGame() const { return nullptr; }
 };
 
 class SimPlot {
@@ -138,6 +144,8 @@ private:
     void TapPick();
     [[nodiscard]] std::vector<engine::ObjectId> Kept(bool events) const;
     [[nodiscard]] bool GameUp() const;
+    // The pick games the plot may start: its rows' and its stage script's own.
+    [[nodiscard]] std::vector<StageScene_v2::Bonus::BonusGame*> Games() const;
 
     engine::Engine& engine_;
     engine::SysRandom rnd_;

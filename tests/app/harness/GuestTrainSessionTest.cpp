@@ -34,6 +34,7 @@ constexpr int kTrainStage = 600;
 constexpr int kGuest = 12;
 constexpr int kCargo0 = 8;           // symbol 1 shows as the level's cargo fruit, 8 at level 0
 constexpr std::int32_t kRunSeed = 3; // a seed whose first cycle has a free-spin run on the way
+constexpr int kRunSearch = 6000;     // spins to find a train filled as free spins are won
 
 // "1,234" -> 1234.
 std::int64_t Amount(const std::string& shown) {
@@ -224,6 +225,89 @@ TEST_F(GuestTrainSession, ATrainHalfFullComesBackWithItsLevelAndGuests) {
     }
     ADD_FAILURE() << "the restored train never left";
 }
+
+// A guest who boards on the spin whose scatters win free spins fills the train as the run is won: the run
+// is played to its last spin first, then the train leaves and pays, and the level rises. The run draws
+// its own first result on the free-spin reels; a result drawn on the normal reels at the scatter spin's
+// end, taken for a free spin's, may read its scatters as a retrigger and stall the run before it starts.
+class GuestTrainRunSession : public GuestTrainSession {};
+
+TEST_P(GuestTrainRunSession, ATrainFilledAsFreeSpinsAreWonLeavesAfterTheRun) {
+    StageSession& s = Start(GetParam(), false, kTrainStage);
+    Play::Plot600* train = Train();
+    ASSERT_NE(train, nullptr);
+    StageSceneData* hub = s.Hub();
+    using SS = EnumStageSceneState;
+    int earlyDraws = 0; // results drawn for a run that has not started yet
+    const auto heard = Lib::EventBag::AddListening(Lib::EnumEvent::EvGn_Gen, [&] {
+        if (Lib::HasFlag(hub->nextState, SS::Es_FS) && !Lib::HasFlag(hub->enumStageState, SS::Es_FS)) ++earlyDraws;
+    });
+    struct Unhear {
+        Lib::EventBag::ListenerId id;
+        ~Unhear() { Lib::EventBag::RemoveListening(Lib::EnumEvent::EvGn_Gen, id); }
+    } unhear{heard};
+    std::int64_t coins = s.Coins();
+    int spin = 0;
+    const auto has = [](const SpinReport& r, int act) {
+        return std::find(r.acts.begin(), r.acts.end(), act) != r.acts.end();
+    };
+    // Up to the spin that fills the train and wins the run.
+    std::optional<SpinReport> won;
+    while (!won && spin < kRunSearch) {
+        const bool fullBefore = train->isComplete;
+        auto r = s.Spin();
+        ++spin;
+        ASSERT_TRUE(r) << "spin " << spin << ": " << r.error();
+        coins = r->coins;
+        if (r->fsWon > 0 && train->isComplete && !fullBefore) won = *r;
+    }
+    ASSERT_TRUE(won) << "no train filled as free spins were won within " << kRunSearch << " spins";
+    const int level = train->Level();
+    const int guests = train->currentGuestCount;
+    EXPECT_EQ(guests, train->currentMaxGuestCount);
+    EXPECT_EQ(earlyDraws, 0) << "spin " << spin << " drew a free spin's result on the normal reels";
+    // The run: every spin it won is played, the train stays at the platform, full.
+    int freeSpins = 0, awarded = won->fsWon;
+    std::optional<SpinReport> last;
+    while (!last) {
+        auto r = s.Spin();
+        ++spin;
+        ASSERT_TRUE(r) << "spin " << spin << ": " << r.error();
+        ASSERT_EQ(r->kind, SpinReport::Kind::Free) << "spin " << spin << ": the run ended early";
+        ++freeSpins;
+        awarded += r->fsAdded;
+        ASSERT_LE(freeSpins, awarded) << "spin " << spin;
+        const std::int64_t delta = r->coins - coins;
+        coins = r->coins;
+        if (r->fsEnd) {
+            last = *r;
+            EXPECT_EQ(freeSpins, awarded);
+            // Then the train: its pool asked and its cars paid, with the run's total.
+            EXPECT_TRUE(has(*r, Lib::kActBonusSelect) && has(*r, Lib::kActBonusCoin)) << "spin " << spin;
+            EXPECT_GT(train->resultMoney, 0);
+            // The last level's train brings the big bonus, played to its end with the spin.
+            EXPECT_EQ(r->bonus.has_value(), level == 3) << "spin " << spin;
+            const std::int64_t big = r->bonus ? r->bonus->total : 0;
+            EXPECT_EQ(delta, r->fsEnd->total + train->resultMoney + big) << "spin " << spin;
+            break;
+        }
+        // Nothing leaves during the run: no pool asked, nothing paid spin by spin, the guests stay aboard.
+        EXPECT_FALSE(has(*r, Lib::kActBonusSelect)) << "spin " << spin;
+        EXPECT_EQ(delta, 0) << "spin " << spin;
+        EXPECT_EQ(train->currentGuestCount, guests) << "spin " << spin;
+        EXPECT_EQ(train->Level(), level) << "spin " << spin;
+    }
+    // The next train rolls in a level up and play goes on from its first guest.
+    auto next = s.Spin();
+    ASSERT_TRUE(next) << "spin " << spin + 1 << ": " << next.error();
+    EXPECT_EQ(next->kind, SpinReport::Kind::Normal);
+    EXPECT_EQ(train->Level(), (level + 1) % 4);
+    EXPECT_FALSE(train->isComplete);
+    EXPECT_LE(train->currentGuestCount, 1);
+    EXPECT_EQ(earlyDraws, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GuestTrainRunSession, ::testing::Values(3, 9, 16));
 
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing

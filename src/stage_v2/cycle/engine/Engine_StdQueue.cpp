@@ -246,8 +246,10 @@ engine::Routine Engine_Std::SpinEnCor() {
         EventBag::Invoke(EnumEvent::EvSn_WaitMainBGM);
 
     const bool eoPlotBonus = HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus);
-    // Free spins that start draw their own first result; the last free spin drew when it was queued.
-    const bool fsStarts = scatter && !retrigger && (!bonus || !eoPlotBonus);
+    // Free spins that start draw their own first result; the last free spin drew when it was queued. A plot
+    // bonus that came due on the scatter's spin waits for the run (the queue holds the run's start): a result
+    // drawn now would be judged as a free spin's on the normal reels, and its scatters taken for a retrigger.
+    const bool fsStarts = scatter && !retrigger && (!bonus || !eoPlotBonus || Queued(Action::FreeSpin));
     // Its own award may already count the spins of a new run, so the queue, not the count, tells.
     const bool fsEnded = std::exchange(fsEndDrawn_, false);
     if (fsStarts || fsEnded) {

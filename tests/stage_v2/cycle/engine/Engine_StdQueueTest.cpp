@@ -188,9 +188,15 @@ const std::vector<QueueCase>& Cases() {
              Flags(*t.hub(), HS::Es_BonusHit | HS::Es_ScatterHit);
          },
          {Action::HitAction, Action::CoinAction, Action::FreeSpin},
-         1,
          0,
-         [](Engine_StdQueue& t) { EXPECT_TRUE(HasFlag(t.hub()->enumStageState, SS::Es_BonusNext)); }},
+         0,
+         [](Engine_StdQueue& t) {
+             EXPECT_TRUE(HasFlag(t.hub()->enumStageState, SS::Es_BonusNext));
+             // The run draws its own first result: nothing is drawn on the normal reels for it, and no
+             // scatter of such a draw is left to be read as a retrigger when the run starts.
+             EXPECT_FALSE(HasFlag(t.hub()->hitState, HS::Es_ScatterHit));
+             EXPECT_FALSE(HasFlag(t.hub()->hitState, HS::Es_Retrigger));
+         }},
         {"BonusOnBonusStage",
          [](Engine_StdQueue& t) {
              t.hub()->opState = EnumStageOption::Eo_Bonus;
