@@ -392,7 +392,8 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     play.played = true;
     EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
     // A plot that declines (a scatter's run starts first) hands the cycle back at once: it asks again later.
-    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !GameUp()) {
+    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !GameUp() &&
+        engine_.routines().LiveCountOf(plot_->Id()) == 0) {
         play.played = false;
         play_ = nullptr;
         return {};
