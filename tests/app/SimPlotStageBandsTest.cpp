@@ -1,0 +1,181 @@
+// The plot sample stages' return bands: each stage on three fixed seeds, its plot and games played by the
+// stage's own code, every seed's return inside the band data/README.md states for it. Each runs as its own
+// ctest (label "sim"), which sets TARVO_SIM_BAND; elsewhere they are skipped.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "SimBand.h"
+#include "core/events/ActId.h"
+
+namespace Tarvo::Sim {
+namespace {
+
+using testing::Band;
+using testing::HoldInBand;
+using testing::Sent;
+
+// No error report at all.
+void NoErrors(std::uint64_t seed, const SimTally& t) {
+    EXPECT_EQ(t.errors, 0) << "seed " << seed << ": " << (t.firstErrors.empty() ? "" : t.firstErrors[0]);
+}
+
+// The simulator's scene keeps no pool of animated symbols for the reels, which only show them: those are
+// the only reports a stage whose plot refers to the reels may send.
+void OnlyReelPoolReports(std::uint64_t seed, const SimTally& t) {
+    for (const std::string& e : t.firstErrors)
+        EXPECT_NE(e.find("\"slotAction\" pool"), std::string::npos) << "seed " << seed << ": " << e;
+}
+
+// The ballpark: 200,000 paid spins a seed, its ball games played by their scenes between spins.
+TEST(SimBallparkBand, BallparkStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_ballpark_stage_return_band";
+    HoldInBand({.stage = 200, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   OnlyReelPoolReports(seed, t);
+                   // Won games bring their pick games, lost and drawn ones their consolations.
+                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+                   EXPECT_GT(t.plotPay, 0) << "seed " << seed;
+               });
+}
+
+// The burger shop: 200,000 paid spins a seed, its guests, burgers and pick games played by their scenes.
+TEST(SimShopBand, ShopStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_return_band";
+    HoldInBand({.stage = 300, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   OnlyReelPoolReports(seed, t);
+                   // Finished burgers pay their rewards, and enough of them bring the pick games.
+                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+                   EXPECT_GT(t.plotPay, 0) << "seed " << seed;
+               });
+}
+
+// The guest train: 300,000 paid spins a seed, its guests walking and its trains riding on frames.
+TEST(SimGuestTrainBand, GuestTrainStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_guest_train_stage_return_band";
+    HoldInBand({.stage = 600, .spins = 300000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99, .spread = 0.02},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
+                   NoErrors(seed, t);
+                   // Every part comes: trains (their pool asked and paid), the big bonus after every fourth train
+                   // (asked for and settled), and free-spin runs settled as one total each.
+                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActBonusSelect), t.bonuses) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActBonusCoin), t.bonuses) << "seed " << seed;
+                   EXPECT_GT(Sent(t, Lib::kActBigBonusEnd), 0) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActBigBonusSelect), Sent(t, Lib::kActBigBonusEnd)) << "seed " << seed;
+                   // Four trains to a big bonus: each thread's run stops with up to three trains of the next one.
+                   const std::int64_t beyond = t.bonuses - 4 * Sent(t, Lib::kActBigBonusEnd);
+                   EXPECT_GE(beyond, 0) << "seed " << seed;
+                   EXPECT_LE(beyond, 3 * o.threads) << "seed " << seed;
+                   EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActFreeSpinTotal), t.fsTriggers) << "seed " << seed;
+               });
+}
+
+// The bingo hall: 64,000 paid spins a seed, every card played on its frames.
+TEST(SimBingoBand, BingoStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_bingo_stage_return_band";
+    HoldInBand({.stage = 700, .spins = 64000, .sanitizedSpins = 4000, .low = 0.93, .high = 1.00, .spread = 0.03},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   NoErrors(seed, t);
+                   // Every part of the card comes: its coin and experience lines, the letters' big bonus
+                   // (asked for and settled), and free spins.
+                   EXPECT_GT(Sent(t, Lib::kActPlotCollect), 0) << "seed " << seed;
+                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+                   EXPECT_EQ(t.bigBonuses, t.bonuses) << "seed " << seed << ": the letters open only the big bonus";
+                   EXPECT_EQ(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
+               });
+}
+
+// The rock caves: a million paid spins a seed, Ali's and Kasim's games played by the stage's own code.
+TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_return_band";
+    HoldInBand({.stage = 800, .spins = 1000000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99, .spread = 0.02},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   NoErrors(seed, t);
+                   // Every part of the stage comes: Ali's jars (the pick count asked for with the step's money), the
+                   // big bonus his gauge opens (asked for and settled), Kasim's games whose fifth lamp pays (a bonus
+                   // payout beyond Ali's), and free spins.
+                   EXPECT_GT(Sent(t, Lib::kActBonusSelect), 0) << "seed " << seed;
+                   EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActBigBonusEnd), t.bigBonuses) << "seed " << seed;
+                   EXPECT_GT(Sent(t, Lib::kActPlotPick), 2 * Sent(t, Lib::kActBonusSelect))
+                       << "seed " << seed << ": no Kasim game";
+                   EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
+               });
+}
+
+// The pet parlour: 200,000 paid spins a seed, its pets brought, cared for and collected by their scenes
+// between spins and the pet game picked.
+TEST(SimPetBand, PetParlourStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_pet_stage_return_band";
+    HoldInBand({.stage = 1100, .spins = 200000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   EXPECT_TRUE(t.firstErrors.empty()) << "seed " << seed << ": " << t.firstErrors.front();
+                   // The fifth grown pet brings the pet game: the collection fills on every seed.
+                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+               });
+}
+
+// The ladder draw: 600,000 paid spins a seed, every ladder built, run down and its safe game picked.
+TEST(SimLadderBand, LadderStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_return_band";
+    HoldInBand({.stage = 1200, .spins = 600000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99, .spread = 0.03},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
+                   // The reels the plot refers to come up without their symbols' pool: one report per reel and
+                   // thread.
+                   EXPECT_EQ(t.errors, 5 * o.threads) << "seed " << seed;
+                   OnlyReelPoolReports(seed, t);
+                   // Every safe game asks for its money (a game still due at a thread's end is not played) and is
+                   // settled, but one on an empty total, which pays nothing and settles nothing.
+                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+                   EXPECT_GE(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
+                   EXPECT_LE(Sent(t, Lib::kActBigBonusSelect), t.bonuses + o.threads) << "seed " << seed;
+                   EXPECT_LE(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
+                   EXPECT_GE(Sent(t, Lib::kActBigBonusEnd) * 100, t.bonuses * 99) << "seed " << seed;
+               });
+}
+
+// The reef tank: 150,000 paid spins a seed, its tank settled by the simulator after every spin.
+TEST(SimTankBand, ReefTankStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_tank_stage_return_band";
+    HoldInBand({.stage = 1500,
+                .spins = 150000,
+                .sanitizedSpins = 3000,
+                .low = 0.92,
+                .high = 1.00,
+                .runaway = 1.50,
+                .threads = testing::BandThreads()},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   NoErrors(seed, t);
+                   // Dead fish are paid out, and free spins come (with the turtle).
+                   EXPECT_GT(t.tankPayouts, 0) << "seed " << seed;
+                   EXPECT_GT(t.tankPaid, 0) << "seed " << seed;
+                   EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
+               });
+}
+
+// The noble glade: 120,000 paid spins a seed, its nobles on frames, its archery shot and its chest game
+// picked.
+TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_noble_glade_return_band";
+    HoldInBand({.stage = 1800,
+                .spins = 120000,
+                .sanitizedSpins = 3000,
+                .low = 0.93,
+                .high = 1.00,
+                .spread = 0.035,
+                .threads = testing::BandThreads()},
+               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+                   // Both games come: the targets' archery and the fourth tree's chest (the plot's catches).
+                   EXPECT_GT(t.plotCatches, 0) << "seed " << seed;
+                   EXPECT_GT(t.bonuses, t.plotCatches) << "seed " << seed << ": no archery";
+               });
+}
+
+} // namespace
+} // namespace Tarvo::Sim
