@@ -165,13 +165,6 @@ BingoFigures SimulatedBingoFigures(const std::filesystem::path& home) {
     return out;
 }
 
-void ExpectBingoAgrees(const char* what, const BingoTally& played, const BingoTally& simulated) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), kBingoSigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 TEST(SimAgree, BingoCardsPayAndComeAsInPlayedSessions) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simbingoagree"};
@@ -179,9 +172,9 @@ TEST(SimAgree, BingoCardsPayAndComeAsInPlayedSessions) {
     const BingoFigures simulated = SimulatedBingoFigures(scratch.path / "sim");
     ASSERT_GE(played.dealt, kPlayedCards);
     ASSERT_GE(simulated.dealt, kSimCards);
-    ExpectBingoAgrees("coin lines per paid spin, in coin bases", played.coins, simulated.coins);
-    ExpectBingoAgrees("cards per paid spin", played.cards, simulated.cards);
-    ExpectBingoAgrees("big bonuses per paid spin", played.bonus, simulated.bonus);
+    testing::ExpectAgrees("coin lines per paid spin, in coin bases", played.coins, simulated.coins, kBingoSigmas);
+    testing::ExpectAgrees("cards per paid spin", played.cards, simulated.cards, kBingoSigmas);
+    testing::ExpectAgrees("big bonuses per paid spin", played.bonus, simulated.bonus, kBingoSigmas);
     EXPECT_GT(played.coins.StdError(), 0);
     EXPECT_GT(played.bonus.Mean(), 0);
 }

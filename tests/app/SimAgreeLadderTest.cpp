@@ -135,13 +135,6 @@ LadderFigures SimulatedLadderFigures(const std::filesystem::path& home) {
     return out;
 }
 
-void ExpectLadderAgrees(const char* what, const LadderTally& played, const LadderTally& simulated) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), kLadderSigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 TEST(SimAgree, LadderRungsPotsSafesAndSafeGamesComeAndPayAsInPlayedSessions) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simladderagree"};
@@ -153,11 +146,11 @@ TEST(SimAgree, LadderRungsPotsSafesAndSafeGamesComeAndPayAsInPlayedSessions) {
 #endif
     ASSERT_GE(played.pay.n, 3);
     ASSERT_GE(simulated.pay.n, 30);
-    ExpectLadderAgrees("rungs per paid spin", played.rungs, simulated.rungs);
-    ExpectLadderAgrees("pot coins per paid spin", played.coins, simulated.coins);
-    ExpectLadderAgrees("safes per paid spin", played.safes, simulated.safes);
-    ExpectLadderAgrees("safe games per paid spin", played.games, simulated.games);
-    ExpectLadderAgrees("pay per safe game", played.pay, simulated.pay);
+    testing::ExpectAgrees("rungs per paid spin", played.rungs, simulated.rungs, kLadderSigmas);
+    testing::ExpectAgrees("pot coins per paid spin", played.coins, simulated.coins, kLadderSigmas);
+    testing::ExpectAgrees("safes per paid spin", played.safes, simulated.safes, kLadderSigmas);
+    testing::ExpectAgrees("safe games per paid spin", played.games, simulated.games, kLadderSigmas);
+    testing::ExpectAgrees("pay per safe game", played.pay, simulated.pay, kLadderSigmas);
     EXPECT_GT(played.coins.StdError(), 0);
 }
 

@@ -30,8 +30,8 @@ TEST(SimAgreeNobleGlade, ArcheryAndChestGamesPayAndComeAsInPlayedSessions) {
     const auto simulated = testing::SimulatedPlotGames(kNobleStage, kSimGames, scratch.path / "sim");
     ASSERT_GE(played.pay.n, kPlayedGames);
     ASSERT_GE(simulated.pay.n, kSimGames);
-    testing::ExpectPlotGamesAgree("pay per game, in coin bases", played.pay, simulated.pay, kNobleSigmas);
-    testing::ExpectPlotGamesAgree("games per paid spin", played.games, simulated.games, kNobleSigmas);
+    testing::ExpectAgrees("pay per game, in coin bases", played.pay, simulated.pay, kNobleSigmas);
+    testing::ExpectAgrees("games per paid spin", played.games, simulated.games, kNobleSigmas);
     EXPECT_GT(played.pay.StdError(), 0);
 }
 

@@ -180,7 +180,7 @@ void ExpectAgree(const char* what, const Tally& played, const Tally& simulated, 
         EXPECT_GT(simulated.Mean(), 0) << what;
         return;
     }
-    testing::ExpectPlotGamesAgree(what, played, simulated, kPetSigmas);
+    testing::ExpectAgrees(what, played, simulated, kPetSigmas);
 }
 
 TEST(SimAgree, PetsComeGrowAndPayAsInPlayedSessions) {

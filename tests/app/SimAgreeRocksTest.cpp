@@ -196,13 +196,6 @@ RockFigures SimulatedRockFigures(const std::filesystem::path& home) {
     return out;
 }
 
-void ExpectRocksAgree(const char* what, const RockTally& played, const RockTally& simulated) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), kRockSigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 TEST(SimAgree, RockGamesComeAndPayAsInPlayedSessions) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simrocksagree"};
@@ -210,12 +203,12 @@ TEST(SimAgree, RockGamesComeAndPayAsInPlayedSessions) {
     const RockFigures simulated = SimulatedRockFigures(scratch.path / "sim");
     ASSERT_GE(played.ali.n, kPlayedSpins / 2);
     ASSERT_GE(simulated.ali.n, kSimSpins / 2);
-    ExpectRocksAgree("Ali games per paid spin", played.ali, simulated.ali);
-    ExpectRocksAgree("Kasim games per paid spin", played.kasim, simulated.kasim);
-    ExpectRocksAgree("big bonuses per paid spin", played.big, simulated.big);
-    ExpectRocksAgree("fifth lamps per paid spin", played.fifth, simulated.fifth);
-    ExpectRocksAgree("pay per Ali game, in coin bases", played.aliPay, simulated.aliPay);
-    ExpectRocksAgree("pay per big bonus, in coin bases", played.bigPay, simulated.bigPay);
+    testing::ExpectAgrees("Ali games per paid spin", played.ali, simulated.ali, kRockSigmas);
+    testing::ExpectAgrees("Kasim games per paid spin", played.kasim, simulated.kasim, kRockSigmas);
+    testing::ExpectAgrees("big bonuses per paid spin", played.big, simulated.big, kRockSigmas);
+    testing::ExpectAgrees("fifth lamps per paid spin", played.fifth, simulated.fifth, kRockSigmas);
+    testing::ExpectAgrees("pay per Ali game, in coin bases", played.aliPay, simulated.aliPay, kRockSigmas);
+    testing::ExpectAgrees("pay per big bonus, in coin bases", played.bigPay, simulated.bigPay, kRockSigmas);
     // Every kind of game came in the played sample, so each comparison holds something.
     EXPECT_GT(played.ali.Mean(), 0);
     EXPECT_GT(played.kasim.Mean(), 0);

@@ -90,13 +90,6 @@ TankFigures SimulatedTankFigures(const std::filesystem::path& home) {
     return out;
 }
 
-void ExpectTankAgrees(const char* what, const TankTally& played, const TankTally& simulated) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), kTankSigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 TEST(SimAgree, TankFishPayAndComeAsInPlayedSessions) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simtankagree"};
@@ -108,8 +101,8 @@ TEST(SimAgree, TankFishPayAndComeAsInPlayedSessions) {
 #endif
     ASSERT_GE(played.pay.n, 10);
     ASSERT_GE(simulated.pay.n, 100);
-    ExpectTankAgrees("pay per fish, in coins per level", played.pay, simulated.pay);
-    ExpectTankAgrees("fish per paid spin", played.fish, simulated.fish);
+    testing::ExpectAgrees("pay per fish, in coins per level", played.pay, simulated.pay, kTankSigmas);
+    testing::ExpectAgrees("fish per paid spin", played.fish, simulated.fish, kTankSigmas);
     EXPECT_GT(played.pay.StdError(), 0);
 }
 

@@ -170,13 +170,6 @@ BonusFigures SimulatedFigures(const std::filesystem::path& data, const std::file
     return out;
 }
 
-void ExpectAgrees(const char* what, const Tally& played, const Tally& simulated) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), kSigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 TEST(SimAgree, MultiBonusPaysAndPrizesAsPlayedSessionsDo) {
 #ifdef TARVO_SIM_SANITIZED
     // Minutes under a sanitizer, near the test's time limit; the multi bonus's sessions run there on their own.
@@ -190,14 +183,15 @@ TEST(SimAgree, MultiBonusPaysAndPrizesAsPlayedSessionsDo) {
     const BonusFigures simulated = SimulatedFigures(data, scratch.path / "sim");
     ASSERT_GE(played.pay.n, kPlayedBonuses);
     ASSERT_GE(simulated.pay.n, kSimBonuses);
-    ExpectAgrees("pay per bonus, in coin bases", played.pay, simulated.pay);
-    ExpectAgrees("wheel spins per bonus", played.spins, simulated.spins);
+    testing::ExpectAgrees("pay per bonus, in coin bases", played.pay, simulated.pay, kSigmas);
+    testing::ExpectAgrees("wheel spins per bonus", played.spins, simulated.spins, kSigmas);
     static constexpr const char* kKinds[] = {"coins", "tickets", "jackpots", "pick games", "free spins"};
-    for (std::size_t i = 0; i < played.share.size(); ++i) ExpectAgrees(kKinds[i], played.share[i], simulated.share[i]);
+    for (std::size_t i = 0; i < played.share.size(); ++i)
+        testing::ExpectAgrees(kKinds[i], played.share[i], simulated.share[i], kSigmas);
     // The jackpot game, with the big bonus's own steering and try count on both sides.
     ASSERT_GE(played.jackpotPay.n, 50);
-    ExpectAgrees("pay per jackpot, in coin bases", played.jackpotPay, simulated.jackpotPay);
-    ExpectAgrees("jackpots that found their top prize", played.jackpotTop, simulated.jackpotTop);
+    testing::ExpectAgrees("pay per jackpot, in coin bases", played.jackpotPay, simulated.jackpotPay, kSigmas);
+    testing::ExpectAgrees("jackpots that found their top prize", played.jackpotTop, simulated.jackpotTop, kSigmas);
     EXPECT_GT(played.jackpotTop.Mean(), 0.0) << "the top prize is reachable";
     EXPECT_LT(played.jackpotTop.Mean(), 1.0) << "and not given every time";
     // The played pay is no constant that any mean would match.

@@ -124,13 +124,6 @@ TrainFigures SimulatedTrainFigures(const std::filesystem::path& home) {
     return out;
 }
 
-void ExpectTrainAgrees(const char* what, const TrainTally& played, const TrainTally& simulated) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), kTrainSigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 TEST(SimAgree, GuestTrainsBigBonusesAndRunsComeAndPayAsInPlayedSessions) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simtrainagree"};
@@ -145,12 +138,12 @@ TEST(SimAgree, GuestTrainsBigBonusesAndRunsComeAndPayAsInPlayedSessions) {
     ASSERT_GE(simulated.pay.n, 100);
     ASSERT_GE(played.multi.n, 5);
     ASSERT_GE(simulated.multi.n, 20);
-    ExpectTrainAgrees("trains per paid spin", played.trains, simulated.trains);
-    ExpectTrainAgrees("big bonuses per paid spin", played.bigs, simulated.bigs);
-    ExpectTrainAgrees("free-spin runs per paid spin", played.runs, simulated.runs);
-    ExpectTrainAgrees("pay per train, in coins per level", played.pay, simulated.pay);
-    ExpectTrainAgrees("pay per free-spin run, in coins per level", played.runPay, simulated.runPay);
-    ExpectTrainAgrees("multiplier of a free-spin run", played.multi, simulated.multi);
+    testing::ExpectAgrees("trains per paid spin", played.trains, simulated.trains, kTrainSigmas);
+    testing::ExpectAgrees("big bonuses per paid spin", played.bigs, simulated.bigs, kTrainSigmas);
+    testing::ExpectAgrees("free-spin runs per paid spin", played.runs, simulated.runs, kTrainSigmas);
+    testing::ExpectAgrees("pay per train, in coins per level", played.pay, simulated.pay, kTrainSigmas);
+    testing::ExpectAgrees("pay per free-spin run, in coins per level", played.runPay, simulated.runPay, kTrainSigmas);
+    testing::ExpectAgrees("multiplier of a free-spin run", played.multi, simulated.multi, kTrainSigmas);
     EXPECT_GT(played.multi.Mean(), 1.05);
     // Each sample saw every part: a big bonus after the fourth train, and runs.
     EXPECT_GT(played.bigs.Mean(), 0);

@@ -30,8 +30,8 @@ TEST(SimAgree, PlotGamesPayAndComeAsInPlayedSessions) {
     const auto simulated = testing::SimulatedPlotGames(kPlotStage, kSimGames, scratch.path / "sim");
     ASSERT_GE(played.pay.n, kPlayedGames);
     ASSERT_GE(simulated.pay.n, kSimGames);
-    testing::ExpectPlotGamesAgree("pay per game, in coin bases", played.pay, simulated.pay, kPlotSigmas);
-    testing::ExpectPlotGamesAgree("games per paid spin", played.games, simulated.games, kPlotSigmas);
+    testing::ExpectAgrees("pay per game, in coin bases", played.pay, simulated.pay, kPlotSigmas);
+    testing::ExpectAgrees("games per paid spin", played.games, simulated.games, kPlotSigmas);
     EXPECT_GT(played.pay.StdError(), 0);
 }
 

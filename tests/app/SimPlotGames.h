@@ -85,12 +85,4 @@ inline PlotGameFigures SimulatedPlotGames(int stage, int games, const std::files
     return out;
 }
 
-// The two means lie within `sigmas` standard errors of their difference.
-inline void ExpectPlotGamesAgree(const char* what, const Tally& played, const Tally& simulated, double sigmas) {
-    const double error = std::hypot(played.StdError(), simulated.StdError());
-    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), sigmas * error + 1e-9)
-        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
-        << " (" << simulated.n << "), standard error " << error;
-}
-
 } // namespace Tarvo::Sim::testing

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TARVO_SIM_SANITIZED 1
 #elif defined(__has_feature)
@@ -29,5 +31,13 @@ struct Tally {
         return std::sqrt(std::max(0.0, (sq / n - m * m) * n / (n - 1)) / n);
     }
 };
+
+// The played and the simulated mean lie within `sigmas` standard errors of their difference.
+inline void ExpectAgrees(const char* what, const Tally& played, const Tally& simulated, double sigmas) {
+    const double error = std::hypot(played.StdError(), simulated.StdError());
+    EXPECT_LE(std::abs(played.Mean() - simulated.Mean()), sigmas * error + 1e-9)
+        << what << ": played " << played.Mean() << " (" << played.n << ") against simulated " << simulated.Mean()
+        << " (" << simulated.n << "), standard error " << error;
+}
 
 } // namespace Tarvo::Sim::testing
