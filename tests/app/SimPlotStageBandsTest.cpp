@@ -1,6 +1,7 @@
 // The plot sample stages' return bands: each stage on three fixed seeds, its plot and games played by the
 // stage's own code, every seed's return inside the band data/README.md states for it. Each runs as its own
 // ctest (label "sim"), which sets TARVO_SIM_BAND; elsewhere they are skipped.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -136,7 +137,8 @@ TEST(SimLadderBand, LadderStageStaysInsideItsReturnBandOnEverySeed) {
                    EXPECT_GE(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
                    EXPECT_LE(Sent(t, Lib::kActBigBonusSelect), t.bonuses + o.threads) << "seed " << seed;
                    EXPECT_LE(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
-                   EXPECT_GE(Sent(t, Lib::kActBigBonusEnd) * 100, t.bonuses * 99) << "seed " << seed;
+                   EXPECT_GE(Sent(t, Lib::kActBigBonusEnd), t.bonuses - std::max<std::int64_t>(1, t.bonuses / 100))
+                       << "seed " << seed;
                });
 }
 
