@@ -7,9 +7,12 @@
 
 #include "FreeSpinChoiceStage.h"
 #include "app/SimDriver.h"
+#include "core/base/FlagWord.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/stage1100/Plot1100.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
@@ -68,6 +71,60 @@ TEST_F(SimFreeSpinChoice, EachRunPlaysTheCountAndCarriesTheMultiplierOfTheOption
     }
     ASSERT_EQ(runs, 6) << "too few runs started";
     EXPECT_GE(taken.size(), 2u) << "every run took the same option";
+}
+
+// On the pet parlour the run is paid as one total at its end: the pets' plot multiplies it by the chosen
+// option's multiplier, cut to whole coins, and the simulator pays that product, nothing spin by spin.
+TEST_F(SimFreeSpinChoice, APetRunPaysItsTotalTimesTheChosenMultiplier) {
+    const auto data = scratch_.path / "data";
+    const std::string made = ::testsupport::MakeFreeSpinChoiceData(data, ::testsupport::kPetChoiceStage);
+    ASSERT_TRUE(made.empty()) << made;
+    PrepareSim((scratch_.path / "sim").string());
+    SimOptions o;
+    o.dataDir = data.string();
+    o.seed = 5;
+    o.stage = ::testsupport::kPetChoiceStage;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    StageSceneData* sd = StageSceneData::Instance();
+    auto* pets = engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot1100>();
+    ASSERT_NE(pets, nullptr);
+    std::set<int> taken;
+    int runs = 0;
+    float m = 1;
+    bool inRun = false;
+    std::int64_t paidInRun = 0;
+    int changed = 0; // runs whose multiplier changed their total
+    for (int k = 0; k < 40000 && runs < 6; ++k) {
+        auto spin = sim.Spin();
+        ASSERT_TRUE(spin) << "spin " << k << ": " << spin.error();
+        if (spin->fsStarted > 0) {
+            inRun = true;
+            paidInRun = 0;
+            m = sd->multiplier;
+            taken.insert(sd->selectedFs);
+            EXPECT_FLOAT_EQ(m, ::testsupport::kChoiceMultipliers[sd->selectedFs]);
+            continue;
+        }
+        if (!inRun || spin->kind != SimSpin::Kind::Free) continue;
+        if (Lib::HasFlag(sd->enumStageState, StageScene_v2::EnumStageSceneState::Es_FS)) {
+            paidInRun += spin->win - spin->plotPay;
+            continue;
+        }
+        // The run's last spin: its total, multiplied.
+        ++runs;
+        inRun = false;
+        EXPECT_EQ(paidInRun, 0) << "run " << runs << " paid spin by spin";
+        const auto multiplied = static_cast<std::int64_t>(static_cast<double>(m) *
+                                                          static_cast<double>(pets->fsoldmoney));
+        EXPECT_EQ(spin->win - spin->plotPay, multiplied) << "run " << runs << " of total " << pets->fsoldmoney;
+        if (multiplied != pets->fsoldmoney) ++changed;
+        EXPECT_FLOAT_EQ(sd->multiplier, 1.0f);
+    }
+    ASSERT_EQ(runs, 6) << "too few runs ended";
+    EXPECT_GE(taken.size(), 2u) << "every run took the same option";
+    EXPECT_GE(changed, 1) << "no run's multiplier changed its total";
 }
 
 } // namespace
