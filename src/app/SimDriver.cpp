@@ -374,7 +374,9 @@ std::string UnsupportedMath(const StageSceneData& sd, bool bonusPlayable, bool p
     if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
         return "locked or expanding free-spin reels";
     const EnumScatterType scatter = sd.jsonRule_Pay.payNS.scatter.type;
-    if (scatter == EnumScatterType::Select || scatter == EnumScatterType::Bonus) return "scatter choices and bonuses";
+    // A free-spin choice is played as a player picks it: it needs the options the scene offers.
+    if (scatter == EnumScatterType::Select && sd.optFsSelect.empty()) return "scatter choices without options";
+    if (scatter == EnumScatterType::Bonus) return "scatter bonuses";
     if (HasFlag(sd.jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot) && !plotPlayable)
         return "plots";
     if (const StageScene_v2::IRespin* r = sd.respin.get(); r && r->RespinType() == StageScene_v2::EnumRespinType::Spin3)
@@ -729,6 +731,20 @@ void SimDriver::RunQueue(SimSpin& spin) {
                 spin.fsAdded = sd->fsCnt - left;
                 sd->RemoveHitState(HS::Es_BonusHit);
                 sd->enumStageState |= SS::Es_Play;
+            } else if (sd->jsonRule_Pay.payNS.scatter.type == StageScene_v2::EnumScatterType::Select) {
+                // The scatter's end opens the choice; the player picks an option (each alike likely),
+                // which sets the run's count and multiplier and starts it.
+                const bool starts = !HasFlag(sd->enumStageState, SS::Es_FS);
+                cycle_->EvScNg_PlayScatterEn();
+                if (starts && sd->fsMax == 0) {
+                    const int options = static_cast<int>(sd->optFsSelect.size());
+                    cycle_->FsSelect(bonusRnd_.Next(options));
+                    if (sd->fsMax == 0) {
+                        plotError_ = "the free-spin choice took no option";
+                        return;
+                    }
+                    spin.fsStarted = sd->fsMax;
+                }
             } else {
                 cycle_->EvScNg_PlayScatterEn();
                 if (!HasFlag(sd->enumStageState, SS::Es_FS)) spin.fsStarted = sd->fsMax;

@@ -416,8 +416,28 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
     return r;
 }
 
+bool StageSession::TapFreeSpinChoice() {
+    using SS = EnumStageSceneState;
+    StageSceneData* hub = Hub();
+    if (!hub || hub->jsonRule_Pay.payNS.scatter.type != EnumScatterType::Select || hub->optFsSelect.empty())
+        return false;
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
+    if (!Lib::HasFlag(hub->enumStageState, SS::Es_FS) || Lib::HasFlag(hub->enumStageState, SS::Es_Spin) ||
+        hub->fsMax != 0)
+        return false;
+    const auto* cycle = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
+    const engine::GameObject* look = cycle && !cycle->FSObject.empty() ? cycle->FSObject.front().get() : nullptr;
+    if (!look || !look->activeInHierarchy()) return false;
+    if (!choiceRnd_) choiceRnd_.emplace(options_.seed ^ 0x5bd1e995);
+    const int option = choiceRnd_->Next(static_cast<int>(hub->optFsSelect.size()));
+    engine_->input().TapObject(look->name() + "/Choice/Option" + std::to_string(option));
+    return true;
+}
+
 void StageSession::PlayBonus(SpinReport& r) {
     using Bonus::BonusGame;
+    if (TapFreeSpinChoice()) return;
     StageSceneData* hub = Hub();
     // The stage's bonus symbol part names the bonus game's root (inactive until the game starts).
     auto* part = hub ? dynamic_cast<Play::Bonus*>(hub->bonus.get()) : nullptr;

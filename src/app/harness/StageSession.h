@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/base/Result.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Ref.h"
@@ -182,6 +183,9 @@ private:
     // A pick game that a plot started between spins (its catch came after the cycle had rested): played
     // as any other, and reported with the next spin.
     void PlayIdleBonus();
+    // While a scatter's free-spin choice waits: taps one of its options (each alike likely), found as
+    // "Choice/Option<i>" under the engine's free-spin look; true when it tapped.
+    bool TapFreeSpinChoice();
     // Taps through one pick game under `path`; true once `last` and its result was closed.
     bool PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last);
     [[nodiscard]] bool ReadyToSpin() const;
@@ -204,8 +208,9 @@ private:
     // total over it, and the spin paid both.
     std::optional<std::int64_t> winBeforeBonus_;
     std::optional<SpinReport> idle_;
-    std::unique_ptr<ArcheryTaps> archery_; // the taps of stage 1800's archery game, once it came up
-    std::unique_ptr<TankPlayer> tank_;     // taps the fish tank as a player would
+    std::unique_ptr<ArcheryTaps> archery_;       // the taps of stage 1800's archery game, once it came up
+    std::unique_ptr<TankPlayer> tank_;           // taps the fish tank as a player would
+    std::optional<engine::SysRandom> choiceRnd_; // the player's free-spin choices, from the session's seed
 };
 
 } // namespace Tarvo::StageScene_v2

@@ -139,6 +139,13 @@ void Engine_Std::FsSelect(int index) {
         engine::Log::Warning("free-spin choice " + std::to_string(index) + " is not offered");
         return;
     }
+    // The choice is open from the scatter's end until an option is taken: a tap after that (the run
+    // under way, or no run at all) would restart the run's count.
+    const bool inFs = HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
+    if (!inFs || sd->fsMax != 0) {
+        engine::Log::Warning("no free-spin choice is open");
+        return;
+    }
     const StageSceneData::FsSelect& option = sd->optFsSelect[static_cast<std::size_t>(index)];
     sd->selectedFs = index;
     sd->scatterPay = option.fsCnt;

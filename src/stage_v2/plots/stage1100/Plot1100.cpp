@@ -409,7 +409,9 @@ void Plot1100::Ev_FreeSpinEn() {
     const float m = sd->multiplier;
     if (fsResultMoney) fsResultMoney->SetText(Lib::TextFormat::Format("{0:n0}", total));
     fsoldmoney = total;
-    const auto multiplied = static_cast<std::int64_t>(m * static_cast<float>(total));
+    // In double: a float holds whole coins exactly only up to 2^24, and the run's total can pass it.
+    const auto product = static_cast<double>(m) * static_cast<double>(total);
+    const auto multiplied = static_cast<std::int64_t>(std::clamp(product, 0.0, static_cast<double>(INT32_MAX)));
     sd->fsTotalMoney = static_cast<int>(multiplied);
     if (fsResultMultiText) fsResultMultiText->SetText(Lib::TextFormat::Format("x{0}", m));
     if (fsResultFormulaText)

@@ -119,6 +119,26 @@ TEST_F(Engine_StdFreeSpin, SelectScatterStartsFromItsEndAndTheChoice) {
     EXPECT_EQ(Count("uiSpin"), 1);
 }
 
+// The choice takes one tap: before the scatter's end opens it, and once the run is under way, a tap on
+// an option changes neither the run's count nor its multiplier.
+TEST_F(Engine_StdFreeSpin, AFreeSpinChoiceIsTakenOnlyWhileItIsOpen) {
+    UseSelectScatter();
+    eng->FsSelect(0); // no run yet
+    EXPECT_EQ(sd->fsMax, 0);
+    EXPECT_EQ(sd->fsCnt, 0);
+    EXPECT_FLOAT_EQ(sd->multiplier, 1.0f);
+
+    Lib::EventBag::Invoke(E::EvScNg_PlayScatterEn);
+    eng->FsSelect(2);
+    ASSERT_EQ(sd->fsMax, 20);
+    sd->fsCnt = 13; // spins played meanwhile
+    eng->FsSelect(0);
+    EXPECT_EQ(sd->selectedFs, 2);
+    EXPECT_EQ(sd->fsCnt, 13);
+    EXPECT_EQ(sd->fsMax, 20);
+    EXPECT_FLOAT_EQ(sd->multiplier, 1.0f);
+}
+
 TEST_F(Engine_StdFreeSpin, RetriggerShowsTheAddedSpinsThenGoesOn) {
     eng->retriggerObject = {engine::GameObject::Create("retrigger")};
     eng->retriggerObject[0]->SetActive(false);

@@ -364,6 +364,36 @@ TEST_F(Plot1100Test, TheFreeSpinEndMultipliesTheTotalAndSetsTheMultiplierBack) {
     EXPECT_EQ(sd->fsTotalMoney, 300);
 }
 
+// The multiplied total is whole coins cut down, exact past the 2^24 a float holds, and never wraps.
+TEST_F(Plot1100Test, TheMultipliedTotalIsTruncatedExactlyAndShownInItsFormula) {
+    struct Case {
+        int total;
+        float m;
+        int expected;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {1001, 2.5f, 2502, "1,001X2.5=2,502 c"},
+        {7, 1.6f, 11, "7X1.6=11 c"},
+        {16777217, 1.0f, 16777217, "16,777,217X1.0=16,777,217 c"},
+        {20000001, 3.0f, 60000003, "20,000,001X3.0=60,000,003 c"},
+        {0, 3.0f, 0, "0X3.0=0 c"},
+        {1000000000, 3.0f, INT32_MAX, "1,000,000,000X3.0=2,147,483,647 c"},
+    };
+    Plot1100* s = Build();
+    s->fsResultFormulaText = engine::GameObject::Create("formula")->AddComponent<engine::Text>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        sd->fsTotalMoney = c.total;
+        sd->multiplier = c.m;
+        s->fsResultFormulaText->SetText("");
+        EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+        EXPECT_EQ(sd->fsTotalMoney, c.expected);
+        EXPECT_EQ(s->fsResultFormulaText->text(), c.formula);
+        EXPECT_FLOAT_EQ(sd->multiplier, 1.0f);
+    }
+}
+
 // ----- Save and restore -----
 
 TEST_F(Plot1100Test, ARestoreWithAShownWantCountsTheLevelOneLower) {

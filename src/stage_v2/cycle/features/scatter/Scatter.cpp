@@ -174,7 +174,10 @@ void Scatter::EvSc_CheckFSM() {
     if (CheckScatterHit) CheckScatterHit();
     if (sData->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select) {
         if (CheckScatterPay) CheckScatterPay();
-        if (sData->scatterPay >= 1) sData->SetHitState(H::Es_ScatterHit);
+        // The choice opens from normal spins only: a run's own scatters have no option to add, and taken
+        // for a new start they would keep the run's last spin from ending it.
+        if (sData->scatterPay >= 1 && !Lib::HasFlag(sData->nextState, SS::Es_FS)) sData->SetHitState(H::Es_ScatterHit);
+        else sData->RemoveHitState(H::Es_ScatterHit);
         return;
     }
     sData->fsAwardAfterRun.reset(); // each draw is judged afresh

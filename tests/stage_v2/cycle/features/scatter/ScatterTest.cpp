@@ -98,6 +98,18 @@ TEST_F(ScatterFeature, ASelectScatterLeavesTheRunCountersAlone) {
     EXPECT_EQ(locClass.analyticsData.scHitCnt, 0);
 }
 
+// Scatters drawn for a free spin under a choice start nothing; the same scatters drawn for a normal
+// spin open the choice.
+TEST_F(ScatterFeature, ASelectScatterInItsOwnRunIsNoHit) {
+    Kind(EnumScatterType::Select);
+    for (const bool inRun : {true, false, true}) {
+        sd->nextState = inRun ? EnumStageSceneState::Es_FS : EnumStageSceneState::Es_None;
+        Draw(5);
+        EXPECT_EQ(Lib::HasFlag(sd->hitState, H::Es_ScatterHit), !inRun) << (inRun ? "in the run" : "normal spin");
+        EXPECT_EQ(sd->fsMax, 0);
+    }
+}
+
 TEST_F(ScatterFeature, TheExtraPayReadsTheTotalBetListWithABound) {
     sd->jsonRule_Engine.rule.ns.symbol.flag.scatterPay = 1;
     sd->jsonRule_Pay.payNS.scatter.TB = {0, 0, 0, 100, 200};
