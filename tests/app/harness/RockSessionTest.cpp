@@ -259,7 +259,9 @@ TEST_P(RockKasimWay, TheGameStartsOnceAndTheBarComesBack) {
     EXPECT_GE(kasimGames, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, RockKasimWay, ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 1, 90, true}),
+INSTANTIATE_TEST_SUITE_P(Ways, RockKasimWay,
+                         ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 1, 90, true},
+                                           KasimWay{"WalkEndsDuringABigWin", 3, 370, false}),
                          [](const ::testing::TestParamInfo<KasimWay>& i) { return std::string(i.param.name); });
 
 TEST_F(RockSession, AStageLeftMidWalkComesBackWithTheRocksPlacedByTheirCharacters) {
