@@ -612,7 +612,7 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         while (pending_.empty() && !ReadyToSpin()) {
             if (++waited > maxFrames)
                 return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) +
-                                     " frames"};
+                                     " frames (" + CycleState() + ")"};
             PlayIdleBonus();
             engine_->Step();
         }
