@@ -584,7 +584,17 @@ std::string StageSession::CycleState() const {
     return "presented " + std::string(cycleEnds_ > 0 ? "yes" : "no") + ", bar ready " + (ReadyToSpin() ? "yes" : "no") +
            ", state " + std::to_string(static_cast<int>(hub->enumStageState)) + ", actions queued " +
            std::to_string(engine ? engine->actionQueue.size() : 0) + ", coins counting " +
-           (coins && coins->isPlaying ? "yes" : "no");
+           (coins && coins->isPlaying ? "yes" : "no") + ", hits " + std::to_string(static_cast<int>(hub->hitState)) +
+           ", bar " + std::to_string(static_cast<int>(hub->spinbarState)) + ", button " + ButtonState();
+}
+
+std::string StageSession::ButtonState() const {
+    StageSceneData* hub = Hub();
+    auto* bar = hub ? dynamic_cast<SpinBar*>(hub->spinBar.get()) : nullptr;
+    engine::Button* button = bar ? bar->spinButton.get() : nullptr;
+    if (!button) return "none";
+    return std::string(button->gameObject()->activeInHierarchy() ? "shown" : "hidden") +
+           (button->interactable() ? " on" : " off");
 }
 
 bool StageSession::CycleDone() const {
@@ -622,7 +632,7 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         while (pending_.empty() && !ReadyToSpin()) {
             if (++waited > maxFrames)
                 return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) +
-                                     " frames"};
+                                     " frames (" + CycleState() + ")"};
             PlayIdleBonus();
             engine_->Step();
         }

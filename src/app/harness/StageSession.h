@@ -191,6 +191,8 @@ private:
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
+    // The spin button as a player sees it: shown or hidden, and whether it takes a tap.
+    [[nodiscard]] std::string ButtonState() const;
 
     StageSessionOptions options_;
     std::unique_ptr<engine::Engine> engine_;

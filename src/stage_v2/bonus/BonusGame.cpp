@@ -613,7 +613,10 @@ engine::Routine BonusGame::DisableBonus() {
     if (nothingPaid && !multiPrize) {
         co_await engine::WaitForSeconds(disappearTime);
         EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
-        // No count-up follows to hand the spin bar back: without this its spin button stays off.
+        // No count-up follows to hand the spin bar back: without this its spin button stays off. The game's
+        // win is the one the bar now ends on, as a count-up of it would set: the level of a big win the spin
+        // showed before the game must not keep the button off.
+        sd->winLevel = Lib::EnumWinLevel::Normal;
         EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
         EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
     }

@@ -212,6 +212,58 @@ TEST_F(RockSession, TheFifthLampPaysAllTheGoldKasimKept) {
     EXPECT_EQ(RockCustom(paid->plot)["sesamecount"].get<int>(), 0) << "the lamps start again";
 }
 
+// Sessions that reached a Kasim game by a way the cycle once lost track of, and stood still after it. Each
+// plays on past that game: every spin ends and the bar comes back, each Kasim game lights one lamp, and the
+// game came as the case says.
+struct KasimWay {
+    const char* name;
+    std::int32_t seed;
+    int spins;
+    // The report that holds the game must show it: the game the walk finished on a free-spin run's last
+    // spin plays in that spin's report, before any paid spin; the game whose walk finished while a big win
+    // of the spin was being shown pays nothing yet, and the bar must come back without a count-up.
+    bool afterRun;
+};
+
+class RockKasimWay : public RockSession, public ::testing::WithParamInterface<KasimWay> {};
+
+TEST_P(RockKasimWay, TheGameStartsOnceAndTheBarComesBack) {
+    const KasimWay& c = GetParam();
+    StageSession& s = Start(c.seed, false, kRockStage);
+    std::int64_t coins = s.Coins();
+    int lamps = 0, kasimGames = 0, seen = 0;
+    for (int k = 0; k < c.spins; ++k) {
+        SpinReport r = SpinChecked(s, coins, k + 1);
+        if (::testing::Test::HasFailure()) return;
+        const Json custom = RockCustom(r.plot);
+        ASSERT_TRUE(custom.is_object()) << r.plot;
+        const int now = custom["sesamecount"].get<int>();
+        const bool kasim = r.bonus && !custom["alibonus"].get<bool>();
+        if (kasim) {
+            ++kasimGames;
+            EXPECT_EQ(now, lamps == 4 ? 0 : lamps + 1) << "spin " << k + 1 << ": one lamp a game";
+            if (c.afterRun && r.fsEnd) {
+                ++seen;
+                EXPECT_EQ(r.stake, 0) << "the game after the run is no paid spin's";
+            } else if (!c.afterRun && r.bonus->total == 0 && r.win > r.stake * 10) {
+                ++seen;
+            }
+        } else {
+            EXPECT_EQ(now, lamps) << "spin " << k + 1 << ": a lamp without a game";
+        }
+        // A spin the player paid for never holds a Kasim game that came due as a run ended.
+        if (kasim && r.stake > 0) EXPECT_FALSE(r.fsEnd);
+        lamps = now;
+    }
+    EXPECT_GE(seen, 1) << "the session no longer reaches the way it is for";
+    EXPECT_GE(kasimGames, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RockKasimWay,
+                         ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 1, 90, true},
+                                           KasimWay{"WalkEndsDuringABigWin", 3, 370, false}),
+                         [](const ::testing::TestParamInfo<KasimWay>& i) { return std::string(i.param.name); });
+
 TEST_F(RockSession, AStageLeftMidWalkComesBackWithTheRocksPlacedByTheirCharacters) {
     Json saved;
     float ali = 0, kasim = 0;

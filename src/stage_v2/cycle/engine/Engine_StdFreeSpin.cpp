@@ -301,7 +301,10 @@ void Engine_Std::CloseFreeSpin() {
     const bool autoPlay = HasFlag(sd->enumStageState, SS::Es_Auto);
     if (!autoPlay) EventBag::Invoke(EnumEvent::EvNgPl_Check);
     const bool noBonusSymbol = sd->jsonRule_Symbol.bonusId < 0;
-    if (!(noBonusSymbol && HasFlag(sd->hitState, HS::Es_BonusHit))) {
+    // A plot bonus that came due in the run starts once the change back to normal spins is through; until
+    // then the bar takes no tap, or the spin it started would queue the same bonus a second time.
+    const bool bonusDue = noBonusSymbol && HasFlag(sd->hitState, HS::Es_BonusHit);
+    if (!bonusDue) {
         const bool next = autoPlay || (HasFlag(sd->nextState, SS::Es_FS) && sd->fsCnt > 0) ||
                           HasFlag(sd->hitState, HS::Es_ScatterCurrent) || HasFlag(sd->hitState, HS::Es_RespinHit);
         ActionEnQueue(next ? Action::SpinStart : Action::CycleEnd);
@@ -310,7 +313,7 @@ void Engine_Std::CloseFreeSpin() {
     const bool counting = sd->jsonRule_Engine.rule.bonusFS.totalMoney; // its count-up pays the total later
     sd->fsMoney = 0;
     sd->fsTotalMoney = 0;
-    sd->enumStageState |= SS::Es_Play;
+    if (!bonusDue) sd->enumStageState |= SS::Es_Play;
     if (!counting) SaveRunChange(gd);
     StartCoroutine(WaitAndRunNext(autoWaitTime));
 }
@@ -372,7 +375,11 @@ engine::Routine Engine_Std::NormalSpinCor() {
     sd->displayMent.clear();
     EventBag::Invoke(EnumEvent::EvUI_Display);
     EventBag::Invoke(EnumEvent::EvNgPl_Check);
-    (void)QueueBonusAfterRun();
+    if (!QueueBonusAfterRun() && !HasFlag(sd->enumStageState, SS::Es_Play) && actionQueue.empty()) {
+        // The bonus held for was taken back meanwhile: the cycle ends and the bar comes back.
+        sd->enumStageState |= SS::Es_Play;
+        ActionEnQueue(Action::CycleEnd);
+    }
     EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
