@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
@@ -67,12 +68,7 @@ inline void CountActs(ActFigures& f, const KindNames& names, const std::vector<A
 inline ActFigures PlayedActFigures(int stage, const std::filesystem::path& home, std::int32_t seed, int spins,
                                    const KindNames& names) {
     ActFigures out;
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = seed;
-    o.stage = stage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 28, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(stage, home, seed, 28);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();

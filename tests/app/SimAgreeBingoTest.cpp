@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
@@ -97,12 +98,7 @@ bool CardRests(const Plot700& card) {
 
 BingoFigures PlayedBingoFigures(const std::filesystem::path& home) {
     BingoFigures out;
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = 4;
-    o.stage = kBingoStage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 27, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(kBingoStage, home, 4);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();

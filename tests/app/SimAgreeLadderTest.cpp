@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
@@ -80,12 +81,7 @@ void Count(LadderFigures& f, const LadderState& before, const LadderState& after
 
 LadderFigures PlayedLadderFigures(const std::filesystem::path& home) {
     LadderFigures out;
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = 5;
-    o.stage = kLadderStage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 27, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(kLadderStage, home, 5);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();

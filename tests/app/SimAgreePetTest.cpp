@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimPlotGames.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
@@ -129,12 +130,7 @@ PetFigures Count(const StageScene_v2::StageSceneData& hub, int spins,
 }
 
 PetFigures PlayedPets(const std::filesystem::path& home) {
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = 3;
-    o.stage = kPetStage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 28, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(kPetStage, home, 3, 28);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
@@ -43,12 +44,7 @@ double Level() { return static_cast<double>(Lib::GlobalData::Instance()->usr.uIn
 
 TankFigures PlayedTankFigures(const std::filesystem::path& home) {
     TankFigures out;
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = 3;
-    o.stage = kTankStage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 27, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(kTankStage, home, 3);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
@@ -75,12 +76,7 @@ void AddSpin(TrainFigures& out, bool paid, bool runWon, const std::vector<int>& 
 
 TrainFigures PlayedTrainFigures(const std::filesystem::path& home) {
     TrainFigures out;
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = 3;
-    o.stage = kTrainStage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 27, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(kTrainStage, home, 3);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();

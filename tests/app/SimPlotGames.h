@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayedSession.h"
 #include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
@@ -35,12 +36,7 @@ inline bool PlotFirstCycle(const StageScene_v2::StageSceneData& sd) { return sd.
 // `games` of the stage's plot games tapped through by a session (seed 3).
 inline PlotGameFigures PlayedPlotGames(int stage, int games, const std::filesystem::path& home) {
     PlotGameFigures out;
-    StageScene_v2::StageSessionOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.homeDir = home.string();
-    o.seed = 3;
-    o.stage = stage;
-    o.clockUtcMs = engine::Clock::ToUnixMs(engine::DateTime{.year = 2026, .month = 12, .day = 27, .hour = 12});
+    const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(stage, home, 3);
     StageScene_v2::StageSession session(o);
     auto entered = session.Enter();
     EXPECT_TRUE(entered) << entered.error();
