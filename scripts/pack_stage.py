@@ -241,19 +241,27 @@ JACKPOT_APPEAR = {"name": "stage1000_jackpot", "defaultState": "idle",
 JACKPOT_PICKS = 5  # boxes of the jackpot game, one per share of its ladder ("bigSelPer")
 
 
+def big_ladder(root, item, count):
+    """A big-bonus ladder under root/Big: `count` picks named item0.. hiding shares of the bonus money, the
+    top one the big prize; two tries unless the tuning says otherwise. Gives the level and its picks."""
+    base = root + "/Big"
+    picks = [obj("%s%d" % (item, i), [comp("SelectObject", rewardText=ref(base + "/%s%d/Reward" % (item, i), "Text"),
+                                           rewardObj=ref(base + "/%s%d/Reward" % (item, i)),
+                                           rewardImage=ref(base + "/%s%d" % (item, i), "Image")), comp("Image")],
+                 [text("Reward")], transform={"type": "RectTransform"}) for i in range(count)]
+    level = comp("BigBonusLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[6],
+                 rewardValue=[{"col": list(range(count))}], maxCount=1, baseBigBonusCount=2,
+                 bigBonusAppear=[ref(base, "Animator")],
+                 selectObjects=[ref(base + "/%s%d" % (item, i), "SelectObject") for i in range(count)])
+    return level, picks
+
+
 def jackpot_game():
     # The wheel's jackpot: a row of boxes hides a ladder of shares of the bonus money whose top is the
     # jackpot; the stage's try count of picks, then its result popup hands back to the wheel.
     root = "MultiBonus/Jackpot"
     base = root + "/Big"
-    boxes = [obj("Box%d" % i, [comp("SelectObject", rewardText=ref(base + "/Box%d/Reward" % i, "Text"),
-                                    rewardObj=ref(base + "/Box%d/Reward" % i),
-                                    rewardImage=ref(base + "/Box%d" % i, "Image")), comp("Image")],
-                 [text("Reward")], transform={"type": "RectTransform"}) for i in range(JACKPOT_PICKS)]
-    level = comp("BigBonusLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[6],
-                 rewardValue=[{"col": list(range(JACKPOT_PICKS))}], maxCount=1, baseBigBonusCount=2,
-                 bigBonusAppear=[ref(base, "Animator")],
-                 selectObjects=[ref(base + "/Box%d" % i, "SelectObject") for i in range(JACKPOT_PICKS)])
+    level, boxes = big_ladder(root, "Box", JACKPOT_PICKS)
     appear = comp("Animator", controllerPath="controllers/" + JACKPOT_APPEAR["name"])
     big = obj("Big", [level, appear], boxes, active=False, transform={"type": "RectTransform"})
     close = button("Close")

@@ -10,7 +10,7 @@ multiplier. The machine draws no respin symbol and no scatter in free spins (8 s
 """
 import json
 
-from pack_stage import button, comp, obj, ref, text
+from pack_stage import big_ladder, button, comp, obj, ref, text
 
 STAGE = 600
 SYMBOL_COUNT = {STAGE: 13}  # the plain machine's 0 to 7, the cargo fruits 8 to 11, the guest 12
@@ -107,14 +107,7 @@ def car(k, i):
 def big_game():
     # The big bonus: six crates hide a ladder of the big bonus money's shares, its top the big prize.
     base = GAME + "/Big"
-    crates = [obj("Crate%d" % i, [comp("SelectObject", rewardText=ref(base + "/Crate%d/Reward" % i, "Text"),
-                                       rewardObj=ref(base + "/Crate%d/Reward" % i),
-                                       rewardImage=ref(base + "/Crate%d" % i, "Image")), comp("Image")],
-                  [text("Reward")], transform={"type": "RectTransform"}) for i in range(BIG_PICKS)]
-    level = comp("BigBonusLevel", bonusRoot=ref(GAME, "BonusGame"), selectType=0, rewardType=[6],
-                 rewardValue=[{"col": list(range(BIG_PICKS))}], maxCount=1, baseBigBonusCount=2,
-                 bigBonusAppear=[ref(base, "Animator")],
-                 selectObjects=[ref(base + "/Crate%d" % i, "SelectObject") for i in range(BIG_PICKS)])
+    level, crates = big_ladder(GAME, "Crate", BIG_PICKS)
     big = obj("Big", [level, animator("stage600_bigbonus")], crates, active=False, transform={"type": "RectTransform"})
     close = button("Close")
     # The plot closes its analytics and the first-cycle mode before the game settles.
