@@ -3,10 +3,11 @@
 A plot symbol counts when it starts a paying line. Stage 1100: symbols 2 to 4 bring a pet (kind =
 symbol - 2), 5 to 8 meet its wants (brush, eat, sleep, music); a pet grown through four levels joins the
 collection, and the fifth collected pet starts the pet game, three picks of shares of the big bonus
-money. Stage 1200: symbols 3 to 5 fill the pots of columns 0 to 2, symbol 2 moves the rogue, symbol 1
+money. Three scatters open the free-spin choice, one pet per option of spins and multiplier; the run is
+paid as one total, which the pets' plot multiplies by the chosen option's multiplier at its end. Stage 1200: symbols 3 to 5 fill the pots of columns 0 to 2, symbol 2 moves the rogue, symbol 1
 builds the ladder (and, once it is whole, sends the rogue down it into a pot); the cycle's last safe
-opens the safe game, two picks of shares of what the runs won. Neither machine draws scatters in normal
-spins: a plot game due on a scatter spin would be declined.
+opens the safe game, two picks of shares of what the runs won. The ladder machine draws no scatters in
+normal spins; on the pet machine a pet game due on a scatter's spin waits for the run's end.
 
 pack_stage.py calls scene_objects(sno, objects) on every stage's objects and extra_assets(sno) for the
 bundle; both leave every other stage alone.
@@ -24,6 +25,7 @@ PETS = 3
 WANTS = 4
 PET_SLOTS = 5  # collection slots: the fifth pet starts the pet game
 PET_PICKS = 5
+FS_OPTIONS = 3  # the free-spin choice: one pet per option, in the options' order
 LADDER_ROWS = 4  # M: rungs per side
 POTS = 3
 SAFE_PICKS = 5
@@ -198,7 +200,9 @@ def pet_care():
                   bonusSelectEffectSprites=["Plot/stage1100/glow_%d" % k for k in range(PETS)],
                   fsResultMoney=ref("FreeSpinResult/Money", "Text"),
                   fsResultMultiText=ref("FreeSpinResult/Amount", "Text"),
-                  fsResultFormulaText=ref("FreeSpinResult/Formula", "Text"))
+                  fsResultFormulaText=ref("FreeSpinResult/Formula", "Text"),
+                  fsResultPet=ref("FreeSpinResult/Pet", "Image"),
+                  fsResultPetSpr=["Plot/stage1100/pet_%d" % k for k in range(FS_OPTIONS)])
     common = comp("Plot_Common", st1=True, plotData=[row])
     gauge_base = obj("gauge_base", [], [
         obj("gauge", [comp("SpriteRenderer", sprite="Plot/stage1100/gauge", size=[0.3, 0])]),
@@ -227,6 +231,15 @@ def pet_pool():
     pool = obj("plot", [comp("SpawnPool", templates=[{"name": "Pet%d" % k, "object": ref("PetShelf/Pet%d" % k)}
                                                      for k in range(PETS)])])
     return [shelf, pool]
+
+
+def free_spin_choice():
+    # The choice under the free-spin look: each option a pet button with its spins and multiplier.
+    def option(i):
+        call = {"target": ref("Engine", "Engine_Std"), "method": "FsSelect", "arg": i}
+        return obj("Option%d" % i, [comp("Image", sprite="Plot/stage1100/pet_%d" % i), comp("Button", onClick=[call])],
+                   [text("Count"), text("Multi")], transform={"type": "RectTransform"})
+    return obj("Choice", [], [option(i) for i in range(FS_OPTIONS)], transform={"type": "RectTransform"})
 
 
 # ----- Stage 1200: ladder draw -----
@@ -330,5 +343,14 @@ def scene_objects(sno, objects):
     if sno == PET_STAGE:
         # The start-up's "Init" message hooks the pet plot's forced symbol into the generator.
         _component(objects, "StageSceneInit", "StageSceneInit").setdefault("fields", {})["plot"] = ref("PetCare")
+        hub = _component(objects, "StageSceneData", "StageSceneData")["fields"]
+        hub["fsSelectCnt"] = [ref("FreeSpinLook/Choice/Option%d/Count" % i, "Text") for i in range(FS_OPTIONS)]
+        hub["fsSelectMulti"] = [ref("FreeSpinLook/Choice/Option%d/Multi" % i, "Text") for i in range(FS_OPTIONS)]
+        for o in objects:
+            if o["name"] == "FreeSpinLook":
+                o["children"].append(free_spin_choice())
+            if o["name"] == "FreeSpinResult":
+                # The result shows the pet of the option taken.
+                o["children"].append(obj("Pet", [comp("Image")], transform={"type": "RectTransform"}))
         return objects + [pet_care(), pet_game()] + pet_pool()
     return objects + [ladder(), safe_game()]

@@ -1,8 +1,7 @@
 #pragma once
 // A stage with its scatter turned into a free-spin choice: three options of count and multiplier, offered
 // by buttons under the free-spin look that call the engine's FsSelect. The plain sample (1300) as it is
-// otherwise; the pet parlour (1100) also with scatters in normal spins and its runs paid as one total, so
-// its plot multiplies them. Built in a copy of the shipped data, so the shipped stages stay as they are.
+// otherwise, built in a copy of the shipped data, so the shipped stage stays as it is.
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +16,6 @@
 namespace testsupport {
 
 inline constexpr int kChoiceStage = 1300;
-inline constexpr int kPetChoiceStage = 1100;
 // Count and multiplier of each option, in the buttons' order.
 inline constexpr int kChoiceCounts[] = {12, 6, 3};
 inline constexpr float kChoiceMultipliers[] = {1.0f, 2.0f, 4.5f};
@@ -30,21 +28,6 @@ inline std::string MakeFreeSpinChoiceData(const std::filesystem::path& to, int s
     fs::copy(TARVO_DEFAULT_DATA_DIR, to, fs::copy_options::recursive, ec);
     if (ec) return "cannot copy the data: " + ec.message();
     const std::string sno = std::to_string(stage);
-    const bool pets = stage == kPetChoiceStage;
-    if (pets) {
-        // Two scatters on every reel strip of the normal-spin table.
-        const fs::path infoPath = to / "stage_v2" / sno / "info.json";
-        nlohmann::ordered_json info;
-        {
-            std::ifstream in(infoPath);
-            info = nlohmann::ordered_json::parse(in, nullptr, false);
-        }
-        if (info.is_discarded()) return "cannot read " + infoPath.string();
-        for (auto& table : info["sData"]["gen_all"]["a"])
-            for (auto& reel : table) reel.back() = 2;
-        std::ofstream(infoPath) << info.dump(1);
-    }
-
     const fs::path bundle = to / "bundles" / ("stage_" + sno + ".zip");
     engine::ZipOpen opened = engine::ZipArchive::OpenFile(bundle.string());
     if (!opened.archive) return opened.error;
@@ -80,11 +63,6 @@ inline std::string MakeFreeSpinChoiceData(const std::filesystem::path& to, int s
                     auto& fields = o["components"][0]["fields"];
                     fields["optFsSelect"] = options;
                     fields["jsonRule_Pay"]["payNS"]["scatter"]["type"] = 3; // the scene carries the rules
-                    if (pets) {
-                        fields["jsonRule_Engine"]["rule"]["bonusFS"]["totalMoney"] = true;
-                        for (auto& reel : fields["jsonRule_Engine"]["rule"]["ns"]["gen"]["firstSymbolCnt"])
-                            reel["col"].back() = 2;
-                    }
                     hub = true;
                 }
                 if (o.value("name", "") == "FreeSpinLook") {

@@ -1,7 +1,9 @@
 // The simulator agrees with played sessions on the pet parlour: per paid spin, as many pets come onto
 // the machine, as many wants are met and as many grown pets join the collection, the pet game starts as
-// often and pays as much per game (in the level's coin base). A new player's first cycle runs on its own
-// funding and is left out of both.
+// often and pays as much per game (in the level's coin base); free-spin runs are won as often, and a run
+// (its total times the chosen pet's multiplier) pays as much in coins per player level. A new player's
+// first cycle runs on its own funding and is left out of both.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +54,9 @@ struct PetFigures {
     Tally grown;   // pets that joined the collection, per paid spin
     Tally games;   // pet games started, per paid spin
     Tally pay;     // per pet game, in the level's coin base
+    Tally runs;    // free-spin runs won per paid spin
+    Tally runPay;  // per settled run, its multiplied total in coins per player level
+    Tally multi;   // per settled run that won, its total over what its spins won
 };
 
 // Hears a pet joining the collection by the act that follows every completion (15000, the big bonus's
@@ -90,12 +95,17 @@ int WantsMet(const Plot1100& plot) {
     return Needs(plot, plot.currentPet, plot.growthLevel) + plot.currentLevelCount;
 }
 
-// One spin as either side plays it: whether it was paid, whether it started the pet game and what that paid.
+// One spin as either side plays it: whether it was paid, whether it started the pet game and what that paid,
+// whether it won a free-spin run, and the total of a run it settled (-1: none).
 struct PetSpin {
     bool paid = false;
     bool game = false;
     std::int64_t gamePay = 0;
+    bool runWon = false;
+    std::int64_t runTotal = -1;
 };
+
+double Level() { return static_cast<double>(Lib::GlobalData::Instance()->usr.uInfo.lev); }
 
 // `spins` spins of `spin`, counted after the first cycle; the pet on the machine is read from the plot.
 PetFigures Count(const StageScene_v2::StageSceneData& hub, int spins,
@@ -118,13 +128,22 @@ PetFigures Count(const StageScene_v2::StageSceneData& hub, int spins,
         // come: the pet is the one before, a new one, or gone after its last want.
         int met = WantsMet(*plot) - metBefore;
         if (petBefore >= 0 && plot->currentPet < 0) met = Needs(*plot, petBefore, Plot1100::kLevels) - metBefore;
-        if (first || !r->paid) continue;
+        if (first) continue;
+        // A run settles on its last free spin.
+        if (r->runTotal >= 0) {
+            out.runPay.Add(static_cast<double>(r->runTotal) / Level());
+            // The plot keeps what the run's spins won before its multiplier.
+            if (plot->fsoldmoney > 0)
+                out.multi.Add(static_cast<double>(r->runTotal) / static_cast<double>(plot->fsoldmoney));
+        }
+        if (!r->paid) continue;
         // No pet arrives and grows through 48 wants within one spin: a pet there now and none before came.
         out.arrived.Add(petBefore < 0 && plot->currentPet >= 0 ? 1 : 0);
         out.met.Add(met);
         out.grown.Add(grown);
         out.games.Add(r->game ? 1 : 0);
         if (r->game) out.pay.Add(static_cast<double>(r->gamePay) / base);
+        out.runs.Add(r->runWon ? 1 : 0);
     }
     return out;
 }
@@ -141,8 +160,9 @@ PetFigures PlayedPets(const std::filesystem::path& home) {
         ++k;
         EXPECT_TRUE(r) << "spin " << k << ": " << r.error();
         if (!r) return std::nullopt;
-        return PetSpin{r->kind == StageScene_v2::SpinReport::Kind::Normal, r->bonus.has_value(),
-                       r->bonus ? r->bonus->total : 0};
+        const bool paid = r->kind == StageScene_v2::SpinReport::Kind::Normal;
+        return PetSpin{paid, r->bonus.has_value(), r->bonus ? r->bonus->total : 0, paid && r->fsWon > 0,
+                       r->fsEnd ? r->fsEnd->total : -1};
     });
 }
 
@@ -157,10 +177,16 @@ PetFigures SimulatedPets(const std::filesystem::path& home) {
     EXPECT_TRUE(entered) << entered.error();
     if (!entered) return {};
     PetFigures out = Count(*sim.Hub(), kSimSpins, [&]() -> std::optional<PetSpin> {
+        const std::size_t before = sim.Acts().size();
         auto r = sim.Spin();
         EXPECT_TRUE(r) << r.error();
         if (!r) return std::nullopt;
-        return PetSpin{r->kind == SimSpin::Kind::Normal, r->bonus, r->bonusWin};
+        const auto& acts = sim.Acts();
+        const bool settled = std::count(acts.begin() + static_cast<std::ptrdiff_t>(before), acts.end(),
+                                        Lib::kActFreeSpinTotal) == 1;
+        // The run's settlement names its total, the pet's multiplier applied.
+        const std::int64_t total = settled ? static_cast<std::int64_t>(Lib::GlobalData::Instance()->changeCoin) : -1;
+        return PetSpin{r->kind == SimSpin::Kind::Normal, r->bonus, r->bonusWin, r->fsStarted > 0, total};
     });
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
     return out;
@@ -199,6 +225,12 @@ TEST(SimAgree, PetsComeGrowAndPayAsInPlayedSessions) {
     ExpectAgree("pets grown per paid spin", played.grown, simulated.grown, played.grown.sum);
     ExpectAgree("pet games per paid spin", played.games, simulated.games, played.games.sum);
     ExpectAgree("pay per pet game", played.pay, simulated.pay, played.pay.n);
+    // Both sides won runs and settled them with the chosen pet's multiplier.
+    EXPECT_GT(simulated.runs.Mean(), 0);
+    EXPECT_GT(simulated.multi.Mean(), 1.0) << "no run's total was multiplied";
+    ExpectAgree("free-spin runs per paid spin", played.runs, simulated.runs, played.runs.sum);
+    ExpectAgree("pay per free-spin run, in coins per level", played.runPay, simulated.runPay, played.runPay.n);
+    ExpectAgree("multiplier of a free-spin run", played.multi, simulated.multi, played.multi.n);
 }
 
 } // namespace

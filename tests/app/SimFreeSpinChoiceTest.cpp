@@ -20,6 +20,8 @@ namespace {
 
 using StageScene_v2::StageSceneData;
 
+constexpr int kPetStage = 1100; // its scatters open a choice of pets; its runs are paid as one total
+
 class SimFreeSpinChoice : public ::testing::Test {
 protected:
     SimFreeSpinChoice() { engine::Log::SetEcho(false); }
@@ -74,20 +76,19 @@ TEST_F(SimFreeSpinChoice, EachRunPlaysTheCountAndCarriesTheMultiplierOfTheOption
 }
 
 // On the pet parlour the run is paid as one total at its end: the pets' plot multiplies it by the chosen
-// option's multiplier, cut to whole coins, and the simulator pays that product, nothing spin by spin.
+// pet's multiplier, cut to whole coins, and the simulator pays that product, nothing spin by spin.
 TEST_F(SimFreeSpinChoice, APetRunPaysItsTotalTimesTheChosenMultiplier) {
-    const auto data = scratch_.path / "data";
-    const std::string made = ::testsupport::MakeFreeSpinChoiceData(data, ::testsupport::kPetChoiceStage);
-    ASSERT_TRUE(made.empty()) << made;
     PrepareSim((scratch_.path / "sim").string());
     SimOptions o;
-    o.dataDir = data.string();
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = 5;
-    o.stage = ::testsupport::kPetChoiceStage;
+    o.stage = kPetStage;
     SimDriver sim(o);
     auto entered = sim.Enter();
     ASSERT_TRUE(entered) << entered.error();
     StageSceneData* sd = StageSceneData::Instance();
+    ASSERT_NE(sd, nullptr);
+    ASSERT_EQ(sd->optFsSelect.size(), 3u) << "the pet parlour offers one pet per option";
     auto* pets = engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot1100>();
     ASSERT_NE(pets, nullptr);
     std::set<int> taken;
@@ -104,7 +105,7 @@ TEST_F(SimFreeSpinChoice, APetRunPaysItsTotalTimesTheChosenMultiplier) {
             paidInRun = 0;
             m = sd->multiplier;
             taken.insert(sd->selectedFs);
-            EXPECT_FLOAT_EQ(m, ::testsupport::kChoiceMultipliers[sd->selectedFs]);
+            EXPECT_FLOAT_EQ(m, sd->optFsSelect.at(static_cast<std::size_t>(sd->selectedFs)).var);
             continue;
         }
         if (!inRun || spin->kind != SimSpin::Kind::Free) continue;

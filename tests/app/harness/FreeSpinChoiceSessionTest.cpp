@@ -21,13 +21,19 @@ namespace {
 
 using Kind = SpinReport::Kind;
 
+constexpr int kPetStage = 1100; // its scatters open a choice of pets; its runs are paid as one total
+
 class FreeSpinChoiceSession : public testing::SessionFixture {
 protected:
+    // The plain sample made a choice in a copy of the data, or a stage that ships with one.
     StageSession& StartChoice(std::int32_t seed, int stage = ::testsupport::kChoiceStage) {
-        const std::string made = ::testsupport::MakeFreeSpinChoiceData(Data(), stage);
-        EXPECT_TRUE(made.empty()) << made;
+        const bool shipped = stage != ::testsupport::kChoiceStage;
+        if (!shipped) {
+            const std::string made = ::testsupport::MakeFreeSpinChoiceData(Data(), stage);
+            EXPECT_TRUE(made.empty()) << made;
+        }
         StageSessionOptions o;
-        o.dataDir = Data().string();
+        o.dataDir = shipped ? std::string(TARVO_DEFAULT_DATA_DIR) : Data().string();
         o.homeDir = home_.string();
         o.seed = seed;
         o.stage = stage;
@@ -90,11 +96,12 @@ std::string Grouped(std::int64_t v) {
 }
 
 // On the pet parlour a run is paid as one total: at its end the pets' plot multiplies the total by the
-// chosen option's multiplier (cut to whole coins), shows the sum, credits it and sets the multiplier back.
+// chosen pet's multiplier (cut to whole coins), shows the sum, credits it and sets the multiplier back.
 TEST_F(FreeSpinChoiceSession, APetRunIsCreditedAsItsTotalTimesTheChosenMultiplier) {
-    StageSession& s = StartChoice(11, ::testsupport::kPetChoiceStage);
+    StageSession& s = StartChoice(11, kPetStage);
     StageSceneData* sd = StageSceneData::Instance();
     ASSERT_NE(sd, nullptr);
+    ASSERT_EQ(sd->optFsSelect.size(), 3u) << "the pet parlour offers one pet per option";
     auto* pets = s.Engine().FindObjectOfType<Play::Plot1100>();
     ASSERT_NE(pets, nullptr);
     int runs = 0;
@@ -115,7 +122,7 @@ TEST_F(FreeSpinChoiceSession, APetRunIsCreditedAsItsTotalTimesTheChosenMultiplie
             // The run's first spin: the chosen option's multiplier is in force.
             m = sd->multiplier;
             taken.insert(sd->selectedFs);
-            EXPECT_FLOAT_EQ(m, ::testsupport::kChoiceMultipliers[sd->selectedFs]);
+            EXPECT_FLOAT_EQ(m, sd->optFsSelect.at(static_cast<std::size_t>(sd->selectedFs)).var);
             EXPECT_EQ(r->win, 0) << "a spin of a run paid as one total paid by itself";
         }
         if (!r->fsEnd) continue;

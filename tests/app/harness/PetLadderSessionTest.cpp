@@ -44,17 +44,37 @@ std::int64_t Amount(const std::string& shown) {
     return digits.empty() ? -1 : std::stoll(digits);
 }
 
+// The player's coins spin by spin. A spin pays its win as it ends, except on a stage whose runs are paid
+// as one total: a run's spins credit nothing, and the run's total comes in once, as the run closes on its
+// last spin or with the spin after it.
+struct Purse {
+    std::int64_t coins = 0;
+    std::int64_t owed = 0; // a run's total still to come in
+    void Take(const StageSession& s, const SpinReport& r, const std::string& what) {
+        const bool asTotal = s.Hub()->jsonRule_Engine.rule.bonusFS.totalMoney;
+        const bool inRun = asTotal && r.kind == SpinReport::Kind::Free;
+        const std::int64_t expected = coins + owed - r.stake + (inRun ? 0 : r.win);
+        owed = 0;
+        if (inRun && r.fsEnd && r.coins != expected) {
+            EXPECT_EQ(r.coins, expected + r.fsEnd->total) << what << ": the run's total came in as it closed";
+        } else {
+            EXPECT_EQ(r.coins, expected) << what;
+            if (inRun && r.fsEnd) owed = r.fsEnd->total;
+        }
+        coins = r.coins;
+    }
+};
+
 class PetLadderSession : public SessionFixture {
 protected:
     // Spins until a spin plays a plot game (at most `limit` spins), checking every spin's coins; the
     // plot's state of the spin before it is kept in `before`.
-    std::optional<SpinReport> SpinToBonus(StageSession& s, int limit, Json& before, std::int64_t& coins) {
+    std::optional<SpinReport> SpinToBonus(StageSession& s, int limit, Json& before, Purse& coins) {
         for (int n = 0; n < limit; ++n) {
             auto r = s.Spin();
             EXPECT_TRUE(r) << "spin " << n + 1 << ": " << r.error();
             if (!r) return std::nullopt;
-            EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << n + 1;
-            coins = r->coins;
+            coins.Take(s, *r, "spin " + std::to_string(n + 1));
             if (r->bonus) return std::move(*r);
             before = Custom(r->plot);
         }
@@ -69,7 +89,7 @@ TEST_F(PetLadderSession, APetGrowsThroughItsLevelsIntoTheCollectionAndEverySpins
     const auto* gen = dynamic_cast<const Play::Gen_Std*>(s.Hub()->gen.get());
     ASSERT_NE(gen, nullptr);
     EXPECT_TRUE(static_cast<bool>(gen->ForceCheck));
-    std::int64_t coins = s.Coins();
+    Purse coins{s.Coins()};
     int arrived = -1, levels = 0, lastLevel = 0;
     bool completionActs = false;
     Json custom;
@@ -77,8 +97,7 @@ TEST_F(PetLadderSession, APetGrowsThroughItsLevelsIntoTheCollectionAndEverySpins
     for (; spins < 600; ++spins) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << "spin " << spins + 1 << ": " << r.error();
-        EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << spins + 1;
-        coins = r->coins;
+        coins.Take(s, *r, "spin " + std::to_string(spins + 1));
         custom = Custom(r->plot);
         ASSERT_TRUE(custom.is_object()) << r->plot;
         const int pet = custom["currentPet"].get<int>();
@@ -107,8 +126,7 @@ TEST_F(PetLadderSession, APetGrowsThroughItsLevelsIntoTheCollectionAndEverySpins
     for (int k = 0; k < 40; ++k) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << r.error();
-        EXPECT_EQ(r->coins, coins - r->stake + r->win);
-        coins = r->coins;
+        coins.Take(s, *r, "after the game");
         custom = Custom(r->plot);
     }
     EXPECT_EQ(custom["collectedPet"].size(), 1u);
@@ -122,7 +140,7 @@ TEST_F(PetLadderSession, TheRogueRunsTheWholeLadderIntoAPotAndEverySpinsCoinsAdd
     ASSERT_NE(ladder, nullptr);
     ASSERT_NE(framework, nullptr);
     ASSERT_EQ(ladder->maxArrowPos, 4);
-    std::int64_t coins = s.Coins();
+    Purse coins{s.Coins()};
     Json custom;
     int rungs = 0, spins = 0;
     std::optional<int> expected; // the coins of the pot the run's walk leads to, before the run's spin
@@ -131,8 +149,7 @@ TEST_F(PetLadderSession, TheRogueRunsTheWholeLadderIntoAPotAndEverySpinsCoinsAdd
     for (; spins < 600; ++spins) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << "spin " << spins + 1 << ": " << r.error();
-        EXPECT_EQ(r->coins, coins - r->stake + r->win) << "spin " << spins + 1;
-        coins = r->coins;
+        coins.Take(s, *r, "spin " + std::to_string(spins + 1));
         custom = Custom(r->plot);
         ASSERT_TRUE(custom.is_object()) << r->plot;
         if (custom["safeCnt"].get<int>() > 0) {
@@ -166,8 +183,7 @@ TEST_F(PetLadderSession, TheRogueRunsTheWholeLadderIntoAPotAndEverySpinsCoinsAdd
     for (int k = 0; k < 6; ++k) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << r.error();
-        EXPECT_EQ(r->coins, coins - r->stake + r->win);
-        coins = r->coins;
+        coins.Take(s, *r, "after the game");
         custom = Custom(r->plot);
     }
     EXPECT_FALSE(ladder->completeLadder);
@@ -185,7 +201,7 @@ namespace {
 // step, times the player's level): three picks of its shares 0.1 to 0.3.
 TEST_F(PetLadderSession, TheFifthPetStartsThePetGameAndTheCollectionStartsAgain) {
     StageSession& s = Start(1, false, 1100);
-    std::int64_t coins = s.Coins();
+    Purse coins{s.Coins()};
     Json before;
     auto game = SpinToBonus(s, 1500, before, coins);
     ASSERT_TRUE(game) << "no pet game within 1500 spins";
@@ -216,8 +232,7 @@ TEST_F(PetLadderSession, TheFifthPetStartsThePetGameAndTheCollectionStartsAgain)
     for (int k = 0; k < 60; ++k) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << r.error();
-        EXPECT_EQ(r->coins, coins - r->stake + r->win);
-        coins = r->coins;
+        coins.Take(s, *r, "after the game");
         custom = Custom(r->plot);
     }
     EXPECT_TRUE(custom["collectedPet"].empty() || custom["collectedPet"].size() == 1u) << custom.dump();
@@ -230,7 +245,7 @@ TEST_F(PetLadderSession, TheLastSafeOfTheCycleOpensTheSafeGameOnThePotsWon) {
     StageSession& s = Start(1, false, 1200);
     const auto* ladder = s.Engine().FindObjectOfType<Play::Plot1200>();
     ASSERT_EQ(ladder->maxSafeCnt, 3);
-    std::int64_t coins = s.Coins();
+    Purse coins{s.Coins()};
     Json before;
     auto game = SpinToBonus(s, 1500, before, coins);
     ASSERT_TRUE(game) << "no safe game within 1500 spins";
@@ -247,8 +262,7 @@ TEST_F(PetLadderSession, TheLastSafeOfTheCycleOpensTheSafeGameOnThePotsWon) {
     for (int k = 0; k < 8; ++k) {
         auto r = s.Spin();
         ASSERT_TRUE(r) << r.error();
-        EXPECT_EQ(r->coins, coins - r->stake + r->win);
-        coins = r->coins;
+        coins.Take(s, *r, "after the game");
         custom = Custom(r->plot);
     }
     EXPECT_EQ(custom["safeCnt"], 0) << custom.dump();
@@ -280,7 +294,7 @@ TEST_F(PetLadderSession, TheInAppServerSettlesEverySafeGameWithinTheMoneyItGrant
     StageSession& s = Start(4, false, 1200);
     const auto* ladder = s.Engine().FindObjectOfType<Play::Plot1200>();
     ASSERT_NE(ladder, nullptr);
-    std::int64_t coins = s.Coins();
+    Purse coins{s.Coins()};
     // The first game closes the new player's first cycle; the second is paid out of the room's pool.
     for (int game = 0; game < 2; ++game) {
         Json before;
