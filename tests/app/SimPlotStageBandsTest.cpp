@@ -111,7 +111,7 @@ TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The pet parlour: 200,000 paid spins a seed, its pets brought, cared for and collected by their scenes
-// between spins and the pet game picked.
+// between spins, the pet game picked, and the scatters' runs paid as their totals times the chosen pet.
 TEST(SimPetBand, PetParlourStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_pet_stage_return_band";
     HoldInBand({.stage = 1100, .spins = 200000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99},
@@ -119,6 +119,9 @@ TEST(SimPetBand, PetParlourStaysInsideItsReturnBandOnEverySeed) {
                    EXPECT_TRUE(t.firstErrors.empty()) << "seed " << seed << ": " << t.firstErrors.front();
                    // The fifth grown pet brings the pet game: the collection fills on every seed.
                    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+                   // Every run settled by itself, once.
+                   EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
+                   EXPECT_EQ(Sent(t, Lib::kActFreeSpinTotal), t.fsTriggers) << "seed " << seed;
                });
 }
 
