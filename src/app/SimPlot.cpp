@@ -27,6 +27,7 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage700/Plot700.h"
+#include "stage_v2/reels/reel/Reel.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::Sim {
@@ -52,10 +53,12 @@ bool HoldsPlot(const nlohmann::json& o) {
     return false;
 }
 
-// The top-level names of every object the description refers to, and the pools a plot spawns from by
-// name (its "plotPool").
+// The top-level names of every object the description refers to, and the pools spawned from by name:
+// a plot's "plotPool", and the reels' pool of animated symbols.
 void Referred(const nlohmann::json& j, std::set<std::string>& out) {
     if (j.is_object()) {
+        if (auto t = j.find("type"); t != j.end() && t->is_string() && *t == "Reel")
+            out.insert(StageScene_v2::Play::Reel::kActionPool);
         if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
             const std::string path = r->get<std::string>();
             out.insert(path.substr(0, path.find('/')));

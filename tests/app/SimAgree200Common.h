@@ -108,8 +108,7 @@ inline ActFigures SimulatedActFigures(int stage, const std::filesystem::path& ho
         if (first || r->kind != SimSpin::Kind::Normal) continue;
         CountActs(out, names, ear.Take());
     }
-    // The simulator's scene keeps no pool of animated symbols for the reels, which only show them.
-    for (const std::string& e : sim.FirstErrors()) EXPECT_NE(e.find("no \"slotAction\" pool"), std::string::npos) << e;
+    EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
     return out;
 }
 

@@ -23,19 +23,12 @@ void NoErrors(std::uint64_t seed, const SimTally& t) {
     EXPECT_EQ(t.errors, 0) << "seed " << seed << ": " << (t.firstErrors.empty() ? "" : t.firstErrors[0]);
 }
 
-// The simulator's scene keeps no pool of animated symbols for the reels, which only show them: those are
-// the only reports a stage whose plot refers to the reels may send.
-void OnlyReelPoolReports(std::uint64_t seed, const SimTally& t) {
-    for (const std::string& e : t.firstErrors)
-        EXPECT_NE(e.find("\"slotAction\" pool"), std::string::npos) << "seed " << seed << ": " << e;
-}
-
 // The ballpark: 200,000 paid spins a seed, its ball games played by their scenes between spins.
 TEST(SimBallparkBand, BallparkStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_ballpark_stage_return_band";
     HoldInBand({.stage = 200, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99},
                [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
-                   OnlyReelPoolReports(seed, t);
+                   NoErrors(seed, t);
                    // Won games bring their pick games, lost and drawn ones their consolations.
                    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
                    EXPECT_GT(t.plotPay, 0) << "seed " << seed;
@@ -47,7 +40,7 @@ TEST(SimShopBand, ShopStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_return_band";
     HoldInBand({.stage = 300, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99},
                [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
-                   OnlyReelPoolReports(seed, t);
+                   NoErrors(seed, t);
                    // Finished burgers pay their rewards, and enough of them bring the pick games.
                    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
                    EXPECT_GT(t.plotPay, 0) << "seed " << seed;
@@ -130,10 +123,8 @@ TEST(SimLadderBand, LadderStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_return_band";
     HoldInBand({.stage = 1200, .spins = 600000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99, .spread = 0.03},
                [](std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
-                   // The reels the plot refers to come up without their symbols' pool: one report per reel and
-                   // thread.
-                   EXPECT_EQ(t.errors, 5 * o.threads) << "seed " << seed;
-                   OnlyReelPoolReports(seed, t);
+                   // The reels the plot refers to come up with their symbols' pool: nothing to report.
+                   NoErrors(seed, t);
                    // Every safe game asks for its money (a game still due at a thread's end is not played) and is
                    // settled, but one on an empty total, which pays nothing and settles nothing.
                    EXPECT_GT(t.bonuses, 0) << "seed " << seed;

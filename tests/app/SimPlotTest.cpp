@@ -58,6 +58,24 @@ TEST(SimPlotObjects, APoolThePlotNamesComesWithItsTemplates) {
     EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"PetCare", "plot", "PetShelf"}));
 }
 
+// Reels a plot keeps animate their rows from the pool they find by its name: it comes along with them.
+TEST(SimPlotObjects, ReelsThePlotKeepsBringTheirSymbolsPool) {
+    const auto objects = nlohmann::json::parse(R"([
+        {"name": "Ladder", "components": [{"type": "Plot1200",
+            "fields": {"reelGroup": {"ref": "ReelGroup", "type": "ReelGroup_Std"}}}, {"type": "Plot_Common"}]},
+        {"name": "ReelGroup", "components": [{"type": "ReelGroup_Std"}],
+            "children": [{"name": "Reel0", "components": [{"type": "Reel"}]}]},
+        {"name": "slotAction", "components": [{"type": "SpawnPool",
+            "fields": {"templates": [{"name": "0", "object": {"ref": "SlotActionShelf/T0"}}]}}]},
+        {"name": "SlotActionShelf"}
+    ])");
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Ladder", "ReelGroup", "slotAction", "SlotActionShelf"}));
+    // Without reels the pool stays behind.
+    auto noReels = objects;
+    noReels[0]["components"][0].erase("fields");
+    EXPECT_EQ(PlotObjects(noReels), (std::set<std::string>{"Ladder"}));
+}
+
 // A plot under the stage's skin is found there: the whole skin comes along with what the plot names.
 TEST(SimPlotObjects, APlotBelowATopLevelObjectKeepsThatObject) {
     const auto objects = nlohmann::json::parse(R"([

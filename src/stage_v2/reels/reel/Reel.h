@@ -54,6 +54,8 @@ enum class EnumHighlightType : int { None = 0, Effect = 1, Type2 = 2, Type3 = 3,
 
 class Reel : public engine::Component {
 public:
+    // The pool the reels take their rows' animated symbols from, found by its name.
+    static constexpr const char* kActionPool = "slotAction";
     // A motion routine: one step per frame, true while the reel still scrolls.
     using BoolAction = bool (Reel::*)();
 

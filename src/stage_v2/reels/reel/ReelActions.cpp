@@ -26,8 +26,6 @@ using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
 using T = EnumSymbolActionType;
 
-constexpr const char* kPoolName = "slotAction";
-
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
@@ -57,7 +55,7 @@ void Reel::ShowStill(Slot* cell, bool show) {
 
 void Reel::Despawn(SlotAction* action) {
     if (!action) return;
-    engine::SpawnPool* pool = engine::PoolManager::Get(kPoolName);
+    engine::SpawnPool* pool = engine::PoolManager::Get(kActionPool);
     engine::GameObject* obj = action->gameObject();
     if (!pool || !pool->IsSpawned(obj)) return;
     engine::GameObject* home = pool->gameObject();
@@ -90,7 +88,7 @@ engine::Routine Reel::SetSlotAction(std::vector<int> results) {
         }
     }
 
-    engine::SpawnPool* pool = engine::PoolManager::Get(kPoolName);
+    engine::SpawnPool* pool = engine::PoolManager::Get(kActionPool);
     if (!pool && !poolReported_) {
         // Without the animated symbols the reel still scrolls and lands; only its rows cannot animate.
         Lib::ReportError("reel " + std::to_string(reelId) + ": no \"slotAction\" pool for its animated symbols");
