@@ -233,6 +233,7 @@ void BonusGame::ChooseStrategies(bool resetLevel) {
 void BonusGame::Init() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
+    ++starts_;
     sd->enumStageState |= SS::Es_BonusGame;
     sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext);
     sd->suState.state |= kBonusRunningMark;
@@ -621,7 +622,11 @@ engine::Routine BonusGame::DisableBonus() {
         EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
     }
     for (const auto& o : bonusObjects) SetActive(o, false);
+    const std::uint32_t ended = starts_;
     co_await engine::WaitForSeconds(2.0f);
+    // A game that filled the gauge may open the big bonus in the same game within these 2 s (a small
+    // win ends the bonus as its count-up begins): hiding it now would leave that game running unseen.
+    if (starts_ != ended) co_return;
     if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject()) big->gameObject()->SetActive(false);
     for (std::size_t i = 1; i < gameLevels.size(); ++i)
         if (GameLevel* l = gameLevels[i].get(); l && l->gameObject()) l->gameObject()->SetActive(false);

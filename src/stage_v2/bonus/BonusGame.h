@@ -265,6 +265,8 @@ private:
     bool paidLast_ = false;
     // The result was settled: a save from now on keeps no game to restore, so nothing is paid twice.
     bool settled_ = false;
+    // Games started so far: the clean-up after a game leaves alone a game that started again meanwhile.
+    std::uint32_t starts_ = 0;
 };
 
 } // namespace Tarvo::StageScene_v2::Bonus

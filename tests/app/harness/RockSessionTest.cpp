@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
+#include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage800/Plot800.h"
+#include "stage_v2/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::StageScene_v2::testing {
 namespace {
@@ -215,41 +218,116 @@ TEST_F(RockSession, TheFifthLampPaysAllTheGoldKasimKept) {
 // Sessions that reached a Kasim game by a way the cycle once lost track of, and stood still after it. Each
 // plays on past that game: every spin ends and the bar comes back, each Kasim game lights one lamp, and the
 // game came as the case says.
+enum class Way {
+    // The walk finished on a free-spin run's last spin: the game plays in that spin's report, before any
+    // paid spin.
+    AfterARun,
+    // The walk finished while a big win of the spin was being shown: the game pays nothing yet, and the bar
+    // must come back without a count-up.
+    DuringABigWin,
+    // Both walks finish in the first spin with Ali's gauge one bandit short: Kasim's game and Ali's play,
+    // Ali's fills the gauge, and the big bonus follows at once in the same game and is settled.
+    BesideAliFillingHisGauge,
+};
+
 struct KasimWay {
     const char* name;
     std::int32_t seed;
     int spins;
-    // The report that holds the game must show it: the game the walk finished on a free-spin run's last
-    // spin plays in that spin's report, before any paid spin; the game whose walk finished while a big win
-    // of the spin was being shown pays nothing yet, and the bar must come back without a count-up.
-    bool afterRun;
+    Way way;
 };
 
 class RockKasimWay : public RockSession, public ::testing::WithParamInterface<KasimWay> {};
 
+// A listener for the length of a test.
+class Heard {
+public:
+    template <class F>
+    Heard(Lib::EnumEvent e, F&& fn) : e_(e), id_(Lib::EventBag::AddListening(e, std::forward<F>(fn))) {}
+    ~Heard() { Lib::EventBag::RemoveListening(e_, id_); }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+
+private:
+    Lib::EnumEvent e_;
+    Lib::EventBag::ListenerId id_;
+};
+
+// Both walks a hair from their rocks with steps still to take on the next spin, and Ali's gauge one bandit
+// short of full. No win is shown as a big one: Ali's game that fills the gauge ends as its count-up begins,
+// as a small win does, and its big bonus comes straight after it.
+void BothWalksAtTheirRocks(StageSession& s, Play::Plot800& rocks) {
+    StageSceneData* hub = s.Hub();
+    auto* coins = hub ? dynamic_cast<Play::CoinAni_Std*>(hub->coinAni.get()) : nullptr;
+    ASSERT_NE(coins, nullptr);
+    coins->winlevels = {1000000, 2000000, 3000000};
+    Bonus::BonusGame* ali = rocks.AliGame();
+    ASSERT_NE(ali, nullptr);
+    const int full = ali->gaugePerObj * static_cast<int>(ali->gaugeImages.size());
+    ali->gaugeLevel = rocks.banditCount = rocks.lastbanditCount = full - 1;
+    for (Play::PlotData& row : rocks.commonPlot->plotData) {
+        engine::Transform* t = row.moveTrans.get();
+        ASSERT_NE(t, nullptr);
+        engine::Vector3 p = t->localPosition();
+        p.x = row.endPos - 0.01f;
+        t->SetLocalPosition(p);
+        row.socialCnt = 5;
+    }
+}
+
 TEST_P(RockKasimWay, TheGameStartsOnceAndTheBarComesBack) {
+    constexpr int kLamps = 5;
     const KasimWay& c = GetParam();
     StageSession& s = Start(c.seed, false, kRockStage);
+    Play::Plot800* rocks = Rocks();
+    ASSERT_NE(rocks, nullptr);
+    if (c.way == Way::BesideAliFillingHisGauge) BothWalksAtTheirRocks(s, *rocks);
+    if (::testing::Test::HasFatalFailure()) return;
+    // Kasim's games told by his game being the one that starts, so a report that holds two games counts both.
+    int kasimStarts = 0;
+    const Heard heard(Lib::EnumEvent::Ev_StartBonus, [&] {
+        if (const Bonus::BonusGame* k = rocks->KasimGame(); k && k->enabled()) ++kasimStarts;
+    });
     std::int64_t coins = s.Coins();
     int lamps = 0, kasimGames = 0, seen = 0;
     for (int k = 0; k < c.spins; ++k) {
+        const int before = kasimStarts;
         SpinReport r = SpinChecked(s, coins, k + 1);
         if (::testing::Test::HasFailure()) return;
         const Json custom = RockCustom(r.plot);
         ASSERT_TRUE(custom.is_object()) << r.plot;
         const int now = custom["sesamecount"].get<int>();
-        const bool kasim = r.bonus && !custom["alibonus"].get<bool>();
-        if (kasim) {
-            ++kasimGames;
-            EXPECT_EQ(now, lamps == 4 ? 0 : lamps + 1) << "spin " << k + 1 << ": one lamp a game";
-            if (c.afterRun && r.fsEnd) {
+        const int games = kasimStarts - before;
+        kasimGames += games;
+        EXPECT_EQ(now, (lamps + games) % kLamps) << "spin " << k + 1 << ": one lamp a Kasim game, " << games;
+        const bool kasim = games > 0;
+        switch (c.way) {
+        case Way::AfterARun:
+            if (kasim && r.fsEnd) {
                 ++seen;
                 EXPECT_EQ(r.stake, 0) << "the game after the run is no paid spin's";
-            } else if (!c.afterRun && r.bonus->total == 0 && r.win > r.stake * 10) {
-                ++seen;
             }
-        } else {
-            EXPECT_EQ(now, lamps) << "spin " << k + 1 << ": a lamp without a game";
+            break;
+        case Way::DuringABigWin:
+            if (kasim && r.bonus && r.bonus->total == 0 && r.win > r.stake * 10) ++seen;
+            break;
+        case Way::BesideAliFillingHisGauge:
+            if (custom["bigbonus"].get<int>() == 1) {
+                // The big bonus opens by itself; the player looks at it a while before his first pick.
+                s.Engine().RunFor(3.0);
+                const Bonus::BonusGame* ali = rocks->AliGame();
+                const Bonus::BigBonusLevel* big = ali->bigBonusLevel.get();
+                ASSERT_NE(big, nullptr);
+                EXPECT_TRUE(ali->enabled() && ali->gameObject()->activeInHierarchy() &&
+                            big->gameObject()->activeInHierarchy())
+                    << "spin " << k + 1 << ": the big bonus left the screen before a pick";
+            }
+            if (std::find(r.acts.begin(), r.acts.end(), Lib::kActBigBonusEnd) != r.acts.end()) {
+                ++seen;
+                EXPECT_EQ(custom["banditcount"].get<int>(), 0) << "the big bonus empties the gauge";
+                EXPECT_EQ(custom["bigbonus"].get<int>(), 0);
+            }
+            break;
         }
         // A spin the player paid for never holds a Kasim game that came due as a run ended.
         if (kasim && r.stake > 0) EXPECT_FALSE(r.fsEnd);
@@ -260,8 +338,10 @@ TEST_P(RockKasimWay, TheGameStartsOnceAndTheBarComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RockKasimWay,
-                         ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 1, 90, true},
-                                           KasimWay{"WalkEndsDuringABigWin", 3, 370, false}),
+                         ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 1, 90, Way::AfterARun},
+                                           KasimWay{"WalkEndsDuringABigWin", 3, 370, Way::DuringABigWin},
+                                           KasimWay{"BothWalksEndAsAliFillsHisGauge", 1, 30,
+                                                    Way::BesideAliFillingHisGauge}),
                          [](const ::testing::TestParamInfo<KasimWay>& i) { return std::string(i.param.name); });
 
 TEST_F(RockSession, AStageLeftMidWalkComesBackWithTheRocksPlacedByTheirCharacters) {

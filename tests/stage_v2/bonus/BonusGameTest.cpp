@@ -185,6 +185,38 @@ TEST_F(BonusGameTest, AnotherCountUpAfterTheBonusDoesNotEndItAgain) {
     EXPECT_EQ(bonusEnds, 1);
 }
 
+// A game started again soon after it ended, as a full gauge's big bonus comes straight after the game that
+// filled it, belongs to the new start: the clean-up that hides the game 2 s after its end leaves it alone.
+// Started again after that clean-up, it comes back on show all the same.
+class BonusRestartTest : public BonusGameTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BonusRestartTest, AGameStartedAgainAfterItsEndStaysOnShowAndPlays) {
+    const double after = GetParam();
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* only = MakeLevel("only", 3, {R::Coin}, {Row({})});
+    MakeGame({only}, EnumBonusNextType::None);
+    Start();
+    Tap(only, 0);
+    e.RunFor(1.0);
+    ASSERT_TRUE(ResultShown());
+    closeButton->onClick.Invoke();
+    e.RunFor(after);
+    ASSERT_EQ(bonusEnds, 1) << "a small win ends the bonus as its count-up begins";
+    Start();
+    e.RunFor(3.0);
+    ASSERT_TRUE(game->gameObject()->activeSelf()) << "started " << after << " s after the end";
+    EXPECT_TRUE(only->gameObject()->activeSelf());
+    Tap(only, 1);
+    e.RunFor(1.0);
+    ASSERT_TRUE(ResultShown());
+    CloseResult();
+    EXPECT_EQ(bonusEnds, 2);
+    EXPECT_EQ(BonusActs().size(), 2u);
+    EXPECT_FALSE(game->gameObject()->activeSelf()) << "the second game's own clean-up hides it";
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheEnd, BonusRestartTest, ::testing::Values(0.5, 1.9, 2.5));
+
 TEST_F(BonusGameTest, AGameSavedAfterThreeOfFivePicksResumesAndPaysOnlyTheRest) {
     sd->currentSelPer = {0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f};
     GameLevel* level = MakeLevel("level", 6, {R::Coin}, {Row({})});
