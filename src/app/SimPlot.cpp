@@ -238,6 +238,10 @@ void ComeBackAfterFirstCycle() {
     if (server && server->uStage) server->uStage->comm.sExt.nStep = sd->userStage->comm.sExt.nStep;
 }
 
+bool ScenesRun(engine::Engine& engine, const engine::Component& script, const engine::Component& plot) {
+    return engine.routines().LiveCountOf(script.Id()) > 0 || engine.routines().LiveCountOf(plot.Id()) > 0;
+}
+
 engine::Result<void> SimPlot::BetweenSpins(SpinPlay& play) {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     DropWaits();

@@ -31,6 +31,7 @@
 
 namespace engine {
 class AssetBundle;
+class Component;
 class Engine;
 } // namespace engine
 
@@ -61,6 +62,10 @@ class SimPlot1800;
 // cycle's pots. A stage part whose long run is the player's later sessions calls this after each bonus,
 // and the simulated player comes back as soon as the cycle is over.
 void ComeBackAfterFirstCycle();
+
+// The stage script's or the plot framework's routines still run: their scenes (a walk, a slide, a
+// completion) have something left to do.
+[[nodiscard]] bool ScenesRun(engine::Engine& engine, const engine::Component& script, const engine::Component& plot);
 
 // A plot stage's own part of the simulator: what its scenes wait for between spins.
 class SimPlotStage {

@@ -26,7 +26,7 @@ public:
         const Plot1200* l = ladder_.get();
         const Plot_Common* p = plot_.get();
         if (!l || !p) return false;
-        return engine_.routines().LiveCountOf(l->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
+        return ScenesRun(engine_, *l, *p);
     }
 
     bool HoldsSpin() const override {

@@ -24,7 +24,7 @@ public:
         // batter who is ready for the next play.
         if (!g->isReady && !g->isBonus && !(p->plotData.empty() ? false : p->plotData[0].isBonus)) return true;
         // The game's scenes, and a completion the plot plays out (a won game's message) before its bonus.
-        return engine_.routines().LiveCountOf(g->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
+        return ScenesRun(engine_, *g, *p);
     }
 
     // A player's later sessions are the ballpark's long run.

@@ -22,7 +22,7 @@ public:
         const Plot300* s = shop_.get();
         const Plot_Common* p = plot_.get();
         if (!s || !p) return false;
-        return engine_.routines().LiveCountOf(s->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
+        return ScenesRun(engine_, *s, *p);
     }
 
     // A player's later sessions are the shop's long run.

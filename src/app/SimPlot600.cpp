@@ -48,7 +48,7 @@ public:
         const Plot600* t = train_.get();
         const Plot_Common* p = plot_.get();
         if (!t || !p) return false;
-        return engine_.routines().LiveCountOf(t->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
+        return ScenesRun(engine_, *t, *p);
     }
 
     bool HoldsSpin() const override {

@@ -21,7 +21,7 @@ public:
         const Plot800* r = rocks_.get();
         const Plot_Common* p = plot_.get();
         if (!r || !p) return false;
-        return engine_.routines().LiveCountOf(r->Id()) > 0 || engine_.routines().LiveCountOf(p->Id()) > 0;
+        return ScenesRun(engine_, *r, *p);
     }
 
 private:
