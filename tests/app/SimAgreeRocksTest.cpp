@@ -114,6 +114,32 @@ void Count(RockFigures& out, const RockSpin& s, double base) {
     if (s.big == 1) out.bigPay.Add(static_cast<double>(s.bigPay) / base);
 }
 
+// A paid spin and the free spins it won are one round: its games are the round's. A round is counted when
+// the next paid spin opens, unless it began in the first cycle.
+class Rounds {
+public:
+    explicit Rounds(RockFigures& out) : out_(out) {}
+    void Add(bool paid, const RockSpin& s, bool firstNow, double baseNow) {
+        if (paid) {
+            if (open_ && !first_) Count(out_, round_, base_);
+            round_ = s;
+            base_ = baseNow;
+            first_ = firstNow;
+            open_ = true;
+        } else {
+            round_.ali += s.ali, round_.kasim += s.kasim, round_.big += s.big, round_.fifth += s.fifth;
+            round_.aliPay += s.aliPay, round_.bigPay += s.bigPay;
+        }
+    }
+
+private:
+    RockFigures& out_;
+    RockSpin round_;
+    double base_ = 0;
+    bool first_ = true;
+    bool open_ = false;
+};
+
 void PlayRockSession(RockFigures& out, const std::filesystem::path& home, std::int32_t seed) {
     const StageScene_v2::StageSessionOptions o = testing::PlayedSessionOptions(kRockStage, home, seed);
     StageScene_v2::StageSession session(o);
@@ -122,28 +148,14 @@ void PlayRockSession(RockFigures& out, const std::filesystem::path& home, std::i
     if (!entered) return;
     RockActs heard;
     StageScene_v2::StageSceneData* hub = session.Hub();
-    // A paid spin and the free spins it won are one round: its games are the round's.
-    RockSpin round;
-    double base = 0;
-    bool first = true;
-    bool open = false;
+    Rounds rounds(out);
     for (int k = 0; k < kSessionSpins; ++k) {
         const bool firstNow = hub->nStep >= 0;
         const double baseNow = CoinBase(*hub);
         auto r = session.Spin();
         EXPECT_TRUE(r) << "seed " << seed << ", spin " << k + 1 << ": " << r.error();
         if (!r) break;
-        const RockSpin s = heard.Take();
-        if (r->kind == StageScene_v2::SpinReport::Kind::Normal) {
-            if (open && !first) Count(out, round, base);
-            round = s;
-            base = baseNow;
-            first = firstNow;
-            open = true;
-        } else {
-            round.ali += s.ali, round.kasim += s.kasim, round.big += s.big, round.fifth += s.fifth;
-            round.aliPay += s.aliPay, round.bigPay += s.bigPay;
-        }
+        rounds.Add(r->kind == StageScene_v2::SpinReport::Kind::Normal, heard.Take(), firstNow, baseNow);
     }
 }
 
@@ -166,27 +178,14 @@ RockFigures SimulatedRockFigures(const std::filesystem::path& home) {
     EXPECT_TRUE(entered) << entered.error();
     if (!entered) return out;
     RockActs heard;
-    RockSpin round;
-    double base = 0;
-    bool first = true;
-    bool open = false;
+    Rounds rounds(out);
     for (int k = 0; k < 2 * kSimSpins && out.ali.n < kSimSpins; ++k) {
         const bool firstNow = sim.Hub()->nStep >= 0;
         const double baseNow = CoinBase(*sim.Hub());
         auto r = sim.Spin();
         EXPECT_TRUE(r) << r.error();
         if (!r) break;
-        const RockSpin s = heard.Take();
-        if (r->kind == SimSpin::Kind::Normal) {
-            if (open && !first) Count(out, round, base);
-            round = s;
-            base = baseNow;
-            first = firstNow;
-            open = true;
-        } else {
-            round.ali += s.ali, round.kasim += s.kasim, round.big += s.big, round.fifth += s.fifth;
-            round.aliPay += s.aliPay, round.bigPay += s.bigPay;
-        }
+        rounds.Add(r->kind == SimSpin::Kind::Normal, heard.Take(), firstNow, baseNow);
     }
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
     return out;

@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SimBand.h"
 #include "SimTally.h"
 #include "app/SimRun.h"
-#include "engine/base/Log.h"
-#include "platform/storage/Preferences.h"
-#include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
 namespace {
@@ -26,44 +23,26 @@ constexpr double kReturnHigh = 1.00;
 constexpr double kRunaway = 1.50;
 // No seed's return may stand further than this from the mean of the others.
 constexpr double kSeedSpread = 0.03;
-constexpr std::uint64_t kSeeds[] = {1, 2, 3};
 constexpr std::int64_t kSpins = 1000000;
 // The plot sample plays its scenes on frames: fewer spins keep its band quick.
 constexpr std::int64_t kPlotSpins = 200000;
 // A sanitizer build is many times slower: it plays fewer spins and checks only for runaways.
 constexpr std::int64_t kSanitizedSpins = 20000;
 
-#ifdef TARVO_SIM_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Plays the stage on every seed and holds each return inside the band; `bonus`: the stage's pick bonus
 // must come and settle without a refusal; `multi`: it is a multi bonus whose every planned prize (coins,
 // tickets, the pick game) comes.
 void HoldsItsBand(int stage, bool bonus, bool multi = false, bool plot = false) {
-    engine::Log::SetEcho(false);
-    testsupport::ScratchDir scratch{"tarvo-simband"};
-    PrepareSim(scratch.path.string());
-    std::vector<double> rtp;
-    for (std::uint64_t seed : kSeeds) {
-        SimRunOptions o;
-        o.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.homeDir = scratch.path.string();
-        o.spins = kSanitized ? kSanitizedSpins : plot ? kPlotSpins : kSpins;
-        o.seed = seed;
-        o.stage = stage;
-        o.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-        auto r = RunSim(o);
-        ASSERT_TRUE(r) << "seed " << seed << ": " << r.error();
-        const SimTally& t = r->tally;
-        ASSERT_GT(t.stake, 0);
-        const double ret = static_cast<double>(t.win) / static_cast<double>(t.stake);
-        rtp.push_back(ret);
-        EXPECT_LE(ret, kRunaway) << "seed " << seed << " runs away: coins " << t.coinsNet << " over " << t.rounds
-                                 << " paid spins";
-        EXPECT_EQ(t.coinsNet, t.win - t.stake) << "seed " << seed << ": coins credited outside the wins";
+    const testing::Band band{.stage = stage,
+                             .spins = plot ? kPlotSpins : kSpins,
+                             .sanitizedSpins = kSanitizedSpins,
+                             .low = kReturnLow,
+                             .high = kReturnHigh,
+                             .spread = kSeedSpread,
+                             .runaway = kRunaway,
+                             .seeds = {1, 2, 3},
+                             .threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
+    testing::HoldInBand(band, [&](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
         if (bonus) {
             EXPECT_GT(t.bonuses, 0) << "seed " << seed;
             EXPECT_EQ(t.errors, 0) << "seed " << seed << ": " << (t.firstErrors.empty() ? "" : t.firstErrors[0]);
@@ -81,21 +60,7 @@ void HoldsItsBand(int stage, bool bonus, bool multi = false, bool plot = false) 
             EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
             EXPECT_GT(t.plotEscapes, 0) << "seed " << seed;
         }
-        if (!kSanitized) {
-            EXPECT_GE(ret, kReturnLow) << "seed " << seed;
-            EXPECT_LE(ret, kReturnHigh) << "seed " << seed;
-        }
-    }
-    if (kSanitized) return;
-    for (std::size_t i = 0; i < rtp.size(); ++i) {
-        double others = 0;
-        for (std::size_t j = 0; j < rtp.size(); ++j)
-            if (j != i) others += rtp[j];
-        others /= static_cast<double>(rtp.size() - 1);
-        EXPECT_LE(std::abs(rtp[i] - others), kSeedSpread)
-            << "seed " << kSeeds[i] << " returns " << rtp[i] << ", the others " << others;
-    }
-    platform::Preferences::SetCurrent(nullptr);
+    });
 }
 
 TEST(SimBand, SampleStageStaysInsideItsReturnBandOnEverySeed) {
