@@ -225,6 +225,37 @@ TEST_F(PlotActs, Stage800GoldIsBoundByTheSecondPool) {
     EXPECT_EQ(etc800().kSesame, 0);
 }
 
+// The second pool's bound takes the tuning's starting pool only where the tuning has a row for the room
+// class, and a room that owes its pool gives no game any gold.
+TEST_F(PlotActs, TheSecondPoolBoundTakesOnlyTheRoomClasssRowAndNoDebt) {
+    struct Case {
+        std::vector<std::int64_t> tuning; // tbm2First, by room class
+        int rc;
+        std::int64_t roomPool;
+        int gold;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {{20000}, 0, StageInfo::kUnsetPool, 20000, true}, // the first room class has its row
+        {{20000}, 1, StageInfo::kUnsetPool, 0, true},     // no row for the room class: no pool
+        {{20000}, 1, StageInfo::kUnsetPool, 1, false},
+        {{0, 0, 0}, 1, -3000, 0, true}, // a pool in debt
+        {{0, 0, 0}, 1, -3000, 1, false},
+    };
+    server().usr.uInfo.lev = 10;
+    for (const Case& c : cases) {
+        room().rClass = c.rc;
+        Stage800(c.rc);
+        handler->sRef.bonus.tbm2First = c.tuning;
+        copyPart(c.rc).sInfo.tbm2 = c.roomPool;
+        const std::size_t before = reports().size();
+        Ask(2, c.gold, 2);
+        Send(16008);
+        EXPECT_EQ(etc800(c.rc).kSesame, c.ok ? 2 : 0) << "room class " << c.rc << ", gold " << c.gold;
+        EXPECT_EQ(reports().size() == before, c.ok) << "room class " << c.rc << ", gold " << c.gold;
+    }
+}
+
 // The game that lights the last lamp pays all the gold kept since the first: above the room's bonus
 // money, up to the gold the server kept plus one more game's pool; without lamps lit the bonus money
 // alone bounds it.

@@ -97,6 +97,23 @@ TEST_F(BonusGameTest, AGameThatWinsNothingEndsOnceWithoutAnAct) {
     EventBag::RemoveListening(EnumEvent::EvUI_SpinEnd, ear);
 }
 
+// A game that won nothing after a spin that showed a big win: the bar it hands back ends on the game's
+// win, a normal one, and the game keeps nothing as settled.
+TEST_F(BonusGameTest, AGameThatWinsNothingAfterABigWinEndsOnANormalWin) {
+    sd->winLevel = Lib::EnumWinLevel::Mega;
+    sd->currentSelPer = {0, 0, 0};
+    GameLevel* only = MakeLevel("only", 3, {R::Coin}, {Row({})});
+    BonusGame* game = MakeGame({only}, EnumBonusNextType::None);
+    Start();
+    Tap(only, 1);
+    e.RunFor(1.0);
+    ASSERT_TRUE(ResultShown());
+    CloseResult();
+    EXPECT_EQ(bonusEnds, 1);
+    EXPECT_EQ(sd->winLevel, Lib::EnumWinLevel::Normal);
+    EXPECT_EQ(game->settledMoney, 0);
+}
+
 TEST_F(BonusGameTest, AnAutoClosedResultSettlesOnceAndEndsOnce) {
     gd().bonus.autoClose = true;
     gd().bonus.autoCloseTi = 2;

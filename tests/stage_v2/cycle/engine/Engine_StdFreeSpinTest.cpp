@@ -139,6 +139,18 @@ TEST_F(Engine_StdFreeSpin, AFreeSpinChoiceIsTakenOnlyWhileItIsOpen) {
     EXPECT_FLOAT_EQ(sd->multiplier, 1.0f);
 }
 
+// The choice is open while the next draw is a free spin and no option is taken, though the stage state
+// itself is not yet in free spins.
+TEST_F(Engine_StdFreeSpin, AChoiceWhoseNextDrawIsAFreeSpinTakesTheTap) {
+    UseSelectScatter();
+    sd->enumStageState &= ~SS::Es_FS;
+    sd->nextState |= SS::Es_FS;
+    eng->FsSelect(1);
+    EXPECT_EQ(sd->selectedFs, 1);
+    EXPECT_EQ(sd->fsMax, 10);
+    EXPECT_FLOAT_EQ(sd->multiplier, 2.0f);
+}
+
 TEST_F(Engine_StdFreeSpin, RetriggerShowsTheAddedSpinsThenGoesOn) {
     eng->retriggerObject = {engine::GameObject::Create("retrigger")};
     eng->retriggerObject[0]->SetActive(false);
@@ -330,6 +342,36 @@ TEST_F(Engine_StdFreeSpin, ClosingATotalPaidRunThatWonNothingGivesTheBarBackWith
         EXPECT_EQ(Count("barOn"), c.barOns);
         EXPECT_EQ(gd().changeCoin, c.total);
         EXPECT_EQ(Queue(), (std::vector<Action>{Action::NormalSpin, Action::CycleEnd}));
+        eng->actionQueue.clear();
+        e.RunFrames(2);
+    }
+}
+
+// A plot bonus that came due in the run: the close queues only the change to normal spins and holds the
+// bar; the change starts the bonus, or, when the bonus was taken back meanwhile, ends the cycle (which
+// saves the stage) and gives the bar back.
+TEST_F(Engine_StdFreeSpin, APlotBonusDueAtTheCloseHoldsTheBarUntilTheChangeToNormalSpins) {
+    Hear(E::Ev_SaveStateLocal, "save");
+    for (const bool takenBack : {false, true}) {
+        SCOPED_TRACE(takenBack ? "taken back" : "still due");
+        sd->jsonRule_Symbol.bonusId = -1;
+        sd->enumStageState = SS::Es_FS; // the run's end took the bar
+        sd->nextState = sd->enumStageState;
+        sd->SetHitState(HS::Es_BonusHit);
+        eng->actionQueue.clear();
+        eng->CloseFreeSpin();
+        EXPECT_EQ(Queue(), (std::vector<Action>{Action::NormalSpin}));
+        EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_Play));
+        eng->actionQueue.clear();
+        if (takenBack) sd->RemoveHitState(HS::Es_BonusHit);
+        events.clear();
+        Lib::EventBag::Invoke(E::EvPlay_ChangeNS);
+        e.RunFor(1.5); // optFSChangeTime
+        EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_BonusReady), !takenBack) << "the bonus started";
+        EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_Play), takenBack);
+        EXPECT_EQ(Count("save") > 0, takenBack) << "the cycle ended";
+        sd->enumStageState = SS::Es_None;
+        sd->RemoveHitState(HS::Es_BonusHit);
         eng->actionQueue.clear();
         e.RunFrames(2);
     }

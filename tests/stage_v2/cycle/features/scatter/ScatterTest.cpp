@@ -110,6 +110,17 @@ TEST_F(ScatterFeature, ASelectScatterInItsOwnRunIsNoHit) {
     }
 }
 
+// A choice opens on a single free spin's worth of scatters; none leaves the spin without a hit.
+TEST_F(ScatterFeature, ASelectScatterOpensTheChoiceFromOneSpinUp) {
+    sd->jsonRule_Pay.payNS.scatter.pay = {0, 0, 0, 1, 2};
+    Kind(EnumScatterType::Select);
+    sd->nextState = EnumStageSceneState::Es_None;
+    for (const auto& [scatters, hit] : std::vector<std::pair<int, bool>>{{2, false}, {3, true}, {4, true}}) {
+        Draw(scatters);
+        EXPECT_EQ(Lib::HasFlag(sd->hitState, H::Es_ScatterHit), hit) << scatters << " scatters";
+    }
+}
+
 TEST_F(ScatterFeature, TheExtraPayReadsTheTotalBetListWithABound) {
     sd->jsonRule_Engine.rule.ns.symbol.flag.scatterPay = 1;
     sd->jsonRule_Pay.payNS.scatter.TB = {0, 0, 0, 100, 200};
