@@ -6,72 +6,30 @@
 #include <sys/socket.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <vector>
 
 #include "engine/base/Log.h"
+#include "web_server/TlsGate.h"
 
 namespace webserver {
 namespace {
 
 constexpr int kListenBacklog = 512;
 
-// Workers made as connections come, kept while idle, at most `max` at once; the rest wait in line.
-class Workers final : public httplib::TaskQueue {
+// Accepted connections go to the gate on the accepting thread itself: taking one is quick, and the
+// library's own line of waiting connections would have no bound.
+class AtOnce final : public httplib::TaskQueue {
 public:
-    explicit Workers(std::size_t max) : max_(max) {}
-    ~Workers() override { shutdown(); }
-    Workers(const Workers&) = delete;
-    Workers& operator=(const Workers&) = delete;
-
-    void enqueue(std::function<void()> fn) override {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        jobs_.push_back(std::move(fn));
-        // Idle workers may not have woken for the jobs already waiting: count those jobs against them.
-        if (jobs_.size() > idle_ && threads_.size() < max_) threads_.emplace_back([this] { Work(); });
-        else cv_.notify_one();
-    }
-
-    void shutdown() override {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_ && threads_.empty()) return;
-            stopping_ = true;
-        }
-        cv_.notify_all();
-        for (auto& t : threads_) t.join();
-        threads_.clear();
-    }
-
-private:
-    void Work() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++idle_;
-            cv_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            --idle_;
-            if (jobs_.empty()) return; // stopping, and every job taken
-            auto job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    const std::size_t max_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    std::size_t idle_ = 0;
-    bool stopping_ = false;
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
 };
+
+// One range of a bundle or none: several ranges get the whole file, so a request of many overlapping
+// ranges cannot multiply what goes out. The game's pages take no ranges.
+void FitRanges(httplib::Request& req) {
+    if (req.ranges.size() != 1 || !req.target.starts_with("/bundles/")) req.ranges.clear();
+}
 
 WebCall CallOf(const httplib::Request& req) {
     WebCall call;
@@ -87,9 +45,37 @@ WebCall CallOf(const httplib::Request& req) {
 
 class WebServer::Https final : public httplib::SSLServer {
 public:
-    Https(X509* cert, EVP_PKEY* key) : httplib::SSLServer(cert, key) {}
+    Https(X509* cert, EVP_PKEY* key, const WebServerOptions& o)
+        : httplib::SSLServer(cert, key),
+          gate_(ssl_context(), GateOf(o), [this](std::shared_ptr<TlsConnection> c) { Serve(std::move(c)); }) {}
     // The library keeps its socket to itself; a bigger line of waiting connections than its own.
     void Backlog(int n) { ::listen(svr_sock_, n); }
+    void StopGate() { gate_.Stop(); }
+
+private:
+    static GateOptions GateOf(const WebServerOptions& o) {
+        GateOptions g;
+        g.maxOpen = o.maxConnections;
+        g.headTime = o.headTime;
+        g.maxWorkers = kMaxWorkers;
+        return g;
+    }
+
+    bool process_and_close_socket(socket_t sock) override {
+        gate_.Admit(sock);
+        return true;
+    }
+
+    // On a worker: the request whose head has come, then back to the gate while the client keeps
+    // the connection.
+    void Serve(std::shared_ptr<TlsConnection> c) {
+        TlsStream stream(*c, std::chrono::seconds(read_timeout_sec_), std::chrono::seconds(write_timeout_sec_));
+        bool closed = false;
+        const bool ok = process_request(stream, false, closed, [](httplib::Request& req) { FitRanges(req); });
+        if (ok && !closed) gate_.Return(std::move(c));
+    }
+
+    TlsGate gate_;
 };
 
 engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions options) {
@@ -100,7 +86,7 @@ engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions opt
     std::unique_ptr<WebServer> server(new WebServer(std::move(options), std::move(*identity), std::move(*service)));
     auto& https = *server->https_;
     if (!https.is_valid()) return engine::Error{"web server: TLS set-up failed"};
-    https.new_task_queue = [] { return new Workers(kMaxWorkers); };
+    https.new_task_queue = [] { return new AtOnce; };
     // Ours alone: the library's default would share the port with a second server started on it.
     // No Nagle either: a reply goes out in two writes, and the second would wait for the client's
     // delayed acknowledgement of the first (accepted sockets take the option from the listener).
@@ -116,7 +102,8 @@ engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions opt
     GameService* svc = server->service_.get();
     const auto answer = [svc](const httplib::Request& req, httplib::Response& res) {
         const WebAnswer a = svc->Answer(CallOf(req));
-        res.status = a.status;
+        // A range of what was found is a part of it.
+        res.status = a.status == 200 && !req.ranges.empty() ? 206 : a.status;
         res.set_content(a.body, a.contentType);
     };
     const std::string any = R"([\s\S]*)";
@@ -164,14 +151,15 @@ WebServer::WebServer(WebServerOptions options, TlsIdentity identity, std::unique
     : options_(std::move(options)),
       identity_(std::move(identity)),
       service_(std::move(service)),
-      https_(std::make_unique<Https>(identity_.Certificate(), identity_.Key())) {}
+      https_(std::make_unique<Https>(identity_.Certificate(), identity_.Key(), options_)) {}
 
 WebServer::~WebServer() { Stop(); }
 
 void WebServer::Stop() {
     if (!listener_.joinable()) return;
     https_->stop();
-    listener_.join(); // the workers finish their connections on the way out
+    listener_.join();
+    https_->StopGate(); // the workers finish their connections on the way out
 }
 
 std::string WebServer::BaseUrl() const { return "https://" + options_.host + ":" + std::to_string(port_) + "/"; }

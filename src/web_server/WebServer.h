@@ -1,9 +1,13 @@
 #pragma once
 // The local game web server: GameService's endpoints over HTTPS on the loopback address, with a TLS
 // identity made when it starts. Clients keep verifying the peer and trust this server through their
-// CA setting ("http_ca_file", the PEM file written here). Each connection is served on a worker thread
-// (up to kMaxWorkers at once; more wait their turn). Stops in its destructor.
+// CA setting ("http_ca_file", the PEM file written here). A connection's TLS handshake and request head
+// are read by one thread for all, within headTime of its accept (or of its last answer), else it is
+// closed; a request whose head has come is answered on a worker thread (up to kMaxWorkers at once;
+// more wait their turn). At most maxConnections are open at once; one past it is closed as it is
+// accepted. Stops in its destructor.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +23,8 @@ struct WebServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;       // 0: a port the system picks
     std::string caFile; // where the certificate's PEM goes for the clients; "" = not written
+    int maxConnections = 1024;
+    std::chrono::milliseconds headTime{5000};
 };
 
 class WebServer {
