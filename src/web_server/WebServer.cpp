@@ -25,6 +25,9 @@ public:
     void shutdown() override {}
 };
 
+// The status of the last answer written on this thread (a worker answers one request at a time).
+thread_local int lastStatus = 0;
+
 // One range of a bundle or none: several ranges get the whole file, so a request of many overlapping
 // ranges cannot multiply what goes out. The game's pages take no ranges.
 void FitRanges(httplib::Request& req) {
@@ -71,8 +74,12 @@ private:
     void Serve(std::shared_ptr<TlsConnection> c) {
         TlsStream stream(*c, std::chrono::seconds(read_timeout_sec_), std::chrono::seconds(write_timeout_sec_));
         bool closed = false;
+        lastStatus = 0;
         const bool ok = process_request(stream, false, closed, [](httplib::Request& req) { FitRanges(req); });
-        if (ok && !closed) gate_.Return(std::move(c));
+        // A request the library could not read whole leaves bytes of it behind: nothing after it on
+        // that connection can be told from them.
+        const bool unread = lastStatus == 400 || lastStatus == 413 || lastStatus == 414;
+        if (ok && !closed && !unread) gate_.Return(std::move(c));
     }
 
     TlsGate gate_;
@@ -95,6 +102,7 @@ engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions opt
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     });
+    https.set_logger([](const httplib::Request&, const httplib::Response& res) { lastStatus = res.status; });
     https.set_payload_max_length(GameService::kMaxBodyBytes);
     https.set_keep_alive_timeout(2);
     https.set_read_timeout(5);

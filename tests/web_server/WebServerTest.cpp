@@ -121,6 +121,43 @@ TEST_F(WebServerTest, BundleDownloadsIntoAFile) {
     EXPECT_EQ(missing->responseCode(), 404);
 }
 
+TEST_F(WebServerTest, BundleRangesGiveOnePartOrTheWholeFile) {
+    std::ifstream in(std::filesystem::path(TARVO_DEFAULT_DATA_DIR) / "bundles" / "stage_100.zip", std::ios::binary);
+    std::ostringstream file;
+    file << in.rdbuf();
+    const std::string whole = file.str();
+    ASSERT_GT(whole.size(), 3000u);
+    std::string many = "bytes=0-2999";
+    for (int i = 1; i < 1000; ++i) many += ",0-";
+    struct Case {
+        std::string page, range;
+        long status;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"bundles/stage_100.zip", "bytes=10-19", 206, whole.substr(10, 10)},
+        {"bundles/stage_100.zip", many, 200, whole},
+        {"bundles/stage_100.zip", "bytes=0-0,2-2", 200, whole},
+    };
+    for (const auto& c : cases) {
+        auto req = client_.Get(server_->BaseUrl() + c.page, {.headers = {{"Range", c.range}}});
+        ASSERT_TRUE(req->Wait(10s));
+        EXPECT_EQ(req->responseCode(), c.status) << c.range.substr(0, 20);
+        EXPECT_TRUE(req->text() == c.body) << c.range.substr(0, 20) << ": " << req->text().size() << " bytes";
+    }
+    // a head the server cannot read is refused, and what follows on the connection is answered right
+    std::string unreadable = "bytes=0-2999";
+    for (int i = 1; i < 1000; ++i) unreadable += "," + std::to_string(i) + "-2999";
+    auto bad = client_.Get(server_->BaseUrl() + "bundles/stage_100.zip", {.headers = {{"Range", unreadable}}});
+    ASSERT_TRUE(bad->Wait(10s));
+    EXPECT_EQ(bad->responseCode(), 400);
+    // the game's pages take no ranges
+    auto coin = client_.PostForm(Url("jpcoin.php"), {{"json", "{\"sno\":100}"}}, {.headers = {{"Range", "bytes=0-3"}}});
+    ASSERT_TRUE(coin->Wait(10s));
+    EXPECT_EQ(coin->responseCode(), 200);
+    EXPECT_EQ(Split({200, coin->text()}).json["data"]["jpCoin"], Json::array({0, 0, 0}));
+}
+
 TEST_F(WebServerTest, StoppedServerFreesItsPortAndAFixedPortIsItsAlone) {
     const int port = server_->Port();
     WebServerOptions o;
