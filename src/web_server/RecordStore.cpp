@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace webserver {
@@ -69,6 +70,22 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
+// One write committed that changes nothing: a log or shared-memory file left write-protected beside
+// the database fails it now rather than at the first upload.
+bool WriteProbe(sqlite3* db, std::string& error) {
+    std::int64_t version = 0;
+    {
+        Stmt read(db, "PRAGMA user_version");
+        if (read.Step() != SQLITE_ROW) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        version = read.Int(0);
+    }
+    const std::string write = "PRAGMA user_version = " + std::to_string(version);
+    return Exec(db, write.c_str(), error);
+}
+
 } // namespace
 
 engine::Result<std::unique_ptr<RecordStore>> RecordStore::Open(const std::string& path) {
@@ -79,12 +96,18 @@ engine::Result<std::unique_ptr<RecordStore>> RecordStore::Open(const std::string
         sqlite3_close_v2(db);
         return engine::Error{"web server database " + path + ": " + why};
     }
+    // A file this process may not write opens read-only: refused before anything is read, so no
+    // log or shared-memory file is made beside it (they would take its write-protection).
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        return engine::Error{"web server database " + path + ": the file cannot be written"};
+    }
     sqlite3_busy_timeout(db, 5000);
     std::string error;
     // WAL keeps readers off the writer's way; FULL syncs the log at every commit, so a commit that
     // returned survives the process and the machine.
     const bool ready = Exec(db, "PRAGMA journal_mode=WAL", error) && Exec(db, "PRAGMA synchronous=FULL", error) &&
-                       Exec(db, "PRAGMA foreign_keys=ON", error) && Exec(db, kSchema, error);
+                       Exec(db, "PRAGMA foreign_keys=ON", error) && Exec(db, kSchema, error) && WriteProbe(db, error);
     if (!ready) {
         sqlite3_close_v2(db);
         return engine::Error{"web server database " + path + ": " + error};
