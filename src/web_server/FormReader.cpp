@@ -1,6 +1,9 @@
 #include "web_server/FormReader.h"
 
 #include <charconv>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace webserver {
 namespace {
@@ -29,6 +32,23 @@ bool DepthWithin(std::string_view text, int limit) {
 FormReader::Json FormReader::Parse(std::string_view text) {
     if (!DepthWithin(text, kMaxDepth)) return Json(Json::value_t::discarded);
     return Json::parse(text, nullptr, false);
+}
+
+FormReader::Json FormReader::ParseSent(std::string_view text) {
+    if (!DepthWithin(text, kMaxDepth)) return Json(Json::value_t::discarded);
+    std::vector<std::set<std::string>> keys; // of each object open at the point read
+    bool twice = false;
+    const Json::parser_callback_t seen = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) keys.emplace_back();
+        else if (event == Json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+        else if (event == Json::parse_event_t::key && !keys.empty() &&
+                 !keys.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return true;
+    };
+    Json j = Json::parse(text, seen, false);
+    if (twice) return Json(Json::value_t::discarded);
+    return j;
 }
 
 std::optional<std::string> FormReader::Field(std::string_view name) {
@@ -64,7 +84,7 @@ std::optional<std::int64_t> FormReader::NumberField(std::string_view name, std::
 std::optional<FormReader::Json> FormReader::ObjectField(std::string_view name) {
     const auto text = Field(name);
     if (!text) return std::nullopt;
-    Json j = Parse(*text);
+    Json j = ParseSent(*text);
     if (!j.is_object()) {
         Refuse(Refusal::MissingField);
         return std::nullopt;

@@ -47,6 +47,9 @@ public:
 
     // The JSON text parsed, or discarded (too deep, not JSON).
     [[nodiscard]] static Json Parse(std::string_view text);
+    // The same for what a client sends: an object that names a key twice is discarded too, since
+    // readers differ on which of the two counts.
+    [[nodiscard]] static Json ParseSent(std::string_view text);
 
 private:
     const WebCall& call_;

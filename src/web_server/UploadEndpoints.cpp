@@ -24,7 +24,7 @@ struct Upload {
 // The record of an upload text {"<key>": record}, as the text it came in when the upload is the single
 // member the game writes, else written out from what was parsed.
 std::optional<std::string> RecordOf(const std::string& text, const char* key) {
-    const Json j = FormReader::Parse(text);
+    const Json j = FormReader::ParseSent(text);
     if (!j.is_object()) return std::nullopt;
     const auto it = j.find(key);
     if (it == j.end() || !it->is_object()) return std::nullopt;

@@ -143,6 +143,54 @@ TEST_F(GameServiceTest, UploadThatFailsACheckIsRefusedAndKeepsNothing) {
     EXPECT_EQ(UsrText("dev-a", "101"), kept);
 }
 
+// A key given twice is read one way by one reader and another way by the next: such an upload is
+// refused and what was stored stays.
+TEST_F(GameServiceTest, UploadNamingAKeyTwiceIsRefusedAndKeepsWhatWasStored) {
+    const int uid = Login("dev-a", "100");
+    const std::string one = R"({"ver":1})";
+    ASSERT_TRUE(Result(Split(Post("usrAll", UsrAllForm(uid, "100", 100, 0, one, one, one)))));
+    const auto usrOf = [&](const std::string& json) {
+        const std::string md5 = platform::crypto::Md5Hex(json);
+        return Fields{{"code", Code(md5)}, {"uid", std::to_string(uid)}, {"uniq", "100"}, {"json", json}, {"md5", md5}};
+    };
+    const std::string twice = R"({"ver":2,"ver":999999})";
+    const std::string deep = R"({"uInfo":{"coin":2,"coin":999999},"ver":2})";
+    const std::string two = R"({"ver":2})";
+    struct Case {
+        const char* name;
+        const char* page;
+        Fields form;
+    };
+    const std::vector<Case> cases = {
+        {"record given twice", "usr", usrOf(R"({"usr":{"coin":1},"usr":{"coin":999999}})")},
+        {"member given twice", "usr", usrOf("{\"usr\":" + twice + "}")},
+        {"member of a member given twice", "usr", usrOf("{\"usr\":" + deep + "}")},
+        {"player record of usrAll", "usrAll", UsrAllForm(uid, "100", 100, 0, twice, two, two)},
+        {"stage record of usrAll", "usrAll", UsrAllForm(uid, "100", 100, 0, two, deep, two)},
+        {"class record of usrAll", "usrAll", UsrAllForm(uid, "100", 100, 0, two, two, twice)},
+        {"stage record of usrStage", "usrStage", UsrStageForm(uid, "100", 100, 0, twice, two)},
+        {"class record of usrStage", "usrStage", UsrStageForm(uid, "100", 100, 0, two, deep)},
+    };
+    for (const auto& c : cases) {
+        const auto r = Split(Post(c.page, c.form));
+        EXPECT_FALSE(Result(r)) << c.name;
+        EXPECT_EQ(Act(r), 1) << c.name << ": " << r.jsonText;
+    }
+    const Json stage = StageReply(uid, "100", 100, 0);
+    EXPECT_EQ(stage["data"]["usrCom"]["usrStageComm"], Json::parse(one));
+    EXPECT_EQ(stage["data"]["usrStage"]["usrStageClass"], Json::parse(one));
+    EXPECT_EQ(UsrText("dev-a", "101"), one);
+    // a request's own JSON is read the same way
+    const auto jp = Split(PostJson(
+        "jp", Json::parse(R"({"code":")" + Code("101") + R"(","uid":1,"uniq":"101","sno":100,"rc":0,"tbm":1})")));
+    EXPECT_TRUE(Result(jp)) << jp.jsonText;
+    const std::string jpTwice = R"({"code":")" + Code("101") +
+                                R"(","uid":1,"uniq":"101","sno":100,"rc":0,"tbm":1,"tbm":9})";
+    const auto refused = Split(Post("jp", {{"json", jpTwice}}));
+    EXPECT_FALSE(Result(refused));
+    EXPECT_EQ(Act(refused), 1);
+}
+
 TEST_F(GameServiceTest, NewLoginEndsTheOldOnesUploads) {
     const int uid = Login("dev-a", "100");
     EXPECT_TRUE(Result(Split(Post("usr", UsrForm(uid, "100", "{\"ver\":1}")))));
