@@ -254,11 +254,13 @@ WebAnswer GameService::Gift(FormReader& form) {
     return Success(ObjectText().Raw("gift", list).str());
 }
 
-// giftReceive.php (GET): {"uid", "act", "data": {"idx": gift ids}}: the collected gifts leave the box.
+// giftReceive.php (GET): {"uid", "uniq", "act", "data": {"idx": gift ids}}: the collected gifts leave
+// the box of the player signed in with that login.
 WebAnswer GameService::GiftReceive(FormReader& form) {
     const auto req = form.ObjectField("json");
     if (!req) return Refused(form);
     const auto uid = form.Int(*req, "uid", 1, std::numeric_limits<int>::max());
+    const auto uniq = form.Stamp(*req, "uniq");
     const auto data = form.Object(*req, "data");
     if (!form.ok()) return Refused(form);
     const auto idx = data->find("idx");
@@ -268,10 +270,13 @@ WebAnswer GameService::GiftReceive(FormReader& form) {
         if (!id.is_number_integer()) return Refused(Refusal::MissingField);
         ids.push_back(id.get<std::int64_t>());
     }
+    bool login = false;
     const auto done = store_->Transact([&](RecordStore::Tx& tx) {
-        tx.RemoveGifts(static_cast<int>(*uid), ids);
-        return true;
+        login = tx.LoginHolds(static_cast<int>(*uid), *uniq);
+        if (login) tx.RemoveGifts(static_cast<int>(*uid), ids);
+        return login;
     });
+    if (!login && done.error.empty()) return Refused(Refusal::LoginEnded);
     if (!done.committed) return NotStored(done.error);
     return Success("");
 }

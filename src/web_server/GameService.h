@@ -10,8 +10,10 @@
 // bundles) come from the data folder, read at each request; the records from the RecordStore.
 // Thread-safe: the transport may answer many calls at once.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/base/Result.h"
@@ -85,6 +87,10 @@ private:
     [[nodiscard]] WebAnswer Refused(const FormReader& form) const;
     [[nodiscard]] WebAnswer NotStored(const std::string& error) const;
     [[nodiscard]] std::string GameDataText() const;
+    // The highest bet a player of record `usrText` can place on stage `sno` in room class `rc` (-1:
+    // in any): the player's level (1 before a record) x the stage's lines x the room class's highest
+    // bet rate, from the game data; nullopt when the game data lists no such stage or rates.
+    [[nodiscard]] std::optional<std::int64_t> HighestBet(int sno, int rc, const std::string& usrText) const;
     [[nodiscard]] std::string PublicBase() const;
 
     ServiceOptions options_;

@@ -316,6 +316,67 @@ TEST_F(GameServiceTest, JackpotHandOversGatherPerStageAndRoomClass) {
     EXPECT_EQ(Act(Split(PostJson("jpcoin", Json{{"sno", "100"}}))), 1);
 }
 
+// The highest bet of stage 100 (10 lines) is the player's level x 10 x the room class's highest bet
+// rate (8, 80, 800 in the shipped game data); a hand-over holds at most 10,000 of those bets.
+TEST_F(GameServiceTest, JackpotHandOverPastTheRoomClassBetsIsRefused) {
+    const int uid = Login("dev-a", "100");
+    const auto jp = [&](int sno, int rc, std::int64_t tbm) {
+        return Act(Split(PostJson(
+            "jp", Json{{"code", Code("100")}, {"uid", uid}, {"uniq", "100"}, {"sno", sno}, {"rc", rc}, {"tbm", tbm}})));
+    };
+    struct Case {
+        int sno, rc;
+        std::int64_t tbm;
+        int act; // 0: taken
+    };
+    const std::vector<Case> before = {
+        {100, 1, 8'000'000, 0}, {100, 1, 8'000'001, 6}, {100, 0, 800'000, 0},
+        {100, 0, 800'001, 6},   {101, 0, 1, 6},         {100, 2, 80'000'001, 6},
+    };
+    for (const auto& c : before) EXPECT_EQ(jp(c.sno, c.rc, c.tbm), c.act) << c.sno << "/" << c.rc << " " << c.tbm;
+    // the player's level is the one of the record the server holds
+    ASSERT_TRUE(Result(Split(Post("usr", UsrForm(uid, "100", R"({"uInfo":{"uid":1,"lev":3}})")))));
+    EXPECT_EQ(jp(100, 1, 8'000'001), 0);
+    EXPECT_EQ(jp(100, 1, 24'000'001), 6);
+    const auto coins = Split(PostJson("jpcoin", Json{{"sno", 100}}));
+    EXPECT_EQ(coins.json["data"]["jpCoin"], Json::array({800'000, 16'000'001, 0}));
+}
+
+// An ultra win is at most 10,000 of the stage's highest bets (any room class), and its name is short.
+TEST_F(GameServiceTest, UltraWinPastTheStageBetsOrWithALongNameIsRefused) {
+    const int a = Login("dev-a", "100");
+    const int b = Login("dev-b", "200");
+    const auto poll = [&](int uid, const std::string& uniq, int sno, const Json& ultra) {
+        return Split(PostJson(
+            "noti",
+            Json{
+                {"uid", uid}, {"uniq", uniq}, {"sno", sno}, {"rname", "r"}, {"ultra", ultra}, {"del", Json::array()}}));
+    };
+    const auto win = [&](std::int64_t tbm, const std::string& name) {
+        return Json{{"uid", a}, {"rname", "r"}, {"uname", name}, {"lev", 9}, {"tbm", tbm}};
+    };
+    struct Case {
+        int sno;
+        Json ultra;
+        int act;
+    };
+    const std::vector<Case> cases = {
+        {100, win(80'000'000, "Ann"), 0},
+        {100, win(80'000'001, "Ann"), 6},
+        {101, win(1'000, "Ann"), 6},
+        {100, win(1'001, std::string(64, 'n')), 0},
+        {100, win(1'002, std::string(65, 'n')), 6},
+    };
+    for (const auto& c : cases) {
+        const auto r = poll(a, "100", c.sno, c.ultra);
+        EXPECT_EQ(Act(r), c.act) << c.ultra.dump().substr(0, 80) << ": " << r.jsonText;
+    }
+    const auto seen = poll(b, "200", 100, nullptr);
+    std::vector<std::int64_t> amounts;
+    for (const auto& w : seen.json["data"]["noti"].value("ultraWin", Json::array())) amounts.push_back(w["tCoin"]);
+    EXPECT_EQ(amounts, (std::vector<std::int64_t>{80'000'000, 1'001}));
+}
+
 TEST_F(GameServiceTest, PushChoiceIsANumber) {
     const int uid = Login("dev-a", "100");
     const auto push = [&](const Json& value) {
@@ -449,7 +510,16 @@ TEST_F(GameServiceTest, GiftsPastTheKnownIdAndTheirReceipt) {
     EXPECT_EQ(all.json["data"]["gift"][0]["gid"], g1);
     EXPECT_EQ(all.json["data"]["gift"][1]["json"]["amount"], 5);
     EXPECT_EQ(list(g1).json["data"]["gift"].size(), 1u);
-    const auto got = Split(GetJson("giftReceive", Json{{"uid", uid}, {"act", 21110}, {"data", {{"idx", {g1}}}}}));
+    // only the player signed in with that login takes gifts out of the box
+    const auto receive = [&](const Json& uniq) {
+        Json j = {{"uid", uid}, {"act", 21110}, {"data", {{"idx", {g1}}}}};
+        if (!uniq.is_null()) j["uniq"] = uniq;
+        return Split(GetJson("giftReceive", j));
+    };
+    EXPECT_EQ(Act(receive(nullptr)), 1);
+    EXPECT_EQ(Act(receive("99")), 50);
+    EXPECT_EQ(list(0).json["data"]["gift"].size(), 2u);
+    const auto got = receive("100");
     EXPECT_TRUE(Result(got));
     const auto left = list(0);
     ASSERT_EQ(left.json["data"]["gift"].size(), 1u);
