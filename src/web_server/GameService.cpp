@@ -209,7 +209,20 @@ WebAnswer GameService::First(FormReader& form) {
         player = *found;
         return true;
     });
-    if (!done.committed) return NotStored(done.error);
+    if (!done.committed) {
+        // A returning player signs in from what is stored when the login cannot be written (a full
+        // disk); it is written as soon as the disk takes it. A new account needs its row.
+        std::optional<PlayerRow> known;
+        const auto read = store_->Transact([&](RecordStore::Tx& tx) {
+            known = tx.PlayerByLogin(*pf, *uuid);
+            return true;
+        });
+        if (!read.committed || !known) return NotStored(done.error);
+        engine::Log::Warning("web server: login of player " + std::to_string(known->uid) +
+                             " kept to be written: " + done.error);
+        store_->DeferLogin(known->uid, *uniq);
+        player = *known;
+    }
 
     const Json aab = {{"base", *base},
                       {"ver", ver},

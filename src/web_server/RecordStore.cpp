@@ -117,15 +117,39 @@ engine::Result<std::unique_ptr<RecordStore>> RecordStore::Open(const std::string
 
 RecordStore::~RecordStore() { sqlite3_close_v2(db_); }
 
+void RecordStore::DeferLogin(int uid, const std::string& uniq) {
+    std::lock_guard lock(mutex_);
+    deferred_[uid] = uniq;
+}
+
+void RecordStore::WriteDeferred() {
+    std::string ignored;
+    if (!Exec(db_, "BEGIN IMMEDIATE", ignored)) return;
+    bool ok = true;
+    for (const auto& [uid, uniq] : deferred_) {
+        Stmt s(db_, "UPDATE player SET uniq = ?2 WHERE uid = ?1");
+        s.Bind(1, uid).Bind(2, uniq);
+        ok = ok && s.Step() == SQLITE_DONE;
+    }
+    if (ok && Exec(db_, "COMMIT", ignored)) {
+        deferred_.clear();
+        return;
+    }
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", ignored);
+}
+
 RecordStore::Outcome RecordStore::Transact(const std::function<bool(Tx&)>& work) {
     std::lock_guard lock(mutex_);
+    if (!deferred_.empty()) WriteDeferred();
     Outcome out;
     if (!Exec(db_, "BEGIN IMMEDIATE", out.error)) return out;
-    Tx tx(db_);
+    Tx tx(db_, deferred_);
     const bool keep = work(tx);
     if (keep && !tx.failed()) {
         if (Exec(db_, "COMMIT", out.error)) {
             out.committed = true;
+            // A login written now is newer than one deferred before it.
+            for (const int uid : tx.loginsSet_) deferred_.erase(uid);
             return out;
         }
     } else {
@@ -197,11 +221,15 @@ void RecordStore::Tx::SetLogin(int uid, const std::string& uniq) {
     Stmt s(db_, "UPDATE player SET uniq = ?2 WHERE uid = ?1");
     s.Bind(1, uid).Bind(2, uniq);
     if (s.Step() != SQLITE_DONE) Fail();
+    loginsSet_.push_back(uid);
 }
 
 bool RecordStore::Tx::LoginHolds(int uid, const std::string& uniq) {
     const auto player = PlayerById(uid);
-    return player && !player->uniq.empty() && player->uniq == uniq;
+    if (!player) return false;
+    const auto deferred = deferred_.find(uid);
+    const std::string& current = deferred != deferred_.end() ? deferred->second : player->uniq;
+    return !current.empty() && current == uniq;
 }
 
 void RecordStore::Tx::SetUsr(int uid, const std::string& record) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,9 +69,11 @@ public:
 
     private:
         friend class RecordStore;
-        explicit Tx(sqlite3* db) : db_(db) {}
+        Tx(sqlite3* db, const std::map<int, std::string>& deferred) : db_(db), deferred_(deferred) {}
         void Fail();
         sqlite3* db_;
+        const std::map<int, std::string>& deferred_;
+        std::vector<int> loginsSet_;
         std::string error_;
     };
 
@@ -82,14 +85,22 @@ public:
     };
     Outcome Transact(const std::function<bool(Tx&)>& work);
 
+    // A login that could not be written (a full disk): it holds from now on, and is written before
+    // the next transaction that can write. A later login of the player replaces it.
+    void DeferLogin(int uid, const std::string& uniq);
+
     [[nodiscard]] const std::string& path() const { return path_; }
 
 private:
     RecordStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
+    // Writes the deferred logins in a transaction of their own; kept when that fails.
+    void WriteDeferred();
+
     std::string path_;
     sqlite3* db_;
     std::mutex mutex_;
+    std::map<int, std::string> deferred_; // uid -> login stamp not yet written
 };
 
 } // namespace webserver

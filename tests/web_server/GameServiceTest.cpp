@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -671,6 +674,87 @@ TEST_F(GameServiceTest, UploadThatCannotBeWrittenIsNotAcknowledged) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(UsrText("dev-a", "101"), "{\"ver\":1}");
+}
+
+} // namespace
+} // namespace webserver::test
+
+namespace webserver::test {
+namespace {
+
+// No file of this process grows while it lives: every write of the records fails, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write is an error, not the process's end
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() { End(); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    void End() {
+        if (ended_) return;
+        ended_ = true;
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+    bool ended_ = false;
+};
+
+std::string StoredLogin(const std::filesystem::path& db, int uid) {
+    sqlite3* other = nullptr;
+    std::string out = "(none)";
+    if (sqlite3_open_v2(db.string().c_str(), &other, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        const std::string sql = "SELECT uniq FROM player WHERE uid = " + std::to_string(uid);
+        if (sqlite3_prepare_v2(other, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(other);
+    return out;
+}
+
+TEST_F(GameServiceTest, ReturningPlayerSignsInOnAFullDiskAndTheLoginIsWrittenLater) {
+    const int uid = Login("dev-a", "100");
+    ASSERT_TRUE(Result(Split(Post("usr", UsrForm(uid, "100", R"({"ver":1})")))));
+    const auto db = scratch_.path / "records.db";
+    GameAnswer fresh, back, oldLogin, upload, stage;
+    std::string storedWhileFull;
+    {
+        FullDisk full;
+        engine::LogCapture log;
+        fresh = Split(PostJson("first", FirstJson("dev-new", "1")));
+        back = Split(PostJson("first", FirstJson("dev-a", "200")));
+        oldLogin = Split(Post("usr", UsrForm(uid, "100", R"({"ver":2})")));
+        upload = Split(Post("usr", UsrForm(uid, "200", R"({"ver":3})")));
+        stage = Split(PostJson("stage", Json{{"uid", uid}, {"uniq", "200"}, {"rc", 0}, {"sno", 100}}));
+        storedWhileFull = StoredLogin(db, uid);
+        full.End();
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning, "kept to be written"));
+    }
+    // a new player cannot be made without writing
+    EXPECT_FALSE(Result(fresh));
+    EXPECT_EQ(Act(fresh), 9);
+    // the returning one signs in with what is stored, and the new login holds at once
+    ASSERT_TRUE(Result(back)) << back.jsonText;
+    EXPECT_EQ(back.json["data"]["uid"], uid);
+    EXPECT_EQ(back.json["data"]["usr"], Json::parse(R"({"ver":1})"));
+    EXPECT_EQ(Act(oldLogin), 50);
+    EXPECT_EQ(Act(upload), 9); // the disk takes no upload either
+    EXPECT_TRUE(Result(stage)) << stage.jsonText;
+    EXPECT_EQ(storedWhileFull, "100");
+    // with room again, the next request writes the login first
+    EXPECT_TRUE(Result(Split(Post("usr", UsrForm(uid, "200", R"({"ver":4})")))));
+    EXPECT_EQ(StoredLogin(db, uid), "200");
+    EXPECT_EQ(UsrText("dev-a", "300"), R"({"ver":4})");
 }
 
 } // namespace
