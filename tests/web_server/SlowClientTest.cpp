@@ -200,10 +200,14 @@ TEST_F(SlowClientTest, ConnectionsPastTheBoundAreClosedAtAccept) {
     EXPECT_TRUE(past.ClosedWithin(1000ms));
     for (const auto& s : open) EXPECT_FALSE(s->ClosedWithin(0ms));
     EXPECT_EQ(SignIn("dev-full").count(), 60000);
-    // room again as the connections close
+    // room again as the connections close (once the server has seen one go)
     open.pop_back();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_LT(SignIn("dev-room").count(), 1000);
+    auto took = SignIn("dev-room");
+    for (int i = 0; i < 30 && took.count() >= 1000; ++i) {
+        std::this_thread::sleep_for(100ms);
+        took = SignIn("dev-room");
+    }
+    EXPECT_LT(took.count(), 1000);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/ScratchDir.h"
+#include "web_server/GameService.h"
 #include "web_server/WebServer.h"
 
 namespace webserver::test {
@@ -20,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 
-// Starts a server on `db` in a child (as nobody when this process is root); "" when it started,
-// else its error.
+// Opens the game service of a server on `db` in a child (as nobody when this process is root); ""
+// when it opened, else its error.
 std::string StartInChild(const std::string& db) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
@@ -29,11 +30,12 @@ std::string StartInChild(const std::string& db) {
     if (pid == 0) {
         ::close(fds[0]);
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
-        WebServerOptions o;
-        o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.service.databasePath = db;
-        auto server = WebServer::Start(o);
-        const std::string out = server ? "" : server.error();
+        // The service alone: its records are what a start opens first, and the child makes no key.
+        ServiceOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.databasePath = db;
+        auto service = GameService::Open(o);
+        const std::string out = service ? "" : service.error();
         if (::write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) ::_exit(2);
         ::_exit(0);
     }
