@@ -113,7 +113,7 @@ StageSession::~StageSession() {
 }
 
 engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const std::filesystem::path& data, int sno,
-                                                      int roomClass) {
+                                                      int roomClass, const std::optional<std::string>& savedState) {
     auto gameData = ReadText(data / "game_data.json");
     if (!gameData) return engine::Error{gameData.error()};
     nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*gameData, nullptr, false);
@@ -135,6 +135,14 @@ engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const
     auto stageInfo = ReadText(infoPath);
     if (!stageInfo) return engine::Error{stageInfo.error()};
     gd.stageStateString = *stageInfo;
+    if (savedState) {
+        auto& record = gd.userStageData[sno];
+        const auto rc = static_cast<std::size_t>(std::max(roomClass, 0));
+        if (record.rClass.size() <= rc) record.rClass.resize(rc + 1);
+        if (!record.rClass[rc]) record.rClass[rc].emplace();
+        record.rClass[rc]->sState = *savedState;
+    }
+    // The in-app server takes its copy of the stage record from here.
     server->SetNewUStage(sno);
     return {};
 }
@@ -258,7 +266,7 @@ engine::Result<void> StageSession::Enter() {
     gd->usr.uInfo.uid = 1;
     gd->usr.pf = 0; // a guest on this device
     const int sno = options_.stage;
-    if (auto opened = OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
+    if (auto opened = OpenServerAndStage(*gd, data, sno, options_.roomClass, options_.savedState); !opened)
         return engine::Error{opened.error()};
     HearTheBus();
 

@@ -97,6 +97,9 @@ struct StageSessionOptions {
     // In the lobby, before the stage is chosen: the daily popups are taken, the timed coins collected
     // and the daily wheel spun, each reward told as the in-app server settled it.
     bool daily = false;
+    // The stage-only way: the room class's saved stage state the stage opens with (a returning player's
+    // own, uid 1), in place of the one kept.
+    std::optional<std::string> savedState;
     // Told what each scene shows as it comes up (the lobby's coins, the popups that open).
     std::function<void(const std::string&)> onShow;
 };
@@ -114,9 +117,11 @@ struct BonusSeen {
 class StageSession {
 public:
     // The in-app server with the game data of `data`, the picked stage in its room class and its stage
-    // info document, on a store that is up: what a played session and the simulator set up alike.
+    // info document, on a store that is up: what a played session and the simulator set up alike. A
+    // saved state given is the room class's from then on.
     [[nodiscard]] static engine::Result<void> OpenServerAndStage(Lib::GlobalData& gd, const std::filesystem::path& data,
-                                                                 int stage, int roomClass);
+                                                                 int stage, int roomClass,
+                                                                 const std::optional<std::string>& savedState = {});
 
     explicit StageSession(StageSessionOptions options);
     ~StageSession();

@@ -80,6 +80,30 @@ TEST_F(StageSessionTest, AHundredSpinsPayStakesAndWinsSettleInBatchesAndSaveEver
     EXPECT_NE(prefs.GetString(Lib::UserStageData::kStageListKey).find("1300"), std::string::npos);
 }
 
+TEST_F(StageSessionTest, AGivenSavedStateIsTheOneTheStageOpensWith) {
+    StageStateLevel level;
+    level.tm = StageStateTime(kDay);
+    level.uid = 1;
+    level.zcu = 13;
+    level.pre = static_cast<Lib::EnumStageSceneState>(268435456);
+    level.cur = static_cast<Lib::EnumStageSceneState>(268566529);
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given);
+        session_.reset();
+        std::filesystem::remove_all(home_);
+        StageSessionOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.homeDir = home_.string();
+        o.clockUtcMs = kDay;
+        if (given) o.savedState = StageStateText(level);
+        session_ = std::make_unique<StageSession>(o);
+        ASSERT_TRUE(session_->Enter());
+        ASSERT_NE(session_->Hub(), nullptr);
+        EXPECT_EQ(session_->Hub()->zeroCancelUsed, given ? 13u : 0u);
+        EXPECT_TRUE(session_->Spin());
+    }
+}
+
 TEST_F(StageSessionTest, TheSameSeedPlaysTheSameSpins) {
     std::vector<std::vector<std::vector<int>>> first;
     {
