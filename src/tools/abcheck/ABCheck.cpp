@@ -228,11 +228,13 @@ bool ABCheck::StartTest() {
     ClearLog();
     testData.clear();
     if (!ReadScript(*text, true)) return false;
-    RunEntries();
+    // In a scene the run is a routine that waits frame by frame; a tool without one runs it to its end.
+    if (gameObject()) StartCoroutine(RunCor());
+    else RunEntries();
     return true;
 }
 
-void ABCheck::RunEntries() {
+bool ABCheck::BeginRun() {
     runComplete = false;
     sno = 100;
     if (!snoText.empty()) {
@@ -240,45 +242,108 @@ void ABCheck::RunEntries() {
             sno = std::stoi(snoText);
         } catch (const std::exception&) {
             WriteLog("stage number not a number : {0}", snoText);
-            return;
+            return false;
         }
     }
     aLocal = LocalData{};
     bLocal = LocalData{};
     aLocal->sno = sno;
     bLocal->sno = sno;
-    const auto end = [this] {
-        aLocal.reset();
-        bLocal.reset();
-    };
-    for (const TestData& entry : testData) {
-        const std::string label = PageLabel(entry.php);
-        const Json docA = Json::parse(entry.json, nullptr, false);
-        const Json docB = docA;
-        if (!docA.is_object()) {
-            WriteLog("{0} request json is not valid", label);
-            return end();
-        }
-        std::string replyA, replyB;
-        if (Step(entry, label, docA, true, replyA) == StepEnd::End) return end();
-        if (Step(entry, label, docB, false, replyB) == StepEnd::End) return end();
-        const auto file = ConfinedPath(savePath, RunTitle() + "_" + label);
-        const std::string content = "a server return\r\n" + replyA + "\r\n" + "b server return\r\n" + replyB;
-        if (!file) {
-            WriteLog("reply file not allowed : {0}_{1}", RunTitle(), label);
-        } else if (const std::string failed = WriteWholeFile(*file, content); !failed.empty()) {
-            WriteLog("reply file not written : {0} ({1})", file->string(), failed);
-        }
-    }
-    runComplete = true;
-    end();
+    return true;
 }
 
-ABCheck::StepEnd ABCheck::Step(const TestData& entry, const std::string& label, const Json& document, bool isA,
-                               std::string& replyText) {
+void ABCheck::EndRun() {
+    aLocal.reset();
+    bLocal.reset();
+}
+
+bool ABCheck::WriteReplyFile(const std::string& label, const std::string& replyA, const std::string& replyB) {
+    const auto file = ConfinedPath(savePath, RunTitle() + "_" + label);
+    const std::string content = "a server return\r\n" + replyA + "\r\n" + "b server return\r\n" + replyB;
+    if (!file) {
+        WriteLog("reply file not allowed : {0}_{1}", RunTitle(), label);
+        return false;
+    }
+    if (const std::string failed = WriteWholeFile(*file, content); !failed.empty()) {
+        WriteLog("reply file not written : {0} ({1})", file->string(), failed);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Json> ABCheck::EntryDocument(const TestData& entry, const std::string& label) {
+    Json doc = Json::parse(entry.json, nullptr, false);
+    if (doc.is_object()) return doc;
+    WriteLog("{0} request json is not valid", label);
+    return std::nullopt;
+}
+
+void ABCheck::RunEntries() {
+    if (!BeginRun()) return;
+    bool allWritten = true;
+    for (const TestData& entry : testData) {
+        const std::string label = PageLabel(entry.php);
+        const auto doc = EntryDocument(entry, label);
+        if (!doc) return EndRun();
+        std::string replies[2];
+        for (int side = 0; side < 2; ++side) {
+            const bool isA = side == 0;
+            const Request req = Prepare(entry, *doc, isA);
+            if (Judge(entry, label, isA, Post(req.url, req.fields), replies[side]) == StepEnd::End) return EndRun();
+        }
+        allWritten = WriteReplyFile(label, replies[0], replies[1]) && allWritten;
+    }
+    runComplete = allWritten;
+    EndRun();
+}
+
+engine::Routine ABCheck::RunCor() {
+    engine::Ref<ABCheck> self(this);
+    running_ = true;
+    if (!BeginRun()) {
+        running_ = false;
+        co_return;
+    }
+    bool allWritten = true;
+    for (std::size_t i = 0; i < testData.size(); ++i) {
+        const TestData entry = testData[i];
+        const std::string label = PageLabel(entry.php);
+        const auto doc = EntryDocument(entry, label);
+        if (!doc) break;
+        std::string replies[2];
+        bool ended = false;
+        for (int side = 0; side < 2 && !ended; ++side) {
+            const bool isA = side == 0;
+            const Request req = Prepare(entry, *doc, isA);
+            PostResult reply;
+            if (poster) {
+                reply = poster(req.url, req.fields);
+            } else {
+                // Each request is waited for frame by frame; the client's time-outs end it.
+                platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(req.url, req.fields);
+                if (!self) co_return;
+                reply.status = done->responseCode();
+                reply.text = done->text();
+                reply.error = done->error();
+                reply.ok = !done->isTransportError() && !done->isHttpError();
+            }
+            ended = Judge(entry, label, isA, reply, replies[side]) == StepEnd::End;
+        }
+        if (ended) {
+            allWritten = false;
+            break;
+        }
+        allWritten = WriteReplyFile(label, replies[0], replies[1]) && allWritten;
+        if (i + 1 == testData.size()) runComplete = allWritten;
+    }
+    if (testData.empty()) runComplete = true;
+    EndRun();
+    running_ = false;
+}
+
+ABCheck::Request ABCheck::Prepare(const TestData& entry, const Json& document, bool isA) {
     const ServerData& server = isA ? aData : bData;
     LocalData& local = isA ? *aLocal : *bLocal;
-    const std::string x = isA ? "a" : "b";
     Json req = document;
     const ServerData::UserData user = server.id.empty() ? ServerData::UserData{} : server.id.front();
     for (auto it = req.begin(); it != req.end(); ++it) {
@@ -328,7 +393,14 @@ ABCheck::StepEnd ABCheck::Step(const TestData& entry, const std::string& label, 
     }
     const std::string url = server.url + entry.php;
     Dev(url + ", " + RedactedForm(fields));
-    const PostResult reply = Post(url, fields);
+    return Request{url, std::move(fields)};
+}
+
+ABCheck::StepEnd ABCheck::Judge(const TestData& entry, const std::string& label, bool isA, const PostResult& reply,
+                                std::string& replyText) {
+    const ServerData& server = isA ? aData : bData;
+    LocalData& local = isA ? *aLocal : *bLocal;
+    const std::string x = isA ? "a" : "b";
     Dev(label + " " + x + " reply: status " + std::to_string(reply.status) + ", " + std::to_string(reply.text.size()) +
         " bytes");
     if (!reply.ok) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/Component.h"
+#include "engine/object/Routine.h"
 #include "platform/net/HttpRequest.h"
 #include "tools/abcheck/ABCheckRecords.h"
 
@@ -57,8 +58,12 @@ public:
     void DevSelect();
     void TFSelect();
     void LoadJson();
-    // Loads the script file and plays the run to its end; false when no run started.
+    // Loads the script file and starts the run: in a scene as a routine that waits for each request
+    // frame by frame, otherwise played to its end before it returns. False when no run started.
     bool StartTest();
+    // The run as a routine (StartTest starts it in a scene).
+    engine::Routine RunCor();
+    [[nodiscard]] bool running() const { return running_; }
 
     void WriteLog(const std::string& text);
     template <class... A>
@@ -104,12 +109,23 @@ public:
 
 private:
     enum class StepEnd { Go, End };
+    struct Request {
+        std::string url;
+        platform::HttpFields fields;
+    };
     bool ReadScript(const std::string& text, bool forRun);
+    bool BeginRun();
+    void EndRun();
     void RunEntries();
-    StepEnd Step(const TestData& entry, const std::string& label, const Json& document, bool isA,
-                 std::string& replyText);
+    std::optional<Json> EntryDocument(const TestData& entry, const std::string& label);
+    // The request of one deployment's step, then the judgement of its reply.
+    Request Prepare(const TestData& entry, const Json& document, bool isA);
+    StepEnd Judge(const TestData& entry, const std::string& label, bool isA, const PostResult& reply,
+                  std::string& replyText);
+    bool WriteReplyFile(const std::string& label, const std::string& replyA, const std::string& replyB);
     PostResult Post(const std::string& url, const platform::HttpFields& fields);
     void Dev(const std::string& line); // the developer log
+    bool running_ = false;
 };
 
 template <class... A>

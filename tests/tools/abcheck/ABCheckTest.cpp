@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
 #include "server_link/web/Crypt.h"
 #include "support/LocalGameWebServer.h"
 #include "support/ScratchDir.h"
@@ -359,6 +363,43 @@ TEST(ABCheckParts, RedactedFormHidesLoginSecrets) {
     EXPECT_EQ(
         shown,
         R"x(json={"uid":"(hidden)","uuid":"(hidden)","code":"(hidden)","md51":"(hidden)","usr":"(hidden)","sno":100}&regid=(hidden)&page=x)x");
+}
+
+} // namespace
+
+namespace {
+
+// In a scene the run is a routine: each request is waited for frame by frame.
+TEST(ABCheckScene, RunIsARoutineThatWaitsForEachReply) {
+    engine::LogCapture quiet;
+    LocalGameWebServer a, b;
+    testsupport::ScratchDir dir{"abscene"};
+    engine::Engine e;
+    auto* tool = engine::GameObject::Create("ABCheck")->AddComponent<ABCheck>();
+    tool->dataPath = (dir.path / "data").string();
+    tool->savePath = (dir.path / "replies").string();
+    tool->spackText = "al_en";
+    Json s = Script(a.BaseUrl() + "tarvo/release/", b.BaseUrl() + "tarvo/release/");
+    s["stage"].erase(1);
+    fs::create_directories(dir.path / "data" / "__temp" / "JsonData");
+    std::ofstream(dir.path / "data" / "__temp" / "JsonData" / "al_en_dev_true.json") << s.dump();
+    ASSERT_TRUE(tool->StartTest());
+    EXPECT_TRUE(tool->running());
+    EXPECT_EQ(tool->logStr, ""); // nothing answered within the call
+    int frames = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (tool->running() && std::chrono::steady_clock::now() < until) {
+        e.Step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(tool->running());
+    EXPECT_GT(frames, 4);
+    EXPECT_TRUE(tool->runComplete);
+    EXPECT_EQ(tool->logStr, "first a result completed.\nfirst b result completed.\n"
+                            "stage a result completed.\nstage b result completed.\n");
+    EXPECT_TRUE(fs::exists(dir.path / "replies" / "al_en_dev_true_stage"));
+    EXPECT_FALSE(tool->aLocal.has_value());
 }
 
 } // namespace
