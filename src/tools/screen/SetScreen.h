@@ -27,9 +27,8 @@ namespace Tarvo::Tool {
 
 // The layout values both stage setters hold.
 struct StageScreenLayout {
-    int sNo = 0, stageSel = 0, langSel = 0, chipSel = 0;
-    bool bStepOne = false;
-    std::string sStageNo; // empty at first
+    int sNo = 0, stageSel = 0, chipSel = 0; // langSel and bStepOne are the setter's own
+    std::string sStageNo;                   // empty at first
     engine::Vector2 autoPosition, spinPosition, infoPosition, totalbetPosition, jackpotPosition;
     engine::Ref<engine::Image> spinButton, autoButton;
     SpinbarType spinbarType = SpinbarType::Color;

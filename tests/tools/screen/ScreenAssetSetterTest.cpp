@@ -180,3 +180,87 @@ TEST_F(Setter, StageSettersUseTheStageFolders) {
 }
 
 } // namespace
+
+#include "core/store/GlobalData.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "stage_v2/cycle/spinbar/SpinBar.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "title_lobby/lobby/LobbyManager.h"
+
+namespace {
+
+// The spin bar of a stage scene: which auto-play label sizes the auto text.
+TEST(SetScreenV2, InitTakesTheSpinBarPartsOfTheStageScene) {
+    struct Row {
+        const char* name;
+        int stage;
+        bool autoText, autoTextRoot, autoTextText;
+        float autoFont;
+    };
+    const Row rows[] = {
+        {"its own auto text", 300, true, true, false, 20},
+        {"no auto text: the one under its root", 300, false, true, false, 22},
+        {"stage 1100: the text under the auto text", 1100, true, true, true, 24},
+    };
+    for (const Row& r : rows) {
+        engine::Engine e;
+        auto* sd = engine::GameObject::Create("StageSceneData")->AddComponent<Tarvo::StageScene_v2::StageSceneData>();
+        sd->gameId = r.stage;
+        sd->jsonRule_Symbol.wildId = {8, 9};
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        auto* canvasRect = engine::EnsureRectTransform(canvas);
+        engine::GameObject* parent = engine::GameObject::Create("SpinBarParent", canvas);
+        sd->spinBarParent = parent->transform();
+        engine::GameObject* barObject = engine::GameObject::Create("SpinBar", parent);
+        auto* bar = barObject->AddComponent<Tarvo::StageScene_v2::SpinBar>();
+        const auto make = [&](const std::string& path) {
+            engine::GameObject* at = barObject;
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t slash = path.find('/', start);
+                const std::string part = path.substr(start,
+                                                     slash == std::string::npos ? std::string::npos : slash - start);
+                engine::GameObject* next = at->FindChild(part);
+                at = next ? next : engine::GameObject::Create(part, at);
+                if (slash == std::string::npos) return at;
+                start = slash + 1;
+            }
+        };
+        auto* info = make("InfoBack/Info")->AddComponent<engine::Image>();
+        auto* total = make("total")->AddComponent<engine::Image>();
+        make("total/totalWinBack/winText")->AddComponent<engine::Text>()->fontSize = 30;
+        engine::GameObject* jackpot = make("jackpot");
+        if (r.autoText) make("AutoText")->AddComponent<engine::Text>()->fontSize = 20;
+        if (r.autoTextRoot) make("autoTextRoot/AutoText")->AddComponent<engine::Text>()->fontSize = 22;
+        if (r.autoTextText) make("AutoText/Text")->AddComponent<engine::Text>()->fontSize = 24;
+
+        Tarvo::Tool::SetScreen_v2 setter;
+        setter.Init();
+        EXPECT_EQ(setter.autoFontSize, r.autoFont) << r.name;
+        EXPECT_EQ(setter.totalFontSize, 30) << r.name;
+        EXPECT_EQ(setter.wildId, (std::vector<int>{8, 9})) << r.name;
+        EXPECT_EQ(setter.spinbar.get(), bar) << r.name;
+        EXPECT_EQ(setter.infoButton.get(), info) << r.name;
+        EXPECT_EQ(setter.totalBet.get(), total) << r.name;
+        EXPECT_EQ(setter.jackpotTrans.get(), jackpot->transform()) << r.name;
+        EXPECT_FALSE(setter.autoTrans) << r.name;
+        EXPECT_EQ(setter.canvasRect.get(), canvasRect) << r.name;
+    }
+}
+
+TEST(SetScreenLobby, InitFindsTheCanvasAndItsLobbyManagerObject) {
+    engine::Engine e;
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    auto* rect = engine::EnsureRectTransform(canvas);
+    engine::GameObject::Create("Center", canvas);
+    Tarvo::Tool::SetScreen_Lobby lobby;
+    lobby.Init();
+    EXPECT_EQ(lobby.canvasRect.get(), rect);
+    EXPECT_FALSE(lobby.lobbymanager); // the object holds no lobby manager here
+}
+
+} // namespace
