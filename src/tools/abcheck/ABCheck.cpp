@@ -507,6 +507,33 @@ std::optional<Json> ABCheck::Function_Invoke(const std::string& name, const Serv
     return std::nullopt;
 }
 
+bool ABCheck::Function_Invoke(const std::string& name) {
+    if (name == "DevSelect") DevSelect();
+    else if (name == "TFSelect") TFSelect();
+    else if (name == "LoadJson") LoadJson();
+    else if (name == "StartTest") (void)StartTest();
+    else if (name == "ClearLog") ClearLog();
+    else return false;
+    return true;
+}
+
+bool ABCheck::Function_Invoke(LocalData& target, const std::string& field, const std::string& name,
+                              const ServerData& server) {
+    const bool known = field == "uniq" || field == "usr" || field == "usrCom" || field == "usrStage" ||
+                       field == "sno" || field == "rname";
+    if (!known) return false;
+    auto value = Function_Invoke(name, server, target);
+    if (!value) return false;
+    if (field == "uniq") target.uniq = Text(*value);
+    else if (field == "sno" && value->is_number_integer()) target.sno = value->get<int>();
+    else if (field == "usr") target.usr = *value;
+    else if (field == "usrCom") target.usrCom = *value;
+    else if (field == "usrStage") target.usrStage = *value;
+    else if (field == "rname") target.rname = *value;
+    else return false;
+    return true;
+}
+
 std::optional<Json> ABCheck::GetUid(const ServerData& s, LocalData&) {
     return std::to_string(s.id.empty() ? 0 : s.id.front().uid);
 }

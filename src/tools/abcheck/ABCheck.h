@@ -75,6 +75,13 @@ public:
 
     // Calls the getter of that name with a deployment and its local record; nothing for an unknown name.
     std::optional<Json> Function_Invoke(const std::string& name, const ServerData& server, LocalData& local);
+    // Calls a parameterless operation by name (DevSelect, TFSelect, LoadJson, StartTest, ClearLog) and
+    // drops its result; false when none has that name.
+    bool Function_Invoke(const std::string& name);
+    // Calls the getter and stores its result in the target's field `field` (uniq, usr, usrCom, usrStage,
+    // sno, rname) when the target has one of that name; false otherwise.
+    bool Function_Invoke(LocalData& target, const std::string& field, const std::string& name,
+                         const ServerData& server);
 
     // The script file's path, the run title and an entry's page label.
     [[nodiscard]] std::string ScriptPath() const;

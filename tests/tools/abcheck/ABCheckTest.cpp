@@ -355,6 +355,30 @@ TEST(ABCheckParts, GettersOfAStep) {
     EXPECT_EQ(l.uniq, fresh->get<std::string>());
 }
 
+TEST(ABCheckParts, InvokeByNameCallsOperationsAndFillsFields) {
+    ABCheck t;
+    EXPECT_TRUE(t.Function_Invoke("DevSelect"));
+    EXPECT_FALSE(t.isdev);
+    EXPECT_TRUE(t.Function_Invoke("TFSelect"));
+    EXPECT_FALSE(t.istrue);
+    t.logStr = "x\n";
+    EXPECT_TRUE(t.Function_Invoke("ClearLog"));
+    EXPECT_EQ(t.logStr, "");
+    EXPECT_FALSE(t.Function_Invoke("GetUid"));
+    t.sno = 700;
+    Tarvo::Tool::ServerData s;
+    s.id.push_back({"lu", 42, "device-x", 0, 0});
+    Tarvo::Tool::LocalData l;
+    l.sno = 1;
+    EXPECT_TRUE(t.Function_Invoke(l, "sno", "GetSno", s));
+    EXPECT_EQ(l.sno, 700);
+    EXPECT_TRUE(t.Function_Invoke(l, "uniq", "GetUid", s));
+    EXPECT_EQ(l.uniq, "42");
+    EXPECT_FALSE(t.Function_Invoke(l, "coins", "GetUid", s));
+    EXPECT_FALSE(t.Function_Invoke(l, "uniq", "GetPf", s));
+    EXPECT_EQ(l.uniq, "42");
+}
+
 TEST(ABCheckParts, RedactedFormHidesLoginSecrets) {
     const std::string shown = ABCheck::RedactedForm(
         {{"json", R"({"uid":7,"uuid":"dev-1","code":"1234","md51":"ff","usr":{"coin":1},"sno":100})"},
