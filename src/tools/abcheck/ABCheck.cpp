@@ -429,8 +429,8 @@ ABCheck::StepEnd ABCheck::Judge(const TestData& entry, const std::string& label,
     const Json* act = Member(parsed, "act");
     const std::string code = act ? Text(*act) : "";
     if (!result->get<bool>() && entry.check.result) {
-        if (act) WriteLog("{1} " + x + " result false, errCode {0}", code, label);
         WriteLog("{0} " + x + " result is not true", label);
+        if (act) WriteLog("{1} " + x + " result false, errCode {0}", code, label);
         return StepEnd::End;
     }
     if (!result->get<bool>()) {

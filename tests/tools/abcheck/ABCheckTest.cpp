@@ -168,7 +168,7 @@ TEST_F(ABCheckRun, PlantedFailureOnBEndsTheRunWithItsCode) {
     ASSERT_TRUE(tool.StartTest());
     EXPECT_FALSE(tool.runComplete);
     EXPECT_EQ(tool.logStr, "first a result completed.\nfirst b result completed.\nstage a result completed.\n"
-                           "stage b result false, errCode 7\nstage b result is not true\n");
+                           "stage b result is not true\nstage b result false, errCode 7\n");
     EXPECT_TRUE(fs::exists(ReplyFile("first")));
     EXPECT_FALSE(fs::exists(ReplyFile("stage")));
     EXPECT_FALSE(tool.aLocal.has_value());
