@@ -1,6 +1,6 @@
 // tarvo: the game's executable. `tarvo play` enters the sample stage headless and spins; `tarvo sim`
 // plays a stage's math on every core and prints its figures; `tarvo web-server` runs the game web server
-// on its own.
+// on its own; the developer tools (ab-check, validate-stage, set-screen, save-data) run as subcommands too.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "engine/object/Application.h"
 #include "platform/storage/Preferences.h"
 #include "server_link/ServerLinkComponents.h"
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -316,7 +317,9 @@ int main(int argc, char** argv) {
     sim->add_option("--bet", simOptions.betLevel, "bet level (0 to 3; default: the level the stage starts with)")
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
+    const Tarvo::Tool::ToolCommands tools(app);
     CLI11_PARSE(app, argc, argv);
+    if (auto rc = tools.Run()) return *rc;
     if (*play) return Play(playOptions);
     if (*serve) return Tarvo::App::ServeWebServer(serveOptions);
     if (*sim) return Simulate(simOptions, json);
