@@ -262,6 +262,7 @@ engine::Routine WWWHandler::SendNotiCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::notiCall),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Noti);
     const Verdict v = Judge(*done, false); // a body without the separator ends quietly
     if (v.ended) co_return;
     switch (v.fail) {
@@ -273,14 +274,14 @@ engine::Routine WWWHandler::SendNotiCor(std::string json) {
         co_return;
     }
     case Fail::T:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         co_return; // kept
     case Fail::R:
-        if (RetryAllowed(Rule::TestFirst)) break;
+        if (RetryAllowed(Rule::TestFirst, failcount)) break;
         failcount = 0;
         PeriodicStop();
         EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
@@ -304,6 +305,7 @@ engine::Routine WWWHandler::JPCoinCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::jpCoinCall),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::JPCoin);
     GlobalData* gd = Gd();
     if (!gd) co_return;
     const Verdict v = Judge(*done);
@@ -337,11 +339,11 @@ engine::Routine WWWHandler::JPCoinCor(std::string json) {
     }
     case Fail::T:
     case Fail::R:
-        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst)) break;
+        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
         gd->nextSceneState = EnumSceneState::Es_LobbyScene;
         failcount = 0;
@@ -373,6 +375,7 @@ engine::Routine WWWHandler::SendJackpotCor(std::string json, int sno, int rc, st
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::jpCall),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Jackpot);
     GlobalData* gd = Gd();
     if (!gd) co_return;
     const Verdict v = Judge(*done);
@@ -388,11 +391,11 @@ engine::Routine WWWHandler::SendJackpotCor(std::string json, int sno, int rc, st
     }
     case Fail::T:
     case Fail::R:
-        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst)) break;
+        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
         gd->nextSceneState = EnumSceneState::Es_LobbyScene;
         failcount = 0;
