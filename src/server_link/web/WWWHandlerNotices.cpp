@@ -95,8 +95,11 @@ void ApplyStageLock(GlobalData& gd, const Json& list) {
         for (int sno : numbers) {
             if (!gd.stageInfo.count(sno) || Contains(gd.maintenanceStage, sno)) continue;
             gd.maintenanceStage.push_back(sno);
+            // The icon refresh reads the stage from the selection; the stage being entered stays selected.
+            const int selected = gd.selectSNo;
             gd.selectSNo = sno;
             EventBag::Invoke(EnumEvent::EvLobby_StageIconUpdate);
+            gd.selectSNo = selected;
         }
         break;
     case EnumSceneState::Es_StageScene:
