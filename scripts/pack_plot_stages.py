@@ -386,7 +386,9 @@ def shop_objects():
                   ingredients=[sprite("icon_%d" % c) for c in range(3)],
                   upperMask=ref("Shop/CounterMask", "SpriteMask"))
     children = [obj("Gauge", [], [obj("Place%d" % i) for i in range(SHOP_LEVELS)]),
-                obj("Guests", [], transform={"position": [0, 0.5, 0]}),
+                # The guests' mask material is copied from this sprite's.
+                obj("Guests", [], [obj("empty_sprite", [comp("SpriteRenderer")])],
+                    transform={"position": [0, 0.5, 0]}),
                 obj("Markers", [], [obj("Place%d" % i, [], [obj("Lamp", active=False)], active=False)
                                     for i in range(BURGERS_MAX)], transform={"position": [0, 2, 0]}),
                 obj("Counter", [animator("stage300_counter")]), obj("CounterMask", [comp("SpriteMask")]),

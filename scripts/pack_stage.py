@@ -301,6 +301,8 @@ def multi_bonus():
                       ticketPopup=ref(root + "/TicketPopup"), coinText=ref(root + "/CoinPopup/Amount", "Text"),
                       totalResultPopup=ref(root + "/TotalResult"),
                       totalResultText=ref(root + "/TotalResult/Money", "Text"), Dark=ref(root + "/Dark"),
+                      # The wheel's free spins count their total up on the run's result popup.
+                      freespinResultText=ref("FreeSpinResult/Money", "Text"),
                       freeSpinCount=8, popupWaitTime=1)
     return obj(root, [controller],
                [wheel, text("Total"), obj("CoinPopup", [], [text("Amount")], active=False),

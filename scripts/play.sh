@@ -4,7 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh" "$BUILD" RelWithDebInfo
-cmake --build "$BUILD" -j "$(nproc)"
+# Only the game itself: the tests and benchmarks are built by scripts/test.sh.
+cmake --build "$BUILD" --target tarvo -j "$(nproc)"
 if [[ ! -x "$BUILD/tarvo" ]]; then
   echo "play: the tarvo executable is not built yet" >&2
   exit 1

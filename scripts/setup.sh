@@ -18,13 +18,28 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# Runs one step with its output kept aside: one line says what it does, and the package manager's log is
+# shown only when the step fails.
+step() {
+  local what="$1" log
+  shift
+  echo "setup: $what"
+  log="$(mktemp -t tarvo-setup.XXXXXX)"
+  if ! "$@" >"$log" 2>&1; then
+    echo "setup: failed: $what" >&2
+    tail -n 30 "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+}
+
 if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  SUDO=()
+  if [[ $(id -u) -ne 0 ]]; then SUDO=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  step "updating the package lists" "${SUDO[@]}" apt-get update -qq
+  step "installing ${missing[*]}" "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [[ "${1:-}" == "--packages" ]]; then exit 0; fi

@@ -4,11 +4,16 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -60,13 +65,18 @@ int Scatters(const SpinReport& r) {
     return n;
 }
 
+// A bonus the spin played: a spin of the multi bonus's own free-spin run carries the bonus along with
+// nothing of it played yet.
+bool BonusPlayed(const SpinReport& r) {
+    return r.bonus && (!r.bonus->levels.empty() || !r.bonus->steps.empty() || r.bonus->total != 0);
+}
+
 void Print(int n, const SpinReport& r, bool verbose) {
     std::printf("spin %d: %sstake %lld, win %lld, coins %lld, frames %d\n", n, KindText(r).c_str(),
                 static_cast<long long>(r.stake), static_cast<long long>(r.win), static_cast<long long>(r.coins),
                 r.frames);
     if (!r.plot.empty()) std::printf("  plot: %s\n", r.plot.c_str());
     if (r.plotPaid != 0) std::printf("  plot paid %lld\n", static_cast<long long>(r.plotPaid));
-    if (!verbose) return;
     std::fputs(WindowText(r).c_str(), stdout);
     if (r.fsWon > 0) std::printf("  %d scatters: %d free spins start\n", Scatters(r), r.fsWon);
     if (r.fsAdded > 0)
@@ -77,7 +87,7 @@ void Print(int n, const SpinReport& r, bool verbose) {
                     static_cast<long long>(r.fsEnd->total), r.fsEnd->amountText.c_str(), r.fsEnd->moneyText.c_str(),
                     r.fsEnd->formulaText.c_str());
     if (r.respinNext) std::puts("  respin: the next spin is free");
-    if (r.bonus) {
+    if (BonusPlayed(r)) {
         std::puts(r.bonus->steps.empty() ? "  pick bonus:" : "  multi bonus:");
         if (!r.bonus->steps.empty()) {
             std::string steps;
@@ -98,7 +108,8 @@ void Print(int n, const SpinReport& r, bool verbose) {
         for (int a : r.acts) acts += " " + std::to_string(a);
         std::printf("  acts sent:%s\n", acts.c_str());
     }
-    std::printf("  saved: %s\n", r.savedState.empty() ? "(nothing)" : r.savedState.c_str());
+    // The stored stage record is long: it is for a player who asked for every detail.
+    if (verbose) std::printf("  saved: %s\n", r.savedState.empty() ? "(nothing)" : r.savedState.c_str());
 }
 
 // What the player is told when the game cannot save, and when it saves again.
@@ -185,8 +196,8 @@ int Play(const PlayOptions& o) {
     SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
     const bool progress = quiet && ::isatty(STDERR_FILENO);
     const auto show = [&](int n, const SpinReport& r) {
-        if (!quiet) Print(n, r, true);
-        else if (r.bonus)
+        if (!quiet) Print(n, r, o.verbose);
+        else if (BonusPlayed(r))
             std::printf("spin %d: %s bonus paid %lld\n", n, r.bonus->steps.empty() ? "pick" : "multi",
                         static_cast<long long>(r.bonus->total));
         else if (progress) std::fprintf(stderr, "\rspin %d/%d, coins %lld", n, spins, static_cast<long long>(r.coins));
@@ -228,6 +239,46 @@ int Play(const PlayOptions& o) {
     for (const auto& [act, n] : session.ActCounts()) acts += " " + std::to_string(act) + " x" + std::to_string(n);
     std::printf("coins %lld; acts sent:%s\n", static_cast<long long>(session.Coins()), acts.c_str());
     return rc;
+}
+
+// The stages the lobby offers: those of the shipped game data that have their stage info document.
+std::vector<int> OfferedStages(const std::filesystem::path& dataDir) {
+    std::vector<int> out;
+    std::ifstream in(dataDir / "game_data.json");
+    const auto doc = nlohmann::ordered_json::parse(in, nullptr, false);
+    const auto list = doc.is_object() ? doc.find("stageInfo") : doc.end();
+    if (!doc.is_object() || list == doc.end() || !list->is_array()) return out;
+    for (const auto& stage : *list) {
+        const auto sno = stage.is_object() ? stage.find("sNo") : stage.end();
+        if (!stage.is_object() || sno == stage.end() || !sno->is_number_integer()) continue;
+        std::error_code ec;
+        const int n = sno->get<int>();
+        if (std::filesystem::is_regular_file(dataDir / "stage_v2" / std::to_string(n) / "info.json", ec))
+            out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string StageList(const std::vector<int>& stages) {
+    std::string out;
+    for (int n : stages) out += (out.empty() ? "" : ", ") + std::to_string(n);
+    return out;
+}
+
+// Refuses a stage the lobby does not offer, naming the ones it does.
+CLI::Validator OfferedStage(const std::vector<int>& offered) {
+    const std::string list = StageList(offered);
+    return CLI::Validator(
+        [offered, list](std::string& value) -> std::string {
+            int n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec == std::errc() && end == value.data() + value.size() &&
+                std::find(offered.begin(), offered.end(), n) != offered.end())
+                return {};
+            return "no stage " + value + " is offered; the playable stages are " + list;
+        },
+        "", "offered stage");
 }
 
 int Simulate(Tarvo::Sim::SimRunOptions options, bool json) {
@@ -272,7 +323,10 @@ int Simulate(Tarvo::Sim::SimRunOptions options, bool json) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Tarvo, a social-casino slot game (headless)"};
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
+    app.option_defaults()->always_capture_default();
+    const std::vector<int> offered = OfferedStages(engine::Settings::DataDir());
+    const std::string offeredText = offered.empty() ? "none found" : StageList(offered);
     CLI::App* play = app.add_subcommand("play", "pick a stage in the lobby, spin, and go back to the lobby");
     PlayOptions playOptions;
     play->add_option("--spins", playOptions.spins, "spins to make")->check(CLI::Range(1, 1000000));
@@ -280,7 +334,8 @@ int main(int argc, char** argv) {
     play->add_flag("--auto", playOptions.autoPlay, "spin in auto play");
     play->add_flag("--quiet", playOptions.quiet, "print only the totals (and a progress line on a terminal)");
     play->add_flag("--verbose", playOptions.verbose, "show every line of the game's log on standard error");
-    play->add_option("--stage", playOptions.stage, "the stage to pick in the lobby");
+    play->add_option("--stage", playOptions.stage, "the stage to pick in the lobby (offered: " + offeredText + ")")
+        ->check(OfferedStage(offered));
     play->add_option("--class", playOptions.roomClass, "the room class to join (0 to 2)")->check(CLI::Range(0, 2));
     play->add_option("--home", playOptions.home,
                      "the folder the player lives in (default: the XDG data folder, ~/.local/share/tarvo)");
@@ -313,7 +368,8 @@ int main(int argc, char** argv) {
     sim->add_option("--seed", simOptions.seed, "seed of the run; a seed and a thread count repeat the figures");
     sim->add_option("--threads", simOptions.threads, "threads, one engine each (default: every core)")
         ->check(CLI::Range(1, 1024));
-    sim->add_option("--stage", simOptions.stage, "stage number");
+    sim->add_option("--stage", simOptions.stage, "stage number (offered: " + offeredText + ")")
+        ->check(OfferedStage(offered));
     sim->add_option("--bet", simOptions.betLevel, "bet level (0 to 3; default: the level the stage starts with)")
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
@@ -323,5 +379,6 @@ int main(int argc, char** argv) {
     if (*play) return Play(playOptions);
     if (*serve) return Tarvo::App::ServeWebServer(serveOptions);
     if (*sim) return Simulate(simOptions, json);
+    std::fputs(app.help().c_str(), stdout);
     return 0;
 }

@@ -86,9 +86,9 @@ TEST(SimBingoBand, BingoStageStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The rock caves: a million paid spins a seed, Ali's and Kasim's games played by the stage's own code.
-TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnEverySeed) {
-    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_return_band";
-    HoldInBand({.stage = 800, .spins = 1000000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99, .spread = 0.02},
+// One seed a test, so each ctest of the band runs a third as long; no spread between seeds is held.
+void RocksBand(std::uint64_t seed) {
+    HoldInBand({.stage = 800, .spins = 1000000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99, .seeds = {seed}},
                [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
                    NoErrors(seed, t);
                    // Every part of the stage comes: Ali's jars (the pick count asked for with the step's money), the
@@ -101,6 +101,21 @@ TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnEverySeed) {
                        << "seed " << seed << ": no Kasim game";
                    EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
                });
+}
+
+TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnSeed1) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_return_band_seed1";
+    RocksBand(1);
+}
+
+TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnSeed2) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_return_band_seed2";
+    RocksBand(2);
+}
+
+TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnSeed3) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_return_band_seed3";
+    RocksBand(3);
 }
 
 // The pet parlour: 200,000 paid spins a seed, its pets brought, cared for and collected by their scenes

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -109,6 +110,39 @@ TEST_F(SimRunTest, PlayedTotalsAddUpAcrossRoundsSpinsAndCoins) {
     EXPECT_GT(t.hits, t.rounds / 5);
     EXPECT_GE(t.longestLosingRun, 1);
     EXPECT_LE(t.longestLosingRun, t.rounds - t.hits);
+}
+
+// The same worker played again here, its rounds (a paid spin and every spin it starts) counted by the
+// test: the longest stretch of rounds that won nothing, exactly.
+TEST_F(SimRunTest, TheLongestLosingRunIsTheLongestStretchOfRoundsWithoutAWin) {
+    SimRunOptions o = Options(3000, 17, 1);
+    o.betLevel = 3;
+    auto w = RunWorker(o, 0, nullptr);
+    ASSERT_TRUE(w) << w.error();
+
+    platform::Preferences prefs(":memory:");
+    const platform::Preferences::ThreadScope ownStore(prefs);
+    SimOptions so;
+    so.dataDir = o.dataDir;
+    so.seed = WorkerSeed(o.seed, 0);
+    so.stage = o.stage;
+    so.betLevel = o.betLevel;
+    SimDriver driver(so);
+    ASSERT_TRUE(driver.Enter());
+    std::int64_t run = 0, longest = 0, spins = 0;
+    for (std::int64_t round = 0; round < o.spins; ++round) {
+        std::int64_t won = 0;
+        do {
+            auto s = driver.Spin();
+            ASSERT_TRUE(s) << s.error();
+            won += s->win;
+            ++spins;
+        } while (driver.NextStartsItself());
+        run = won > 0 ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    ASSERT_GT(spins, o.spins) << "no round with spins of its own: rounds and spins would count alike";
+    EXPECT_EQ(w->longestLosingRun, longest);
 }
 
 TEST_F(SimRunTest, BadCountsAreRefusedWithTheirOption) {

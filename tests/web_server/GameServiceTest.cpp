@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ServiceFixture.h"
@@ -74,15 +75,18 @@ TEST_F(GameServiceTest, FirstRequestTurnsAwayWhatTheGameDoesNotSend) {
 }
 
 TEST_F(GameServiceTest, CodeOfTheMinuteBeforeAndAfterPassesTwoMinutesOffDoesNot) {
+    // Mid-minute, so the request is checked in the minute it was built for.
+    engine::Clock::SetUtcMs(1'700'000'030'000);
     const std::int64_t minute = engine::Clock::UnixSeconds() / 60;
+    // Each 'w' picks the minute's last digit: every minute around this one has a code of its own.
+    const std::string uuid = "wwww";
+    std::set<std::string> codes;
+    for (int offset = -2; offset <= 2; ++offset) codes.insert(RequestCode(uuid, minute + offset));
+    ASSERT_EQ(codes.size(), 5u);
     for (const auto& [offset, passes] :
          std::vector<std::pair<int, bool>>{{-2, false}, {-1, true}, {0, true}, {1, true}, {2, false}}) {
-        Json j = FirstJson("dev-m", "7");
-        j["code"] = RequestCode("dev-m", minute + offset);
-        // a code that happens to be the same digits as an accepted one says nothing about the rule
-        if (!passes && (j["code"] == RequestCode("dev-m", minute - 1) || j["code"] == RequestCode("dev-m", minute) ||
-                        j["code"] == RequestCode("dev-m", minute + 1)))
-            continue;
+        Json j = FirstJson(uuid, "7");
+        j["code"] = RequestCode(uuid, minute + offset);
         EXPECT_EQ(Result(Split(PostJson("first", j))), passes) << offset;
     }
 }
@@ -527,6 +531,12 @@ TEST_F(GameServiceTest, GiftsPastTheKnownIdAndTheirReceipt) {
     const auto left = list(0);
     ASSERT_EQ(left.json["data"]["gift"].size(), 1u);
     EXPECT_EQ(left.json["data"]["gift"][0]["gid"], g2);
+    // A sign-in elsewhere ends this login: its request is refused, not answered with an empty box.
+    ASSERT_EQ(Login("dev-a", "101"), uid);
+    const auto ended = list(0);
+    EXPECT_FALSE(Result(ended));
+    EXPECT_EQ(Act(ended), 50);
+    EXPECT_FALSE(ended.json.contains("data") && ended.json["data"].is_object() && ended.json["data"].contains("gift"));
 }
 
 TEST_F(GameServiceTest, TokenExchangeAndMissionsAnswerPlainJson) {

@@ -23,10 +23,12 @@ TEST(RequestCode, IsTheGamesCodeOfTheMinute) {
 }
 
 TEST(RequestCode, MatchesOnlyFourDigitsOfANeighbouringMinute) {
-    const std::string s = "0123456789abcdef0123456789abcdef";
+    // Each 'w' picks the minute's last digit: the minutes around `now` all have codes of their own.
+    const std::string s = "wwww";
     const std::int64_t now = 1'700'000'030;
-    EXPECT_TRUE(RequestCodeMatches(RequestCode(s, now / 60 - 1), s, now));
-    EXPECT_TRUE(RequestCodeMatches(RequestCode(s, now / 60 + 1), s, now));
+    EXPECT_EQ(RequestCode(s, now / 60), "3333");
+    for (int offset = -2; offset <= 2; ++offset)
+        EXPECT_EQ(RequestCodeMatches(RequestCode(s, now / 60 + offset), s, now), offset >= -1 && offset <= 1) << offset;
     EXPECT_FALSE(RequestCodeMatches(RequestCode(s, now / 60) + "0", s, now));
     EXPECT_FALSE(RequestCodeMatches(RequestCode(s, now / 60).substr(0, 3), s, now));
     EXPECT_FALSE(RequestCodeMatches("", s, now));

@@ -34,6 +34,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "platform/services/MainThreadPump.h"
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
 #include "stage_v2/StageV2Components.h"
@@ -261,6 +262,8 @@ void StageSession::HearTheBus() {
 engine::Result<void> StageSession::Enter() {
     if (auto prepared = Prepare(); !prepared) return prepared;
     if (options_.viaLobby) return EnterThroughLobby();
+    // The services (the store among them) answer on the main thread's queue, pumped each frame here too.
+    platform::MainThreadPump::Install();
     const std::filesystem::path data(options_.dataDir);
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     gd->usr.uInfo.uid = 1;

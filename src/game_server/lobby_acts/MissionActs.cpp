@@ -91,7 +91,7 @@ void R20300(LocalHandler& h) {
 void MdayResetCS(LocalHandler& h) {
     GlobalData& gd = h.gData();
     const int dow = Dow();
-    engine::Log::Warning(TextFormat::Format("change mday to {0}", dow));
+    engine::Log::Info(TextFormat::Format("change mday to {0}", dow));
     UserExt& ext = h.usr.uExt;
     ext.miDay = UtilTime::DayLocal(0);
     ext.miComCnt = 0;

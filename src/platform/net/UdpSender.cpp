@@ -67,8 +67,8 @@ std::shared_ptr<UdpSender::State> OpenSocket(int localPort) {
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
     addr.sin_port = htons(static_cast<uint16_t>(localPort));
     if (localPort > 0 && ::bind(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        engine::Log::Warning("udp: local port " + std::to_string(localPort) + " is not available (" +
-                             std::strerror(errno) + "); sending from a port the system picks");
+        engine::Log::Info("udp: local port " + std::to_string(localPort) + " is not available (" +
+                          std::strerror(errno) + "); sending from a port the system picks");
         addr.sin_port = 0;
         ::bind(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     } else if (localPort <= 0) {

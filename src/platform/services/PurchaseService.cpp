@@ -80,7 +80,7 @@ void LocalPurchaseService::FinishInitialization() {
         return;
     }
     // An empty catalogue still initialises: the game must not wait at the title for a store it cannot have.
-    if (products_.empty()) engine::Log::Warning("store: no products configured (setting store_products)");
+    if (products_.empty()) engine::Log::Info("store: no products configured (setting store_products)");
     guard_.Post([this] {
         initialized_ = true;
         if (listener_.onInitialized) listener_.onInitialized();

@@ -124,11 +124,20 @@ bool WWWHandler::CheckErrCode(int code, const std::string& srv) {
     return false;
 }
 
-bool WWWHandler::RetryAllowed(Rule rule) {
+bool WWWHandler::RetryAllowed(Rule rule, int& failcount) {
     if (rule == Rule::CountFirst) return ++failcount < GlobalData::networkRetry;
     const bool retry = failcount < GlobalData::networkRetry;
     ++failcount;
     return retry;
+}
+
+WWWHandler::Route WWWHandler::RoomRoute(RoomPage page) {
+    switch (page) {
+    case RoomPage::In: return Route::SocialIn;
+    case RoomPage::Update: return Route::SocialUpdate;
+    case RoomPage::Out: break;
+    }
+    return Route::SocialOut;
 }
 
 WWWHandler::Verdict WWWHandler::Judge(const platform::HttpRequest& done, bool noSeparatorIsM) {
@@ -158,21 +167,23 @@ WWWHandler::Verdict WWWHandler::Judge(const platform::HttpRequest& done, bool no
 
 // --- The generic request ---
 
-void WWWHandler::GetWWWString(std::string url, platform::HttpFields wwwForm, ParseCallback callback) {
-    StartCoroutine(GetWWWStringCor(std::move(url), std::move(wwwForm), std::move(callback), 1));
+void WWWHandler::GetWWWString(std::string url, platform::HttpFields wwwForm, ParseCallback callback,
+                              GiveUpCallback giveUp) {
+    StartCoroutine(GetWWWStringCor(std::move(url), std::move(wwwForm), std::move(callback), std::move(giveUp), 1));
 }
 
 engine::Routine WWWHandler::GetWWWStringCor(std::string url, platform::HttpFields form, ParseCallback callback,
-                                            int attempt) {
+                                            GiveUpCallback giveUp, int attempt) {
     engine::Ref<WWWHandler> self(this);
     platform::HttpOptions options;
     options.timeoutMs = kGetWWWStringTimeoutMs;
     options.connectTimeoutMs = kGetWWWStringTimeoutMs;
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(url, form, options);
     if (!self) co_return;
+    int& failcount = FailCount(Route::WWWString);
 
     // Transport errors and bad statuses are tried again, a bounded number of times with a growing pause;
-    // then the player is told the server cannot be reached.
+    // then the request gives up.
     const bool transport = done->isTransportError();
     if (transport || done->responseCode() != 200) {
         if (transport) {
@@ -183,12 +194,13 @@ engine::Routine WWWHandler::GetWWWStringCor(std::string url, platform::HttpField
         }
         if (attempt >= kGetWWWStringMaxAttempts) {
             failcount = 0;
-            EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
+            if (giveUp) giveUp();
             co_return;
         }
         co_await engine::WaitForSecondsRealtime(0.25f * static_cast<float>(1 << (attempt - 1)));
         if (!self) co_return;
-        StartCoroutine(GetWWWStringCor(std::move(url), std::move(form), std::move(callback), attempt + 1));
+        StartCoroutine(
+            GetWWWStringCor(std::move(url), std::move(form), std::move(callback), std::move(giveUp), attempt + 1));
         co_return;
     }
     Verdict v = Judge(*done);
@@ -199,17 +211,15 @@ engine::Routine WWWHandler::GetWWWStringCor(std::string url, platform::HttpField
         if (callback) callback(v.reply.json);
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
-        failcount = 0;
-        EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
-        co_return;
     case Fail::R:
-        if (RetryAllowed(Rule::TestFirst)) break;
+        if (RetryAllowed(v.fail == Fail::M ? Rule::CountFirst : Rule::TestFirst, failcount)) break;
         failcount = 0;
+        if (giveUp) giveUp();
         co_return;
     case Fail::T: co_return; // handled above
     }
-    StartCoroutine(GetWWWStringCor(std::move(url), std::move(form), std::move(callback), attempt + 1));
+    StartCoroutine(
+        GetWWWStringCor(std::move(url), std::move(form), std::move(callback), std::move(giveUp), attempt + 1));
 }
 
 void RegisterWWWHandler(engine::ComponentRegistry& r) { r.Register<WWWHandler>(WWWHandler::kTypeName); }

@@ -3,12 +3,15 @@
 // Every exchange is a form post (two dormant calls are GETs) to one page of the server; a reply is taken
 // only in the game's form: the JSON text, the separator "@KQ@" and the lowercase MD5 of that text. Each
 // request is a routine of its own on the handler; a retry starts a fresh routine with the same request.
-// All routines share one failure counter, `failcount`, and the retry limit GlobalData::networkRetry.
+// Each request routine keeps its own failure counter (a streak of one endpoint never shortens another's
+// retries) under the one retry limit GlobalData::networkRetry.
 //
 // The handler's sources are split by concern: the reply check and retry rules (WWWHandler.cpp), the
 // record uploads, the stage info fetch, the notices and jackpots, the room posts with push and portraits,
 // and the calls no path starts.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,8 +81,28 @@ public:
     [[nodiscard]] static std::string Url(const char* format);
 
     // --- State ---
-    engine::Ref<GlobalData> gData;     // taken when the handler wakes
-    int failcount = 0;                 // failures in a row, shared by every request routine
+    engine::Ref<GlobalData> gData; // taken when the handler wakes
+    // The request routines by their failure counters; a retry continues its routine's counter.
+    enum class Route {
+        Stage,
+        Usr,
+        UsrStage,
+        UsrAll,
+        Noti,
+        Jackpot,
+        JPCoin,
+        SocialIn,
+        SocialUpdate,
+        SocialOut,
+        Push,
+        WWWString,
+        FbLogin,
+        Mission,
+        Count
+    };
+    using FailCounts = std::array<int, static_cast<std::size_t>(Route::Count)>;
+    FailCounts failcounts{}; // failures in a row, by routine
+    [[nodiscard]] int& FailCount(Route r) { return failcounts[static_cast<std::size_t>(r)]; }
     int wwwcnt = 0;                    // uploads in a row dropped after transport errors
     engine::RoutineHandle periodicCor; // the periodic notice poll
     engine::RoutineHandle notiCor;     // the popup notice display
@@ -91,8 +114,12 @@ public:
     // False when the refusal was handled as the end of the login (act 50).
     bool CheckErrCode(int code, const std::string& srv);
 
-    // Posts the form and hands the checked reply object to the callback (the lobby's gift popup).
-    void GetWWWString(std::string url, platform::HttpFields wwwForm, ParseCallback callback);
+    // Called when the generic request gives up.
+    using GiveUpCallback = std::function<void()>;
+    // Posts the form and hands the checked reply object to the callback (the lobby's gift popup). A
+    // request that gives up calls `giveUp` and leaves the game running: what it fetches is not needed to play.
+    void GetWWWString(std::string url, platform::HttpFields wwwForm, ParseCallback callback,
+                      GiveUpCallback giveUp = {});
 
     // --- Record uploads ---
     void EvNet_Usr();
@@ -160,8 +187,8 @@ private:
     // refusal whose act is not 50.
     enum class Fail { None, T, M, R };
     enum class Rule { CountFirst, TestFirst };
-    // True: retry. Counts the failure either way.
-    bool RetryAllowed(Rule rule);
+    // True: retry. Counts the failure on the routine's counter either way.
+    bool RetryAllowed(Rule rule, int& failcount);
     // What a reply of a digest-checked endpoint comes to. `ended` is set when act 50 ended the request.
     struct Verdict {
         Fail fail = Fail::None;
@@ -173,18 +200,20 @@ private:
     [[nodiscard]] static platform::HttpOptions Options();
     [[nodiscard]] GlobalData* Gd() const;
 
-    engine::Routine GetWWWStringCor(std::string url, platform::HttpFields form, ParseCallback callback, int attempt);
+    engine::Routine GetWWWStringCor(std::string url, platform::HttpFields form, ParseCallback callback,
+                                    GiveUpCallback giveUp, int attempt);
     engine::Routine SendUsrCor(std::string json);
     engine::Routine SendUsrAllCor(nlohmann::ordered_json usr, std::string json1, std::string json2);
     engine::Routine SendUsrStageCor(std::string json, std::string json2);
     // A failed upload attempt by its row; true: retry. `page` names the upload in its streak report.
-    bool UploadRetry(Fail fail, const char* page, long status, const platform::HttpFields& form);
+    bool UploadRetry(Fail fail, const char* page, long status, const platform::HttpFields& form, int& failcount);
     engine::Routine LoadStageCor(std::string json);
     engine::Routine NotiCall();
     engine::Routine SendNotiCor(std::string json);
     engine::Routine SendJackpotCor(std::string json, int sno, int rc, std::int64_t tbm);
     engine::Routine JPCoinCor(std::string json);
     enum class RoomPage { In, Update, Out };
+    [[nodiscard]] static Route RoomRoute(RoomPage page);
     engine::Routine RoomCor(RoomPage page, std::string json);
     engine::Routine PushUpdateCor(std::string json);
     engine::Routine DownloadPortraitCor(std::string uri, std::optional<std::string> friendId);

@@ -63,8 +63,9 @@ engine::Routine WWWHandler::FbLoginCor(std::string url) {
     engine::Ref<WWWHandler> self(this);
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().Get(url, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::FbLogin);
     if (done->isTransportError()) {
-        if (RetryAllowed(Rule::CountFirst)) StartCoroutine(FbLoginCor(std::move(url)));
+        if (RetryAllowed(Rule::CountFirst, failcount)) StartCoroutine(FbLoginCor(std::move(url)));
         else failcount = 0;
         co_return;
     }
@@ -88,7 +89,7 @@ engine::Routine WWWHandler::FbLoginCor(std::string url) {
     if (reply.ok()) {
         if (auto act = reply.Act(); act && !CheckErrCode(*act, reply.Srv())) co_return;
     }
-    if (RetryAllowed(Rule::TestFirst)) StartCoroutine(FbLoginCor(std::move(url)));
+    if (RetryAllowed(Rule::TestFirst, failcount)) StartCoroutine(FbLoginCor(std::move(url)));
     else failcount = 0;
 }
 
@@ -105,10 +106,11 @@ engine::Routine WWWHandler::MissionCor(std::string url, bool popup) {
     if (GlobalData* gd = Gd(); popup && gd && gd->waitImage) gd->waitImage->SetActive(true);
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().Get(url, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Mission);
     GlobalData* gd = Gd();
     if (!gd) co_return;
     if (done->isTransportError()) {
-        if (RetryAllowed(Rule::CountFirst)) StartCoroutine(MissionCor(std::move(url), true));
+        if (RetryAllowed(Rule::CountFirst, failcount)) StartCoroutine(MissionCor(std::move(url), true));
         else failcount = 0;
         co_return;
     }
@@ -122,7 +124,7 @@ engine::Routine WWWHandler::MissionCor(std::string url, bool popup) {
     }
     if (!mission) {
         if (reply.result()) engine::Log::Warning("missionDow: the reply has no mission");
-        if (RetryAllowed(Rule::TestFirst)) StartCoroutine(MissionCor(std::move(url), true));
+        if (RetryAllowed(Rule::TestFirst, failcount)) StartCoroutine(MissionCor(std::move(url), true));
         else failcount = 0;
         co_return;
     }

@@ -95,8 +95,11 @@ void ApplyStageLock(GlobalData& gd, const Json& list) {
         for (int sno : numbers) {
             if (!gd.stageInfo.count(sno) || Contains(gd.maintenanceStage, sno)) continue;
             gd.maintenanceStage.push_back(sno);
+            // The icon refresh reads the stage from the selection; the stage being entered stays selected.
+            const int selected = gd.selectSNo;
             gd.selectSNo = sno;
             EventBag::Invoke(EnumEvent::EvLobby_StageIconUpdate);
+            gd.selectSNo = selected;
         }
         break;
     case EnumSceneState::Es_StageScene:
@@ -262,6 +265,7 @@ engine::Routine WWWHandler::SendNotiCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::notiCall),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Noti);
     const Verdict v = Judge(*done, false); // a body without the separator ends quietly
     if (v.ended) co_return;
     switch (v.fail) {
@@ -273,14 +277,14 @@ engine::Routine WWWHandler::SendNotiCor(std::string json) {
         co_return;
     }
     case Fail::T:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         co_return; // kept
     case Fail::R:
-        if (RetryAllowed(Rule::TestFirst)) break;
+        if (RetryAllowed(Rule::TestFirst, failcount)) break;
         failcount = 0;
         PeriodicStop();
         EventBag::Trigger(EnumEvent::EvPop_ErrorQuit);
@@ -304,6 +308,7 @@ engine::Routine WWWHandler::JPCoinCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::jpCoinCall),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::JPCoin);
     GlobalData* gd = Gd();
     if (!gd) co_return;
     const Verdict v = Judge(*done);
@@ -337,11 +342,11 @@ engine::Routine WWWHandler::JPCoinCor(std::string json) {
     }
     case Fail::T:
     case Fail::R:
-        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst)) break;
+        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
         gd->nextSceneState = EnumSceneState::Es_LobbyScene;
         failcount = 0;
@@ -373,6 +378,7 @@ engine::Routine WWWHandler::SendJackpotCor(std::string json, int sno, int rc, st
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::jpCall),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Jackpot);
     GlobalData* gd = Gd();
     if (!gd) co_return;
     const Verdict v = Judge(*done);
@@ -388,11 +394,11 @@ engine::Routine WWWHandler::SendJackpotCor(std::string json, int sno, int rc, st
     }
     case Fail::T:
     case Fail::R:
-        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst)) break;
+        if (RetryAllowed(v.fail == Fail::T ? Rule::CountFirst : Rule::TestFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
         gd->nextSceneState = EnumSceneState::Es_LobbyScene;
         failcount = 0;

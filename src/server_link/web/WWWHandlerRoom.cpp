@@ -51,6 +51,7 @@ engine::Routine WWWHandler::RoomCor(RoomPage page, std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(url, {{"json", json}}, Options());
     // The room update's first attempt runs on the room's component; the handler may have gone meanwhile.
     if (!self) co_return;
+    int& failcount = FailCount(RoomRoute(page));
     GlobalData* gd = Gd();
     if (!gd) co_return;
     const Verdict v = Judge(*done);
@@ -63,18 +64,18 @@ engine::Routine WWWHandler::RoomCor(RoomPage page, std::string json) {
         EventBag::Invoke(page == RoomPage::In ? EnumEvent::EvSl_UserIn : EnumEvent::EvSl_UserUpdate);
         co_return;
     case Fail::T:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         failcount = 0;
         co_return;
     case Fail::M:
-        if (RetryAllowed(Rule::CountFirst)) break;
+        if (RetryAllowed(Rule::CountFirst, failcount)) break;
         failcount = 0;
         if (page == RoomPage::Update) co_return;
         EventBag::Trigger(EnumEvent::EvPop_ErrorLobby);
         gd->nextSceneState = EnumSceneState::Es_LobbyScene;
         co_return;
     case Fail::R:
-        if (RetryAllowed(Rule::TestFirst)) break;
+        if (RetryAllowed(Rule::TestFirst, failcount)) break;
         failcount = 0;
         if (page != RoomPage::Update) co_return;
         EventBag::Invoke(EnumEvent::EvSl_UserUpdateStop);
@@ -107,6 +108,7 @@ engine::Routine WWWHandler::PushUpdateCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::pushUrl),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Push);
     GlobalData* gd = Gd();
     if (!gd) co_return;
     const Verdict v = Judge(*done);
@@ -116,7 +118,7 @@ engine::Routine WWWHandler::PushUpdateCor(std::string json) {
         gd->SerializeUserData();
         co_return;
     }
-    if (RetryAllowed(v.fail == Fail::R ? Rule::TestFirst : Rule::CountFirst)) {
+    if (RetryAllowed(v.fail == Fail::R ? Rule::TestFirst : Rule::CountFirst, failcount)) {
         StartCoroutine(PushUpdateCor(std::move(json)));
         co_return;
     }

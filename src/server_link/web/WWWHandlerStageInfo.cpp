@@ -66,7 +66,7 @@ void WWWHandler::LoadStage() {
     GlobalData* gd = Gd();
     if (!gd) return;
     const std::string json = StageInfoJson(*gd);
-    failcount = 0;
+    FailCount(Route::Stage) = 0;
     gd->stageStateString.clear();
     StartCoroutine(LoadStageCor(json));
 }
@@ -76,11 +76,12 @@ engine::Routine WWWHandler::LoadStageCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::stageInfoUrl),
                                                                                      {{"json", json}}, Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Stage);
     GlobalData* gd = Gd();
     if (!gd) co_return;
 
     if (done->isTransportError()) {
-        if (RetryAllowed(Rule::CountFirst)) StartCoroutine(LoadStageCor(std::move(json)));
+        if (RetryAllowed(Rule::CountFirst, failcount)) StartCoroutine(LoadStageCor(std::move(json)));
         else GiveUp(*gd, failcount);
         co_return;
     }
@@ -92,7 +93,7 @@ engine::Routine WWWHandler::LoadStageCor(std::string json) {
         const bool mismatch = reply.check == ReplyCheck::BadDigest;
         bool retry = false;
         if (mismatch) {
-            retry = RetryAllowed(Rule::CountFirst);
+            retry = RetryAllowed(Rule::CountFirst, failcount);
             if (!retry) GiveUp(*gd, failcount);
         }
         if (done->responseCode() != 200)
@@ -104,7 +105,7 @@ engine::Routine WWWHandler::LoadStageCor(std::string json) {
         if (reply.check == ReplyCheck::BadJson) throw std::runtime_error("reply is not JSON");
         if (!reply.result()) {
             if (auto act = reply.Act(); act && !CheckErrCode(*act, reply.Srv())) co_return;
-            if (RetryAllowed(Rule::TestFirst)) StartCoroutine(LoadStageCor(std::move(json)));
+            if (RetryAllowed(Rule::TestFirst, failcount)) StartCoroutine(LoadStageCor(std::move(json)));
             else GiveUp(*gd, failcount);
             co_return;
         }

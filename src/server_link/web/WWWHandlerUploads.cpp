@@ -125,10 +125,11 @@ void WWWHandler::EvNet_UsrStage() {
     StartCoroutine(SendUsrStageCor(std::move(comm), std::move(rclass)));
 }
 
-bool WWWHandler::UploadRetry(Fail fail, const char* page, long status, const platform::HttpFields& form) {
+bool WWWHandler::UploadRetry(Fail fail, const char* page, long status, const platform::HttpFields& form,
+                             int& failcount) {
     switch (fail) {
     case Fail::T:
-        if (RetryAllowed(Rule::CountFirst)) return true;
+        if (RetryAllowed(Rule::CountFirst, failcount)) return true;
         failcount = 0;
         if (++wwwcnt == kUploadStreakReport) {
             const GlobalData* gd = Gd();
@@ -137,9 +138,9 @@ bool WWWHandler::UploadRetry(Fail fail, const char* page, long status, const pla
                                                      FormSummary(form)));
         }
         return false;
-    case Fail::M: return RetryAllowed(Rule::CountFirst); // a give-up keeps the counter
+    case Fail::M: return RetryAllowed(Rule::CountFirst, failcount); // a give-up keeps the counter
     case Fail::R:
-        if (RetryAllowed(Rule::TestFirst)) return true;
+        if (RetryAllowed(Rule::TestFirst, failcount)) return true;
         failcount = 0;
         return false;
     case Fail::None: break;
@@ -155,6 +156,7 @@ engine::Routine WWWHandler::SendUsrCor(std::string json) {
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::usrUrl), form,
                                                                                      Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::Usr);
     const Verdict v = Judge(*done);
     if (v.fail != Fail::T) wwwcnt = 0; // any reply ends the streak
     if (v.ended) co_return;
@@ -162,7 +164,7 @@ engine::Routine WWWHandler::SendUsrCor(std::string json) {
         failcount = 0;
         co_return;
     }
-    if (UploadRetry(v.fail, "usr", done->responseCode(), form)) StartCoroutine(SendUsrCor(std::move(json)));
+    if (UploadRetry(v.fail, "usr", done->responseCode(), form, failcount)) StartCoroutine(SendUsrCor(std::move(json)));
 }
 
 engine::Routine WWWHandler::SendUsrStageCor(std::string json, std::string json2) {
@@ -173,6 +175,7 @@ engine::Routine WWWHandler::SendUsrStageCor(std::string json, std::string json2)
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::usrStageUrl), form,
                                                                                      Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::UsrStage);
     const Verdict v = Judge(*done);
     if (v.fail != Fail::T) wwwcnt = 0;
     if (v.ended) co_return;
@@ -180,7 +183,7 @@ engine::Routine WWWHandler::SendUsrStageCor(std::string json, std::string json2)
         failcount = 0;
         co_return;
     }
-    if (UploadRetry(v.fail, "usrstage", done->responseCode(), form))
+    if (UploadRetry(v.fail, "usrstage", done->responseCode(), form, failcount))
         StartCoroutine(SendUsrStageCor(std::move(json), std::move(json2)));
 }
 
@@ -194,6 +197,7 @@ engine::Routine WWWHandler::SendUsrAllCor(nlohmann::ordered_json usr, std::strin
     platform::HttpRequestPtr done = co_await platform::HttpClient::Shared().PostForm(Url(GlobalData::usrAllUrl), form,
                                                                                      Options());
     if (!self) co_return;
+    int& failcount = FailCount(Route::UsrAll);
     if (!done->isTransportError()) {
         wwwcnt = 0;
         const Reply r = CheckReply(done->text());
@@ -210,7 +214,7 @@ engine::Routine WWWHandler::SendUsrAllCor(nlohmann::ordered_json usr, std::strin
         failcount = 0;
         co_return;
     }
-    if (UploadRetry(v.fail, "usrall", done->responseCode(), form))
+    if (UploadRetry(v.fail, "usrall", done->responseCode(), form, failcount))
         StartCoroutine(SendUsrAllCor(std::move(usr), std::move(json1), std::move(json2)));
 }
 

@@ -151,11 +151,11 @@ void CommonPopup::ShowRow(bool row) {
         if (engine::Transform* parent = yes->transform()->parent()) parent->gameObject()->SetActive(row);
 }
 
-bool CommonPopup::PopupOpen() {
+bool CommonPopup::PopupOpen(bool over) {
     FinishPendingClose();
     GlobalData& g = gd();
     bool opened = false;
-    if (!AnyPopupOpen(g) || g.multiPopup) {
+    if (over || !AnyPopupOpen(g) || g.multiPopup) {
         g.topState = g.topState | EnumTopState::Es_Popup;
         gameObject()->SetActive(true);
         g.PushPopup(this);
@@ -168,20 +168,20 @@ bool CommonPopup::PopupOpen() {
     return opened;
 }
 
-void CommonPopup::OpenWithText(const std::string& text, bool fromServer, bool backdrop) {
+void CommonPopup::OpenWithText(const std::string& text, bool fromServer, bool backdrop, bool over) {
     SetText(text, fromServer);
-    if (PopupOpen()) {
+    if (PopupOpen(over)) {
         if (backdrop) Show(darkBack.get(), true);
         if (!HasLayout()) AnswerWithoutLayout();
     }
 }
 
-void CommonPopup::GuardedOpen(const std::string& text, bool fromServer, bool backdrop) {
+void CommonPopup::GuardedOpen(const std::string& text, bool fromServer, bool backdrop, bool over) {
     if (isOpen) {
         Play(reOpenHash);
         return;
     }
-    OpenWithText(text, fromServer, backdrop);
+    OpenWithText(text, fromServer, backdrop, over);
 }
 
 void CommonPopup::ForcedOpen(const std::string& text) {
@@ -231,7 +231,7 @@ void CommonPopup::EvPop_ErrorQuit() {
     LobbyOff();
     okLayout_.Switch(false);
     InstallOk(&CommonPopup::Quit);
-    GuardedOpen(TextModule::String(Key::webconnfail), false, true);
+    GuardedOpen(TextModule::String(Key::webconnfail), false, true, true);
 }
 
 void CommonPopup::EvPop_ErrorQuitMsg() {
@@ -241,7 +241,7 @@ void CommonPopup::EvPop_ErrorQuitMsg() {
     const std::string text = extra ? g.commonPopupMsg : TextModule::String(g.commonPopupString);
     okLayout_.Switch(false);
     InstallOk(&CommonPopup::Quit);
-    GuardedOpen(text, extra, true);
+    GuardedOpen(text, extra, true, true);
 }
 
 void CommonPopup::EvPop_StoreUpdate() {
@@ -279,14 +279,14 @@ void CommonPopup::EvPop_Maintenance() {
     LobbyOff();
     okLayout_.Switch(false);
     InstallOk(&CommonPopup::Quit);
-    OpenWithText(TextModule::String(Key::maintenance), false, true);
+    OpenWithText(TextModule::String(Key::maintenance), false, true, true);
 }
 
 void CommonPopup::EvPop_ExitThis() {
     LobbyOff();
     okLayout_.Switch(false);
     InstallOk(&CommonPopup::Quit);
-    OpenWithText(TextModule::String(Key::otherlogin), false, true);
+    OpenWithText(TextModule::String(Key::otherlogin), false, true, true);
 }
 
 void CommonPopup::EvPop_Rank() {

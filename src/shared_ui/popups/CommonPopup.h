@@ -96,9 +96,9 @@ public:
     void EvPop_Disconnected();
     void EvPop_SrvChange();
 
-    // Opens the popup unless another one is open (or multiPopup lets it over one); true when it opened.
-    // The CommonPopup watch is finished either way.
-    bool PopupOpen();
+    // Opens the popup unless another one is open (or multiPopup, or `over`, lets it over one); true when
+    // it opened. The CommonPopup watch is finished either way.
+    bool PopupOpen(bool over = false);
 
 protected:
     void Awake() override;
@@ -126,8 +126,9 @@ private:
     void InstallOk(Action action);
     void SetText(const std::string& text, bool fromServer);
     // Guarded open: an open popup plays "reOpen" and keeps its text; otherwise the text and the open step.
-    void GuardedOpen(const std::string& text, bool fromServer, bool backdrop);
-    void OpenWithText(const std::string& text, bool fromServer, bool backdrop);
+    // A quit notice opens `over` any other popup: the work it reports has stopped, so it may not be lost.
+    void GuardedOpen(const std::string& text, bool fromServer, bool backdrop, bool over = false);
+    void OpenWithText(const std::string& text, bool fromServer, bool backdrop, bool over = false);
     void ForcedOpen(const std::string& text);
     void ShowRow(bool row);
     void ApplyLineSpacing();

@@ -232,10 +232,10 @@ void BigBonusLevel::Init(int) {
     if (!isImport) Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = currentCount = 0;
     ComputeLadder(true);
-    engine::Log::Warning(TextFormat::Format("{0}/{1}", bigMoneyList.size(), currentSelPer.size()));
+    engine::Log::Info(TextFormat::Format("{0}/{1}", bigMoneyList.size(), currentSelPer.size()));
     const float bm = BonusMoney();
     for (std::size_t i = 0; i < bigMoneyList.size() && i < currentSelPer.size(); ++i)
-        engine::Log::Warning(TextFormat::Format("{0} x {1}", bm, currentSelPer[i]));
+        engine::Log::Info(TextFormat::Format("{0} x {1}", bm, currentSelPer[i]));
     const int big = bigMoneyList.empty() ? 0 : bigMoneyList.back();
     if (engine::Text* t = bigWinCoinText.get()) t->SetText("<sprite index=\"0\">" + UtilString::MoneyFormat(big));
     for (std::size_t i = 0; i < moneyResult.size() && i < bigMoneyList.size(); ++i)

@@ -87,9 +87,12 @@ void BonusGame::Ev_ExportBonus() {
         for (int i = 0; i <= currentLevel && i < static_cast<int>(gameLevels.size()); ++i)
             if (const GameLevel* l = Level(i)) b.sel.push_back(SavedPicks(*l));
         lastIndexPositions.assign(gameLevels.size(), {});
+        b.lp.assign(gameLevels.size(), std::nullopt);
         for (int i = 0; i < currentLevel && i < static_cast<int>(gameLevels.size()); ++i)
-            if (const GameLevel* l = Level(i)) lastIndexPositions[static_cast<std::size_t>(i)] = l->indexPosition;
-        b.lp = lastIndexPositions;
+            if (const GameLevel* l = Level(i)) {
+                lastIndexPositions[static_cast<std::size_t>(i)] = l->indexPosition;
+                b.lp[static_cast<std::size_t>(i)] = l->indexPosition;
+            }
     }
 }
 
@@ -139,7 +142,8 @@ void BonusGame::ImportAction_Std() {
         }
         if (currentLevel > 0 && b.lp.size() < static_cast<std::size_t>(currentLevel))
             throw std::out_of_range("fewer hidden positions than levels played");
-        lastIndexPositions = b.lp;
+        lastIndexPositions.clear();
+        for (const auto& row : b.lp) lastIndexPositions.push_back(row.value_or(std::vector<int>{}));
         for (std::size_t j = 0; j < lastIndexPositions.size() && j < gameLevels.size(); ++j)
             if (GameLevel* l = gameLevels[j].get(); l && !lastIndexPositions[j].empty())
                 l->indexPosition = lastIndexPositions[j];

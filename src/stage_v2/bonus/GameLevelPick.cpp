@@ -256,7 +256,7 @@ engine::Routine GameLevel::SelectFail() {
         currentPick_ = selectQueue.front();
         selectQueue.pop_front();
         const int slot = SlotOf(currentPick_);
-        engine::Log::Warning(std::to_string(slot) + " selected");
+        engine::Log::Info(std::to_string(slot) + " selected");
         while (isPlaying) co_await engine::NextFrame{};
         isPlaying = true;
         co_await Lib::UtilRoutine::WaitPopup();

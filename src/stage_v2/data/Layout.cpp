@@ -39,7 +39,7 @@ void Layout::Start() {
     bool present = false;
     const auto layout = StageInfoLayout(gData->stageStateString, "stageLayout", present);
     if (!present) {
-        engine::Log::Warning("layout is null");
+        engine::Log::Info("layout is null");
         return;
     }
     if (layout) ApplyLayout(*layout);

@@ -67,7 +67,7 @@ void StageSceneData::Awake() {
 }
 
 void StageSceneData::ComeUp() {
-    engine::Log::Warning("sdata v2");
+    engine::Log::Info("sdata v2");
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd) {
         // A hub without the global store (a tool reading a stage scene) keeps its defaults.

@@ -49,7 +49,9 @@ struct BonusState {
     int id = 0, lv = 0, pay = 0, max = 0;
     bool end = false;
     std::vector<std::vector<int>> sel;
-    std::vector<std::vector<int>> lp;
+    // One row per level: the hidden positions of the levels played, null from `lv` on (an empty row
+    // of an older record reads as null too).
+    std::vector<std::optional<std::vector<int>>> lp;
     std::vector<int> cp;
     int co = 0, oco = 0;
     float mu = 0;

@@ -113,10 +113,14 @@ void GiftPopup::Post(bool indented) {
         g.enumSceneState == Lib::EnumSceneState::Es_StageScene)
         Show(g.waitImage.get(), true);
     engine::Ref<GiftPopup> self(this);
-    web->GetWWWString(Lib::WWWHandler::Url(Lib::GlobalData::giftlistUrl), {{"json", RequestJson(g, indented)}},
-                      [self](const nlohmann::ordered_json& reply) {
-                          if (GiftPopup* p = self.get()) p->GetListCallback(reply);
-                      });
+    web->GetWWWString(
+        Lib::WWWHandler::Url(Lib::GlobalData::giftlistUrl), {{"json", RequestJson(g, indented)}},
+        [self](const nlohmann::ordered_json& reply) {
+            if (GiftPopup* p = self.get()) p->GetListCallback(reply);
+        },
+        [self] {
+            if (GiftPopup* p = self.get()) p->GetListCallback(nlohmann::ordered_json::object());
+        });
 }
 
 void GiftPopup::GetListCallback(const nlohmann::ordered_json& reply) {

@@ -59,7 +59,8 @@ public:
     void EvPop_GiftCollectAll();
     void EvNet_GiftReceive();
     void ReceiveAll();
-    // The reply handler of gift.php.
+    // The reply handler of gift.php; a fetch that gives up comes here with no gifts, so the game goes on
+    // with the gifts already held.
     void GetListCallback(const nlohmann::ordered_json& reply);
     // The older reply handlers (no caller in the game): they check the reply body themselves, extend
     // (GetGiftListCallback) or replace (InitCallBack_old) the list, and count a failed reply, posting

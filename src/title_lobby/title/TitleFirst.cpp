@@ -84,7 +84,8 @@ std::string Title::GetFirstJson() {
     }
     std::string uuid = identity;
     if (uuid.size() > static_cast<std::size_t>(kIdentityLength)) {
-        GlobalData::SendError(TextFormat::Format("uuId length not match, {0}", uuid));
+        // The error channel is clear text: the identity is never written to it.
+        GlobalData::SendError("uuId length not match, ***");
         uuid.resize(static_cast<std::size_t>(kIdentityLength));
     }
     g.uuid = uuid;

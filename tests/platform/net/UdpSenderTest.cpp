@@ -44,7 +44,7 @@ TEST(UdpSender, BoundLocalPortIsTheSourceAndATakenPortFallsBack) {
 
     engine::LogCapture capture;
     UdpSender second(port); // taken by `bound`
-    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "is not available"));
+    EXPECT_TRUE(capture.Contains(engine::LogType::Log, "is not available"));
     EXPECT_NE(second.LocalPort(), port);
     EXPECT_GT(second.LocalPort(), 0);
     second.SendTo("127.0.0.1", collector.Port(), "still sent");

@@ -148,6 +148,16 @@ TEST_F(SocketReplies, EconomyRowsAgainstCannedMessages) {
          [](GlobalData& g) { EXPECT_FLOAT_EQ(g.evTop_CoinChange, 70); },
          0,
          {{EnumEvent::EvTop_CoinChange, 1}}},
+        {"2050 differs",
+         nullptr,
+         kSockActCollectWin,
+         R"({"coin":1300,"gCoin":70})",
+         [](GlobalData& g) {
+             EXPECT_EQ(g.usr.uInfo.coin, 1300); // the server's count stands
+             EXPECT_FLOAT_EQ(g.evTop_CoinChange, 70);
+         },
+         1,
+         {{EnumEvent::EvTop_CoinChange, 1}}},
         {"6000 equal",
          nullptr,
          kSockActFeatureCoin,

@@ -48,7 +48,7 @@ TEST_F(DormantCalls, ARefusedExchangeIsTriedOnceMoreAndActFiftyEndsIt) {
     EventBag::Invoke(EnumEvent::EvNet_FBLogin);
     Finish("fbLogin.php", 2);
     EXPECT_EQ(Count("fbLogin.php"), 2u);
-    EXPECT_EQ(handler->failcount, 0);
+    EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 
     Plain("fbLogin.php", Json{{"result", false}, {"act", 50}, {"srv", "s1"}});
     EventBag::Invoke(EnumEvent::EvNet_FBLogin);
@@ -126,7 +126,7 @@ TEST_F(DormantCalls, TheGiftListPostsItsRequestAndIgnoresTheReply) {
     const Json sent = Json::parse(server.RequestsTo(Path("gift.php"))[0].Field("json").value_or("{}"));
     EXPECT_EQ(sent, Json::parse(R"({"uid":20,"uniq":"1766831400","gid":31})"));
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(handler->failcount, 0);
+    EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 }
 
 } // namespace

@@ -39,8 +39,8 @@ TEST_F(Notices, StageLocksFollowTheSceneRules) {
         int selected;
         bool stored;
     } rows[] = {
-        {"loading", EnumSceneState::Es_LoadingScene, false, {300, 100}, 1, 100, true},
-        {"lobby", EnumSceneState::Es_LobbyScene, false, {300, 100}, 1, 100, true},
+        {"loading", EnumSceneState::Es_LoadingScene, false, {300, 100}, 1, 42, true},
+        {"lobby", EnumSceneState::Es_LobbyScene, false, {300, 100}, 1, 42, true},
         {"title", EnumSceneState::Es_Title, false, {300, 100, 400}, 0, 42, true},
         {"stage", EnumSceneState::Es_StageScene, false, {300, 100, 400}, 0, 42, true},
         {"stage closing", EnumSceneState::Es_StageScene, true, {300}, 0, 42, false},
@@ -53,11 +53,15 @@ TEST_F(Notices, StageLocksFollowTheSceneRules) {
         gd().IsShutdownWait = [w = r.shutdownWait] { return w; };
         gd().selectSNo = 42;
         events.clear();
+        int iconFor = 0;
+        const auto id = EventBag::AddListening(EnumEvent::EvLobby_StageIconUpdate, [&] { iconFor = gd().selectSNo; });
         // 300 is listed already; 400 is not in the lobby's stage list.
         WWWHandler::SetNoti(Json{{"stageLock", Json::array({100, 300, 400})}});
         EXPECT_EQ(gd().maintenanceStage, r.maintenance);
         EXPECT_EQ(Raised(EnumEvent::EvLobby_StageIconUpdate), r.iconUpdates);
-        EXPECT_EQ(gd().selectSNo, r.selected);
+        EXPECT_EQ(gd().selectSNo, r.selected);          // the stage being entered stays selected
+        if (r.iconUpdates > 0) EXPECT_EQ(iconFor, 100); // the refresh saw the locked stage
+        EventBag::RemoveListening(EnumEvent::EvLobby_StageIconUpdate, id);
         EXPECT_EQ(prefs().HasKey(GlobalData::kMaintenanceKey), r.stored);
         if (r.stored) EXPECT_EQ(Json::parse(prefs().GetString(GlobalData::kMaintenanceKey)), Json(r.maintenance));
     }

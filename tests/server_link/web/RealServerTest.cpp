@@ -107,7 +107,7 @@ protected:
         return pool;
     }
     void ExpectClean() {
-        EXPECT_EQ(handler->failcount, 0);
+        EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
         EXPECT_EQ(handler->wwwcnt, 0);
         const auto reports = recorder->Reports();
         EXPECT_TRUE(reports.empty()) << reports.front();
@@ -326,7 +326,10 @@ TEST_P(RealServerFaults, EndsAsTheEndpointsRulesSay) {
 
     EXPECT_EQ(Sent(page), c.requests);
     EXPECT_EQ(events, c.events);
-    EXPECT_EQ(handler->failcount, c.failcount);
+    const WWWHandler::Route route = c.page == Page::Usr  ? WWWHandler::Route::Usr
+                                    : c.page == Page::Jp ? WWWHandler::Route::Jackpot
+                                                         : WWWHandler::Route::SocialIn;
+    EXPECT_EQ(handler->FailCount(route), c.failcount);
     EXPECT_EQ(handler->wwwcnt, c.wwwcnt);
     EXPECT_EQ(gd().nextSceneState == EnumSceneState::Es_LobbyScene, c.lobby);
     EXPECT_TRUE(recorder->Reports().empty());

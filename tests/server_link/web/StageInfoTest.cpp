@@ -111,7 +111,7 @@ TEST_F(StageInfo, AMissingRecordIsMadeAndTheServerCopyRefreshed) {
 }
 
 TEST_F(StageInfo, TheFetchResetsTheCounterAsItStarts) {
-    handler->failcount = 3; // left by earlier requests
+    handler->FailCount(WWWHandler::Route::Stage) = 3; // left by earlier requests
     Answer("stage.php", Json{{"result", false}, {"act", 3}});
     Fetch();
     Until([&] { return Count("stage.php") >= 2; });

@@ -106,7 +106,7 @@ TEST_F(Uploads, ARetryOfTheCombinedUploadStampsAFreshVersionAndKeepsTheStageText
     EXPECT_EQ(ver(1), ver(0) + 7);
     EXPECT_NE(*reqs[1].Field("md5"), *reqs[0].Field("md5"));
     for (const char* same : {"json1", "json2", "md51", "md52"}) EXPECT_EQ(*reqs[1].Field(same), *reqs[0].Field(same));
-    EXPECT_EQ(handler->failcount, 0);
+    EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 }
 
 TEST_F(Uploads, TheStreakOfDroppedUploadsIsReportedOnceAtExactlyFive) {

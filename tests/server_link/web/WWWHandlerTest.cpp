@@ -148,7 +148,7 @@ TEST_F(WWWHandlerRoom, AFalseResultIsRetriedThenStopsThePollAndAsksToQuit) {
     ASSERT_TRUE(Until([&] { return events.size() >= 2; }));
     EXPECT_EQ(events, (std::vector<std::string>{"stop", "quit"}));
     EXPECT_EQ(server.RequestsTo("/us/release/social.php").size(), 3u);
-    EXPECT_EQ(handler->failcount, 0);
+    EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 }
 
 TEST_F(WWWHandlerRoom, TransportErrorsOfThePollGiveUpSilently) {
@@ -159,7 +159,7 @@ TEST_F(WWWHandlerRoom, TransportErrorsOfThePollGiveUpSilently) {
     Settle();
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(server.RequestsTo("/us/release/social.php").size(), 2u);
-    EXPECT_EQ(handler->failcount, 0);
+    EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 }
 
 TEST_F(WWWHandlerRoom, AnExitWhoseDigestKeepsFailingSendsThePlayerToTheLobby) {

@@ -64,7 +64,27 @@ struct Expect {
     int failcount = 0;
     bool lobby = false;
     std::optional<std::string> report;
+    int giveUps = 0; // of the generic request: the gift list goes on without the notice that quits
 };
+
+WWWHandler::Route RouteOf(Ep ep) {
+    using R = WWWHandler::Route;
+    switch (ep) {
+    case Ep::Stage: return R::Stage;
+    case Ep::Usr: return R::Usr;
+    case Ep::UsrAll: return R::UsrAll;
+    case Ep::UsrStage: return R::UsrStage;
+    case Ep::Noti: return R::Noti;
+    case Ep::Jp: return R::Jackpot;
+    case Ep::JpCoin: return R::JPCoin;
+    case Ep::Push: return R::Push;
+    case Ep::SocialIn: return R::SocialIn;
+    case Ep::SocialOut: return R::SocialOut;
+    case Ep::Social: return R::SocialUpdate;
+    case Ep::Gift: return R::WWWString;
+    }
+    return R::Count;
+}
 
 bool LobbyOnMismatch(Ep ep) { return Either(ep, {Ep::Jp, Ep::JpCoin, Ep::SocialIn, Ep::SocialOut}); }
 
@@ -80,7 +100,7 @@ Expect Expected(Ep ep, Case c) {
     case Case::BadDigest:
     case Case::NoSeparator:
         if (LobbyOnMismatch(ep)) x.events = {EnumEvent::EvPop_ErrorLobby}, x.lobby = true;
-        if (ep == Ep::Gift) x.events = {EnumEvent::EvPop_ErrorQuit};
+        if (ep == Ep::Gift) x.giveUps = 1;
         if (ep == Ep::Stage) x.lobby = true;
         // A digest failure of an upload or the poll keeps the counter for the next failing request.
         if ((upload || ep == Ep::Noti) && c == Case::BadDigest) x.failcount = 1;
@@ -91,6 +111,7 @@ Expect Expected(Ep ep, Case c) {
         x.requests = 2; // retried once from a counter at 0
         if (ep == Ep::Social) x.events = {EnumEvent::EvSl_UserUpdateStop, EnumEvent::EvPop_ErrorQuit};
         if (ep == Ep::Noti) x.events = {EnumEvent::EvPop_ErrorQuit};
+        if (ep == Ep::Gift) x.giveUps = 1;
         if (ep == Ep::Stage) x.lobby = true;
         break;
     case Case::Act50Same: x.events = {EnumEvent::EvPop_Disconnected}; break;
@@ -100,7 +121,7 @@ Expect Expected(Ep ep, Case c) {
         break;
     case Case::TimeOut:
     case Case::Dropped:
-        if (ep == Ep::Gift) x.requests = WWWHandler::kGetWWWStringMaxAttempts, x.events = {EnumEvent::EvPop_ErrorQuit};
+        if (ep == Ep::Gift) x.requests = WWWHandler::kGetWWWStringMaxAttempts, x.giveUps = 1;
         if (ep == Ep::Stage) x.lobby = true;
         break;
     }
@@ -131,8 +152,9 @@ protected:
         case Ep::SocialOut: handler->SocialOut(R"({"uid":20})"); break;
         case Ep::Social: handler->StartCoroutine(handler->SocialUpdateCor(R"({"uid":20})")); break;
         case Ep::Gift:
-            handler->GetWWWString(server.Url(Path("gift.php")), {{"json", "{}"}},
-                                  [this](const Json& reply) { giftReply = reply; });
+            handler->GetWWWString(
+                server.Url(Path("gift.php")), {{"json", "{}"}}, [this](const Json& reply) { giftReply = reply; },
+                [this] { ++giveUps; });
             break;
         }
     }
@@ -188,6 +210,7 @@ protected:
     }
 
     Json giftReply;
+    int giveUps = 0;
 };
 
 class WebEndpointFaults : public WebEndpoint, public ::testing::WithParamInterface<Endpoint> {};
@@ -203,7 +226,7 @@ TEST_P(WebEndpointFaults, EachFaultEndsAsTheEndpointsRulesSay) {
             const size_t before = Count(ep.page);
             events.clear();
             recorder->reports.clear();
-            handler->failcount = 0;
+            handler->failcounts = {};
             handler->wwwcnt = 0;
             gd().nextSceneState = EnumSceneState::Es_LoadingScene;
             gd().stageStateString = "old";
@@ -212,6 +235,7 @@ TEST_P(WebEndpointFaults, EachFaultEndsAsTheEndpointsRulesSay) {
             gd().userStageData[100].rClass[1]->sInfo.jptbm = 900;
             gd().selectedStage->jpCoin.clear();
             giftReply = nullptr;
+            giveUps = 0;
 
             Serve(ep, c);
             Start(ep.ep);
@@ -220,7 +244,10 @@ TEST_P(WebEndpointFaults, EachFaultEndsAsTheEndpointsRulesSay) {
 
             EXPECT_EQ(Count(ep.page) - before, x.requests);
             EXPECT_EQ(events, x.events);
-            EXPECT_EQ(handler->failcount, x.failcount);
+            EXPECT_EQ(giveUps, x.giveUps);
+            WWWHandler::FailCounts counts{}; // only the endpoint's own counter moves
+            counts[static_cast<size_t>(RouteOf(ep.ep))] = x.failcount;
+            EXPECT_EQ(handler->failcounts, counts);
             EXPECT_EQ(gd().nextSceneState == EnumSceneState::Es_LobbyScene, x.lobby);
             const auto reports = recorder->Reports();
             if (x.report) EXPECT_EQ(reports, std::vector<std::string>{*x.report});
@@ -240,17 +267,18 @@ INSTANTIATE_TEST_SUITE_P(Endpoints, WebEndpointFaults, ::testing::ValuesIn(kEndp
                              return name.substr(0, name.find('.'));
                          });
 
-TEST_F(WebEndpoint, TwoDigestFailuresLeaveTheCounterAtTwoAndTheNextRefusalGivesUpAtOnce) {
+TEST_F(WebEndpoint, TwoDigestFailuresOfAnUploadLeaveAnotherEndpointsRetryWhole) {
     AnswerBody("usr.php", R"({"result":true}@KQ@0123)");
     EventBag::Invoke(EnumEvent::EvNet_Usr);
     EventBag::Invoke(EnumEvent::EvNet_Usr);
     Finish("usr.php", 2);
-    EXPECT_EQ(handler->failcount, 2);
+    EXPECT_EQ(handler->FailCount(WWWHandler::Route::Usr), 2);
     Answer("push.php", Json{{"result", false}, {"act", 3}});
     EventBag::Invoke(EnumEvent::EvNet_PushUpdate);
-    Finish("push.php", 1);
-    EXPECT_EQ(Count("push.php"), 1u); // no retry: the counter stood at 2
-    EXPECT_EQ(handler->failcount, 0);
+    Finish("push.php", 2);
+    EXPECT_EQ(Count("push.php"), 2u); // retried once from its own counter at 0
+    EXPECT_EQ(handler->FailCount(WWWHandler::Route::Push), 0);
+    EXPECT_EQ(handler->FailCount(WWWHandler::Route::Usr), 2);
 }
 
 TEST_F(WebEndpoint, ARefusalWithoutSrvComparesAgainstA) {
@@ -286,7 +314,7 @@ TEST_F(WebEndpoint, TheGenericRequestReportsABadStatusAndTriesAgain) {
     EXPECT_EQ(giftReply, Json::parse(R"({"result":true,"data":1})"));
     const std::string expected = "web " + server.Url(Path("gift.php")) + " response code 503";
     EXPECT_EQ(recorder->Reports(), std::vector<std::string>{expected});
-    EXPECT_EQ(handler->failcount, 0);
+    EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 }
 
 } // namespace

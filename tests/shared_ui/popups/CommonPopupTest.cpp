@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/base/UtilEnum.h"
 #include "engine/object/UrlOpener.h"
@@ -216,19 +217,47 @@ TEST_F(CommonPopupTest, WhileAnotherPopupIsOpenGuardedNoticesSetTheirTextButDoNo
     OtherPopup other;
     gd().PushPopup(&other);
     gd().topState = gd().topState | EnumTopState::Es_Popup;
-    Raise(EnumEvent::EvPop_ErrorQuit);
+    gd().commonPopupString = Key::coin_lack;
+    Raise(EnumEvent::EvPop_ErrorStop);
     e.RunFrames(2);
     EXPECT_FALSE(p.isOpen);
     EXPECT_FALSE(p.gameObject()->activeSelf());
-    EXPECT_EQ(p.content->text(), Text(Key::webconnfail));
+    EXPECT_EQ(p.content->text(), Text(Key::coin_lack));
     EXPECT_EQ(capture.finished(), std::vector<EnumActionState>{EnumActionState::CommonPopup});
     // The stage-update and rank notices do not even change their text.
     Raise(EnumEvent::EvPop_Rank);
     Raise(EnumEvent::EvPop_StageUpdate);
-    EXPECT_EQ(p.content->text(), Text(Key::webconnfail));
+    EXPECT_EQ(p.content->text(), Text(Key::coin_lack));
     EXPECT_EQ(capture.finished().size(), 3u);
     EXPECT_EQ(gd().PopupCount(), 1);
 }
+
+class QuitNoticeOverPopup : public CommonPopupTest, public ::testing::WithParamInterface<std::pair<EnumEvent, Key>> {};
+
+TEST_P(QuitNoticeOverPopup, OpensOverTheOpenPopupAndOkQuits) {
+    const auto [ev, key] = GetParam();
+    CommonPopup& p = Common();
+    OtherPopup other; // the shop or the missions
+    gd().PushPopup(&other);
+    gd().topState = gd().topState | EnumTopState::Es_Popup;
+    gd().commonPopupString = key;
+    Raise(ev);
+    Settle();
+    ASSERT_TRUE(p.isOpen);
+    EXPECT_TRUE(p.gameObject()->activeInHierarchy());
+    EXPECT_EQ(gd().PeekPopup(), &p);
+    EXPECT_EQ(gd().PopupCount(), 2);
+    EXPECT_EQ(p.content->text(), Text(key));
+    Tap(p.okButton.get());
+    e.RunFor(0.7);
+    EXPECT_TRUE(e.quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitNotices, QuitNoticeOverPopup,
+                         ::testing::Values(std::pair{EnumEvent::EvPop_ErrorQuit, Key::webconnfail},
+                                           std::pair{EnumEvent::EvPop_ErrorQuitMsg, Key::titlefail},
+                                           std::pair{EnumEvent::EvPop_Maintenance, Key::maintenance},
+                                           std::pair{EnumEvent::EvPop_ExitThis, Key::otherlogin}));
 
 TEST_F(CommonPopupTest, MultiPopupOpensOverAnotherAndClosingKeepsTheBackdrop) {
     CommonPopup& p = Common();

@@ -341,6 +341,7 @@ TEST_F(BonusGameTest, AnAniGameSavedInItsSecondLevelResumesThere) {
     EXPECT_EQ(saved.sel, (std::vector<std::vector<int>>{{1}, {}}));
     ASSERT_EQ(saved.lp.size(), 2u);
     EXPECT_EQ(saved.lp[0], firstPositions);
+    EXPECT_FALSE(saved.lp[1]) << "the level being played has no hidden row yet";
 
     engine::Engine::Get().Destroy(game->gameObject());
     engine::Engine::Get().Destroy(a->gameObject());
@@ -363,6 +364,35 @@ TEST_F(BonusGameTest, AnAniGameSavedInItsSecondLevelResumesThere) {
     CloseResult();
     EXPECT_EQ(BonusActs(), (std::vector<SentAct>{{Lib::kActBonusCoin, paid + rest}}));
     EXPECT_EQ(bonusEnds, 1);
+}
+
+TEST_F(BonusGameTest, AGameSavedAtItsFirstLevelStoresNullHiddenRowsAndReadsEitherForm) {
+    sd->loadCompleted = true;
+    GameLevel* a = MakeLevel("a", 3, {R::Coin}, {Row({})});
+    GameLevel* b = MakeLevel("b", 3, {R::Coin}, {Row({})});
+    MakeGame({a, b}, EnumBonusNextType::Ani);
+    Start();
+    ASSERT_EQ(game->currentLevel, 0);
+    const std::vector<int> firstPositions = a->indexPosition;
+    sd->enumStageState |= EnumStageSceneState::Es_BonusGame;
+    EventBag::Invoke(EnumEvent::Ev_ExportBonus);
+    ASSERT_TRUE(sd->bonusSaveState);
+    const nlohmann::ordered_json stored = Lib::RecordToJson(*sd->bonusSaveState, Lib::JsonNulls::Omit);
+    EXPECT_EQ(stored["lp"], nlohmann::ordered_json::parse("[null,null]"));
+
+    // The stored form and the older one with empty rows resume the same game.
+    for (const char* lp : {"[null,null]", "[[],[]]"}) {
+        SCOPED_TRACE(lp);
+        nlohmann::ordered_json text = stored;
+        text["lp"] = nlohmann::ordered_json::parse(lp);
+        auto read = Lib::RecordFromJson<BonusState>(text);
+        ASSERT_TRUE(read) << read.error();
+        a->indexPosition.clear();
+        sd->bonusSaveState = *read;
+        EventBag::Invoke(EnumEvent::Ev_ImportBonus);
+        EXPECT_EQ(game->currentLevel, 0);
+        EXPECT_EQ(a->indexPosition, firstPositions);
+    }
 }
 
 TEST_F(BonusGameTest, ABrokenRecordIsReportedAndSendsThePlayerToTheLobby) {

@@ -83,7 +83,7 @@ TEST_F(StageLayout, DocumentWithoutALayoutLeavesTheSceneAsBuilt) {
     gd().stageStateString = R"({"sData": {"gen_all": {"a": [], "v": [-1]}}})";
     Screen(1800, 900);
     e.RunFrames(1);
-    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "layout is null"));
+    EXPECT_TRUE(log_.Contains(engine::LogType::Log, "layout is null"));
     EXPECT_FLOAT_EQ(bg->localScale().x, 1.0f);
     EXPECT_EQ(e.FindObjectOfType<StageSceneData>(), nullptr); // a layout never makes a hub
 }

@@ -76,7 +76,7 @@ TEST_F(StageLife, ComingUpTakesTheRoomAndTheStartValues) {
     StageSceneData* sd = MakeHub();
 
     EXPECT_EQ(actsSent, std::vector<int>{10000});
-    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "sdata v2"));
+    EXPECT_TRUE(log_.Contains(engine::LogType::Log, "sdata v2"));
     EXPECT_EQ(gd().enumSceneState, Lib::EnumSceneState::Es_StageScene);
     EXPECT_EQ(gd().jackpotWinMoney, 0);
     EXPECT_EQ(sd->baStartCoin, 1234); // coins in level units, truncated

@@ -98,6 +98,11 @@ TEST_F(LottoBoard, PicksRunningOutWithTwoSevensWinOnlyTheGems) {
     gd().stepA = gd().stepB = 9;
     for (int cell : {0, 1, 2, 3, 14, 19, 10}) b.Select(cell);
     EXPECT_TRUE(b.ResultRunning());
+    // With no picks left the last seven cannot be taken.
+    b.Select(24);
+    EXPECT_EQ(b.tryCount, 0);
+    EXPECT_EQ(b.sevenCount, 2);
+    EXPECT_EQ(b.selectTable[4][4], 0);
     e.RunFor(10);
     EXPECT_EQ(b.winMoney, 400);
     b.ClosePopup();

@@ -68,7 +68,7 @@ TEST_F(TitleFirst, RequestKeysComeInTheirOrder) {
     EXPECT_EQ(gd().optcode, Lib::UtilTime::Opt("1001"));
 }
 
-TEST_F(TitleFirst, AnIdentityPastThirtyTwoIsCutInUuidAndSentWholeInRegid) {
+TEST_F(TitleFirst, AnIdentityPastThirtyTwoIsCutInUuidSentWholeInRegidAndHiddenInTheReport) {
     StartTitle(9);
     struct Row {
         int platform;
@@ -89,7 +89,8 @@ TEST_F(TitleFirst, AnIdentityPastThirtyTwoIsCutInUuidAndSentWholeInRegid) {
         EXPECT_EQ(gd().uuid, row.identity.substr(0, 32));
         EXPECT_EQ(doc["regid"], row.identity);
         EXPECT_EQ(doc["code"], Lib::UtilTime::Opt(row.identity.substr(0, 32)));
-        EXPECT_EQ(reports->Has("uuId length not match, " + row.identity), row.cut);
+        EXPECT_EQ(reports->Has("uuId length not match, ***"), row.cut);
+        EXPECT_FALSE(reports->Has(id32)) << "the sign-in identity goes out in no report";
     }
 }
 

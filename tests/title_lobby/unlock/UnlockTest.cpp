@@ -65,6 +65,20 @@ TEST_F(UnlockPrompt, EnoughChipsUnlockOnceAndQueueTheDownload) {
     EXPECT_EQ(gd().PopupCount(), 0);
 }
 
+TEST_F(UnlockPrompt, ExactlyThePriceUnlocksAndLeavesNoChips) {
+    gd().usr.uExt.chip = 10;
+    Lib::LocalHandler& h = server();
+    Make();
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvPop_UnlockStage);
+    unlock->UnlockStage();
+    e.RunFrames(3);
+    EXPECT_EQ(Count("noChip"), 0);
+    EXPECT_EQ(gd().usr.uExt.chip, 0);
+    EXPECT_EQ(h.usr.uExt.chip, 0);
+    EXPECT_EQ(gd().usr.uExt.sNoBuy, (std::vector<int>{300}));
+    EXPECT_EQ(Count("download"), 1);
+}
+
 TEST_F(UnlockPrompt, TooFewChipsSendTheNoChipsNoticeWithItsOwnBackdrop) {
     gd().usr.uExt.chip = 8;
     Lib::LocalHandler& h = server();

@@ -166,6 +166,23 @@ TEST_F(OlderMissions, RowsCountTheirEventsAndCollect) {
     EventBag::RemoveListening(EnumEvent::EvTop_CoinAni, id);
 }
 
+TEST_F(OlderMissions, ARowsNewCountIsKeptInThePlayersRecordAndComesBackWithTheRow) {
+    gd().usr.uInfo.lev = 10;
+    gd().common.baseLevel = 1;
+    gd().dailyTotalMission = Daily(0, 0, 100);
+    gd().dailyMission = {Daily(540, 5, 200)};
+    EventBag::Invoke(EnumEvent::EvUI_Mission);
+    ASSERT_TRUE(window->isInit);
+    MissionItem* scatter = window->FindItem(540);
+    ASSERT_TRUE(scatter);
+    gd().CheckScatterCount = [] { return 3; };
+    EventBag::Invoke(EnumEvent::EvRgNg_SpinEn);
+    EXPECT_EQ(gd().uMission[540].cnt, 3);
+    // The next run builds the row afresh from the list and takes the count from the record.
+    scatter->InitDaily(Daily(540, 5, 200), std::nullopt);
+    EXPECT_EQ(scatter->missionData.cnt, 3);
+}
+
 TEST_F(OlderMissions, TheMissionListRequestNeverReachesTheInAppServer) {
     gd().networkHandler = engine::Ref<Lib::INetworkHandler>(&server()); // takes the acts' event for itself
     const auto spy = EventBag::AddListening(EnumEvent::EvNet_Send, [this] { sent.push_back(gd().actID); });

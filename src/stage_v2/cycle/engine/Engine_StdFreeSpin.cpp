@@ -2,6 +2,7 @@
 // the retrigger, the end of the run with its settlement and result popup, the change back to normal
 // spins, and the restore of a saved run when the stage opens.
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -225,9 +226,14 @@ void Engine_Std::FillResultTexts() {
                                          : Lib::UtilNumber::TruncToInt(static_cast<float>(total) / sd->multiplier);
     SetText(fsAmountResultText, Lib::UtilString::MoneyFormat(sd->fsMax));
     SetText(fsResultMoneyText, Lib::UtilString::MoneyFormat(total));
+    // The product is shown only where it reads true as written; a run whose spins were paid under
+    // different multipliers has no one base and shows its total alone.
+    const double shown = std::round(static_cast<double>(sd->multiplier) * 10) / 10;
+    const bool reads = sd->multiplier == 0 || std::llround(static_cast<double>(base) * shown) == total;
     SetText(fsResultFormulaText,
-            Lib::TextFormat::Format("{0} x {1:N1} = {2}", Lib::UtilString::MoneyFormat(base),
-                                    static_cast<double>(sd->multiplier), Lib::UtilString::MoneyFormat(total)));
+            reads ? Lib::TextFormat::Format("{0} x {1:N1} = {2}", Lib::UtilString::MoneyFormat(base),
+                                            static_cast<double>(sd->multiplier), Lib::UtilString::MoneyFormat(total))
+                  : Lib::UtilString::MoneyFormat(total));
 }
 
 engine::Routine Engine_Std::EndFreeSpin() {
@@ -240,8 +246,10 @@ engine::Routine Engine_Std::EndFreeSpin() {
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
     if (bonusRun_) {
         // The bonus that gave the run takes over again: it shows the result and closes the run. Its
-        // spins were paid as they were won; the total is settled as any run's.
+        // spins were paid as they were won; the total is settled as any run's. The result popup it
+        // reuses shows this run's spins and total, not the last ordinary run's.
         sd->enumStageState |= SS::Es_BonusGame;
+        FillResultTexts();
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
         gd->changeCoin = sd->fsTotalMoney;
         SendAct(Lib::kActFreeSpinTotal);

@@ -82,7 +82,7 @@ void Engine_Std::PayCheck() {
         gd->evTop_CoinChange = static_cast<float>(X);
         gd->lastWin = Coins(X);
         sd->fsTotalMoney += Trunc(X);
-        engine::Log::Warning("fs total " + std::to_string(sd->fsTotalMoney));
+        engine::Log::Info("fs total " + std::to_string(sd->fsTotalMoney));
         const bool spin3 = sd->stateSeams.hasSpin3Respin && sd->stateSeams.hasSpin3Respin();
         if (!spin3) EventBag::Trigger(EnumEvent::EvUI_TotalWin);
         BookFreeSpin(*sd, X, bet, true);

@@ -62,7 +62,9 @@ void Layout::Start() {
     bool present = false;
     const auto layout = StageScene_v2::Layout::StageInfoLayout(gData->stageStateString, "spinbarLayout", present);
     if (!layout) {
-        engine::Log::Warning("layout is null");
+        // A stage without its own layout keeps the scene's; one that cannot be read is a fault of the document.
+        if (present) engine::Log::Warning("layout is null");
+        else engine::Log::Info("layout is null");
         return;
     }
     SetLayout(*layout);

@@ -125,7 +125,7 @@ void Plot100::SetTutoLayout() {
             if (auto l = s->find("spinbarLayout"); l != s->end() && l->is_object()) layoutJson = &*l;
     }
     if (!layoutJson) {
-        engine::Log::Warning("layout is null");
+        engine::Log::Info("layout is null"); // a stage without its own layout keeps the scene's
         return;
     }
     auto layout = Lib::RecordFromJson<Lib::CustomLayout>(*layoutJson);

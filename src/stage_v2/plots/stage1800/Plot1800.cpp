@@ -553,7 +553,7 @@ int Plot1800::PayNobles() {
 }
 
 engine::Routine Plot1800::MoveComplete(PlotData& data) {
-    engine::Log::Warning("move complete");
+    engine::Log::Info("move complete");
     StageSceneData* sd = sData.get();
     if (sd) {
         sd->enumStageState = sd->enumStageState | SS::Es_PlotStop;
@@ -655,7 +655,7 @@ int Plot1800::ScoreHit(int ring) {
     const auto clamped = static_cast<int>(std::clamp<std::int64_t>(amount, 0, std::numeric_limits<int>::max()));
     bonusState.co = static_cast<int>(
         std::min<std::int64_t>(static_cast<std::int64_t>(bonusState.co) + clamped, std::numeric_limits<int>::max()));
-    engine::Log::Warning("point " + std::to_string(points[static_cast<std::size_t>(ring)]));
+    engine::Log::Info("point " + std::to_string(points[static_cast<std::size_t>(ring)]));
     return clamped;
 }
 

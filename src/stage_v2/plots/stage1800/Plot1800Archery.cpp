@@ -70,7 +70,7 @@ void Plot1800::PlaySound(Lib::PlayType type, int clip, Lib::EnumEvent e) {
 // ----- Set-up and appearance -----
 
 void Plot1800::InitBonus() {
-    engine::Log::Warning("init bonus");
+    engine::Log::Info("init bonus");
     nobleMove = false;
     for (std::size_t i = 0; i < arrows.size(); ++i) {
         engine::GameObject* a = arrows[i].get();
@@ -112,7 +112,7 @@ void Plot1800::InitBonus() {
 
 void Plot1800::BonusAppear() {
     Lib::AnimationEvent::param() = 0;
-    engine::Log::Warning("bonus appear");
+    engine::Log::Info("bonus appear");
     if (StageSceneData* sd = sData.get()) {
         sd->enumStageState = sd->enumStageState | SS::Es_PlotStop;
         sd->nextState = sd->nextState | SS::Es_PlotStop;

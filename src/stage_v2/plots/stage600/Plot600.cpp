@@ -494,7 +494,7 @@ engine::Routine Plot600::PlotStart() {
     if (!sd) co_return;
     SetFsPopup();
     SetStep();
-    engine::Log::Warning(Lib::TextFormat::Format("{0}, {1}", sd->nStep, sd->bonusGameLevel));
+    engine::Log::Info(Lib::TextFormat::Format("{0}, {1}", sd->nStep, sd->bonusGameLevel));
     SetLevelValues(StepMode(), Level());
     co_await NewTrain();
 }

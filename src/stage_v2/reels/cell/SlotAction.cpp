@@ -223,7 +223,7 @@ void SlotAction::ActionStop() {
     if (isExpand && HasFlag(state, SS::Es_ExpandSpin) && !HasFlag(state, SS::Es_Spin)) return;
     if (lockAni && (isLocked || HasFlag(hit, HS::Es_ScatterCurrent) || HasFlag(state, SS::Es_FS))) return;
     if (isLocked && actionInLock) {
-        if (currentAni) engine::Log::Warning("jumbo lock symbol " + std::to_string(symbolId));
+        if (currentAni) engine::Log::Info("jumbo lock symbol " + std::to_string(symbolId));
     } else {
         const bool plain = !isLocked && !isNudged && !moneySymbol;
         if (plain) gameObject()->SetActive(false);

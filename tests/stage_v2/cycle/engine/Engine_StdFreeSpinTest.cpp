@@ -176,9 +176,18 @@ TEST_F(Engine_StdFreeSpin, EndOfTheRunSettlesItAndOpensTheResult) {
     struct Case {
         const char* name;
         float multiplier;
+        int total;
         const char* formula;
+        const char* money;
     };
-    const Case cases[] = {{"Doubled", 2.0f, "6,000 x 2.0 = 12,000"}, {"NoMultiplier", 0.0f, "12,000 x 0.0 = 12,000"}};
+    const Case cases[] = {
+        {"Doubled", 2.0f, 12000, "6,000 x 2.0 = 12,000", "12,000"},
+        {"NoMultiplier", 0.0f, 12000, "12,000 x 0.0 = 12,000", "12,000"},
+        // Spins paid under their own multipliers (the last one x5): no one base gives the total.
+        {"PerSpinBelow", 5.0f, 849, "849", "849"},
+        {"PerSpinExact", 5.0f, 850, "170 x 5.0 = 850", "850"},
+        {"PerSpinAbove", 5.0f, 851, "851", "851"},
+    };
     gd().usr.uInfo.lev = 30;
     gd().common.baseLevel = 10;
     for (const Case& c : cases) {
@@ -186,19 +195,19 @@ TEST_F(Engine_StdFreeSpin, EndOfTheRunSettlesItAndOpensTheResult) {
         acts.clear();
         locClass.analyticsData.winCoin_bonus = 0;
         sd->fsMax = 15;
-        sd->fsTotalMoney = 12000;
+        sd->fsTotalMoney = c.total;
         sd->multiplier = c.multiplier;
         eng->actionQueue = {Action::FreeSpinEnd};
         Lib::EventBag::Invoke(E::EvNg_Action);
         e.RunFor(2.1);
         EXPECT_EQ(acts, std::vector<int>{11100});
-        EXPECT_EQ(gd().changeCoin, 12000);
+        EXPECT_EQ(gd().changeCoin, c.total);
         EXPECT_EQ(eng->fsResultFormulaText->text(), c.formula);
-        EXPECT_EQ(eng->fsResultMoneyText->text(), "12,000");
+        EXPECT_EQ(eng->fsResultMoneyText->text(), c.money);
         EXPECT_EQ(eng->fsAmountResultText->text(), "15");
         const int factor = Lib::UtilNumber::GetLevelFactor(-1, 30, 10);
-        EXPECT_EQ(locClass.analyticsData.fsPayAmount, 12000 / factor);
-        EXPECT_EQ(locClass.analyticsData.winCoin_bonus, 12000 / factor);
+        EXPECT_EQ(locClass.analyticsData.fsPayAmount, c.total / factor);
+        EXPECT_EQ(locClass.analyticsData.winCoin_bonus, c.total / factor);
         EXPECT_TRUE(sd->FSPopup->activeSelf());
         gd().ClearPopup();
         sd->FSPopup->SetActive(false);
@@ -253,6 +262,9 @@ TEST_F(Engine_StdFreeSpin, ARunABonusGameAsksForIsPlayedAndHandedBackToIt) {
         }
         acts.clear();
         sd->fsTotalMoney = 700;
+        // The popup still holds an earlier ordinary run's figures.
+        eng->fsAmountResultText->SetText("15");
+        eng->fsResultMoneyText->SetText("12,000");
         eng->actionQueue = {Action::FreeSpinEnd};
         Lib::EventBag::Invoke(E::EvNg_Action);
         e.RunFor(2.1);
@@ -261,6 +273,8 @@ TEST_F(Engine_StdFreeSpin, ARunABonusGameAsksForIsPlayedAndHandedBackToIt) {
         EXPECT_EQ(acts, std::vector<int>{11100});
         EXPECT_EQ(gd().changeCoin, 700);
         EXPECT_FALSE(sd->FSPopup->activeSelf()) << "the bonus shows the result";
+        EXPECT_EQ(eng->fsAmountResultText->text(), "8") << "the bonus's own run";
+        EXPECT_EQ(eng->fsResultMoneyText->text(), "700");
         // The result popup's button reaches the engine too: the bonus's run is the bonus's to close.
         eng->CloseFreeSpin();
         EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_FS));

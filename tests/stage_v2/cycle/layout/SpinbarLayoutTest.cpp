@@ -118,7 +118,7 @@ TEST_F(SpinbarLayout, AStageInfoWithoutTheTableLeavesTheBarAndWarns) {
     posMember->SetLocalPosition({7, 0, 0});
     e.RunFrames(1);
     EXPECT_FLOAT_EQ(posMember->localPosition().x, 7);
-    EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "layout is null"));
+    EXPECT_TRUE(log_.Contains(engine::LogType::Log, "layout is null"));
 }
 
 } // namespace
