@@ -349,6 +349,47 @@ TEST_F(TitleFirst, TheUpgradeMarkFollowsTheRecordsAppVersion) {
     }
 }
 
+// The device's own record of the player wins over the server's only when it is newer (the game ended
+// before its last upload landed) and is the same player's; it is then sent up at once.
+TEST_F(TitleFirst, TheDevicesPlayerIsKeptAndSentUpOnlyWhenItIsNewer) {
+    constexpr std::int64_t kServerVer = 2026122950000;
+    struct Row {
+        std::int64_t deviceVer;
+        int deviceUid;
+        bool kept;
+    };
+    std::optional<int> uploadsOfServersCopy;
+    for (const Row& row : {Row{kServerVer - 1, 7, false}, Row{kServerVer, 7, false}, Row{kServerVer + 1, 7, true},
+                           Row{kServerVer + 1, 8, false}}) {
+        SCOPED_TRACE(std::to_string(row.deviceVer) + ", uid " + std::to_string(row.deviceUid));
+        ServeBundles();
+        Lib::User device;
+        device.ver = row.deviceVer;
+        device.pf = 2;
+        device.uInfo.uid = row.deviceUid;
+        device.uInfo.coin = 612345;
+        ASSERT_TRUE(device.Store(prefs()));
+        Lib::User server;
+        server.ver = kServerVer;
+        server.appver = 202109160;
+        server.uInfo.uid = 7;
+        server.uInfo.coin = 500000;
+        Json data = GoodData(7);
+        data["usr"] = server.ToJson();
+        AnswerFirst({Good(data)});
+        RunUntil([&] { return InLobby(); }, 8000);
+        EXPECT_EQ(gd().usr.uInfo.coin, row.kept ? 612345 : 500000);
+        const int uploads = Raised(EnumEvent::EvNet_Usr);
+        if (!row.kept) {
+            if (!uploadsOfServersCopy) uploadsOfServersCopy = uploads;
+            EXPECT_EQ(uploads, *uploadsOfServersCopy);
+        } else {
+            ASSERT_TRUE(uploadsOfServersCopy);
+            EXPECT_EQ(uploads, *uploadsOfServersCopy + 1);
+        }
+    }
+}
+
 TEST_F(TitleFirst, TheCollectorPortDefaultsWhenTheReplyNamesNone) {
     for (const auto& [port, expected] : {std::pair{-1, 41234}, {5555, 5555}}) {
         SCOPED_TRACE(port);
