@@ -17,7 +17,6 @@
 #include "app/SimRun.h"
 #include "app/WebServerRun.h"
 #include "app/harness/StageSession.h"
-#include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
@@ -161,8 +160,6 @@ int Play(const PlayOptions& o) {
         }
         ownServer = std::move(*started);
     }
-    // The game's clock is virtual and runs ahead of any server's: the request codes follow the wall clock.
-    Tarvo::Lib::UtilTime::SetCodeClock(Tarvo::App::WallSeconds);
     // The store adds the error handler by this registration as it comes up; without it reports go nowhere.
     Tarvo::Lib::RegisterServerLinkComponents();
     Tarvo::StageScene_v2::StageSessionOptions options;
@@ -170,6 +167,8 @@ int Play(const PlayOptions& o) {
     options.homeDir = home;
     options.seed = o.seed;
     options.replaySeed = o.seeded;
+    // The game's clock is virtual and runs ahead of any server's: the request codes follow the wall clock.
+    options.wallCodeClock = true;
     options.returning = true;
     options.stage = o.stage;
     options.roomClass = o.roomClass;

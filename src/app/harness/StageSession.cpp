@@ -1,5 +1,6 @@
 #include "app/harness/StageSession.h"
 
+#include "app/WebServerRun.h"
 #include "app/harness/ArcheryPlay.h"
 #include "app/harness/PlotPlay.h"
 #include "app/harness/TankPlay.h"
@@ -25,6 +26,7 @@
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilNumber.h"
+#include "core/util/UtilTime.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
@@ -131,6 +133,7 @@ StageSession::StageSession(StageSessionOptions options)
     : options_(std::move(options)), tank_(std::make_unique<TankPlayer>(options_.seed)) {}
 
 StageSession::~StageSession() {
+    if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(nullptr);
     engine_.reset();
     platform::Preferences::SetCurrent(nullptr);
 }
@@ -188,6 +191,7 @@ engine::Result<void> StageSession::Prepare() {
 
     engine_ = std::make_unique<engine::Engine>();
     if (options_.replaySeed) Lib::SetSeedSource(*engine_, options_.seed);
+    if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(App::WallSeconds);
     engine::RegisterPresentationComponents();
     engine::RegisterUiComponents();
     engine::RegisterAudioComponents();

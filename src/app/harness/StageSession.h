@@ -85,6 +85,9 @@ struct StageSessionOptions {
     // Every random source of the run derives from `seed`, the generators' shuffles and forced draws too
     // (else those take the clock's millisecond), so the seed replays the game for a new player.
     bool replaySeed = false;
+    // The request codes follow the wall clock, as the game web servers check them, not the session's
+    // virtual clock (which runs ahead of theirs); put back as the session goes.
+    bool wallCodeClock = false;
     int stage = 100;
     int roomClass = 0;
     // A returning player: the player and stage records kept in the home dir's preferences come back,
