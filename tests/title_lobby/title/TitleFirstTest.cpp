@@ -358,7 +358,15 @@ TEST_F(TitleFirst, TheDevicesPlayerIsKeptAndSentUpOnlyWhenItIsNewer) {
         int deviceUid;
         bool kept;
     };
-    std::optional<int> uploadsOfServersCopy;
+    const std::string usrPage = std::string("/") + kPack + "/release/usr.php";
+    // The uploads of the player that carry the device's coins.
+    const auto devicesSent = [&] {
+        std::size_t n = 0;
+        for (const auto& r : server.RequestsTo(usrPage))
+            for (const auto& [name, value] : r.fields)
+                if (name == "json" && value.find("\"coin\":612345") != std::string::npos) ++n;
+        return n;
+    };
     for (const Row& row : {Row{kServerVer - 1, 7, false}, Row{kServerVer, 7, false}, Row{kServerVer + 1, 7, true},
                            Row{kServerVer + 1, 8, false}}) {
         SCOPED_TRACE(std::to_string(row.deviceVer) + ", uid " + std::to_string(row.deviceUid));
@@ -369,24 +377,19 @@ TEST_F(TitleFirst, TheDevicesPlayerIsKeptAndSentUpOnlyWhenItIsNewer) {
         device.uInfo.uid = row.deviceUid;
         device.uInfo.coin = 612345;
         ASSERT_TRUE(device.Store(prefs()));
-        Lib::User server;
-        server.ver = kServerVer;
-        server.appver = 202109160;
-        server.uInfo.uid = 7;
-        server.uInfo.coin = 500000;
+        Lib::User held;
+        held.ver = kServerVer;
+        held.appver = 202109160;
+        held.uInfo.uid = 7;
+        held.uInfo.coin = 500000;
         Json data = GoodData(7);
-        data["usr"] = server.ToJson();
+        data["usr"] = held.ToJson();
         AnswerFirst({Good(data)});
+        const std::size_t sentBefore = devicesSent();
         RunUntil([&] { return InLobby(); }, 8000);
         EXPECT_EQ(gd().usr.uInfo.coin, row.kept ? 612345 : 500000);
-        const int uploads = Raised(EnumEvent::EvNet_Usr);
-        if (!row.kept) {
-            if (!uploadsOfServersCopy) uploadsOfServersCopy = uploads;
-            EXPECT_EQ(uploads, *uploadsOfServersCopy);
-        } else {
-            ASSERT_TRUE(uploadsOfServersCopy);
-            EXPECT_EQ(uploads, *uploadsOfServersCopy + 1);
-        }
+        if (row.kept) EXPECT_TRUE(Until([&] { return devicesSent() > sentBefore; }));
+        else EXPECT_EQ(devicesSent(), sentBefore);
     }
 }
 
