@@ -513,6 +513,7 @@ engine::Result<void> SimDriver::Enter() {
     // a simulation never comes back, and that text took half of every spin.
     EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::Ev_SaveStateLocal);
     EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::StateSave);
+    sd->keepSettledSpins = false;
     if (options_.betLevel >= 0) {
         sd->betLevel = options_.betLevel;
         // The rate the pools fill by, as the stage's room reply sets it for the bet in play.

@@ -1,5 +1,6 @@
 #include "app/WebServerRun.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,11 @@ webserver::ServiceOptions Service(const std::string& dataDir, const std::string&
 
 } // namespace
 
+std::int64_t WallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string OutsideWebServer(const std::string& option) {
     if (!option.empty()) return option;
     return engine::Settings::Get("web_server", "");
@@ -33,6 +39,9 @@ engine::Result<std::unique_ptr<webserver::WebServer>> StartRunWebServer(const st
     namespace fs = std::filesystem;
     webserver::WebServerOptions o;
     o.service = Service(engine::Settings::DataDir(), (fs::path(home) / "web_server.db").string());
+    // A server is a machine of its own: it checks request codes by the wall clock, as the run's game
+    // makes them (the game's own clock is virtual).
+    o.service.codeClock = WallSeconds;
     o.caFile = (fs::path(home) / "web_server_ca.pem").string();
     auto server = webserver::WebServer::Start(o);
     if (!server) return engine::Error{server.error()};

@@ -2,6 +2,7 @@
 // The game web server in the executable: in the run's own process by default, or on its own
 // (`tarvo web-server`) so that several game processes share one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,11 @@ namespace Tarvo::App {
 // Starts the run's own server on a port the system picks, its records in <home>/web_server.db and its
 // certificate in <home>/web_server_ca.pem, and points the game at it (settings "url_base" and
 // "http_ca_file"). The server lives as long as the handle.
-[[nodiscard]] engine::Result<std::unique_ptr<webserver::WebServer>> StartRunWebServer(const std::string& home);
+[[nodiscard]] // The unix seconds of the wall clock, whatever the game's clock reads.
+[[nodiscard]] std::int64_t
+WallSeconds();
+
+engine::Result<std::unique_ptr<webserver::WebServer>> StartRunWebServer(const std::string& home);
 
 struct ServeOptions {
     int port = 0;

@@ -125,6 +125,7 @@ struct PlayOptions {
     int spins = 5;
     bool autoPlay = false;
     int seed = 1;
+    bool seeded = false; // --seed given: every draw of the run derives from it
     bool quiet = false;
     bool verbose = false;
     std::string webServer;
@@ -177,6 +178,9 @@ int Play(const PlayOptions& o) {
     options.dataDir = engine::Settings::DataDir();
     options.homeDir = home;
     options.seed = o.seed;
+    options.replaySeed = o.seeded;
+    // The game's clock is virtual and runs ahead of any server's: the request codes follow the wall clock.
+    options.wallCodeClock = true;
     options.returning = true;
     options.stage = o.stage;
     options.roomClass = o.roomClass;
@@ -231,8 +235,8 @@ int Play(const PlayOptions& o) {
         }
     }
     // The player leaves: the game goes to the background, which saves the player and the stage as they
-    // stand, so the next run comes back to them.
-    session.Engine().SetPaused(true);
+    // stand, and their upload lands before the run ends, so the next run comes back to them.
+    if (auto left = session.Leave(); !left) std::fprintf(stderr, "tarvo play: %s\n", left.error().c_str());
     SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
     // The acts of the whole session, each with how often it went.
     std::string acts;
@@ -330,7 +334,7 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "pick a stage in the lobby, spin, and go back to the lobby");
     PlayOptions playOptions;
     play->add_option("--spins", playOptions.spins, "spins to make")->check(CLI::Range(1, 1000000));
-    play->add_option("--seed", playOptions.seed, "seed of the game's random draws");
+    CLI::Option* seed = play->add_option("--seed", playOptions.seed, "seed of the game's random draws");
     play->add_flag("--auto", playOptions.autoPlay, "spin in auto play");
     play->add_flag("--quiet", playOptions.quiet, "print only the totals (and a progress line on a terminal)");
     play->add_flag("--verbose", playOptions.verbose, "show every line of the game's log on standard error");
@@ -376,6 +380,7 @@ int main(int argc, char** argv) {
     const Tarvo::Tool::ToolCommands tools(app);
     CLI11_PARSE(app, argc, argv);
     if (auto rc = tools.Run()) return *rc;
+    playOptions.seeded = seed->count() > 0;
     if (*play) return Play(playOptions);
     if (*serve) return Tarvo::App::ServeWebServer(serveOptions);
     if (*sim) return Simulate(simOptions, json);

@@ -130,6 +130,10 @@ WebAnswer GameService::Success(const std::string& dataText) const {
     return {200, DigestReply(SuccessJson(dataText, options_.serverId))};
 }
 
+std::int64_t GameService::CodeSeconds() const {
+    return options_.codeClock ? options_.codeClock() : engine::Clock::UnixSeconds();
+}
+
 WebAnswer GameService::Refused(Refusal why) const { return {200, DigestReply(RefusalJson(why, options_.serverId))}; }
 
 WebAnswer GameService::Refused(const FormReader& form) const {
@@ -189,7 +193,7 @@ WebAnswer GameService::First(FormReader& form) {
     if (!form.ok()) return Refused(form);
     if ((*pf != "fb" && *pf != "go" && *pf != "lu" && *pf != "ap") || uuid->empty() || uniq->empty())
         return Refused(Refusal::BadValue);
-    if (!RequestCodeMatches(*code, *uuid, engine::Clock::UnixSeconds())) return Refused(Refusal::BadCode);
+    if (!RequestCodeMatches(*code, *uuid, CodeSeconds())) return Refused(Refusal::BadCode);
     long long ver = 0;
     if (auto v = req->find("ver"); v != req->end() && v->is_string()) {
         std::istringstream in(v->get<std::string>());

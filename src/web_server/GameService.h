@@ -11,6 +11,7 @@
 // Thread-safe: the transport may answer many calls at once.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,8 @@ struct ServiceOptions {
     std::string serverId = "a";       // sent as "srv"
     std::string errUrl = "127.0.0.1"; // the UDP error collector the first reply names
     int errPort = 41234;
+    // The unix seconds request codes are checked against; empty: the engine's clock.
+    std::function<std::int64_t()> codeClock;
 };
 
 class GameService {
@@ -84,6 +87,8 @@ private:
     // The game's reply of a success (data as JSON text) and of a refusal.
     [[nodiscard]] WebAnswer Success(const std::string& dataText) const;
     [[nodiscard]] WebAnswer Refused(Refusal why) const;
+    // The unix seconds the request codes are checked against.
+    [[nodiscard]] std::int64_t CodeSeconds() const;
     [[nodiscard]] WebAnswer Refused(const FormReader& form) const;
     [[nodiscard]] WebAnswer NotStored(const std::string& error) const;
     [[nodiscard]] std::string GameDataText() const;

@@ -181,7 +181,7 @@ WebAnswer GameService::Jp(FormReader& form) {
     const auto rc = form.Int(*req, "rc", 0, kRoomClasses - 1);
     const auto tbm = form.Int(*req, "tbm", 0, kMaxJackpotAmount);
     if (!form.ok()) return Refused(form);
-    if (!RequestCodeMatches(*code, *uniq, engine::Clock::UnixSeconds())) return Refused(Refusal::BadCode);
+    if (!RequestCodeMatches(*code, *uniq, CodeSeconds())) return Refused(Refusal::BadCode);
     bool login = false;
     bool full = false;
     bool past = false;

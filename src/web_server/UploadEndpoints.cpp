@@ -43,7 +43,8 @@ struct UploadForm {
 
 // Reads and checks an upload: every field present, each JSON field matching its digest, the code over
 // the digest of "json", the records readable. The refusal is left in the form when a check fails.
-std::optional<UploadForm> ReadUpload(FormReader& form, bool stage, std::vector<Upload>& uploads) {
+std::optional<UploadForm> ReadUpload(FormReader& form, bool stage, std::vector<Upload>& uploads,
+                                     std::int64_t codeSeconds) {
     UploadForm out;
     const auto code = form.Field("code");
     const auto uid = form.NumberField("uid", 1, std::numeric_limits<int>::max());
@@ -71,7 +72,7 @@ std::optional<UploadForm> ReadUpload(FormReader& form, bool stage, std::vector<U
             form.Refuse(Refusal::BadDigest);
             return std::nullopt;
         }
-    if (!RequestCodeMatches(*code, texts.front().second, engine::Clock::UnixSeconds())) {
+    if (!RequestCodeMatches(*code, texts.front().second, codeSeconds)) {
         form.Refuse(Refusal::BadCode);
         return std::nullopt;
     }
@@ -93,7 +94,7 @@ std::optional<UploadForm> ReadUpload(FormReader& form, bool stage, std::vector<U
 // usr.php: "code", "uid", "uniq", "json" {"usr"}, "md5".
 WebAnswer GameService::Usr(FormReader& form) {
     std::vector<Upload> uploads = {{"json", "md5", "usr", {}}};
-    const auto up = ReadUpload(form, false, uploads);
+    const auto up = ReadUpload(form, false, uploads, CodeSeconds());
     if (!up) return Refused(form);
     bool login = false;
     const auto done = store_->Transact([&](RecordStore::Tx& tx) {
@@ -111,7 +112,7 @@ WebAnswer GameService::Usr(FormReader& form) {
 WebAnswer GameService::UsrAll(FormReader& form) {
     std::vector<Upload> uploads = {
         {"json", "md5", "usr", {}}, {"json1", "md51", "usrStageComm", {}}, {"json2", "md52", "usrStageClass", {}}};
-    const auto up = ReadUpload(form, true, uploads);
+    const auto up = ReadUpload(form, true, uploads, CodeSeconds());
     if (!up) return Refused(form);
     bool login = false;
     const auto done = store_->Transact([&](RecordStore::Tx& tx) {
@@ -131,7 +132,7 @@ WebAnswer GameService::UsrAll(FormReader& form) {
 // "md5", "md52".
 WebAnswer GameService::UsrStage(FormReader& form) {
     std::vector<Upload> uploads = {{"json", "md5", "usrStageComm", {}}, {"json2", "md52", "usrStageClass", {}}};
-    const auto up = ReadUpload(form, true, uploads);
+    const auto up = ReadUpload(form, true, uploads, CodeSeconds());
     if (!up) return Refused(form);
     bool login = false;
     const auto done = store_->Transact([&](RecordStore::Tx& tx) {

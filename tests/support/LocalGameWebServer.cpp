@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/base/Settings.h"
@@ -25,9 +26,14 @@ std::filesystem::path FreshFolder() {
 
 } // namespace
 
-LocalGameWebServer::LocalGameWebServer(std::string packageCode, std::string dataDir)
+LocalGameWebServer::LocalGameWebServer(std::string packageCode, std::string dataDir, bool wallClockCodes)
     : folder_(FreshFolder()), pack_(std::move(packageCode)) {
     webserver::ServiceOptions o;
+    if (wallClockCodes)
+        o.codeClock = [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
     o.dataDir = dataDir.empty() ? engine::Settings::DataDir() : std::move(dataDir);
     o.databasePath = (folder_ / "records.db").string();
     auto opened = webserver::GameService::Open(o);

@@ -18,7 +18,10 @@ class LocalGameWebServer {
 public:
     // Serves the endpoints under "/<packageCode>/release/" and the data folder's bundles under
     // "/bundles/" (data folder: the shipped one unless named).
-    explicit LocalGameWebServer(std::string packageCode = "tarvo", std::string dataDir = "");
+    // `wallClockCodes`: request codes are checked by the wall clock, as a session with a wall code clock
+    // makes them; else by the engine's clock.
+    explicit LocalGameWebServer(std::string packageCode = "tarvo", std::string dataDir = "",
+                                bool wallClockCodes = false);
     ~LocalGameWebServer();
     LocalGameWebServer(const LocalGameWebServer&) = delete;
     LocalGameWebServer& operator=(const LocalGameWebServer&) = delete;

@@ -1,9 +1,12 @@
 #include "app/harness/StageSession.h"
 
+#include "app/WebServerRun.h"
 #include "app/harness/ArcheryPlay.h"
 #include "app/harness/PlotPlay.h"
 #include "app/harness/TankPlay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -15,6 +18,7 @@
 
 #include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/records/user/User.h"
@@ -22,6 +26,7 @@
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilNumber.h"
+#include "core/util/UtilTime.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
@@ -103,12 +108,33 @@ private:
     engine::Log::HookId id_;
 };
 
+// The whole second after the home's newest player record was stamped (its version: the local day and
+// second), 0 without one. The virtual time of a run runs ahead of the wall clock, and the next run's clock
+// starts no earlier, so record versions keep their order from run to run.
+std::int64_t AfterLastRecord(std::int64_t nowMs) {
+    std::int64_t ver = 0;
+    for (int pf : {0, 2})
+        if (const auto kept = Lib::User::Load(pf)) ver = std::max(ver, kept->ver);
+    if (ver <= 0) return 0;
+    const std::int64_t day = ver / 100000, second = ver % 100000;
+    engine::DateTime civil;
+    civil.year = static_cast<int>(day / 10000);
+    civil.month = static_cast<int>(day / 100 % 100);
+    civil.day = static_cast<int>(day % 100);
+    civil.hour = static_cast<int>(second / 3600);
+    civil.minute = static_cast<int>(second / 60 % 60);
+    civil.second = static_cast<int>(second % 60);
+    if (civil.month < 1 || civil.month > 12 || civil.day < 1 || civil.hour > 23) return 0;
+    return engine::Clock::ToUnixMs(civil, engine::Clock::LocalOffsetMinutes(nowMs)) + 1000;
+}
+
 } // namespace
 
 StageSession::StageSession(StageSessionOptions options)
     : options_(std::move(options)), tank_(std::make_unique<TankPlayer>(options_.seed)) {}
 
 StageSession::~StageSession() {
+    if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(nullptr);
     engine_.reset();
     platform::Preferences::SetCurrent(nullptr);
 }
@@ -169,10 +195,12 @@ engine::Result<void> StageSession::Prepare() {
     // generator's forcing source (seeded from the clock's millisecond) repeats with the seed.
     const auto realNow = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    engine::Clock::SetUtcMs(
-        options_.clockUtcMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(realNow).count()));
+    const std::int64_t realMs = std::chrono::duration_cast<std::chrono::milliseconds>(realNow).count();
+    engine::Clock::SetUtcMs(options_.clockUtcMs.value_or(std::max(realMs, AfterLastRecord(realMs))));
 
     engine_ = std::make_unique<engine::Engine>();
+    if (options_.replaySeed) Lib::SetSeedSource(*engine_, options_.seed);
+    if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(App::WallSeconds);
     engine::RegisterPresentationComponents();
     engine::RegisterUiComponents();
     engine::RegisterAudioComponents();
@@ -194,8 +222,11 @@ engine::Result<void> StageSession::Prepare() {
     if (options_.returning) {
         platform::Preferences& prefs = platform::Preferences::Current();
         // The player is kept under the login platform: the lobby's way signs in with the game's own
-        // account, the stage-only way as the Facebook guest it always was.
-        if (auto saved = Lib::User::Load(options_.viaLobby ? 2 : 0, prefs)) {
+        // account; the stage-only way plays that same player of the home, else the Facebook guest it
+        // always was.
+        std::optional<Lib::User> saved = Lib::User::Load(2, prefs);
+        if (!saved && !options_.viaLobby) saved = Lib::User::Load(0, prefs);
+        if (saved) {
             gd->usr = std::move(*saved);
             gd->isFirst = false;
         }
@@ -266,8 +297,10 @@ engine::Result<void> StageSession::Enter() {
     platform::MainThreadPump::Install();
     const std::filesystem::path data(options_.dataDir);
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    gd->usr.uInfo.uid = 1;
-    gd->usr.pf = 0; // a guest on this device
+    if (gd->isFirst) {
+        gd->usr.uInfo.uid = 1;
+        gd->usr.pf = 0; // a guest on this device
+    }
     const int sno = options_.stage;
     if (auto opened = OpenServerAndStage(*gd, data, sno, options_.roomClass, options_.savedState); !opened)
         return engine::Error{opened.error()};

@@ -82,6 +82,12 @@ struct StageSessionOptions {
     std::string dataDir; // game_data.json, stage_v2/<sno>/info.json, bundles/stage_<sno>.zip
     std::string homeDir; // the preferences file and the persistent data folder
     std::int32_t seed = 1;
+    // Every random source of the run derives from `seed`, the generators' shuffles and forced draws too
+    // (else those take the clock's millisecond), so the seed replays the game for a new player.
+    bool replaySeed = false;
+    // The request codes follow the wall clock, as the game web servers check them, not the session's
+    // virtual clock (which runs ahead of theirs); put back as the session goes.
+    bool wallCodeClock = false;
     int stage = 100;
     int roomClass = 0;
     // A returning player: the player and stage records kept in the home dir's preferences come back,
@@ -144,6 +150,11 @@ public:
     engine::Result<void> BackToLobby(int maxFrames = 60 * 60);
     // The lobby is up (its controller runs and the loading scene has gone).
     [[nodiscard]] bool InLobby() const;
+    // The player leaves the game: the game goes to the background, which saves the player and the stage
+    // on the device, and the player's last upload is waited for, so the process does not end before the
+    // game web server holds what the player holds. The error tells that it did not land in time (the
+    // next start sends the device's newer record up).
+    engine::Result<void> Leave(double wallSeconds = 30);
 
     [[nodiscard]] std::int64_t Coins() const;
     [[nodiscard]] StageSceneData* Hub() const;

@@ -174,6 +174,23 @@ bool StageSession::InLobby() const {
            !engine_->scenes().GetSceneByName(Lib::GlobalData::stageLoad);
 }
 
+engine::Result<void> StageSession::Leave(double wallSeconds) {
+    const auto idle = [] { return platform::HttpClient::Shared().InFlight() == 0; };
+    constexpr int kNoFrameLimit = 1 << 30;
+    // What is already out lands first, so the last upload is the one the server keeps.
+    (void)StepUntil(idle, kNoFrameLimit, wallSeconds);
+    // In a stage, the stage's own pause uploads the player with the stage.
+    const bool inStage = Hub() != nullptr && !InLobby();
+    engine_->SetPaused(true);
+    if (!inStage && Lib::GlobalData::Instance() && Lib::GlobalData::Instance()->networkHandler)
+        EventBag::Invoke(EnumEvent::EvNet_Usr);
+    engine_->Step(); // an upload raised for the next frame goes out
+    if (!StepUntil(idle, kNoFrameLimit, wallSeconds))
+        return engine::Error{"the game web server did not take the player's last upload within " +
+                             std::to_string(static_cast<int>(wallSeconds)) + " s"};
+    return {};
+}
+
 engine::Result<void> StageSession::EnterThroughLobby() {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     WireStageToLoadingScene(*engine_);

@@ -1,12 +1,9 @@
 #include "core/util/UtilList.h"
 
-#include "engine/base/Clock.h"
+#include "core/base/SharedRandom.h"
 
 namespace Tarvo::Lib {
 
-int UtilList::ShuffleSeed() {
-    const auto ms = engine::Clock::UtcNowMs() % 1000;
-    return static_cast<int>(ms < 0 ? ms + 1000 : ms);
-}
+int UtilList::ShuffleSeed() { return SeedMillisecond(); }
 
 } // namespace Tarvo::Lib

@@ -67,8 +67,14 @@ std::string UtilTime::Uniq() { return std::to_string(UnixTick()); }
 // digits; for i = 0..3 the character of `source` at i * length / 4 chooses digit (its byte value modulo the
 // text's length). The code only ties a request to its text and its minute; it proves nothing about the
 // sender, and the server must not treat it as authentication.
+namespace {
+UtilTime::SecondsSource codeClock = nullptr;
+} // namespace
+
+void UtilTime::SetCodeClock(SecondsSource source) { codeClock = source; }
+
 std::string UtilTime::Opt(const std::string& source) {
-    const std::string minute = std::to_string(UnixTick() / 60);
+    const std::string minute = std::to_string((codeClock ? codeClock() : UnixTick()) / 60);
     std::string code(4, '0');
     if (source.empty()) return code;
     for (std::size_t i = 0; i < 4; ++i) {

@@ -23,6 +23,10 @@ public:
     [[nodiscard]] static std::string Uniq();
     // The four-digit request code sent as "code"; see the .cpp for the derivation the web server shares.
     [[nodiscard]] static std::string Opt(const std::string& source);
+    // The unix seconds the request codes follow: the game's clock unless a run names another. A run whose
+    // clock is virtual (it runs ahead of every server's) names the wall clock; nullptr: the game's again.
+    using SecondsSource = std::int64_t (*)();
+    static void SetCodeClock(SecondsSource source);
 
     [[nodiscard]] static std::int64_t UnixTick();    // UTC
     [[nodiscard]] static std::int64_t UnixTiKr();    // the KST reading counted from the epoch

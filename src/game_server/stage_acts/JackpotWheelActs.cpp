@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/base/SharedRandom.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
@@ -237,7 +238,7 @@ void StageActHandler::StartCycle(StageAdd500& add) {
     // The start comes from the clock's millisecond; the shared generator is put back for its other users.
     engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd.InitState(Lib::SeedMillisecond());
     const int w = rnd.Range(0, n);
     rnd.SetState(saved);
     int pos = w + At(sRef.bonus.wBigSt, room().rClass);

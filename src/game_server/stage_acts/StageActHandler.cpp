@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/SharedRandom.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -114,7 +115,7 @@ void StageActHandler::R10800(const F10800& data) {
 int StageActHandler::BigAppearDraw() const {
     engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd.InitState(Lib::SeedMillisecond());
     const float spread = sRef.bonus.appearPer * static_cast<float>(sRef.bonus.bigAppear);
     const float r = rnd.Range(-spread, spread);
     rnd.SetState(saved);

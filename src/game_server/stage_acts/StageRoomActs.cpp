@@ -186,6 +186,8 @@ void StageActHandler::R11000(const SpinResult& data) {
         gd.actID = kActStageLevelUp;
         EventBag::Invoke(EnumEvent::EvNet_Send);
     }
+    // Every settled batch reaches the game web server's copy of the player, with the stage it is in.
+    EventBag::Invoke(EnumEvent::EvNet_UsrAll);
 }
 
 void StageActHandler::F_11200() {

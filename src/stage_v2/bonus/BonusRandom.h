@@ -1,21 +1,18 @@
 #pragma once
 // A draw that leaves the engine's shared generator as it found it: its state is kept, it is seeded with
-// the millisecond of the current UTC time, one number is drawn and the kept state is put back. Forced
-// picks and versus hands draw this way so the stage's result draws see no change; two draws in the same
-// millisecond give the same number.
+// the millisecond of the current UTC time (a seeded run's own seed source instead), one number is drawn
+// and the kept state is put back. Forced picks and versus hands draw this way so the stage's result draws
+// see no change; two draws in the same millisecond give the same number.
 
 #include <cstdint>
 
-#include "engine/base/Clock.h"
+#include "core/base/SharedRandom.h"
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-inline int UtcMillisecond() {
-    const std::int64_t ms = engine::Clock::UtcNowMs() % 1000;
-    return static_cast<int>(ms < 0 ? ms + 1000 : ms);
-}
+inline int UtcMillisecond() { return Lib::SeedMillisecond(); }
 
 // [min, max): min when max <= min.
 inline int AsideDraw(int min, int max) {

@@ -583,6 +583,11 @@ public:
     void Ev_SaveState();
     void Ev_SaveStateNow();
     void Ev_SaveStateLocal();
+    // A spin that settled: its stage state (as last written) and the player's coins go to the device in
+    // one save, so a game killed at any moment loses at most the spin in flight. Nothing while
+    // `keepSettledSpins` is off.
+    void SaveSettledSpin();
+    bool keepSettledSpins = true; // the simulator, which never comes back, keeps nothing
     void Ev_LoadState();
     // A saved text handed over for upload: the upload goes with the stage state instead, so this keeps nothing.
     void SendSaveData(const std::string& jsonstr);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/SharedRandom.h"
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
@@ -72,7 +73,7 @@ void StageSceneData::ComeUp() {
     if (!gd) {
         // A hub without the global store (a tool reading a stage scene) keeps its defaults.
         bonusState |= EnumBonusState::Es_SelectEnable;
-        boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+        boRnd = engine::SysRandom(Lib::SeedMillisecond());
         return;
     }
     gData = gd;
@@ -126,7 +127,7 @@ void StageSceneData::ComeUp() {
     if (gameId == 0) engine::Log::Error("game id 0!!");
     reelCount = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
     bonusState |= EnumBonusState::Es_SelectEnable;
-    boRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    boRnd = engine::SysRandom(Lib::SeedMillisecond());
 
     // The spin cycle's analytics go to the stage analytics unless a part was given others.
     if (!reports.checkAnalytics) reports.checkAnalytics = [this] { StageAnalytics(*this).CheckAnalytics(); };

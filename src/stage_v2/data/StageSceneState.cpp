@@ -451,6 +451,12 @@ void StageSceneData::Ev_SaveStateLocal() {
     WriteStateText();
 }
 
+void StageSceneData::SaveSettledSpin() {
+    if (startError || !keepSettledSpins || !gData) return;
+    // The state text is the one the cycle's end has just written.
+    gData->SerializeUserData();
+}
+
 void StageSceneData::Ev_LoadState() {
     if (gData) betLevel = gData->betLevel;
     ChangeState();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/base/SharedRandom.h"
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
@@ -261,7 +262,7 @@ void StageLoadScene::TipPick(int sno) {
     const StageTip* tips = TipsOf(sno);
     if (!tips) return;
     engine::Random& rnd = engine::Engine::Get().random();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd.InitState(Lib::SeedMillisecond());
     ShowTipPicture(rnd.Range(0, tips->tip.Count()));
     if (tipCor_) StopCoroutine(tipCor_);
     tipCor_ = StartCoroutine(ShowTip(sno));

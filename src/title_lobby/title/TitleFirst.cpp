@@ -336,12 +336,21 @@ std::optional<std::string> Title::TakeOverUser(const Json& data, int playerId, c
     const std::optional<std::string> pack = g.usr.uExt.sPack;
     auto read = Lib::ReadUserAnyForm(*usr);
     if (!read) return read.error();
-    g.usr = std::move(read->usr);
-    if (read->fromOldForm || g.usr.appver <= kUpgradeAppVer) g.upgradeuser = true;
+    // The device's own record of this player wins when it is newer: the game ended before its last
+    // upload landed (or was killed), and the server's copy is sent the device's at once.
+    std::optional<Lib::User> kept = Lib::User::Load(g.loginplatform);
+    const bool deviceNewer = kept && kept->uInfo.uid == playerId && kept->ver > read->usr.ver;
+    g.usr = deviceNewer ? std::move(*kept) : std::move(read->usr);
+    if (!deviceNewer && (read->fromOldForm || g.usr.appver <= kUpgradeAppVer)) g.upgradeuser = true;
     g.usr.uExt.sPack = pack;
     g.isFirst = false;
     UpdateUser();
     g.topCoin = g.usr.uInfo.coin;
+    if (deviceNewer) {
+        engine::Log::Info(TextFormat::Format(
+            "title: the device's player (version {0}) is newer than the server's ({1})", g.usr.ver, read->usr.ver));
+        EventBag::Invoke(EnumEvent::EvNet_Usr);
+    }
     return std::nullopt;
 }
 

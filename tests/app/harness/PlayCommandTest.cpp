@@ -453,4 +453,322 @@ TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSet
     EXPECT_EQ(second.entered, second.done);
 }
 
+// What a quiet run printed: the coins it entered the stage with and the ones it ended with.
+struct QuietRun {
+    int status = -1;
+    std::optional<std::int64_t> entered, left;
+    std::string err;
+};
+
+QuietRun ReadQuiet(Child& child, const std::string& stage) {
+    QuietRun r;
+    const std::string enteredHead = "stage " + stage + " entered: coins ";
+    for (const std::string& line : child.Rest()) {
+        if (line.starts_with(enteredHead)) r.entered = std::stoll(line.substr(enteredHead.size()));
+        if (line.starts_with("coins ")) r.left = std::stoll(line.substr(6));
+    }
+    r.status = child.Wait();
+    r.err = child.Err();
+    return r;
+}
+
+// The player the device keeps (the lobby's way signs in with the game's own account).
+std::optional<Tarvo::Lib::User> DevicePlayer(const fs::path& home) {
+    platform::Preferences prefs((home / "prefs.db").string());
+    return Tarvo::Lib::User::Load(2, prefs);
+}
+
+// The coins of a player in the game web server's records.
+std::optional<std::int64_t> ServerCoins(const fs::path& db, int uid) {
+    auto store = webserver::RecordStore::Open(db.string());
+    if (!store) return std::nullopt;
+    std::optional<std::int64_t> coins;
+    (void)(*store)->Transact([&](webserver::RecordStore::Tx& tx) {
+        const auto row = tx.PlayerById(uid);
+        if (!row || row->usr.empty()) return false;
+        const auto usr = nlohmann::json::parse(row->usr, nullptr, false);
+        if (usr.is_object() && usr.contains("uInfo")) coins = usr["uInfo"].value("coin", std::int64_t{0});
+        return false;
+    });
+    return coins;
+}
+
+// Every spin batch of a long run reaches the player's records, on the device and on the game web server,
+// before the run ends; the next run comes back to what the last one ended with.
+TEST_F(PlayCommand, ALongRunEndsWithWhatThePlayerHoldsOnTheDeviceAndTheServer) {
+    for (const std::string stage : {"1300", "100"}) {
+        SCOPED_TRACE("stage " + stage);
+        const fs::path home = scratch_.path / ("long-" + stage);
+        Child first(home, {"--stage", stage, "--seed", "3", "--spins", "1000", "--quiet"});
+        const QuietRun one = ReadQuiet(first, stage);
+        ASSERT_EQ(one.status, 0) << one.err;
+        ASSERT_TRUE(one.entered && one.left);
+        ASSERT_NE(*one.left, *one.entered);
+        const auto device = DevicePlayer(home);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->uInfo.coin, *one.left);
+        EXPECT_EQ(ServerCoins(home / "web_server.db", device->uInfo.uid), *one.left);
+
+        Child second(home, {"--stage", stage, "--seed", "4", "--spins", "1", "--quiet"});
+        const QuietRun two = ReadQuiet(second, stage);
+        ASSERT_EQ(two.status, 0) << two.err;
+        EXPECT_EQ(two.entered, one.left);
+    }
+}
+
+// Two games share one outside game web server: each player's coins last between runs.
+TEST_F(PlayCommand, TwoGamesOnOneOutsideWebServerEachKeepTheirPlayersCoins) {
+    const fs::path db = scratch_.path / "shared.db";
+    std::vector<std::string> serverArgs{"web-server", "--port", "0", "--db", db.string()};
+    // The server as a child of its own: its first line names its address.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t server = ::fork();
+    if (server == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        std::vector<std::string> all{TARVO_EXE};
+        all.insert(all.end(), serverArgs.begin(), serverArgs.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(TARVO_EXE, argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string first;
+    for (char c = 0; ::read(fds[0], &c, 1) == 1 && c != '\n';) first += c;
+    const std::string prefix = "game web server on ";
+    struct Stop {
+        pid_t pid;
+        int fd;
+        ~Stop() {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ::close(fd);
+        }
+    } stop{server, fds[0]};
+    ASSERT_TRUE(first.starts_with(prefix)) << first;
+    const std::string base = first.substr(prefix.size());
+    const std::vector<std::string> env{"TARVO_HTTP_CA_FILE=" + db.string() + ".ca.pem"};
+
+    const std::string stages[] = {"1300", "100"};
+    std::vector<std::unique_ptr<Child>> games;
+    for (const std::string& stage : stages)
+        games.push_back(std::make_unique<Child>(scratch_.path / ("shared-" + stage),
+                                                std::vector<std::string>{"--stage", stage, "--seed", "5", "--spins",
+                                                                         "300", "--quiet", "--web-server", base},
+                                                fs::path{}, env));
+    std::vector<QuietRun> ones;
+    for (std::size_t i = 0; i < games.size(); ++i) ones.push_back(ReadQuiet(*games[i], stages[i]));
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE("stage " + stages[i]);
+        ASSERT_EQ(ones[i].status, 0) << ones[i].err;
+        ASSERT_TRUE(ones[i].left);
+        const auto device = DevicePlayer(scratch_.path / ("shared-" + stages[i]));
+        ASSERT_TRUE(device);
+        EXPECT_EQ(ServerCoins(db, device->uInfo.uid), ones[i].left);
+        Child again(scratch_.path / ("shared-" + stages[i]),
+                    {"--stage", stages[i], "--seed", "6", "--spins", "1", "--quiet", "--web-server", base}, {}, env);
+        const QuietRun two = ReadQuiet(again, stages[i]);
+        ASSERT_EQ(two.status, 0) << two.err;
+        EXPECT_EQ(two.entered, ones[i].left);
+    }
+}
+
+// The stage-only way plays the player of the home, as the lobby's way left them.
+TEST_F(PlayCommand, TheStageOnlyWayPlaysThePlayerOfTheHome) {
+    const fs::path home = scratch_.path / "home";
+    Child lobby(home, {"--stage", "100", "--seed", "7", "--spins", "13", "--quiet"});
+    const QuietRun one = ReadQuiet(lobby, "100");
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_TRUE(one.left);
+    ASSERT_NE(*one.left, 500000);
+    Child straight(home, {"--stage-only", "--stage", "100", "--seed", "8", "--spins", "3", "--quiet"});
+    const QuietRun two = ReadQuiet(straight, "100");
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.entered, one.left);
+    // And what it played is the player's when the lobby's way comes back.
+    Child back(home, {"--stage", "100", "--seed", "9", "--spins", "1", "--quiet"});
+    const QuietRun three = ReadQuiet(back, "100");
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.entered, two.left);
+}
+
+// The spin lines of a run with what they showed, but for their frame counts and the saved records' time
+// stamps, which follow the machine's pace.
+std::vector<std::string> SpinLines(Child& child) {
+    std::vector<std::string> spins;
+    static const std::regex frames(R"(, frames \d+$)");
+    for (const std::string& line : child.Rest())
+        if (ParseSpin(line) || (line.starts_with("  ") && !line.starts_with("  saved: ")))
+            spins.push_back(std::regex_replace(line, frames, ""));
+    return spins;
+}
+
+// A seed replays the whole game for a new player, however long its web requests take.
+TEST_F(PlayCommand, ASeedReplaysTheSameGameForANewPlayer) {
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 3; ++run) {
+        Child child(scratch_.path / ("seed-" + std::to_string(run)),
+                    {"--stage", "1300", "--seed", "5", "--spins", "60"});
+        runs.push_back(SpinLines(child));
+        ASSERT_EQ(child.Wait(), 0) << child.Err();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    for (std::size_t run = 1; run < runs.size(); ++run) {
+        ASSERT_EQ(runs[run].size(), runs[0].size()) << "run " << run;
+        for (std::size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[run][i], runs[0][i]) << "run " << run;
+    }
+    // The example the README gives: a respin comes, then free spins with a retrigger.
+    const auto at = [&](const std::string& head) {
+        const auto it = std::find_if(runs[0].begin(), runs[0].end(),
+                                     [&](const std::string& l) { return l.find(head) != std::string::npos; });
+        return it - runs[0].begin();
+    };
+    const auto size = static_cast<std::ptrdiff_t>(runs[0].size());
+    EXPECT_LT(at("respin: the next spin is free"), size);
+    EXPECT_LT(at("respin: the next spin is free"), at("free spins start"));
+    EXPECT_LT(at("free spins start"), size);
+    EXPECT_LT(at("retrigger"), size);
+}
+
+// The spins a run printed, with the lines after the kill that were still in the pipe.
+std::vector<SpinLine> Spins(const std::vector<std::string>& lines) {
+    std::vector<SpinLine> spins;
+    for (const std::string& line : lines)
+        if (auto s = ParseSpin(line)) spins.push_back(*s);
+    return spins;
+}
+
+// A game killed at any moment comes back with every spin it settled but the one in flight, and nothing
+// paid twice: the next run enters with the coins after the last spin shown, or after the one that was
+// saved as its line was about to go out.
+TEST_F(PlayCommand, AGameKilledAtAnyMomentComesBackWithAllButTheSpinInFlight) {
+    for (const std::string stage : {"1300", "100"}) {
+        SCOPED_TRACE("stage " + stage);
+        const std::vector<std::string> args{"--stage", stage, "--seed", "11", "--spins", "40"};
+        Child whole(scratch_.path / ("whole-" + stage), args);
+        const std::vector<SpinLine> ref = Spins(whole.Rest());
+        ASSERT_EQ(whole.Wait(), 0) << whole.Err();
+        ASSERT_EQ(ref.size(), 40u);
+        for (const std::size_t k : {3u, 14u, 27u}) {
+            SCOPED_TRACE("killed after spin " + std::to_string(k));
+            const fs::path home = scratch_.path / ("killed-" + stage + "-" + std::to_string(k));
+            Child child(home, args);
+            std::vector<std::string> lines;
+            std::size_t seen = 0;
+            while (auto line = child.Line()) {
+                lines.push_back(*line);
+                if (ParseSpin(*line) && ++seen == k) break;
+            }
+            ASSERT_EQ(seen, k);
+            child.Kill();
+            ASSERT_TRUE(WIFSIGNALED(child.Wait())) << "the run ended before the kill";
+            for (std::string& line : child.Rest()) lines.push_back(std::move(line));
+            const std::vector<SpinLine> shown = Spins(lines);
+            ASSERT_LT(shown.size(), ref.size());
+            for (std::size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i].coins, ref[i].coins) << "spin " << i + 1;
+
+            Child again(home, {"--stage", stage, "--seed", "9", "--spins", "1", "--quiet"});
+            const QuietRun back = ReadQuiet(again, stage);
+            ASSERT_EQ(back.status, 0) << back.err;
+            ASSERT_TRUE(back.entered);
+            const std::int64_t lastShown = shown.back().coins, nextSaved = ref[shown.size()].coins;
+            EXPECT_TRUE(*back.entered == lastShown || *back.entered == nextSaved)
+                << "entered with " << *back.entered << ", the last spin shown left " << lastShown << ", the next one "
+                << nextSaved;
+        }
+    }
+}
+
+// What the device keeps of a player of the lobby's way and of a stage's free-spin run.
+Stored ReadStoredOf(const fs::path& home, int stage) {
+    platform::Preferences prefs((home / "prefs.db").string());
+    Stored s;
+    if (auto user = Tarvo::Lib::User::Load(2, prefs)) s.coins = user->uInfo.coin;
+    const auto record = nlohmann::json::parse(prefs.GetString(Tarvo::Lib::UserStageData::PrefsKey(stage)), nullptr,
+                                              false);
+    if (record.is_object()) {
+        const auto state = nlohmann::json::parse(record["rClass"][0].value("sState", std::string()), nullptr, false);
+        if (state.is_object() && state.contains("fs")) s.fs = state["fs"];
+    }
+    return s;
+}
+
+// A free-spin run killed part-way, the whole way through the lobby, comes back at the spin it had come to,
+// with its length (its retriggers included) and the coins won so far; nothing is paid twice and the run
+// is not drawn again.
+TEST_F(PlayCommand, AFreeSpinRunKilledPartWayThroughTheLobbyGoesOnWhereItWas) {
+    // Seed 5 on stage 1300 brings a run of 8 free spins on spin 33 whose retriggers make it 31 and more.
+    // It is killed as the line of the `after`th spin of the run shows (the 7th: right after a retrigger,
+    // and before it), and comes back for `again` spins.
+    struct Case {
+        const char* stage;
+        const char* seed;
+        std::size_t after;
+        const char* spins;
+        const char* again;
+    };
+    for (const Case one : {Case{"1300", "5", 7, "60", "60"}, Case{"1300", "5", 6, "60", "60"}}) {
+        const std::string stage = one.stage;
+        SCOPED_TRACE("stage " + stage + ", seed " + one.seed + ", after " + std::to_string(one.after));
+        const std::vector<std::string> args{"--stage", stage, "--seed", one.seed, "--spins", one.spins};
+        Child whole(scratch_.path / ("fs-whole-" + stage + "-" + std::to_string(one.after)), args);
+        const std::vector<SpinLine> ref = Spins(whole.Rest());
+        ASSERT_EQ(whole.Wait(), 0) << whole.Err();
+        std::size_t trigger = 0;
+        while (trigger + 1 < ref.size() && !(ref[trigger + 1].free && ref[trigger + 1].k == 1)) ++trigger;
+        ASSERT_LT(trigger + 5, ref.size()) << "no free-spin run within the run";
+        const auto leftAfter = [&](std::size_t i) { return ref[i + 1].of - ref[i + 1].k + 1; };
+        const fs::path home = scratch_.path / ("fs-killed-" + stage + "-" + std::to_string(one.after));
+        Child child(home, args);
+        std::vector<std::string> lines;
+        std::size_t seen = 0;
+        while (auto line = child.Line()) {
+            lines.push_back(*line);
+            if (ParseSpin(*line) && ++seen == trigger + 1 + one.after) break;
+        }
+        ASSERT_EQ(seen, trigger + 1 + one.after);
+        child.Kill();
+        ASSERT_TRUE(WIFSIGNALED(child.Wait()));
+        for (std::string& line : child.Rest()) lines.push_back(std::move(line));
+        const std::size_t shown = Spins(lines).size();
+        ASSERT_TRUE(ref[shown].free) << "the kill came after the run";
+        const Stored kept = ReadStoredOf(home, std::stoi(stage));
+        // The device kept the run after the last spin shown or the one after it.
+        std::optional<std::size_t> at;
+        for (std::size_t i = shown - 1; i <= shown && !at; ++i)
+            if (kept.coins == ref[i].coins && kept.fs.is_object() && kept.fs["cnt"] == leftAfter(i)) at = i;
+        ASSERT_TRUE(at) << "kept coins " << kept.coins << ", run " << kept.fs.dump();
+
+        Child again(home, {"--stage", stage, "--seed", "9", "--spins", one.again});
+        const std::vector<std::string> rest = again.Rest();
+        ASSERT_EQ(again.Wait(), 0) << again.Err();
+        const std::vector<SpinLine> resumed = Spins(rest);
+        ASSERT_FALSE(resumed.empty());
+        EXPECT_TRUE(resumed[0].free);
+        EXPECT_EQ(resumed[0].k, ref[*at + 1].k);
+        EXPECT_EQ(resumed[0].of, ref[*at + 1].of);
+        std::int64_t c = kept.coins;
+        for (const SpinLine& s : resumed) {
+            EXPECT_EQ(s.coins, c - s.stake + s.win) << "spin " << s.n;
+            c = s.coins;
+        }
+        // The run's total counts the wins before the kill and after it, each once.
+        std::int64_t won = 0;
+        for (std::size_t j = trigger + 1; j <= *at; ++j) won += ref[j].win;
+        std::optional<std::int64_t> runTotal;
+        static const std::regex end(R"(^  free spins end: \d+ spins won (\d+) .*)");
+        for (const std::string& line : rest) {
+            std::smatch e;
+            if (auto sp = ParseSpin(line); sp && sp->free && !runTotal) won += sp->win;
+            if (std::regex_match(line, e, end) && !runTotal) runTotal = std::stoll(e[1]);
+        }
+        ASSERT_TRUE(runTotal) << "the resumed run did not end";
+        EXPECT_EQ(*runTotal, won);
+    }
+}
+
 } // namespace

@@ -168,20 +168,26 @@ TEST_F(StageSessionFreeSpin, TheRespinSymbolGivesOneFreeRespin) {
     EXPECT_EQ(after->stake, 10);
 }
 
-// A run is on the device from its start, in one save with the coins of that moment: a process killed
-// anywhere in the run comes back into it, with no coin lost or paid twice.
+// A run is on the device from its start and after each of its spins, in one save with the coins of that
+// moment: a process killed anywhere in the run comes back where it was, with no coin lost or paid twice.
 TEST_F(StageSessionFreeSpin, ARunIsOnTheDeviceFromItsStartAndAKilledProcessComesBackIntoIt) {
     StageSession& first = Start(kSeed);
     const SpinReport trigger = SpinUntil(first, [](const SpinReport& r) { return r.fsWon > 0; }).back();
     ASSERT_EQ(trigger.fsWon, 8);
-    // The next free spins run; a kill now leaves the file as it is.
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(first.Spin());
+    // Three free spins settle; a kill now leaves the file as it is.
+    std::int64_t wonBefore = 0, coinsBefore = trigger.coins;
+    for (int k = 0; k < 3; ++k) {
+        auto r = first.Spin();
+        ASSERT_TRUE(r) << r.error();
+        wonBefore += r->win;
+        coinsBefore = r->coins;
+    }
     const auto saved = StoredState();
     ASSERT_TRUE(saved.is_object());
     ASSERT_TRUE(saved["fs"].is_object()) << saved.dump();
-    EXPECT_EQ(saved["fs"]["cnt"], 8);
+    EXPECT_EQ(saved["fs"]["cnt"], 5);
     EXPECT_EQ(saved["fs"]["max"], 8);
-    EXPECT_EQ(saved["fs"]["co"], 0);
+    EXPECT_EQ(saved["fs"]["co"], wonBefore);
     // The file as it is: the database and the write-ahead log that holds its latest saves.
     const std::filesystem::path kept = home_.string() + "-kept.db";
     std::filesystem::copy_file(home_ / "prefs.db", kept, std::filesystem::copy_options::overwrite_existing);
@@ -193,11 +199,11 @@ TEST_F(StageSessionFreeSpin, ARunIsOnTheDeviceFromItsStartAndAKilledProcessComes
 
     StageSession& s = Start(kSeed + 1, true);
     StageSceneData& hub = *s.Hub();
-    EXPECT_EQ(s.Coins(), trigger.coins); // the settled spins, the trigger's win with them
+    EXPECT_EQ(s.Coins(), coinsBefore); // the settled spins, the run's first three with them
     EXPECT_TRUE(Lib::HasFlag(hub.enumStageState, SS::Es_FS));
-    EXPECT_EQ(hub.fsCnt, 8);
-    EXPECT_EQ(hub.fsTotalMoney, 0);
-    std::int64_t coins = trigger.coins, won = 0;
+    EXPECT_EQ(hub.fsCnt, 5);
+    EXPECT_EQ(hub.fsTotalMoney, wonBefore);
+    std::int64_t coins = coinsBefore, won = wonBefore;
     std::optional<FreeSpinResult> end;
     for (int k = 0; k < 40 && !end; ++k) {
         auto r = s.Spin();

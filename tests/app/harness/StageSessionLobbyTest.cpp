@@ -52,6 +52,7 @@ protected:
         o.roomClass = roomClass;
         o.newPlayer = newPlayer;
         o.daily = daily;
+        o.wallCodeClock = true;
         o.onShow = [this](const std::string& line) { shown_.push_back(line); };
         session_.reset();
         session_ = std::make_unique<StageSession>(o);
@@ -105,7 +106,8 @@ protected:
         return -1;
     }
 
-    testsupport::LocalGameWebServer server_{"al_en"}; // the package the title names
+    // The package the title names; request codes by the wall clock, as the sessions make them.
+    testsupport::LocalGameWebServer server_{"al_en", "", true};
     std::vector<std::string> shown_;
     engine::Result<void> entered_;
 };
@@ -211,6 +213,20 @@ TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
     EXPECT_EQ(r->stake, static_cast<std::int64_t>(gd->bettingTable[static_cast<std::size_t>(gd->betLevel)]));
     ASSERT_TRUE(s.BackToLobby());
     EXPECT_EQ(gd->usr.uLoc.lastRClass, 1);
+}
+
+// The session's clock is virtual and soon runs minutes ahead of the server's (a loaded machine steps more
+// frames while a request is out): an upload after minutes of play is still taken.
+TEST_F(LobbyPath, AnUploadAfterMinutesOfVirtualPlayIsStillTaken) {
+    StartFromTitle(7, false);
+    ASSERT_TRUE(entered_) << entered_.error();
+    ASSERT_TRUE(UntilIdle());
+    session_->Engine().RunFrames(3 * 60 * 60); // three minutes of the game's time
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    gd->usr.uInfo.lev = 10;
+    ASSERT_TRUE(gd->SerializeUserData());
+    Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Usr);
+    EXPECT_TRUE(UntilStored("lev", 10)) << Stored("lev").value_or(-1);
 }
 
 TEST_F(LobbyPath, ALockedRoomClassIsRefusedWithItsReason) {

@@ -350,6 +350,50 @@ TEST_F(TitleFirst, TheUpgradeMarkFollowsTheRecordsAppVersion) {
     }
 }
 
+// The device's own record of the player wins over the server's only when it is newer (the game ended
+// before its last upload landed) and is the same player's; it is then sent up at once.
+TEST_F(TitleFirst, TheDevicesPlayerIsKeptAndSentUpOnlyWhenItIsNewer) {
+    constexpr std::int64_t kServerVer = 2026122950000;
+    struct Row {
+        std::int64_t deviceVer;
+        int deviceUid;
+        bool kept;
+    };
+    const std::string usrPage = std::string("/") + kPack + "/release/usr.php";
+    // The uploads of the player that carry the device's coins.
+    const auto devicesSent = [&] {
+        std::size_t n = 0;
+        for (const auto& r : server.RequestsTo(usrPage))
+            for (const auto& [name, value] : r.fields)
+                if (name == "json" && value.find("\"coin\":612345") != std::string::npos) ++n;
+        return n;
+    };
+    for (const Row& row : {Row{kServerVer - 1, 7, false}, Row{kServerVer, 7, false}, Row{kServerVer + 1, 7, true},
+                           Row{kServerVer + 1, 8, false}}) {
+        SCOPED_TRACE(std::to_string(row.deviceVer) + ", uid " + std::to_string(row.deviceUid));
+        ServeBundles();
+        Lib::User device;
+        device.ver = row.deviceVer;
+        device.pf = 2;
+        device.uInfo.uid = row.deviceUid;
+        device.uInfo.coin = 612345;
+        ASSERT_TRUE(device.Store(prefs()));
+        Lib::User held;
+        held.ver = kServerVer;
+        held.appver = 202109160;
+        held.uInfo.uid = 7;
+        held.uInfo.coin = 500000;
+        Json data = GoodData(7);
+        data["usr"] = held.ToJson();
+        AnswerFirst({Good(data)});
+        const std::size_t sentBefore = devicesSent();
+        RunUntil([&] { return InLobby(); }, 8000);
+        EXPECT_EQ(gd().usr.uInfo.coin, row.kept ? 612345 : 500000);
+        if (row.kept) EXPECT_TRUE(Until([&] { return devicesSent() > sentBefore; }));
+        else EXPECT_EQ(devicesSent(), sentBefore);
+    }
+}
+
 TEST_F(TitleFirst, TheCollectorPortDefaultsWhenTheReplyNamesNone) {
     for (const auto& [port, expected] : {std::pair{-1, 41234}, {5555, 5555}}) {
         SCOPED_TRACE(port);

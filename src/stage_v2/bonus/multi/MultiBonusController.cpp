@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
@@ -60,7 +61,7 @@ std::vector<MultiBonusController::StepResult>& MultiBonusController::results() {
 void MultiBonusController::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    wheelRnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    wheelRnd.InitState(Lib::SeedMillisecond());
     if (totalBonus) totalTransform = totalBonus->transform();
     if (engine::GameObject* popup = totalResultPopup.get()) {
         BonusGame::BonusResultPopup p;

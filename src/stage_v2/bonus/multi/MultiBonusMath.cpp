@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/json/UtilJson.h"
 #include "core/records/user/UserStageData.h"
@@ -148,7 +149,7 @@ void ApplyMultiStepPlan(const std::string& plotText, StageSceneData& sd, std::ve
         // Drawn without disturbing the engine's shared generator.
         engine::Random& rnd = engine::Engine::Get().random();
         const engine::Random::State saved = rnd.GetState();
-        rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+        rnd.InitState(Lib::SeedMillisecond());
         const int low = rForceFs.front(), high = rForceFs.back();
         sd.maxSerialNoFS = high > low ? rnd.Range(low, high) : low;
         rnd.SetState(saved);

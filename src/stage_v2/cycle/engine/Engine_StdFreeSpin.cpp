@@ -45,7 +45,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
 }
 
-// A run that starts or ends goes to the device at once, in one save with the player's coins of that
+// A run that starts, grows or ends goes to the device at once, in one save with the player's coins of that
 // moment: a process that dies during the run comes back into it, one that dies after it does not play
 // it again, and nothing is paid twice.
 void SaveRunChange(Lib::GlobalData* gd) {
@@ -213,6 +213,8 @@ engine::Routine Engine_Std::RetriggerCor() {
     sd->RemoveHitState(HS::Es_BonusHit);
     gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
     sd->enumStageState |= SS::Es_Play;
+    // The spin that retriggered had no cycle end: the longer run is kept now, before its next spin.
+    SaveRunChange(gd);
     EventBag::Trigger(EnumEvent::EvUI_Spin);
 }
 

@@ -388,6 +388,7 @@ void Engine_Std::RunCycleEnd() {
     StageSceneData* sd = sData();
     sd->enumStageState |= SS::Es_Play;
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    sd->SaveSettledSpin();
     if (HasFlag(sd->opState, EnumStageOption::Eo_Bonus) || HasFlag(sd->enumStageState, SS::Es_BonusReady) ||
         Queued(Action::BonusGame)) {
         if (actionQueue.size() == 2 && Queued(Action::BonusGame)) actionQueue.pop_front();

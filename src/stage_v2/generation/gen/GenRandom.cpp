@@ -12,7 +12,7 @@ engine::Random& GenRandom::Engine() const { return engineRnd ? *engineRnd : engi
 
 int GenRandom::Millisecond() const {
     if (utcMillisecond) return utcMillisecond();
-    return static_cast<int>(engine::Clock::UtcNowMs() % 1000);
+    return Lib::SeedMillisecond();
 }
 
 EngineRandomScope::EngineRandomScope(const GenRandom& sources)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
@@ -63,9 +64,9 @@ void Plot1100::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
     // Each generator reads the clock's milliseconds anew.
-    idleRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
-    wantRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000 + 1000));
-    wanttimeRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000 + 100));
+    idleRnd = engine::SysRandom(Lib::SeedMillisecond());
+    wantRnd = engine::SysRandom(Lib::SeedMillisecond() + 1000);
+    wanttimeRnd = engine::SysRandom(Lib::SeedMillisecond() + 100);
     FindReferences();
     if (cushion) cushion->gameObject()->SetActive(true);
     if (wantBubble) wantBubble->gameObject()->SetActive(true);
@@ -287,7 +288,7 @@ int Plot1100::ForceCheck() {
     if (currentPet >= 0) return -1;
     engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd.InitState(Lib::SeedMillisecond());
     const int symbol = petSymbolId[static_cast<std::size_t>(rnd.Range(0, kPets))];
     rnd.SetState(saved);
     return symbol;

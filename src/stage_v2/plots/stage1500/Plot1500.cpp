@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
@@ -47,7 +48,7 @@ std::int64_t RoundEven(float v) { return static_cast<std::int64_t>(std::nearbyin
 void Plot1500::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd = engine::SysRandom(Lib::SeedMillisecond());
     boxHeightMax = boxHeight + boxCenter;
     FindSceneObjects();
     if (const engine::GameObject* f = fish.get()) fishStart_ = f->transform()->localPosition();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
@@ -56,7 +57,7 @@ void Plot1800::Awake() {
         records_.push_back(std::make_unique<Noble>());
         noblePool.push_back(records_.back().get());
     }
-    rnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd = engine::SysRandom(Lib::SeedMillisecond());
     Lib::AnimationEvent::param() = 0;
     nobleColors = {noble1Colors, noble2Colors, noble3Colors};
     nobleColorIdx.assign(3, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/base/SharedRandom.h"
 #include "core/containers/ContainerFields.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
@@ -89,7 +90,7 @@ void Plot600::Awake() {
     if (engine::Animator* a = firstTrainAni.get()) firstTrainPosition = a->transform()->localPosition().x;
     poolStatus.assign(trainObjects.size(), 0);
     if (engine::Text* t = moneyText.get()) t->SetText("0");
-    guestGen = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    guestGen = engine::SysRandom(Lib::SeedMillisecond());
     StageSceneData* sd = sData.get();
     if (sd) sd->inStageLevel = 0;
     if (engine::Text* t = fsMultiTextUI.get()) t->SetText("");

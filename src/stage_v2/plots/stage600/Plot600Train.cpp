@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/base/SharedRandom.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
@@ -117,7 +118,7 @@ std::vector<int> Plot600::TrainMoney(int bm, int n, float maxPer, float diffPer,
 void Plot600::BuildTrainMoney() {
     Lib::UserStageClass* rc = RoomClass();
     const int bm = rc && rc->sExt ? rc->sExt->bm : 0;
-    engine::SysRandom shuffle(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    engine::SysRandom shuffle(Lib::SeedMillisecond());
     const int level = Level();
     const int n = level >= 0 && U(level) < numTrain.size() ? numTrain[U(level)] : 0;
     trainBonusMoney = TrainMoney(bm, n, maxPer, diffPer, shuffle);

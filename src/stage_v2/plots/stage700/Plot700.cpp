@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/SharedRandom.h"
 #include "core/containers/ContainerFields.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
@@ -40,7 +41,7 @@ constexpr const char* kFervoDocument = "plotFervo";
 constexpr int kMaxForced = 7;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
-std::int32_t MsSeed() { return static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000); }
+std::int32_t MsSeed() { return Lib::SeedMillisecond(); }
 void Show(engine::GameObject* g, bool on) {
     if (g) g->SetActive(on);
 }

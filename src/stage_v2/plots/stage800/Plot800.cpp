@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/base/SharedRandom.h"
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
@@ -79,7 +80,7 @@ GameLevel* FirstLevel(Bonus::BonusGame* g) {
 void Plot800::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    selCntRnd = engine::SysRandom(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    selCntRnd = engine::SysRandom(Lib::SeedMillisecond());
     EventBag::AddListening(EnumEvent::EvRg_FreeSpin, this, &Plot800::Ev_FreeSpin);
     EventBag::AddListening(EnumEvent::Ev_FreeSpinEn, this, &Plot800::Ev_FreeSpinEn);
     // A run paid spin by spin ends without Ev_FreeSpinEn: the return to normal spins lifts the stop then.

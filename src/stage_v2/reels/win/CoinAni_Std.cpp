@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/SharedRandom.h"
 #include "core/base/UtilEnum.h"
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
@@ -389,7 +390,7 @@ engine::Routine CoinAni_Std::NormalWinCor(std::int64_t amount) {
     }
     engine::Random& rnd = engine::Engine::Get().random();
     const engine::Random::State saved = rnd.GetState();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd.InitState(Lib::SeedMillisecond());
     for (int i = 0; i < count; ++i) {
         const float startX = rnd.Range(-0.2f, 0.2f);
         const float endX = rnd.Range(-dist, dist);
