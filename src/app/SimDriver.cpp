@@ -19,6 +19,7 @@
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/assets/Assets.h"
@@ -531,11 +532,6 @@ engine::Result<void> SimDriver::Enter() {
     return {};
 }
 
-void SimDriver::SendAct(int act) {
-    Lib::GlobalData::Instance()->actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 bool SimDriver::SettleDue(bool won) const {
     // The count-up's rule: the open batch is settled once it is long or large enough, or after a big win.
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
@@ -556,10 +552,10 @@ void SimDriver::CountUp() {
     gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
     if (won != 0) {
         ++sd->hitCount;
-        if (SettleDue(true)) SendAct(Lib::kActSpinBatch);
+        if (SettleDue(true)) Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch);
         sd->nonGetMoney = 0;
     } else if (SettleDue(false)) {
-        SendAct(Lib::kActSpinBatch);
+        Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch);
     }
 }
 
@@ -703,7 +699,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             gd->lastWin = cycle_->spinMoney;
             CountUp();
             break;
-        case Action::LevelUp: SendAct(Lib::kActSpinBatch); break;
+        case Action::LevelUp: Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch); break;
         case Action::CycleEnd:
             sd->enumStageState |= SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
@@ -760,7 +756,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
                 sd->enumStageState &= ~SS::Es_Play;
                 sd->enumStageState |= SS::Es_BonusGame;
                 gd->changeCoin = sd->fsTotalMoney;
-                SendAct(Lib::kActFreeSpinTotal);
+                Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActFreeSpinTotal);
                 return;
             }
             // The run's end: its total is settled, the result shows and closes, and normal spins come back.
@@ -772,14 +768,14 @@ void SimDriver::RunQueue(SimSpin& spin) {
                 EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
                 const std::int64_t total = sd->fsTotalMoney;
                 gd->changeCoin = sd->fsTotalMoney;
-                SendAct(Lib::kActFreeSpinTotal);
+                Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActFreeSpinTotal);
                 spin.win += total;
                 cycle_->CloseFreeSpin();
                 if (total > 0) EventBag::Invoke(EnumEvent::EvCa_PlayEn);
                 break;
             }
             gd->changeCoin = sd->fsTotalMoney;
-            SendAct(Lib::kActFreeSpinTotal);
+            Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActFreeSpinTotal);
             sd->FsResult(true, true);
             cycle_->CloseFreeSpin();
             break;
@@ -835,7 +831,7 @@ void SimDriver::PlayBonus(SimSpin& spin) {
     sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext);
     sd->suState.state |= 2;
     sd->RemoveHitState(HS::Es_BonusCurrent);
-    SendAct(Lib::kActBonusSelect);
+    Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActBonusSelect);
     const std::int64_t total = PlayCountLevels(bonusMath_);
     spin.bonus = true;
     spin.bonusWin = total;
@@ -846,7 +842,7 @@ void SimDriver::PlayBonus(SimSpin& spin) {
         gd->lastWin = total;
         gd->ty = 0;
         gd->stepA = 0;
-        SendAct(Lib::kActBonusCoin);
+        Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActBonusCoin);
         if (!(0 <= sd->nStep && sd->nStep < sd->subStep)) sd->TakeMoney(static_cast<float>(total));
     }
     cycle_->EvBnNg_PlayBonusEn();
@@ -874,7 +870,7 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
     sd->enumStageState |= SS::Es_BonusGame;
     sd->enumStageState &= ~(SS::Es_BonusReady | SS::Es_BonusNext | SS::Es_Play);
     sd->RemoveHitState(HS::Es_BonusCurrent);
-    SendAct(Lib::kActSpinBatch);
+    Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch);
     spin.bonus = true;
     const float bet = sd->AvgTotalBet();
     const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
@@ -924,7 +920,8 @@ void SimDriver::PlayMultiBonus(SimSpin& spin) {
         total += won;
         gd->collectWinMoney = static_cast<std::int32_t>(won);
         gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
-        SendAct(k + 1 < plan.size() ? Lib::kSockActCollectWinFlag : Lib::kSockActCollectWin);
+        Lib::SendAct(Lib::GlobalData::Instance(),
+                     k + 1 < plan.size() ? Lib::kSockActCollectWinFlag : Lib::kSockActCollectWin);
     }
     // The retrigger game is steered onto a slot that goes on to the wheel, every time: the plan's last
     // one ends the bonus with what that slot holds, which the in-app server settles.

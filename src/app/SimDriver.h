@@ -165,7 +165,6 @@ public:
 
 private:
     void RunQueue(SimSpin& spin);
-    void SendAct(int act);
     void CountUp();
     [[nodiscard]] bool SettleDue(bool won) const;
     // The pick bonus after the spin: picked as a player would (no choice changes the odds), paid and

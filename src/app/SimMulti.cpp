@@ -7,6 +7,8 @@
 #include "app/SimDriver.h"
 #include "core/events/ActId.h"
 #include "core/records/user/UserStageData.h"
+#include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "stage_v2/bonus/BigBonusMath.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -21,7 +23,7 @@ std::int64_t SimDriver::PlayJackpot(SimSpin& spin) {
     if (!multi_ || !multi_->jackpot || !sd) return 0;
     const SimJackpot& j = *multi_->jackpot;
     // The prize asks for the room class's bonus money first: the ladder lies out on it.
-    SendAct(Lib::kActBonusSelect);
+    Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActBonusSelect);
     const Lib::UserStageClass* rc = sd->userStage ? sd->userStage->RoomClass(sd->stageClassLevel) : nullptr;
     const float bm = rc && rc->sExt ? static_cast<float>(rc->sExt->bm) : 0.0f;
 

@@ -7,6 +7,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Clock.h"
@@ -93,8 +94,7 @@ void R20000(LocalHandler& h) {
     GenGiftDay(gd);
     GenGiftConn(gd);
     if (!gd.genGift.empty()) {
-        gd.actID = kActGiftFile;
-        EventBag::Invoke(EnumEvent::EvNet_Send); // filed inside this application
+        Lib::SendAct(gd, kActGiftFile); // filed inside this application
     }
 }
 
@@ -122,8 +122,7 @@ void R20100(LocalHandler& h) {
     }
     GenGiftDay(gd);
     if (!gd.genGift.empty()) {
-        gd.actID = kActGiftFile;
-        EventBag::Trigger(EnumEvent::EvNet_Send);
+        Lib::SendAct(gd, kActGiftFile, {.raise = Lib::ActRaise::NextFrame});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilTime.h"
 #include "game_server/dispatcher/LocalHandler.h"
@@ -116,8 +117,8 @@ void R25700(LocalHandler& h) {
             EventBag::Invoke(EnumEvent::EvTop_ExpChange);
             changed = true;
         } else {
-            gd.actID = kActLevelUp; // the level-up settles and uploads the record
-            EventBag::Trigger(EnumEvent::EvNet_Send);
+            // The level-up settles and uploads the record.
+            Lib::SendAct(gd, kActLevelUp, {.raise = Lib::ActRaise::NextFrame});
         }
     }
     if (reply.chip > live.uExt.chip) {

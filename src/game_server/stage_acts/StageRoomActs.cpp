@@ -6,6 +6,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "game_server/dispatcher/LocalHandler.h"
@@ -172,19 +173,16 @@ void StageActHandler::R11000(const SpinResult& data) {
     // What waited for the batch, in this order, each settled and applied before the next.
     if (gd.waitServer) {
         gd.waitServer = false;
-        gd.actID = kActBetClass;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gd, kActBetClass);
     }
     if (gd.levUp) {
         gd.levUp = false;
         gd.buLevUp = true;
-        gd.actID = kActLevelUp;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gd, kActLevelUp);
     }
     if (gd.bsLevUp) {
         gd.bsLevUp = false;
-        gd.actID = kActStageLevelUp;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gd, kActStageLevelUp);
     }
     // Every settled batch reaches the game web server's copy of the player, with the stage it is in.
     EventBag::Invoke(EnumEvent::EvNet_UsrAll);

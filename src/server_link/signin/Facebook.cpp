@@ -11,6 +11,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"
@@ -56,12 +57,6 @@ const Json* PictureData(const Json& node) {
 bool IsSilhouette(const Json& data) {
     auto it = data.find("is_silhouette");
     return it != data.end() && it->is_boolean() && it->get<bool>();
-}
-
-// An act of the in-app server one frame later.
-void SendActNextFrame(GlobalData& gd, int act) {
-    gd.actID = act;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
 }
 
 } // namespace
@@ -176,7 +171,8 @@ void Facebook::LoginCallBack(const platform::FacebookResult* result) {
     }
     EventBag::Invoke(EnumEvent::EvNet_LoginComplete);
     // The listener may have gone with the scene; the store is the run's.
-    if (GlobalData* after = GlobalData::Instance()) SendActNextFrame(*after, kActPortrait);
+    if (GlobalData* after = GlobalData::Instance())
+        Lib::SendAct(after, kActPortrait, {.raise = Lib::ActRaise::NextFrame});
 }
 
 void Facebook::PortlaitCallback(const platform::FacebookResult* result) {
@@ -229,7 +225,7 @@ void Facebook::FriendCallback(const platform::FacebookResult* result) {
         }
     }
     for (auto& [id, url] : pictures) DownloadSignInPortrait(url, id);
-    SendActNextFrame(*gd, kActName);
+    Lib::SendAct(*gd, kActName, {.raise = Lib::ActRaise::NextFrame});
 }
 
 void Facebook::GetPicture(const std::string& fbid, ResultCallback callback) {

@@ -12,6 +12,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -390,8 +391,7 @@ void NetworkHandler::OnApplicationPause(bool paused) {
 }
 
 void NetworkHandler::OnResumeSocket() {
-    gData->actID = kSockActReconnect;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData, kSockActReconnect, {.raise = Lib::ActRaise::NextFrame});
     LoadAction = [this] { LobbyLoad(); };
 }
 

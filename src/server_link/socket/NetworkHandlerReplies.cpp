@@ -8,6 +8,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -77,10 +78,7 @@ void NetworkHandler::ApplyReply(int act, const Json& data, const std::string& ms
     ISocketStage_v1* stage = Stage();
     const bool inStage = gd.enumSceneState == EnumSceneState::Es_StageScene;
     auto report = [&](const std::string& text) { SendError(act, text, msg); };
-    auto chain = [&gd](int next) {
-        gd.actID = next;
-        EventBag::Trigger(EnumEvent::EvNet_Send);
-    };
+    auto chain = [&gd](int next) { Lib::SendAct(gd, next, {.raise = Lib::ActRaise::NextFrame}); };
     auto send = [this, &gd](int next) {
         gd.actID = next;
         EvNet_Send();

@@ -4,6 +4,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/Animator.h"
@@ -470,14 +471,13 @@ void CommonPopup::ExitOther() {
     if (engine::Animator* panel = otherLoginPopup.get()) panel->Play(disappearHash);
     EventBag::Trigger(EnumEvent::EvLobby_Active);
     GlobalData& g = gd();
-    g.actID = g.actID == kActEmpty30000 ? kActSocketLoginExit : kActLoginExit;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, g.actID == kActEmpty30000 ? kActSocketLoginExit : kActLoginExit,
+                 {.raise = Lib::ActRaise::NextFrame});
 }
 
 void CommonPopup::ExitApp() {
     GlobalData& g = gd();
-    g.actID = g.actID == kActEmpty30000 ? kActSocketAppExit : kActAppExit;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, g.actID == kActEmpty30000 ? kActSocketAppExit : kActAppExit, {.raise = Lib::ActRaise::NextFrame});
     Quit();
 }
 

@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilPrefs.h"
@@ -156,11 +157,6 @@ void BonusGame::PushPopup(Lib::IPopup* popup) {
     if (popup) gd->PushPopup(popup);
 }
 
-void BonusGame::SendAct(int actid) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = actid;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 void BonusGame::ProgressAdd(float share) {
     if (StageSceneData* sd = sData.get(); sd && sd->stateSeams.progressAdd) sd->stateSeams.progressAdd(share);
 }
@@ -185,7 +181,8 @@ void BonusGame::StartFromEvent() {
     EventBag::Trigger(EnumEvent::EvMs_BonusStart);
     // A plot asks for the bonus money of its step before it hands over; a stage without one has it asked
     // for here, or every coin slot would lie out on nothing and the settlement be refused.
-    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot)) SendAct(Lib::kActBonusSelect);
+    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
+        Lib::SendAct(gData.get(), Lib::kActBonusSelect);
     Init();
 }
 
@@ -590,7 +587,7 @@ void BonusGame::ClosePopup_After(int actid) {
         EventBag::Invoke(EnumEvent::EvCa_PlaySt);
         // Every field the act reads is set here, so no earlier request's amount is settled again.
         if ((gd = gData.get())) gd->lastWin = totalMoney, gd->ty = 0, gd->stepA = 0;
-        SendAct(actid);
+        Lib::SendAct(gData.get(), actid);
         if (!(0 <= sd->nStep && sd->nStep < sd->subStep) && !getTotalMoney && !noTbm)
             sd->TakeMoney(static_cast<float>(totalMoney));
         if (getTotalMoney) gaugeLevel = 0;

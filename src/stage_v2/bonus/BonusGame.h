@@ -237,7 +237,6 @@ private:
     void ReadMaxFailCount();
     void ClearSaveState();
     void PushPopup(Lib::IPopup* popup);
-    void SendAct(int actid);
     void BuildResultPopup(const engine::Ref<engine::GameObject>& popup, std::optional<BonusResultPopup>& out);
     engine::Routine ResultPopup();
     engine::Routine ResultAutoClose();

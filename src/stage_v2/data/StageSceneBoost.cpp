@@ -8,6 +8,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
@@ -198,8 +199,7 @@ void StageSceneData::ResetBoost() {
 }
 
 void StageSceneData::IncreaseBoostLevel() {
-    gData->actID = Lib::kActSpinBatch;
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     SetGenData();
 }
 

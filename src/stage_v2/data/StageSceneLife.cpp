@@ -17,6 +17,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilTime.h"
 #include "engine/animation/Animator.h"
@@ -105,8 +106,7 @@ void StageSceneData::ComeUp() {
         }
     }
     if (roomIn) {
-        gd->actID = Lib::kActRoomIn;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gd, Lib::kActRoomIn);
     }
 
     gd->enumSceneState = Lib::EnumSceneState::Es_StageScene;
@@ -453,8 +453,7 @@ void StageSceneData::OnApplicationPause(bool paused) {
 void StageSceneData::OnApplicationQuit() {
     isquitting = true;
     if (gData) {
-        gData->actID = Lib::kActSpinBatch;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     }
     Ev_SaveState();
 }

@@ -12,6 +12,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
@@ -162,8 +163,7 @@ void StageSceneData::EvSd_SetExpChangeTime() {
 void StageSceneData::EvSd_SendLast() {
     if (nonGetMoney > 0) Usr().uInfo.coin += UtilNumber::TruncToLong(nonGetMoney);
     Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_PeriodStop);
-    gData->actID = Lib::kActSpinBatch;
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     if (reports.sendBoostStageAnalytics) reports.sendBoostStageAnalytics();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -107,8 +108,7 @@ void Advert::OpenStage(int stageid) {
     }
     g->selectSNo = stageid;
     g->selectedStage = it->second;
-    g->actID = kActAdvertStage;
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
+    Lib::SendAct(g, kActAdvertStage);
 }
 
 void Advert::Close() {

@@ -3,6 +3,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -51,8 +52,8 @@ void FriendItem::ClickSend() {
     Lib::GlobalData* g = gData.get();
     if (!g) return;
     g->selectedFriend = fbId;
-    g->actID = Lib::kSockActGiftSend; // the in-app server has no handler for it
-    Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Send);
+    // The in-app server has no handler for it.
+    Lib::SendAct(g, Lib::kSockActGiftSend, {.raise = Lib::ActRaise::NextFrame});
 }
 
 void RegisterFriendItem(engine::ComponentRegistry& registry) {

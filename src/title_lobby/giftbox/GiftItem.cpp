@@ -4,6 +4,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
@@ -82,8 +83,7 @@ void GiftItem::RemoveGift() {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd) return;
     gd->selectedGiftId = index;
-    gd->actID = kActGiftRemove;
-    Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Send);
+    Lib::SendAct(gd, kActGiftRemove, {.raise = Lib::ActRaise::NextFrame});
 }
 
 void RegisterGiftItem(engine::ComponentRegistry& registry) {

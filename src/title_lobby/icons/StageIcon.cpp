@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
@@ -277,8 +278,7 @@ void StageIcon::OnClick() {
         g.useLocalBundle = false;
         g.ActionStart(EnumActionState::SelectClass, 5);
         if (entry && Has(g.usr.uExt.sNoBuy, sNo) && g.usr.uInfo.lev >= entry->unLockLev) {
-            g.actID = 21300;
-            EventBag::Invoke(EnumEvent::EvNet_Send);
+            Lib::SendAct(g, 21300);
         }
         break;
     case IconState::Download:

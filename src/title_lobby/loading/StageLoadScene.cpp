@@ -10,6 +10,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
 #include "core/util/UtilArray.h"
@@ -55,11 +56,6 @@ SharedGauge* Gauge() {
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
-}
-
-void SendAct(GlobalData& gd, int act) {
-    gd.actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
 }
 
 // The player's package code, the store's default until the record has one.
@@ -307,11 +303,11 @@ void StageLoadScene::Load() {
     using S = EnumSceneState;
     if (current == S::Es_StageScene && next != S::Es_StageScene) {
         g.enumSceneState = S::Es_LoadingScene;
-        SendAct(g, Lib::kActRoomOut);
+        Lib::SendAct(g, Lib::kActRoomOut);
         EventBag::Invoke(EnumEvent::EvMs_StageOut);
         ReleaseUnused();
         Drop(g.iconBundle);
-        SendAct(g, Lib::kActLobbyEntry);
+        Lib::SendAct(g, Lib::kActLobbyEntry);
         ReleaseUnused();
         LobbyTitle();
         Drop(g.stageBundle);
@@ -320,7 +316,7 @@ void StageLoadScene::Load() {
         BeginGauge();
     } else if (current == S::Es_StageScene) {
         g.enumSceneState = S::Es_LoadingScene;
-        SendAct(g, Lib::kActRoomOut);
+        Lib::SendAct(g, Lib::kActRoomOut);
         EventBag::Invoke(EnumEvent::EvMs_StageOut);
         ReleaseUnused();
         Drop(g.iconBundle);
@@ -367,7 +363,7 @@ void StageLoadScene::StageEntry() {
     }
     // The text still holds the stage played before; only this stage's document may end the wait.
     g.stageStateString.clear();
-    SendAct(g, Lib::kActStageEntry);
+    Lib::SendAct(g, Lib::kActStageEntry);
     StartCoroutine(SceneLoad(std::to_string(sno), path));
     g.nextSceneState = EnumSceneState::Es_LoadingScene;
     BeginGauge();

@@ -2,6 +2,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "game_server/dispatcher/LocalHandler.h"
 
 namespace Tarvo::LobbyScene {
@@ -11,8 +12,7 @@ bool RewardAct::Send(int act) {
     if (!gd) return false;
     auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get());
     if (server) server->msg.Reset(act);
-    gd->actID = act;
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
+    Lib::SendAct(gd, act);
     // The envelope is reused by an act that a reply chains at once; only a settled reply is applied, so
     // an envelope under another number means this act was settled.
     return server && (server->msg.act != act || server->msg.result);

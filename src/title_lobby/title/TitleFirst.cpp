@@ -7,6 +7,7 @@
 #include "core/records/user/User.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilFile.h"
 #include "core/util/UtilNetwork.h"
@@ -409,8 +410,7 @@ void Title::HandOver(const Json& gameData) {
     }
     if (auto parsed = local->SetGameData(gameData); !parsed)
         GlobalData::SendError("game data not applied whole: " + parsed.error());
-    g.actID = 20000;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, 20000);
     LobbyLoad();
 }
 

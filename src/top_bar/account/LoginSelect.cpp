@@ -3,6 +3,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
@@ -60,19 +61,16 @@ void LoginSelect::ClickApply(int index) {
     GlobalData& g = Gd();
     if (index != 0) {
         if (g.usr.uExt.name != g.facebookName) {
-            g.actID = kSockActFacebookName;
-            EventBag::Invoke(EnumEvent::EvNet_Send);
+            Lib::SendAct(g, kSockActFacebookName);
         }
-        g.actID = kSockActUserData;
-        EventBag::Trigger(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, kSockActUserData, {.raise = Lib::ActRaise::NextFrame});
         if (!closing_) {
             closing_ = true;
             StartCoroutine(Closing());
         }
         return;
     }
-    g.actID = kSockActUserDataLocal;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, kSockActUserDataLocal, {.raise = Lib::ActRaise::NextFrame});
     ClickClose();
 }
 

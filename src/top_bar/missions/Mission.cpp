@@ -6,6 +6,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilTime.h"
 #include "engine/animation/Animator.h"
@@ -153,8 +154,7 @@ void Mission::EvUI_Mission() {
     }
     if (Lib::UtilEnum::HasState(g.topState, EnumTopState::Es_Popup)) return;
     if (InStage(g)) {
-        g.actID = Lib::kActSpinBatch;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kActSpinBatch);
     }
     g.topState = g.topState | EnumTopState::Es_Popup;
     EventBag::Trigger(EnumEvent::EvPop_Close);
@@ -180,8 +180,7 @@ void Mission::OnEnable() {
     } else {
         Init();
     }
-    g.actID = Lib::kSockActDailyMissions;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kSockActDailyMissions);
     if (NewMissionDay(g)) {
         SendMissionList();
     } else {
@@ -210,8 +209,7 @@ void Mission::SendMissionList() {
         engine::Log::Warning("mission list request kept from the in-app server");
         return;
     }
-    g.actID = Lib::kSockActMainMission;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kSockActMainMission);
 }
 
 engine::Routine Mission::Countdown() {

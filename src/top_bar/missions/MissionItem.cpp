@@ -1,3 +1,4 @@
+#include "core/store/SendAct.h"
 #include "top_bar/missions/Mission.h"
 
 #include <algorithm>
@@ -373,14 +374,12 @@ void MissionItem::Collect() {
     };
     if (collectButton) collectButton->SetInteractable(false);
     if (mid == 0) {
-        g.actID = Lib::kSockActMissionReward;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kSockActMissionReward);
         drop();
         missionData.step += 1;
         EventBag::Trigger(EnumEvent::EvMs_MainDaily);
     } else if (mid < 700) {
-        g.actID = Lib::kSockActMissionStep;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kSockActMissionStep);
         drop();
         const int steps = mainData ? static_cast<int>(mainData->stepData.size()) : 0;
         missionData.step += 1;
@@ -401,8 +400,7 @@ void MissionItem::Collect() {
         }
     } else {
         EventBag::Trigger(EnumEvent::EvMs_DailyComplete);
-        g.actID = Lib::kSockActMissionReward;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kSockActMissionReward);
         missionData.cnt = -1;
         uMissionData().cnt = -1;
         currentCount = -1;

@@ -9,6 +9,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNet.h"
@@ -503,8 +504,7 @@ std::int64_t MissionNew::StepReward(const GlobalData& g, int k) {
 
 bool MissionNew::SendAct(int act) {
     GlobalData& g = gd();
-    g.actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, act);
     // The in-app server settles inside the raise; its reply says whether the act was taken.
     const auto* server = dynamic_cast<const Lib::LocalHandler*>(g.networkHandler.get());
     return server && server->msg.result;

@@ -5,6 +5,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilNumber.h"
@@ -78,8 +79,7 @@ void BoostChance::EvPop_BoostChance() {
 
 void BoostChance::Init() {
     GlobalData& g = Gd();
-    g.actID = Lib::kActFirstBuyRenew; // reopens first-purchase terms whose time has come
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActFirstBuyRenew); // reopens first-purchase terms whose time has come
     const Lib::BuyItemSetting* packs = BoostPacks(g);
     if (!packs) return;
     const int n = static_cast<int>(packs->buy.size());

@@ -4,6 +4,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
@@ -65,8 +66,7 @@ void TimeOffer::Init() {
     GlobalData& g = Gd();
     if (Lib::UtilEnum::HasState(g.topState, EnumTopState::Es_Popup)) return;
     if (g.enumSceneState == Lib::EnumSceneState::Es_StageScene) {
-        g.actID = Lib::kActSpinBatch;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kActSpinBatch);
     }
     g.topState = g.topState | EnumTopState::Es_Popup;
     EventBag::Trigger(EnumEvent::EvLobby_InActive);

@@ -10,6 +10,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
@@ -151,8 +152,7 @@ void Profile::Open(bool vip) {
     if (!Lib::UtilEnum::HasState(g.topState, EnumTopState::Es_Popup)) {
         g.topState = g.topState | EnumTopState::Es_Popup;
         if (g.enumSceneState == EnumSceneState::Es_StageScene) {
-            g.actID = Lib::kActSpinBatch;
-            EventBag::Invoke(EnumEvent::EvNet_Send);
+            Lib::SendAct(g, Lib::kActSpinBatch);
         }
         EventBag::Trigger(EnumEvent::EvPop_Close);
         EventBag::Trigger(EnumEvent::EvLobby_InActive);
@@ -359,8 +359,7 @@ void Profile::SelectProfileImage(int i) {
 void Profile::ChangeProfileImage() {
     GlobalData& g = gd();
     g.usr.uExt.portrait = selectedPortrait;
-    g.actID = Lib::kActPortrait;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActPortrait);
     const auto k = static_cast<std::size_t>(selectedPortrait);
     if (k < portraits.size() && portraits[k]) g.userPortrait = portraits[k]->sprite();
     if (engine::Image* img = portrait.get()) img->SetSprite(g.userPortrait);
@@ -391,16 +390,14 @@ void Profile::EditNameEnd() {
     g.usr.uExt.name = platform::Url::Escape(f->text());
     engine::Log::Info(TextFormat::Format("name changed to {0}", g.usr.uExt.name));
     Put(userName, f->text());
-    g.actID = Lib::kActName;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActName);
 }
 
 // --- The day's VIP rewards ---
 
 bool Profile::Granted(int act) {
     GlobalData& g = gd();
-    g.actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, act);
     const auto* server = dynamic_cast<const Lib::LocalHandler*>(g.networkHandler.get());
     return server && server->msg.act == act && server->msg.result;
 }

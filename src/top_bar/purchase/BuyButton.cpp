@@ -5,6 +5,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
@@ -156,9 +157,7 @@ void BuyButton::Credit(const ProductRow& row) {
         }
     }
     g.productType = std::string(row.productType);
-    g.ty = row.ty;
-    g.actID = row.act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, row.act, {.ty = row.ty});
     if (row.mission) EventBag::Trigger(*row.mission);
 }
 

@@ -3,6 +3,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilNetwork.h"
 #include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"
@@ -87,9 +88,7 @@ void RateUs::RewardButton() {
     const int factor = Lib::UtilNumber::GetLevelFactor(-1, g.usr.uInfo.lev, g.common.baseLevel);
     // The amount travels as a float, as the server reads it.
     g.lastWin = static_cast<std::int64_t>(static_cast<float>(g.evaluation.reward) * static_cast<float>(factor));
-    g.ty = 0;
-    g.actID = Lib::kActRateReward;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActRateReward, {.ty = 0});
     g.isRateCheck = false;
     Show(darkBack, false);
     StartClosing();

@@ -9,6 +9,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
@@ -56,10 +57,7 @@ std::int64_t SecondsToMidnight() {
     return 86400 - ((local % 86400) + 86400) % 86400;
 }
 
-void Send(GlobalData& g, int act) {
-    g.actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
+void Send(GlobalData& g, int act) { Lib::SendAct(g, act); }
 
 } // namespace
 
@@ -406,8 +404,7 @@ engine::Routine BuyPopup::LuckyBoxOpen(int prize) {
     GlobalData& g = gd();
     g.ty = 0;
     g.productType = "lb";
-    g.actID = Lib::kActBoughtMiniGameEnd;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActBoughtMiniGameEnd, {.raise = Lib::ActRaise::NextFrame});
 }
 
 // --- Free coins ---

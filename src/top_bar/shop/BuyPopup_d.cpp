@@ -7,6 +7,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
@@ -34,10 +35,7 @@ using Lib::TextFormat;
 
 namespace {
 
-void Send(GlobalData& g, int act) {
-    g.actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
+void Send(GlobalData& g, int act) { Lib::SendAct(g, act); }
 
 bool IsOn(const engine::Ref<engine::Toggle>& t) { return t && t->isOn(); }
 
@@ -80,8 +78,7 @@ void RequestChipExchange(GlobalData& g, int index) {
         EventBag::Trigger(EnumEvent::EvPop_NoChip);
         return;
     }
-    g.actID = Lib::kActChipExchange;
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActChipExchange, {.raise = Lib::ActRaise::NextFrame});
 }
 
 void ShowChipExchange(std::int64_t chips, const engine::Ref<engine::Text>& ownChip) {

@@ -7,6 +7,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
@@ -73,12 +74,10 @@ void BuyPopup_kr::Init() {
 void BuyPopup_kr::OpenFor(Opener page) {
     GlobalData& g = gd();
     if (InStage()) {
-        g.actID = Lib::kActSpinBatch;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kActSpinBatch);
     }
     popupCallBack = page;
-    g.actID = Lib::kActFirstBuyRenew;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActFirstBuyRenew);
 }
 
 void BuyPopup_kr::EvPop_Buy() {

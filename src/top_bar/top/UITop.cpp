@@ -8,6 +8,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/Culture.h"
@@ -558,8 +559,7 @@ void UITop::EvTop_VipChange() {
     ext.vLev = std::min(ext.vLev + 1, levels + 1);
     SetText(txtVip, TextFormat::Format("{0}", ext.vLev));
     ext.vExp -= need;
-    g.actID = Lib::kActVipLevelUp;
-    EventBag::Invoke(Lib::EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActVipLevelUp);
 }
 
 void UITop::EvTop_ChipChange() {

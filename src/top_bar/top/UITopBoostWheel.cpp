@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
@@ -117,9 +118,7 @@ engine::Routine UITop::BoostWheelEnd() {
     const int amount = boostWheelLanding >= 0 && static_cast<std::size_t>(boostWheelLanding) < boostWheelAmounts.size()
                            ? boostWheelAmounts[static_cast<std::size_t>(boostWheelLanding)]
                            : 0;
-    g.ty = kBoostWheelTy;
-    g.actID = Lib::kActMiniGameEnd;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(g, Lib::kActMiniGameEnd, {.ty = kBoostWheelTy});
     const auto* server = dynamic_cast<const Lib::LocalHandler*>(g.networkHandler.get());
     if (server && server->msg.result) {
         g.evTop_CoinChange = static_cast<float>(amount);

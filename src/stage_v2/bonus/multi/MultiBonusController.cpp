@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
@@ -200,11 +201,8 @@ void MultiBonusController::OnEnable() {
 
 engine::Routine MultiBonusController::BonusStart() {
     Lib::GlobalData* gd = gData.get();
-    if (gd) {
-        gd->UdpCheckFinish(Lib::EnumActionState::Engine_BonusGame);
-        gd->actID = Lib::kActSpinBatch;
-    }
-    EventBag::Trigger(EnumEvent::EvNet_Send);
+    if (gd) gd->UdpCheckFinish(Lib::EnumActionState::Engine_BonusGame);
+    Lib::SendAct(gd, Lib::kActSpinBatch, {.raise = Lib::ActRaise::NextFrame});
     for (;;) {
         const StageSceneData* sd = sData.get();
         if (!sd) co_return;
@@ -261,8 +259,7 @@ void MultiBonusController::PrepareWheel() {
     wheelResult = plan.empty() ? -1 : plan[static_cast<std::size_t>(index)].gNo;
     const int target = TargetSegment(wheelResult);
     if (wheelResult == 4) {
-        if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kSockActBigBonusAlt;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData.get(), Lib::kSockActBigBonusAlt);
     }
     if (w->gameObject()) w->gameObject()->SetActive(true);
     w->Init(target);
@@ -383,8 +380,7 @@ engine::Routine MultiBonusController::WheelEndCor() {
         SetPayRate(4);
         // The jackpot's ladder lies out on the room class's bonus money, which nothing else in a multi
         // bonus asks for: it is asked for before the game is set up.
-        if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActBonusSelect;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData.get(), Lib::kActBonusSelect);
         if (Lib::Wheel2* wl = wheel.get()) wl->ClearJackpot();
         break;
     case EnumWheelSlotType::Bonus:
@@ -445,8 +441,7 @@ void MultiBonusController::SettlePrize() {
     if (!gd) return;
     gd->collectWinMoney = stepBonusMoney;
     gd->usr.uInfo.coin += stepBonusMoney;
-    gd->actID = retriggerWinCount < retriggerWinMax() - 1 ? Lib::kSockActCollectWinFlag : Lib::kSockActCollectWin;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gd, retriggerWinCount < retriggerWinMax() - 1 ? Lib::kSockActCollectWinFlag : Lib::kSockActCollectWin);
     stepBonusMoney = 0;
 }
 

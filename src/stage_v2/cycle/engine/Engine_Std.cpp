@@ -117,11 +117,6 @@ void Engine_Std::StopSound(int type) {
     EventBag::Invoke(EnumEvent::EvSn_Stop);
 }
 
-void Engine_Std::SendAct(int actID) {
-    if (Lib::GlobalData* gd = gData()) gd->actID = actID;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 // ----- Set-up -----
 
 void Engine_Std::Init() {

@@ -150,7 +150,6 @@ private:
     [[nodiscard]] bool Queued(EnumEngineAction action) const;
     void PlaySound(int type);
     void StopSound(int type);
-    void SendAct(int actID);
     void BookCancelledPay();
     void BookNormalSpin();
     [[nodiscard]] bool LastFreeSpinPlayed() const;

@@ -10,6 +10,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
@@ -83,7 +84,7 @@ void Engine_Std::EvScNg_PlayScatterEn() {
         EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
         return;
     }
-    SendAct(Lib::kActSpinBatch);
+    Lib::SendAct(gData(), Lib::kActSpinBatch);
     sd->enumStageState |= SS::Es_Play;
     if (HasFlag(sd->enumStageState, SS::Es_FS)) return;
     sd->enumStageState |= SS::Es_FS;
@@ -103,8 +104,8 @@ void Engine_Std::EvScNg_PlayScatterEn() {
 
 void Engine_Std::FreeSpin() {
     StageSceneData* sd = sData();
-    if (!sd || SelectScatter()) return; // the choice and the scatter's end handle it
-    SendAct(Lib::kActSpinBatch);        // the open batch is settled before free spins
+    if (!sd || SelectScatter()) return;        // the choice and the scatter's end handle it
+    Lib::SendAct(gData(), Lib::kActSpinBatch); // the open batch is settled before free spins
     sd->enumStageState |= SS::Es_Play;
     bool starts = false;
     if (!HasFlag(sd->enumStageState, SS::Es_FS)) {
@@ -254,18 +255,18 @@ engine::Routine Engine_Std::EndFreeSpin() {
         FillResultTexts();
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
         gd->changeCoin = sd->fsTotalMoney;
-        SendAct(Lib::kActFreeSpinTotal);
+        Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
         co_return;
     }
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         // The parts that close total-paid free spins show the result themselves.
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
         gd->changeCoin = sd->fsTotalMoney;
-        SendAct(Lib::kActFreeSpinTotal);
+        Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
         co_return;
     }
     gd->changeCoin = sd->fsTotalMoney;
-    SendAct(Lib::kActFreeSpinTotal);
+    Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
     StopSound(kBGM_FS);
     FillResultTexts();
     if (Lib::AnalyticsData* an = EngineBook::Analytics(*sd)) {

@@ -14,6 +14,7 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IWebHandler.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
@@ -140,7 +141,7 @@ void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
         const int stake = UtilNumber::TruncToInt(gd->betMoney);
         std::optional<int> staked = StakeSum(sd->spinData.uCoin, stake);
         if (!staked && stake >= 0) {
-            SendAct(Lib::kActSpinBatch);
+            Lib::SendAct(gData(), Lib::kActSpinBatch);
             staked = StakeSum(sd->spinData.uCoin, stake);
         }
         if (staked) {
@@ -226,7 +227,7 @@ void Engine_Std::ActionEnQueue(EnumEngineAction action) {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         break;
     case Action::Jackpot:
-        SendAct(Lib::kActSpinBatch); // the open batch is settled before the jackpot shows
+        Lib::SendAct(gData(), Lib::kActSpinBatch); // the open batch is settled before the jackpot shows
         break;
     default: break;
     }
@@ -319,7 +320,7 @@ engine::Routine Engine_Std::ActionCor() {
         EventBag::Invoke(EnumEvent::EvCa_Bigwin);
         break;
     case Action::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
-    case Action::LevelUp: SendAct(Lib::kActSpinBatch); break;
+    case Action::LevelUp: Lib::SendAct(gData(), Lib::kActSpinBatch); break;
     case Action::FreeSpinEnd:
         gd->UdpCheckStart(EnumActionState::Engine_FreeSpinEnd, 5);
         StartCoroutine(EndFreeSpin());

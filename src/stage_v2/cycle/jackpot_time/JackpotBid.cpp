@@ -7,6 +7,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
@@ -99,15 +100,9 @@ void JackpotBid::StopTimer() {
     timercor = {};
 }
 
-void JackpotBid::SendAct(int act) {
-    if (!gData) return;
-    gData->actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 engine::Routine JackpotBid::SendActNextFrame(int act) {
     co_await engine::NextFrame{};
-    SendAct(act);
+    if (gData) Lib::SendAct(gData, act);
 }
 
 void JackpotBid::EvJp_BidPopup() {
@@ -176,7 +171,7 @@ void JackpotBid::EvJp_JpTimeUpdate() {
     if (sData->jackpotTopChanged) {
         SetText(topName, sData->jackpotTopName);
         RequestTopPortrait();
-        SendAct(Lib::kActJackpotStanding);
+        Lib::SendAct(gData, Lib::kActJackpotStanding);
     }
     sData->jackpotTopChanged = false;
     SetText(topBet, std::to_string(sData->jackpotTopChip));

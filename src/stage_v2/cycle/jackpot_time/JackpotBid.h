@@ -118,7 +118,6 @@ protected:
 private:
     bool Init();
     void RequestTopPortrait();
-    void SendAct(int act);
     engine::Routine SendActNextFrame(int act);
     engine::Routine TimerCor();
     engine::Routine CloseCor();

@@ -9,6 +9,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilTime.h"
@@ -153,10 +154,7 @@ void JackpotTime::Click() {
     EventBag::Trigger(EnumEvent::EvJp_JpCoinPopup);
 }
 
-void JackpotTime::BidPopup() {
-    gData->actID = Lib::kActJackpotBidPopup;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
+void JackpotTime::BidPopup() { Lib::SendAct(gData.get(), Lib::kActJackpotBidPopup); }
 
 void JackpotTime::CheckGauge() {
     CheckDay();
@@ -238,8 +236,7 @@ engine::Routine JackpotTime::ChangeGauge(float start, float end, float rate) {
     // A chip is earned: the flight, then the server's act; the day's counter is what the server answers.
     co_await MoveChip();
     if (ChipDayCnt() < DailyMax()) {
-        gData->actID = Lib::kActGaugeChip;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData.get(), Lib::kActGaugeChip);
     }
     CheckDay();
     SetGaugeMax();
@@ -331,8 +328,7 @@ engine::Routine JackpotTime::JpTimeStart() {
     SetText(currentJackpotAmount, std::to_string(sData->jackpotTimeAmount));
     EvJp_JpTimeUpdate();
     co_await engine::WaitWhile([this] { return isGaugeAction; });
-    gData->actID = Lib::kActJackpotStanding;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActJackpotStanding);
     SetActive(jackpotTimeEffect, true);
     TriggerPages();
     const float len = titleChange ? titleChange->GetCurrentAnimatorStateInfo(0).length : 0.0f;

@@ -8,6 +8,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "engine/object/ComponentRegistry.h"
 #include "stage_kernel/Scoring.h"
@@ -96,8 +97,7 @@ void Pay_FSMultiPerSpin::CloseFreeSpin() {
     if (!sd || !gd) return;
     gd->changeCoin = sd->fsTotalMoney;
     gd->coinAniMoney = sd->fsTotalMoney;
-    gd->actID = Lib::kActFreeSpinTotal;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gd, Lib::kActFreeSpinTotal);
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
 }
 

@@ -3,6 +3,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
 #include "engine/animation/Animator.h"
@@ -100,8 +101,7 @@ void SocialItem::CoinGetResult() {
     if (amount > 0) {
         gData->ty = 0;
         sData->coin11500 = amount;
-        gData->actID = Lib::kActPlotCoin;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData, Lib::kActPlotCoin);
         // The server clears the amount when it has settled the gift; an unsettled gift credits nothing.
         if (sData->coin11500 == 0) {
             gData->usr.uInfo.coin += amount;

@@ -1,6 +1,7 @@
 // Coming up, set-up, the bet table and bet menu, spin and stop, the spin end and the bet presentation.
 
 #include "stage_v2/cycle/spinbar/SpinBar.h"
+#include "core/store/SendAct.h"
 #include "stage_v2/cycle/spinbar/SpinBarWidgets.h"
 #include "stage_v2/data/StorePrices.h"
 
@@ -282,13 +283,11 @@ void SpinBar::BetSelect(int index) {
         if (s.spinData.spinCnt != 0) {
             // The open batch is settled first; its reply sends the bet change.
             g.waitServer = true;
-            g.actID = Lib::kActSpinBatch;
-            EventBag::Invoke(EnumEvent::EvNet_Send);
+            Lib::SendAct(g, Lib::kActSpinBatch);
         } else if (StageHas(SS::Es_Spin)) {
             g.waitServer = true; // the batch goes after this spin
         } else {
-            g.actID = Lib::kActBetClass;
-            EventBag::Invoke(EnumEvent::EvNet_Send);
+            Lib::SendAct(g, Lib::kActBetClass);
         }
         ChangeBet();
         betChanged = true;

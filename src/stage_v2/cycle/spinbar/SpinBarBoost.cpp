@@ -7,6 +7,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
@@ -74,8 +75,7 @@ void SpinBar::DecreaseBoost() {
     StageSceneData& s = sd();
     const int owned = g.usr.uExt.boCnt;
     if (owned >= 1) {
-        g.actID = Lib::kActBoostSpin;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(g, Lib::kActBoostSpin);
         const int used = UseBoCnt(g.boost.useBoCnt, s.stageClassLevel, s.betLevel);
         if (boostCount) boostCount->SetText(std::to_string(std::max(0, owned - used)));
         return;

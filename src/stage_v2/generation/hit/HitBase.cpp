@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/events/EventBag.h"
-#include "core/util/UtilList.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/hit/Hit.h"
 
@@ -45,36 +44,7 @@ void HitBase::ReadRules(const PayRule& pay) {
     CheckIdList.clear();
     for (const auto& s : sym.symbols) CheckIdList.push_back(s.extraId);
 
-    int top = static_cast<int>(sym.symbols.size()) - 1;
-    for (int id : WildID) top = std::max(top, id);
-    for (int id : JackpotID) top = std::max(top, id);
-    top = std::max({top, BonusID, ScatterID});
-    roles_.assign(static_cast<std::size_t>(top + 1), 0);
-    for (int id : WildID)
-        if (id >= 0) roles_[static_cast<std::size_t>(id)] |= kWild;
-    for (int id : JackpotID)
-        if (id >= 0) roles_[static_cast<std::size_t>(id)] |= kSpecial;
-    if (BonusID >= 0) roles_[static_cast<std::size_t>(BonusID)] |= kSpecial;
-    if (ScatterID >= 0) roles_[static_cast<std::size_t>(ScatterID)] |= kSpecial;
-
-    symbolCount_ = static_cast<unsigned>(CheckIdList.size());
-    match_.assign(static_cast<std::size_t>(symbolCount_) * symbolCount_, 0);
-    for (unsigned a = 0; a < symbolCount_; ++a)
-        for (unsigned b = 0; b < symbolCount_; ++b)
-            match_[static_cast<std::size_t>(a) * symbolCount_ + b] = Lib::UtilList::Contains(CheckIdList[a],
-                                                                                             CheckIdList[b])
-                                                                         ? 1
-                                                                         : 0;
-
-    payRows_ = static_cast<unsigned>(pay.symbol.size());
-    payWidth_ = 0;
-    for (const auto& row : pay.symbol) payWidth_ = std::max(payWidth_, static_cast<unsigned>(row.Count()));
-    pays_.assign(static_cast<std::size_t>(payRows_) * payWidth_, 0);
-    payLengths_.assign(payRows_, 0);
-    for (unsigned i = 0; i < payRows_; ++i) payLengths_[i] = pay.symbol[i].Count();
-    for (unsigned i = 0; i < payRows_; ++i)
-        for (unsigned k = 0; k < payWidth_; ++k)
-            pays_[static_cast<std::size_t>(i) * payWidth_ + k] = pay.symbol[i].Item(static_cast<std::int32_t>(k));
+    payTable_.Build(WildID, BonusID, ScatterID, JackpotID, CheckIdList, pay.symbol);
 }
 
 void HitBase::CheckFeatures() {

@@ -1,12 +1,13 @@
 #pragma once
 // What every evaluator shares: the hub it scores into, the symbol roles and pay groups copied from the
-// rules at Init, a flat pay table, the bus listeners and the steps of the scoring pass that follow an
-// evaluator's own trace (feature checks, collect count).
+// rules at Init, the kernel's flat pay table built from them, the bus listeners and the steps of the
+// scoring pass that follow an evaluator's own trace (feature checks, collect count).
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "stage_kernel/PayTable.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 
@@ -65,42 +66,22 @@ protected:
     // effectPlayCount, which starts again after the last record.
     const Grid* ClassicHighlightPlaySlot();
 
-    [[nodiscard]] bool IsWild(int id) const { return Role(id) & kWild; }
+    [[nodiscard]] bool IsWild(int id) const { return payTable_.IsWild(id); }
     // Bonus, scatter or jackpot.
-    [[nodiscard]] bool IsSpecial(int id) const { return Role(id) & kSpecial; }
-    // Two symbols match when their pay groups share a member; a symbol without groups matches nothing.
-    [[nodiscard]] bool Matches(int a, int b) const {
-        if (static_cast<unsigned>(a) >= symbolCount_ || static_cast<unsigned>(b) >= symbolCount_) return false;
-        return match_[static_cast<std::size_t>(a) * symbolCount_ + static_cast<std::size_t>(b)] != 0;
-    }
-    // Pay of symbol (or group) `id` for `k` in a row; 0 for a row or entry that is not there.
-    [[nodiscard]] int Pay(int id, int k) const {
-        if (static_cast<unsigned>(id) >= payRows_ || static_cast<unsigned>(k) >= payWidth_) return 0;
-        return pays_[static_cast<std::size_t>(id) * payWidth_ + static_cast<std::size_t>(k)];
-    }
-    [[nodiscard]] bool HasPayRow(int id) const { return id >= 0 && static_cast<unsigned>(id) < payRows_; }
-    // Whether the pay row of `id` has an entry for `k` in a row (a shorter row reads 0 in Pay).
-    [[nodiscard]] bool HasPayEntry(int id, int k) const {
-        return HasPayRow(id) && k >= 0 && k < payLengths_[static_cast<std::size_t>(id)];
-    }
-    [[nodiscard]] unsigned PayRowCount() const { return payRows_; }
+    [[nodiscard]] bool IsSpecial(int id) const { return payTable_.IsSpecial(id); }
+    [[nodiscard]] bool Matches(int a, int b) const { return payTable_.Matches(a, b); }
+    [[nodiscard]] int Pay(int id, int k) const { return payTable_.Pay(id, k); }
+    [[nodiscard]] bool HasPayRow(int id) const { return payTable_.HasPayRow(id); }
+    [[nodiscard]] bool HasPayEntry(int id, int k) const { return payTable_.HasPayEntry(id, k); }
+    [[nodiscard]] unsigned PayRowCount() const { return payTable_.PayRowCount(); }
 
     StageSceneData& sData;
 
 private:
-    static constexpr std::uint8_t kWild = 1, kSpecial = 2;
-    [[nodiscard]] std::uint8_t Role(int id) const {
-        return static_cast<unsigned>(id) < roles_.size() ? roles_[static_cast<std::size_t>(id)] : std::uint8_t{0};
-    }
     void EvHt_Trace() { OnTrace(); }
     void EvHt_SaveResult() { OnSaveResult(); }
 
-    std::vector<std::uint8_t> roles_;
-    std::vector<std::uint8_t> match_;
-    unsigned symbolCount_ = 0;
-    std::vector<int> pays_;
-    std::vector<int> payLengths_;
-    unsigned payRows_ = 0, payWidth_ = 0;
+    StageKernel::PayTable payTable_;
     bool listening_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
-Hit_Classic::Hit_Classic(StageSceneData& sd) : HitBase(sd) {}
+Hit_Classic::Hit_Classic(StageSceneData& sd) : HitClassicBase(sd) {}
 
 void Hit_Classic::Init() {
     ReadRules(sData.jsonRule_Pay.payNS);
@@ -37,11 +37,6 @@ void Hit_Classic::Init() {
     checkId_.reserve(widest);
     checkIdOld_.reserve(widest);
     Register();
-}
-
-const Hit_Classic::Grid* Hit_Classic::GetHighlightPlaySlot(bool isAll) {
-    (void)isAll;
-    return ClassicHighlightPlaySlot();
 }
 
 void Hit_Classic::OnTrace() {

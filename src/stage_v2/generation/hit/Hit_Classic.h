@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "stage_v2/generation/hit/HitBase.h"
+#include "stage_v2/generation/hit/HitClassicBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Hit_Classic : public HitBase {
+class Hit_Classic : public HitClassicBase {
 public:
     explicit Hit_Classic(StageSceneData& sd);
 
@@ -21,25 +21,13 @@ public:
     void Trace(Grid& result, const Grid& slots, int symbolid) override;
     using HitBase::Trace;
 
-    [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
-    [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }
-    [[nodiscard]] const std::vector<int>& HitLineIndex() const override { return hitLineIndex_; }
-    // All wins first, then each winning line in turn; `isAll` is not read. Nothing calls it.
-    const Grid* GetHighlightPlaySlot(bool isAll);
-    [[nodiscard]] const std::vector<Grid>& oldHitListPool() const { return oldHitListPool_; }
-
 protected:
     void OnTrace() override;
     void OnSaveResult() override;
 
 private:
-    std::vector<std::vector<int>> lines_;
     Grid checkLines_;
     std::vector<int> checkId_, checkIdOld_;
-    std::vector<int> hitLineIndex_, hitLineAmount_, oldHitLineIndex_;
-    std::vector<Grid> hitListPool_;
-    std::vector<Grid> oldHitListPool_; // made like hitListPool_; nothing fills it
-    int reels_ = 0;
 };
 
 } // namespace Tarvo::StageScene_v2::Play

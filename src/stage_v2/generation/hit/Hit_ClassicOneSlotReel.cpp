@@ -14,7 +14,7 @@ namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
-Hit_ClassicOneSlotReel::Hit_ClassicOneSlotReel(StageSceneData& sd) : HitBase(sd) {}
+Hit_ClassicOneSlotReel::Hit_ClassicOneSlotReel(StageSceneData& sd) : HitClassicBase(sd) {}
 
 void Hit_ClassicOneSlotReel::Init() {
     ReadRules(sData.jsonRule_Pay.payNS);
@@ -30,11 +30,6 @@ void Hit_ClassicOneSlotReel::Init() {
     hitLineAmount_.reserve(count);
     oldHitLineIndex_.reserve(count);
     Register();
-}
-
-const Hit_ClassicOneSlotReel::Grid* Hit_ClassicOneSlotReel::GetHighlightPlaySlot(bool isAll) {
-    (void)isAll;
-    return ClassicHighlightPlaySlot();
 }
 
 void Hit_ClassicOneSlotReel::OnTrace() {

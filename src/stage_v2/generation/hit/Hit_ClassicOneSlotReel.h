@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "stage_v2/generation/hit/HitBase.h"
+#include "stage_v2/generation/hit/HitClassicBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Hit_ClassicOneSlotReel : public HitBase {
+class Hit_ClassicOneSlotReel : public HitClassicBase {
 public:
     explicit Hit_ClassicOneSlotReel(StageSceneData& sd);
 
@@ -21,25 +21,12 @@ public:
     void Trace(Grid& result, const Grid& slots, int symbolid) override;
     using HitBase::Trace;
 
-    [[nodiscard]] const std::vector<int>& hitLineIndex() const { return hitLineIndex_; }
-    [[nodiscard]] const std::vector<int>& hitLineAmount() const { return hitLineAmount_; }
-    [[nodiscard]] const std::vector<int>& HitLineIndex() const override { return hitLineIndex_; }
-    // As the classic evaluator's; nothing calls it.
-    const Grid* GetHighlightPlaySlot(bool isAll);
-    [[nodiscard]] const std::vector<Grid>& oldHitListPool() const { return oldHitListPool_; }
-
 protected:
     void OnTrace() override;
     void OnSaveResult() override;
 
 private:
     void ScoreLines(const Grid& slots);
-
-    std::vector<std::vector<int>> lines_; // per payline, its reels in order
-    std::vector<int> hitLineIndex_, hitLineAmount_, oldHitLineIndex_;
-    std::vector<Grid> hitListPool_;
-    std::vector<Grid> oldHitListPool_; // made like hitListPool_; nothing fills it
-    int reels_ = 0;
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -7,6 +7,7 @@
 #include "core/scene/UtilAnimator.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -143,8 +144,7 @@ void Plot_Common::EvNgPl_Bonus() {
 }
 
 engine::Routine Plot_Common::BonusCor() {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActSpinBatch;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     for (;;) {
         const StageSceneData* sd = sData.get();
         Lib::GlobalData* gd = gData.get();

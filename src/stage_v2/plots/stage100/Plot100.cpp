@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/object/ComponentRegistry.h"
@@ -100,11 +101,6 @@ void Plot100::SetPlotStop(bool on) {
     }
 }
 
-void Plot100::SendAct(int act) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 void Plot100::MirrorLevel(int level) {
     StageSceneData* sd = sData.get();
     if (!sd) return;
@@ -154,7 +150,7 @@ bool Plot100::PlotCondition_Custom() {
     if (level == 0) EventBag::Trigger(EnumEvent::EvMs_Plot1);
     if (level == 1) EventBag::Trigger(EnumEvent::EvMs_Plot2);
     if (level == 2) EventBag::Trigger(EnumEvent::EvMs_Plot3);
-    SendAct(Lib::kActSpinBatch);
+    Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     return true;
 }
 

@@ -152,7 +152,6 @@ private:
     void SwapPigSymbols(bool toAll);
     void SetPigSymbol(int level);
     void SetPlotStop(bool on);
-    void SendAct(int act);
     void MirrorLevel(int level);
     static void SetX(engine::Transform* t, float x);
     [[nodiscard]] static float X(const engine::Transform* t);

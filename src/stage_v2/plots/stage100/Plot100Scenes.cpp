@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/object/Engine.h"
@@ -53,7 +54,7 @@ engine::Routine Plot100::MoveBonus(PlotData&) {
     Plot_Common* c = commonPlot.get();
     if (!sd || !gd || !c) co_return;
     const int currentPig = c->bonusIdx;
-    SendAct(currentPig == Levels() - 1 ? Lib::kActBigBonusSelect : Lib::kActBonusSelect);
+    Lib::SendAct(gData.get(), currentPig == Levels() - 1 ? Lib::kActBigBonusSelect : Lib::kActBonusSelect);
     gd->topState |= Lib::EnumTopState::Es_Disable;
 
     if (!sd->effectQueue.empty() && HasFlag(sd->enumStageState, SS::Es_HitAni)) {

@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
@@ -452,7 +453,7 @@ int Plot1100::PlotCounterValue(int pets) {
 
 void Plot1100::PetComplete() {
     if (Lib::GlobalData* gd = gData.get()) gd->stepA = PlotCounterValue(static_cast<int>(collectedPet.size()));
-    SendAct(Lib::kActPlotCounter, true);
+    Lib::SendAct(gData.get(), Lib::kActPlotCounter, {.raise = Lib::ActRaise::NextFrame});
     StartCoroutine(PetCompleteRoutine());
 }
 
@@ -470,12 +471,6 @@ void Plot1100::ShowCollectionChoices() {
 // ----- Helpers -----
 
 void Plot1100::SaveLocal() { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
-
-void Plot1100::SendAct(int act, bool trigger) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
-    if (trigger) EventBag::Trigger(EnumEvent::EvNet_Send);
-    else EventBag::Invoke(EnumEvent::EvNet_Send);
-}
 
 void Plot1100::PlaySound(int clip) {
     Lib::SoundManager::type() = Lib::PlayType::Sound_Plot;

@@ -160,7 +160,6 @@ private:
     void BindPet(engine::GameObject* pet);
     void ShowCollectionChoices();
     void SaveLocal();
-    void SendAct(int act, bool trigger);
     void PlaySound(int clip);
     [[nodiscard]] bool StepMode() const;
     void EndStepMode();

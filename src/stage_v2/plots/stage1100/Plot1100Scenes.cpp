@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"
 #include "engine/object/Engine.h"
@@ -209,7 +210,7 @@ engine::Routine Plot1100::PetCompleteRoutine() {
         if (engine::Animator* c = cushion.get()) c->Play("appear");
         collectionIdleCor_ = StartCoroutine(CollectionIdle());
     } else {
-        SendAct(Lib::kActSpinBatch, false);
+        Lib::SendAct(gData.get(), Lib::kActSpinBatch);
         if (PlotData* row = Row()) {
             row->isBonus = true;
             if (StageSceneData* sd = sData.get()) row->selPer = sd->bigSelPer;
@@ -219,7 +220,7 @@ engine::Routine Plot1100::PetCompleteRoutine() {
     }
     finishing = false;
     co_await engine::WaitForSeconds(1.0f);
-    SendAct(Lib::kActBigBonusSelect, false);
+    Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
 }
 
 engine::Routine Plot1100::FsResultCount(std::int64_t from, std::int64_t to) {

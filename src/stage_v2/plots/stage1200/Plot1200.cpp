@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
@@ -217,8 +218,7 @@ void Plot1200::ShowChoices() {
 }
 
 void Plot1200::MarkBonus() {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActSpinBatch;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     if (PlotData* row = Row(kLadderRow)) {
         row->isBonus = true;
         if (sData) row->selPer = sData->bigSelPer;
@@ -248,8 +248,7 @@ engine::Routine Plot1200::MoveBonus(PlotData&) {
     // asked for first; the game plays for the runs' total as far as the grant reaches.
     constexpr int kNoGrant = -1;
     if (Lib::StageExt* ext = RoomExt()) ext->bm = kNoGrant;
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = Lib::kActBigBonusSelect;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
     if (Lib::StageExt* ext = RoomExt()) {
         const int granted = ext->bm;
         // A refused request leaves the total: the game still plays, and the refusal is reported.

@@ -6,6 +6,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "engine/object/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -112,10 +113,8 @@ void Plot1500::EvCa_PlayEn() {
 }
 
 void Plot1500::PayoutEnd() {
-    if (gData) gData->ty = 1500;
     if (sData) sData->coin11500 = currentBonusCoin + currentCoin;
-    if (gData) gData->actID = Lib::kActPlotCoin;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActPlotCoin, {.ty = 1500});
     currentCoin = currentBonusCoin = 0;
     ShowCoins();
     StartCoroutine(PayoutAfter());

@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
@@ -588,8 +589,7 @@ engine::Routine Plot1800::MoveComplete(PlotData& data) {
 }
 
 engine::Routine Plot1800::MoveBonus(PlotData& data) {
-    if (gData) gData->actID = Lib::kActBigBonusSelect;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
     if (data.isBonus) isbonus = true;
     if (engine::GameObject* g = scatterBonus.get()) g->SetActive(false);
     if (StageSceneData* sd = sData.get()) {

@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
@@ -98,8 +99,7 @@ void Plot1800::InitBonus() {
     } else {
         ClearRecord(bonusState);
         // The open spin batch is settled before the game.
-        if (gData) gData->actID = Lib::kActSpinBatch;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData.get(), Lib::kActSpinBatch);
     }
     if (engine::Text* t = pointText.get()) t->SetText(Lib::UtilString::MoneyFormat(bonusState.co));
     Show(robinArrow, false);
@@ -397,8 +397,7 @@ void Plot1800::CloseArrowResult() {
     if (Bonus::BonusGame* g = CustomGame(); g && g->gameObject()) g->gameObject()->SetActive(false);
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
     if (sd) sd->fsTotalMoney = bonusState.co;
-    if (gd) gd->actID = Lib::kActFreeSpinTotal;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gd, Lib::kActFreeSpinTotal);
     KeepOnDevice();
 }
 

@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
 #include "core/text/UtilString.h"
@@ -124,15 +125,6 @@ bool Plot200::PopupOpen() const {
 }
 
 float Plot200::StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
-
-void Plot200::SendAct(int act, int ty) {
-    // Every request field is set for each act, so no act reads a kind left by an earlier one.
-    if (Lib::GlobalData* gd = gData.get()) {
-        gd->actID = act;
-        gd->ty = ty;
-    }
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
 
 int Plot200::Bases(int poolid) const { return At(bases_, poolid, 0); }
 
@@ -407,7 +399,7 @@ engine::Routine Plot200::Win() {
     EventBag::Trigger(EnumEvent::EvMs_Plot3);
     if (sd) sd->bonusPay = winBonusCount;
     const int top = commonPlot ? commonPlot->maxBonusLevel : 0;
-    SendAct(sd && sd->bonusGameLevel < top ? Lib::kActPlotDraw : Lib::kActBigBonusSelect);
+    Lib::SendAct(gData.get(), sd && sd->bonusGameLevel < top ? Lib::kActPlotDraw : Lib::kActBigBonusSelect, {.ty = 0});
     isBonus = true;
     while (engine::Animator* m = messageAni.get()) {
         if (m->GetCurrentAnimatorStateInfo(0).shortNameHash == idlestate || !m->gameObject()->activeInHierarchy())
@@ -438,7 +430,7 @@ engine::Routine Plot200::LoseOrDraw(bool draw) {
     EventBag::Trigger(draw ? EnumEvent::EvMs_Plot4 : EnumEvent::EvMs_Plot5);
     const int money = Consolation(draw);
     if (sd) sd->coin11500 = money;
-    SendAct(Lib::kActPlotCoin, draw ? kDrawType : kLoseType);
+    Lib::SendAct(gData.get(), Lib::kActPlotCoin, {.ty = draw ? kDrawType : kLoseType});
     StartCoroutine(GetMoney(money));
     SetMessage(draw ? drawSprite : loseSprite, msgHash);
     PlotSound(gd, kConsolationSound);

@@ -179,7 +179,6 @@ private:
     void SetBases(int poolid, int bases);
     void SetLamps();
     void ClearField();
-    void SendAct(int act, int ty = 0);
     void SendPlotAnalytics(const char* result);
     void SetStepRoomClass(int level);
     void EndStepMode();

@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
 #include "core/text/UtilString.h"
@@ -91,15 +92,6 @@ void Plot300::InitPlot(Plot_Common& commonplot) {
 PlotData* Plot300::Row0() const {
     Plot_Common* c = commonPlot.get();
     return c && !c->plotData.empty() ? &c->plotData[0] : nullptr;
-}
-
-void Plot300::SendAct(int act, int ty) {
-    // Every request field is set for each act, so no act reads a kind left by an earlier one.
-    if (Lib::GlobalData* gd = gData.get()) {
-        gd->actID = act;
-        gd->ty = ty;
-    }
-    EventBag::Invoke(EnumEvent::EvNet_Send);
 }
 
 bool Plot300::PopupOpen() const {
@@ -360,7 +352,7 @@ engine::Routine Plot300::Finish(int slot) {
     EventBag::Trigger(EnumEvent::EvMs_Plot1);
     Trigger(At(burgers, burgerIndex[s]), successTriggerHash);
     if (row->gaugeCurrent >= row->collectMax - 1) {
-        SendAct(Lib::kActSpinBatch);
+        Lib::SendAct(gData.get(), Lib::kActSpinBatch, {.ty = 0});
         const int lastRate = static_cast<int>(sd->payRate.size()) - 1;
         if (sd->bonusGameLevel < lastRate) {
             const int index = Lib::UtilNumber::SelCntPick(selMultipleCnt, selMultipleCntRef, nullptr,
@@ -371,11 +363,11 @@ engine::Routine Plot300::Finish(int slot) {
                 SetStepRoomClass(index);
                 if (U(index) < sd->payRate.size()) sd->currentPayRate = sd->payRate[U(index)];
             }
-            SendAct(Lib::kActBonusSelect);
+            Lib::SendAct(gData.get(), Lib::kActBonusSelect, {.ty = 0});
         } else {
             if (!sd->selPer.empty()) row->selPer = sd->currentSelPer = sd->selPer.back();
             std::fill(selMultipleCnt.begin(), selMultipleCnt.end(), 0);
-            SendAct(Lib::kActBigBonusSelect);
+            Lib::SendAct(gData.get(), Lib::kActBigBonusSelect, {.ty = 0});
         }
     }
     co_await engine::WaitForSeconds(successGuestWaitTime);
@@ -421,7 +413,7 @@ engine::Routine Plot300::Reward(int slot) {
     text->SetColor(Lib::GlobalData::transparentColor);
     StageSceneData* sd = sData.get();
     if (sd) sd->coin11500 = reward;
-    SendAct(Lib::kActPlotCoin, kRewardType);
+    Lib::SendAct(gData.get(), Lib::kActPlotCoin, {.ty = kRewardType});
     // The server clears the amount once it credited the reward: the player's coins take it with it.
     if (Lib::GlobalData* gd = gData.get(); gd && sd && sd->coin11500 == 0 && reward > 0) {
         gd->usr.uInfo.coin += reward;

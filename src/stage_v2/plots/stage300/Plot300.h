@@ -143,7 +143,6 @@ protected:
 
 private:
     [[nodiscard]] PlotData* Row0() const;
-    void SendAct(int act, int ty = 0);
     [[nodiscard]] int LevelFactor() const;
     [[nodiscard]] const Lib::IntArray2D* RecipeOf(int kind) const;
     // The guest object of kind `kind` at `slot`; `restored` sets its wait at once.

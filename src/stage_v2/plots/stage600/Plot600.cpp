@@ -244,11 +244,6 @@ void Plot600::SetFsPopup() {
     if (engine::Text* t = fsStartMultiText.get()) t->SetText(Lib::TextFormat::Format("x{0}", At(row, level, 1.0f)));
 }
 
-void Plot600::SendAct(int act) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 void Plot600::PlaySound(int clip, bool loop) {
     if (Lib::GlobalData* gd = gData.get()) gd->plotWav = clip;
     if (loop) Lib::SoundManager::loop() = true;

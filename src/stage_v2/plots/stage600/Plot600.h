@@ -219,7 +219,6 @@ private:
     void ResetMissCounter();
     void SetFsPopup();
     void SetStep();
-    void SendAct(int act);
     void PlaySound(int clip, bool loop = false);
     void ReturnGuests();
     void ResetPool();

@@ -12,6 +12,7 @@
 #include "core/records/user/UserStageData.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilList.h"
@@ -274,7 +275,7 @@ engine::Routine Plot600::TrainBonus() {
     rideRunning_ = true;
     sd->enumStageState &= ~SS::Es_BonusReady;
     SetStep();
-    SendAct(Lib::kActBonusSelect);
+    Lib::SendAct(gData.get(), Lib::kActBonusSelect);
     if (!sd->effectQueue.empty() && HasFlag(sd->enumStageState, SS::Es_HitAni)) {
         gd->ActionExtend(EnumActionState::Engine_BonusGame, 3);
         co_await engine::WaitForSeconds(3);
@@ -372,14 +373,14 @@ engine::Routine Plot600::Ride() {
     gd->evTop_CoinChange = static_cast<float>(resultMoney);
     gd->coinAniMoney = resultMoney;
     gd->lastWin = resultMoney;
-    SendAct(Lib::kActBonusCoin);
+    Lib::SendAct(gData.get(), Lib::kActBonusCoin);
     currentGuestCount = 0;
     if (PlotData* r = Row0()) r->gaugeCurrent = 0;
     if (sd->nStep == -1) StageAnalytics(*sd).SendStageUdpAnalytics(1, sd->bonusGameLevel, false);
     else sd->udpAnalyticsData.ResetPlot();
     if (Level() >= maxUpgradeLevel - 1) {
         isBigBonus = true;
-        SendAct(Lib::kActBigBonusSelect);
+        Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
     }
     payPending_ = true;
     // The stage takes no spin until the count-up has ended and the train has moved on.
@@ -397,13 +398,13 @@ void Plot600::PayRestored() {
     gd->evTop_CoinChange = static_cast<float>(resultMoney);
     gd->coinAniMoney = resultMoney;
     gd->lastWin = resultMoney;
-    SendAct(Lib::kActBonusCoin);
+    Lib::SendAct(gData.get(), Lib::kActBonusCoin);
     currentGuestCount = 0;
     sd->enumStageState &= ~SS::Es_BonusGame;
     sd->suState.state &= ~kBonusRunning;
     if (Level() >= maxUpgradeLevel - 1) {
         isBigBonus = true;
-        SendAct(Lib::kActBigBonusSelect);
+        Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
     }
     if (PlotData* r = Row0()) r->isBonus = false;
     PayoutEnd(); // no count-up is shown for a restored payout
@@ -705,7 +706,7 @@ engine::Routine Plot600::ImportBonus() {
     gd->evTop_CoinChange = static_cast<float>(resultMoney);
     gd->coinAniMoney = resultMoney;
     gd->lastWin = resultMoney;
-    SendAct(Lib::kActBonusCoin);
+    Lib::SendAct(gData.get(), Lib::kActBonusCoin);
     payPending_ = true;
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
 }

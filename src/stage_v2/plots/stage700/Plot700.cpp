@@ -10,6 +10,7 @@
 #include "core/json/UtilJson.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilNumber.h"
@@ -701,7 +702,7 @@ engine::Routine Plot700::ImportCor() {
         if (engine::Text* t = resultText.get()) t->SetText(Lib::UtilString::MoneyFormat(savedCoin));
         if (bonusCount == 5) {
             if (PlotData* r = Row0()) r->isBonus = true;
-            SendAct(Lib::kActBigBonusSelect);
+            Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
         }
         Show(plotResult.get(), true);
         co_await ClosePanel();
@@ -726,11 +727,6 @@ engine::SpriteRenderer* Plot700::ResultPicture(int lineid) const {
 }
 
 void Plot700::SaveLocal() { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
-
-void Plot700::SendAct(int act) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
 
 void Plot700::PlaySound(int clip) {
     if (Lib::GlobalData* gd = gData.get()) gd->plotWav = clip;

@@ -201,7 +201,6 @@ private:
     void BuildCard();
     void SetStop(bool stop);
     void SaveLocal();
-    void SendAct(int act);
     void PlaySound(int clip);
     [[nodiscard]] const engine::Sprite* Image(const std::string& name) const;
     [[nodiscard]] engine::SpriteRenderer* ResultPicture(int lineid) const;

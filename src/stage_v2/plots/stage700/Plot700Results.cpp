@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextModule.h"
 #include "core/text/UtilString.h"
 #include "engine/object/Engine.h"
@@ -107,7 +108,7 @@ engine::Routine Plot700::ExpResult(int lineid) {
         g->ty = 1;
         g->stepA = lineExpReward;
     }
-    SendAct(Lib::kActPlotCollect);
+    Lib::SendAct(gData.get(), Lib::kActPlotCollect);
     if (engine::GameObject* f = fx.get()) {
         f->transform()->SetLocalScale(scale);
         f->SetActive(false);
@@ -131,7 +132,7 @@ engine::Routine Plot700::CoinResult(int lineid) {
         g->ty = 0;
         g->stepA = amount;
     }
-    SendAct(Lib::kActPlotCollect);
+    Lib::SendAct(gData.get(), Lib::kActPlotCollect);
 }
 
 // ----- End of a card action -----
@@ -241,7 +242,7 @@ void Plot700::ClearCard() {
 // ----- The bonus -----
 
 engine::Routine Plot700::MoveBonus(PlotData&) {
-    SendAct(Lib::kActBigBonusSelect);
+    Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
     co_await engine::NextFrame{};
 }
 

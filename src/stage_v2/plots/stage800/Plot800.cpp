@@ -11,6 +11,7 @@
 #include "core/json/UtilJson.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilMath.h"
@@ -377,11 +378,6 @@ engine::Routine Plot800::RockMoveEnd(engine::Ref<engine::Animator> animator, eng
 
 // ----- The bonus -----
 
-void Plot800::SendAct(int act) {
-    if (Lib::GlobalData* gd = gData.get()) gd->actID = act;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
-}
-
 Lib::UserStageClass* Plot800::RoomClass() {
     StageSceneData* sd = sData.get();
     if (!sd || !sd->userStage) return nullptr;
@@ -411,14 +407,14 @@ engine::Routine Plot800::MoveBonus(PlotData& data) {
     if (isAli) {
         if (!AliGaugeFull()) {
             SetStep(0);
-            SendAct(Lib::kActBonusSelect);
+            Lib::SendAct(gData.get(), Lib::kActBonusSelect);
             gd->ty = 0;
-            SendAct(Lib::kActPlotPick);
+            Lib::SendAct(gData.get(), Lib::kActPlotPick);
             sd->bonusState |= EnumBonusState::Es_Manipulate;
             if (GameLevel* l = FirstLevel(AliGame())) l->winCount = aSelPick;
         } else {
             SetStep(2);
-            SendAct(Lib::kActBigBonusSelect);
+            Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
         }
         sd->bonusFailCount = 0;
         sd->bonusGameLevel = 0;
@@ -479,7 +475,7 @@ bool Plot800::ResetPlot() {
         }
         gd->ty = 1;
         gd->stepA = banditCount;
-        SendAct(Lib::kActPlotPick);
+        Lib::SendAct(gData.get(), Lib::kActPlotPick);
         if (sd->nStep == -1) {
             NormalAli();
             if (PlotData* r = Row(0)) {
@@ -493,7 +489,7 @@ bool Plot800::ResetPlot() {
             SetCounts();
             if (PlotData* r = Row(0)) r->isBonus = true;
             SetStep(2);
-            SendAct(Lib::kActBigBonusSelect);
+            Lib::SendAct(gData.get(), Lib::kActBigBonusSelect);
             sd->bonusFailCount = 0;
             sd->bonusGameLevel = 0;
             bigbonus = 1;
@@ -520,11 +516,11 @@ bool Plot800::ResetPlot() {
         gd->ty = 2;
         gd->stepA = gold;
         gd->stepB = kasimCount;
-        SendAct(Lib::kActPlotPick);
+        Lib::SendAct(gData.get(), Lib::kActPlotPick);
         if (kasimCount >= static_cast<int>(sesameCount.size())) {
             gd->ty = 3;
             gd->stepA = static_cast<int>(gd->lastWin);
-            SendAct(Lib::kActPlotPick);
+            Lib::SendAct(gData.get(), Lib::kActPlotPick);
         }
         if (HasFlag(sd->bonusState, EnumBonusState::Es_WinBonusGame)) kFailCount = 0;
         else ++kFailCount;

@@ -132,7 +132,6 @@ protected:
 
 private:
     [[nodiscard]] PlotData* Row(int i) const;
-    void SendAct(int act);
     void SetStep(int step);
     void NormalAli();
     bool listening_ = false;

@@ -8,6 +8,7 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IPopup.h"
+#include "core/store/SendAct.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -349,8 +350,7 @@ void ReelGroup_Std::BackKey() {
         return;
     }
     EventBag::Invoke(EnumEvent::EvNet_PeriodStop);
-    gData->actID = Lib::kActSpinBatch;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gData, Lib::kActSpinBatch);
     if (sData->reports.sendBoostStageAnalytics) sData->reports.sendBoostStageAnalytics();
     if (sData->nonGetMoney > 0) gData->usr.uInfo.coin += static_cast<std::int64_t>(std::trunc(sData->nonGetMoney));
     EventBag::Invoke(EnumEvent::Ev_SaveStateNow);

@@ -12,6 +12,7 @@
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilPrefs.h"
@@ -221,8 +222,7 @@ bool CoinAni_Std::SettleDue(bool winBranch) const {
 void CoinAni_Std::RequestSettlement() {
     Lib::GlobalData* gd = gData_.get();
     if (!gd) return;
-    gd->actID = Lib::kActSpinBatch;
-    EventBag::Invoke(EnumEvent::EvNet_Send); // the in-app server settles and empties the batch here
+    Lib::SendAct(gd, Lib::kActSpinBatch); // the in-app server settles and empties the batch here
     gd->SerializeUserData();
 }
 

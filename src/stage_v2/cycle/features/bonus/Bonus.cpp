@@ -8,6 +8,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/util/UtilArray.h"
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
@@ -99,8 +100,7 @@ engine::Routine Bonus::BonusActionNormal() {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (sData->gameId == kReportedBonusStage) {
         // No reply comes and nothing waits for one.
-        if (gd) gd->actID = Lib::kActBonusStart;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gd, Lib::kActBonusStart);
     }
     sData->currentPlayData = &sData->resultBonusCurrent;
     if (gd) gd->UdpCheckExtend(Lib::EnumActionState::Engine_BonusGame, 3.0f);

@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
 #include "core/util/UtilArray.h"
@@ -286,8 +287,7 @@ engine::Routine Jackpot::JackpotActionNormal() {
     sData->currentPlayData = &sData->resultJackpotCurrent;
     sData->selectedIndex = G(winGrade) - 2;
     if (G(winGrade) >= G(Grade::Mini)) {
-        if (gData) gData->actID = Lib::kActJackpotWon;
-        EventBag::Invoke(EnumEvent::EvNet_Send);
+        Lib::SendAct(gData, Lib::kActJackpotWon);
         if (const JackpotData* d = jackpotData.Find(winGrade)) StartCoroutine(PlayHighlight(d->highlight));
     }
     EventBag::Trigger(EnumEvent::EvJpRg_PlayHighlightSt);

@@ -9,6 +9,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilArray.h"
@@ -243,8 +244,7 @@ void Respin::CloseFreeSpin() {
     if (!gd || !sData) return;
     gd->changeCoin = sData->fsTotalMoney;
     gd->coinAniMoney = sData->fsTotalMoney;
-    gd->actID = Lib::kActFreeSpinTotal;
-    EventBag::Invoke(EnumEvent::EvNet_Send);
+    Lib::SendAct(gd, Lib::kActFreeSpinTotal);
     EventBag::Invoke(EnumEvent::EvCa_PlaySt);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// The one door of every act to the in-app server: the act's number (and its kind, when the act has one)
+// go into the store's request fields, then EvNet_Send is raised. The server settles the act inside the
+// raise, so its reply is in the store when the call returns; with NextFrame the fields are written now
+// and the raise comes one frame later. Without a store the raise still happens and nothing is written.
+
+#include <optional>
+
+namespace Tarvo::Lib {
+
+class GlobalData;
+
+enum class ActRaise { Now, NextFrame };
+
+// What an act carries besides its number.
+struct ActArgs {
+    std::optional<int> ty; // GlobalData::ty; kept as it is when not given
+    ActRaise raise = ActRaise::Now;
+};
+
+void SendAct(GlobalData* store, int act, const ActArgs& args = {});
+inline void SendAct(GlobalData& store, int act, const ActArgs& args = {}) { SendAct(&store, act, args); }
+
+} // namespace Tarvo::Lib

@@ -1,0 +1,10 @@
+#include "stage_v2/generation/hit/HitClassicBase.h"
+
+namespace Tarvo::StageScene_v2::Play {
+
+const HitClassicBase::Grid* HitClassicBase::GetHighlightPlaySlot(bool isAll) {
+    (void)isAll;
+    return ClassicHighlightPlaySlot();
+}
+
+} // namespace Tarvo::StageScene_v2::Play
