@@ -515,6 +515,9 @@ void Engine_Std::EvBnNg_PlayBonusEnNoReset() {
     if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
         EventBag::Invoke(EnumEvent::EvNet_UsrAll);
     gd->UdpCheckFinish(EnumActionState::Engine_BonusGameEnd);
+    // Whatever game ran (a prize game of the multi bonus, a plot's own game), the top bar it slid away
+    // comes back with the stage: left away, its home button would take no tap.
+    EventBag::Trigger(EnumEvent::EvTop_Appear);
     StartCoroutine(BonusEndCor());
 }
 
