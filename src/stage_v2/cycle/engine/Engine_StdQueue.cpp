@@ -395,6 +395,7 @@ void Engine_Std::RunCycleEnd() {
         EventBag::Invoke(EnumEvent::EvNgPl_Check); // the plot may award its bonus now
         if (HasFlag(sd->hitState, HS::Es_BonusHit) &&
             !(HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus) && HasFlag(sd->nextState, SS::Es_FS))) {
+            sd->bonusBetweenCycles = false;
             actionQueue.clear();
             ActionEnQueue(Action::BonusGame);
             sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
@@ -479,6 +480,7 @@ void Engine_Std::EvNg_ActionBonus() {
     StageSceneData* sd = sData();
     if (!sd) return;
     const std::size_t queued = actionQueue.size();
+    sd->bonusBetweenCycles = queued == 0;
     if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !Queued(Action::BonusGame)) {
         ActionEnQueue(Action::BonusGame);
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
