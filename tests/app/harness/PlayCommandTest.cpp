@@ -453,4 +453,29 @@ TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSet
     EXPECT_EQ(second.entered, second.done);
 }
 
+// The player leaves with the run of the last asked spin under way: the run is played out first, every
+// spin of it shown, and the lobby's coins are the ones the last spin shown left.
+TEST_F(PlayCommand, ARunLeftUnderWayByTheLastAskedSpinIsPlayedAndShownBeforeTheLobby) {
+    // Through the lobby seed 273 starts a run of 8 free spins on spin 30, retriggered to 16: spin 31 is
+    // its first free spin.
+    constexpr int kAsked = 31;
+    Child child(scratch_.path / "home", {"--new-player", "--stage", "1300", "--seed", std::to_string(kSeed), "--spins",
+                                         std::to_string(kAsked)});
+    std::vector<SpinLine> spins;
+    std::optional<std::int64_t> lobby;
+    for (const std::string& line : child.Rest()) {
+        if (auto sl = ParseSpin(line)) spins.push_back(*sl);
+        if (line.starts_with("lobby: coins ") && !spins.empty()) lobby = std::stoll(line.substr(13));
+    }
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    ASSERT_GE(spins.size(), static_cast<std::size_t>(kAsked));
+    ASSERT_TRUE(spins[kAsked - 1].free) << "the last asked spin is not in a run";
+    EXPECT_GT(spins.size(), static_cast<std::size_t>(kAsked)) << "the rest of the run was not shown";
+    for (std::size_t i = 0; i < spins.size(); ++i) EXPECT_EQ(spins[i].n, static_cast<int>(i) + 1);
+    EXPECT_TRUE(spins.back().free);
+    EXPECT_EQ(spins.back().k, spins.back().of) << "the run is played to its last spin";
+    ASSERT_TRUE(lobby) << "no lobby line";
+    EXPECT_EQ(*lobby, spins.back().coins);
+}
+
 } // namespace
