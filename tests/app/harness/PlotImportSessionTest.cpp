@@ -3,8 +3,6 @@
 // the plot starts as a new player's does, and the stage plays on without paying a game for it.
 
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,8 +11,8 @@
 
 #include "app/harness/SessionFixture.h"
 #include "app/harness/StageSession.h"
+#include "core/errors/ErrorCapture.h"
 #include "core/records/user/UserStageData.h"
-#include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -36,33 +34,6 @@ Json Custom(const std::string& plot) {
     if (at == std::string::npos) return Json();
     return Json::parse(plot.substr(at + 9), nullptr, false);
 }
-
-// Every log line that names a refused plot import.
-class ImportErrors {
-public:
-    ImportErrors()
-        : lines_(std::make_shared<Store>()),
-          id_(engine::Log::AddHook([lines = lines_](const std::string& text, const std::string&, engine::LogType) {
-              if (text.find("plot import error") == std::string::npos) return;
-              const std::lock_guard lock(lines->mutex);
-              lines->text.push_back(text);
-          })) {}
-    ~ImportErrors() { engine::Log::RemoveHook(id_); }
-    ImportErrors(const ImportErrors&) = delete;
-    ImportErrors& operator=(const ImportErrors&) = delete;
-    [[nodiscard]] std::vector<std::string> Lines() const {
-        const std::lock_guard lock(lines_->mutex);
-        return lines_->text;
-    }
-
-private:
-    struct Store {
-        std::mutex mutex;
-        std::vector<std::string> text;
-    };
-    std::shared_ptr<Store> lines_;
-    engine::Log::HookId id_;
-};
 
 class PlotImportSession : public SessionFixture, public ::testing::WithParamInterface<ForgedCase> {
 protected:
@@ -113,11 +84,13 @@ TEST_P(PlotImportSession, AForgedValueIsRefusedAndThePlotStartsFreshAndPlays) {
     const Json patch = Json::parse(c.patch);
     ASSERT_GT(Forge(c.stage, patch), 0) << "no saved plot text to forge";
 
-    const ImportErrors errors;
+    Lib::testing::ErrorCapture errors;
     StageSession& back = Start(3, true, c.stage);
     ASSERT_NE(back.Hub(), nullptr);
     EXPECT_FALSE(back.Hub()->startError);
-    const auto lines = errors.Lines();
+    std::vector<std::string> lines;
+    for (const std::string& report : errors.reports())
+        if (report.find("plot import error") != std::string::npos) lines.push_back(report);
     ASSERT_FALSE(lines.empty()) << "the forged value was taken";
     EXPECT_NE(lines.front().find("stage " + std::to_string(c.stage)), std::string::npos) << lines.front();
     // The plot plays on as a new one: nothing of the forged value is kept and no game is paid for it.
