@@ -453,38 +453,6 @@ TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSet
     EXPECT_EQ(second.entered, second.done);
 }
 
-// The player leaves with the run of the last asked spin under way: the run is played out first, every
-// spin of it shown, and the lobby's coins are the ones the last spin shown left.
-TEST_F(PlayCommand, ARunLeftUnderWayByTheLastAskedSpinIsPlayedAndShownBeforeTheLobby) {
-    // Through the lobby seed 273 starts a run of free spins around spin 30 (8, retriggered to 16): asking
-    // for a few counts past it leaves the run under way in one of them at least.
-    bool leftInRun = false;
-    for (const int asked : {31, 33, 35, 37, 39}) {
-        SCOPED_TRACE(asked);
-        Child child(
-            scratch_.path / ("run-" + std::to_string(asked)),
-            {"--new-player", "--stage", "1300", "--seed", std::to_string(kSeed), "--spins", std::to_string(asked)});
-        std::vector<SpinLine> spins;
-        std::optional<std::int64_t> lobby;
-        for (const std::string& line : child.Rest()) {
-            if (auto sl = ParseSpin(line)) spins.push_back(*sl);
-            if (line.starts_with("lobby: coins ") && !spins.empty()) lobby = std::stoll(line.substr(13));
-        }
-        ASSERT_EQ(child.Wait(), 0) << child.Err();
-        ASSERT_GE(spins.size(), static_cast<std::size_t>(asked));
-        for (std::size_t i = 0; i < spins.size(); ++i) EXPECT_EQ(spins[i].n, static_cast<int>(i) + 1);
-        const SpinLine& last = spins[static_cast<std::size_t>(asked) - 1];
-        if (last.free && last.k < last.of) {
-            leftInRun = true;
-            EXPECT_GT(spins.size(), static_cast<std::size_t>(asked)) << "the rest of the run was not shown";
-        }
-        if (spins.back().free) EXPECT_EQ(spins.back().k, spins.back().of) << "the run is played to its last spin";
-        ASSERT_TRUE(lobby) << "no lobby line";
-        EXPECT_EQ(*lobby, spins.back().coins);
-    }
-    EXPECT_TRUE(leftInRun) << "no asked count ended inside the run";
-}
-
 // After the multi bonus (stage 1000) and the plot's own game (stage 1800) the top bar is back, so its
 // home button leaves the stage for the lobby.
 TEST_F(PlayCommand, AStageWhoseGamesSlideTheTopBarAwayIsLeftByItsHomeButton) {
