@@ -225,9 +225,10 @@ int Play(const PlayOptions& o) {
         }
     }
     if (progress) std::fputs("\n", stderr);
-    // Back to the lobby as a player leaves a stage; its coins are the ones the last spin left.
+    // Back to the lobby as a player leaves a stage: a run the last asked spin left under way is played
+    // out and shown first, so the lobby's coins are the ones the last spin shown left.
     if (rc == 0 && !o.stageOnly) {
-        if (auto back = session.BackToLobby(); !back) {
+        if (auto back = session.BackToLobby([&](int k, const SpinReport& r) { show(spins + k, r); }); !back) {
             std::fprintf(stderr, "tarvo play: %s\n", back.error().c_str());
             rc = 1;
         } else if (quiet) {

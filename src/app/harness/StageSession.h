@@ -145,9 +145,14 @@ public:
     // The same, handing each report (numbered from 1) to `each` as its spin ends and keeping none.
     using ReportSink = std::function<void(int, const SpinReport&)>;
     engine::Result<void> Auto(int spins, const ReportSink& each, int maxFramesPerSpin = 60 * 60);
+    // What keeps the stage from being left at once, as the home button sees it ("free spins", "a
+    // respin", "a bonus game", "a spin"); empty when it may be left.
+    [[nodiscard]] std::string UnderWay() const;
 
-    // Leaves the stage as a player does, by the back key, and follows the loading scene to the lobby.
-    engine::Result<void> BackToLobby(int maxFrames = 60 * 60);
+    // Leaves the stage as a player does, by the top bar's home button, and follows the loading scene to
+    // the lobby. A run under way (free spins, a respin, a bonus game) is played to its end first, each of
+    // its spins handed to `each` (numbered from 1); the stage exit question it raises is told and declined.
+    engine::Result<void> BackToLobby(const ReportSink& each = {}, int maxFrames = 60 * 60);
     // The lobby is up (its controller runs and the loading scene has gone).
     [[nodiscard]] bool InLobby() const;
     // The player leaves the game: the game goes to the background, which saves the player and the stage
@@ -177,6 +182,12 @@ private:
     // Steps until the condition holds, within frames and wall-clock seconds (web requests take real time).
     bool StepUntil(const std::function<bool()>& done, int maxFrames, double wallSeconds = 20);
     void Show(const std::string& what) const;
+    // The top bar's stage exit question is up.
+    [[nodiscard]] bool ExitAsked() const;
+    // Plays the spins of a run under way to its end; `played` counts them across calls.
+    engine::Result<void> FinishRun(const ReportSink& each, int& played, int maxFrames);
+    // More spins than any run of the sample stages brings: a stage still busy after them is stuck.
+    static constexpr int kMostSpinsToFinish = 5000;
 
     // A spin from its start until it was handed out.
     struct Pending {

@@ -438,15 +438,73 @@ engine::Result<void> StageSession::PlayDaily() {
     return {};
 }
 
-engine::Result<void> StageSession::BackToLobby(int maxFrames) {
-    // The top bar's home button leaves once the stage is at rest between spins.
-    if (!StepUntil([this] { return ReadyToSpin(); }, maxFrames)) return engine::Error{"the stage did not come to rest"};
+std::string StageSession::UnderWay() const {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    StageSceneData* hub = Hub();
+    if (!gd || !hub || !gd->CheckState) return {};
+    // What the top bar's home button asks about, in the order a player names it.
+    using SS = EnumStageSceneState;
+    if (gd->CheckState(SS::Es_BonusGame)) return "a bonus game";
+    if (gd->CheckState(SS::Es_FS)) return "free spins";
+    if (gd->CheckState(SS::Es_Respin)) return "a respin";
+    if (gd->CheckState(SS::Es_Spin)) return "a spin";
+    return {};
+}
+
+bool StageSession::ExitAsked() const {
     const Top::UITop* bar = engine_->FindObjectOfType<Top::UITop>();
-    const engine::GameObject* canvas = bar ? bar->gameObject()->parent() : nullptr;
-    if (!bar || !canvas) return engine::Error{"the stage shows no top bar to leave by"};
-    engine_->input().TapObject(canvas->name() + "/" + bar->gameObject()->name() + "/Home");
-    if (!StepUntil([this] { return InLobby(); }, maxFrames))
-        return engine::Error{"the top bar's home button did not bring the lobby back"};
+    const engine::Animator* question = bar ? bar->stageExit.get() : nullptr;
+    return question && question->gameObject()->activeInHierarchy();
+}
+
+engine::Result<void> StageSession::FinishRun(const ReportSink& each, int& played, int maxFrames) {
+    // Spins the stage starts by itself, and a run that waits for the player's tap, are played to their end.
+    while (!pending_.empty() || !UnderWay().empty()) {
+        if (played >= kMostSpinsToFinish)
+            return engine::Error{"the stage was still busy (" + UnderWay() + ") after " + std::to_string(played) +
+                                 " spins more"};
+        auto r = Spin(maxFrames);
+        if (!r) return engine::Error{"a spin played before leaving did not end: " + r.error()};
+        ++played;
+        if (each) each(played, *r);
+    }
+    return {};
+}
+
+engine::Result<void> StageSession::BackToLobby(const ReportSink& each, int maxFrames) {
+    int played = 0;
+    for (int asked = 0;; ++asked) {
+        if (auto finished = FinishRun(each, played, maxFrames); !finished) return finished;
+        // The top bar's home button leaves once the stage is at rest between spins; a pick game a plot
+        // started meanwhile is played first.
+        int waited = 0;
+        while (!ReadyToSpin() && pending_.empty()) {
+            if (++waited > maxFrames) return engine::Error{"the stage did not come to rest (" + CycleState() + ")"};
+            PlayIdleBonus();
+            engine_->Step();
+        }
+        if (!pending_.empty() || !UnderWay().empty()) continue;
+        const Top::UITop* bar = engine_->FindObjectOfType<Top::UITop>();
+        const engine::GameObject* canvas = bar ? bar->gameObject()->parent() : nullptr;
+        if (!bar || !canvas) return engine::Error{"the stage shows no top bar to leave by"};
+        const std::string barPath = canvas->name() + "/" + bar->gameObject()->name();
+        engine_->input().TapObject(barPath + "/Home");
+        if (!StepUntil([this] { return InLobby() || ExitAsked(); }, maxFrames))
+            return engine::Error{"the top bar's home button did not bring the lobby back (" + CycleState() +
+                                 (UnderWay().empty() ? std::string() : ", " + UnderWay() + " under way") + ")"};
+        if (InLobby()) break;
+        // The stage asks before it lets a player leave a run under way: the player stays, lets the run
+        // end and leaves then.
+        const std::string busy = UnderWay();
+        Show("popup: stage exit (" + (busy.empty() ? std::string("the stage is busy") : busy + " under way") +
+             "): stay, the run is played to its end");
+        if (asked >= 2) return engine::Error{"the stage kept asking before it let the player leave"};
+        engine_->input().TapObject(barPath + "/" + bar->stageExit.get()->gameObject()->name() + "/Close");
+        const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+        if (!StepUntil([&] { return !ExitAsked() && gd && !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup); },
+                       maxFrames))
+            return engine::Error{"the stage exit popup did not close"};
+    }
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     Show("lobby: coins " + std::to_string(Coins()) + ", level " + std::to_string(gd ? gd->usr.uInfo.lev : 0));
     return {};

@@ -260,6 +260,9 @@ public:
     int fsHitCnt = 0, fsSpinCnt = 0, nsHitCnt = 0, nsSpinCnt = 0;
     int fsGetCoin = 0, fsOutCoin = 0;
     int bonusGameLevel = 0;
+    // The engine's bonus action was asked for between cycles (by a plot's catch or a restored state),
+    // not by a cycle that waits on the game before it hands the bar back.
+    bool bonusBetweenCycles = false;
     int selectedIndex = 0, selectedMultiplierIndex = 0;
     int bonusFailCount = 0, bigBonusTryCount = 0, bigBonusGaugeLevel = 0;
     float countStopInterval = 0;

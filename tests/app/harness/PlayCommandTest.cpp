@@ -771,4 +771,22 @@ TEST_F(PlayCommand, AFreeSpinRunKilledPartWayThroughTheLobbyGoesOnWhereItWas) {
     }
 }
 
+// After the multi bonus (stage 1000) and the plot's own game (stage 1800) the top bar is back, so its
+// home button leaves the stage for the lobby.
+TEST_F(PlayCommand, AStageWhoseGamesSlideTheTopBarAwayIsLeftByItsHomeButton) {
+    for (const char* stage : {"1000", "1800"}) {
+        SCOPED_TRACE(stage);
+        Child child(scratch_.path / ("games-" + std::string(stage)),
+                    {"--new-player", "--quiet", "--stage", stage, "--seed", "1", "--spins", "200"});
+        bool games = false, lobby = false;
+        for (const std::string& line : child.Rest()) {
+            games = games || line.find(" bonus paid ") != std::string::npos;
+            lobby = lobby || line.starts_with("lobby: coins ");
+        }
+        EXPECT_EQ(child.Wait(), 0) << child.Err();
+        EXPECT_TRUE(games) << "no game within 200 spins";
+        EXPECT_TRUE(lobby) << child.Err();
+    }
+}
+
 } // namespace

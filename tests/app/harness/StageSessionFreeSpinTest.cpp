@@ -85,6 +85,30 @@ protected:
     Play::Engine_Std& Eng() { return *dynamic_cast<Play::Engine_Std*>(session_->Hub()->engine.get()); }
 };
 
+// The player leaves with a run under way: the run is played to its end first and every spin of it is
+// handed out, numbered on, before the way out is taken (here the stage alone, which has no top bar).
+TEST_F(StageSessionFreeSpin, LeavingWithARunUnderWayPlaysItOutAndHandsOutEverySpin) {
+    StageSession& s = Start(kSeed);
+    const auto upTo = SpinUntil(s, [](const SpinReport& r) { return r.kind == Kind::Free; });
+    ASSERT_EQ(upTo.back().kind, Kind::Free);
+    ASSERT_GT(upTo.back().fsLeft, 0) << "the run goes on after the last asked spin";
+    std::vector<std::pair<int, SpinReport>> rest;
+    auto left = s.BackToLobby([&](int k, const SpinReport& r) { rest.emplace_back(k, r); });
+    ASSERT_FALSE(left) << "the stage alone has no top bar to leave by";
+    EXPECT_NE(left.error().find("no top bar"), std::string::npos) << left.error();
+    ASSERT_EQ(static_cast<int>(rest.size()), upTo.back().fsLeft + 8) << "the run's spins left, and its retrigger's 8";
+    std::int64_t coins = upTo.back().coins;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        EXPECT_EQ(rest[i].first, static_cast<int>(i) + 1);
+        EXPECT_EQ(rest[i].second.kind, Kind::Free) << "spin " << i + 1;
+        EXPECT_EQ(rest[i].second.coins, coins + rest[i].second.win) << "spin " << i + 1;
+        coins = rest[i].second.coins;
+    }
+    EXPECT_TRUE(rest.back().second.fsEnd) << "the run is played to its result";
+    EXPECT_EQ(s.Coins(), coins);
+    EXPECT_TRUE(s.UnderWay().empty()) << s.UnderWay();
+}
+
 TEST_F(StageSessionFreeSpin, ScattersStartARunThatARetriggerLengthensAndItsResultSettlesIt) {
     StageSession& s = Start(kSeed);
     StageSceneData& hub = *s.Hub();

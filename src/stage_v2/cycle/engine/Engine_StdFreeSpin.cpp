@@ -366,6 +366,7 @@ bool Engine_Std::QueueBonusAfterRun() {
     if (HasFlag(sd->enumStageState, SS::Es_BonusReady) || Queued(Action::BonusGame) ||
         !(HasFlag(sd->hitState, HS::Es_BonusHit) || lastSpinBonus))
         return false;
+    sd->bonusBetweenCycles = false;
     actionQueue.clear();
     ActionEnQueue(Action::BonusGame);
     sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);

@@ -397,6 +397,7 @@ void Engine_Std::RunCycleEnd() {
         EventBag::Invoke(EnumEvent::EvNgPl_Check); // the plot may award its bonus now
         if (HasFlag(sd->hitState, HS::Es_BonusHit) &&
             !(HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus) && HasFlag(sd->nextState, SS::Es_FS))) {
+            sd->bonusBetweenCycles = false;
             actionQueue.clear();
             ActionEnQueue(Action::BonusGame);
             sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
@@ -481,6 +482,7 @@ void Engine_Std::EvNg_ActionBonus() {
     StageSceneData* sd = sData();
     if (!sd) return;
     const std::size_t queued = actionQueue.size();
+    sd->bonusBetweenCycles = queued == 0;
     if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !Queued(Action::BonusGame)) {
         ActionEnQueue(Action::BonusGame);
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
@@ -517,6 +519,9 @@ void Engine_Std::EvBnNg_PlayBonusEnNoReset() {
     if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
         EventBag::Invoke(EnumEvent::EvNet_UsrAll);
     gd->UdpCheckFinish(EnumActionState::Engine_BonusGameEnd);
+    // Whatever game ran (a prize game of the multi bonus, a plot's own game), the top bar it slid away
+    // comes back with the stage: left away, its home button would take no tap.
+    EventBag::Trigger(EnumEvent::EvTop_Appear);
     StartCoroutine(BonusEndCor());
 }
 

@@ -8,6 +8,7 @@ void Plot_Base::PlotAction_MidAction(PlotData&) {}
 bool Plot_Base::PlotCondition_Custom() { return true; }
 void Plot_Base::SetExternal() {}
 Plot_Base::Json Plot_Base::Export() { return nullptr; }
+std::string Plot_Base::ImportProblem(const Json&) const { return {}; }
 void Plot_Base::Import(const Json&) {}
 engine::Routine Plot_Base::ImportCor() { co_return; }
 bool Plot_Base::IsInitState() { return false; }

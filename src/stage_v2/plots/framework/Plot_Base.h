@@ -3,6 +3,8 @@
 // object as the plot component (Plot_Common), which does the generic work of every spin and calls these
 // hooks; a hook the script does not override does nothing (or answers its stated default).
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/object/Component.h"
@@ -31,7 +33,11 @@ public:
     virtual void SetExternal();
     // The script's part of the plot state; null keeps no "custom" key.
     [[nodiscard]] virtual Json Export();
-    // The saved "custom" value (null when absent).
+    // Why the saved "custom" value cannot be taken (a kind, an index or a count outside the script's
+    // tables, a value of the wrong type); empty when it can. Asked before anything is imported: a value
+    // refused leaves the whole plot as it starts.
+    [[nodiscard]] virtual std::string ImportProblem(const Json& token) const;
+    // The saved "custom" value (null when absent), once ImportProblem found none.
     virtual void Import(const Json& token);
     // Last step of an import that did not find the plot in its initial state; awaited.
     virtual engine::Routine ImportCor();

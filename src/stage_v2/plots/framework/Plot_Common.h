@@ -170,6 +170,9 @@ public:
     engine::Ref<Bonus::BonusGame> customBonusGame;
     bool levelInitState = false;
     bool noBonusFs = false;
+    // A bonus declined while a scatter played in the engine's cycle: its row stays due and is asked for
+    // again once the next spin's reels stopped.
+    bool heldForScatter = false;
     std::string plotPref; // not used here
     int completeHash = 0;
     static const int appearHash;
@@ -201,6 +204,8 @@ public:
     void EvRgPl_Action();
     void EvNgPl_Check();
     void EvNgPl_Bonus();
+    // Ends the engine's cycle without the bonus it waited on, the row kept due.
+    void HoldForScatter();
     void Ev_ResetPlot();
     void Ev_ImportPlot();
     void Ev_ExportPlot();

@@ -1,6 +1,8 @@
 // A completed row: the bonus it marks or the letter it lights, the hand-over to the spin engine, the
 // start of the row's pick-bonus game, and the reset when that game has ended.
 
+#include <utility>
+
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
@@ -120,9 +122,25 @@ void Plot_Common::Decline() {
     }
 }
 
+void Plot_Common::HoldForScatter() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    // The engine's cycle waited on the game: it ends without it and hands the bar back, and the row stays
+    // due for the next spin. With no run of the scatter still to come its mark would keep the bar waiting.
+    heldForScatter = true;
+    sd->RemoveHitState(HS::Es_BonusHit);
+    sd->enumStageState &= ~SS::Es_BonusNext;
+    if (!HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS))
+        sd->hitState &= ~HS::Es_ScatterCurrent;
+    sd->winLevel = Lib::EnumWinLevel::Normal;
+    EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
+    EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEnNoReset);
+}
+
 void Plot_Common::EvNgPl_Bonus() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
+    const bool betweenCycles = std::exchange(sd->bonusBetweenCycles, false);
     if (noBonusFs && NoBonusNow()) {
         isBonus = false;
         sd->RemoveHitState(HS::Es_BonusHit);
@@ -132,6 +150,7 @@ void Plot_Common::EvNgPl_Bonus() {
     }
     if (sd->IsScatterHit()) {
         Decline();
+        if (!betweenCycles) HoldForScatter();
         return;
     }
     if (isBonus || !customBonusGame) {

@@ -42,6 +42,7 @@ void AddDistinct(std::vector<int>& list, int v) {
 // ----- After the reels stopped -----
 
 void Plot_Common::EvRgPl_Action() {
+    heldForScatter = false; // a new spin's reels stopped: a held bonus may come now
     StageSceneData* sd = sData.get();
     if (!sd || isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) return;
     ++spinCount;
@@ -380,6 +381,8 @@ bool Plot_Common::NoBonusNow() const {
 void Plot_Common::EvNgPl_Check() {
     StageSceneData* sd = sData.get();
     if (!sd || (noBonusFs && NoBonusNow())) return;
+    // Asked again in the cycle that declined it: not yet, so the cycle can end.
+    if (heldForScatter) return;
     for (const PlotData& row : plotData) {
         if (!row.isBonus) continue;
         const bool hasGame = row.targetBonusGame || customBonusGame;

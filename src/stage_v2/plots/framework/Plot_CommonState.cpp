@@ -201,11 +201,21 @@ engine::Routine Plot_Common::ImportCor() {
     }
     const std::string text = sd->plotString;
     Saved saved;
+    std::string refused;
     try {
         saved = Read(text, plotData);
+        if (const Plot_Base* script = customPlot.get())
+            if (std::string problem = script->ImportProblem(saved.custom); !problem.empty())
+                refused = "custom: " + problem;
     } catch (const Fail& f) {
+        refused = f.message;
+    } catch (const Json::exception& e) {
+        refused = std::string("custom: ") + e.what();
+    }
+    if (!refused.empty()) {
+        // Nothing of a refused text is taken: the plot starts as it does for a new player.
         Lib::GlobalData::SendError(Lib::TextFormat::Format("stage {2} plot import error : {0}\r\nplotstring : {1}",
-                                                           f.message, text, sd->gameId));
+                                                           refused, text, sd->gameId));
         ProgressAdd(0.2f);
         co_return;
     }
@@ -230,7 +240,13 @@ engine::Routine Plot_Common::ImportCor() {
     for (int k = 0; k < letters; ++k)
         if (engine::GameObject* l = bonusLetters[static_cast<std::size_t>(k)].get()) l->SetActive(k < bonusLevel);
     if (Plot_Base* script = customPlot.get()) {
-        script->Import(saved.custom);
+        try {
+            script->Import(saved.custom);
+        } catch (const Json::exception& e) {
+            // A value the script's checks let through: reported, and the stage still comes up.
+            Lib::GlobalData::SendError(Lib::TextFormat::Format(
+                "stage {2} plot import error : custom: {0}\r\nplotstring : {1}", e.what(), text, sd->gameId));
+        }
         for (const PlotData& row : plotData)
             if (row.isBonus && row.targetBonusGame) isBonus = true;
     }

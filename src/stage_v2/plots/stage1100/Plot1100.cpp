@@ -1,6 +1,7 @@
 #include "stage_v2/plots/stage1100/Plot1100.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/base/SharedRandom.h"
@@ -24,6 +25,7 @@
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -352,6 +354,19 @@ Plot_Base::Json Plot1100::Export() {
     o["currentWant"] = finishing ? -1 : currentWant;
     o["currentNeeds"] = currentNeeds;
     return o;
+}
+
+std::string Plot1100::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    for (const char* key : {"collectedPet", "currentPet", "growthLevel", "currentWant", "currentNeeds"})
+        if (!token.contains(key)) return std::string("\"") + key + "\" is missing";
+    // Five pets grown make the bonus: a full collection is one saved as its bonus came due.
+    return C::First({C::Ints(token, "collectedPet", kBonusPets, 0, kPets - 1),
+                     C::Int(token, "currentPet", -1, kPets - 1), C::Int(token, "growthLevel", 0, kLevels - 1),
+                     C::Int(token, "currentWant", -1, kWants - 1),
+                     C::Ints(token, "currentNeeds", kMostNeeds, 0, kWants - 1),
+                     C::Int(token, "currentLevelCount", 0, std::numeric_limits<int>::max())});
 }
 
 void Plot1100::Import(const Json& token) {

@@ -113,6 +113,9 @@ public:
     void PlotAction_Custom(PlotData& data) override;
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    // More wants than a level ever asks for: a saved list longer is forged.
+    static constexpr std::size_t kMostNeeds = 1000;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
     [[nodiscard]] bool IsInitState() override;

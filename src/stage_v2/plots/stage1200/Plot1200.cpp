@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/events/ActId.h"
@@ -16,6 +17,7 @@
 #include "engine/tween/Tweens.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/reel/Reel.h"
@@ -306,6 +308,22 @@ Plot_Base::Json Plot1200::Export() {
 
 void Plot1200::ShowSafes() {
     if (safeText) safeText->SetText(Lib::TextFormat::Format("{0}/{1}", safeCnt, maxSafeCnt));
+}
+
+std::string Plot1200::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (token.is_null()) return {};
+    if (!token.is_object()) return "the value is not an object";
+    for (const char* key : {"totalWinCoins", "currentRoguePos", "currentArrowPos", "iscurrentleft", "currentLeftSteps",
+                            "currentRightSteps", "safeCnt"})
+        if (!token.contains(key)) return std::string("\"") + key + "\" is missing";
+    constexpr int kMost = std::numeric_limits<int>::max();
+    // A full row of safes is one saved as its bonus came due.
+    return C::First(
+        {C::Int(token, "totalWinCoins", 0, kMost), C::Int(token, "currentRoguePos", 0, maxRoguePos - 1),
+         C::Int(token, "currentArrowPos", 0, std::max(maxArrowPos, 0)), C::Int(token, "iscurrentleft", 0, 1),
+         C::Ints(token, "currentLeftSteps", kMostRungs, 0, kMostRungs - 1),
+         C::Ints(token, "currentRightSteps", kMostRungs, 0, kMostRungs - 1), C::Int(token, "safeCnt", 0, maxSafeCnt)});
 }
 
 void Plot1200::Import(const Json& token) {

@@ -111,6 +111,9 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override;
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    // More rungs than a ladder ever takes: a saved list longer is forged.
+    static constexpr int kMostRungs = 64;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override { co_return; }
     [[nodiscard]] bool IsInitState() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
@@ -21,6 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -728,6 +730,38 @@ Plot_Base::Json Plot1500::Export() {
     }
     o["food"] = list;
     return o;
+}
+
+std::string Plot1500::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    const auto need = [&](const char* key) {
+        return token.contains(key) ? std::string() : std::string("\"") + key + "\" is missing";
+    };
+    constexpr int kMost = std::numeric_limits<int>::max();
+    if (std::string bad = C::First({need("currentCoin"), C::Int(token, "currentCoin", 0, kMost),
+                                    C::Int(token, "bonusCoin", 0, kMost), C::Bool(token, "isFinish")});
+        !bad.empty())
+        return bad;
+    if (token.value("isFinish", false)) return {};
+    const int kinds = static_cast<int>(std::min(growthAmountNS.size(), coinAmount.size()));
+    if (std::string bad = C::First({need("growthLevel"), C::Int(token, "growthLevel", 0, 4), need("food"),
+                                    C::Array(token, "food", kMostFood)});
+        !bad.empty())
+        return bad;
+    const Json& food = token.at("food");
+    for (std::size_t i = 0; i < food.size(); ++i) {
+        const Json& e = food[i];
+        const std::string where = "\"food\" [" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("id")) return where + " is not an object with an \"id\"";
+        const Json pos = e.value("pos", Json::object());
+        if (std::string bad = C::In(where, C::First({C::Int(e, "id", 1, kinds),
+                                                     pos.is_object() ? std::string() : "\"pos\" is not an object",
+                                                     C::Number(pos, "x"), C::Number(pos, "y"), C::Number(pos, "z")}));
+            !bad.empty())
+            return bad;
+    }
+    return {};
 }
 
 void Plot1500::Import(const Json& token) {

@@ -128,6 +128,9 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override { return false; }
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    // More food than the tank ever holds at once: a saved list longer is forged.
+    static constexpr std::size_t kMostFood = 256;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
     [[nodiscard]] bool IsInitState() override;

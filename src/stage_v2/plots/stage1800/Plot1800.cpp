@@ -24,6 +24,7 @@
 #include "shared_ui/widgets/SlotMask.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -700,6 +701,32 @@ Plot_Base::Json Plot1800::Export() {
     o["point"] = points;
     ExportGame(o);
     return o;
+}
+
+std::string Plot1800::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    const int kinds = static_cast<int>(coinData.size());
+    if (std::string bad = C::Array(token, "nobles", kMostNobles); !bad.empty()) return bad;
+    if (const auto it = token.find("nobles"); it != token.end())
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const Json& e = (*it)[i];
+            const std::string where = "\"nobles\" [" + std::to_string(i) + "]";
+            if (!e.is_object()) return where + " is not an object";
+            const Json pos = e.value("pos", Json::object());
+            if (std::string bad = C::In(
+                    where,
+                    C::First({C::Int(e, "index", 0, kinds - 1), C::Int(e, "coin", 0, std::numeric_limits<int>::max()),
+                              C::Number(e, "time"), C::Int(e, "order", -100000, 100000),
+                              pos.is_object() ? std::string() : "\"pos\" is not an object", C::Number(pos, "x"),
+                              C::Number(pos, "y"), C::Number(pos, "z")}));
+                !bad.empty())
+                return bad;
+        }
+    return C::First({C::Int(token, "noblefree", 0, kinds - 1),
+                     C::Int(token, "coin", 0, std::numeric_limits<int>::max()),
+                     C::Numbers(token, "point", pointOrig.size()), C::Bool(token, "hitBonus"),
+                     C::Array(token, "hitpos", kMostNobles)});
 }
 
 void Plot1800::Import(const Json& token) {

@@ -128,6 +128,9 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override { return false; }
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    // More nobles (or arrow marks) than the strip ever holds at once: a saved list longer is forged.
+    static constexpr std::size_t kMostNobles = 256;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     [[nodiscard]] bool IsInitState() override { return nobles.empty(); }
     bool ResetPlot() override;

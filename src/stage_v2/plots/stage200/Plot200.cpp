@@ -1,6 +1,7 @@
 #include "stage_v2/plots/stage200/Plot200.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/containers/ContainerFields.h"
@@ -23,6 +24,7 @@
 #include "stage_v2/cycle/pay/Pay.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/reel/Reel.h"
 
@@ -675,6 +677,17 @@ Plot_Base::Json Plot200::Export() {
     o["outCount"] = outCount;
     o["isBonus"] = isBonus;
     return o;
+}
+
+std::string Plot200::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr std::size_t kInnings = kLastInning + 1;
+    return C::First({C::Ints(token, "runner", kBases, 0, kMost), C::Int(token, "inning", 0, kLastInning),
+                     C::Ints(token, "homePoints", kInnings, 0, kMost),
+                     C::Ints(token, "visitPoints", kInnings, 0, kMost), C::Bool(token, "homeTurn"),
+                     C::Int(token, "outCount", 0, static_cast<int>(outLight.size())), C::Bool(token, "isBonus")});
 }
 
 void Plot200::Import(const Json& token) {

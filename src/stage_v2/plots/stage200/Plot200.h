@@ -122,6 +122,9 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override;
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    // Bases a runner stands on: a saved list longer is forged.
+    static constexpr std::size_t kBases = 4;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
     [[nodiscard]] bool IsInitState() override;

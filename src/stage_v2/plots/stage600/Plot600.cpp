@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "core/base/SharedRandom.h"
 #include "core/containers/ContainerFields.h"
@@ -29,6 +30,7 @@
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 
@@ -576,6 +578,18 @@ Plot_Base::Json Plot600::Export() {
     exportjobj["isBigBonus"] = isBigBonus;
     exportjobj["isComplete"] = isComplete;
     return exportjobj;
+}
+
+std::string Plot600::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    // No level, and no step of the step mode, holds more guests than the most any of them holds.
+    int most = currentMaxGuestCount;
+    for (int n : maxGuestCount) most = std::max(most, n);
+    for (int n : guestCnt) most = std::max(most, n);
+    return C::First({C::Int(token, "guestcount", 0, most),
+                     C::Int(token, "totalMoney", 0, std::numeric_limits<int>::max()), C::Bool(token, "isBigBonus"),
+                     C::Bool(token, "isComplete")});
 }
 
 void Plot600::Import(const Json& token) {

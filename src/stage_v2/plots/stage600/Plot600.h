@@ -147,6 +147,7 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override { return currentGuestCount >= currentMaxGuestCount; }
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override { co_return; }
     [[nodiscard]] bool IsInitState() override;

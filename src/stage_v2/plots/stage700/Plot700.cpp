@@ -1,6 +1,7 @@
 #include "stage_v2/plots/stage700/Plot700.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/base/SharedRandom.h"
 #include "core/containers/ContainerFields.h"
@@ -24,6 +25,7 @@
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/cycle/pay/Pay_FSMultiPerSpin.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/highlight/Effect.h"
 
@@ -585,6 +587,27 @@ Plot_Base::Json Plot700::Export() {
     o["hitlines"] = hitLineList;
     o["hitcells"] = hitCellIdxs;
     return o;
+}
+
+std::string Plot700::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const int lineCount = LineCount(), cellsOnCard = row * row;
+    if (std::string bad = C::Array(token, "board", board.size()); !bad.empty()) return bad;
+    if (const auto it = token.find("board"); it != token.end())
+        for (std::size_t r = 0; r < it->size(); ++r) {
+            const Json entry = Json{{"row", (*it)[r]}};
+            if (std::string bad = C::Ints(entry, "row", r < board.size() ? board[r].size() : 0, 1, 9); !bad.empty())
+                return "\"board\" [" + std::to_string(r) + "]: " + bad;
+        }
+    // Five letters make the bonus: a count of five is a card saved as its last letter came.
+    return C::First(
+        {C::Int(token, "bonuscount", 0, 5), C::Int(token, "failcount", 0, kMost), C::Int(token, "savedcoin", 0, kMost),
+         C::Bool(token, "getbonus"), C::Bool(token, "finishAction"),
+         C::Numbers(token, "coinresult", coinResults.size()), C::Ints(token, "itemresults", itemResults.size(), 0, 4),
+         C::Ints(token, "hitlines", static_cast<std::size_t>(std::max(lineCount, 0)), 0, lineCount - 1),
+         C::Ints(token, "hitcells", static_cast<std::size_t>(std::max(cellsOnCard, 0)), 0, cellsOnCard - 1)});
 }
 
 void Plot700::Import(const Json& token) {

@@ -156,6 +156,7 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override { return true; }
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
     [[nodiscard]] bool IsInitState() override { return false; }

@@ -24,6 +24,7 @@
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -559,6 +560,26 @@ Plot_Base::Json Plot800::Export() {
     exportObj["aSelPick"] = aSelPick;
     exportObj["kFailCnt"] = kFailCount;
     return exportObj;
+}
+
+std::string Plot800::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    constexpr int kMost = std::numeric_limits<int>::max();
+    // A gauge is saved at most full: a full one is a game saved as it came due.
+    const Bonus::BonusGame* aliGame = AliGame();
+    const Bonus::BonusGame* kasimGame = KasimGame();
+    const auto vec = [&token](const char* key) {
+        const auto it = token.find(key);
+        if (it == token.end()) return std::string();
+        if (!it->is_object()) return std::string("\"") + key + "\" is not an object";
+        return C::In(key, C::First({C::Number(*it, "x"), C::Number(*it, "y"), C::Number(*it, "z")}));
+    };
+    return C::First({C::Int(token, "banditcount", 0, aliGame ? std::max(aliGame->gaugeMax, 0) : kMost),
+                     C::Int(token, "sesamecount", 0, kasimGame ? std::max(kasimGame->gaugeMax, 0) : kMost),
+                     C::Int(token, "kasimmoney", 0, kMost), C::Bool(token, "alibonus"), C::Int(token, "bigbonus", 0, 1),
+                     C::Int(token, "aSelPick", 0, kMost), C::Int(token, "kFailCnt", 0, kMost), vec("alirock"),
+                     vec("kasimrock")});
 }
 
 void Plot800::Import(const Json& token) {

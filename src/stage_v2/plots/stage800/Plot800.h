@@ -93,6 +93,7 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override { return false; }
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     [[nodiscard]] bool IsInitState() override;
     bool ResetPlot() override;

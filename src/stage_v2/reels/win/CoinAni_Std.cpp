@@ -315,8 +315,10 @@ void CoinAni_Std::EvCa_PlaySt() {
     gd->coinAniMoney = 0;
     StageSceneData* sd = sData_.get();
     if (targetMoney == 0) {
+        // A bonus game that settles nothing waits for the plain end, also right after a free-spin run.
         if (sd && UtilEnum::HasState(sd->preState, EnumStageSceneState::Es_FS) &&
-            !UtilEnum::HasState(sd->nextState, EnumStageSceneState::Es_FS)) {
+            !UtilEnum::HasState(sd->nextState, EnumStageSceneState::Es_FS) &&
+            !UtilEnum::HasState(sd->enumStageState, EnumStageSceneState::Es_BonusGame)) {
             EventBag::Trigger(EnumEvent::EvCaNg_PlayFSEn);
         } else {
             EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);

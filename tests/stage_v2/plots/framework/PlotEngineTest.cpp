@@ -70,6 +70,37 @@ TEST_F(PlotEngineTest, ABonusDeclinedWhileAScatterPlaysLeavesTheStageFreeToSpin)
     EXPECT_FALSE(RowAt(0).isBonus);
 }
 
+TEST_F(PlotEngineTest, ABonusDueAtACyclesEndOnTheScatterMarkEndsTheCycleAndComesWithTheNextSpin) {
+    Row();
+    Up();
+    Hear(EnumEvent::EvUI_SpinEnd, "spinEnd");
+    Hear(EnumEvent::EvBnNg_PlayBonusEnNoReset, "cycleHandedBack");
+    sd->SetHitState(HS::Es_ScatterCurrent);
+    RowAt(0).isBonus = plot->isBonus = true;
+    // The cycle's end asks the plot, which marks the bonus; the engine waits on the game.
+    eng->ActionEnQueue(Action::CycleEnd);
+    EventBag::Invoke(EnumEvent::EvNg_Action);
+    e.RunFor(2.0);
+    ASSERT_EQ(Count("plotBonus"), 1) << "asked once, not again in the same cycle";
+    EXPECT_EQ(Count("startBonus"), 0);
+    EXPECT_EQ(Count("cycleHandedBack"), 1);
+    EXPECT_GE(Count("spinEnd"), 1) << "the bar is handed back";
+    EXPECT_FALSE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_BonusNext));
+    EXPECT_FALSE(HasFlag(sd->hitState, HS::Es_ScatterCurrent)) << "no run of the scatter is to come";
+    EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_Play));
+    EXPECT_TRUE(eng->actionQueue.empty());
+    EXPECT_TRUE(RowAt(0).isBonus) << "the row stays due";
+
+    // The next spin's reels stop and its cycle ends: the game starts.
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    eng->ActionEnQueue(Action::CycleEnd);
+    EventBag::Invoke(EnumEvent::EvNg_Action);
+    e.RunFor(1.0);
+    EXPECT_EQ(Count("plotBonus"), 2);
+    EXPECT_EQ(Count("startBonus"), 1);
+}
+
 // Every way the plot can decline the engine's bonus action gives the stage back to the player.
 struct DeclineCase {
     const char* name;
