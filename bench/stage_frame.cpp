@@ -61,6 +61,7 @@ void BM_PresentedSpin(benchmark::State& state) {
         const auto spins = static_cast<double>(state.iterations());
         state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(frames) / spins);
         state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) / spins);
+        state.SetLabel("goal: <= 0.25 ms CPU and <= 100 allocations a spin");
     }
     std::filesystem::remove_all(o.homeDir);
 }

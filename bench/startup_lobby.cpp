@@ -267,8 +267,8 @@ int main(int argc, char** argv) {
     row("whole process (the parent's wait4)", [](const Run& r) { return r.childUser + r.childSys; });
     std::printf("  first run (fetches the bundles, new player): %.1f ms to the lobby, %.1f ms to the stage\n",
                 Cpu(first.Find("lobby shown")), Cpu(first.Find("stage playable")));
-    std::printf("  target: <= 200 ms of CPU to a playable stage: %s (median %.1f ms; lobby %.1f ms)\n",
-                playable <= 200 ? "met" : "MISSED", playable, lobby);
+    std::printf("  target: <= 20 ms of CPU to a playable stage: %s (median %.1f ms; lobby %.1f ms)\n",
+                playable <= 20 ? "met" : "MISSED", playable, lobby);
 
     if (!haveTrace) return 0;
     // Where the time goes: the CPU between one log line and the next, the largest steps first.

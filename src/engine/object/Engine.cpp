@@ -685,6 +685,29 @@ void Engine::Quit() {
 
 // ---- finding ----------------------------------------------------------------------------------------
 
+Engine::TypeIndex& Engine::IndexOf(const char* key) const {
+    for (TypeIndex& index : typeIndexes_)
+        if (index.key == key) return index;
+    return typeIndexes_.emplace_back(TypeIndex{key, 0, {}});
+}
+
+std::size_t Engine::FirstTrackedFrom(std::uint64_t order) const {
+    // The behaviours stay in creation order: they are appended as made and only ever erased.
+    const auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), order,
+                                     [](const Component* c, std::uint64_t o) { return c->trackOrder_ < o; });
+    return static_cast<std::size_t>(at - behaviours_.begin());
+}
+
+bool Engine::Reachable(const GameObject* object, bool includeInactive) const {
+    const GameObject* o = object;
+    for (;; o = o->parent_) {
+        if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) return false;
+        if (!o->parent_) break;
+    }
+    // A root still being built is in no scene yet.
+    return std::find(roots_.begin(), roots_.end(), o) != roots_.end();
+}
+
 GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (nameOrPath.empty()) return nullptr;
     const bool anchored = nameOrPath.front() == '/';

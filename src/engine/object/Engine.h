@@ -12,6 +12,7 @@
 #include "engine/object/Input.h"
 #include "engine/object/Object.h"
 #include "engine/object/RoutineScheduler.h"
+#include "engine/object/Transform.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ namespace detail {
 // the event bus and the shared generator do several times a spin.
 template <class T>
 inline constexpr char kSystemKey = 0;
+// One address per type that FindObjectOfType was asked for.
+template <class T>
+inline constexpr char kTypeKey = 0;
 } // namespace detail
 
 enum class FramePhase { Idle, Scene, Input, Start, Update, Routines, LateUpdate, Presentation, EndOfFrame, Destroy };
@@ -118,6 +122,8 @@ public:
     [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
     [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    // The first T the depth-first walk of every root's tree meets (active objects only unless asked).
+    // The live Ts are kept as they are asked for, so the walk is taken only when several could answer.
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -198,6 +204,14 @@ private:
         ObjectId id;
         double at;
     };
+    // The components of one type that FindObjectOfType was asked for: every one made before `seen`
+    // was looked at; `members` holds the live ones among them (each with its pointer as that type), in
+    // creation order. Marked and freed ones drop out when a find meets them.
+    struct TypeIndex {
+        const char* key;
+        std::uint64_t seen = 0;
+        std::vector<std::pair<ObjectId, void*>> members;
+    };
 
     void Register(Object* object);
     void Unregister(Object* object);
@@ -217,6 +231,14 @@ private:
     void TellDestroyWatches(Component& component);
     void TearDown(GameObject* object);
     void AllComponents(const std::function<void(Component*)>& fn, bool activeOnly);
+    [[nodiscard]] TypeIndex& IndexOf(const char* key) const;
+    // Where the behaviours made at or after that creation order start.
+    [[nodiscard]] std::size_t FirstTrackedFrom(std::uint64_t order) const;
+    // Whether the walk of FindObjectOfType reaches the object: it and every parent up to a scene root
+    // live (and active unless asked otherwise).
+    [[nodiscard]] bool Reachable(const GameObject* object, bool includeInactive) const;
+    template <class T>
+    [[nodiscard]] T* WalkFind(bool includeInactive) const;
 
     // Activation walks of the hierarchy.
     void Activate(GameObject* object);
@@ -259,6 +281,7 @@ private:
     int nextWatch_ = 1;
     int tellingWatches_ = 0;
     std::vector<std::pair<const char*, std::unique_ptr<EngineSystem>>> systems_;
+    mutable std::vector<TypeIndex> typeIndexes_;
     int nextHook_ = 1;
     bool quitting_ = false;
     bool quitRequested_ = false;
@@ -291,6 +314,34 @@ struct Screen {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
+    // Transforms are not among the tracked behaviours (every object has its own): those finds walk.
+    if constexpr (std::is_base_of_v<T, Transform> || std::is_base_of_v<Transform, T>) {
+        return WalkFind<T>(includeInactive);
+    } else {
+        TypeIndex& index = IndexOf(&detail::kTypeKey<T>);
+        if (index.seen < nextTrackOrder_) {
+            for (std::size_t i = FirstTrackedFrom(index.seen); i < behaviours_.size(); ++i)
+                if (T* t = dynamic_cast<T*>(behaviours_[i])) index.members.emplace_back(behaviours_[i]->Id(), t);
+            index.seen = nextTrackOrder_;
+        }
+        T* hit = nullptr;
+        int hits = 0;
+        std::erase_if(index.members, [&](const std::pair<ObjectId, void*>& m) {
+            const Object* o = Resolve(m.first);
+            if (!o) return true; // marked or freed: never found again
+            if (hits < 2 && Reachable(static_cast<const Component*>(o)->gameObject(), includeInactive)) {
+                ++hits;
+                hit = static_cast<T*>(m.second);
+            }
+            return false;
+        });
+        // Several could answer: the walk's order decides, which creation order need not follow.
+        return hits < 2 ? hit : WalkFind<T>(includeInactive);
+    }
+}
+
+template <class T>
+T* Engine::WalkFind(bool includeInactive) const {
     for (GameObject* root : roots_) {
         if (root->IsDestroyed()) continue;
         if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;

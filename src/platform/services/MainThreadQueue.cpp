@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <exception>
+#include <optional>
 
 namespace platform {
 
@@ -18,11 +19,14 @@ void MainThreadQueue::Post(std::function<void()> callback) {
 }
 
 size_t MainThreadQueue::Pump() {
-    std::deque<std::function<void()>> batch;
+    // Most frames have nothing waiting: then no batch is made (an empty deque still allocates).
+    std::optional<std::deque<std::function<void()>>> taken;
     {
         std::lock_guard lock(mutex_);
-        batch.swap(queue_);
+        if (queue_.empty()) return 0;
+        taken.emplace().swap(queue_);
     }
+    auto& batch = *taken;
     for (auto& cb : batch) {
         try {
             cb();

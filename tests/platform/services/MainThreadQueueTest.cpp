@@ -2,10 +2,14 @@
 
 #include "engine/base/Log.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
+
+TARVO_INSTALL_ALLOCATION_COUNTER()
 
 namespace {
 
@@ -59,6 +63,20 @@ TEST(MainThreadQueue, CallbacksOfADestroyedServiceAreDropped) {
     alive.Post([&] { ran += 10; });
     queue.Pump();
     EXPECT_EQ(ran, 10);
+}
+
+// The frame loop pumps every frame, and most frames nothing waits.
+TEST(MainThreadQueue, AnEmptyPumpAllocatesNothing) {
+    MainThreadQueue queue;
+    int ran = 0;
+    queue.Post([&] { ++ran; });
+    EXPECT_EQ(queue.Pump(), 1u);
+    tarvo::test::StartCountingAllocations();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(queue.Pump(), 0u);
+    EXPECT_EQ(tarvo::test::StopCountingAllocations(), 0);
+    queue.Post([&] { ++ran; });
+    EXPECT_EQ(queue.Pump(), 1u);
+    EXPECT_EQ(ran, 2);
 }
 
 } // namespace
