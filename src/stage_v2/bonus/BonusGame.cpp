@@ -257,7 +257,8 @@ void BonusGame::Init() {
     ChooseStrategies(true);
 
     if (getTotalMoney) {
-        if (gaugeLevel != 0 || sd->bonusFailCount != 0) oldtotalmoney = totalMoney;
+        // A total paid with its full gauge is not carried on, whatever the failures before.
+        if (!paidLast_ && (gaugeLevel != 0 || sd->bonusFailCount != 0)) oldtotalmoney = totalMoney;
         else totalMoney = oldtotalmoney = 0;
     } else {
         totalMoney = 0;
