@@ -119,21 +119,47 @@ TEST(SimPetBand, PetParlourStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The ladder draw: 600,000 paid spins a seed, every ladder built, run down and its safe game picked.
+void LadderParts(std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
+    // The reels the plot refers to come up with their symbols' pool: nothing to report.
+    NoErrors(seed, t);
+    // Every safe game asks for its money (a game still due at a thread's end is not played) and is
+    // settled, but one on an empty total, which pays nothing and settles nothing.
+    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+    EXPECT_GE(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
+    EXPECT_LE(Sent(t, Lib::kActBigBonusSelect), t.bonuses + o.threads) << "seed " << seed;
+    EXPECT_LE(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
+    EXPECT_GE(Sent(t, Lib::kActBigBonusEnd), t.bonuses - std::max<std::int64_t>(1, t.bonuses / 100)) << "seed " << seed;
+}
+
 TEST(SimLadderBand, LadderStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_return_band";
     HoldInBand({.stage = 1200, .spins = 600000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99, .spread = 0.03},
-               [](std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
-                   // The reels the plot refers to come up with their symbols' pool: nothing to report.
-                   NoErrors(seed, t);
-                   // Every safe game asks for its money (a game still due at a thread's end is not played) and is
-                   // settled, but one on an empty total, which pays nothing and settles nothing.
-                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
-                   EXPECT_GE(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
-                   EXPECT_LE(Sent(t, Lib::kActBigBonusSelect), t.bonuses + o.threads) << "seed " << seed;
-                   EXPECT_LE(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
-                   EXPECT_GE(Sent(t, Lib::kActBigBonusEnd), t.bonuses - std::max<std::int64_t>(1, t.bonuses / 100))
-                       << "seed " << seed;
-               });
+               LadderParts);
+}
+
+// The pots pay in the coins of the room class: ten and a hundred times the first class's, as the stake.
+TEST(SimLadderClass1Band, LadderStaysInsideItsReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class1_return_band";
+    HoldInBand({.stage = 1200,
+                .roomClass = 1,
+                .spins = 300000,
+                .sanitizedSpins = 3000,
+                .low = 0.94,
+                .high = 0.99,
+                .spread = 0.03},
+               LadderParts);
+}
+
+TEST(SimLadderClass2Band, LadderStaysInsideItsReturnBandInTheThirdRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class2_return_band";
+    HoldInBand({.stage = 1200,
+                .roomClass = 2,
+                .spins = 300000,
+                .sanitizedSpins = 3000,
+                .low = 0.94,
+                .high = 0.99,
+                .spread = 0.03},
+               LadderParts);
 }
 
 // The reef tank: 150,000 paid spins a seed, its tank settled by the simulator after every spin.
