@@ -36,15 +36,29 @@ TEST(SimBallparkBand, BallparkStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The burger shop: 200,000 paid spins a seed, its guests, burgers and pick games played by their scenes.
+void ShopParts(std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+    NoErrors(seed, t);
+    // Finished burgers pay their rewards, and enough of them bring the pick games.
+    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+    EXPECT_GT(t.plotPay, 0) << "seed " << seed;
+}
+
 TEST(SimShopBand, ShopStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_return_band";
-    HoldInBand({.stage = 300, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99},
-               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
-                   NoErrors(seed, t);
-                   // Finished burgers pay their rewards, and enough of them bring the pick games.
-                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
-                   EXPECT_GT(t.plotPay, 0) << "seed " << seed;
-               });
+    HoldInBand({.stage = 300, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99}, ShopParts);
+}
+
+// The upper room classes: the guests' rewards in each class's coins, as the stake.
+TEST(SimShopClass1Band, ShopStaysInsideItsReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_class1_return_band";
+    HoldInBand({.stage = 300, .roomClass = 1, .spins = 200000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99},
+               ShopParts);
+}
+
+TEST(SimShopClass2Band, ShopStaysInsideItsReturnBandInTheThirdRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_class2_return_band";
+    HoldInBand({.stage = 300, .roomClass = 2, .spins = 200000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99},
+               ShopParts);
 }
 
 // The guest train: 300,000 paid spins a seed, its guests walking and its trains riding on frames.
@@ -86,21 +100,35 @@ TEST(SimBingoBand, BingoStageStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The rock caves: a million paid spins a seed, Ali's and Kasim's games played by the stage's own code.
+void RocksParts(std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+    NoErrors(seed, t);
+    // Every part of the stage comes: Ali's jars (the pick count asked for with the step's money), the
+    // big bonus his gauge opens (asked for and settled), Kasim's games whose fifth lamp pays (a bonus
+    // payout beyond Ali's), and free spins.
+    EXPECT_GT(Sent(t, Lib::kActBonusSelect), 0) << "seed " << seed;
+    EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
+    EXPECT_EQ(Sent(t, Lib::kActBigBonusEnd), t.bigBonuses) << "seed " << seed;
+    EXPECT_GT(Sent(t, Lib::kActPlotPick), 2 * Sent(t, Lib::kActBonusSelect)) << "seed " << seed << ": no Kasim game";
+    EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
+}
+
 TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_return_band";
     HoldInBand({.stage = 800, .spins = 1000000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99, .spread = 0.02},
-               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
-                   NoErrors(seed, t);
-                   // Every part of the stage comes: Ali's jars (the pick count asked for with the step's money), the
-                   // big bonus his gauge opens (asked for and settled), Kasim's games whose fifth lamp pays (a bonus
-                   // payout beyond Ali's), and free spins.
-                   EXPECT_GT(Sent(t, Lib::kActBonusSelect), 0) << "seed " << seed;
-                   EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
-                   EXPECT_EQ(Sent(t, Lib::kActBigBonusEnd), t.bigBonuses) << "seed " << seed;
-                   EXPECT_GT(Sent(t, Lib::kActPlotPick), 2 * Sent(t, Lib::kActBonusSelect))
-                       << "seed " << seed << ": no Kasim game";
-                   EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
-               });
+               RocksParts);
+}
+
+// The upper room classes: their bandits and Kasim's first gold as the first class's, at their stakes.
+TEST(SimRocksClass1Band, RocksStayInsideTheirReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_class1_return_band";
+    HoldInBand({.stage = 800, .roomClass = 1, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
+               RocksParts);
+}
+
+TEST(SimRocksClass2Band, RocksStayInsideTheirReturnBandInTheThirdRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_class2_return_band";
+    HoldInBand({.stage = 800, .roomClass = 2, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
+               RocksParts);
 }
 
 // The pet parlour: 200,000 paid spins a seed, its pets brought, cared for and collected by their scenes
