@@ -582,7 +582,11 @@ void BonusGame::ClosePopup_After(int actid) {
         return;
     }
     settled_ = true;
-    const bool pays = getTotalMoney ? gaugeLevel >= gaugeMax : totalMoney > 0;
+    // A full gauge over an empty total pays nothing: it starts again, and the game ends as one that won
+    // nothing (a count-up of no coins would never hand the bonus back).
+    const bool full = getTotalMoney && gaugeLevel >= gaugeMax;
+    const bool pays = getTotalMoney ? full && totalMoney > 0 : totalMoney > 0;
+    if (full && !pays) gaugeLevel = 0;
     settledMoney = pays ? totalMoney : 0;
     if (pays) {
         settlementPending_ = true;

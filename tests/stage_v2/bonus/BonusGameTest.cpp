@@ -413,6 +413,30 @@ TEST_F(BonusGameTest, CollectModeKeepsTheTotalUntilTheGaugeIsFull) {
     EXPECT_EQ(bonusEnds, 2);
 }
 
+// Five games of no gold: the full gauge pays nothing, starts again, and the game ends once by itself.
+TEST_F(BonusGameTest, CollectModeWithAFullGaugeOverNothingEndsWithoutAPayment) {
+    sd->currentSelPer = {0.0f, 0.0f, 0.0f};
+    GameLevel* level = MakeLevel("level", 3, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1})});
+    BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
+    g->getTotalMoney = true;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* cell = engine::GameObject::Create("cell" + std::to_string(i));
+        g->gaugeObject.push_back(cell->AddComponent<engine::Animator>());
+    }
+    g->gaugeMax = 2;
+    for (int game = 0; game < 2; ++game) {
+        Start();
+        Tap(level, game);
+        e.RunFor(1.0);
+        CloseResult();
+        e.RunFor(5.0);
+    }
+    EXPECT_EQ(g->totalMoney, 0);
+    EXPECT_TRUE(BonusActs().empty()) << "nothing to pay";
+    EXPECT_EQ(g->gaugeLevel, 0);
+    EXPECT_EQ(bonusEnds, 2);
+}
+
 // Failed games carry the running total on, but a total paid with its full gauge is gone: the next full
 // gauge pays only the gold gathered since.
 TEST_F(BonusGameTest, CollectModePaysARunningTotalOnceWhateverTheFailCount) {
