@@ -98,6 +98,7 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         {"stage", h.stage},
         {"seed", h.seed},
         {"threads", h.threads},
+        {"class", h.roomClass},
         {"bet", h.bet},
         {"spins", {{"paid", t.rounds}, {"free", t.freeSpins}, {"respin", t.respinSpins}, {"total", t.spins}}},
         {"stake", t.stake},
@@ -128,7 +129,7 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     const SimFigures f = Figures(t);
     std::string out;
     out += "stage " + std::to_string(h.stage) + ", seed " + std::to_string(h.seed) + ", " + std::to_string(h.threads) +
-           " threads, bet " + std::to_string(h.bet) + "\n";
+           " threads, room class " + std::to_string(h.roomClass) + ", bet " + std::to_string(h.bet) + "\n";
     out += "spins: " + std::to_string(t.rounds) + " paid, " + std::to_string(t.freeSpins) + " free, " +
            std::to_string(t.respinSpins) + " respins (" + std::to_string(t.spins) + " in all)\n";
     out += "stake " + std::to_string(t.stake) + ", win " + std::to_string(t.win) + "\n";

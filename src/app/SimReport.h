@@ -13,6 +13,7 @@ struct SimHeader {
     int stage = 1300; // the plain sample: the simulator plays no plots
     std::uint64_t seed = 1;
     int threads = 1;
+    int roomClass = 0;
     std::int64_t bet = 0; // the stake of a paid spin
 };
 

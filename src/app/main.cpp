@@ -314,6 +314,7 @@ int Simulate(Tarvo::Sim::SimRunOptions options, bool json) {
         h.stage = options.stage;
         h.seed = options.seed;
         h.threads = options.threads;
+        h.roomClass = options.roomClass;
         h.bet = result->tally.rounds > 0 ? result->tally.stake / result->tally.rounds : 0;
         if (json) std::puts(Tarvo::Sim::ReportJson(h, *result).dump(1).c_str());
         else std::fputs(Tarvo::Sim::ReportText(h, *result).c_str(), stdout);
@@ -375,6 +376,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1024));
     sim->add_option("--stage", simOptions.stage, "stage number (offered: " + offeredText + ")")
         ->check(OfferedStage(offered));
+    sim->add_option("--class", simOptions.roomClass, "room class (0 to 2)")->check(CLI::Range(0, 2));
     sim->add_option("--bet", simOptions.betLevel, "bet level (0 to 3; default: the level the stage starts with)")
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");

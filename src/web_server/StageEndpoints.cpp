@@ -1,11 +1,10 @@
 // The stage info (stage.php), the notice poll (noti.php) and the stage jackpots (jp.php, jpcoin.php).
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "core/json/RecordJson.h"
+#include "core/json/StageInfoFile.h"
 #include "core/records/notice/UltraNoti.h"
 #include "engine/base/Clock.h"
 #include "web_server/FormReader.h"
@@ -36,17 +35,17 @@ std::int64_t Times(std::int64_t a, std::int64_t b) {
     return out;
 }
 
-// The stage info document of a stage, from the data folder (engine-v2 stages first).
-std::optional<Json> StageInfo(const std::string& dataDir, int sno) {
+// The stage info document of a stage in a room class, from the data folder (engine-v2 stages first).
+std::optional<Json> StageInfo(const std::string& dataDir, int sno, int roomClass) {
     for (const char* engine : {"stage_v2", "stage_v1"}) {
-        const fs::path path = fs::path(dataDir) / engine / std::to_string(sno) / "info.json";
+        const fs::path dir = fs::path(dataDir) / engine / std::to_string(sno);
         std::error_code ec;
-        if (fs::file_size(path, ec) > GameService::kMaxBodyBytes || ec) continue;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        Json doc = FormReader::Parse(text.str());
+        if (fs::file_size(dir / "info.json", ec) > GameService::kMaxBodyBytes || ec) continue;
+        const fs::path patch = Tarvo::Lib::StageInfoClassFile(dir, roomClass);
+        if (fs::exists(patch, ec) && (fs::file_size(patch, ec) > GameService::kMaxBodyBytes || ec)) continue;
+        auto text = Tarvo::Lib::ReadStageInfo(dir, roomClass);
+        if (!text) continue;
+        Json doc = FormReader::Parse(*text);
         if (doc.is_object()) return doc;
     }
     return std::nullopt;
@@ -99,7 +98,7 @@ WebAnswer GameService::Stage(FormReader& form) {
     const auto rc = form.Int(*req, "rc", 0, kRoomClasses - 1);
     const auto sno = form.Int(*req, "sno", 1, kMaxInt);
     if (!form.ok()) return Refused(form);
-    auto info = StageInfo(options_.dataDir, static_cast<int>(*sno));
+    auto info = StageInfo(options_.dataDir, static_cast<int>(*sno), static_cast<int>(*rc));
     if (!info) return Refused(Refusal::NoStage);
     bool login = false;
     std::optional<std::string> comm, cls;

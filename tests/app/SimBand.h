@@ -29,6 +29,7 @@ inline constexpr bool kBandSanitized = false;
 
 struct Band {
     int stage = 0;
+    int roomClass = 0;
     std::int64_t spins = 0;          // paid spins a seed
     std::int64_t sanitizedSpins = 0; // the same in a sanitizer build
     double low = 0, high = 0;        // the band a seed's return stays in
@@ -64,6 +65,7 @@ inline void HoldInBand(const Band& band,
         o.spins = kBandSanitized ? band.sanitizedSpins : band.spins;
         o.seed = seed;
         o.stage = band.stage;
+        o.roomClass = band.roomClass;
         o.threads = band.threads;
         auto r = RunSim(o);
         ASSERT_TRUE(r) << "seed " << seed << ": " << r.error();

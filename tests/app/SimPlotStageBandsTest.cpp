@@ -36,15 +36,29 @@ TEST(SimBallparkBand, BallparkStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The burger shop: 200,000 paid spins a seed, its guests, burgers and pick games played by their scenes.
+void ShopParts(std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+    NoErrors(seed, t);
+    // Finished burgers pay their rewards, and enough of them bring the pick games.
+    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+    EXPECT_GT(t.plotPay, 0) << "seed " << seed;
+}
+
 TEST(SimShopBand, ShopStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_return_band";
-    HoldInBand({.stage = 300, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99},
-               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
-                   NoErrors(seed, t);
-                   // Finished burgers pay their rewards, and enough of them bring the pick games.
-                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
-                   EXPECT_GT(t.plotPay, 0) << "seed " << seed;
-               });
+    HoldInBand({.stage = 300, .spins = 200000, .sanitizedSpins = 10000, .low = 0.94, .high = 0.99}, ShopParts);
+}
+
+// The upper room classes: the guests' rewards in each class's coins, as the stake.
+TEST(SimShopClass1Band, ShopStaysInsideItsReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_class1_return_band";
+    HoldInBand({.stage = 300, .roomClass = 1, .spins = 200000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99},
+               ShopParts);
+}
+
+TEST(SimShopClass2Band, ShopStaysInsideItsReturnBandInTheThirdRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_sample_burger_stage_class2_return_band";
+    HoldInBand({.stage = 300, .roomClass = 2, .spins = 200000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99},
+               ShopParts);
 }
 
 // The guest train: 300,000 paid spins a seed, its guests walking and its trains riding on frames.
@@ -86,21 +100,35 @@ TEST(SimBingoBand, BingoStageStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The rock caves: a million paid spins a seed, Ali's and Kasim's games played by the stage's own code.
+void RocksParts(std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
+    NoErrors(seed, t);
+    // Every part of the stage comes: Ali's jars (the pick count asked for with the step's money), the
+    // big bonus his gauge opens (asked for and settled), Kasim's games whose fifth lamp pays (a bonus
+    // payout beyond Ali's), and free spins.
+    EXPECT_GT(Sent(t, Lib::kActBonusSelect), 0) << "seed " << seed;
+    EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
+    EXPECT_EQ(Sent(t, Lib::kActBigBonusEnd), t.bigBonuses) << "seed " << seed;
+    EXPECT_GT(Sent(t, Lib::kActPlotPick), 2 * Sent(t, Lib::kActBonusSelect)) << "seed " << seed << ": no Kasim game";
+    EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
+}
+
+// The upper room classes: their bandits and Kasim's first gold as the first class's, at their stakes.
+TEST(SimRocksClass1Band, RocksStayInsideTheirReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_class1_return_band";
+    HoldInBand({.stage = 800, .roomClass = 1, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
+               RocksParts);
+}
+
+TEST(SimRocksClass2Band, RocksStayInsideTheirReturnBandInTheThirdRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_class2_return_band";
+    HoldInBand({.stage = 800, .roomClass = 2, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
+               RocksParts);
+}
+
 // One seed a test, so each ctest of the band runs a third as long; no spread between seeds is held.
 void RocksBand(std::uint64_t seed) {
     HoldInBand({.stage = 800, .spins = 1000000, .sanitizedSpins = 4000, .low = 0.94, .high = 0.99, .seeds = {seed}},
-               [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
-                   NoErrors(seed, t);
-                   // Every part of the stage comes: Ali's jars (the pick count asked for with the step's money), the
-                   // big bonus his gauge opens (asked for and settled), Kasim's games whose fifth lamp pays (a bonus
-                   // payout beyond Ali's), and free spins.
-                   EXPECT_GT(Sent(t, Lib::kActBonusSelect), 0) << "seed " << seed;
-                   EXPECT_GT(t.bigBonuses, 0) << "seed " << seed;
-                   EXPECT_EQ(Sent(t, Lib::kActBigBonusEnd), t.bigBonuses) << "seed " << seed;
-                   EXPECT_GT(Sent(t, Lib::kActPlotPick), 2 * Sent(t, Lib::kActBonusSelect))
-                       << "seed " << seed << ": no Kasim game";
-                   EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
-               });
+               RocksParts);
 }
 
 TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnSeed1) {
@@ -134,21 +162,47 @@ TEST(SimPetBand, PetParlourStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The ladder draw: 600,000 paid spins a seed, every ladder built, run down and its safe game picked.
+void LadderParts(std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
+    // The reels the plot refers to come up with their symbols' pool: nothing to report.
+    NoErrors(seed, t);
+    // Every safe game asks for its money (a game still due at a thread's end is not played) and is
+    // settled, but one on an empty total, which pays nothing and settles nothing.
+    EXPECT_GT(t.bonuses, 0) << "seed " << seed;
+    EXPECT_GE(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
+    EXPECT_LE(Sent(t, Lib::kActBigBonusSelect), t.bonuses + o.threads) << "seed " << seed;
+    EXPECT_LE(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
+    EXPECT_GE(Sent(t, Lib::kActBigBonusEnd), t.bonuses - std::max<std::int64_t>(1, t.bonuses / 100)) << "seed " << seed;
+}
+
 TEST(SimLadderBand, LadderStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_return_band";
     HoldInBand({.stage = 1200, .spins = 600000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99, .spread = 0.03},
-               [](std::uint64_t seed, const SimTally& t, const SimRunOptions& o) {
-                   // The reels the plot refers to come up with their symbols' pool: nothing to report.
-                   NoErrors(seed, t);
-                   // Every safe game asks for its money (a game still due at a thread's end is not played) and is
-                   // settled, but one on an empty total, which pays nothing and settles nothing.
-                   EXPECT_GT(t.bonuses, 0) << "seed " << seed;
-                   EXPECT_GE(Sent(t, Lib::kActBigBonusSelect), t.bonuses) << "seed " << seed;
-                   EXPECT_LE(Sent(t, Lib::kActBigBonusSelect), t.bonuses + o.threads) << "seed " << seed;
-                   EXPECT_LE(Sent(t, Lib::kActBigBonusEnd), t.bonuses) << "seed " << seed;
-                   EXPECT_GE(Sent(t, Lib::kActBigBonusEnd), t.bonuses - std::max<std::int64_t>(1, t.bonuses / 100))
-                       << "seed " << seed;
-               });
+               LadderParts);
+}
+
+// The pots pay in the coins of the room class: ten and a hundred times the first class's, as the stake.
+TEST(SimLadderClass1Band, LadderStaysInsideItsReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class1_return_band";
+    HoldInBand({.stage = 1200,
+                .roomClass = 1,
+                .spins = 300000,
+                .sanitizedSpins = 3000,
+                .low = 0.94,
+                .high = 0.99,
+                .spread = 0.03},
+               LadderParts);
+}
+
+TEST(SimLadderClass2Band, LadderStaysInsideItsReturnBandInTheThirdRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class2_return_band";
+    HoldInBand({.stage = 1200,
+                .roomClass = 2,
+                .spins = 300000,
+                .sanitizedSpins = 3000,
+                .low = 0.94,
+                .high = 0.99,
+                .spread = 0.03},
+               LadderParts);
 }
 
 // The reef tank: 150,000 paid spins a seed, its tank settled by the simulator after every spin.

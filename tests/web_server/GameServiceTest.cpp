@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "ServiceFixture.h"
 #include "engine/base/Log.h"
@@ -252,6 +253,24 @@ TEST_F(GameServiceTest, CombinedUploadKeepsAllOrNothing) {
     EXPECT_EQ(stage["data"]["usrCom"]["usrStageComm"]["ver"], 1);
     EXPECT_EQ(stage["data"]["usrStage"]["usrStageClass"]["ver"], 1);
     EXPECT_EQ(UsrText("dev-a", "101"), "{\"ver\":1}");
+}
+
+// A room class whose tuning differs gets its own values laid over the stage's document; the rest is
+// the same document in every class.
+TEST_F(GameServiceTest, StageInfoCarriesTheTuningOfItsRoomClass) {
+    const int uid = Login("dev-a", "100");
+    const std::vector<int> coins[] = {{490, 310, 155}, {4900, 3100, 1550}, {49000, 31000, 15500}};
+    Json first;
+    for (int rc = 0; rc < 3; ++rc) {
+        const Json reply = StageReply(uid, "100", 1200, rc);
+        ASSERT_TRUE(reply.value("result", false)) << rc;
+        const Json& sData = reply["data"]["sData"];
+        EXPECT_EQ(sData["plot"]["coins"]["a"].get<std::vector<int>>(), coins[rc]) << rc;
+        EXPECT_EQ(sData["plot"]["coins"]["v"], Json::array({-1})) << rc;
+        EXPECT_EQ(sData["plot"]["maxSafeCnt"], 5) << rc;
+        if (rc == 0) first = sData;
+        EXPECT_EQ(sData["payTable"], first["payTable"]) << rc;
+    }
 }
 
 TEST_F(GameServiceTest, StageInfoOfAStageWithoutOneIsRefused) {

@@ -21,6 +21,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/StageInfoFile.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
@@ -158,8 +159,7 @@ engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const
     gd.selectedStage = info->second;
     if (!gd.userStageData.contains(sno))
         gd.userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd.usr.uInfo.uid, info->second.sNextExp, 3, 4);
-    const std::filesystem::path infoPath = data / "stage_v2" / std::to_string(sno) / "info.json";
-    auto stageInfo = ReadText(infoPath);
+    auto stageInfo = Lib::ReadStageInfo(data / "stage_v2" / std::to_string(sno), roomClass);
     if (!stageInfo) return engine::Error{stageInfo.error()};
     gd.stageStateString = *stageInfo;
     if (savedState) {

@@ -254,7 +254,8 @@ void BonusGame::Init() {
     ChooseStrategies(true);
 
     if (getTotalMoney) {
-        if (gaugeLevel != 0 || sd->bonusFailCount != 0) oldtotalmoney = totalMoney;
+        // A total paid with its full gauge is not carried on, whatever the failures before.
+        if (!paidLast_ && (gaugeLevel != 0 || sd->bonusFailCount != 0)) oldtotalmoney = totalMoney;
         else totalMoney = oldtotalmoney = 0;
     } else {
         totalMoney = 0;
@@ -578,7 +579,11 @@ void BonusGame::ClosePopup_After(int actid) {
         return;
     }
     settled_ = true;
-    const bool pays = getTotalMoney ? gaugeLevel >= gaugeMax : totalMoney > 0;
+    // A full gauge over an empty total pays nothing: it starts again, and the game ends as one that won
+    // nothing (a count-up of no coins would never hand the bonus back).
+    const bool full = getTotalMoney && gaugeLevel >= gaugeMax;
+    const bool pays = getTotalMoney ? full && totalMoney > 0 : totalMoney > 0;
+    if (full && !pays) gaugeLevel = 0;
     settledMoney = pays ? totalMoney : 0;
     if (pays) {
         settlementPending_ = true;

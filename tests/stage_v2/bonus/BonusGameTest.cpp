@@ -443,6 +443,68 @@ TEST_F(BonusGameTest, CollectModeKeepsTheTotalUntilTheGaugeIsFull) {
     EXPECT_EQ(bonusEnds, 2);
 }
 
+// Five games of no gold: the full gauge pays nothing, starts again, and the game ends once by itself.
+TEST_F(BonusGameTest, CollectModeWithAFullGaugeOverNothingEndsWithoutAPayment) {
+    sd->currentSelPer = {0.0f, 0.0f, 0.0f};
+    GameLevel* level = MakeLevel("level", 3, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1})});
+    BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
+    g->getTotalMoney = true;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* cell = engine::GameObject::Create("cell" + std::to_string(i));
+        g->gaugeObject.push_back(cell->AddComponent<engine::Animator>());
+    }
+    g->gaugeMax = 2;
+    for (int game = 0; game < 2; ++game) {
+        Start();
+        Tap(level, game);
+        e.RunFor(1.0);
+        CloseResult();
+        e.RunFor(5.0);
+    }
+    EXPECT_EQ(g->totalMoney, 0);
+    EXPECT_TRUE(BonusActs().empty()) << "nothing to pay";
+    EXPECT_EQ(g->gaugeLevel, 0);
+    EXPECT_EQ(bonusEnds, 2);
+}
+
+// Failed games carry the running total on, but a total paid with its full gauge is gone: the next full
+// gauge pays only the gold gathered since.
+TEST_F(BonusGameTest, CollectModePaysARunningTotalOnceWhateverTheFailCount) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+    GameLevel* level = MakeLevel("level", 6, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1, 1, 1, 1})});
+    BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
+    g->getTotalMoney = true;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* cell = engine::GameObject::Create("cell" + std::to_string(i));
+        g->gaugeObject.push_back(cell->AddComponent<engine::Animator>());
+    }
+    g->gaugeMax = 2;
+    int next = 0;
+    auto play = [&] {
+        Start();
+        const int before = g->totalMoney;
+        for (int taps = 0; taps < 6 && !ResultShown(); ++taps) {
+            Tap(level, next++ % 6);
+            e.RunFor(1.0);
+        }
+        const int gathered = g->totalMoney - before;
+        CloseResult();
+        return gathered;
+    };
+    const int first = play() + play();
+    ASSERT_EQ(BonusActs().size(), 1u);
+    EXPECT_EQ(BonusActs()[0].lastWin, first);
+    EXPECT_EQ(g->gaugeLevel, 0);
+
+    // Three failed games in a row before the next: the total of those is carried, the paid one is not.
+    sd->bonusFailCount = 3;
+    int second = 0;
+    for (int game = 0; game < 3 && BonusActs().size() < 2; ++game) second += play();
+    ASSERT_EQ(BonusActs().size(), 2u);
+    EXPECT_EQ(BonusActs()[1].lastWin, second) << "the total paid before is paid again";
+    EXPECT_GT(second, 0);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Bonus::testing
 

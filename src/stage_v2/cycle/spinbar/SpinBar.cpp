@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
@@ -27,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "stage_kernel/BetTable.h"
+#include "stage_kernel/Scoring.h"
 #include "stage_v2/data/StageFlags.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -213,8 +217,27 @@ void SpinBar::Init() {
 void SpinBar::SetBetPerLine(float bet) {
     StageSceneData& s = sd();
     const std::size_t lines = s.jsonRule_Line.lineNS.size();
-    if (lines > 0) s.betPerLine = bet / static_cast<float>(lines);
-    else s.betPerLine = static_cast<float>(gd().usr.uInfo.lev) * static_cast<float>(gd().currentBetRate);
+    const float perLine = lines > 0 ? bet / static_cast<float>(lines)
+                                    : static_cast<float>(gd().usr.uInfo.lev) * static_cast<float>(gd().currentBetRate);
+    const auto either = [this](SS state) { return StageHas(state) || NextHas(state); };
+    const bool underWay = either(SS::Es_Spin) || either(SS::Es_FS) || either(SS::Es_Respin) || HitHas(HS::Es_RespinHit);
+    // A stage that comes up inside a run has no stake of the run to keep: it plays at the bet it has.
+    if (underWay && s.betPerLine > 0) {
+        heldBetPerLine_ = perLine;
+        return;
+    }
+    heldBetPerLine_.reset();
+    PutBetPerLine(perLine);
+}
+
+void SpinBar::PutBetPerLine(float betPerLine) {
+    StageSceneData& s = sd();
+    // The next result was drawn and counted a spin ahead, at the bet per line in force then.
+    const std::int64_t pay = static_cast<std::int64_t>(s.TotalPay()) - StageKernel::LineTotal(s.payList, s.betPerLine) +
+                             StageKernel::LineTotal(s.payList, betPerLine);
+    s.SetTotalPay(static_cast<int>(
+        std::clamp<std::int64_t>(pay, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    s.betPerLine = betPerLine;
 }
 
 void SpinBar::SetBetValue() {
@@ -403,6 +426,7 @@ void SpinBar::EvUI_SpinNS() {
     }
 
     if (!respin) {
+        if (heldBetPerLine_) PutBetPerLine(*std::exchange(heldBetPerLine_, std::nullopt));
         s.betMoney = g.betMoney;
         const std::int64_t stake = Lib::UtilNumber::TruncToLong(s.betMoney);
         g.evTop_CoinChange = static_cast<float>(-stake);

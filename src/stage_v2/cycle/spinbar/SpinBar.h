@@ -181,7 +181,11 @@ private:
     void FreeSpinTexts();
     void BoostStepOfChangeBet();
     void SetButtons(bool on);
+    // The bet per line of a new bet: in force at once between spins, kept for the next paid spin while a
+    // spin, a respin or a free-spin run goes on, so each is paid at the stake it was taken at.
     void SetBetPerLine(float bet);
+    // Puts a bet per line in force: the drawn result's line pays are counted again at it.
+    void PutBetPerLine(float betPerLine);
 
     [[nodiscard]] Lib::GlobalData& gd() const;
     [[nodiscard]] StageSceneData& sd() const;
@@ -196,6 +200,7 @@ private:
 
     engine::Ref<Lib::GlobalData> gData_;
     engine::Ref<StageSceneData> sData_;
+    std::optional<float> heldBetPerLine_;
 };
 
 // The boost multiplier of the room class at the hub's bet level; the current one when the table has none.

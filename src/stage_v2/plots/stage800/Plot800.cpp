@@ -543,7 +543,7 @@ bool Plot800::IsInitState() {
     const Bonus::BonusGame* k = KasimGame();
     const bool rocksHome = (!aliRock || aliRock->localPosition().x == aliRockStart) &&
                            (!kasimRock || kasimRock->localPosition().x == kasimRockStart);
-    return banditCount <= 0 && kasimCount <= 0 && (!k || k->totalMoney <= 0) && rocksHome;
+    return banditCount <= 0 && kasimCount <= 0 && (!k || k->totalMoney <= 0 || k->settledMoney > 0) && rocksHome;
 }
 
 Plot_Base::Json Plot800::Export() {
@@ -554,7 +554,8 @@ Plot_Base::Json Plot800::Export() {
     exportObj["sesamecount"] = k ? k->gaugeLevel : kasimCount;
     exportObj["alirock"] = Vec(aliRock ? aliRock->localPosition() : engine::Vector3{});
     exportObj["kasimrock"] = Vec(kasimRock ? kasimRock->localPosition() : engine::Vector3{});
-    exportObj["kasimmoney"] = k ? k->totalMoney : 0;
+    // Gold paid with the last lamp is not the next game's to carry.
+    exportObj["kasimmoney"] = k && k->settledMoney <= 0 ? k->totalMoney : 0;
     exportObj["alibonus"] = alibonus;
     exportObj["bigbonus"] = bigbonus;
     exportObj["aSelPick"] = aSelPick;

@@ -329,5 +329,21 @@ TEST_F(Plot800Test, AStateSavedMidWalkPlacesEachRockByItsCharacter) {
     EXPECT_FALSE(s2->IsInitState());
 }
 
+// The fifth lamp paid Kasim's gold: a state saved before the next game keeps none of it, so the stage
+// entered again does not pay it a second time.
+TEST_F(Plot800Test, GoldPaidWithTheLastLampIsNotSavedForTheNextGame) {
+    Plot800* s = Build();
+    Bonus::BonusGame* kasim = s->KasimGame();
+    kasim->gaugeLevel = 0;
+    kasim->totalMoney = 2924;
+    kasim->settledMoney = 2924;
+    EXPECT_EQ(s->Export()["kasimmoney"], 0);
+    EXPECT_TRUE(s->IsInitState());
+    // Gathered and not yet paid, it is kept.
+    kasim->settledMoney = 0;
+    EXPECT_EQ(s->Export()["kasimmoney"], 2924);
+    EXPECT_FALSE(s->IsInitState());
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing

@@ -1,0 +1,46 @@
+#include "core/json/StageInfoFile.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace Tarvo::Lib {
+
+namespace {
+
+engine::Result<std::string> ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return engine::Error{"cannot read " + path.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return engine::Error{"cannot read " + path.string()};
+    return text.str();
+}
+
+} // namespace
+
+std::filesystem::path StageInfoClassFile(const std::filesystem::path& stageDir, int roomClass) {
+    return stageDir / ("info.class" + std::to_string(roomClass) + ".json");
+}
+
+engine::Result<std::string> ReadStageInfo(const std::filesystem::path& stageDir, int roomClass) {
+    const std::filesystem::path basePath = stageDir / "info.json";
+    auto base = ReadWhole(basePath);
+    if (!base) return base;
+    const std::filesystem::path patchPath = StageInfoClassFile(stageDir, roomClass);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(patchPath, ec)) return base;
+    auto patchText = ReadWhole(patchPath);
+    if (!patchText) return patchText;
+    using Json = nlohmann::ordered_json;
+    Json doc = Json::parse(*base, nullptr, false);
+    if (!doc.is_object()) return engine::Error{basePath.string() + ": not a JSON object"};
+    const Json patch = Json::parse(*patchText, nullptr, false);
+    if (!patch.is_object()) return engine::Error{patchPath.string() + ": not a JSON object"};
+    doc.merge_patch(patch);
+    return doc.dump();
+}
+
+} // namespace Tarvo::Lib
