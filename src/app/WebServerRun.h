@@ -18,11 +18,10 @@ namespace Tarvo::App {
 // Starts the run's own server on a port the system picks, its records in <home>/web_server.db and its
 // certificate in <home>/web_server_ca.pem, and points the game at it (settings "url_base" and
 // "http_ca_file"). The server lives as long as the handle.
-[[nodiscard]] // The unix seconds of the wall clock, whatever the game's clock reads.
-[[nodiscard]] std::int64_t
-WallSeconds();
+[[nodiscard]] engine::Result<std::unique_ptr<webserver::WebServer>> StartRunWebServer(const std::string& home);
 
-engine::Result<std::unique_ptr<webserver::WebServer>> StartRunWebServer(const std::string& home);
+// The unix seconds of the wall clock, whatever the game's clock reads.
+[[nodiscard]] std::int64_t WallSeconds();
 
 struct ServeOptions {
     int port = 0;

@@ -1,6 +1,5 @@
 #include "app/harness/StageSession.h"
 
-#include "app/WebServerRun.h"
 #include "app/harness/ArcheryPlay.h"
 #include "app/harness/PlotPlay.h"
 #include "app/harness/TankPlay.h"
@@ -63,6 +62,12 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 
 namespace {
+
+// Request codes follow the wall clock in a session that checks them so: the game's own clock is virtual.
+std::int64_t WallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // The loading screen's scene, by the game's own name (the game's build puts it second, build index 1):
 // parts that outlive it, as the multi bonus's screen does, know it by that name.
@@ -200,7 +205,7 @@ engine::Result<void> StageSession::Prepare() {
 
     engine_ = std::make_unique<engine::Engine>();
     if (options_.replaySeed) Lib::SetSeedSource(*engine_, options_.seed);
-    if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(App::WallSeconds);
+    if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(WallSeconds);
     engine::RegisterPresentationComponents();
     engine::RegisterUiComponents();
     engine::RegisterAudioComponents();
