@@ -113,16 +113,20 @@ void RocksParts(std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
 }
 
 // The upper room classes: their bandits and Kasim's first gold as the first class's, at their stakes.
+void RocksClassBand(int roomClass) {
+    HoldInBand(
+        {.stage = 800, .roomClass = roomClass, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
+        RocksParts);
+}
+
 TEST(SimRocksClass1Band, RocksStayInsideTheirReturnBandInTheSecondRoomClass) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_class1_return_band";
-    HoldInBand({.stage = 800, .roomClass = 1, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
-               RocksParts);
+    RocksClassBand(1);
 }
 
 TEST(SimRocksClass2Band, RocksStayInsideTheirReturnBandInTheThirdRoomClass) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_rocks_stage_class2_return_band";
-    HoldInBand({.stage = 800, .roomClass = 2, .spins = 200000, .sanitizedSpins = 2000, .low = 0.94, .high = 0.99},
-               RocksParts);
+    RocksClassBand(2);
 }
 
 // One seed a test, so each ctest of the band runs a third as long; no spread between seeds is held.
@@ -181,10 +185,9 @@ TEST(SimLadderBand, LadderStageStaysInsideItsReturnBandOnEverySeed) {
 }
 
 // The pots pay in the coins of the room class: ten and a hundred times the first class's, as the stake.
-TEST(SimLadderClass1Band, LadderStaysInsideItsReturnBandInTheSecondRoomClass) {
-    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class1_return_band";
+void LadderClassBand(int roomClass) {
     HoldInBand({.stage = 1200,
-                .roomClass = 1,
+                .roomClass = roomClass,
                 .spins = 300000,
                 .sanitizedSpins = 3000,
                 .low = 0.94,
@@ -193,16 +196,14 @@ TEST(SimLadderClass1Band, LadderStaysInsideItsReturnBandInTheSecondRoomClass) {
                LadderParts);
 }
 
+TEST(SimLadderClass1Band, LadderStaysInsideItsReturnBandInTheSecondRoomClass) {
+    if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class1_return_band";
+    LadderClassBand(1);
+}
+
 TEST(SimLadderClass2Band, LadderStaysInsideItsReturnBandInTheThirdRoomClass) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_ladder_stage_class2_return_band";
-    HoldInBand({.stage = 1200,
-                .roomClass = 2,
-                .spins = 300000,
-                .sanitizedSpins = 3000,
-                .low = 0.94,
-                .high = 0.99,
-                .spread = 0.03},
-               LadderParts);
+    LadderClassBand(2);
 }
 
 // The reef tank: 150,000 paid spins a seed, its tank settled by the simulator after every spin.
