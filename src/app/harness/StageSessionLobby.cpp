@@ -267,7 +267,7 @@ engine::Result<void> StageSession::EnterThroughLobby() {
                              (InLobby() ? " (the game went back to the lobby)" : "")};
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
-    if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin"};
+    if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
     // The first stage's tutorial overlay: the player closes it once it offers its close control (the
     // plot stays stopped until then).
     bool tutorialShown = false;
