@@ -267,7 +267,19 @@ engine::Result<void> StageSession::EnterThroughLobby() {
                              (InLobby() ? " (the game went back to the lobby)" : "")};
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
-    if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60)) return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
+    // The booster offer may open before the stage first takes a spin (a plot's opening waits under it): the
+    // player declines it first.
+    const auto offerShown = [this] {
+        auto* offer = engine_->FindObjectOfType<Top::BoostChance>();
+        return offer && Shown(offer->gameObject());
+    };
+    if (!StepUntil([this, &offerShown] { return ReadyToSpin() || offerShown(); }, 60 * 60))
+        return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
+    if (offerShown()) {
+        if (auto declined = DeclineBoostOffer(); !declined) return declined;
+        if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60))
+            return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
+    }
     // The first stage's tutorial overlay: the player closes it once it offers its close control (the
     // plot stays stopped until then).
     bool tutorialShown = false;
