@@ -13,8 +13,6 @@ import tempfile
 
 SPINS = 300
 BAD = ("warning:", "error:", "assert:", "exception:")
-# Mended on another branch; drop this line once that mend is in.
-KNOWN = {"warning: no pool factor for level row -1"}
 
 
 def offered(data):
@@ -26,7 +24,7 @@ def play(tarvo, args):
     with tempfile.TemporaryDirectory(prefix="tarvo-warnings-") as home:
         run = subprocess.run([tarvo, "play", "--home", home, "--quiet", *args], capture_output=True, text=True,
                              timeout=900)
-    bad = [line for line in run.stderr.splitlines() if line.startswith(BAD) and line not in KNOWN]
+    bad = [line for line in run.stderr.splitlines() if line.startswith(BAD)]
     if run.returncode != 0:
         bad.append("exit code %d" % run.returncode)
     return " ".join(args), bad
