@@ -415,16 +415,21 @@ TEST_F(BonusGameTest, ABrokenRecordIsReportedAndSendsThePlayerToTheLobby) {
     EXPECT_EQ(lobby, 1);
 }
 
-TEST_F(BonusGameTest, CollectModeKeepsTheTotalUntilTheGaugeIsFull) {
-    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
-    GameLevel* level = MakeLevel("level", 3, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1})});
-    BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
+// A collect-mode game: its total runs on over games until its gauge of two cells is full.
+void CollectWithAGaugeOfTwo(BonusGame* g) {
     g->getTotalMoney = true;
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* cell = engine::GameObject::Create("cell" + std::to_string(i));
         g->gaugeObject.push_back(cell->AddComponent<engine::Animator>());
     }
     g->gaugeMax = 2;
+}
+
+TEST_F(BonusGameTest, CollectModeKeepsTheTotalUntilTheGaugeIsFull) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* level = MakeLevel("level", 3, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1})});
+    BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
+    CollectWithAGaugeOfTwo(g);
     Start();
     Tap(level, 0);
     e.RunFor(1.0);
@@ -448,12 +453,7 @@ TEST_F(BonusGameTest, CollectModeWithAFullGaugeOverNothingEndsWithoutAPayment) {
     sd->currentSelPer = {0.0f, 0.0f, 0.0f};
     GameLevel* level = MakeLevel("level", 3, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1})});
     BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
-    g->getTotalMoney = true;
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject* cell = engine::GameObject::Create("cell" + std::to_string(i));
-        g->gaugeObject.push_back(cell->AddComponent<engine::Animator>());
-    }
-    g->gaugeMax = 2;
+    CollectWithAGaugeOfTwo(g);
     for (int game = 0; game < 2; ++game) {
         Start();
         Tap(level, game);
@@ -473,12 +473,7 @@ TEST_F(BonusGameTest, CollectModePaysARunningTotalOnceWhateverTheFailCount) {
     sd->currentSelPer = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
     GameLevel* level = MakeLevel("level", 6, {R::Coin, R::Count}, {Row({}), Row({1, 1, 1, 1, 1, 1})});
     BonusGame* g = MakeGame({level}, EnumBonusNextType::None);
-    g->getTotalMoney = true;
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject* cell = engine::GameObject::Create("cell" + std::to_string(i));
-        g->gaugeObject.push_back(cell->AddComponent<engine::Animator>());
-    }
-    g->gaugeMax = 2;
+    CollectWithAGaugeOfTwo(g);
     int next = 0;
     auto play = [&] {
         Start();
