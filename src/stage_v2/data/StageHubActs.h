@@ -9,7 +9,6 @@
 #include "engine/object/Component.h"
 #include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/stage_acts/IStageSceneData_v2.h"
-#include "stage_kernel/IStageHub.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -20,11 +19,8 @@ namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 
 // It is also what crediting a store purchase changes in the running stage, and the stage in play as the
-// floors above the stages read it: the calls it shares with the kernel's hub answer both.
-class StageHubActs : public engine::Component,
-                     public Lib::IStageSceneData_v2,
-                     public Lib::IPurchaseStage,
-                     public StageKernel::IStageHub {
+// floors above the stages read it (through the seam both engines share).
+class StageHubActs : public engine::Component, public Lib::IStageSceneData_v2, public Lib::IPurchaseStage {
 public:
     void SetBoStCoin(std::int64_t coinsPerLevel) override;
     void SetBoostCnt() override;

@@ -6,7 +6,7 @@
 
 #include "engine/object/GameObject.h"
 #include "game_server/stage_acts/IStageSceneData_v2.h"
-#include "stage_kernel/IStageHub.h"
+#include "stage_kernel/StageHubInPlay.h"
 #include "stage_v2/data/StageFlags.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -22,7 +22,7 @@ protected:
 
 // The floors above read the same hub as the in-app server: one answer through either seam.
 TEST_F(HubActs, TheStageInPlayIsTheHubTheServerSees) {
-    StageKernel::IStageHub* stage = StageKernel::StageHubInPlay();
+    Lib::IStageSceneData* stage = StageKernel::StageHubInPlay();
     ASSERT_EQ(stage, acts);
     Lib::IStageSceneData_v2& server = *acts;
     sd->betLevel = 2;
@@ -41,7 +41,7 @@ TEST_F(HubActs, TheStageInPlayIsTheHubTheServerSees) {
 }
 
 TEST_F(HubActs, WhatTheStageInPlayIsToldReachesTheHub) {
-    StageKernel::IStageHub& stage = *acts;
+    Lib::IStageSceneData& stage = *acts;
     stage.SetBoMulti(2.5f);
     stage.SetBmuCoin(900);
     stage.SetUseBase({1, 0, 1});

@@ -9,7 +9,6 @@
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
-#include "stage_kernel/IStageHub.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage800/Plot800.h"
@@ -240,7 +239,7 @@ TEST_F(Plot800Test, AnAliBonusAboveTheFirstRoomClassEndsTheStepModeWhenNoBanditI
 
 TEST_F(Plot800Test, ThePickCountReplyFindsThePlotUnderTheSkin) {
     engine::Ref<StageHubActs> hubActs = sd->gameObject()->AddComponent<StageHubActs>();
-    StageKernel::IStageHub& stage = *hubActs;
+    Lib::IStageSceneData& stage = *hubActs;
     EXPECT_FALSE(stage.SetPlot800ASelPick(5));
     engine::GameObject* onSkin = engine::GameObject::Create("Plot2", skin);
     onSkin->SetActive(false);

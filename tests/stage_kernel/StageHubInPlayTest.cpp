@@ -1,4 +1,4 @@
-#include "stage_kernel/IStageHub.h"
+#include "stage_kernel/StageHubInPlay.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +13,7 @@ namespace Tarvo::StageKernel {
 namespace {
 
 // A stage of no engine in particular.
-struct Hub : engine::Component, IStageHub {
+struct Hub : engine::Component, Lib::IStageSceneData {
     int game = 0;
     Lib::SpinData batch;
     std::vector<int> counts;
@@ -56,7 +56,7 @@ TEST(StageHubInPlay, FindsTheStageHubBelowTheSceneRoot) {
     engine::GameObject* data = engine::GameObject::Create("Data", stage);
     auto* hub = data->AddComponent<Hub>();
     hub->game = 300;
-    IStageHub* found = StageHubInPlay();
+    Lib::IStageSceneData* found = StageHubInPlay();
     ASSERT_EQ(found, hub);
     EXPECT_EQ(found->gameId(), 300);
 }

@@ -1,13 +1,13 @@
-#include "stage_kernel/IStageHub.h"
+#include "stage_kernel/StageHubInPlay.h"
 
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 
 namespace Tarvo::StageKernel {
 
-IStageHub* StageHubInPlay() {
+Lib::IStageSceneData* StageHubInPlay() {
     engine::Engine* e = engine::Engine::Current();
-    return e ? e->FindObjectOfType<IStageHub>() : nullptr;
+    return e ? e->FindObjectOfType<Lib::IStageSceneData>() : nullptr;
 }
 
 } // namespace Tarvo::StageKernel
