@@ -43,7 +43,7 @@ void StageActHandler::F_15000(int tBetAvg) {
         StageExt& ext = RoomExt();
         int bm = 0;
         int success = 0;
-        const int top = static_cast<int>(HubPayRateCount()) - 1;
+        const int top = static_cast<int>(StageHub().payRate().size()) - 1;
         if (!NStepMode()) {
             bm = GetBm(top, static_cast<float>(tBetAvg));
             const std::vector<int>& initial = sRef.bonus.bigSelCnt;
@@ -168,7 +168,7 @@ void StageActHandler::F_15300(int gCoin) {
 
 void StageActHandler::R15000(const F15000& data) {
     LiveRoomExt().bm = data.bm;
-    HubMarkBigBonus(data.success == 1);
+    StageHub().MarkBigBonus(data.success == 1);
 }
 
 void StageActHandler::R15200(const F15200& data) { LiveRoomExt().bm = data.bm; }

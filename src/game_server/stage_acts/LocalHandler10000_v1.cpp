@@ -159,8 +159,6 @@ void LocalHandler10000_v1::R16008(const F16008& data) {
     if (!found) throw std::runtime_error("the stage has no stage-800 plot");
 }
 
-std::size_t LocalHandler10000_v1::HubPayRateCount() const { return hub().payRate().size(); }
-void LocalHandler10000_v1::HubMarkBigBonus(bool bigbonusWin) { hub().MarkBigBonus(bigbonusWin); }
 void LocalHandler10000_v1::HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) {
     hub().SetMultiBonus(results, retriggerWinMax);
 }

@@ -148,8 +148,6 @@ void LocalHandler10000_v2::R16008(const F16008& data) {
         throw std::runtime_error("the stage has no stage-800 plot");
 }
 
-std::size_t LocalHandler10000_v2::HubPayRateCount() const { return hub().payRate().size(); }
-void LocalHandler10000_v2::HubMarkBigBonus(bool bigbonusWin) { hub().MarkBigBonus(bigbonusWin); }
 void LocalHandler10000_v2::HubSetBetLevel(int level) { hub().SetBetLevel(level); }
 void LocalHandler10000_v2::HubSetWinTable(const std::vector<int>& result) { hub().SetWinTable(result); }
 // This engine's multi-bonus controller keeps its own results; the wheel steps stay in the stage record.

@@ -39,8 +39,6 @@ public:
     [[nodiscard]] int GetBigAppear() const override;
 
 protected:
-    [[nodiscard]] std::size_t HubPayRateCount() const override;
-    void HubMarkBigBonus(bool bigbonusWin) override;
     void HubSetWinTable(const std::vector<int>& result) override;
     void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) override;
     [[nodiscard]] IStageSceneData& StageHub() const override { return hub(); }

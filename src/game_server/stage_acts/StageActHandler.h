@@ -169,8 +169,6 @@ protected:
     // clock's millisecond; the shared draws elsewhere are untouched.
     [[nodiscard]] int BigAppearDraw() const;
     // The hubs' own parts of the result handlers.
-    [[nodiscard]] virtual std::size_t HubPayRateCount() const = 0; // sets the big bonus's step
-    virtual void HubMarkBigBonus(bool bigbonusWin) = 0;
     virtual void HubSetWinTable(const std::vector<int>& result) = 0;
     // The multi-bonus controller's steps to play and its retrigger maximum.
     virtual void HubSetMultiBonus(const std::vector<DonStepResult>& results, int retriggerWinMax) = 0;
