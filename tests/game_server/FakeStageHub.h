@@ -1,78 +1,29 @@
 #pragma once
 // A stage data hub of engine v2 as the stage act handler sees it: plain fields and a record of the calls.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "FakeStageHubOf.h"
 #include "game_server/stage_acts/IStageSceneData_v2.h"
 
 namespace Tarvo::Lib::testing {
 
-struct FakeStageHub : engine::Component, IStageSceneData_v2 {
-    SpinData batch;
-    int bet = 0, lineExpValue = 25, lines = 25, game = 100, classLevel = 0;
-    std::vector<int> counts = std::vector<int>(4, 0);
-    float avgTotalBet = 0;
-    std::vector<float> pays;
-    std::vector<int> useBase;
-    std::vector<std::vector<float>> multi = {{1, 1.5f, 2, 3}, {1, 2, 3, 4}, {2, 3, 4, 5}};
-    float boMulti = 0;
-    int bmuCoin = 0;
+struct FakeStageHub : FakeStageHubOf<IStageSceneData_v2, FakeStageHub> {
+    FakeStageHub() { game = 100; }
+
+    int classLevel = 0;
     std::vector<std::string>* calls = nullptr;
-    // Feature settlement.
-    int fsTotal = 0, bonusLevel = 0, coin11500Value = 0;
-    bool manipulate = false, bigbonusWin = false;
+    int coin11500Value = 0;
     std::vector<int> winTable;
     std::vector<int> jackpots;
-    int bigAppear = 0, jackpotCount = 0;
-    std::vector<std::int64_t> redist;
-    bool hasPlot800 = true;
-    int aSelPick = -9;
 
-    SpinData& spinData() override { return batch; }
-    int betLevel() const override { return bet; }
     void SetBetLevel(int level) override { bet = level; }
-    int lineExp() const override { return lineExpValue; }
-    int lineCount() const override { return lines; }
-    int gameId() const override { return game; }
     int stageClassLevel() const override { return classLevel; }
-    std::vector<int>& spinCounts() override { return counts; }
-    float AvgTotalBet() const override { return avgTotalBet; }
-    const std::vector<float>& payRate() const override { return pays; }
-    void SetUseBase(const std::vector<int>& v) override { useBase = v; }
-    const std::vector<std::vector<float>>& boMultiTbl() const override { return multi; }
-    void SetBoMulti(float m) override { boMulti = m; }
-    void SetBmuCoin(int coin) override { bmuCoin = coin; }
-    void CheckBoostAnalytics() override { Note("CheckBoostAnalytics"); }
-    void IncreaseBoostLevel() override { Note("IncreaseBoostLevel"); }
-    int fsTotalMoney() const override { return fsTotal; }
-    int bonusGameLevel() const override { return bonusLevel; }
     int coin11500() const override { return coin11500Value; }
     void SetCoin11500(int coin) override { coin11500Value = coin; }
-    void MarkBigBonus(bool win) override {
-        manipulate = true;
-        bigbonusWin = win;
-    }
     void SetWinTable(const std::vector<int>& table) override { winTable = table; }
     const std::vector<int>& jackpotPay() const override { return jackpots; }
-    void SetBigAppear(int count) override {
-        bigAppear = count;
-        Note("SetBigAppear");
-    }
-    void SetJackpotCount(int pickNo) override {
-        jackpotCount = pickNo;
-        Note("SetJackpotCount");
-    }
-    void SetRedist(const std::vector<std::int64_t>& values) override {
-        redist = values;
-        Note("SetRedist");
-    }
-    bool SetPlot800ASelPick(int pickNo) override {
-        if (hasPlot800) aSelPick = pickNo;
-        return hasPlot800;
-    }
     void Note(const std::string& call) {
         if (calls) calls->push_back(call);
     }
