@@ -50,6 +50,8 @@ protected:
         server().SetNewUStage(100);
     }
 
+    // What the hub was asked, in order, with the boost detail lines a test hooks in.
+    [[nodiscard]] std::vector<std::string>& hubCalls() { return calls; }
     // Attaches a fresh handler for the stage and sends room in.
     void Enter() {
         hub = engine::GameObject::Create("hub")->AddComponent<FakeStageHub>();

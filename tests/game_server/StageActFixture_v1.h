@@ -5,6 +5,7 @@
 // Enter() attaches a fresh handler and settles room in itself.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FakeStageHub_v1.h"
@@ -60,6 +61,8 @@ protected:
         Attach();
         Send(10000);
     }
+    // What the hub was asked, in order, with the boost detail lines a test hooks in.
+    [[nodiscard]] std::vector<std::string>& hubCalls() { return hub->calls; }
     [[nodiscard]] RoomInfo& room() { return *handler->rInfo; }
     [[nodiscard]] CSData& stageCopy() { return *handler->uStage; }
     [[nodiscard]] UserStageData& liveStage() { return gd().userStageData.at(sno_); }

@@ -1,179 +1,276 @@
+// The stage level-up, boost spins, the bet-class change and the player level-up of both engines' stage
+// act handlers.
+
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "StageActFixture.h"
+#include "StageActEngines.h"
 #include "core/events/EventBag.h"
 
 namespace Tarvo::Lib {
 namespace {
 
-using testing::StageActFixture;
+using testing::EngineName;
+using testing::Engines;
+using testing::OnEngine;
 
-class StageLevelActs : public StageActFixture {
+template <class E>
+class StageLevelActs : public OnEngine<E> {
 protected:
     StageLevelActs() {
-        Enter();
-        handler->SendBoDetail = [this](int kind) { calls.push_back("SendBoDetail " + std::to_string(kind)); };
+        this->Enter();
+        this->handler->SendBoDetail = [this](int kind) {
+            this->hubCalls().push_back("SendBoDetail " + std::to_string(kind));
+        };
     }
 };
+TYPED_TEST_SUITE(StageLevelActs, Engines, EngineName);
 
-TEST_F(StageLevelActs, StageLevelUpBelowTheTop) {
-    StageInfoComm& c = stageCopy().comm.sInfo;
+TYPED_TEST(StageLevelActs, StageLevelUpBelowTheTop) {
+    StageInfoComm& c = this->stageCopy().comm.sInfo;
     c = {3, 12000, 10000, 7, 8, 0, {0, 0, 0}};
-    Send(11400);
+    this->Send(11400);
     EXPECT_EQ(c.lev, 4);
     EXPECT_EQ(c.exp, 2000);
-    EXPECT_EQ(c.nExp, gd().GetNextSExp(4));
-    const StageInfoComm& live = liveStage().comm.sInfo;
+    EXPECT_EQ(c.nExp, this->gd().GetNextSExp(4));
+    EXPECT_NE(c.nExp, 10000);
+    const StageInfoComm& live = this->liveStage().comm.sInfo;
     EXPECT_EQ(live.lev, 4);
     EXPECT_EQ(live.exp, 2000);
     EXPECT_EQ(live.nExp, c.nExp);
     EXPECT_EQ(live.bEarn, 7);
     EXPECT_EQ(live.wEarn, 8);
-    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(this->reports().empty());
 }
 
-TEST_F(StageLevelActs, StageLevelUpNeedsMoreThanTheRequirement) {
-    StageInfoComm& c = stageCopy().comm.sInfo;
+TYPED_TEST(StageLevelActs, StageLevelUpNeedsMoreThanTheRequirement) {
+    StageInfoComm& c = this->stageCopy().comm.sInfo;
     c = {3, 10000, 10000, 0, 0, 0, {0, 0, 0}};
-    liveStage().comm.sInfo.lev = 3;
-    Send(11400);
-    const std::string m = "stage level up failed 1. exp 10000/10000, lev 3 to 10000/10000 lev 3";
-    EXPECT_EQ(reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 11400"}));
+    this->liveStage().comm.sInfo.lev = 3;
+    this->Send(11400);
+    EXPECT_EQ(this->reports(), TypeParam::StageLevelUpShortReports());
     EXPECT_EQ(c.lev, 3);
-    EXPECT_EQ(liveStage().comm.sInfo.lev, 3);
+    EXPECT_EQ(c.exp, 10000);
+    EXPECT_EQ(this->liveStage().comm.sInfo.lev, 3);
 }
 
-TEST_F(StageLevelActs, StageLevelUpAtTheTopChangesNothingAndSucceeds) {
-    StageInfoComm& c = stageCopy().comm.sInfo;
+TYPED_TEST(StageLevelActs, StageLevelUpAtTheTopChangesNothingAndSucceeds) {
+    StageInfoComm& c = this->stageCopy().comm.sInfo;
     c = {10, 12000, 10000, 0, 0, 0, {0, 0, 0}}; // the stage's highest level is 10
-    Send(11400);
+    this->liveStage().comm.sInfo.lev = 9;
+    this->Send(11400);
     EXPECT_EQ(c.lev, 10);
     EXPECT_EQ(c.exp, 12000);
     EXPECT_EQ(c.nExp, 10000);
-    EXPECT_EQ(liveStage().comm.sInfo.lev, 10);
-    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(this->liveStage().comm.sInfo.lev, 10);
+    EXPECT_TRUE(this->reports().empty());
 }
 
-TEST_F(StageLevelActs, BoostSpinsUsedAndTheRunClosed) {
+TYPED_TEST(StageLevelActs, BoostSpinsUsedAndTheRunClosed) {
     struct Case {
         int rc, bc, left, expectLeft;
         float change;
         bool closes;
     };
+    std::vector<std::string>& calls = this->hubCalls();
     // useBoCnt: [2][3] is 5, [1][1] is 2.
     for (const Case& k : std::vector<Case>{{2, 3, 3, 0, 3, true}, {1, 1, 10, 8, 2, false}}) {
         calls.clear();
-        gd().udpBoData.oldrc = 1;
-        room().rClass = k.rc;
-        room().bClass = k.bc;
-        server().usr.uExt.boCnt = k.left;
-        gd().usr.uExt.boCnt = k.left;
+        this->gd().udpBoData.oldrc = 1;
+        this->gd().udpBoData.oldSno = 1;
+        this->room().rClass = k.rc;
+        this->room().bClass = k.bc;
+        this->server().usr.uExt.boCnt = k.left;
+        this->gd().usr.uExt.boCnt = k.left;
         int shown = 0;
         const auto id = EventBag::AddListening(EnumEvent::EvTop_BoostChange, [&shown] { ++shown; });
-        Send(11600);
+        this->Send(11600);
         EventBag::RemoveListening(EnumEvent::EvTop_BoostChange, id);
-        EXPECT_EQ(server().usr.uExt.boCnt, k.expectLeft);
-        EXPECT_EQ(gd().usr.uExt.boCnt, k.expectLeft);
-        EXPECT_EQ(gd().evTop_BoostChange, k.change);
+        EXPECT_EQ(this->server().usr.uExt.boCnt, k.expectLeft);
+        EXPECT_EQ(this->gd().usr.uExt.boCnt, k.expectLeft);
+        EXPECT_EQ(*this->handler->msg.template Get<F11600>(), F11600{k.expectLeft});
+        EXPECT_EQ(this->gd().evTop_BoostChange, k.change);
         EXPECT_EQ(shown, 1);
         if (k.closes) {
             EXPECT_EQ(calls, (std::vector<std::string>{"CheckBoostAnalytics", "IncreaseBoostLevel", "SendBoDetail 0"}));
-            EXPECT_EQ(gd().udpBoData.oldrc, -1);
+            EXPECT_EQ(this->gd().udpBoData.oldrc, -1);
+            EXPECT_EQ(this->gd().udpBoData.oldSno, -1);
         } else {
             EXPECT_TRUE(calls.empty());
-            EXPECT_EQ(gd().udpBoData.oldrc, 1);
+            EXPECT_EQ(this->gd().udpBoData.oldrc, 1);
         }
     }
+    EXPECT_TRUE(this->reports().empty());
 }
 
-TEST_F(StageLevelActs, TheBoostDetailLineGoesToTheStoresGameLog) {
-    handler->SendBoDetail = nullptr;
+TYPED_TEST(StageLevelActs, TheBoostDetailLineGoesToTheStoresGameLog) {
+    this->handler->SendBoDetail = nullptr;
     std::vector<bool> lines;
-    gd().gameLog.SendBoDetail = [&lines](bool stepchange) { lines.push_back(stepchange); };
-    room().rClass = 2;
-    room().bClass = 3;
-    server().usr.uExt.boCnt = 3;
-    gd().usr.uExt.boCnt = 3;
-    Send(11600);
-    ASSERT_EQ(gd().usr.uExt.boCnt, 0);
+    this->gd().gameLog.SendBoDetail = [&lines](bool stepchange) { lines.push_back(stepchange); };
+    this->room().rClass = 2;
+    this->room().bClass = 3;
+    this->server().usr.uExt.boCnt = 3;
+    this->gd().usr.uExt.boCnt = 3;
+    this->Send(11600);
+    ASSERT_EQ(this->gd().usr.uExt.boCnt, 0);
     EXPECT_EQ(lines, (std::vector<bool>{false}));
 }
 
-TEST_F(StageLevelActs, BetClassChangeSetsTheRoomAndTheBet) {
-    liveStage().comm.sInfo.umb = 0;
-    hub->bet = 3;
-    Send(11800);
-    EXPECT_EQ(room().bClass, 3);
-    EXPECT_EQ(room().betRate, 80);
-    EXPECT_EQ(room().bpRate, 40);
-    EXPECT_EQ(*handler->msg.Get<F11800>(), (F11800{3, 80, 0, 40}));
-    EXPECT_EQ(gd().currentBetRate, 80);
-    EXPECT_EQ(gd().currentBoostRate, 40);
-    EXPECT_EQ(hub->bet, 3);
-    EXPECT_EQ(gd().betMoney, 40.0f * 25 * 80);
-    EXPECT_EQ(gd().betLevel, 3); // 80 / 10 = 8
-    EXPECT_EQ(hub->boMulti, 4.0f);
-    EXPECT_EQ(hub->bmuCoin, 25 * 80 * 5); // big-win rate of the stage's step
-    EXPECT_TRUE(calls.empty()) << "no boost spins: no boost detail";
-    EXPECT_TRUE(reports().empty());
+TYPED_TEST(StageLevelActs, BetClassChangeSetsTheRoomAndTheBet) {
+    // Before and after the stage info's line experience is read.
+    for (const int lineExp : {0, 25}) {
+        this->Enter();
+        if (lineExp > 0) {
+            this->hub->lineExpValue = lineExp;
+            this->handler->SetExpRate();
+        }
+        this->liveStage().comm.sInfo.umb = 0;
+        this->gd().currentExpRate = 7;
+        this->hub->bet = 3;
+        this->Send(11800);
+        const int spinExp = 5 * lineExp * 40;
+        EXPECT_EQ(this->room().bClass, 3);
+        EXPECT_EQ(this->room().betRate, 80);
+        EXPECT_EQ(this->room().bpRate, 40);
+        EXPECT_EQ(this->room().spinExp, spinExp) << lineExp;
+        EXPECT_EQ(*this->handler->msg.template Get<F11800>(), (F11800{3, 80, spinExp, 40}));
+        EXPECT_EQ(this->gd().currentBetRate, 80);
+        EXPECT_EQ(this->gd().currentBoostRate, 40);
+        EXPECT_EQ(this->gd().currentExpRate, spinExp);
+        EXPECT_EQ(this->hub->bet, 3);
+        EXPECT_EQ(this->gd().betMoney, 40.0f * 25 * 80);
+        EXPECT_EQ(this->gd().betLevel, 3); // 80 / 10 = 8
+        EXPECT_EQ(this->hub->boMulti, 4.0f);
+        EXPECT_EQ(this->hub->bmuCoin, 25 * 80 * 5); // big-win rate of the stage's step
+        EXPECT_TRUE(this->hubCalls().empty()) << "no boost spins: no boost detail";
+        EXPECT_TRUE(this->reports().empty());
+    }
 }
 
-TEST_F(StageLevelActs, BetLevelIsTheRoundedLogOfTheRoomsRate) {
+TYPED_TEST(StageLevelActs, BetLevelIsTheRoundedLogOfTheRoomsRate) {
     struct Case {
         int rc, rate, level;
     };
     for (const Case& k : std::vector<Case>{{1, 40, 2}, {0, 3, 2}, {0, 1, 0}, {2, 800, 3}}) {
-        liveStage().comm.sInfo.umb = 0;
-        room().rClass = k.rc;
-        gd().bet.rate[static_cast<std::size_t>(k.rc)][1] = k.rate;
-        hub->bet = 1;
-        Send(11800);
-        EXPECT_EQ(gd().betLevel, k.level) << "class " << k.rc << " rate " << k.rate;
+        this->liveStage().comm.sInfo.umb = 0;
+        this->room().rClass = k.rc;
+        this->gd().bet.rate[static_cast<std::size_t>(k.rc)][1] = k.rate;
+        this->hub->bet = 1;
+        this->Send(11800);
+        EXPECT_EQ(this->gd().betLevel, k.level) << "class " << k.rc << " rate " << k.rate;
     }
 }
 
-TEST_F(StageLevelActs, BetClassChangeWithBoostSpinsLeft) {
-    liveStage().comm.sInfo.umb = 0;
-    gd().usr.uExt.boCnt = 4;
+TYPED_TEST(StageLevelActs, BetClassChangeWithBoostSpinsLeft) {
+    this->liveStage().comm.sInfo.umb = 0;
+    this->gd().usr.uExt.boCnt = 4;
     int notices = 0;
     EventBag::AddListening(EnumEvent::EvPop_BoostNoti, [&notices] { ++notices; });
-    hub->bet = 1;
-    Send(11800);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SendBoDetail 0"}));
+    this->hub->bet = 1;
+    this->Send(11800);
+    if (TypeParam::kBetChangeSendsBoostDetail) {
+        EXPECT_EQ(this->hubCalls(), (std::vector<std::string>{"SendBoDetail 0"}));
+    } else {
+        EXPECT_TRUE(this->hubCalls().empty()) << "this engine's bet change sends no boost detail line";
+    }
     EXPECT_EQ(notices, 0) << "the booster notice comes a frame later";
-    e.Step();
+    this->e.Step();
     EXPECT_EQ(notices, 1);
 }
 
-TEST_F(StageLevelActs, BetClassOutsideTheTablesFails) {
-    const int before = gd().currentBetRate;
-    hub->bet = 9;
-    Send(11800);
-    const std::string m = "bClass change failed. sno 100, rclass 1, bclass 9";
-    EXPECT_EQ(reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 11800"}));
-    EXPECT_EQ(room().bClass, 9) << "the room keeps the new class";
-    EXPECT_EQ(gd().currentBetRate, before);
-    EXPECT_EQ(hub->bet, 9);
+TYPED_TEST(StageLevelActs, BetClassOutsideTheTablesFails) {
+    this->gd().currentBetRate = 7;
+    this->hub->bet = 9;
+    this->Send(11800);
+    const std::string m = "bClass change failed. sno " + std::to_string(TypeParam::kSno) + ", rclass 1, bclass 9";
+    EXPECT_EQ(this->reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 11800"}));
+    EXPECT_EQ(this->room().bClass, 9) << "the room keeps the new class";
+    EXPECT_EQ(this->gd().currentBetRate, 7);
+    EXPECT_EQ(this->hub->bet, 9);
 }
 
-TEST_F(StageLevelActs, PlayerLevelUpRaisesTheSpinExperience) {
-    hub->lineExpValue = 25;
-    handler->SetExpRate();
-    server().usr.uInfo.lev = 41;
-    handler->F_11200();
-    handler->R11200();
-    EXPECT_EQ(room().spinExp, 4 * 25 * 41);
-    EXPECT_EQ(gd().currentExpRate, 4 * 25 * 41);
+TYPED_TEST(StageLevelActs, PlayerLevelUpRaisesTheSpinExperience) {
+    this->hub->lineExpValue = 25;
+    this->handler->SetExpRate();
+    this->server().usr.uInfo.lev = 41;
+    this->handler->F_11200();
+    this->handler->R11200();
+    EXPECT_EQ(this->room().spinExp, 4 * 25 * 41);
+    EXPECT_EQ(this->gd().currentExpRate, 4 * 25 * 41);
 }
 
-TEST_F(StageLevelActs, ActsBeforeRoomInFail) {
-    handler->rInfo.reset();
-    Send(11600);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"local msg false : , actid 11600"}));
-    EXPECT_THROW(handler->SetExpRate(), std::runtime_error);
+TYPED_TEST(StageLevelActs, ActsBeforeRoomInFail) {
+    this->handler->rInfo.reset();
+    this->Send(11600);
+    EXPECT_EQ(this->reports(), (std::vector<std::string>{"local msg false : , actid 11600"}));
+    EXPECT_THROW(this->handler->SetExpRate(), std::runtime_error);
+}
+
+// The player's level-up as the lobby settles it, with the stage's handler attached.
+template <class E>
+class PlayerLevelUp : public StageLevelActs<E> {
+protected:
+    PlayerLevelUp() {
+        this->hub->lineExpValue = 25;
+        this->handler->SetExpRate();
+        UserInfo& copy = this->server().usr.uInfo;
+        copy.coin = 1000;
+        copy.exp = 1500;
+        copy.nExp = 1000;
+        this->gd().usr.uInfo.lev = 40;
+    }
+};
+TYPED_TEST_SUITE(PlayerLevelUp, Engines, EngineName);
+
+TYPED_TEST(PlayerLevelUp, RaisesTheSpinExperienceWithTheNewLevel) {
+    this->Send(11200);
+    EXPECT_TRUE(this->reports().empty()) << (this->reports().empty() ? "" : this->reports().front());
+    EXPECT_EQ(this->server().usr.uInfo.lev, 41);
+    EXPECT_EQ(this->gd().usr.uInfo.lev, 41);
+    EXPECT_EQ(this->room().spinExp, 4 * 25 * 41);
+    EXPECT_EQ(this->gd().currentExpRate, 4 * 25 * 41);
+}
+
+TYPED_TEST(PlayerLevelUp, StagePartThatFailsLeavesTheCopyAsItWas) {
+    struct Case {
+        const char* why;
+        bool noRoom;
+        int bClass;
+    };
+    for (const Case& c : std::vector<Case>{{"no room", true, 2}, {"bet class outside the tables", false, 9}}) {
+        const std::size_t from = this->reports().size();
+        if (c.noRoom) {
+            this->handler->rInfo.reset();
+        } else {
+            this->room().bClass = c.bClass; // as a failed bet-class change leaves it
+        }
+        const User before = this->server().usr;
+        this->gd().currentExpRate = 7;
+        this->Send(11200);
+        EXPECT_EQ(testing::Tail(this->reports(), from), (std::vector<std::string>{"local msg false : , actid 11200"}))
+            << c.why;
+        EXPECT_EQ(this->server().usr.uInfo.lev, 40) << c.why << ": the level-up applies whole or not at all";
+        EXPECT_EQ(this->server().usr.uInfo.coin, 1000) << c.why;
+        EXPECT_EQ(this->server().usr.uInfo.exp, 1500) << c.why;
+        EXPECT_TRUE(this->server().usr == before) << c.why;
+        EXPECT_EQ(this->gd().usr.uInfo.lev, 40) << c.why;
+        EXPECT_EQ(this->gd().currentExpRate, 7) << c.why;
+        // Once the room is sound again the level-up settles, one level.
+        this->Enter();
+        this->hub->lineExpValue = 25;
+        this->handler->SetExpRate();
+        this->Send(11200);
+        EXPECT_EQ(this->server().usr.uInfo.lev, 41) << c.why;
+        EXPECT_EQ(this->server().usr.uInfo.exp, 500) << c.why;
+        EXPECT_EQ(this->gd().currentExpRate, 4 * 25 * 41) << c.why;
+        // The next case starts from the same player again.
+        this->server().usr = before;
+        this->gd().usr.uInfo.lev = 40;
+    }
 }
 
 } // namespace

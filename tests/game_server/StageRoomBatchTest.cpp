@@ -1,23 +1,36 @@
+// Room in and out and the spin batch of both engines' stage act handlers.
+
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "StageActFixture.h"
+#include "StageActEngines.h"
 #include "core/events/EventBag.h"
+#include "engine/base/Log.h"
 
 namespace Tarvo::Lib {
 namespace {
 
-using testing::StageActFixture;
+using testing::EngineName;
+using testing::Engines;
+using testing::OnEngine;
+using testing::StageActFixture_v1;
 
-using StageRoom = StageActFixture;
+template <class E>
+class StageRoom : public OnEngine<E> {};
+TYPED_TEST_SUITE(StageRoom, Engines, EngineName);
 
-TEST_F(StageRoom, RoomInTakesTheRoomAndBetClassRates) {
-    Enter();
-    ASSERT_TRUE(handler->rInfo.has_value());
-    const RoomInfo& r = room();
-    EXPECT_EQ(r.sNo, 100);
+TYPED_TEST(StageRoom, RoomInTakesTheRoomAndBetClassRates) {
+    this->gd().currentExpRate = 7;
+    this->gd().currentBetRate = 7;
+    this->Enter();
+    ASSERT_TRUE(this->handler->rInfo.has_value());
+    const RoomInfo& r = this->room();
+    EXPECT_EQ(r.sNo, TypeParam::kSno);
+    EXPECT_EQ(r.rNo, "");
     EXPECT_EQ(r.rClass, 1);
     EXPECT_EQ(r.bClass, 2);
     EXPECT_EQ(r.betRate, 40);
@@ -25,152 +38,243 @@ TEST_F(StageRoom, RoomInTakesTheRoomAndBetClassRates) {
     EXPECT_EQ(r.spinExp, 4000); // exp rate 4 x 25 lines x level 40
     EXPECT_EQ(r.line, 25);
     EXPECT_EQ(r.lineExp, 0) << "until the stage info's line experience is read";
-    EXPECT_EQ(gd().currentExpRate, 4000);
-    EXPECT_EQ(gd().currentBetRate, 40);
-    const F10000* reply = handler->msg.Get<F10000>();
+    EXPECT_EQ(this->gd().currentExpRate, 4000);
+    EXPECT_EQ(this->gd().currentBetRate, 40);
+    const F10000* reply = this->handler->msg.template Get<F10000>();
     ASSERT_NE(reply, nullptr);
-    EXPECT_EQ(reply->room.usr, (std::vector<int>{server().usr.uInfo.uid}));
-    EXPECT_EQ(reply->usrIn.uid, server().usr.uInfo.uid);
-    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(reply->room.usr, (std::vector<int>{this->server().usr.uInfo.uid}));
+    EXPECT_EQ(reply->usrIn.uid, this->server().usr.uInfo.uid);
+    EXPECT_TRUE(this->reports().empty());
 }
 
-TEST_F(StageRoom, RoomInOutsideTheTablesFailsAndMakesNoRoom) {
-    gd().usr.uLoc.lastBClass = std::vector<int>{0, 9, 0};
-    gd().ty = 3;
-    Enter();
-    EXPECT_FALSE(handler->rInfo.has_value());
-    const std::string m = "room in failed. sno 100, rclass 1, bclass 9";
-    EXPECT_EQ(reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 10000"}));
-    EXPECT_EQ(gd().currentBetRate, 0);
-    EXPECT_EQ(gd().ty, 3);
+TYPED_TEST(StageRoom, RoomInOutsideTheTablesOrStageListFailsAndMakesNoRoom) {
+    struct Case {
+        int sno;
+        std::vector<int> lastBClass;
+        std::string message;
+    };
+    const std::string sno = std::to_string(TypeParam::kSno);
+    const std::vector<Case> cases = {
+        {TypeParam::kSno, {0, 9, 0}, "room in failed. sno " + sno + ", rclass 1, bclass 9"}, // no such bet class
+        {600, {0, 2, 0}, "room in failed. sno 600, rclass 1, bclass 2"},                     // not in the stage list
+    };
+    for (const Case& c : cases) {
+        const std::size_t from = this->reports().size();
+        this->gd().selectSNo = c.sno;
+        this->gd().usr.uLoc.lastBClass = c.lastBClass;
+        this->gd().currentBetRate = 7;
+        this->gd().ty = 3;
+        this->Enter();
+        EXPECT_FALSE(this->handler->rInfo.has_value()) << c.message;
+        EXPECT_EQ(testing::Tail(this->reports(), from),
+                  (std::vector<std::string>{c.message, "local msg false : " + c.message + ", actid 10000"}));
+        EXPECT_EQ(this->gd().currentBetRate, 7);
+        EXPECT_EQ(this->gd().ty, 3) << "a stage act leaves the request kind";
+    }
 }
 
-TEST_F(StageRoom, SpinExperienceFromTheLineExperience) {
-    gd().usr.uLoc.lastBClass = std::vector<int>{0, 1, 0}; // exp rate 3
-    Enter();
-    hub->lineExpValue = 25;
-    handler->SetExpRate();
-    EXPECT_EQ(room().lineExp, 25);
-    EXPECT_EQ(room().spinExp, 3000);
-    EXPECT_EQ(gd().currentExpRate, 3000);
+TYPED_TEST(StageRoom, SpinExperienceFromTheLineExperience) {
+    this->gd().usr.uLoc.lastBClass = std::vector<int>{0, 1, 0}; // exp rate 3
+    this->Enter();
+    this->hub->lineExpValue = 25;
+    this->handler->SetExpRate();
+    EXPECT_EQ(this->room().lineExp, 25);
+    EXPECT_EQ(this->room().spinExp, 3000);
+    EXPECT_EQ(this->gd().currentExpRate, 3000);
 }
 
-TEST_F(StageRoom, RoomClassHasOneSourceAfterRoomIn) {
+TYPED_TEST(StageRoom, RoomClassHasOneSourceAfterRoomIn) {
     // The selection says class 0 while the player's last room class is 1: reported, and the room's class
     // is the one the acts use.
-    gd().selectRClass = 0;
-    gd().userStageData[100].rClass[0]->sInfo.tbm = 111;
-    Enter();
-    EXPECT_EQ(reports(), (std::vector<std::string>{"room class 1 differs from the selected 0, sno 100"}));
-    liveStage().rClass[1]->sInfo.tbm = 60000;
-    hub->batch = {100, 0, 0, 1};
-    Send(11000);
-    EXPECT_EQ(stageCopy().rClass[1]->sInfo.tbm, 60000);
-    EXPECT_NE(stageCopy().rClass[0]->sInfo.tbm, 111) << "the pool of another class is never taken";
+    const int sno = TypeParam::kSno;
+    this->gd().selectRClass = 0;
+    this->gd().userStageData[sno].rClass[0]->sInfo.tbm = 111;
+    this->Enter();
+    EXPECT_EQ(this->reports(),
+              (std::vector<std::string>{"room class 1 differs from the selected 0, sno " + std::to_string(sno)}));
+    this->liveStage().rClass[1]->sInfo.tbm = 60000;
+    this->hub->batch = {100, 0, 0, 1};
+    this->Send(11000);
+    EXPECT_EQ(this->stageCopy().rClass[1]->sInfo.tbm, 60000);
+    EXPECT_NE(this->stageCopy().rClass[0]->sInfo.tbm, 111) << "the pool of another class is never taken";
 }
 
-TEST_F(StageRoom, RoomOutAnswersWithTheRoomEmptiedAfterTheStageClosed) {
-    Enter();
-    e.Destroy(hub->gameObject());
-    Send(10200);
-    const F10200* reply = handler->msg.Get<F10200>();
+TYPED_TEST(StageRoom, RoomOutAnswersWithTheRoomEmptiedAfterTheStageClosed) {
+    this->Enter();
+    this->e.Destroy(this->hub->gameObject());
+    this->Send(10200);
+    const F10200* reply = this->handler->msg.template Get<F10200>();
     ASSERT_NE(reply, nullptr);
     EXPECT_TRUE(reply->room.usr.empty());
     EXPECT_TRUE(reply->room.usrVal.empty());
-    EXPECT_EQ(reply->usrOut.uid, server().usr.uInfo.uid);
-    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(reply->usrOut.uid, this->server().usr.uInfo.uid);
+    EXPECT_TRUE(this->reports().empty());
     // A batch flush with the hub gone is a failure without a message of its own.
-    Send(11000);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"local msg false : , actid 11000"}));
+    this->Send(11000);
+    EXPECT_EQ(this->reports(), (std::vector<std::string>{"local msg false : , actid 11000"}));
 }
 
-class SpinBatch : public StageActFixture {
+TYPED_TEST(StageRoom, RoomMessagesActIsAnsweredWithNothingInIt) {
+    this->Enter();
+    this->Send(10800);
+    EXPECT_TRUE(this->handler->msg.result);
+    const F10800* reply = this->handler->msg.template Get<F10800>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(*reply, F10800{});
+    EXPECT_TRUE(this->reports().empty());
+}
+
+using StageRoom_v1 = StageActFixture_v1;
+
+TEST_F(StageRoom_v1, ActsOfTheOtherEngineAreNotAnswered) {
+    Enter();
+    for (int act : {11500, 16007, 16003, 10100, 10300}) {
+        Send(act);
+        EXPECT_FALSE(handler->msg.result) << act;
+        EXPECT_EQ(handler->msg.act, act);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(handler->msg.data)) << act;
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
+template <class E>
+class SpinBatch : public OnEngine<E> {
 protected:
     SpinBatch() {
-        Enter();
-        room().bpRate = 3;
-        room().spinExp = 200;
-        server().usr.uExt.boCnt = 0;
-        liveStage().rClass[1]->sInfo.tbm = 77777;
+        this->Enter();
+        this->room().bpRate = 3;
+        this->room().spinExp = 200;
+        this->server().usr.uExt.boCnt = 0;
+        this->liveStage().rClass[1]->sInfo.tbm = 77777;
     }
 };
+TYPED_TEST_SUITE(SpinBatch, Engines, EngineName);
 
-TEST_F(SpinBatch, SettlesIntoTheCopiesAndCopiesBackExperienceAndPoints) {
-    User& copy = server().usr;
+TYPED_TEST(SpinBatch, SettlesIntoTheCopiesAndCopiesBackExperienceAndPoints) {
+    User& copy = this->server().usr;
     copy.uInfo.coin = 10000;
     copy.uInfo.exp = 100;
     copy.uInfo.boPoint = 500;
-    gd().usr.uInfo.coin = 12345;
-    hub->batch = {1000, 1500, 0, 10};
-    Send(11000);
+    this->gd().usr.uInfo.coin = 12345;
+    this->hub->batch = {1000, 1500, 0, 10};
+    engine::LogCapture log;
+    this->Send(11000);
     EXPECT_EQ(copy.uInfo.coin, 10500);
     EXPECT_EQ(copy.uInfo.spinCnt, 10);
     EXPECT_EQ(copy.uInfo.exp, 2100);
     EXPECT_EQ(copy.uInfo.boPoint, 470);
-    EXPECT_EQ(stageCopy().comm.sInfo.exp, 2000);
-    EXPECT_EQ(stageCopy().comm.sInfo.wEarn, 1500);
-    EXPECT_EQ(stageCopy().rClass[1]->sInfo.tbm, 77777) << "the pool follows the live record";
-    EXPECT_EQ(*handler->msg.Get<SpinResult>(), (SpinResult{10500, 2100, 470, 2000}));
-    EXPECT_EQ(gd().usr.uInfo.exp, 2100);
-    EXPECT_EQ(gd().usr.uInfo.boPoint, 470);
-    EXPECT_EQ(gd().usr.uInfo.coin, 12345) << "the live coins stay as the device credited them";
-    EXPECT_EQ(liveStage().comm.sInfo.exp, 2000);
-    EXPECT_EQ(hub->batch, SpinData{}) << "a settled batch is cleared";
-    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(this->stageCopy().comm.sInfo.exp, 2000);
+    EXPECT_EQ(this->stageCopy().comm.sInfo.wEarn, 1500);
+    EXPECT_EQ(this->stageCopy().rClass[1]->sInfo.tbm, 77777) << "the pool follows the live record";
+    EXPECT_EQ(*this->handler->msg.template Get<SpinResult>(), (SpinResult{10500, 2100, 470, 2000}));
+    EXPECT_EQ(this->gd().usr.uInfo.exp, 2100);
+    EXPECT_EQ(this->gd().usr.uInfo.boPoint, 470);
+    if (TypeParam::kTakesSettledCoins) {
+        EXPECT_EQ(this->gd().usr.uInfo.coin, 10500) << "this engine takes the settled coins";
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning, "11000 coin 10500"));
+    } else {
+        EXPECT_EQ(this->gd().usr.uInfo.coin, 12345) << "the live coins stay as the device credited them";
+        EXPECT_FALSE(log.Contains("11000 coin"));
+    }
+    EXPECT_EQ(this->liveStage().comm.sInfo.exp, 2000);
+    EXPECT_EQ(this->hub->batch, SpinData{}) << "a settled batch is cleared";
+    EXPECT_TRUE(this->reports().empty());
 }
 
-TEST_F(SpinBatch, CoinsMoveByTheDifferenceEitherWay) {
+TYPED_TEST(SpinBatch, CoinsMoveByTheDifferenceEitherWay) {
     struct Case {
         int uCoin;
         std::int64_t gCoin;
         std::int64_t change;
     };
     for (const Case& c : std::vector<Case>{{1000, 1500, 500}, {1500, 1000, -500}, {800, 800, 0}}) {
-        server().usr.uInfo.coin = 10000;
-        hub->batch = {c.uCoin, c.gCoin, 0, 2};
-        Send(11000);
-        EXPECT_EQ(server().usr.uInfo.coin, 10000 + c.change) << c.uCoin << " staked, " << c.gCoin << " won";
+        this->server().usr.uInfo.coin = 10000;
+        this->gd().usr.uInfo.coin = 1;
+        this->hub->batch = {c.uCoin, c.gCoin, 0, 2};
+        this->Send(11000);
+        EXPECT_EQ(this->server().usr.uInfo.coin, 10000 + c.change) << c.uCoin << " staked, " << c.gCoin << " won";
+        EXPECT_EQ(this->gd().usr.uInfo.coin, TypeParam::kTakesSettledCoins ? 10000 + c.change : 1);
     }
 }
 
-TEST_F(SpinBatch, BoostSpinsLeftKeepThePoints) {
-    server().usr.uExt.boCnt = 1;
-    server().usr.uInfo.boPoint = 500;
-    hub->batch = {1000, 1500, 400, 10};
-    Send(11000);
-    EXPECT_EQ(server().usr.uInfo.boPoint, 500);
-    EXPECT_EQ(stageCopy().comm.sInfo.bEarn, 400);
+TYPED_TEST(SpinBatch, BoostSpinsLeftKeepThePoints) {
+    this->server().usr.uExt.boCnt = 1;
+    this->server().usr.uInfo.boPoint = 500;
+    this->hub->batch = {1000, 1500, 400, 10};
+    this->Send(11000);
+    EXPECT_EQ(this->server().usr.uInfo.boPoint, 500);
+    EXPECT_EQ(this->stageCopy().comm.sInfo.bEarn, 400);
 }
 
-TEST_F(SpinBatch, EmptyBatchIsNotAnswered) {
-    const User before = server().usr;
-    gd().ty = 2;
-    hub->batch = {5, 0, 0, 0};
-    Send(11000);
-    EXPECT_EQ(server().usr, before);
-    EXPECT_EQ(hub->batch, (SpinData{5, 0, 0, 0})) << "not cleared";
-    EXPECT_FALSE(handler->msg.result) << "no reply";
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(handler->msg.data));
-    EXPECT_TRUE(reports().empty());
-    EXPECT_EQ(gd().ty, 2);
+TYPED_TEST(SpinBatch, EmptyBatchIsNotAnswered) {
+    const User before = this->server().usr;
+    const User liveBefore = this->gd().usr;
+    this->gd().ty = 2;
+    this->hub->batch = {5, 0, 0, 0};
+    this->Send(11000);
+    EXPECT_EQ(this->server().usr, before);
+    EXPECT_EQ(this->gd().usr, liveBefore);
+    EXPECT_EQ(this->hub->batch, (SpinData{5, 0, 0, 0})) << "not cleared";
+    EXPECT_FALSE(this->handler->msg.result) << "no reply";
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(this->handler->msg.data));
+    EXPECT_TRUE(this->reports().empty());
+    EXPECT_EQ(this->gd().ty, 2);
 }
 
-TEST_F(SpinBatch, FailedSettlementKeepsTheBatchAndChangesNothing) {
-    liveStage().rClass[1].reset();
-    const User copyBefore = server().usr;
-    const CSData stageBefore = stageCopy();
-    const User liveBefore = gd().usr;
-    hub->batch = {1000, 1500, 0, 10};
-    Send(11000);
-    const std::string m = "11000 failed. sno 100, rclass 1, bclass 2, bp " + std::to_string(copyBefore.uInfo.boPoint);
-    EXPECT_EQ(reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 11000"}));
-    EXPECT_EQ(hub->batch, (SpinData{1000, 1500, 0, 10}));
-    EXPECT_EQ(server().usr, copyBefore);
-    EXPECT_EQ(stageCopy(), stageBefore);
-    EXPECT_EQ(gd().usr, liveBefore);
+TYPED_TEST(SpinBatch, FailedSettlementKeepsTheBatchAndChangesNothing) {
+    this->liveStage().rClass[1].reset();
+    const User copyBefore = this->server().usr;
+    const CSData stageBefore = this->stageCopy();
+    const User liveBefore = this->gd().usr;
+    this->hub->batch = {1000, 1500, 0, 10};
+    this->Send(11000);
+    const std::string m = "11000 failed. sno " + std::to_string(TypeParam::kSno) + ", rclass 1, bclass 2, bp " +
+                          std::to_string(copyBefore.uInfo.boPoint);
+    EXPECT_EQ(this->reports(), (std::vector<std::string>{m, "local msg false : " + m + ", actid 11000"}));
+    EXPECT_EQ(this->hub->batch, (SpinData{1000, 1500, 0, 10}));
+    EXPECT_EQ(this->server().usr, copyBefore);
+    EXPECT_EQ(this->stageCopy(), stageBefore);
+    EXPECT_EQ(this->gd().usr, liveBefore);
 }
 
-TEST_F(SpinBatch, WaitingActsFollowInOrderEachSettledBeforeTheNext) {
+TYPED_TEST(SpinBatch, WaitingActsFollowInOrderEachAppliedBeforeTheNext) {
+    // The batch brings the copy past its player level (need 1000) and its stage level (need 10,000).
+    this->server().usr.uInfo.exp = 0;
+    this->server().usr.uInfo.nExp = 1000;
+    this->stageCopy().comm.sInfo = {1, 0, 10000, 0, 0, 0, {0, 0, 0}};
+    this->liveStage().comm.sInfo.umb = 0;
+    this->liveStage().comm.sInfo.lev = 1;
+    this->gd().usr.uInfo.coin = 12345;
+    this->hub->bet = 3; // the bet class the spin bar changed to while the batch was open
+    std::vector<std::string> seen;
+    // Heard after the dispatcher, once each raised act is settled and applied.
+    EventBag::AddListening(EnumEvent::EvNet_Send, [&] {
+        seen.push_back(std::to_string(this->gd().actID) + " bet " + std::to_string(this->gd().currentBetRate) +
+                       " lev " + std::to_string(this->gd().usr.uInfo.lev) + " stage lev " +
+                       std::to_string(this->liveStage().comm.sInfo.lev));
+    });
+    this->gd().waitServer = this->gd().levUp = this->gd().bsLevUp = true;
+    this->hub->batch = {100, 0, 0, 60};
+    engine::LogCapture log;
+    this->Send(11000);
+    EXPECT_EQ(seen, (std::vector<std::string>{"11800 bet 80 lev 40 stage lev 1", "11200 bet 80 lev 41 stage lev 1",
+                                              "11400 bet 80 lev 41 stage lev 2", "11400 bet 80 lev 41 stage lev 2"}));
+    EXPECT_FALSE(this->gd().waitServer);
+    EXPECT_FALSE(this->gd().levUp);
+    EXPECT_FALSE(this->gd().bsLevUp);
+    EXPECT_TRUE(this->gd().buLevUp);
+    EXPECT_EQ(this->room().bClass, 3);
+    EXPECT_EQ(this->liveStage().comm.sInfo.exp, 2000);
+    EXPECT_EQ(this->gd().usr.uInfo.coin, 12345) << "a waiting level-up keeps the live coins for its popup";
+    EXPECT_FALSE(log.Contains("11000 coin"));
+    EXPECT_TRUE(this->reports().empty()) << (this->reports().empty() ? "" : this->reports().front());
+}
+
+using SpinBatch_v2 = SpinBatch<testing::Engine_v2>;
+
+// The chained acts seen from inside the lobby's player level-up: each raised act is settled before the
+// next begins.
+TEST_F(SpinBatch_v2, WaitingActsFollowInOrderEachSettledBeforeTheNext) {
     // Enough stage experience for a stage level-up once the batch is in: 60 spins x 200.
     std::vector<std::string> order;
     server().SetLobbyAct(11200, {[&](LocalHandler& h) {
