@@ -3,6 +3,7 @@
 // they start.
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <utility>
 
