@@ -35,9 +35,12 @@
 namespace Tarvo::Lib {
 class GlobalData;
 }
+namespace Tarvo::StageKernel {
+struct BonusState;
+}
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
-struct BonusState;
+using StageKernel::BonusState;
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::StageScene_v2::Bonus {

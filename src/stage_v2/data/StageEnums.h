@@ -4,6 +4,7 @@
 
 #include "core/base/FlagWord.h"
 #include "core/store/EnumStageSceneState.h"
+#include "stage_kernel/EnumStageHitState.h"
 #include "stage_v2/data/StageFlags.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -11,20 +12,7 @@ namespace Tarvo::StageScene_v2 {
 using Lib::EnumStageSceneState;
 using Lib::EnumWinLevel;
 
-enum class EnumStageHitState : int {
-    Es_None = 0,
-    Es_ScatterHit = 1,
-    Es_Retrigger = 2,
-    Es_BonusHit = 4,
-    Es_RespinHit = 8,
-    Es_JumboGenHit = 16,
-    Es_BigWinHit = 256,
-    Es_5ofKind = 512,
-    Es_JumboHit = 1024,
-    Es_NoFastSpin = 2048,
-    Es_ScatterCurrent = 65536,
-    Es_BonusCurrent = 131072,
-};
+using StageKernel::EnumStageHitState;
 
 enum class EnumSpinbarState : int {
     Es_None = 0,
@@ -91,8 +79,6 @@ enum class EnumStageOption : int {
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Lib {
-template <>
-struct IsFlagWord<StageScene_v2::EnumStageHitState> : std::true_type {};
 template <>
 struct IsFlagWord<StageScene_v2::EnumSpinbarState> : std::true_type {};
 template <>

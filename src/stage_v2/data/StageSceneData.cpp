@@ -72,27 +72,6 @@ Lib::StageInfo& StageSceneData::ClassInfo() {
 
 // ----- Flags -----
 
-bool StageSceneData::CheckState(EnumStageSceneState state) const {
-    if (state == EnumStageSceneState::Es_Respin) return UtilEnum::HasState(nextState, state);
-    return UtilEnum::HasState(enumStageState, state);
-}
-
-void StageSceneData::SetHitState(EnumStageHitState state) {
-    hitState |= state;
-    hitFlag |= state;
-}
-
-void StageSceneData::RemoveHitState(EnumStageHitState state) {
-    hitState &= ~state;
-    hitFlag &= ~state;
-}
-
-bool StageSceneData::CheckHitFlag(EnumStageHitState state) {
-    const bool has = UtilEnum::HasState(hitFlag, state);
-    hitFlag &= ~state;
-    return has;
-}
-
 void StageSceneData::SetSpinbarAction(EnumSpinbarAction act) { spinbarAction |= act; }
 
 bool StageSceneData::CheckSpinbarAction(EnumSpinbarAction act) {
@@ -109,13 +88,9 @@ bool StageSceneData::CheckBonusAction(EnumBonusAction act) {
 
 bool StageSceneData::SpinbarActive() const { return UtilEnum::HasState(spinbarState, EnumSpinbarState::Es_Show); }
 
-bool StageSceneData::IsScatterHit() const { return UtilEnum::HasState(hitState, EnumStageHitState::Es_ScatterCurrent); }
-
 bool StageSceneData::IsShutdownWait() const {
     return UtilEnum::HasState(enumStageState, EnumStageSceneState::Es_ShutDownWait);
 }
-
-int StageSceneData::GetBetMoney() const { return Lib::UtilNumber::TruncToInt(betMoney); }
 
 void StageSceneData::InstallHooks(Lib::GlobalData& gd) {
     // The hooks hold a handle, not the hub: once the stage scene is gone they answer the defaults.

@@ -39,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/StageCore.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/ICommon.h"
@@ -75,7 +76,7 @@ struct StageParseError {
     std::string message;
 };
 
-class StageSceneData : public Lib::SingleTon<StageSceneData> {
+class StageSceneData : public Lib::SingleTon<StageSceneData>, public StageKernel::StageCore {
 public:
     // One free-spin choice offered by a scatter of type Select.
     struct FsSelect {
@@ -102,12 +103,8 @@ public:
     StageSceneData();
     ~StageSceneData() override;
 
-    // --- State flag words ---
-    EnumStageSceneState enumStageState = EnumStageSceneState::Es_None;
-    EnumStageSceneState nextState = EnumStageSceneState::Es_None; // takes effect with the next spin
-    EnumStageSceneState preState = EnumStageSceneState::Es_None;
-    EnumStageHitState hitState = EnumStageHitState::Es_None;
-    EnumStageHitState hitFlag = EnumStageHitState::Es_None; // one-shot copies, consumed by CheckHitFlag
+    // --- State flag words (nextState, preState, hitState and hitFlag are the core's) ---
+    EnumStageSceneState& enumStageState = stageState;
     EnumSpinbarState spinbarState = EnumSpinbarState::Es_None;
     EnumSpinbarAction spinbarAction = EnumSpinbarAction::Es_None;
     EnumBonusState bonusState = EnumBonusState::Es_None;
@@ -185,10 +182,7 @@ public:
     // The scene's pictures by symbol id; Init puts them into symbolImageDic (ids it already has stay).
     std::vector<SymbolDicItem> symbolImages;
 
-    // --- Bet data ---
-    float betMoney = 0;
-    int betLevel = 0;
-    float betPerLine = 0;
+    // --- Bet data (betMoney, betLevel and betPerLine are the core's) ---
     std::vector<float> betMoneyList;
     int lineCount = 0;
     int autoCnt = 0;
@@ -197,14 +191,9 @@ public:
     int lineExp = 0;
     std::string displayMent;
 
-    // --- Result buffers: of the pre-drawn next spin and of the last evaluated spin ---
+    // --- Result buffers: of the pre-drawn next spin and of the last evaluated spin (the windows, their
+    // scored copies, the strips and their lengths, normal-spin and free-spin, are the core's) ---
     using Grid = std::vector<std::vector<int>>;
-    Grid pReelFirst, pReelFirstHit, pReelSecond, pResultSymbol, pLastResultSymbol;
-    std::vector<int> pReelSlotCount;
-    Grid arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS;
-    std::vector<int> arrReelSlotCntNS;
-    Grid arrReelFirstFS, arrReelFirstHitFS, arrReelSecondFS, arrResultSymbolFS;
-    std::vector<int> arrReelSlotCntFS;
     Grid arrReelNextResult, arrReelFixed, arrReelFixedCoin;
     std::vector<bool> lockedReel, expandReel, expandReelCurrent, exportLockTable;
     std::vector<int> hitSlots;
@@ -428,8 +417,7 @@ public:
     engine::Ref<FSResultPopup> fsResultPopup;
     engine::Ref<engine::GameObject> skinParent; // the stage's skin; its parts report their own loading
 
-    // --- Analytics accumulators used here ---
-    Lib::SpinData spinData;
+    // --- Analytics accumulators used here: the open spin batch `spinData` is the core's ---
 
     // --- Win count-up and stage analytics: the presenter, its hit counters and the game-log counters ---
     std::uint32_t hitCount = 0, noHitCount_analytics = 0, smallHitCount = 0, normalHitCount = 0, bigWinCount = 0,
@@ -447,24 +435,15 @@ public:
     // --- Spin bar: the boost run's spin statistics ---
     int totalNSSpin = 0, totalHit = 0, totalUsed = 0;
 
-    // ===== Flags =====
-    // Es_Respin alone answers from nextState (a respin pending for the next spin); anything else from
-    // enumStageState.
-    [[nodiscard]] bool CheckState(EnumStageSceneState state) const;
-    void SetHitState(EnumStageHitState state);
-    void RemoveHitState(EnumStageHitState state);
-    // Answer, then clear: one part posts a request and another consumes it once.
-    [[nodiscard]] bool CheckHitFlag(EnumStageHitState state);
+    // ===== Flags (CheckState, SetHitState, RemoveHitState, CheckHitFlag, IsScatterHit and GetBetMoney are
+    // the core's) =====
     void SetSpinbarAction(EnumSpinbarAction act);
     [[nodiscard]] bool CheckSpinbarAction(EnumSpinbarAction act);
     [[nodiscard]] bool CheckBonusAction(EnumBonusAction act);
     [[nodiscard]] bool SpinbarActive() const;
     [[nodiscard]] bool CheckWinLevel(EnumWinLevel level) const { return level == winLevel; }
-    [[nodiscard]] bool IsScatterHit() const;
     [[nodiscard]] int CheckScatterCount() const { return scatterCount; }
     [[nodiscard]] bool IsShutdownWait() const;
-    // The bet converted by truncation.
-    [[nodiscard]] int GetBetMoney() const;
 
     // Installs the seven stage hooks of the global store; they answer the defaults once this hub is gone.
     void InstallHooks(Lib::GlobalData& gd);

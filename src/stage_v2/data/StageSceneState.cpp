@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "platform/storage/Preferences.h"
+#include "stage_kernel/StageState.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -24,6 +25,9 @@ namespace Tarvo::StageScene_v2 {
 using Lib::EnumEvent;
 using Lib::EventBag;
 using Lib::UtilEnum;
+using StageKernel::ExportStatePart;
+using StageKernel::Guarded;
+using StageKernel::Raise;
 using SS = EnumStageSceneState;
 
 namespace {
@@ -34,23 +38,6 @@ bool Contains(const std::vector<int>& list, int value) {
     for (int v : list)
         if (v == value) return true;
     return false;
-}
-
-// Runs one step of a restore; the text of the error it (or a listener it raised) gave, or nothing.
-template <class F>
-std::optional<std::string> Guarded(F&& step) {
-    try {
-        return step();
-    } catch (const std::exception& e) {
-        return std::string(e.what());
-    } catch (...) {
-        return std::string("unknown error");
-    }
-}
-
-std::optional<std::string> Raise(EnumEvent e) {
-    EventBag::Invoke(e);
-    return std::nullopt;
 }
 
 } // namespace
@@ -333,13 +320,8 @@ std::optional<std::string> StageSceneData::ImportLock() {
 // ----- Save -----
 
 void StageSceneData::StateSave() {
-    // A part that fails to export keeps its last saved text; the rest of the state is still saved.
-    const auto exportPart = [](EnumEvent e, const char* what) {
-        if (const auto failed = Guarded([e] { return Raise(e); }))
-            Lib::GlobalData::SendError(std::string("stage state save: ") + what + " export failed: " + *failed);
-    };
-    if (Has(enumStageState, SS::Es_BonusGame)) exportPart(EnumEvent::Ev_ExportBonus, "bonus game");
-    exportPart(EnumEvent::Ev_ExportPlot, "plot");
+    if (Has(enumStageState, SS::Es_BonusGame)) ExportStatePart(EnumEvent::Ev_ExportBonus, "bonus game");
+    ExportStatePart(EnumEvent::Ev_ExportPlot, "plot");
 
     if (!currentLevel) {
         currentLevel.emplace();
@@ -375,7 +357,7 @@ void StageSceneData::StateSave() {
 
     if (Has(enumStageState, SS::Es_FS) || Has(nextState, SS::Es_FS)) {
         if (!fsSaveState) fsSaveState.emplace();
-        *fsSaveState = FreeSpinState{fsCnt, fsMax, fsTotalMoney, fsHitCnt, fsSpinCnt, selectedFs};
+        *fsSaveState = FreeSpinState{{fsCnt, fsMax, fsTotalMoney}, fsHitCnt, fsSpinCnt, selectedFs};
         lv.cur |= SS::Es_FS;
         lv.fs = fsSaveState;
         if (cellLocking || jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock) {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Result.h"
 
+#include "stage_kernel/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -21,8 +22,7 @@ inline constexpr int kLockRedrawLimit = 99;
 [[nodiscard]] std::string StageStateText(const StageStateLevel& level);
 // The reason for a text that is not JSON or not the record's form.
 [[nodiscard]] engine::Result<StageStateLevel> ParseStageState(std::string_view text);
-// The save time as stored: "yyyy-MM-ddTHH:mm:ss.fffZ" (UTC).
-[[nodiscard]] std::string StageStateTime(std::int64_t utcMs);
+using StageKernel::StageStateTime;
 
 // What the state restore asks of the loading scene and of the stage's respin part; each is used only when set.
 struct StageStateSeams {

@@ -95,6 +95,7 @@ TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
 } // namespace
 } // namespace Tarvo::StageScene_v2
 
+#include "stage_v2/data/StageState.h"
 #include "stage_v2/data/StageStateLevel.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -108,7 +109,7 @@ TEST(SavedStateRecords, LevelStateRoundTripsWithItsLockFlagsAndFreeSpinPart) {
     level.ls = std::vector<std::vector<int>>{{-1, 3}, {4, -1}};
     level.lr = std::vector<bool>{true, false, true};
     level.cur = Lib::EnumStageSceneState::Es_FS | Lib::EnumStageSceneState::Es_Play;
-    level.fs = FreeSpinState{3, 10, 500, 1, 3, 0};
+    level.fs = FreeSpinState{{3, 10, 500}, 1, 3, 0};
     level.zcw = 1ull << 40;
 
     const Json j = JsonFields::ToJson(level);
@@ -122,6 +123,37 @@ TEST(SavedStateRecords, LevelStateRoundTripsWithItsLockFlagsAndFreeSpinPart) {
     auto bad = JsonFields::FromJson<StageStateLevel>(Json::parse(R"({"lr": [true, 1]})"), Lib::kRecordJson);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("lr"), std::string::npos) << bad.error();
+}
+
+// Saved texts of the engine-v2 form: the multiplier after `tbm`, the free-spin run with its hit and spin
+// counts and its option.
+TEST(SavedStateRecords, SavedTextsReadBackByteForByte) {
+    for (const std::string text : {
+             R"({"tm":"","uid":0,"nstep":0,"tbm":0,"mul":0.0,"gtlv":0,"hcnt":0,"scnt":0,"spcnt":null,"ls":null,)"
+             R"("lc":null,"lr":null,"bonusPay":0,"ga":0,"fc":0,"zcw":0,"zcu":0,"ps":"","pre":0,"cur":0,"fs":null,)"
+             R"("bs":null,"gaugestr":""})",
+             R"({"tm":"2026-12-27T10:30:00.000Z","uid":7,"nstep":-1,"tbm":0,"mul":2.5,"gtlv":2,"hcnt":4,"scnt":9,)"
+             R"("spcnt":[1,2,3,4],"ls":[[-1,3,-1],[0,-1,11]],"lc":[[5,-1,-1],[-1,-1,-1]],"lr":[true,false,false],)"
+             R"("bonusPay":120,"ga":3,"fc":1,"zcw":1099511627776,"zcu":18446744073709551615,"ps":"{\"lv\":2}",)"
+             R"("pre":1,"cur":257,"fs":{"cnt":3,"max":10,"co":500,"hcnt":1,"scnt":7,"select":2},"bs":null,)"
+             R"("gaugestr":""})",
+             R"({"tm":"2026-01-02T03:04:05.006Z","uid":12,"nstep":0,"tbm":5,"mul":1.0,"gtlv":0,"hcnt":0,"scnt":0,)"
+             R"("spcnt":null,"ls":null,"lc":null,"lr":null,"bonusPay":40,"ga":0,"fc":0,"zcw":0,"zcu":0,"ps":"",)"
+             R"("pre":257,"cur":2305,"fs":{"cnt":2,"max":8,"co":90,"hcnt":0,"scnt":6,"select":0},)"
+             R"("bs":{"id":3,"lv":2,"pay":40,"max":5,"end":false,"sel":[[1,2],[3]],"lp":[[4,0],null],"cp":[1],)"
+             R"("co":60,"oco":0,"mu":0.1,"bb":true,"lco":[10,20]},"gaugestr":"g:3"})",
+         }) {
+        SCOPED_TRACE(text);
+        const auto level = ParseStageState(text);
+        ASSERT_TRUE(level.ok()) << level.error();
+        EXPECT_EQ(StageStateText(*level), text);
+    }
+    const auto level = ParseStageState(
+        R"({"mul":2.5,"fs":{"cnt":3,"max":10,"co":500,"hcnt":1,"scnt":7,"select":2},"lc":[[5],[-1]]})");
+    ASSERT_TRUE(level.ok()) << level.error();
+    EXPECT_FLOAT_EQ(level->mul, 2.5f);
+    EXPECT_EQ(level->fs, (FreeSpinState{{3, 10, 500}, 1, 7, 2}));
+    EXPECT_EQ(level->lc, (std::vector<std::vector<int>>{{5}, {-1}}));
 }
 
 } // namespace

@@ -26,6 +26,23 @@ TEST_F(HubFlags, RespinAloneAnswersFromTheNextState) {
     EXPECT_TRUE(sd->CheckState(S::Es_None));
 }
 
+// The hub's names are the core's fields: shared code that takes the core sees what the stage's parts wrote.
+TEST_F(HubFlags, TheHubsNamesAreItsCore) {
+    sd->enumStageState = S::Es_Play | S::Es_FS;
+    sd->betLevel = 3;
+    sd->pReelFirst = {{1, 2, 3}, {4, 5, 6}};
+    StageKernel::StageCore& core = *sd;
+    EXPECT_EQ(core.stageState, S::Es_Play | S::Es_FS);
+    EXPECT_EQ(core.betLevel, 3);
+    EXPECT_EQ(core.pReelFirst, sd->pReelFirst);
+    core.stageState = S::Es_Spin;
+    core.spinData.spinCnt = 4;
+    EXPECT_EQ(sd->enumStageState, S::Es_Spin);
+    EXPECT_TRUE(sd->CheckState(S::Es_Spin));
+    EXPECT_EQ(sd->spinData.spinCnt, 4);
+    EXPECT_EQ(&sd->enumStageState, &core.stageState);
+}
+
 TEST_F(HubFlags, HitFlagAnswersOnceWhileTheHitStateStays) {
     sd->SetHitState(H::Es_ScatterHit | H::Es_5ofKind);
     EXPECT_TRUE(sd->CheckHitFlag(H::Es_ScatterHit));

@@ -1,0 +1,53 @@
+#pragma once
+// The stored form of a stage's saved state (the JSON text kept in the room-class part of the stage record),
+// and the guarded steps of its save and restore.
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/events/EnumEvent.h"
+#include "core/json/JsonFields.h"
+#include "engine/base/Result.h"
+
+namespace Tarvo::StageKernel {
+
+// Compact JSON with every key, absent parts written as null, enums as their numbers.
+template <class Level>
+[[nodiscard]] std::string StageStateText(const Level& level) {
+    return Lib::JsonFields::Text(Lib::JsonFields::ToJson(level, Lib::JsonNulls::Write));
+}
+
+// The reason for a text that is not JSON or not the record's form.
+template <class Level>
+[[nodiscard]] engine::Result<Level> ParseStageState(std::string_view text) {
+    const auto json = Lib::JsonFields::ParseText(text);
+    if (!json) return engine::Error{"not JSON: " + json.error()};
+    return Lib::JsonFields::FromJson<Level>(*json, Lib::kRecordJson);
+}
+
+// The save time as stored: "yyyy-MM-ddTHH:mm:ss.fffZ" (UTC).
+[[nodiscard]] std::string StageStateTime(std::int64_t utcMs);
+
+// Runs one step of a restore; the text of the error it (or a listener it raised) gave, or nothing.
+template <class F>
+std::optional<std::string> Guarded(F&& step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    } catch (...) {
+        return std::string("unknown error");
+    }
+}
+
+// Raises the event as a step: a step that raised without an error gives nothing.
+std::optional<std::string> Raise(Lib::EnumEvent e);
+
+// Has one part of the stage fill its share of the state (the bonus game, the plot). A part that fails to
+// export keeps its last saved text and the failure is reported; the rest of the state is still saved.
+void ExportStatePart(Lib::EnumEvent e, const char* what);
+
+} // namespace Tarvo::StageKernel
