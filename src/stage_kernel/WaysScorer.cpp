@@ -10,7 +10,7 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 void WaysScorer::Build(int reels, const HitSymbols& symbols, const PayTable& pay, Options options) {
     symbols_ = &symbols;
-    pay_ = &pay;
+    pay_ = pay;
     options_ = options;
     reels_ = std::max(reels, 0);
     const std::size_t count = symbols.CheckIdList.size();
@@ -63,7 +63,7 @@ void WaysScorer::Walk(int x, int r, Grid& rec, const Grid& slots, const WaysHits
         return;
     }
     const auto& reel = slots[U(r)];
-    if (!pay_->IsWild(x)) {
+    if (!pay_.IsWild(x)) {
         for (std::size_t k = 0; k < reel.size(); ++k) {
             const int c = reel[k];
             if (Takes(c, x, x)) rec[U(r)].push_back(static_cast<int>(k));
@@ -75,14 +75,14 @@ void WaysScorer::Walk(int x, int r, Grid& rec, const Grid& slots, const WaysHits
     bool ownRun = false;
     for (std::size_t j = 0; j < reel.size(); ++j) {
         const int c = reel[j];
-        if (pay_->IsSpecial(c)) continue;
+        if (pay_.IsSpecial(c)) continue;
         if (c == x) {
             // The run's own wild in several rows continues once: each continuation would be the same.
             if (ownRun) continue;
             ownRun = true;
             rec[U(r)].clear();
             for (std::size_t k = 0; k < reel.size(); ++k)
-                if (pay_->IsWild(reel[k])) rec[U(r)].push_back(static_cast<int>(k));
+                if (pay_.IsWild(reel[k])) rec[U(r)].push_back(static_cast<int>(k));
             if (!rec[U(r)].empty()) Walk(x, r + 1, rec, slots, hits);
             continue;
         }
@@ -103,7 +103,7 @@ void WaysScorer::Walk(int x, int r, Grid& rec, const Grid& slots, const WaysHits
 }
 
 void WaysScorer::Finish(int x, int n, Grid& rec, const WaysHits& hits) {
-    const int pay = pay_->Pay(x, n);
+    const int pay = pay_.Pay(x, n);
     if (pay < 1) return;
     const int counted = options_.waysOverLastReel ? n : n - 1;
     int ways = 1;

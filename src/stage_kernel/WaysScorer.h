@@ -35,8 +35,8 @@ public:
         bool waysOverLastReel = true;
     };
 
-    // One record of `reels` reels per symbol of `symbols`. Borrows `symbols` and `pay` for as long as it
-    // scores.
+    // One record of `reels` reels per symbol of `symbols`. Borrows `symbols` for as long as it scores;
+    // keeps its own copy of `pay`, which the walk reads at every cell.
     void Build(int reels, const HitSymbols& symbols, const PayTable& pay, Options options);
 
     // Scores the grid slots[reel][row] into `hits` (every pay entry rewritten, the list refilled).
@@ -58,11 +58,11 @@ private:
     }
     // Whether a run of `x` (led by the wild `lead`, or by `x` itself) takes the cell.
     [[nodiscard]] bool Takes(int cell, int x, int lead) const {
-        return cell == x || (options_.byGroups && pay_->Matches(cell, lead)) || pay_->IsWild(cell);
+        return cell == x || (options_.byGroups && pay_.Matches(cell, lead)) || pay_.IsWild(cell);
     }
 
     const HitSymbols* symbols_ = nullptr;
-    const PayTable* pay_ = nullptr;
+    PayTable pay_;
     Options options_;
     std::vector<Grid> hitListPool_; // per symbol id, per reel, rows
     std::vector<std::uint8_t> walked_;
