@@ -63,14 +63,7 @@ protected:
     // effectPlayCount, which starts again after the last record.
     const Grid* ClassicHighlightPlaySlot();
 
-    [[nodiscard]] bool IsWild(int id) const { return payTable_.IsWild(id); }
-    // Bonus, scatter or jackpot.
-    [[nodiscard]] bool IsSpecial(int id) const { return payTable_.IsSpecial(id); }
-    [[nodiscard]] bool Matches(int a, int b) const { return payTable_.Matches(a, b); }
     [[nodiscard]] int Pay(int id, int k) const { return payTable_.Pay(id, k); }
-    [[nodiscard]] bool HasPayRow(int id) const { return payTable_.HasPayRow(id); }
-    [[nodiscard]] bool HasPayEntry(int id, int k) const { return payTable_.HasPayEntry(id, k); }
-    [[nodiscard]] unsigned PayRowCount() const { return payTable_.PayRowCount(); }
     // The table the kernel's scorers read; built by ReadRules.
     [[nodiscard]] const StageKernel::PayTable& PayTableOf() const { return payTable_; }
 

@@ -68,6 +68,7 @@ void Hit_Line::OnSaveResult() {
     ClearHighlights(reels_);
     std::fill(lastHitAmountList_.begin(), lastHitAmountList_.end(), 0);
     hitCount_ = 0;
+    const auto& lines = scorer_.lines();
     for (std::size_t l = 0; l < sd.payList.size(); ++l) {
         if (sd.payList[l] <= 0) continue;
         Grid& rec = hitListPool_[l];
@@ -75,7 +76,7 @@ void Hit_Line::OnSaveResult() {
         lastHitAmountList_[l] = hitAmountList_[l];
         const int n = std::min(hitAmountList_[l] + 1, reels_);
         for (int k = 0; k < n; ++k) {
-            const int row = scorer_.lines()[l][U(k)];
+            const int row = lines[l][U(k)];
             rec[U(k)].push_back(row);
             auto& all = sd.allPlayData[U(k)];
             if (std::find(all.begin(), all.end(), row) == all.end()) all.push_back(row);
