@@ -106,6 +106,10 @@ TEST_F(WaysScorerTest, TheOtherEnginesWaysAreOptions) {
     EXPECT_EQ(own.pays, (std::vector<int>{0, 0, 0, 0, 0, 0, 0})); // G leads G: two reels pay nothing
     EXPECT_EQ(Score({{A, G, A, D, D}, {D, D, D, D, D}, {D, D, D, D, D}}, {.byGroups = false}).pays[A], 0);
     EXPECT_EQ(Score({{A, W, A, D, D}, {D, D, D, D, D}, {D, D, D, D, D}}, {.byGroups = false}).pays[A], 2);
+    // G leads its own run there, A's run here.
+    const Grid gs = {{G, G, G, D, D}, {D, D, D, D, D}, {D, D, D, D, D}};
+    EXPECT_EQ(Score(gs, {.byGroups = false}).pays, (std::vector<int>{0, 0, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(Score(gs).pays, (std::vector<int>{2, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(WaysScorerTest, WalkingOneSymbolAddsItsWinsOnly) {
