@@ -76,5 +76,20 @@ TEST_F(Ways2ScorerTest, WildsOfTheFirstReelLeadOnceOrOncePerRow) {
     EXPECT_EQ(*scorer.hitList()[1], (Grid{{0, 1}, {0}, {0}, {0}, {0}}));
 }
 
+// One symbol walked from every row of the first reel: each walk's win replaces the total given (or adds
+// to it there); a grid short of reels leaves it as it was.
+TEST_F(Ways2ScorerTest, WalkingOneSymbolLeavesTheTotalToItsWins) {
+    const Grid grid = Columns({{D, A, A, D, D}, {A, D, D, D, D}, {D, D, D, D, D}});
+    Ways2Scorer scorer;
+    scorer.Build(5, rules.symbols, rules.pay, {});
+    EXPECT_EQ(scorer.ScoreSymbol(grid, A, 7), 2);
+    EXPECT_EQ(scorer.hitList().size(), 3u); // once per row
+    EXPECT_EQ(scorer.ScoreSymbol(grid, D, 7), 7);
+    EXPECT_EQ(scorer.ScoreSymbol(Grid(4, std::vector<int>(3, A)), A, 7), 7);
+    EXPECT_TRUE(scorer.hitList().empty());
+    scorer.Build(5, rules.symbols, rules.pay, {.addPays = true});
+    EXPECT_EQ(scorer.ScoreSymbol(grid, A, 7), 13);
+}
+
 } // namespace
 } // namespace Tarvo::StageKernel
