@@ -74,10 +74,12 @@ int LineScorer::StepOf(int running, int cell) const {
 
 void LineScorer::BuildSteps() {
     const HitSymbols& sym = *symbols_;
+    // A role id below 0 is no symbol: it widens the table by nothing.
+    const auto past = [](int id) { return static_cast<unsigned>(std::max(id, -1) + 1); };
     stepIds_ = static_cast<unsigned>(std::max(sym.CheckIdList.size(), static_cast<std::size_t>(pay_->PayRowCount())));
-    for (int id : sym.WildID) stepIds_ = std::max(stepIds_, static_cast<unsigned>(id + 1));
-    for (int id : sym.JackpotID) stepIds_ = std::max(stepIds_, static_cast<unsigned>(id + 1));
-    stepIds_ = std::max({stepIds_, static_cast<unsigned>(sym.BonusID + 1), static_cast<unsigned>(sym.ScatterID + 1)});
+    for (int id : sym.WildID) stepIds_ = std::max(stepIds_, past(id));
+    for (int id : sym.JackpotID) stepIds_ = std::max(stepIds_, past(id));
+    stepIds_ = std::max({stepIds_, past(sym.BonusID), past(sym.ScatterID)});
     steps_.assign(static_cast<std::size_t>(stepIds_) * stepIds_, 0);
     for (unsigned x = 0; x < stepIds_; ++x)
         for (unsigned c = 0; c < stepIds_; ++c)

@@ -87,6 +87,21 @@ TEST_F(LineScorerTest, FullLengthWithoutPayIsAnOption) {
     EXPECT_FALSE(scorer.Score(Row0({C, C, C, C, B}), false, {pays, last}));
 }
 
+// Role ids below -1 from the rules are no symbols, as -1 is: the stage scores as without them.
+TEST_F(LineScorerTest, RoleIdsBelowZeroAreNoSymbols) {
+    rules.symbols.WildID = {-7, W};
+    rules.symbols.JackpotID = {-2, J};
+    rules.symbols.BonusID = -5;
+    rules.symbols.ScatterID = -3;
+    rules.Build({{0}, {1}, {2}, {3}, {4}, {5}, {6}},
+                {{0, 0, 0, 5, 10, 50}, {0, 0, 0, 1, 2, 3}, {0}, {0, 0, 7, 20, 40, 100}, {0, 0, 0, 0, 0, 0}});
+    Build();
+    EXPECT_TRUE(scorer.Score(Row0({W, A, A, A, A}), false, {pays, last}));
+    EXPECT_EQ(pays[0], 50);
+    (void)scorer.Score(Row0({A, A, S, A, A}), false, {pays, last}); // S is no scatter now: a plain break
+    EXPECT_EQ(last[0], 1);
+}
+
 TEST_F(LineScorerTest, AGridShortOfReelsPaysNothing) {
     Build();
     const bool full = scorer.Score(Grid(4, std::vector<int>(3, A)), false, {pays, last});
