@@ -1,8 +1,7 @@
 #pragma once
 // The evaluator of payline stages: every payline is scored from the first reel towards the last, with
-// wild substitution, by the kernel's payline scorer (its prefix tree and first-two-reel pairs); this
-// adapter writes the result into the hub. It is also the only evaluator that answers the jackpot's line
-// trace.
+// wild substitution, by the kernel's payline scorer (its prefix tree and first-two-reel pairs), and the
+// result goes into the hub. It is also the only evaluator that answers the jackpot's line trace.
 
 #include <cstddef>
 #include <vector>
