@@ -11,6 +11,99 @@ namespace Tarvo::StageKernel {
 
 namespace {
 
+int PayAt(const std::vector<Lib::IntArray2D>& payRows, int id, int k) {
+    if (id < 0 || static_cast<std::size_t>(id) >= payRows.size()) return 0;
+    const auto& row = payRows[static_cast<std::size_t>(id)];
+    return k >= 0 && k < row.Count() ? row.Item(k) : 0;
+}
+
+template <class Match>
+void Horizontal(Grid& resultslots, std::vector<int>* results, const Grid& resultSymbols,
+                const std::vector<Lib::IntArray2D>& payRows, int payId, Match match) {
+    for (auto& list : resultslots) list.clear();
+    if (results) results->clear();
+    const auto reels = static_cast<int>(resultSymbols.size());
+    if (reels == 0) return;
+    if (resultslots.size() < resultSymbols.size()) resultslots.resize(resultSymbols.size());
+    const auto& first = resultSymbols[0];
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (!match(first[i])) continue;
+        int c = std::min(1, reels - 1);
+        while (c < reels - 1) {
+            const auto& cells = resultSymbols[static_cast<std::size_t>(c)];
+            if (i >= cells.size() || !match(cells[i])) break;
+            ++c;
+        }
+        if (PayAt(payRows, payId, c + 1) < 1) continue;
+        for (int r = 0; r < c; ++r) resultslots[static_cast<std::size_t>(r)].push_back(static_cast<int>(i));
+        if (results) results->push_back(static_cast<int>(i));
+    }
+}
+
+bool In(const std::vector<int>& ids, int cell) { return std::find(ids.begin(), ids.end(), cell) != ids.end(); }
+
+} // namespace
+
+void CheckHitHorizontal(Grid& resultslots, const Grid& resultSymbols, const std::vector<Lib::IntArray2D>& payRows,
+                        int symbolid) {
+    Horizontal(resultslots, nullptr, resultSymbols, payRows, symbolid, [symbolid](int c) { return c == symbolid; });
+}
+
+void CheckHitHorizontal(Grid& resultslots, const Grid& resultSymbols, const std::vector<Lib::IntArray2D>& payRows,
+                        const std::vector<int>& symbolids) {
+    Horizontal(resultslots, nullptr, resultSymbols, payRows, symbolids.empty() ? -1 : symbolids.front(),
+               [&symbolids](int c) { return In(symbolids, c); });
+}
+
+void CheckHitHorizontal(Grid& resultslots, std::vector<int>& results, const Grid& resultSymbols,
+                        const std::vector<Lib::IntArray2D>& payRows, int symbolid) {
+    Horizontal(resultslots, &results, resultSymbols, payRows, symbolid, [symbolid](int c) { return c == symbolid; });
+}
+
+void CheckHitHorizontal(Grid& resultslots, std::vector<int>& results, const Grid& resultSymbols,
+                        const std::vector<Lib::IntArray2D>& payRows, const std::vector<int>& symbolids) {
+    Horizontal(resultslots, &results, resultSymbols, payRows, symbolids.empty() ? -1 : symbolids.front(),
+               [&symbolids](int c) { return In(symbolids, c); });
+}
+
+void CheckHitSequence(Grid& resultslots, const Grid& resultSymbols, const std::vector<Lib::IntArray2D>& payRows,
+                      int symbolid) {
+    for (auto& list : resultslots) list.clear();
+    if (resultslots.size() < resultSymbols.size()) resultslots.resize(resultSymbols.size());
+    int walked = 0;
+    for (std::size_t r = 0; r < resultSymbols.size(); ++r) {
+        ++walked;
+        const auto& cells = resultSymbols[r];
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            if (cells[k] == symbolid) resultslots[r].push_back(static_cast<int>(k));
+        if (resultslots[r].empty()) break;
+    }
+    if (PayAt(payRows, symbolid, walked) < 1)
+        for (auto& list : resultslots) list.clear();
+}
+
+void SetResultHitArray(Grid& pResultSymbol, const Grid& pReelFirstHit, const std::vector<int>& stripSlotCnt,
+                       int bottom) {
+    const auto& hit = pReelFirstHit;
+    if (pResultSymbol.size() < hit.size()) pResultSymbol.resize(hit.size());
+    for (std::size_t r = 0; r < hit.size() && r < stripSlotCnt.size(); ++r) {
+        const int n = stripSlotCnt[r];
+        if (n <= 0) continue;
+        auto& out = pResultSymbol[r];
+        if (out.size() != static_cast<std::size_t>(n)) out.resize(static_cast<std::size_t>(n));
+        const int last = static_cast<int>(hit[r].size()) - 1 - bottom;
+        for (int j = 0; j < n; ++j) {
+            const int k = last - j;
+            // A window shorter than its visible rows reads as empty cells rather than past its ends.
+            out[static_cast<std::size_t>(j)] = k >= 0 && k < static_cast<int>(hit[r].size())
+                                                   ? hit[r][static_cast<std::size_t>(k)]
+                                                   : -1;
+        }
+    }
+}
+
+namespace {
+
 template <class Match>
 void Count(Grid& results, const Grid& resultSymbols, int reelCount, int top, int bottom, Match match) {
     for (auto& list : results) list.clear();

@@ -82,5 +82,15 @@ TEST(HitChecks, CheckHitCountOfSeveralSymbolsListsAnyOfThem) {
     EXPECT_EQ(results, (Grid{{}, {}}));
 }
 
+// The window holds its lowest cell first; the grid reads its visible cells downward from `bottom` cells
+// below the top.
+TEST(HitChecks, SetResultHitArrayReadsTheVisibleCellsDownward) {
+    const Grid window = {{10, 11, 12, 13, 14}, {20, 21, 22}, {30, 31, 32, 33}, {40, 41}};
+    Grid grid{{9}, {9}, {7, 7}};
+    SetResultHitArray(grid, window, {3, 0, 2, 3}, 1);
+    // Reel 1 shows nothing and keeps what it held; reel 3's window is one cell short of its rows.
+    EXPECT_EQ(grid, (Grid{{13, 12, 11}, {9}, {32, 31}, {40, -1, -1}}));
+}
+
 } // namespace
 } // namespace Tarvo::StageKernel

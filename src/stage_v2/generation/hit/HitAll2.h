@@ -2,10 +2,11 @@
 // A second all-ways evaluator that no hit type selects. Unlike Hit_All it matches by equal id or a wild
 // only (no pay groups), keeps its win records to itself, writes no pay list, and leaves in TotalPay the
 // pay of the last win it found: pay x the product of its row counts, or, for a symbol on every reel,
-// pay x the sum of the row counts of all reels but the last.
+// pay x the sum of the row counts of all reels but the last (the kernel's second all-ways scorer).
 
 #include <vector>
 
+#include "stage_kernel/Ways2Scorer.h"
 #include "stage_v2/generation/hit/HitBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -21,27 +22,20 @@ public:
     void Trace(Grid& result, const Grid& slots, int symbolid) override;
     using HitBase::Trace;
 
-    [[nodiscard]] const std::vector<const Grid*>& HitList() const { return hitList_; }
+    [[nodiscard]] const std::vector<const Grid*>& HitList() const { return scorer_.hitList(); }
     [[nodiscard]] const std::vector<const Grid*>& OldHitList() const { return oldHitList_; }
     [[nodiscard]] const Grid& HighlightAllList() const { return highlightAllList_; }
-    [[nodiscard]] int HitCount() const { return static_cast<int>(hitList_.size()); }
+    [[nodiscard]] int HitCount() const { return static_cast<int>(scorer_.hitList().size()); }
 
 protected:
     void OnTrace() override;
     void OnSaveResult() override;
 
 private:
-    void Walk(int x, int r, Grid& rec, const Grid& slots);
-    void Finish(int x, int n, Grid& rec, bool everyReel);
-    // The next free record, cleared; null once every symbol's record is taken.
-    Grid* NextRecord();
-    [[nodiscard]] bool Checked(int id) const;
-
-    std::vector<int> checkedIndex_;
-    std::vector<Grid> hitListPool_, oldHitListPool_;
-    std::vector<const Grid*> hitList_, oldHitList_;
+    StageKernel::Ways2Scorer scorer_;
+    std::vector<Grid> oldHitListPool_;
+    std::vector<const Grid*> oldHitList_;
     Grid highlightAllList_;
-    std::size_t poolIndex_ = 0;
     int reels_ = 0;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 // What every evaluator shares: the hub it scores into, the symbol roles and pay groups copied from the
 // rules at Init, the kernel's flat pay table built from them, the bus listeners and the steps of the
-// scoring pass that follow an evaluator's own trace (feature checks, collect count).
+// scoring pass that follow an evaluator's own trace (feature checks, collect count). The scoring itself
+// is the kernel's; each evaluator writes its result into the hub.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "stage_kernel/HitSymbols.h"
 #include "stage_kernel/PayTable.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/JsonRule_Pay.h"
@@ -17,7 +19,7 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class HitBase : public Lib::IHit {
+class HitBase : public Lib::IHit, public StageKernel::HitSymbols {
 public:
     HitBase(const HitBase&) = delete;
     HitBase& operator=(const HitBase&) = delete;
@@ -26,11 +28,6 @@ public:
     void Destroy() override;
     [[nodiscard]] bool ScoreDrawn() override;
 
-    std::vector<int> WildID;
-    int BonusID = -1;
-    int ScatterID = -1;
-    std::vector<int> JackpotID;
-    std::vector<std::vector<int>> CheckIdList; // per symbol id, its pay groups
     // The line in play and its length, kept for whoever sets them; nothing does yet.
     int CurrentLineId = 0;
     int CurrentLineAmount = 0;
@@ -66,14 +63,9 @@ protected:
     // effectPlayCount, which starts again after the last record.
     const Grid* ClassicHighlightPlaySlot();
 
-    [[nodiscard]] bool IsWild(int id) const { return payTable_.IsWild(id); }
-    // Bonus, scatter or jackpot.
-    [[nodiscard]] bool IsSpecial(int id) const { return payTable_.IsSpecial(id); }
-    [[nodiscard]] bool Matches(int a, int b) const { return payTable_.Matches(a, b); }
     [[nodiscard]] int Pay(int id, int k) const { return payTable_.Pay(id, k); }
-    [[nodiscard]] bool HasPayRow(int id) const { return payTable_.HasPayRow(id); }
-    [[nodiscard]] bool HasPayEntry(int id, int k) const { return payTable_.HasPayEntry(id, k); }
-    [[nodiscard]] unsigned PayRowCount() const { return payTable_.PayRowCount(); }
+    // The table the kernel's scorers read; built by ReadRules.
+    [[nodiscard]] const StageKernel::PayTable& PayTableOf() const { return payTable_; }
 
     StageSceneData& sData;
 

@@ -1,11 +1,12 @@
 #pragma once
 // The evaluator of all-ways stages: a symbol wins when it stands anywhere on the first reel and on each
-// following reel in a row; every combination of one matching cell per reel is a way. Pays are kept per
-// symbol, and each win's highlight shows all its matching cells at once.
+// following reel in a row; every combination of one matching cell per reel is a way (the kernel's
+// all-ways scorer, through pay groups, over every reel of the run). Pays are kept per symbol, and each
+// win's highlight shows all its matching cells at once.
 
-#include <cstdint>
 #include <vector>
 
+#include "stage_kernel/WaysScorer.h"
 #include "stage_v2/generation/hit/HitBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -32,17 +33,8 @@ protected:
     void OnSaveResult() override;
 
 private:
-    void Walk(int x, int r, Grid& rec, const Grid& slots);
-    void Finish(int x, int n, Grid& rec);
-    [[nodiscard]] bool Walked(int id) const {
-        return static_cast<unsigned>(id) < walked_.size() && walked_[static_cast<std::size_t>(id)] != 0;
-    }
-    void MarkWalked(int id) {
-        if (static_cast<unsigned>(id) < walked_.size()) walked_[static_cast<std::size_t>(id)] = 1;
-    }
-
-    std::vector<Grid> hitListPool_, oldHitListPool_; // per symbol id, per reel, rows
-    std::vector<std::uint8_t> walked_;
+    StageKernel::WaysScorer scorer_;
+    std::vector<Grid> oldHitListPool_; // per win found, per reel, rows
     int reels_ = 0;
 };
 

@@ -26,16 +26,12 @@ void Hit_Classic::Init() {
     const std::size_t count = lines_.size();
     sData.payList.assign(count, 0);
     sData.payListCurrent.assign(count, 0);
-    checkLines_.assign(count, std::vector<int>(U(reels_), -1));
+    scorer_.Build(lines_, reels_, *this, PayTableOf(), {});
     hitListPool_.assign(count, Grid(U(reels_)));
     oldHitListPool_.assign(count, Grid(U(reels_)));
     hitLineIndex_.reserve(count);
     hitLineAmount_.reserve(count);
     oldHitLineIndex_.reserve(count);
-    std::size_t widest = 0;
-    for (const auto& g : CheckIdList) widest = std::max(widest, g.size());
-    checkId_.reserve(widest);
-    checkIdOld_.reserve(widest);
     Register();
 }
 
@@ -52,43 +48,9 @@ void Hit_Classic::Trace(Grid& result, const Grid& slots, int symbolid) {
 }
 
 void Hit_Classic::Trace(const Grid& slots) {
-    static const std::vector<int> none;
-    auto groups = [this](int id) -> const std::vector<int>& {
-        return static_cast<unsigned>(id) < CheckIdList.size() ? CheckIdList[U(id)] : none;
-    };
-    for (std::size_t l = 0; l < lines_.size(); ++l)
-        for (int r = 0; r < reels_; ++r) {
-            const int row = lines_[l][U(r)];
-            const auto& reel = U(r) < slots.size() ? slots[U(r)] : none;
-            checkLines_[l][U(r)] = row >= 0 && U(row) < reel.size() ? reel[U(row)] : -1;
-        }
     hitLineIndex_.clear();
     hitLineAmount_.clear();
-    std::fill(sData.payList.begin(), sData.payList.end(), 0);
-    for (std::size_t l = 0; l < lines_.size(); ++l) {
-        const auto& cells = checkLines_[l];
-        checkId_ = groups(reels_ > 0 ? cells[0] : -1);
-        int n = reels_;
-        for (int r = 0; r < reels_; ++r) {
-            checkIdOld_ = checkId_;
-            const auto& here = groups(cells[U(r)]);
-            std::erase_if(checkId_, [&here](int g) { return std::find(here.begin(), here.end(), g) == here.end(); });
-            if (checkId_.empty()) {
-                checkId_ = checkIdOld_;
-                n = r;
-                break;
-            }
-        }
-        for (int g : checkId_) {
-            const int pay = Pay(g, n);
-            if (pay >= 1) {
-                sData.payList[l] = pay;
-                hitLineIndex_.push_back(static_cast<int>(l));
-                hitLineAmount_.push_back(n);
-                break;
-            }
-        }
-    }
+    scorer_.Score(slots, {sData.payList, hitLineIndex_, hitLineAmount_});
     sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
 }
 

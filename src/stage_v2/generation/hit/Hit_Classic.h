@@ -1,11 +1,13 @@
 #pragma once
 // The evaluator of classic stages, whose pay table has rows for pay groups ("any bar") besides single
 // symbols: each payline starts with the groups of its first symbol and narrows them reel by reel to
-// the groups every symbol so far belongs to; the first surviving group with a positive pay for the
-// reels reached pays. Wilds are only group lists here.
+// the groups every symbol so far belongs to (the kernel's classic scorer, each reel dropping every group
+// its symbol lacks); the first surviving group with a positive pay for the reels reached pays. Wilds are
+// only group lists here.
 
 #include <vector>
 
+#include "stage_kernel/ClassicScorer.h"
 #include "stage_v2/generation/hit/HitClassicBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -26,8 +28,7 @@ protected:
     void OnSaveResult() override;
 
 private:
-    Grid checkLines_;
-    std::vector<int> checkId_, checkIdOld_;
+    StageKernel::ClassicScorer scorer_;
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -26,6 +26,7 @@ void Hit_ClassicOneSlotReel::Init() {
     sData.payListCurrent.assign(count, 0);
     hitListPool_.assign(count, Grid(U(reels_)));
     oldHitListPool_.assign(count, Grid(U(reels_)));
+    scorer_.Build(lines_, *this, PayTableOf());
     hitLineIndex_.reserve(count);
     hitLineAmount_.reserve(count);
     oldHitLineIndex_.reserve(count);
@@ -44,44 +45,19 @@ void Hit_ClassicOneSlotReel::OnTrace() {
 void Hit_ClassicOneSlotReel::Trace(const Grid& slots) {
     hitLineIndex_.clear();
     hitLineAmount_.clear();
-    std::fill(sData.payList.begin(), sData.payList.end(), 0);
     ScoreLines(slots);
 }
 
 void Hit_ClassicOneSlotReel::Trace(Grid& result, const Grid& slots, int symbolid) {
     (void)symbolid;
-    std::fill(sData.payList.begin(), sData.payList.end(), 0);
     for (auto& list : result) list.clear();
     ScoreLines(slots);
 }
 
 void Hit_ClassicOneSlotReel::ScoreLines(const Grid& slots) {
-    auto cellOf = [&slots](int reel) {
-        return reel >= 0 && U(reel) < slots.size() && !slots[U(reel)].empty() ? slots[U(reel)][0] : -1;
-    };
-    for (std::size_t l = 0; l < lines_.size(); ++l) {
-        const auto& reels = lines_[l];
-        if (reels.empty()) continue;
-        int s = cellOf(reels[0]);
-        int n = 0;
-        while (U(n) < reels.size() && cellOf(reels[U(n)]) == s) ++n;
-        if (!HasPayRow(s)) {
-            const bool grouped = static_cast<unsigned>(s) < CheckIdList.size() && !CheckIdList[U(s)].empty();
-            s = grouped ? CheckIdList[U(s)].front() : s;
-        }
-        // A row too short for the run is as much a failed lookup as a missing row.
-        if (!HasPayEntry(s, n)) {
-            Lib::GlobalData::SendError("jumbo checkpay error. hitcount " + std::to_string(n) + ", lineid " +
-                                       std::to_string(l) + ", symbolid " + std::to_string(s));
-            continue;
-        }
-        const int pay = Pay(s, n);
-        if (pay >= 1) {
-            sData.payList[l] = pay;
-            hitLineIndex_.push_back(static_cast<int>(l));
-            hitLineAmount_.push_back(n);
-        }
-    }
+    for (const auto& f : scorer_.Score(slots, {sData.payList, hitLineIndex_, hitLineAmount_}))
+        Lib::GlobalData::SendError("jumbo checkpay error. hitcount " + std::to_string(f.hitcount) + ", lineid " +
+                                   std::to_string(f.lineid) + ", symbolid " + std::to_string(f.symbolid));
 }
 
 void Hit_ClassicOneSlotReel::OnSaveResult() {

@@ -1,10 +1,11 @@
 #pragma once
 // The evaluator of machines laid out as a grid of reels with one visible cell each: a payline lists
-// reels, and a line wins with a run of identical symbols from its first reel. A failed pay lookup is
-// reported and the line does not win.
+// reels, and a line wins with a run of identical symbols from its first reel (the kernel's one-slot
+// scorer). A failed pay lookup is reported and the line does not win.
 
 #include <vector>
 
+#include "stage_kernel/OneSlotScorer.h"
 #include "stage_v2/generation/hit/HitClassicBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -26,7 +27,10 @@ protected:
     void OnSaveResult() override;
 
 private:
+    // Scores every line into the hub, the winning lines added to those listed; reports each failed lookup.
     void ScoreLines(const Grid& slots);
+
+    StageKernel::OneSlotScorer scorer_;
 };
 
 } // namespace Tarvo::StageScene_v2::Play
