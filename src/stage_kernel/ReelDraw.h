@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "stage_kernel/GenRandom.h"
 #include "stage_kernel/GenTables.h"
+#include "stage_kernel/PendingStrips.h"
 
 namespace Tarvo::StageKernel {
 
@@ -33,6 +34,8 @@ public:
     IntRowRef pGenDivFirst;
     IntGridRef pGenSymbolListFirst;
     GenRandom rnd;
+    // Where the strips' scroll cells wait until something reads them; null: they are drawn at once.
+    PendingStrips* pending = nullptr;
 
     void Bind(const IntRowRef& divFirst, const IntRowRef& divSecond, const IntGridRef& symbolListSecond,
               const IntGridRef& genSymbolListRef) {
@@ -93,7 +96,7 @@ public:
     // Every reel's strip, `slotCount[reel]` cells long (at least its window): the scroll cells from the
     // one next to the window down, then the window. With `cellOptions`, each scroll cell is drawn with
     // Second and `afterCell(reel, cell, symbol)` runs the engine's options; without, the cells are drawn
-    // as Second draws them. `rngNo` becomes the last symbol drawn.
+    // as Second draws them, or left pending to be drawn so when read. `rngNo` becomes the last symbol drawn.
     template <class AfterCell>
     void DrawStrips(Grid& strips, const Grid& windows, const std::vector<int>& slotCount, int reels, bool cellOptions,
                     int& rngNo, AfterCell&& afterCell) {
@@ -103,6 +106,7 @@ public:
             const int wl = static_cast<int>(w.size());
             const int n = std::max(ur < slotCount.size() ? slotCount[ur] : 0, wl);
             auto& strip = strips[ur];
+            if (pending) pending->Redrawn(strips, r, n - wl);
             if (strip.size() != static_cast<std::size_t>(n)) strip.resize(static_cast<std::size_t>(n));
             if (!cellOptions) {
                 DrawStripCells(r, strip, n - wl, rngNo);

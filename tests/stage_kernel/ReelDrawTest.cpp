@@ -119,5 +119,42 @@ TEST(ReelDraw, SkippingTheStripsMovesTheStreamAsDrawingThemWould) {
     EXPECT_EQ(drawn.rng.Next(), skipped.rng.Next());
 }
 
+// The same draw with its strips left pending: the stream, the windows and rngNo move as the eager draw's.
+TEST(ReelDraw, PendingStripCellsComeOutAsTheEagerDrawMadeThemWhenRead) {
+    struct Step {
+        const char* what;
+        std::vector<int> slots;
+        bool rebind; // a new strip list bound after the draw, before anything reads it
+    };
+    const Step steps[] = {
+        {"first strips", {7, 3, 6}, false},
+        {"drawn again as long: the pending cells are dropped", {7, 3, 6}, false},
+        {"drawn again shorter: the cells past the new ones stay as they were due", {4, 3, 3}, false},
+        {"drawn again longer", {9, 5, 6}, true},
+    };
+    Fixture eager(kWeights), late(kWeights);
+    PendingStrips pending;
+    late.draw.pending = &pending;
+    const Grid windows{{0, 2, 3}, {5, 4}, {1, 1, 0}};
+    Grid eagerStrips(3, std::vector<int>(9, -5)), lateStrips = eagerStrips;
+    for (const Step& step : steps) {
+        int eagerNo = -1, lateNo = -1;
+        eager.draw.DrawStrips(eagerStrips, windows, step.slots, 3, false, eagerNo, [](int, int, int) {});
+        late.draw.DrawStrips(lateStrips, windows, step.slots, 3, false, lateNo, [](int, int, int) {});
+        EXPECT_FALSE(pending.Empty()) << step.what;
+        EXPECT_EQ(lateNo, eagerNo) << step.what;
+        EXPECT_EQ(late.rng.Next(), eager.rng.Next()) << step.what; // a later draw's value, the same in both
+        if (step.rebind) {
+            auto other = std::make_shared<std::vector<IntRow>>(3, IntRow(10, 1));
+            late.draw.pSymbolListSecond = other;
+            eager.draw.pSymbolListSecond = other;
+        }
+    }
+    EXPECT_NE(lateStrips, eagerStrips); // the last cells are not drawn yet
+    pending.Draw(lateStrips);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(lateStrips, eagerStrips);
+}
+
 } // namespace
 } // namespace Tarvo::StageKernel

@@ -39,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/PendingStrips.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/ICommon.h"
@@ -200,6 +201,13 @@ public:
     // --- Result buffers: of the pre-drawn next spin and of the last evaluated spin ---
     using Grid = std::vector<std::vector<int>>;
     Grid pReelFirst, pReelFirstHit, pReelSecond, pResultSymbol, pLastResultSymbol;
+    // The strips' scroll cells the generator left to be drawn when first read; ReelSecond draws them.
+    StageKernel::PendingStrips pendingStrips;
+    // pReelSecond with every cell drawn: what the reels scroll through.
+    Grid& ReelSecond() {
+        pendingStrips.Draw(pReelSecond);
+        return pReelSecond;
+    }
     std::vector<int> pReelSlotCount;
     Grid arrReelFirstNS, arrReelFirstHitNS, arrReelSecondNS, arrResultSymbolNS;
     std::vector<int> arrReelSlotCntNS;

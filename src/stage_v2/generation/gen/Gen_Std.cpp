@@ -23,6 +23,7 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
 Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), draw_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
+    draw_.pending = &sData.pendingStrips;
     Register();
 }
 
@@ -176,6 +177,7 @@ void Gen_Std::Init_Setting() {
 
 void Gen_Std::SwitchTo(Mode m) {
     if (mode_ == m) return;
+    (void)sData.ReelSecond(); // the strips that go are drawn whole
     // The outgoing mode's buffers go back to its set, the incoming mode's become the current ones.
     auto park = [this](Mode which) {
         const bool fs = which == Mode::FS;
@@ -337,6 +339,7 @@ void Gen_Std::Gen_Second() {
                          for (CellOption opt : *pGenSecond_) (this->*opt)(r, k);
                      });
     symbolRolePos = -1;
+    if (!pGenSecondEnd_->empty()) (void)sData.ReelSecond(); // the end options read the strips
     for (EndOption opt : *pGenSecondEnd_) (this->*opt)();
     KindPass();
 }
@@ -359,6 +362,7 @@ bool Gen_Std::SkipSecond() {
 }
 
 void Gen_Std::ReplaceKindSymbol(int to) {
+    (void)sData.ReelSecond();
     for (auto* grid : {&sData.pReelFirst, &sData.pReelFirstHit, &sData.pReelSecond})
         for (auto& reel : *grid) std::replace(reel.begin(), reel.end(), 1, to);
 }
