@@ -6,7 +6,8 @@
 
 namespace Tarvo::StageKernel {
 
-void PendingStrips::Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div, int cells) {
+void PendingStrips::Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div,
+                        std::uint64_t reciprocal, int cells) {
     if (reel < 0 || cells <= 0 || div <= 0 || !lists) return;
     const auto r = static_cast<std::size_t>(reel);
     if (r >= reels_.size()) reels_.resize(r + 1);
@@ -15,6 +16,7 @@ void PendingStrips::Add(int reel, const engine::SysRandom& at, const IntGridRef&
     p.at = at;
     if (p.lists != lists) p.lists = lists; // the same table spin after spin: no count to touch
     p.div = div;
+    p.reciprocal = reciprocal;
     p.cells = cells;
     p.pending = true;
 }
@@ -44,11 +46,13 @@ void PendingStrips::DrawReel(Grid& strips, std::size_t reel) {
     if (list.empty()) return;
     const int* symbols = list.data();
     // The lists are never cut short in place; if one were, the draw stays inside it.
-    const Remainder remainder(std::min(p.div, static_cast<int>(list.size())));
-    for (int k = p.cells - 1; k >= 0; --k) {
-        const int s = symbols[remainder.Of(p.at.Next())];
-        if (static_cast<std::size_t>(k) < strip.size()) strip[static_cast<std::size_t>(k)] = s;
-    }
+    const int div = std::min(p.div, static_cast<int>(list.size()));
+    const std::uint64_t reciprocal = div == p.div ? p.reciprocal : Remainder::ReciprocalOf(div);
+    engine::SysRandom at = p.at; // kept in a register while the cells are written
+    const int cells = std::min(p.cells, static_cast<int>(strip.size()));
+    at.Skip(static_cast<std::uint64_t>(p.cells - cells)); // cells past the strip's end draw nothing
+    int* out = strip.data();
+    for (int k = cells - 1; k >= 0; --k) out[k] = symbols[Remainder::Of(at.Next(), div, reciprocal)];
 }
 
 void PendingStrips::Clear() {

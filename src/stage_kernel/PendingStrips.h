@@ -5,6 +5,7 @@
 // draw at that moment would have made them, while the stream itself moves on at once.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -17,8 +18,10 @@ public:
     using Grid = std::vector<std::vector<int>>;
 
     // Reel `reel`'s `cells` scroll cells are due, drawn from `at` on (the cell next to the window first,
-    // down to cell 0), each the entry of the reel's strip list at the stream value modulo `div`.
-    void Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div, int cells);
+    // down to cell 0), each the entry of the reel's strip list at the stream value modulo `div`
+    // (`reciprocal`: Remainder::ReciprocalOf(div), worked out once by the draw).
+    void Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div, std::uint64_t reciprocal,
+             int cells);
     // The reel's scroll cells are drawn again, `cells` of them from cell 0: what it had pending is
     // dropped where the new draw covers it, and drawn into `strips` first where it would not.
     void Redrawn(Grid& strips, int reel, int cells);
@@ -35,6 +38,7 @@ private:
         engine::SysRandom at{0};
         IntGridRef lists;
         int div = 0;
+        std::uint64_t reciprocal = 0;
         int cells = 0;
         bool pending = false;
     };

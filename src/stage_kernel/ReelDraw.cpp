@@ -212,19 +212,19 @@ void ReelDraw::DrawStripCells(int reel, std::vector<int>& strip, int cells, int&
         return;
     }
     engine::SysRandom& rng = Rnd();
+    const std::uint64_t reciprocal = Reciprocal(div);
     if (pending) {
         // Drawn when read, from where the stream stands now; the stream moves on as if drawn. Only the
         // last cell drawn (the one at the strip's start) is made now, for rngNo.
         engine::SysRandom last = rng;
         last.Skip(static_cast<std::uint64_t>(cells - 1));
-        rngNo = (*list)[U(last.Next() % div)];
-        pending->Add(reel, rng, pSymbolListSecond, div, cells);
+        rngNo = (*list)[U(Remainder::Of(last.Next(), div, reciprocal))];
+        pending->Add(reel, rng, pSymbolListSecond, div, reciprocal, cells);
         rng.Skip(static_cast<std::uint64_t>(cells));
         return;
     }
-    const Remainder remainder(div);
     const int* symbols = list->data();
-    for (int k = cells - 1; k >= 0; --k) strip[U(k)] = symbols[remainder.Of(rng.Next())];
+    for (int k = cells - 1; k >= 0; --k) strip[U(k)] = symbols[Remainder::Of(rng.Next(), div, reciprocal)];
     rngNo = strip[0];
 }
 
