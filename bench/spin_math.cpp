@@ -209,7 +209,7 @@ void BM_StripOnly(benchmark::State& state) {
     BenchStage s(BenchLayout::Lines20, kSeed);
     Run(state, "strip only", [&] {
         s.Gen().Gen_Second();
-        benchmark::DoNotOptimize(s.Hub().pReelSecond[0][0]);
+        benchmark::DoNotOptimize(s.Hub().ReelSecond()[0][0]); // drawn, as the reels read it
     });
 }
 

@@ -113,11 +113,11 @@ const char* StageName(IdentityStage stage) {
     return "?";
 }
 
-std::uint64_t HubDigest(const StageSceneData& sd, const engine::SysRandom& shared, const engine::Random& engineRandom) {
+std::uint64_t HubDigest(StageSceneData& sd, const engine::SysRandom& shared, const engine::Random& engineRandom) {
     Digest d;
     d.Add(sd.pReelFirst);
     d.Add(sd.pReelFirstHit);
-    d.Add(sd.pReelSecond);
+    d.Add(sd.ReelSecond());
     d.Add(sd.pReelSlotCount);
     d.Add(sd.pResultSymbol);
     d.Add(sd.payList);

@@ -47,7 +47,7 @@ struct IdentityRun {
 [[nodiscard]] engine::Result<IdentityRun> RunIdentity(const IdentityOptions& options);
 
 // The digest of the hub as a spin left it, with the generators' next values (each read from a copy).
-[[nodiscard]] std::uint64_t HubDigest(const StageScene_v2::StageSceneData& sd, const engine::SysRandom& shared,
+[[nodiscard]] std::uint64_t HubDigest(StageScene_v2::StageSceneData& sd, const engine::SysRandom& shared,
                                       const engine::Random& engineRandom);
 
 // The run digests the math is held to.

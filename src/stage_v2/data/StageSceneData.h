@@ -39,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/PendingStrips.h"
 #include "stage_kernel/StageCore.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
@@ -194,6 +195,13 @@ public:
     // --- Result buffers: of the pre-drawn next spin and of the last evaluated spin (the windows, their
     // scored copies, the strips and their lengths, normal-spin and free-spin, are the core's) ---
     using Grid = std::vector<std::vector<int>>;
+    // The strips' scroll cells the generator left to be drawn when first read; ReelSecond draws them.
+    StageKernel::PendingStrips pendingStrips;
+    // pReelSecond with every cell drawn: what the reels scroll through.
+    Grid& ReelSecond() {
+        pendingStrips.Draw(pReelSecond);
+        return pReelSecond;
+    }
     Grid arrReelNextResult, arrReelFixed, arrReelFixedCoin;
     std::vector<bool> lockedReel, expandReel, expandReelCurrent, exportLockTable;
     std::vector<int> hitSlots;

@@ -73,7 +73,7 @@ TEST_F(SpinIdentityTest, OneDrawOrCellDifferentChangesTheDigestFromThatSpin) {
         {"one draw more", true, [](Hub&) { (void)Lib::SharedRandom().Next(); }},
         {"one window cell", false, [](Hub& sd) { sd.pReelFirst[2][1] ^= 1; }},
         {"one hit-window cell", false, [](Hub& sd) { sd.pReelFirstHit[4][2] ^= 1; }},
-        {"one strip cell", false, [](Hub& sd) { sd.pReelSecond[0][0] ^= 1; }},
+        {"one strip cell", false, [](Hub& sd) { sd.ReelSecond()[0][0] ^= 1; }},
         {"one urn count", false, [](Hub& sd) { ++(*sd.genSymbolListFirst)[3][0]; }},
         {"one steering counter", false, [](Hub& sd) { ++sd.currentSerialNoHit; }},
     };

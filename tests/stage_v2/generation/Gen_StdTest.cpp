@@ -178,10 +178,11 @@ TEST_F(GenStd, ALockedReelKeepsItsWindowAndStillGetsAStripEndingWithIt) {
     gen.Gen_Second();
     EXPECT_EQ(sd->pReelFirst[1], (std::vector<int>(5, B)));
     EXPECT_EQ(sd->pReelFirst[0], (std::vector<int>(5, C)));
-    EXPECT_EQ(sd->pReelSecond[0], (std::vector<int>(5, C))); // as long as its window: nothing drawn
-    ASSERT_EQ(sd->pReelSecond[1].size(), 9u);
-    EXPECT_EQ(std::vector<int>(sd->pReelSecond[1].begin() + 4, sd->pReelSecond[1].end()), std::vector<int>(5, B));
-    EXPECT_EQ(std::vector<int>(sd->pReelSecond[1].begin(), sd->pReelSecond[1].begin() + 4), std::vector<int>(4, C));
+    const Grid& strips = sd->ReelSecond();
+    EXPECT_EQ(strips[0], (std::vector<int>(5, C))); // as long as its window: nothing drawn
+    ASSERT_EQ(strips[1].size(), 9u);
+    EXPECT_EQ(std::vector<int>(strips[1].begin() + 4, strips[1].end()), std::vector<int>(5, B));
+    EXPECT_EQ(std::vector<int>(strips[1].begin(), strips[1].begin() + 4), std::vector<int>(4, C));
 }
 
 TEST_F(GenStd, ADrawIsScoredAtOnceAndALosingSpinEndsWithItsStrip) {
@@ -520,9 +521,51 @@ TEST_F(GenStd, AStripWithoutOptionsIsDrawnCellByCellFromTheWindowDown) {
         std::copy(sd->pReelFirst[r].begin(), sd->pReelFirst[r].end(), expected[r].begin() + below);
     }
     gen.Gen_Second();
-    EXPECT_EQ(sd->pReelSecond, expected);
+    EXPECT_EQ(sd->ReelSecond(), expected);
     EXPECT_EQ(gen.rngNo, expected[4][0]);
     EXPECT_EQ(shared.Next(), copy.Next()); // as many draws taken
+}
+
+// Strips drawn by a generator whose scroll cells start as -5, and the strips an eager draw would make.
+class GenStdLateStrip : public GenStd {
+protected:
+    GenStdLateStrip() {
+        SetTable({{2, 1, 1}, {0, 3, 1}, {1, 1, 1}, {4, 0, 2}, {1, 2, 3}});
+        sd->arrReelSlotCntNS = {6, 9, 10, 11, 12};
+        rnd.shared = &shared;
+    }
+    Grid DrawStrips(Gen_Std& gen) {
+        gen.Init();
+        for (auto& strip : sd->pReelSecond) std::fill(strip.begin(), strip.end(), -5);
+        engine::SysRandom copy = shared;
+        Grid expected = sd->pReelSecond;
+        for (std::size_t r = 0; r < 5; ++r) {
+            const auto& list = (*sd->arrSymbolListSecondNS)[r];
+            const int below = sd->pReelSlotCount[r] - static_cast<int>(sd->pReelFirst[r].size());
+            for (int k = below - 1; k >= 0; --k)
+                expected[r][static_cast<std::size_t>(k)] = list[static_cast<std::size_t>(copy.Next()) % list.size()];
+            std::copy(sd->pReelFirst[r].begin(), sd->pReelFirst[r].end(), expected[r].begin() + below);
+        }
+        gen.Gen_Second();
+        EXPECT_EQ(sd->pReelSecond[4][0], -5);  // not drawn yet
+        EXPECT_EQ(shared.Next(), copy.Next()); // the stream moved on all the same
+        return expected;
+    }
+    engine::SysRandom shared{31};
+};
+
+TEST_F(GenStdLateStrip, AStripNothingReadYetIsDrawnWhenRead) {
+    Gen_Std gen(*sd, rnd);
+    const Grid expected = DrawStrips(gen);
+    EXPECT_EQ(sd->ReelSecond(), expected);
+}
+
+TEST_F(GenStdLateStrip, AStripNothingReadYetIsDrawnWhenItsModeIsParked) {
+    Gen_Std gen(*sd, rnd);
+    const Grid expected = DrawStrips(gen);
+    sd->nextState = Lib::EnumStageSceneState::Es_FS;
+    gen.Gen_First(); // the normal-spin strips go to their set
+    EXPECT_EQ(sd->arrReelSecondNS, expected);
 }
 
 TEST_F(GenStd, AStripListOfNoEntriesGivesSymbolZero) {

@@ -1,7 +1,6 @@
 #include "stage_v2/generation/gen/Gen_Std.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <numeric>
 #include <utility>
@@ -23,7 +22,8 @@ namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
-Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), rnd_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
+Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), draw_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
+    draw_.pending = &sData.pendingStrips;
     Register();
 }
 
@@ -177,6 +177,7 @@ void Gen_Std::Init_Setting() {
 
 void Gen_Std::SwitchTo(Mode m) {
     if (mode_ == m) return;
+    (void)sData.ReelSecond(); // the strips that go are drawn whole
     // The outgoing mode's buffers go back to its set, the incoming mode's become the current ones.
     auto park = [this](Mode which) {
         const bool fs = which == Mode::FS;
@@ -219,10 +220,7 @@ void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSym
     pSymbolRoleSecond_ = s.secondValue;
     pSymbolRoleSecondEnd_ = s.secondEndValue;
     pFirstSymbolCnt_ = &firstSymbolCnt;
-    pDivFirst_ = divFirst;
-    pDivSecond_ = divSecond;
-    pSymbolListSecond_ = symbolListSecond;
-    pGenSymbolListRef_ = sData.currentGenTable;
+    draw_.Bind(divFirst, divSecond, symbolListSecond, sData.currentGenTable);
 }
 
 void Gen_Std::EvGn_ChangeData() {
@@ -298,141 +296,20 @@ void Gen_Std::Gen_First() {
     auto& win = sData.pReelFirst;
     auto& hit = sData.pReelFirstHit;
     const int reels = std::min({pReelCnt_, static_cast<int>(win.size()), static_cast<int>(hit.size())});
-    if (DrawWindowsAtOnce(reels)) {
+    if (pGenFirst_->empty() && draw_.DrawWindowsAtOnce(win, hit, sData.lockedReel, reels, rngNo)) {
         RunFirstEnd();
         return;
     }
-    for (int r = 0; r < reels; ++r) {
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        auto& w = win[U(r)];
-        auto& h = hit[U(r)];
-        std::fill(w.begin(), w.end(), -1);
-        for (std::size_t k = 0; k < w.size(); ++k) {
-            if (w[k] != -1) continue; // filled ahead by an option of this pass
-            const int s = RNG_First(r);
+    draw_.DrawWindows(
+        win, hit, sData.lockedReel, reels, nullptr, [this](int r) { return RNG_First(r); },
+        [this](int r, int k, int s) {
             rngNo = s;
-            w[k] = s;
-            if (k < h.size()) h[k] = s;
             if (!pGenFirst_->empty()) {
                 symbolRolePos = -1;
-                for (CellOption opt : *pGenFirst_) (this->*opt)(r, static_cast<int>(k));
+                for (CellOption opt : *pGenFirst_) (this->*opt)(r, k);
             }
-        }
-    }
+        });
     RunFirstEnd();
-}
-
-std::uint64_t Gen_Std::Reciprocal(int divisor) {
-    const auto d = static_cast<std::size_t>(divisor);
-    if (d >= reciprocals_.size()) {
-        const std::size_t from = std::max<std::size_t>(reciprocals_.size(), 1);
-        reciprocals_.resize(std::max(d + 1, 2 * reciprocals_.size()), 0);
-        for (std::size_t i = from; i < reciprocals_.size(); ++i)
-            reciprocals_[i] = Remainder::ReciprocalOf(static_cast<int>(i));
-    }
-    return reciprocals_[d];
-}
-
-namespace {
-
-// The walk of an urn of N symbols, its length known to the compiler: unrolled, without a branch.
-template <std::size_t N>
-int TakeOf(int* counts, int x) {
-    int sum = 0, s = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        sum += counts[i];
-        s += static_cast<int>(sum <= x);
-    }
-    --counts[s];
-    return s;
-}
-
-using TakeFn = int (*)(int*, int);
-template <std::size_t... N>
-constexpr std::array<TakeFn, sizeof...(N)> TakeTable(std::index_sequence<N...>) {
-    return {&TakeOf<N>...};
-}
-// By the urn's number of symbols; longer urns take the walk of any length.
-constexpr auto kTakes = TakeTable(std::make_index_sequence<17>{});
-
-} // namespace
-
-bool Gen_Std::DrawWindowsAtOnce(int reels) {
-    constexpr int kMaxReels = 8, kMaxCells = 16;
-    if (!pGenFirst_->empty() || reels > kMaxReels || !pGenDivFirst_ || !pGenSymbolListFirst_) return false;
-    struct Chain {
-        int reel, cells;
-        int* remaining;
-        std::vector<int>* counts;
-        int* window;
-        int* hitWindow;
-        std::size_t hitCells;
-    };
-    Chain chains[kMaxReels];
-    int n = 0, longest = 0;
-    for (int r = 0; r < reels; ++r) {
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        // A reel without an urn draws symbol 0 and takes no value.
-        if (U(r) >= pGenDivFirst_->size() || U(r) >= pGenSymbolListFirst_->size()) return false;
-        int& remaining = (*pGenDivFirst_)[U(r)];
-        auto& counts = (*pGenSymbolListFirst_)[U(r)];
-        auto& w = sData.pReelFirst[U(r)];
-        const int cells = static_cast<int>(w.size());
-        if (cells > kMaxCells) return false;
-        int held = 0, lowest = 0;
-        for (int c : counts) {
-            held += c;
-            lowest = std::min(lowest, c);
-        }
-        // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
-        if (lowest < 0 || held != remaining) return false;
-        if (remaining < cells) {
-            if (!pGenSymbolListRef_ || U(r) >= pGenSymbolListRef_->size()) return false;
-            int total = 0, least = 0;
-            for (int c : (*pGenSymbolListRef_)[U(r)]) {
-                total += c;
-                least = std::min(least, c);
-            }
-            const int full = pDivFirst_ && U(r) < pDivFirst_->size() ? (*pDivFirst_)[U(r)] : 0;
-            if (least < 0 || total <= 0 || total != full) return false;
-        }
-        auto& h = sData.pReelFirstHit[U(r)];
-        chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
-        longest = std::max(longest, cells);
-    }
-    // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
-    int values[kMaxReels][kMaxCells];
-    engine::SysRandom& rnd = drawRnd_ ? *drawRnd_ : rnd_.Shared();
-    for (int c = 0; c < n; ++c)
-        for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rnd.Next();
-    // The reels' urns are independent: their chains are walked side by side.
-    for (int k = 0; k < longest; ++k) {
-        for (int c = 0; c < n; ++c) {
-            Chain& ch = chains[c];
-            if (k >= ch.cells) continue;
-            if (*ch.remaining == 0) RefillUrn(ch.reel);
-            const int left = *ch.remaining;
-            const int x = Remainder::Of(values[c][k], left, Reciprocal(left));
-            int* counts = ch.counts->data();
-            const std::size_t symbols = ch.counts->size();
-            std::size_t s = 0;
-            if (symbols < kTakes.size()) {
-                s = static_cast<std::size_t>(kTakes[symbols](counts, x));
-            } else {
-                int sum = 0;
-                for (std::size_t i = 0; i < symbols; ++i) {
-                    sum += counts[i];
-                    s += static_cast<std::size_t>(sum <= x);
-                }
-                --counts[s];
-            }
-            --*ch.remaining;
-            ch.window[k] = static_cast<int>(s);
-            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
-        }
-    }
-    if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
-    return true;
 }
 
 void Gen_Std::RunFirstEnd() {
@@ -440,64 +317,9 @@ void Gen_Std::RunFirstEnd() {
     for (EndOption opt : *pGenFirstEnd_) (this->*opt)();
 }
 
-void Gen_Std::RefillUrns() {
-    if (!pGenDivFirst_ || !pGenSymbolListFirst_ || !pGenSymbolListRef_) return;
-    for (std::size_t r = 0; r < pGenDivFirst_->size() && r < pGenSymbolListFirst_->size(); ++r)
-        RefillUrn(static_cast<int>(r));
-}
-
-void Gen_Std::RefillUrn(int rpos) {
-    static const IntRow kEmpty;
-    const IntRow& weights = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size() ? (*pGenSymbolListRef_)[U(rpos)]
-                                                                                       : kEmpty;
-    const int total = Urn::Refill((*pGenDivFirst_)[U(rpos)], (*pGenSymbolListFirst_)[U(rpos)], weights);
-    const int full = pDivFirst_ && U(rpos) < pDivFirst_->size() ? (*pDivFirst_)[U(rpos)] : 0;
-    if (total != full)
-        UrnWarning("reel " + std::to_string(rpos) + " refilled with " + std::to_string(total) +
-                   " draws from its table, whose total says " + std::to_string(full));
-}
-
-void Gen_Std::UrnWarning(const std::string& what) {
-    // A few lines are enough to find the fault; a stage that has it would otherwise say it every spin.
-    if (urnWarnings_ >= kUrnWarningsMax) return;
-    ++urnWarnings_;
-    engine::Log::Warning("urn out of step: " + what);
-}
-
 int Gen_Std::RNG_First(int rpos) {
-    if (!pGenDivFirst_ || !pGenSymbolListFirst_ || U(rpos) >= pGenDivFirst_->size() ||
-        U(rpos) >= pGenSymbolListFirst_->size())
-        return 0;
-    int& remaining = (*pGenDivFirst_)[U(rpos)];
-    auto& counts = (*pGenSymbolListFirst_)[U(rpos)];
-    if (remaining == 0) RefillUrn(rpos);
-    // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
-    if (remaining <= 0) return 0;
-    const int x = Remainder::Of((drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next(), remaining, Reciprocal(remaining));
-    const int taken = Urn::Take(remaining, counts, x);
-    if (taken >= 0) return taken;
-    int held = 0;
-    bool negative = false;
-    for (int c : counts) {
-        held += c;
-        negative = negative || c < 0;
-    }
-    if (!negative) {
-        // Draws left that no count backs would give the same symbol for ever: start the urn afresh.
-        UrnWarning("reel " + std::to_string(rpos) + " had " + std::to_string(remaining) + " draws left, its counts " +
-                   std::to_string(held));
-        RefillUrn(rpos);
-        if (remaining <= 0) return 0;
-        const int again = Urn::Take(remaining, counts, x % remaining);
-        if (again >= 0) return again;
-        held = 0;
-        for (int c : counts) held += c;
-    }
-    // No symbol reached past a negative count: nothing is taken.
-    const int last = pGenSymbolListRef_ && U(rpos) < pGenSymbolListRef_->size()
-                         ? static_cast<int>((*pGenSymbolListRef_)[U(rpos)].size()) - 1
-                         : 0;
-    return UnreachedSymbol(held, last);
+    const StageKernel::ReelDraw::Taken t = draw_.First(rpos);
+    return t.reached ? t.symbol : UnreachedSymbol(t.held, t.last);
 }
 
 int Gen_Std::UnreachedSymbol(int held, int last) const {
@@ -505,61 +327,21 @@ int Gen_Std::UnreachedSymbol(int held, int last) const {
     return std::min(held, last);
 }
 
-int Gen_Std::RNG_Second(int rpos) {
-    if (!pSymbolListSecond_ || !pDivSecond_ || U(rpos) >= pSymbolListSecond_->size() || U(rpos) >= pDivSecond_->size())
-        return 0;
-    const auto& list = (*pSymbolListSecond_)[U(rpos)];
-    const int div = std::min((*pDivSecond_)[U(rpos)], static_cast<int>(list.size()));
-    if (div <= 0) return 0;
-    return list[U((drawRnd_ ? *drawRnd_ : rnd_.Shared()).Next() % div)];
-}
+int Gen_Std::RNG_Second(int rpos) { return draw_.Second(rpos); }
 
 void Gen_Std::Gen_Second() {
     const DrawScope draw(*this);
     auto& strips = sData.pReelSecond;
     const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
-    for (int r = 0; r < reels; ++r) {
-        const auto& w = sData.pReelFirst[U(r)];
-        const int wl = static_cast<int>(w.size());
-        const int n = std::max(Row(sData.pReelSlotCount, r), wl);
-        auto& strip = strips[U(r)];
-        if (strip.size() != U(n)) strip.resize(U(n));
-        if (pGenSecond_->empty()) {
-            DrawStripCells(r, strip, n - wl);
-        } else {
-            for (int k = n - wl - 1; k >= 0; --k) {
-                const int s = RNG_Second(r);
-                rngNo = s;
-                strip[U(k)] = s;
-                symbolRolePos = -1;
-                for (CellOption opt : *pGenSecond_) (this->*opt)(r, k);
-            }
-        }
-        std::copy(w.begin(), w.end(), strip.begin() + (n - wl));
-    }
+    draw_.DrawStrips(strips, sData.pReelFirst, sData.pReelSlotCount, reels, !pGenSecond_->empty(), rngNo,
+                     [this](int r, int k, int /*s*/) {
+                         symbolRolePos = -1;
+                         for (CellOption opt : *pGenSecond_) (this->*opt)(r, k);
+                     });
     symbolRolePos = -1;
+    if (!pGenSecondEnd_->empty()) (void)sData.ReelSecond(); // the end options read the strips
     for (EndOption opt : *pGenSecondEnd_) (this->*opt)();
     KindPass();
-}
-
-void Gen_Std::DrawStripCells(int reel, std::vector<int>& strip, int cells) {
-    if (cells <= 0) return;
-    const std::vector<int>* list = nullptr;
-    int div = 0;
-    if (pSymbolListSecond_ && pDivSecond_ && U(reel) < pSymbolListSecond_->size() && U(reel) < pDivSecond_->size()) {
-        list = &(*pSymbolListSecond_)[U(reel)];
-        div = std::min((*pDivSecond_)[U(reel)], static_cast<int>(list->size()));
-    }
-    if (div <= 0) {
-        std::fill(strip.begin(), strip.begin() + cells, 0);
-        rngNo = 0;
-        return;
-    }
-    engine::SysRandom& rnd = drawRnd_ ? *drawRnd_ : rnd_.Shared();
-    const Remainder remainder(div);
-    const int* symbols = list->data();
-    for (int k = cells - 1; k >= 0; --k) strip[U(k)] = symbols[remainder.Of(rnd.Next())];
-    rngNo = strip[0];
 }
 
 bool Gen_Std::HasKindPass() const {
@@ -575,22 +357,12 @@ bool Gen_Std::SkipSecond() {
     if (!pGenSecond_->empty() || !pGenSecondEnd_->empty() || HasKindPass()) return false;
     const auto& strips = sData.pReelSecond;
     const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
-    std::uint64_t draws = 0;
-    for (int r = 0; r < reels; ++r) {
-        const int wl = static_cast<int>(sData.pReelFirst[U(r)].size());
-        const int cells = std::max(Row(sData.pReelSlotCount, r), wl) - wl;
-        // As DrawStripCells draws: nothing from a reel without strip cells or without a strip list.
-        if (cells <= 0 || !pSymbolListSecond_ || !pDivSecond_ || U(r) >= pSymbolListSecond_->size() ||
-            U(r) >= pDivSecond_->size())
-            continue;
-        if (std::min((*pDivSecond_)[U(r)], static_cast<int>((*pSymbolListSecond_)[U(r)].size())) <= 0) continue;
-        draws += static_cast<std::uint64_t>(cells);
-    }
-    (drawRnd_ ? *drawRnd_ : rnd_.Shared()).Skip(draws);
+    draw_.SkipStrips(sData.pReelFirst, sData.pReelSlotCount, reels);
     return true;
 }
 
 void Gen_Std::ReplaceKindSymbol(int to) {
+    (void)sData.ReelSecond();
     for (auto* grid : {&sData.pReelFirst, &sData.pReelFirstHit, &sData.pReelSecond})
         for (auto& reel : *grid) std::replace(reel.begin(), reel.end(), 1, to);
 }

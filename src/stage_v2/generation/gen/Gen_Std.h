@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/store/EnumStageSceneState.h"
+#include "stage_kernel/ReelDraw.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/JsonRule_Engine.h"
@@ -135,16 +136,14 @@ public:
 
 protected:
     // Refills every reel's urn from the active table, each to its full total.
-    void RefillUrns();
-    void RefillUrn(int rpos);
+    void RefillUrns() { draw_.RefillUrns(); }
+    void RefillUrn(int rpos) { draw_.RefillUrn(rpos); }
     // The hub's bags and totals of both modes, as they stand now.
     void ReadTableSources();
     // What an urn draw that reaches no symbol (past a negative count) gives: the counts' sum `held`,
     // at most the table's `last` symbol.
     [[nodiscard]] virtual int UnreachedSymbol(int held, int last) const;
-    void UrnWarning(const std::string& what);
-    static constexpr int kUrnWarningsMax = 5;
-    int urnWarnings_ = 0;
+    void UrnWarning(const std::string& what) { draw_.UrnWarning(what); }
     // Whether the jackpot, distribution, forced-hit and forced-appearance members bind their options.
     bool bindFeatureOptions_ = true;
     // Gen_FsMinHit, with or without sparing the expanding symbol's cells.
@@ -158,7 +157,9 @@ protected:
     [[nodiscard]] int WindowLength(int reel) const;
 
     StageSceneData& sData;
-    GenRandom rnd_;
+    // The kernel's reel draw: the urns, the strips and the random sources they draw from.
+    StageKernel::ReelDraw draw_;
+    GenRandom& rnd_ = draw_.rnd;
 
 private:
     // The train machine's generator shares the draw and binds variants of some options.
@@ -187,21 +188,10 @@ private:
                   const IntRowRef& divSecond, const IntGridRef& symbolListSecond);
     void SizeBuffers();
     void SelectDrawMode();
-    // The `cells` strip cells below the window, from the one next to it down, drawn as RNG_Second
-    // draws them: for a reel without strip options.
-    void DrawStripCells(int reel, std::vector<int>& strip, int cells);
     // Takes the draws Gen_Second would take, building nothing: for strips that are built again before
     // anything reads them. Only where building them would change nothing else (no strip options and no
     // kind pass); false, and nothing taken, otherwise.
     [[nodiscard]] bool SkipSecond();
-    // The windows of a pass without cell options when every urn is sound: one value per cell, all made
-    // first in the order the cell-by-cell draw takes them, then the reels' urns walked side by side. False,
-    // with nothing drawn, where a cell might take no value or an urn is out of step (or its refill would
-    // be): the cell-by-cell draw decides those.
-    [[nodiscard]] bool DrawWindowsAtOnce(int reels);
-    // 2^64 / d rounded up, kept for every urn size met: the draw's modulo without a divider.
-    [[nodiscard]] std::uint64_t Reciprocal(int divisor);
-    std::vector<std::uint64_t> reciprocals_;
     void RunFirstEnd();
     [[nodiscard]] bool HasKindPass() const;
     void KindPass();
@@ -237,22 +227,10 @@ private:
     void OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool belowStart, const char* message, bool withReel,
                     bool withCursor);
 
-    engine::SysRandom* drawRnd_ = nullptr; // the shared generator, looked up once per draw
     // Holds the shared generator for the draw in progress; the outermost scope lets it go.
-    class DrawScope {
+    class DrawScope : public StageKernel::ReelDraw::Scope {
     public:
-        explicit DrawScope(Gen_Std& g) : g_(g), own_(!g.drawRnd_) {
-            if (own_) g_.drawRnd_ = &g_.rnd_.Shared();
-        }
-        ~DrawScope() {
-            if (own_) g_.drawRnd_ = nullptr;
-        }
-        DrawScope(const DrawScope&) = delete;
-        DrawScope& operator=(const DrawScope&) = delete;
-
-    private:
-        Gen_Std& g_;
-        bool own_;
+        explicit DrawScope(Gen_Std& g) : Scope(g.draw_) {}
     };
     engine::SysRandom forceRnd_;
     bool listening_ = false;
@@ -276,8 +254,13 @@ private:
     // The active table's sources, shared with the hub.
     IntGridRef sdSymbolListFirstNS_, sdSymbolListFirstFS_, sdSymbolListSecondNS_, sdSymbolListSecondFS_;
     IntRowRef sdDivFirstNS_, sdDivFirstFS_, sdDivSecondNS_, sdDivSecondFS_;
-    IntGridRef pSymbolListSecond_, pGenSymbolListRef_, pGenSymbolListFirst_;
-    IntRowRef pDivFirst_, pDivSecond_, pGenDivFirst_;
+    // The draw's bound tables and live urns, under the generator's names.
+    IntGridRef& pSymbolListSecond_ = draw_.pSymbolListSecond;
+    IntGridRef& pGenSymbolListRef_ = draw_.pGenSymbolListRef;
+    IntGridRef& pGenSymbolListFirst_ = draw_.pGenSymbolListFirst;
+    IntRowRef& pDivFirst_ = draw_.pDivFirst;
+    IntRowRef& pDivSecond_ = draw_.pDivSecond;
+    IntRowRef& pGenDivFirst_ = draw_.pGenDivFirst;
 };
 
 } // namespace Tarvo::StageScene_v2::Play

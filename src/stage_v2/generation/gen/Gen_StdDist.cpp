@@ -115,7 +115,8 @@ void Gen_Std::SOpt_ReelPerOne2_FirstEnd() {
             if (!pFirstSymbolCnt_ || U(r) >= pFirstSymbolCnt_->size() || (*pFirstSymbolCnt_)[U(r)].Item(s) <= 0)
                 continue;
             const int st = StripSt(r), en = StripEn(r);
-            const auto& strip = U(r) < sd.pReelSecond.size() ? sd.pReelSecond[U(r)] : std::vector<int>{};
+            const auto& strips = sd.ReelSecond(); // the strip the last spin scrolled
+            const auto& strip = U(r) < strips.size() ? strips[U(r)] : std::vector<int>{};
             bool held = false;
             for (int k = st; k <= en && U(k) < strip.size(); ++k) held = held || (k >= 0 && strip[U(k)] == s);
             if (!held) {

@@ -72,7 +72,7 @@ void Gen_Train::Gen_Second() {
 
 void Gen_Train::Gen_Second_old() {
     const DrawScope draw(*this);
-    auto& strips = sData.pReelSecond;
+    auto& strips = sData.ReelSecond();
     const int reels = std::min({pReelCnt_, static_cast<int>(strips.size()), static_cast<int>(sData.pReelFirst.size())});
     for (int r = 0; r < reels; ++r) {
         const auto& w = sData.pReelFirst[U(r)];
@@ -201,6 +201,7 @@ void Gen_Train::SOpt_ReelPerOne2_FirstEnd() {
             const int st = std::max(StripSt(r), 0), en = StripEn(r);
             auto& w = sd.pReelFirst[U(r)];
             bool isAppear = false;
+            (void)sd.ReelSecond(); // the strip the last spin scrolled
             if (U(r) < sd.pReelSecond.size())
                 for (int k = st; k <= en && U(k) < sd.pReelSecond[U(r)].size(); ++k)
                     isAppear = isAppear || sd.pReelSecond[U(r)][U(k)] == s;

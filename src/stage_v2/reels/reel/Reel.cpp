@@ -192,7 +192,8 @@ void Reel::SpinStart() {
 
 void Reel::ApplySetting() {
     resultSpinCount = At(sData->pReelSlotCount, reelId);
-    const std::size_t have = U(reelId) < sData->pReelSecond.size() ? sData->pReelSecond[U(reelId)].size() : 0;
+    const auto& strips = sData->ReelSecond();
+    const std::size_t have = U(reelId) < strips.size() ? strips[U(reelId)].size() : 0;
     if (resultSpinCount > static_cast<int>(have) || resultSpinCount < 0) {
         // The strip is sized once for the longest spin; a longer request scrolls what the strip holds.
         Lib::ReportError("reel " + std::to_string(reelId) + ": scroll length " + std::to_string(resultSpinCount) +
@@ -265,7 +266,7 @@ void Reel::ShiftOrder(Slot* cell) {
 }
 
 void Reel::Recycle(bool fastSymbol) {
-    const std::vector<int>& strip = sData->pReelSecond[U(reelId)];
+    const std::vector<int>& strip = sData->ReelSecond()[U(reelId)];
     const int interval = sData->optFastSymbolInterval;
     while (spinCount < resultSpinCount) {
         Slot* cell = circularArray.GetBottomSlot();

@@ -1,10 +1,10 @@
-#include "stage_v2/generation/gen/GenRandom.h"
+#include "stage_kernel/GenRandom.h"
 
 #include "core/base/SharedRandom.h"
 #include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 
-namespace Tarvo::StageScene_v2::Play {
+namespace Tarvo::StageKernel {
 
 engine::SysRandom& GenRandom::Shared() const { return shared ? *shared : Lib::SharedRandom(); }
 
@@ -28,4 +28,4 @@ void EngineRandomScope::Restore() {
     rnd_.SetState(saved_);
 }
 
-} // namespace Tarvo::StageScene_v2::Play
+} // namespace Tarvo::StageKernel

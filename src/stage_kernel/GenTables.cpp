@@ -1,8 +1,8 @@
-#include "stage_v2/data/GenTables.h"
+#include "stage_kernel/GenTables.h"
 
 #include <cstddef>
 
-namespace Tarvo::StageScene_v2 {
+namespace Tarvo::StageKernel {
 
 std::vector<IntGridRef> GenTables::FromNested(const std::vector<std::vector<std::vector<int>>>& tables) {
     std::vector<IntGridRef> out;
@@ -57,4 +57,4 @@ GenTables::Derived GenTables::Derive(const std::vector<IntGridRef>& tables, int 
     return d;
 }
 
-} // namespace Tarvo::StageScene_v2
+} // namespace Tarvo::StageKernel

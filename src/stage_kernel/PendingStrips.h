@@ -1,0 +1,51 @@
+#pragma once
+// The scroll cells of the strips, drawn when something first reads them: the reels read them at every
+// spin, the simulator and the steering never do. Each reel keeps where the shared stream stood when its
+// cells were due, its strip list and how much of it the draw uses, so the cells come out exactly as a
+// draw at that moment would have made them, while the stream itself moves on at once.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "stage_kernel/GenTables.h"
+
+namespace Tarvo::StageKernel {
+
+class PendingStrips {
+public:
+    using Grid = std::vector<std::vector<int>>;
+
+    // Reel `reel`'s `cells` scroll cells are due, drawn from `at` on (the cell next to the window first,
+    // down to cell 0), each the entry of the reel's strip list at the stream value modulo `div`
+    // (`reciprocal`: Remainder::ReciprocalOf(div), worked out once by the draw).
+    void Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div, std::uint64_t reciprocal,
+             int cells);
+    // The reel's scroll cells are drawn again, `cells` of them from cell 0: what it had pending is
+    // dropped where the new draw covers it, and drawn into `strips` first where it would not.
+    void Redrawn(Grid& strips, int reel, int cells);
+    // Draws every pending cell into `strips`.
+    void Draw(Grid& strips) {
+        if (count_ > 0) DrawAll(strips);
+    }
+    // Forgets every pending cell (the strips they belonged to are gone).
+    void Clear();
+    [[nodiscard]] bool Empty() const { return count_ == 0; }
+
+private:
+    struct Reel {
+        engine::SysRandom at{0};
+        IntGridRef lists;
+        int div = 0;
+        std::uint64_t reciprocal = 0;
+        int cells = 0;
+        bool pending = false;
+    };
+    void DrawAll(Grid& strips);
+    void DrawReel(Grid& strips, std::size_t reel);
+    std::vector<Reel> reels_;
+    int count_ = 0;
+};
+
+} // namespace Tarvo::StageKernel

@@ -1,0 +1,244 @@
+#include "stage_kernel/ReelDraw.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "stage_kernel/Urn.h"
+
+namespace Tarvo::StageKernel {
+
+namespace {
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+} // namespace
+
+std::uint64_t ReelDraw::Reciprocal(int divisor) {
+    const auto d = static_cast<std::size_t>(divisor);
+    if (d >= reciprocals_.size()) {
+        const std::size_t from = std::max<std::size_t>(reciprocals_.size(), 1);
+        reciprocals_.resize(std::max(d + 1, 2 * reciprocals_.size()), 0);
+        for (std::size_t i = from; i < reciprocals_.size(); ++i)
+            reciprocals_[i] = Remainder::ReciprocalOf(static_cast<int>(i));
+    }
+    return reciprocals_[d];
+}
+
+namespace {
+
+// The walk of an urn of N symbols, its length known to the compiler: unrolled, without a branch.
+template <std::size_t N>
+int TakeOf(int* counts, int x) {
+    int sum = 0, s = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        sum += counts[i];
+        s += static_cast<int>(sum <= x);
+    }
+    --counts[s];
+    return s;
+}
+
+using TakeFn = int (*)(int*, int);
+template <std::size_t... N>
+constexpr std::array<TakeFn, sizeof...(N)> TakeTable(std::index_sequence<N...>) {
+    return {&TakeOf<N>...};
+}
+// By the urn's number of symbols; longer urns take the walk of any length.
+constexpr auto kTakes = TakeTable(std::make_index_sequence<17>{});
+
+} // namespace
+
+bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo) {
+    constexpr int kMaxReels = 8, kMaxCells = 16;
+    if (reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst) return false;
+    struct Chain {
+        int reel, cells;
+        int* remaining;
+        std::vector<int>* counts;
+        int* window;
+        int* hitWindow;
+        std::size_t hitCells;
+    };
+    Chain chains[kMaxReels];
+    int n = 0, longest = 0;
+    for (int r = 0; r < reels; ++r) {
+        if (U(r) < locked.size() && locked[U(r)]) continue;
+        // A reel without an urn draws symbol 0 and takes no value.
+        if (U(r) >= pGenDivFirst->size() || U(r) >= pGenSymbolListFirst->size()) return false;
+        int& remaining = (*pGenDivFirst)[U(r)];
+        auto& counts = (*pGenSymbolListFirst)[U(r)];
+        auto& w = win[U(r)];
+        const int cells = static_cast<int>(w.size());
+        if (cells > kMaxCells) return false;
+        int held = 0, lowest = 0;
+        for (int c : counts) {
+            held += c;
+            lowest = std::min(lowest, c);
+        }
+        // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
+        if (lowest < 0 || held != remaining) return false;
+        if (remaining < cells) {
+            if (!pGenSymbolListRef || U(r) >= pGenSymbolListRef->size()) return false;
+            int total = 0, least = 0;
+            for (int c : (*pGenSymbolListRef)[U(r)]) {
+                total += c;
+                least = std::min(least, c);
+            }
+            const int full = pDivFirst && U(r) < pDivFirst->size() ? (*pDivFirst)[U(r)] : 0;
+            if (least < 0 || total <= 0 || total != full) return false;
+        }
+        auto& h = hit[U(r)];
+        chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
+        longest = std::max(longest, cells);
+    }
+    // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
+    int values[kMaxReels][kMaxCells];
+    engine::SysRandom& rng = Rnd();
+    for (int c = 0; c < n; ++c)
+        for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rng.Next();
+    // The reels' urns are independent: their chains are walked side by side.
+    for (int k = 0; k < longest; ++k) {
+        for (int c = 0; c < n; ++c) {
+            Chain& ch = chains[c];
+            if (k >= ch.cells) continue;
+            if (*ch.remaining == 0) RefillUrn(ch.reel);
+            const int left = *ch.remaining;
+            const int x = Remainder::Of(values[c][k], left, Reciprocal(left));
+            int* counts = ch.counts->data();
+            const std::size_t symbols = ch.counts->size();
+            std::size_t s = 0;
+            if (symbols < kTakes.size()) {
+                s = static_cast<std::size_t>(kTakes[symbols](counts, x));
+            } else {
+                int sum = 0;
+                for (std::size_t i = 0; i < symbols; ++i) {
+                    sum += counts[i];
+                    s += static_cast<std::size_t>(sum <= x);
+                }
+                --counts[s];
+            }
+            --*ch.remaining;
+            ch.window[k] = static_cast<int>(s);
+            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
+        }
+    }
+    if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
+    return true;
+}
+
+void ReelDraw::RefillUrns() {
+    if (!pGenDivFirst || !pGenSymbolListFirst || !pGenSymbolListRef) return;
+    for (std::size_t r = 0; r < pGenDivFirst->size() && r < pGenSymbolListFirst->size(); ++r)
+        RefillUrn(static_cast<int>(r));
+}
+
+void ReelDraw::RefillUrn(int rpos) {
+    static const IntRow kEmpty;
+    const IntRow& weights = pGenSymbolListRef && U(rpos) < pGenSymbolListRef->size() ? (*pGenSymbolListRef)[U(rpos)]
+                                                                                     : kEmpty;
+    const int total = Urn::Refill((*pGenDivFirst)[U(rpos)], (*pGenSymbolListFirst)[U(rpos)], weights);
+    const int full = pDivFirst && U(rpos) < pDivFirst->size() ? (*pDivFirst)[U(rpos)] : 0;
+    if (total != full)
+        UrnWarning("reel " + std::to_string(rpos) + " refilled with " + std::to_string(total) +
+                   " draws from its table, whose total says " + std::to_string(full));
+}
+
+void ReelDraw::UrnWarning(const std::string& what) {
+    if (urnWarnings >= kUrnWarningsMax) return;
+    ++urnWarnings;
+    engine::Log::Warning("urn out of step: " + what);
+}
+
+ReelDraw::Taken ReelDraw::First(int rpos) {
+    if (!pGenDivFirst || !pGenSymbolListFirst || U(rpos) >= pGenDivFirst->size() ||
+        U(rpos) >= pGenSymbolListFirst->size())
+        return {};
+    int& remaining = (*pGenDivFirst)[U(rpos)];
+    auto& counts = (*pGenSymbolListFirst)[U(rpos)];
+    if (remaining == 0) RefillUrn(rpos);
+    // A table of total 0 takes nothing and gives symbol 0 (the draw would divide by zero).
+    if (remaining <= 0) return {};
+    const int x = Remainder::Of(Rnd().Next(), remaining, Reciprocal(remaining));
+    const int taken = Urn::Take(remaining, counts, x);
+    if (taken >= 0) return {taken};
+    int held = 0;
+    bool negative = false;
+    for (int c : counts) {
+        held += c;
+        negative = negative || c < 0;
+    }
+    if (!negative) {
+        // Draws left that no count backs would give the same symbol for ever: start the urn afresh.
+        UrnWarning("reel " + std::to_string(rpos) + " had " + std::to_string(remaining) + " draws left, its counts " +
+                   std::to_string(held));
+        RefillUrn(rpos);
+        if (remaining <= 0) return {};
+        const int again = Urn::Take(remaining, counts, x % remaining);
+        if (again >= 0) return {again};
+        held = 0;
+        for (int c : counts) held += c;
+    }
+    // No symbol reached past a negative count: nothing is taken.
+    const int last = pGenSymbolListRef && U(rpos) < pGenSymbolListRef->size()
+                         ? static_cast<int>((*pGenSymbolListRef)[U(rpos)].size()) - 1
+                         : 0;
+    return {0, false, held, last};
+}
+
+int ReelDraw::Second(int rpos) {
+    if (!pSymbolListSecond || !pDivSecond || U(rpos) >= pSymbolListSecond->size() || U(rpos) >= pDivSecond->size())
+        return 0;
+    const auto& list = (*pSymbolListSecond)[U(rpos)];
+    const int div = std::min((*pDivSecond)[U(rpos)], static_cast<int>(list.size()));
+    if (div <= 0) return 0;
+    return list[U(Rnd().Next() % div)];
+}
+
+int ReelDraw::StripDiv(int reel, const std::vector<int>*& list) const {
+    list = nullptr;
+    if (!pSymbolListSecond || !pDivSecond || U(reel) >= pSymbolListSecond->size() || U(reel) >= pDivSecond->size())
+        return 0;
+    list = &(*pSymbolListSecond)[U(reel)];
+    return std::min((*pDivSecond)[U(reel)], static_cast<int>(list->size()));
+}
+
+void ReelDraw::DrawStripCells(int reel, std::vector<int>& strip, int cells, int& rngNo) {
+    if (cells <= 0) return;
+    const std::vector<int>* list = nullptr;
+    const int div = StripDiv(reel, list);
+    if (div <= 0) {
+        std::fill(strip.begin(), strip.begin() + cells, 0);
+        rngNo = 0;
+        return;
+    }
+    engine::SysRandom& rng = Rnd();
+    const std::uint64_t reciprocal = Reciprocal(div);
+    if (pending) {
+        // Drawn when read, from where the stream stands now; the stream moves on as if drawn. Only the
+        // last cell drawn (the one at the strip's start) is made now, for rngNo.
+        engine::SysRandom last = rng;
+        last.Skip(static_cast<std::uint64_t>(cells - 1));
+        rngNo = (*list)[U(Remainder::Of(last.Next(), div, reciprocal))];
+        pending->Add(reel, rng, pSymbolListSecond, div, reciprocal, cells);
+        rng.Skip(static_cast<std::uint64_t>(cells));
+        return;
+    }
+    const int* symbols = list->data();
+    for (int k = cells - 1; k >= 0; --k) strip[U(k)] = symbols[Remainder::Of(rng.Next(), div, reciprocal)];
+    rngNo = strip[0];
+}
+
+void ReelDraw::SkipStrips(const Grid& windows, const std::vector<int>& slotCount, int reels) {
+    std::uint64_t draws = 0;
+    for (int r = 0; r < reels; ++r) {
+        const int wl = static_cast<int>(windows[U(r)].size());
+        const int cells = std::max(U(r) < slotCount.size() ? slotCount[U(r)] : 0, wl) - wl;
+        // As DrawStripCells draws: nothing from a reel without strip cells or without a strip list.
+        const std::vector<int>* list = nullptr;
+        if (cells <= 0 || StripDiv(r, list) <= 0) continue;
+        draws += static_cast<std::uint64_t>(cells);
+    }
+    Rnd().Skip(draws);
+}
+
+} // namespace Tarvo::StageKernel

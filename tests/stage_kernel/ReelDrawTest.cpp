@@ -1,0 +1,160 @@
+#include "stage_kernel/ReelDraw.h"
+
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace Tarvo::StageKernel {
+namespace {
+
+using Grid = ReelDraw::Grid;
+
+// A draw bound to `weights` per reel (urns full), its strip list each reel's symbols written out by weight.
+struct Fixture {
+    engine::SysRandom rng{77};
+    ReelDraw draw{GenRandom{&rng, nullptr, [] { return 5; }}};
+    explicit Fixture(const std::vector<IntRow>& weights) {
+        auto table = std::make_shared<std::vector<IntRow>>(weights);
+        auto full = std::make_shared<IntRow>();
+        auto bags = std::make_shared<std::vector<IntRow>>();
+        for (const IntRow& w : weights) {
+            full->push_back(GenTables::Total(w));
+            bags->push_back(GenTables::Expand(w));
+        }
+        draw.Bind(full, std::make_shared<IntRow>(*full), bags, table);
+        draw.pGenDivFirst = std::make_shared<IntRow>(weights.size(), 0);
+        draw.pGenSymbolListFirst = std::make_shared<std::vector<IntRow>>(weights.size());
+        draw.RefillUrns();
+    }
+    void CellByCell(Grid& win, Grid& hit, const std::vector<bool>& locked, const Grid* held = nullptr) {
+        draw.DrawWindows(
+            win, hit, locked, static_cast<int>(win.size()), held, [this](int r) { return draw.First(r).symbol; },
+            [](int, int, int) {});
+    }
+};
+
+const std::vector<IntRow> kWeights{{5, 0, 3, 2}, {1, 1, 1, 1, 1, 1}, {2, 7}};
+
+TEST(ReelDraw, TheBatchedWindowDrawGivesWhatTheCellByCellDrawGives) {
+    // Windows of 4 cells on urns of 10, 6 and 9: several refills within the run, each at its own time.
+    Fixture batched(kWeights), cells(kWeights);
+    Grid winA(3, std::vector<int>(4)), hitA = winA, winB = winA, hitB = winA;
+    const std::vector<bool> locked(3, false);
+    for (int spin = 0; spin < 40; ++spin) {
+        int rngNo = -7;
+        ASSERT_TRUE(batched.draw.DrawWindowsAtOnce(winA, hitA, locked, 3, rngNo));
+        cells.CellByCell(winB, hitB, locked);
+        ASSERT_EQ(winA, winB) << "spin " << spin;
+        ASSERT_EQ(hitA, winA);
+        EXPECT_EQ(rngNo, winA[2][3]);
+        ASSERT_EQ(*batched.draw.pGenDivFirst, *cells.draw.pGenDivFirst);
+        ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst);
+    }
+    EXPECT_EQ(batched.rng.Next(), cells.rng.Next()); // the same number of values taken
+}
+
+TEST(ReelDraw, TheBatchedDrawLeavesAnUrnOutOfStepToTheCellByCellDraw) {
+    Fixture f(kWeights);
+    Grid win(3, std::vector<int>(4, 9)), hit = win;
+    (*f.draw.pGenDivFirst)[1] = 4; // its counts hold 6
+    int rngNo = -7;
+    const engine::SysRandom before = f.rng;
+    EXPECT_FALSE(f.draw.DrawWindowsAtOnce(win, hit, std::vector<bool>(3, false), 3, rngNo));
+    EXPECT_EQ(win, Grid(3, std::vector<int>(4, 9)));
+    EXPECT_EQ(rngNo, -7);
+    engine::SysRandom same = before;
+    EXPECT_EQ(f.rng.Next(), same.Next()); // nothing drawn
+}
+
+TEST(ReelDraw, ALockedReelKeepsItsWindowAndAHeldCellItsSymbol) {
+    Fixture f(kWeights);
+    Grid win{{9, 9, 9}, {9, 9, 9}, {9, 9, 9}}, hit = win;
+    const Grid held{{}, {-1, 4, -1}, {}};
+    int calls = 0;
+    f.draw.DrawWindows(
+        win, hit, {true, false, false}, 3, &held,
+        [&](int r) {
+            ++calls;
+            return f.draw.First(r).symbol;
+        },
+        [](int, int, int) {});
+    EXPECT_EQ(win[0], (std::vector<int>{9, 9, 9}));
+    EXPECT_EQ(win[1][1], 4);
+    EXPECT_EQ(hit[1][1], 4);
+    EXPECT_EQ(calls, 5); // reel 1 draws two cells, reel 2 three
+    EXPECT_EQ((*f.draw.pGenDivFirst)[1], 6 - 2);
+}
+
+TEST(ReelDraw, AStripIsItsScrollCellsFromTheWindowDownThenTheWindow) {
+    Fixture drawn(kWeights), oneByOne(kWeights);
+    const Grid windows{{0, 2, 3}, {5, 4, 3}, {1, 1, 0}};
+    Grid strips(3);
+    int rngNo = -1;
+    drawn.draw.DrawStrips(strips, windows, {7, 3, 2}, 3, false, rngNo, [](int, int, int) {});
+    // Reel 0: 4 scroll cells, drawn from cell 3 down; reel 1 only its window; reel 2 no shorter than it.
+    ASSERT_EQ(strips[0].size(), 7u);
+    std::vector<int> expected(4);
+    for (int k = 3; k >= 0; --k) expected[static_cast<std::size_t>(k)] = oneByOne.draw.Second(0);
+    EXPECT_EQ(std::vector<int>(strips[0].begin(), strips[0].begin() + 4), expected);
+    EXPECT_EQ(std::vector<int>(strips[0].begin() + 4, strips[0].end()), windows[0]);
+    EXPECT_EQ(strips[1], windows[1]);
+    EXPECT_EQ(strips[2], windows[2]);
+    EXPECT_EQ(rngNo, strips[0][0]);
+    EXPECT_EQ(drawn.rng.Next(), oneByOne.rng.Next());
+}
+
+TEST(ReelDraw, SkippingTheStripsMovesTheStreamAsDrawingThemWould) {
+    Fixture drawn(kWeights), skipped(kWeights);
+    const Grid windows{{0, 2}, {5, 4}, {1, 1}};
+    const std::vector<int> slots{6, 2, 5};
+    (*drawn.draw.pDivSecond)[2] = 0; // a reel without a strip list draws nothing
+    (*skipped.draw.pDivSecond)[2] = 0;
+    Grid strips(3);
+    int rngNo = 0;
+    drawn.draw.DrawStrips(strips, windows, slots, 3, false, rngNo, [](int, int, int) {});
+    EXPECT_EQ(std::vector<int>(strips[2].begin(), strips[2].begin() + 3), (std::vector<int>{0, 0, 0}));
+    skipped.draw.SkipStrips(windows, slots, 3);
+    EXPECT_EQ(drawn.rng.Next(), skipped.rng.Next());
+}
+
+// The same draw with its strips left pending: the stream, the windows and rngNo move as the eager draw's.
+TEST(ReelDraw, PendingStripCellsComeOutAsTheEagerDrawMadeThemWhenRead) {
+    struct Step {
+        const char* what;
+        std::vector<int> slots;
+        bool rebind; // a new strip list bound after the draw, before anything reads it
+    };
+    const Step steps[] = {
+        {"first strips", {7, 3, 6}, false},
+        {"drawn again as long: the pending cells are dropped", {7, 3, 6}, false},
+        {"drawn again shorter: the cells past the new ones stay as they were due", {4, 3, 3}, false},
+        {"drawn again longer", {9, 5, 6}, true},
+    };
+    Fixture eager(kWeights), late(kWeights);
+    PendingStrips pending;
+    late.draw.pending = &pending;
+    const Grid windows{{0, 2, 3}, {5, 4}, {1, 1, 0}};
+    Grid eagerStrips(3, std::vector<int>(9, -5)), lateStrips = eagerStrips;
+    for (const Step& step : steps) {
+        int eagerNo = -1, lateNo = -1;
+        eager.draw.DrawStrips(eagerStrips, windows, step.slots, 3, false, eagerNo, [](int, int, int) {});
+        late.draw.DrawStrips(lateStrips, windows, step.slots, 3, false, lateNo, [](int, int, int) {});
+        EXPECT_FALSE(pending.Empty()) << step.what;
+        EXPECT_EQ(lateNo, eagerNo) << step.what;
+        EXPECT_EQ(late.rng.Next(), eager.rng.Next()) << step.what; // a later draw's value, the same in both
+        if (step.rebind) {
+            auto other = std::make_shared<std::vector<IntRow>>(3, IntRow(10, 1));
+            late.draw.pSymbolListSecond = other;
+            eager.draw.pSymbolListSecond = other;
+        }
+    }
+    EXPECT_NE(lateStrips, eagerStrips); // the last cells are not drawn yet
+    pending.Draw(lateStrips);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(lateStrips, eagerStrips);
+}
+
+} // namespace
+} // namespace Tarvo::StageKernel
