@@ -240,23 +240,49 @@ engine::Result<void> StageSession::Prepare() {
     return {};
 }
 
+void StageSession::NotePaid(std::string what, std::int64_t coins) {
+    if (coins == 0) return;
+    SpinReport* r = Open();
+    if (!r) {
+        if (!idle_) idle_.emplace();
+        r = &*idle_;
+    }
+    r->paid.push_back(CoinsPaid{std::move(what), coins});
+}
+
 void StageSession::HearTheBus() {
+    const auto server = [] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        return g ? dynamic_cast<const Lib::LocalHandler*>(g->networkHandler.get()) : nullptr;
+    };
+    if (const Lib::LocalHandler* s = server()) serverCoins_ = s->usr.uInfo.coin;
     // Every act on the bus, to report; the server hears them first.
-    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+    EventBag::AddListening(EnumEvent::EvNet_Send, [this, server] {
         Lib::GlobalData* g = Lib::GlobalData::Instance();
         if (!g) return;
         acts_.push_back(g->actID);
         ++actCounts_[g->actID];
+        // Only the acts change the server's copy of the coins: the change is what this act settled.
+        const Lib::LocalHandler* s = server();
+        const std::int64_t settled = s ? s->usr.uInfo.coin - serverCoins_ : 0;
+        if (s) serverCoins_ = s->usr.uInfo.coin;
+        // A plot's own coin award, credited on the device as the server settles it (the tank's count-up is
+        // read from the tank).
+        const bool tank = g->actID == Lib::kActPlotCoin && g->ty == 1500;
+        const StageSceneData* hub = Hub();
+        if (g->actID == Lib::kActPlotCoin && hub && hub->gameId == 200) rewardToCredit_ = settled;
+        else if ((g->actID == Lib::kActPlotCoin && !tank) || g->actID == Lib::kActPlotCollect)
+            NotePaid("plot reward (act " + std::to_string(g->actID) + ")", settled);
         SpinReport* r = Open();
         if (!r) {
             // What a game between spins sends goes with the next spin, with the game.
             if (!idle_) idle_.emplace();
             idle_->acts.push_back(g->actID);
-            if (g->actID == Lib::kActPlotCoin && g->ty == 1500) idle_->plotPaid += TankPayout(*engine_);
+            if (tank) idle_->plotPaid += TankPayout(*engine_);
             return;
         }
         // The tank's payout: its count-up credited it on the device as it asks the server to follow.
-        if (g->actID == Lib::kActPlotCoin && g->ty == 1500) r->plotPaid += TankPayout(*engine_);
+        if (tank) r->plotPaid += TankPayout(*engine_);
         r->acts.push_back(g->actID);
         if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
             winBeforeBonus_ = g->lastWin;
@@ -264,7 +290,7 @@ void StageSession::HearTheBus() {
             // The run's end: its total is settled now; the result texts are read as the spin closes.
             r->fsEnd.emplace();
             r->fsEnd->total = g->changeCoin;
-            if (StageSceneData* hub = Hub()) r->fsEnd->spins = hub->fsMax;
+            if (hub) r->fsEnd->spins = hub->fsMax;
         }
     });
     // A game's spin has paid its own win when the game begins; the big bonus's money may have been
@@ -274,6 +300,18 @@ void StageSession::HearTheBus() {
         if (g && Open()) winBeforeBonus_ = g->lastWin;
     });
     EventBag::AddListening(EnumEvent::Ev_Spin, [this] { OnSpinStart(); });
+    // Stage 200's consolation money reaches the coins as its coin animation ends, often in the next spin.
+    EventBag::AddListening(EnumEvent::EvTop_CoinChange, [this] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        if (!g || !rewardToCredit_ || static_cast<float>(*rewardToCredit_) != g->evTop_CoinChange) return;
+        NotePaid("plot reward (act " + std::to_string(Lib::kActPlotCoin) + ")", *std::exchange(rewardToCredit_, {}));
+    });
+    // The level-up popup's reward, which the count-up credits as the popup opens.
+    EventBag::AddListening(EnumEvent::EvPop_LevelUp, [this] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        if (g && g->enumSceneState != Lib::EnumSceneState::Es_LoadingScene)
+            NotePaid("level up to " + std::to_string(g->usr.uInfo.lev) + ": reward", g->usr.reward);
+    });
     // What the player is told between spins belongs to the spin that brought it.
     EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, [this] {
         StageSceneData* hub = Hub();
@@ -407,7 +445,10 @@ void StageSession::OnSpinStart() {
         r.bonus = std::move(idle_->bonus);
         r.acts = std::move(idle_->acts);
     }
-    if (idle_) r.plotPaid += idle_->plotPaid;
+    if (idle_) {
+        r.plotPaid += idle_->plotPaid;
+        r.paid = std::move(idle_->paid);
+    }
     idle_.reset();
     pending_.push_back(Pending{std::move(r), false, cycleEnds_, carried});
 }
