@@ -284,6 +284,11 @@ void StageSession::HearTheBus() {
         // The tank's payout: its count-up credited it on the device as it asks the server to follow.
         if (tank) r->plotPaid += TankPayout(*engine_);
         r->acts.push_back(g->actID);
+        // A plot's own pick game (no bonus game of the framework) pays its money with the game's coin act.
+        if (g->actID == Lib::kActBonusCoin && !r->bonus && !bonusSeen_) {
+            NotePaid("pick game (act " + std::to_string(g->actID) + ")", settled);
+            plotGamePaid_ = true;
+        }
         if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
             winBeforeBonus_ = g->lastWin;
         if (g->actID == Lib::kActFreeSpinTotal) {
@@ -291,13 +296,16 @@ void StageSession::HearTheBus() {
             r->fsEnd.emplace();
             r->fsEnd->total = g->changeCoin;
             if (hub) r->fsEnd->spins = hub->fsMax;
+            if (hub && hub->jsonRule_Engine.rule.bonusFS.totalMoney)
+                NotePaid("the free-spin run's total", g->changeCoin);
         }
     });
     // A game's spin has paid its own win when the game begins; the big bonus's money may have been
     // fixed spins earlier, at a collection's end, and a plot's own money is asked for with no act.
     EventBag::AddListening(EnumEvent::Ev_StartBonus, [this] {
         const Lib::GlobalData* g = Lib::GlobalData::Instance();
-        if (g && Open()) winBeforeBonus_ = g->lastWin;
+        // After the plot's own pick game the last win is that game's money, noted apart.
+        if (g && Open() && !plotGamePaid_) winBeforeBonus_ = g->lastWin;
     });
     EventBag::AddListening(EnumEvent::Ev_Spin, [this] { OnSpinStart(); });
     // Stage 200's consolation money reaches the coins as its coin animation ends, often in the next spin.
@@ -435,6 +443,7 @@ void StageSession::OnSpinStart() {
     else if (Lib::HasFlag(hub->nextState, SS::Es_Respin)) r.kind = SpinReport::Kind::Respin;
     r.stake = r.kind == SpinReport::Kind::Normal ? Lib::UtilNumber::TruncToLong(gd->betMoney) : 0;
     r.fsLeft = hub->fsCnt;
+    r.winHeld = r.kind == SpinReport::Kind::Free && hub->jsonRule_Engine.rule.bonusFS.totalMoney;
     r.fsMax = hub->fsMax;
     r.tapped = tapping_;
     // The spin before ends here; its coins are the ones before this spin's stake.
@@ -459,7 +468,9 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     r.coins = coins;
     r.win = gd ? gd->lastWin : 0;
     if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
+    else if (plotGamePaid_ && winBeforeBonus_) r.win = *winBeforeBonus_;
     winBeforeBonus_.reset();
+    plotGamePaid_ = false;
     r.win += p.carriedBonus;
     if (StageSceneData* hub = Hub()) {
         r.window = hub->pLastResultSymbol;

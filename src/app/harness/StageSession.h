@@ -83,6 +83,8 @@ struct SpinReport {
     // fish): in this spin's coins besides its win.
     std::int64_t plotPaid = 0;
     std::vector<CoinsPaid> paid; // in the order paid
+    // A free spin of a run paid as one total: its win goes into the run's total, paid as the run closes.
+    bool winHeld = false;
 };
 
 struct StageSessionOptions {
@@ -251,6 +253,9 @@ private:
     std::int64_t serverCoins_ = 0;
     // A plot reward the server settled that the device credits once its coin animation ends.
     std::optional<std::int64_t> rewardToCredit_;
+    // The open spin's plot ran a pick game of its own and its money was noted as paid: the spin's win is
+    // its own, the one it had as the game asked for its money.
+    bool plotGamePaid_ = false;
     std::unique_ptr<ArcheryTaps> archery_;       // the taps of stage 1800's archery game, once it came up
     std::unique_ptr<TankPlayer> tank_;           // taps the fish tank as a player would
     std::optional<engine::SysRandom> choiceRnd_; // the player's free-spin choices, from the session's seed
