@@ -274,6 +274,11 @@ void StageSession::HearTheBus() {
         else if ((g->actID == Lib::kActPlotCoin && !tank) || g->actID == Lib::kActPlotCollect)
             NotePaid("plot reward (act " + std::to_string(g->actID) + ")", settled);
         SpinReport* r = Open();
+        // What a pick bonus's coin acts settled is what it paid, a big bonus after its first game too.
+        const SpinReport* holder = r ? r : (idle_ ? &*idle_ : nullptr);
+        if ((g->actID == Lib::kActBonusCoin || g->actID == Lib::kActBigBonusEnd) &&
+            (bonusSeen_ || (holder && holder->bonus)))
+            bonusSettled_ += settled;
         if (!r) {
             // What a game between spins sends goes with the next spin, with the game.
             if (!idle_) idle_.emplace();
@@ -450,6 +455,8 @@ void StageSession::OnSpinStart() {
     if (!pending_.empty() && !pending_.back().closed) Close(pending_.back(), Coins() + r.stake);
     std::int64_t carried = 0;
     if (idle_ && idle_->bonus) {
+        if (idle_->bonus->steps.empty() && bonusSettled_ > idle_->bonus->total) idle_->bonus->total = bonusSettled_;
+        bonusSettled_ = 0;
         carried = idle_->bonus->total;
         r.bonus = std::move(idle_->bonus);
         r.acts = std::move(idle_->acts);
@@ -467,14 +474,21 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     r.coins = coins;
     r.win = gd ? gd->lastWin : 0;
+    // A game's money overwrites the last win: the spin's own is the engine's pay of it. A big bonus may
+    // start before the spin's reels stop, while the last win still shows an earlier game's money.
+    StageSceneData* hub = Hub();
+    const auto* play = hub ? dynamic_cast<const Play::Engine_Std*>(hub->engine.get()) : nullptr;
+    if (winBeforeBonus_ && play) winBeforeBonus_ = play->spinMoney;
+    if (r.bonus && r.bonus->steps.empty() && bonusSettled_ > r.bonus->total) r.bonus->total = bonusSettled_;
+    bonusSettled_ = 0;
     if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
     else if (plotGamePaid_ && winBeforeBonus_) r.win = *winBeforeBonus_;
     winBeforeBonus_.reset();
     plotGamePaid_ = false;
     r.win += p.carriedBonus;
-    if (StageSceneData* hub = Hub()) {
+    if (hub) {
         r.window = hub->pLastResultSymbol;
-        const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
+        const auto* engine = play;
         if (r.fsEnd && engine) {
             const auto read = [](const engine::Ref<engine::Text>& t) {
                 const engine::Text* text = t.get();
@@ -670,6 +684,9 @@ bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::s
     for (std::size_t i = 0; i < level->selectObjects.size(); ++i) {
         const Bonus::SelectObject* o = level->selectObjects[i].get();
         if (!o || o->nth != -1 || o->selected) continue;
+        // A level counts from its first tap: a game that keeps its winnings shows the last game's total
+        // until it starts.
+        if (seen.tapped.empty()) seen.levelStart = game.totalMoney;
         seen.tapped.push_back(static_cast<int>(i));
         engine_->input().TapObject(path + "/" + level->gameObject()->name() + "/" + o->gameObject()->name());
         return false;

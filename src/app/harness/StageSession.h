@@ -256,6 +256,8 @@ private:
     // The open spin's plot ran a pick game of its own and its money was noted as paid: the spin's win is
     // its own, the one it had as the game asked for its money.
     bool plotGamePaid_ = false;
+    // The coins the open spin's pick bonus settled by its coin acts so far.
+    std::int64_t bonusSettled_ = 0;
     std::unique_ptr<ArcheryTaps> archery_;       // the taps of stage 1800's archery game, once it came up
     std::unique_ptr<TankPlayer> tank_;           // taps the fish tank as a player would
     std::optional<engine::SysRandom> choiceRnd_; // the player's free-spin choices, from the session's seed
