@@ -105,7 +105,8 @@ void Print(int n, const SpinReport& r, bool verbose) {
             std::printf("    level %zu: picks%s, result %lld\n", k + 1, reveals.c_str(),
                         static_cast<long long>(level.result));
         }
-        std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+        if (r.bonus->steps.empty()) std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+        else std::printf("    total %lld, each prize paid as won\n", static_cast<long long>(r.bonus->total));
     }
     if (!r.acts.empty()) {
         std::string acts;

@@ -270,6 +270,9 @@ void StageSession::HearTheBus() {
         // read from the tank).
         const bool tank = g->actID == Lib::kActPlotCoin && g->ty == 1500;
         const StageSceneData* hub = Hub();
+        // The multi bonus credits each prize on the device as it tells the socket server of it.
+        if (g->actID == Lib::kSockActCollectWin || g->actID == Lib::kSockActCollectWinFlag)
+            NotePaid("multi bonus prize", g->collectWinMoney);
         if (g->actID == Lib::kActPlotCoin && hub && hub->gameId == 200) rewardToCredit_ = settled;
         else if ((g->actID == Lib::kActPlotCoin && !tank) || g->actID == Lib::kActPlotCollect)
             NotePaid("plot reward (act " + std::to_string(g->actID) + ")", settled);
@@ -457,7 +460,7 @@ void StageSession::OnSpinStart() {
     if (idle_ && idle_->bonus) {
         if (idle_->bonus->steps.empty() && bonusSettled_ > idle_->bonus->total) idle_->bonus->total = bonusSettled_;
         bonusSettled_ = 0;
-        carried = idle_->bonus->total;
+        carried = idle_->bonus->steps.empty() ? idle_->bonus->total : 0;
         r.bonus = std::move(idle_->bonus);
         r.acts = std::move(idle_->acts);
     }
@@ -481,7 +484,9 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     if (winBeforeBonus_ && play) winBeforeBonus_ = play->spinMoney;
     if (r.bonus && r.bonus->steps.empty() && bonusSettled_ > r.bonus->total) r.bonus->total = bonusSettled_;
     bonusSettled_ = 0;
-    if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
+    // The multi bonus pays each prize as it is won and presents their total at its end.
+    if (r.bonus && !r.bonus->steps.empty() && play) r.win = play->spinMoney;
+    else if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
     else if (plotGamePaid_ && winBeforeBonus_) r.win = *winBeforeBonus_;
     winBeforeBonus_.reset();
     plotGamePaid_ = false;
