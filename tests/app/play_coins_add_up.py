@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Plays every stage the lobby offers with `tarvo play` (a new player, a seed, through the lobby) and
 checks that a player can follow the coins: each spin's coins are the coins before it, less its stake,
-plus its win and every payment printed under it, less what it won into a run's total; and the run ends
-with the coins of the last spin printed.
+plus its win and every payment printed under it, less what it won into a run's total; no pick game's
+level is printed with a result below nothing; and the run ends with the coins of the last spin printed.
 
-    tests/app/play_coins_add_up.py TARVO DATA_DIR [SPINS] [SEED]
+    tests/app/play_coins_add_up.py TARVO DATA_DIR [SPINS] [SEED...]
     tests/app/play_coins_add_up.py --check FILE   (a saved run's output)
 """
 import concurrent.futures
@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 SPINS = 2000
-SEED = 1
+SEEDS = (1, 2)
 
 ENTERED = re.compile(r"^stage \d+ entered: coins (-?\d+)$")
 SPIN = re.compile(r"^spin (\d+): .*stake (-?\d+), win (-?\d+), coins (-?\d+), frames \d+$")
@@ -24,6 +24,8 @@ PAYS = re.compile(r"^  (\S.*) pays (-?\d+)$")
 PLOT_PAID = re.compile(r"^  plot paid (-?\d+)$")
 HELD = re.compile(r"^  (-?\d+) of it into the run's total$")
 LEFT = re.compile(r"^coins (-?\d+); acts sent:")
+# A pick takes no coins: a level's result is never below nothing.
+LEVEL = re.compile(r"^    level (\d+): picks.*, result (-\d+)$")
 
 
 def faults(text):
@@ -52,6 +54,9 @@ def faults(text):
             spin = {"n": n, "before": coins, "stake": stake, "win": win, "coins": after, "more": 0}
             coins = after
             continue
+        m = LEVEL.match(line)
+        if m and spin is not None:
+            out.append("spin %d: pick level %s printed with result %s" % (spin["n"], m.group(1), m.group(2)))
         if spin is not None:
             for pattern, sign in ((PAYS, 1), (PLOT_PAID, 1), (HELD, -1)):
                 m = pattern.match(line)
@@ -81,7 +86,7 @@ def play(tarvo, stage, spins, seed):
     bad = faults(run.stdout)
     if run.returncode != 0:
         bad.append("exit code %d: %s" % (run.returncode, run.stderr.strip().splitlines()[-1:]))
-    return stage, bad
+    return "%d, seed %d" % (stage, seed), bad
 
 
 def main():
@@ -92,18 +97,19 @@ def main():
         return 1 if bad else 0
     tarvo, data = sys.argv[1], pathlib.Path(sys.argv[2])
     spins = int(sys.argv[3]) if len(sys.argv) > 3 else SPINS
-    seed = int(sys.argv[4]) if len(sys.argv) > 4 else SEED
+    seeds = [int(a) for a in sys.argv[4:]] or SEEDS
     stages = offered(data)
     if not stages:
         print("play_coins_add_up: no stage is offered")
         return 1
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        for stage, bad in pool.map(lambda s: play(tarvo, s, spins, seed), stages):
+        runs = [(s, seed) for s in stages for seed in seeds]
+        for name, bad in pool.map(lambda r: play(tarvo, r[0], spins, r[1]), runs):
             for line in bad[:10]:
-                print("stage %d: %s" % (stage, line))
+                print("stage %s: %s" % (name, line))
             failed += 1 if bad else 0
-    print("play_coins_add_up: %d of %d stages add up" % (len(stages) - failed, len(stages)))
+    print("play_coins_add_up: %d of %d runs add up" % (len(runs) - failed, len(runs)))
     return 1 if failed else 0
 
 
