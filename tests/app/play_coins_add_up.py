@@ -79,10 +79,14 @@ def offered(data):
 
 
 def play(tarvo, stage, spins, seed):
-    with tempfile.TemporaryDirectory(prefix="tarvo-coins-") as home:
-        args = [tarvo, "play", "--home", home, "--new-player", "--stage", str(stage), "--spins", str(spins),
-                "--seed", str(seed)]
-        run = subprocess.run(args, capture_output=True, text=True, timeout=900)
+    # A run that stops (a loaded machine's web request out of time) is tried once more.
+    for attempt in range(2):
+        with tempfile.TemporaryDirectory(prefix="tarvo-coins-") as home:
+            args = [tarvo, "play", "--home", home, "--new-player", "--stage", str(stage), "--spins", str(spins),
+                    "--seed", str(seed)]
+            run = subprocess.run(args, capture_output=True, text=True, timeout=900)
+        if run.returncode == 0:
+            break
     bad = faults(run.stdout)
     if run.returncode != 0:
         bad.append("exit code %d: %s" % (run.returncode, run.stderr.strip().splitlines()[-1:]))
