@@ -77,6 +77,10 @@ void Print(int n, const SpinReport& r, bool verbose) {
                 r.frames);
     if (!r.plot.empty()) std::printf("  plot: %s\n", r.plot.c_str());
     if (r.plotPaid != 0) std::printf("  plot paid %lld\n", static_cast<long long>(r.plotPaid));
+    // What the free spin itself won; a bonus game it brought paid its own money.
+    if (const std::int64_t held = r.win - (BonusPlayed(r) ? r.bonus->total : 0); r.winHeld && held != 0)
+        std::printf("  %lld of it into the run's total\n", static_cast<long long>(held));
+    for (const auto& p : r.paid) std::printf("  %s pays %lld\n", p.what.c_str(), static_cast<long long>(p.coins));
     std::fputs(WindowText(r).c_str(), stdout);
     if (r.fsWon > 0) std::printf("  %d scatters: %d free spins start\n", Scatters(r), r.fsWon);
     if (r.fsAdded > 0)
@@ -101,7 +105,8 @@ void Print(int n, const SpinReport& r, bool verbose) {
             std::printf("    level %zu: picks%s, result %lld\n", k + 1, reveals.c_str(),
                         static_cast<long long>(level.result));
         }
-        std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+        if (r.bonus->steps.empty()) std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+        else std::printf("    total %lld, each prize paid as won\n", static_cast<long long>(r.bonus->total));
     }
     if (!r.acts.empty()) {
         std::string acts;

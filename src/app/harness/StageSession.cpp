@@ -240,40 +240,94 @@ engine::Result<void> StageSession::Prepare() {
     return {};
 }
 
+void StageSession::NotePaid(std::string what, std::int64_t coins) {
+    if (coins == 0) return;
+    SpinReport* r = Open();
+    if (!r) {
+        if (!idle_) idle_.emplace();
+        r = &*idle_;
+    }
+    r->paid.push_back(CoinsPaid{std::move(what), coins});
+}
+
 void StageSession::HearTheBus() {
+    const auto server = [] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        return g ? dynamic_cast<const Lib::LocalHandler*>(g->networkHandler.get()) : nullptr;
+    };
+    if (const Lib::LocalHandler* s = server()) serverCoins_ = s->usr.uInfo.coin;
     // Every act on the bus, to report; the server hears them first.
-    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+    EventBag::AddListening(EnumEvent::EvNet_Send, [this, server] {
         Lib::GlobalData* g = Lib::GlobalData::Instance();
         if (!g) return;
         acts_.push_back(g->actID);
         ++actCounts_[g->actID];
+        // Only the acts change the server's copy of the coins: the change is what this act settled.
+        const Lib::LocalHandler* s = server();
+        const std::int64_t settled = s ? s->usr.uInfo.coin - serverCoins_ : 0;
+        if (s) serverCoins_ = s->usr.uInfo.coin;
+        // A plot's own coin award, credited on the device as the server settles it (the tank's count-up is
+        // read from the tank).
+        const bool tank = g->actID == Lib::kActPlotCoin && g->ty == 1500;
+        const StageSceneData* hub = Hub();
+        // The multi bonus credits each prize on the device as it tells the socket server of it.
+        if (g->actID == Lib::kSockActCollectWin || g->actID == Lib::kSockActCollectWinFlag)
+            NotePaid("multi bonus prize", g->collectWinMoney);
+        if (g->actID == Lib::kActPlotCoin && hub && hub->gameId == 200) rewardToCredit_ = settled;
+        else if ((g->actID == Lib::kActPlotCoin && !tank) || g->actID == Lib::kActPlotCollect)
+            NotePaid("plot reward (act " + std::to_string(g->actID) + ")", settled);
         SpinReport* r = Open();
+        // What a pick bonus's coin acts settled is what it paid, a big bonus after its first game too.
+        const SpinReport* holder = r ? r : (idle_ ? &*idle_ : nullptr);
+        if ((g->actID == Lib::kActBonusCoin || g->actID == Lib::kActBigBonusEnd) &&
+            (bonusSeen_ || (holder && holder->bonus)))
+            bonusSettled_ += settled;
         if (!r) {
             // What a game between spins sends goes with the next spin, with the game.
             if (!idle_) idle_.emplace();
             idle_->acts.push_back(g->actID);
-            if (g->actID == Lib::kActPlotCoin && g->ty == 1500) idle_->plotPaid += TankPayout(*engine_);
+            if (tank) idle_->plotPaid += TankPayout(*engine_);
             return;
         }
         // The tank's payout: its count-up credited it on the device as it asks the server to follow.
-        if (g->actID == Lib::kActPlotCoin && g->ty == 1500) r->plotPaid += TankPayout(*engine_);
+        if (tank) r->plotPaid += TankPayout(*engine_);
         r->acts.push_back(g->actID);
+        // A plot's own pick game (no bonus game of the framework) pays its money with the game's coin act.
+        if (g->actID == Lib::kActBonusCoin && !r->bonus && !bonusSeen_) {
+            NotePaid("pick game (act " + std::to_string(g->actID) + ")", settled);
+            plotGamePaid_ = true;
+        }
         if ((g->actID == Lib::kActBonusSelect || g->actID == Lib::kActBigBonusSelect) && !winBeforeBonus_)
             winBeforeBonus_ = g->lastWin;
         if (g->actID == Lib::kActFreeSpinTotal) {
             // The run's end: its total is settled now; the result texts are read as the spin closes.
             r->fsEnd.emplace();
             r->fsEnd->total = g->changeCoin;
-            if (StageSceneData* hub = Hub()) r->fsEnd->spins = hub->fsMax;
+            if (hub) r->fsEnd->spins = hub->fsMax;
+            if (hub && hub->jsonRule_Engine.rule.bonusFS.totalMoney)
+                NotePaid("the free-spin run's total", g->changeCoin);
         }
     });
     // A game's spin has paid its own win when the game begins; the big bonus's money may have been
     // fixed spins earlier, at a collection's end, and a plot's own money is asked for with no act.
     EventBag::AddListening(EnumEvent::Ev_StartBonus, [this] {
         const Lib::GlobalData* g = Lib::GlobalData::Instance();
-        if (g && Open()) winBeforeBonus_ = g->lastWin;
+        // After the plot's own pick game the last win is that game's money, noted apart.
+        if (g && Open() && !plotGamePaid_) winBeforeBonus_ = g->lastWin;
     });
     EventBag::AddListening(EnumEvent::Ev_Spin, [this] { OnSpinStart(); });
+    // Stage 200's consolation money reaches the coins as its coin animation ends, often in the next spin.
+    EventBag::AddListening(EnumEvent::EvTop_CoinChange, [this] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        if (!g || !rewardToCredit_ || static_cast<float>(*rewardToCredit_) != g->evTop_CoinChange) return;
+        NotePaid("plot reward (act " + std::to_string(Lib::kActPlotCoin) + ")", *std::exchange(rewardToCredit_, {}));
+    });
+    // The level-up popup's reward, which the count-up credits as the popup opens.
+    EventBag::AddListening(EnumEvent::EvPop_LevelUp, [this] {
+        const Lib::GlobalData* g = Lib::GlobalData::Instance();
+        if (g && g->enumSceneState != Lib::EnumSceneState::Es_LoadingScene)
+            NotePaid("level up to " + std::to_string(g->usr.uInfo.lev) + ": reward", g->usr.reward);
+    });
     // What the player is told between spins belongs to the spin that brought it.
     EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, [this] {
         StageSceneData* hub = Hub();
@@ -397,17 +451,23 @@ void StageSession::OnSpinStart() {
     else if (Lib::HasFlag(hub->nextState, SS::Es_Respin)) r.kind = SpinReport::Kind::Respin;
     r.stake = r.kind == SpinReport::Kind::Normal ? Lib::UtilNumber::TruncToLong(gd->betMoney) : 0;
     r.fsLeft = hub->fsCnt;
+    r.winHeld = r.kind == SpinReport::Kind::Free && hub->jsonRule_Engine.rule.bonusFS.totalMoney;
     r.fsMax = hub->fsMax;
     r.tapped = tapping_;
     // The spin before ends here; its coins are the ones before this spin's stake.
     if (!pending_.empty() && !pending_.back().closed) Close(pending_.back(), Coins() + r.stake);
     std::int64_t carried = 0;
     if (idle_ && idle_->bonus) {
-        carried = idle_->bonus->total;
+        if (idle_->bonus->steps.empty() && bonusSettled_ > idle_->bonus->total) idle_->bonus->total = bonusSettled_;
+        bonusSettled_ = 0;
+        carried = idle_->bonus->steps.empty() ? idle_->bonus->total : 0;
         r.bonus = std::move(idle_->bonus);
         r.acts = std::move(idle_->acts);
     }
-    if (idle_) r.plotPaid += idle_->plotPaid;
+    if (idle_) {
+        r.plotPaid += idle_->plotPaid;
+        r.paid = std::move(idle_->paid);
+    }
     idle_.reset();
     pending_.push_back(Pending{std::move(r), false, cycleEnds_, carried});
 }
@@ -417,12 +477,23 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     r.coins = coins;
     r.win = gd ? gd->lastWin : 0;
-    if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
+    // A game's money overwrites the last win: the spin's own is the engine's pay of it. A big bonus may
+    // start before the spin's reels stop, while the last win still shows an earlier game's money.
+    StageSceneData* hub = Hub();
+    const auto* play = hub ? dynamic_cast<const Play::Engine_Std*>(hub->engine.get()) : nullptr;
+    if (winBeforeBonus_ && play) winBeforeBonus_ = play->spinMoney;
+    if (r.bonus && r.bonus->steps.empty() && bonusSettled_ > r.bonus->total) r.bonus->total = bonusSettled_;
+    bonusSettled_ = 0;
+    // The multi bonus pays each prize as it is won and presents their total at its end.
+    if (r.bonus && !r.bonus->steps.empty() && play) r.win = play->spinMoney;
+    else if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
+    else if (plotGamePaid_ && winBeforeBonus_) r.win = *winBeforeBonus_;
     winBeforeBonus_.reset();
+    plotGamePaid_ = false;
     r.win += p.carriedBonus;
-    if (StageSceneData* hub = Hub()) {
+    if (hub) {
         r.window = hub->pLastResultSymbol;
-        const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
+        const auto* engine = play;
         if (r.fsEnd && engine) {
             const auto read = [](const engine::Ref<engine::Text>& t) {
                 const engine::Text* text = t.get();
@@ -618,6 +689,9 @@ bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::s
     for (std::size_t i = 0; i < level->selectObjects.size(); ++i) {
         const Bonus::SelectObject* o = level->selectObjects[i].get();
         if (!o || o->nth != -1 || o->selected) continue;
+        // A level counts from its first tap: a game that keeps its winnings shows the last game's total
+        // until it starts.
+        if (seen.tapped.empty()) seen.levelStart = game.totalMoney;
         seen.tapped.push_back(static_cast<int>(i));
         engine_->input().TapObject(path + "/" + level->gameObject()->name() + "/" + o->gameObject()->name());
         return false;

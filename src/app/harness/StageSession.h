@@ -51,6 +51,12 @@ struct BonusPlay {
     std::int64_t total = 0;
 };
 
+// Coins a spin's coins took besides its stake, its win and the plot's count-up: each where it was paid.
+struct CoinsPaid {
+    std::string what; // "level up to 3: reward", "plot reward (act 11500)"
+    std::int64_t coins = 0;
+};
+
 struct SpinReport {
     enum class Kind { Normal, Free, Respin };
     Kind kind = Kind::Normal;
@@ -76,6 +82,9 @@ struct SpinReport {
     // What a plot paid on the device's own count-up since the spin before closed (the fish tank's dead
     // fish): in this spin's coins besides its win.
     std::int64_t plotPaid = 0;
+    std::vector<CoinsPaid> paid; // in the order paid
+    // A free spin of a run paid as one total: its win goes into the run's total, paid as the run closes.
+    bool winHeld = false;
 };
 
 struct StageSessionOptions {
@@ -174,6 +183,8 @@ public:
 private:
     engine::Result<void> Prepare();
     void HearTheBus();
+    // Notes coins paid outside the spin's own win: into the open spin, else into the next one.
+    void NotePaid(std::string what, std::int64_t coins);
     engine::Result<void> EnterThroughLobby();
     // The lobby's daily rewards, by taps on the lobby's objects, until the lobby is given back.
     engine::Result<void> PlayDaily();
@@ -237,6 +248,16 @@ private:
     // total over it, and the spin paid both.
     std::optional<std::int64_t> winBeforeBonus_;
     std::optional<SpinReport> idle_;
+    // The in-app server's copy of the player's coins after the last act: what the next act settles is the
+    // change from it.
+    std::int64_t serverCoins_ = 0;
+    // A plot reward the server settled that the device credits once its coin animation ends.
+    std::optional<std::int64_t> rewardToCredit_;
+    // The open spin's plot ran a pick game of its own and its money was noted as paid: the spin's win is
+    // its own, the one it had as the game asked for its money.
+    bool plotGamePaid_ = false;
+    // The coins the open spin's pick bonus settled by its coin acts so far.
+    std::int64_t bonusSettled_ = 0;
     std::unique_ptr<ArcheryTaps> archery_;       // the taps of stage 1800's archery game, once it came up
     std::unique_ptr<TankPlayer> tank_;           // taps the fish tank as a player would
     std::optional<engine::SysRandom> choiceRnd_; // the player's free-spin choices, from the session's seed

@@ -56,6 +56,12 @@ protected:
     static bool Has(const std::optional<BonusPlay>& b, const std::string& step) {
         return b && std::find(b->steps.begin(), b->steps.end(), step) != b->steps.end();
     }
+    // What the spin's lines say it paid besides its own win.
+    static std::int64_t Paid(const SpinReport& r) {
+        std::int64_t n = 0;
+        for (const CoinsPaid& p : r.paid) n += p.coins;
+        return n;
+    }
 };
 
 TEST_F(StageSessionWheelPrize, TheWheelsFreeSpinsStartPlayEndAndArePaidOnce) {
@@ -142,7 +148,8 @@ TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     EXPECT_GT(b.total, 0);
     EXPECT_EQ(b.total, b.levels.front().result) << "the jackpot game's win is the bonus's total";
     // The stake goes, the spin's line win and the jackpot game's win come, each once.
-    EXPECT_EQ(bonus->coins, coins - bonus->stake + (bonus->win - b.total) + b.total);
+    EXPECT_EQ(Paid(*bonus), b.total) << "the jackpot game's win is paid as the bonus's prize";
+    EXPECT_EQ(bonus->coins, coins - bonus->stake + bonus->win + Paid(*bonus));
     // The win is a rung of the ladder: a share of the room class's bonus money ("bigSelPer"), asked
     // for as the prize opened.
     const StageSceneData* hub = s.Hub();
@@ -162,7 +169,7 @@ TEST_F(StageSessionWheelPrize, TheWheelsJackpotGamePlaysAndSettlesOnce) {
     EXPECT_EQ(std::count(bonus->acts.begin(), bonus->acts.end(), Lib::kActBonusSelect), 1);
     EXPECT_EQ(std::count(bonus->acts.begin(), bonus->acts.end(), Lib::kSockActCollectWin), 1);
     EXPECT_EQ(std::count(bonus->acts.begin(), bonus->acts.end(), Lib::kSockActCollectWinFlag), 0);
-    EXPECT_EQ(bonus->coins, coins - bonus->stake + bonus->win) << "the jackpot is credited once";
+    EXPECT_EQ(bonus->coins, coins - bonus->stake + bonus->win + Paid(*bonus)) << "the jackpot is credited once";
     auto next = s.Spin();
     ASSERT_TRUE(next) << next.error();
     EXPECT_EQ(next->kind, Kind::Normal);
