@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -151,6 +152,76 @@ void BM_TwoHundredClientsAtOnce(benchmark::State& state) {
     if (failed > 0) state.SkipWithError("replies failed under the load of 200 clients");
 }
 BENCHMARK(BM_TwoHundredClientsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 200 signed-in clients, each with one usr.php upload in flight at a time and the next sent as soon as
+// its reply comes, for a few seconds: the acknowledged uploads per second and the round trips' spread.
+void BM_UploadsUnderLoad(benchmark::State& state) {
+    constexpr int kClients = 200;
+    constexpr auto kRun = 4s;
+    Bench b;
+    if (!b.server) return state.SkipWithError("the server did not start");
+    std::vector<int> uids;
+    {
+        std::vector<platform::HttpRequestPtr> logins;
+        for (int c = 0; c < kClients; ++c) logins.push_back(b.First("flow-" + std::to_string(c), "1"));
+        for (const auto& r : logins)
+            if (auto j = Good(r)) uids.push_back((*j)["data"]["uid"]);
+    }
+    if (static_cast<int>(uids.size()) != kClients) return state.SkipWithError("a client could not sign in");
+    std::vector<double> ms;
+    long acknowledged = 0;
+    long failed = 0;
+    double seconds = 0;
+    const auto commitsBefore = b.server->Service().Records().Commits();
+    const long handshakesBefore = b.server->Handshakes();
+    for (auto _ : state) {
+        struct Flight {
+            platform::HttpRequestPtr req;
+            std::chrono::steady_clock::time_point sent;
+        };
+        std::vector<Flight> flights(kClients);
+        int coins = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int c = 0; c < kClients; ++c)
+            flights[static_cast<std::size_t>(c)] = {b.Usr(uids[static_cast<std::size_t>(c)], "1", ++coins),
+                                                    std::chrono::steady_clock::now()};
+        bool sending = true;
+        int open = kClients;
+        while (open > 0) {
+            sending = sending && std::chrono::steady_clock::now() - start < kRun;
+            for (int c = 0; c < kClients; ++c) {
+                auto& f = flights[static_cast<std::size_t>(c)];
+                if (!f.req || !f.req->isDone()) continue;
+                const auto now = std::chrono::steady_clock::now();
+                if (Good(f.req)) {
+                    ++acknowledged;
+                    ms.push_back(std::chrono::duration<double, std::milli>(now - f.sent).count());
+                } else {
+                    ++failed;
+                }
+                f.req = nullptr;
+                --open;
+                if (sending) {
+                    f = {b.Usr(uids[static_cast<std::size_t>(c)], "1", ++coins), now};
+                    ++open;
+                }
+            }
+            std::this_thread::sleep_for(100us);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Percentiles(state, ms);
+    state.counters["uploads_per_s"] = seconds > 0 ? static_cast<double>(acknowledged) / seconds : 0;
+    state.counters["failed_replies"] = static_cast<double>(failed);
+    const auto commits = b.server->Service().Records().Commits() - commitsBefore;
+    state.counters["uploads_per_commit"] = commits > 0
+                                               ? static_cast<double>(acknowledged) / static_cast<double>(commits)
+                                               : 0;
+    state.counters["tls_handshakes"] = static_cast<double>(b.server->Handshakes() - handshakesBefore);
+    state.SetLabel("goal: >= 3000 uploads/s, p99 <= 100 ms");
+    if (failed > 0) state.SkipWithError("replies failed under the load");
+}
+BENCHMARK(BM_UploadsUnderLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

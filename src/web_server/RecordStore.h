@@ -4,20 +4,28 @@
 // full sync: a request's transaction is on disk before its reply goes out, so a killed server loses
 // nothing it acknowledged. Records are kept as the text they came in and read back as that text.
 //
-// One connection behind one lock; every request runs its reads and writes in one transaction (Transact).
+// One connection; every request runs its reads and writes as one unit of work (Transact). The works
+// that arrive while a commit is being written wait together and go in the next one, one after
+// another, each under a savepoint of its own: one sync serves them all, a failed work rolls back
+// alone, and none returns before the commit that holds it is on disk.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Result.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace webserver {
 
@@ -69,21 +77,29 @@ public:
 
     private:
         friend class RecordStore;
-        Tx(sqlite3* db, const std::map<int, std::string>& deferred) : db_(db), deferred_(deferred) {}
+        Tx(RecordStore& store, const std::set<int>& loginsWritten)
+            : store_(store), db_(store.db_), loginsWritten_(loginsWritten) {}
         void Fail();
+        RecordStore& store_;
         sqlite3* db_;
-        const std::map<int, std::string>& deferred_;
+        const std::set<int>& loginsWritten_; // by the works before this one in its commit
         std::vector<int> loginsSet_;
         std::string error_;
     };
 
-    // Runs `work` in one transaction: committed when it returns true and no statement failed, rolled
-    // back otherwise. The error names what failed; "" with false means `work` chose to roll back.
+    // Runs `work` as one unit: committed when it returns true and no statement failed, rolled back
+    // otherwise; returns once its commit is on disk. The error names what failed; "" with false means
+    // `work` chose to roll back. `work` may run on the thread of another caller in the same commit;
+    // what it throws is thrown here.
     struct Outcome {
         bool committed = false;
         std::string error;
     };
     Outcome Transact(const std::function<bool(Tx&)>& work);
+
+    // The commits written since the store opened, and the works waiting for the next one.
+    [[nodiscard]] std::uint64_t Commits() const { return commits_.load(); }
+    [[nodiscard]] std::size_t Waiting();
 
     // A login that could not be written (a full disk): it holds from now on, and is written before
     // the next transaction that can write. A later login of the player replaces it.
@@ -92,15 +108,35 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
 
 private:
+    struct Work {
+        const std::function<bool(Tx&)>* work;
+        Outcome out;
+        std::exception_ptr thrown;
+        std::vector<int> logins; // set by the work, once it is kept
+        bool done = false;
+    };
+
     RecordStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
     // Writes the deferred logins in a transaction of their own; kept when that fails.
     void WriteDeferred();
+    // Runs the works of one commit and writes it; under mutex_.
+    void Commit(const std::vector<Work*>& group);
+    // The statement of `sql` (a literal), prepared at its first use and reset for this one; null when
+    // it does not prepare.
+    sqlite3_stmt* Prepared(const char* sql);
 
     std::string path_;
     sqlite3* db_;
-    std::mutex mutex_;
+    std::mutex mutex_;                    // the connection and deferred_
     std::map<int, std::string> deferred_; // uid -> login stamp not yet written
+    std::map<const char*, sqlite3_stmt*> statements_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueDone_;
+    std::vector<Work*> queue_; // waiting for the next commit
+    bool committing_ = false;
+    std::atomic<std::uint64_t> commits_{0};
 };
 
 } // namespace webserver

@@ -220,6 +220,8 @@ TlsGate::Step TlsGate::Advance(TlsConnection& c) {
             return Step::Wait;
         }
         c.handshaken = true;
+        handshakes_.fetch_add(1);
+        if (SSL_session_reused(c.ssl())) resumed_.fetch_add(1);
     }
     char buf[4096];
     for (;;) {

@@ -128,6 +128,9 @@ public:
     void Stop();
 
     [[nodiscard]] int Open() const { return open_.load(); }
+    // The TLS handshakes finished so far, and how many of them resumed an earlier session.
+    [[nodiscard]] long Handshakes() const { return handshakes_.load(); }
+    [[nodiscard]] long Resumed() const { return resumed_.load(); }
     [[nodiscard]] bool Stopping() const { return stopping_.load(); }
 
 private:
@@ -140,6 +143,8 @@ private:
     const GateOptions options_;
     Serve serve_;
     std::atomic<int> open_{0};
+    std::atomic<long> handshakes_{0};
+    std::atomic<long> resumed_{0};
     std::atomic<bool> stopping_{false};
     int wake_[2] = {-1, -1};
     std::mutex inboxMutex_;

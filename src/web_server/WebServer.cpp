@@ -16,6 +16,7 @@ namespace webserver {
 namespace {
 
 constexpr int kListenBacklog = 512;
+constexpr std::size_t kKeepAliveRequests = 100000;
 
 // Accepted connections go to the gate on the accepting thread itself: taking one is quick, and the
 // library's own line of waiting connections would have no bound.
@@ -54,6 +55,7 @@ public:
     // The library keeps its socket to itself; a bigger line of waiting connections than its own.
     void Backlog(int n) { ::listen(svr_sock_, n); }
     void StopGate() { gate_.Stop(); }
+    [[nodiscard]] const TlsGate& Gate() const { return gate_; }
 
 private:
     static GateOptions GateOf(const WebServerOptions& o) {
@@ -105,6 +107,9 @@ engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions opt
     https.set_logger([](const httplib::Request&, const httplib::Response& res) { lastStatus = res.status; });
     https.set_payload_max_length(GameService::kMaxBodyBytes);
     https.set_keep_alive_timeout(2);
+    // A connection serves its client as long as it keeps it: a cap would force a new TLS handshake
+    // every few requests (the library's default is 5).
+    https.set_keep_alive_max_count(kKeepAliveRequests);
     https.set_read_timeout(5);
     https.set_write_timeout(5);
     GameService* svc = server->service_.get();
@@ -169,6 +174,10 @@ void WebServer::Stop() {
     listener_.join();
     https_->StopGate(); // the workers finish their connections on the way out
 }
+
+long WebServer::Handshakes() const { return https_->Gate().Handshakes(); }
+
+long WebServer::ResumedHandshakes() const { return https_->Gate().Resumed(); }
 
 std::string WebServer::BaseUrl() const { return "https://" + options_.host + ":" + std::to_string(port_) + "/"; }
 

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] std::string BaseUrl() const;
     [[nodiscard]] const std::string& CertificatePem() const { return identity_.CertificatePem(); }
     [[nodiscard]] GameService& Service() { return *service_; }
+    // The TLS handshakes of the connections so far, and those that resumed a client's earlier session.
+    [[nodiscard]] long Handshakes() const;
+    [[nodiscard]] long ResumedHandshakes() const;
 
     // Ends every connection and the listener; further calls do nothing.
     void Stop();

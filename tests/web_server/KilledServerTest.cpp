@@ -1,5 +1,6 @@
 // A server killed while it writes keeps every upload it acknowledged: the server runs in a child
-// process that is killed in the middle of a burst of uploads.
+// process that is killed in the middle of a burst of uploads from several players at once, which it
+// commits in groups.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -54,13 +55,20 @@ TEST(KilledServer, LosesNoAcknowledgedUpload) {
     platform::HttpClient client;
     const std::string base = "https://127.0.0.1:" + std::to_string(port) + "/tarvo/release/";
 
-    auto login = client.PostMultipart(base + "first.php", {{"json", ServiceFixture::FirstJson("dev-k", "9").dump()}});
-    ASSERT_TRUE(login->Wait(10s));
-    const int uid = Split({200, login->text()}).json["data"].value("uid", 0);
-    ASSERT_GT(uid, 0);
+    constexpr int kPlayers = 8;
+    std::vector<int> uids;
+    for (int p = 0; p < kPlayers; ++p) {
+        auto login = client.PostMultipart(
+            base + "first.php", {{"json", ServiceFixture::FirstJson("dev-k" + std::to_string(p), "9").dump()}});
+        ASSERT_TRUE(login->Wait(10s));
+        uids.push_back(Split({200, login->text()}).json["data"].value("uid", 0));
+        ASSERT_GT(uids.back(), 0);
+    }
+    const auto uidOf = [&](int i) { return uids[static_cast<std::size_t>(i % kPlayers)]; };
 
-    // A stream of combined uploads, one stage each, sent while earlier ones are answered; the
-    // server dies once a few were answered, so the later ones are in flight or in their writes.
+    // A stream of combined uploads of the players in turn, one stage each, sent while earlier ones
+    // are answered, so they reach the server together; it dies once a few were answered, so the
+    // later ones are in flight or in their commit.
     constexpr int kMaxUploads = 2000;
     constexpr int kKillAfter = 30;
     std::vector<platform::HttpRequestPtr> reqs;
@@ -82,7 +90,7 @@ TEST(KilledServer, LosesNoAcknowledgedUpload) {
         const int sno = 1000 + i;
         comm.push_back("{\"sNo\":" + std::to_string(sno) + ",\"ver\":" + std::to_string(i) + "}");
         platform::HttpFields form;
-        for (auto& f : ServiceFixture::UsrAllFormOf(uid, "9", sno, 0, "{\"ver\":" + std::to_string(i) + "}",
+        for (auto& f : ServiceFixture::UsrAllFormOf(uidOf(i), "9", sno, 0, "{\"ver\":" + std::to_string(i) + "}",
                                                     comm.back(), "{\"ver\":1}"))
             form.push_back(f);
         reqs.push_back(client.PostForm(base + "usrAll.php", form, {.timeoutMs = 15000}));
@@ -112,7 +120,7 @@ TEST(KilledServer, LosesNoAcknowledgedUpload) {
     ASSERT_TRUE(store) << store.error();
     const auto read = (*store)->Transact([&](RecordStore::Tx& tx) {
         for (const int i : acknowledged) {
-            const auto held = tx.StageComm(uid, 1000 + i);
+            const auto held = tx.StageComm(uidOf(i), 1000 + i);
             EXPECT_TRUE(held.has_value()) << "upload " << i << " was acknowledged and lost";
             if (held) EXPECT_EQ(*held, comm[static_cast<std::size_t>(i)]);
         }

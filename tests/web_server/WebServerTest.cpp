@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "ServiceFixture.h"
 #include "engine/base/Settings.h"
@@ -75,6 +76,72 @@ TEST_F(WebServerTest, ManyClientsAtOnceEachGetTheirOwnAccount) {
     EXPECT_EQ(uids.size(), static_cast<std::size_t>(kClients));
     EXPECT_EQ(*uids.begin(), 1);
     EXPECT_EQ(*uids.rbegin(), kClients);
+}
+
+TEST_F(WebServerTest, UploadsThatArriveTogetherAreCommittedTogetherAndEachIsKept) {
+    constexpr int kPlayers = 40;
+    std::vector<int> uids;
+    for (int c = 0; c < kPlayers; ++c) {
+        auto r = client_.PostMultipart(Url("first.php"),
+                                       {{"json", ServiceFixture::FirstJson("dev-g" + std::to_string(c), "1").dump()}});
+        ASSERT_TRUE(r->Wait(30s));
+        uids.push_back(Split({200, r->text()}).json["data"].value("uid", 0));
+        ASSERT_GT(uids.back(), 0);
+    }
+    const auto before = server_->Service().Records().Commits();
+    std::vector<platform::HttpRequestPtr> reqs;
+    for (int c = 0; c < kPlayers; ++c) {
+        platform::HttpFields form;
+        const std::string v = std::to_string(c);
+        for (auto& f : ServiceFixture::UsrAllFormOf(uids[static_cast<std::size_t>(c)], "1", 100, 0, "{\"v\":" + v + "}",
+                                                    "{\"c\":" + v + "}", "{\"k\":" + v + "}"))
+            form.push_back(f);
+        reqs.push_back(client_.PostForm(Url("usrAll.php"), form));
+    }
+    for (const auto& r : reqs) {
+        ASSERT_TRUE(r->Wait(30s));
+        ASSERT_EQ(Split({200, r->text()}).json.value("result", false), true) << r->text();
+    }
+    EXPECT_LT(server_->Service().Records().Commits() - before, static_cast<std::uint64_t>(kPlayers));
+    const auto read = server_->Service().Records().Transact([&](RecordStore::Tx& tx) {
+        for (int c = 0; c < kPlayers; ++c) {
+            const int uid = uids[static_cast<std::size_t>(c)];
+            const std::string v = std::to_string(c);
+            EXPECT_EQ(tx.PlayerById(uid).value_or(PlayerRow{}).usr, "{\"v\":" + v + "}");
+            EXPECT_EQ(tx.StageComm(uid, 100), "{\"c\":" + v + "}");
+            EXPECT_EQ(tx.StageClass(uid, 100, 0), "{\"k\":" + v + "}");
+        }
+        return true;
+    });
+    EXPECT_TRUE(read.committed) << read.error;
+}
+
+TEST(WebServerConnections, AClientKeepsItsConnectionAndResumesItsTlsSessionOnANewOne) {
+    testsupport::ScratchDir scratch("websrv");
+    WebServerOptions o;
+    o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.service.databasePath = (scratch.path / "records.db").string();
+    o.caFile = (scratch.path / "ca.pem").string();
+    o.headTime = 300ms; // an idle connection is closed soon
+    auto started = WebServer::Start(o);
+    ASSERT_TRUE(started) << started.error();
+    auto& server = **started;
+    engine::Settings::Set("http_ca_file", o.caFile);
+    platform::HttpClient client;
+    const std::string url = server.BaseUrl() + "tarvo/release/jpcoin.php";
+    const auto ask = [&] {
+        auto r = client.PostForm(url, {{"json", "{\"sno\":100}"}});
+        ASSERT_TRUE(r->Wait(10s));
+        ASSERT_EQ(r->responseCode(), 200) << r->error();
+    };
+    for (int i = 0; i < 12; ++i) ask();
+    EXPECT_EQ(server.Handshakes(), 1) << "twelve requests in a row on one connection";
+    EXPECT_EQ(server.ResumedHandshakes(), 0);
+
+    std::this_thread::sleep_for(600ms); // the server ends the idle connection
+    ask();
+    EXPECT_EQ(server.Handshakes(), 2);
+    EXPECT_EQ(server.ResumedHandshakes(), 1) << "the new connection resumes the client's session";
 }
 
 TEST_F(WebServerTest, ClientsThatDoNotTrustItsCertificateCannotTalkToIt) {

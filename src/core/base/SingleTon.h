@@ -31,6 +31,9 @@ public:
         if (!e) return nullptr;
         State& s = StateFor(*e);
         if (s.applicationIsQuitting) return nullptr;
+        // The instance once made is read without the lock: the lock guards its making alone, and an
+        // engine's objects are only ever touched from the thread that steps it.
+        if (T* t = s.instance.get()) return t;
         std::lock_guard lock(s.mutex);
         if (T* t = s.instance.get()) return t;
         if (T* found = e->FindObjectOfType<T>()) {

@@ -8,7 +8,10 @@
 namespace Tarvo::Lib {
 
 ListenerTable::ListenerId ListenerTable::Add(EnumEvent e, Listener l, bool replace) {
-    ListPtr& slot = lists_[e];
+    const int n = static_cast<int>(e);
+    if (n < 0) return 0; // no event has a negative number
+    if (static_cast<std::size_t>(n) >= lists_.size()) lists_.resize(static_cast<std::size_t>(n) + 1);
+    ListPtr& slot = lists_[static_cast<std::size_t>(n)];
     auto next = std::make_shared<ListenerList>();
     if (slot && !replace) *next = *slot;
     const ListenerId id = l.fn ? l.id : 0;
@@ -24,14 +27,15 @@ ListenerTable::ListenerId ListenerTable::Add(EnumEvent e, Listener l, bool repla
 }
 
 void ListenerTable::Remove(EnumEvent e, const Listener& l) {
-    auto it = lists_.find(e);
-    if (it == lists_.end()) return;
-    const ListenerList& list = *it->second;
+    ListPtr* found = Slot(e);
+    if (!found || !*found) return;
+    ListPtr& slot = *found;
+    const ListenerList& list = *slot;
     for (auto li = list.rbegin(); li != list.rend(); ++li) {
         if (!li->SameAs(l)) continue;
         auto next = std::make_shared<ListenerList>(list);
         next->erase(next->begin() + (std::next(li).base() - list.begin()));
-        it->second = std::move(next);
+        slot = std::move(next);
         return;
     }
 }
@@ -42,14 +46,15 @@ void ListenerTable::ReleaseOwner(engine::ObjectId owner) {
     const std::vector<EnumEvent> events = std::move(found->second);
     owned_.erase(found);
     for (EnumEvent e : events) {
-        auto it = lists_.find(e);
-        if (it == lists_.end()) continue;
-        const ListenerList& list = *it->second;
+        ListPtr* held = Slot(e);
+        if (!held || !*held) continue;
+        ListPtr& slot = *held;
+        const ListenerList& list = *slot;
         const auto mine = [owner](const Listener& l) { return l.owner == owner; };
         if (std::none_of(list.begin(), list.end(), mine)) continue;
         auto next = std::make_shared<ListenerList>(list);
         std::erase_if(*next, mine);
-        it->second = std::move(next);
+        slot = std::move(next);
     }
 }
 
@@ -68,13 +73,13 @@ void ListenerTable::StopWatching() {
 }
 
 ListenerTable::ListPtr ListenerTable::Find(EnumEvent e) const {
-    auto it = lists_.find(e);
-    return it == lists_.end() ? nullptr : it->second;
+    const ListPtr* slot = Slot(e);
+    return slot ? *slot : nullptr;
 }
 
 int ListenerTable::Count(EnumEvent e) const {
-    auto it = lists_.find(e);
-    return it == lists_.end() ? 0 : static_cast<int>(it->second->size());
+    const ListPtr* slot = Slot(e);
+    return slot && *slot ? static_cast<int>((*slot)->size()) : 0;
 }
 
 void ListenerTable::Run(const ListenerList& list) {

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -94,7 +93,7 @@ public:
 
     // The event's list as it stands; null when the event never had one.
     [[nodiscard]] ListPtr Find(EnumEvent e) const;
-    [[nodiscard]] bool Has(EnumEvent e) const { return lists_.count(e) > 0; }
+    [[nodiscard]] bool Has(EnumEvent e) const { return Slot(e) != nullptr && *Slot(e) != nullptr; }
     [[nodiscard]] int Count(EnumEvent e) const;
 
     // Calls every listener of the list in order, skipping those whose component is gone.
@@ -109,7 +108,16 @@ private:
             return (static_cast<std::size_t>(id.engine) << 48) ^ (static_cast<std::size_t>(id.gen) << 24) ^ id.index;
         }
     };
-    std::map<EnumEvent, ListPtr> lists_;
+    // The event's slot, null for an event past the last one with a list; Slot(e) may hold null (no list).
+    [[nodiscard]] const ListPtr* Slot(EnumEvent e) const {
+        const auto i = static_cast<std::size_t>(static_cast<int>(e));
+        return static_cast<int>(e) >= 0 && i < lists_.size() ? &lists_[i] : nullptr;
+    }
+    [[nodiscard]] ListPtr* Slot(EnumEvent e) {
+        return const_cast<ListPtr*>(static_cast<const ListenerTable&>(*this).Slot(e));
+    }
+    // Indexed by the event's number: a raise looks its list up at every call.
+    std::vector<ListPtr> lists_;
     // The events each listening component joined, so its release touches only those lists.
     std::unordered_map<engine::ObjectId, std::vector<EnumEvent>, OwnerHash> owned_;
     ListenerId nextId_ = 1;

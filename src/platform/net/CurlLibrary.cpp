@@ -77,6 +77,7 @@ engine::Result<CurlLibrary> CurlLibrary::Open(const char* file) {
     Resolve(handle, "curl_mime_data", c.mime_data, missing);
     Resolve(handle, "curl_mime_free", c.mime_free, missing);
     Resolve(handle, "curl_multi_init", c.multi_init, missing);
+    Resolve(handle, "curl_multi_setopt", c.multi_setopt, missing);
     Resolve(handle, "curl_multi_add_handle", c.multi_add_handle, missing);
     Resolve(handle, "curl_multi_remove_handle", c.multi_remove_handle, missing);
     Resolve(handle, "curl_multi_perform", c.multi_perform, missing);
@@ -84,6 +85,9 @@ engine::Result<CurlLibrary> CurlLibrary::Open(const char* file) {
     Resolve(handle, "curl_multi_poll", c.multi_poll, missing);
     Resolve(handle, "curl_multi_wakeup", c.multi_wakeup, missing);
     Resolve(handle, "curl_multi_cleanup", c.multi_cleanup, missing);
+    Resolve(handle, "curl_share_init", c.share_init, missing);
+    Resolve(handle, "curl_share_setopt", c.share_setopt, missing);
+    Resolve(handle, "curl_share_cleanup", c.share_cleanup, missing);
     Resolve(handle, "curl_url", c.url, missing);
     Resolve(handle, "curl_url_set", c.url_set, missing);
     Resolve(handle, "curl_url_get", c.url_get, missing);

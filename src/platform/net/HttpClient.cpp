@@ -37,6 +37,9 @@ const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 10;
+// Idle connections kept for the next requests: curl's default follows the requests running at the
+// moment, so a lull would close connections a burst then opens again.
+constexpr long kKeptConnections = 256;
 constexpr long long kDefaultTimeoutMs = 300000;           // the whole request, redirects included
 constexpr long long kDefaultMaxReplyBytes = 32ll << 20;   // a reply held in memory
 constexpr long long kDefaultMaxDownloadBytes = 1ll << 30; // a download to a file
@@ -361,6 +364,9 @@ Hop FollowRedirect(Active& a) {
 
 struct HttpClient::Core {
     CURLM* multi = nullptr;
+    // The TLS sessions of every request, so a new connection to a server resumes its session rather
+    // than doing the whole handshake again. Used on the worker alone: no lock.
+    CURLSH* share = nullptr;
     std::string unavailable; // why no request can run: the library did not load
     std::mutex mutex;
     std::deque<std::shared_ptr<HttpTransfer>> pending;
@@ -370,9 +376,13 @@ struct HttpClient::Core {
     Core() {
         if (!CurlLibrary::Get()) unavailable = "the HTTP client has no network library: " + CurlLibrary::LoadError();
         else if (!(multi = Curl().multi_init())) unavailable = "the HTTP client is out of resources";
+        else Curl().multi_setopt(multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
+        if (multi && (share = Curl().share_init()))
+            Curl().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
     ~Core() {
         if (multi) Curl().multi_cleanup(multi);
+        if (share) Curl().share_cleanup(share);
     }
     void Wake() {
         if (multi) Curl().multi_wakeup(multi);
@@ -392,6 +402,7 @@ void HttpClient::Core::Start(std::unique_ptr<Active> a, std::map<CURL*, std::uni
         a->t->Complete(Failure(failed));
         return;
     }
+    if (share) Curl().easy_setopt(a->easy, CURLOPT_SHARE, share);
     Curl().multi_add_handle(multi, a->easy);
     CURL* key = a->easy;
     active.emplace(key, std::move(a));

@@ -80,8 +80,34 @@ std::unique_ptr<Preferences> Preferences::SetCurrent(std::unique_ptr<Preferences
 }
 
 void Preferences::Close() {
+    for (const auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+sqlite3_stmt* Preferences::Prepared(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr; // tried again at the next save
+        }
+        it = statements_.emplace(sql, stmt).first;
+    }
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+}
+
+bool Preferences::Run(const char* sql, std::string& error) {
+    sqlite3_stmt* stmt = Prepared(sql);
+    const int rc = stmt ? sqlite3_step(stmt) : SQLITE_ERROR;
+    if (stmt) sqlite3_reset(stmt);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    error = sqlite3_errmsg(db_);
+    return false;
 }
 
 void Preferences::Open() {
@@ -305,8 +331,8 @@ bool Preferences::SaveLocked(std::string& failure) {
         error = "the file was deleted or moved";
         return fail("begin");
     }
-    if (!Exec(db_, "BEGIN IMMEDIATE", error)) return fail("begin");
-    if (clearAll_ && !Exec(db_, "DELETE FROM prefs", error)) return fail("delete all");
+    if (!Run("BEGIN IMMEDIATE", error)) return fail("begin");
+    if (clearAll_ && !Run("DELETE FROM prefs", error)) return fail("delete all");
     if (!saveFault_.empty()) {
         error = saveFault_;
         return fail("write");
@@ -314,17 +340,17 @@ bool Preferences::SaveLocked(std::string& failure) {
 
     // A key is matched by the bytes it is read back as, whatever its stored kind (a file written
     // elsewhere may hold it as text), so every row that reads as the key goes before its new value.
-    Statement del(db_, "DELETE FROM prefs WHERE CAST(IFNULL(key, x'') AS BLOB) = ?1");
-    Statement put(db_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+    sqlite3_stmt* del = Prepared("DELETE FROM prefs WHERE CAST(IFNULL(key, x'') AS BLOB) = ?1");
+    sqlite3_stmt* put = Prepared("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     if (!put || !del) return fail("prepare");
     for (const auto& key : dirty_) {
-        sqlite3_reset(del.stmt);
-        sqlite3_clear_bindings(del.stmt);
-        BindBytes(del.stmt, 1, key);
-        if (sqlite3_step(del.stmt) != SQLITE_DONE) return fail("delete");
+        sqlite3_reset(del);
+        sqlite3_clear_bindings(del);
+        BindBytes(del, 1, key);
+        if (sqlite3_step(del) != SQLITE_DONE) return fail("delete");
         const auto it = values_.find(key);
         if (it == values_.end()) continue;
-        sqlite3_stmt* stmt = put.stmt;
+        sqlite3_stmt* stmt = put;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         BindBytes(stmt, 1, key);
@@ -350,7 +376,9 @@ bool Preferences::SaveLocked(std::string& failure) {
         if (sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
     }
     if (auto hook = gInsideSaveHook.load()) hook();
-    if (!Exec(db_, "COMMIT", error)) return fail("commit");
+    sqlite3_reset(del);
+    sqlite3_reset(put);
+    if (!Run("COMMIT", error)) return fail("commit");
     dirty_.clear();
     clearAll_ = false;
     return true;

@@ -15,6 +15,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -87,8 +88,15 @@ private:
     template <class T>
     T Get(const std::string& key, T def) const;
 
+    // The statement of `sql`, prepared at its first use and kept while the file is open; reset and
+    // with nothing bound. Null when it does not prepare.
+    sqlite3_stmt* Prepared(const char* sql);
+    // Runs a statement that answers no rows, prepared once; false with the error when it fails.
+    bool Run(const char* sql, std::string& error);
+
     std::string path_;
     sqlite3* db_ = nullptr;
+    std::map<const char*, sqlite3_stmt*> statements_; // by their literal
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_; // keys set or deleted since the last save

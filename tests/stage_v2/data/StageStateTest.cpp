@@ -384,5 +384,20 @@ TEST_F(StageState, LoadStateTakesTheBetLevelAndApplies) {
     EXPECT_EQ(events, (std::vector<std::string>{"ImportPlot"}));
 }
 
+TEST(StageStateTime, WritesTheUtcTimeToTheMillisecond) {
+    struct Case {
+        std::int64_t ms;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{0, "1970-01-01T00:00:00.000Z"}, Case{1709251199007, "2024-02-29T23:59:59.007Z"},
+          Case{1709251200000, "2024-03-01T00:00:00.000Z"}, Case{978307199999, "2000-12-31T23:59:59.999Z"},
+          Case{-1, "1969-12-31T23:59:59.999Z"}, Case{253402300799999, "9999-12-31T23:59:59.999Z"},
+          Case{253402300800000, "10000-01-01T00:00:00.000Z"}}) {
+        SCOPED_TRACE(c.ms);
+        EXPECT_EQ(StageStateTime(c.ms), c.text);
+    }
+}
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::testing

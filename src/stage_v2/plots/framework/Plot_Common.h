@@ -213,6 +213,8 @@ public:
 
     // The plot state as the saved text holds it.
     [[nodiscard]] Json ExportJson();
+    // ExportJson's compact text, written without building the tree first.
+    [[nodiscard]] std::string ExportText();
     // The gauge's size along its axis.
     [[nodiscard]] static float GaugeSize(const PlotData& row);
 

@@ -74,6 +74,81 @@ Json Vec2(engine::Vector2 v) {
     return o;
 }
 
+// The same text written straight out, without the tree: a save makes it at every spin.
+// A number as the JSON library writes one: its shortest round-trip digits, "null" when not finite.
+void PutNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char digits[64];
+    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void PutKey(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void PutPlain(std::string& out, engine::Vector3 v) {
+    PutKey(out, "x");
+    PutNumber(out, JsonFloat(v.x));
+    out += ',';
+    PutKey(out, "y");
+    PutNumber(out, JsonFloat(v.y));
+    out += ',';
+    PutKey(out, "z");
+    PutNumber(out, JsonFloat(v.z));
+}
+
+void PutLengths(std::string& out, float sq) {
+    out += ',';
+    PutKey(out, "magnitude");
+    PutNumber(out, JsonFloat(std::sqrt(sq)));
+    out += ',';
+    PutKey(out, "sqrMagnitude");
+    PutNumber(out, JsonFloat(sq));
+}
+
+void PutVec3(std::string& out, engine::Vector3 v) {
+    out += '{';
+    PutPlain(out, v);
+    const engine::Vector3 n = Normalized(v);
+    if (!Near(n, v)) {
+        out += ',';
+        PutKey(out, "normalized");
+        out += '{';
+        PutPlain(out, n);
+        PutLengths(out, n.x * n.x + n.y * n.y + n.z * n.z);
+        out += '}';
+    }
+    PutLengths(out, v.x * v.x + v.y * v.y + v.z * v.z);
+    out += '}';
+}
+
+void PutVec2(std::string& out, engine::Vector2 v) {
+    out += '{';
+    PutKey(out, "x");
+    PutNumber(out, JsonFloat(v.x));
+    out += ',';
+    PutKey(out, "y");
+    PutNumber(out, JsonFloat(v.y));
+    PutLengths(out, v.x * v.x + v.y * v.y);
+    out += '}';
+}
+
+void PutInt(std::string& out, const char* key, int v) {
+    PutKey(out, key);
+    out += std::to_string(v);
+}
+
+void PutBool(std::string& out, const char* key, bool v) {
+    PutKey(out, key);
+    out += v ? "true" : "false";
+}
+
 struct Fail {
     std::string message;
 };
@@ -184,8 +259,53 @@ Json Plot_Common::ExportJson() {
     return root;
 }
 
+std::string Plot_Common::ExportText() {
+    std::string out = "{";
+    PutKey(out, "plotData");
+    out += '[';
+    for (std::size_t i = 0; i < plotData.size(); ++i) {
+        const PlotData& row = plotData[i];
+        if (i > 0) out += ',';
+        out += '{';
+        const engine::Transform* t = row.moveTrans.get();
+        PutKey(out, "currentpos");
+        PutVec3(out, t ? t->localPosition() : engine::Vector3{});
+        out += ',';
+        PutInt(out, "currentcoin", row.currentCoin);
+        out += ',';
+        const engine::SpriteRenderer* g = row.gauge.get();
+        PutKey(out, "gaugeval");
+        PutVec2(out, g ? g->size() : engine::Vector2{});
+        out += ',';
+        PutInt(out, "gaugecurrent", row.gaugeCurrent);
+        out += ',';
+        PutInt(out, "midAction", row.midActionIdx);
+        out += ',';
+        PutBool(out, "isbonus", row.isBonus || row.bonusPlay);
+        out += ',';
+        PutBool(out, "waiting", row.waiting);
+        out += '}';
+    }
+    out += "],";
+    PutInt(out, "bonusLevel", bonusLevel);
+    out += ',';
+    PutBool(out, "isBonus", isBonus);
+    out += ',';
+    PutInt(out, "spincount", spinCount);
+    if (Plot_Base* script = customPlot.get()) {
+        const Json custom = script->Export();
+        if (!custom.is_null()) {
+            out += ',';
+            PutKey(out, "custom");
+            out += custom.dump();
+        }
+    }
+    out += '}';
+    return out;
+}
+
 void Plot_Common::Ev_ExportPlot() {
-    if (StageSceneData* sd = sData.get()) sd->plotString = ExportJson().dump();
+    if (StageSceneData* sd = sData.get()) sd->plotString = ExportText();
 }
 
 // ----- Import -----

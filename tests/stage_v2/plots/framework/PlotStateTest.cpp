@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
@@ -86,6 +88,45 @@ TEST_F(PlotStateTest, ExportWritesItsKeysInOrderWithTheVectorsDerivedValues) {
     const Json saved = Json::parse(sd->plotString);
     EXPECT_EQ(Keys(saved).back(), "custom");
     EXPECT_EQ(saved["custom"]["failcount"], 2);
+}
+
+TEST_F(PlotStateTest, TheSavedTextIsTheExportsCompactText) {
+    TwoRows();
+    struct Case {
+        engine::Vector3 pos;
+        engine::Vector2 gauge;
+        int coin;
+        bool played;
+        Json custom;
+    };
+    const std::vector<Case> cases = {
+        {{3, 4, 0}, {0.6f, 0.8f}, 1200, true, nullptr},
+        {{0, 1, 0}, {1, 0}, 0, false, Json{{"failcount", 2}, {"isRewind", false}}},
+        {{0, 0, 0}, {0, 0}, -5, false, Json::object()},
+        {{-2.5f, 0.1f, 7.3f}, {1.25f, 0.33f}, 2147483647, true, Json{{"food", Json::array({1, 2.5, "x"})}}},
+        {{1e-7f, 0, 0}, {3.0e7f, 1e-3f}, 1, false, Json{{"name", "wolf \"b\"\n"}}},
+        {{std::numeric_limits<float>::quiet_NaN(), 2, 0},
+         {std::numeric_limits<float>::infinity(), 1},
+         3,
+         true,
+         nullptr},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        RowAt(0).moveTrans->SetLocalPosition(c.pos);
+        RowAt(1).gauge->SetSize(c.gauge);
+        RowAt(1).currentCoin = c.coin;
+        RowAt(0).bonusPlay = c.played;
+        RowAt(1).waiting = !c.played;
+        plot->bonusLevel = static_cast<int>(i);
+        plot->isBonus = c.played;
+        plot->spinCount = 100 + static_cast<int>(i);
+        script->custom = c.custom;
+        EXPECT_EQ(plot->ExportText(), plot->ExportJson().dump());
+        EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+        EXPECT_EQ(sd->plotString, plot->ExportJson().dump());
+    }
 }
 
 TEST_F(PlotStateTest, AUnitVectorIsWrittenWithoutItsNormal) {
