@@ -711,7 +711,10 @@ TEST_F(PlayCommand, AFreeSpinRunKilledPartWayThroughTheLobbyGoesOnWhereItWas) {
         const char* spins;
         const char* again;
     };
-    for (const Case one : {Case{"1300", "5", 7, "60", "60"}, Case{"1300", "5", 6, "60", "60"}}) {
+    // Seed 9 on stage 1000 (the multi bonus stage) brings a run of 8 on spin 11 whose 4th spin retriggers
+    // it to 16: killed right after the retrigger, and two spins later.
+    for (const Case one : {Case{"1300", "5", 7, "60", "60"}, Case{"1300", "5", 6, "60", "60"},
+                           Case{"1000", "9", 4, "40", "40"}, Case{"1000", "9", 6, "40", "40"}}) {
         const std::string stage = one.stage;
         SCOPED_TRACE("stage " + stage + ", seed " + one.seed + ", after " + std::to_string(one.after));
         const std::vector<std::string> args{"--stage", stage, "--seed", one.seed, "--spins", one.spins};
