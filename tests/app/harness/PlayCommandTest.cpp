@@ -634,6 +634,26 @@ TEST_F(PlayCommand, ASeedReplaysTheSameGameForANewPlayer) {
     EXPECT_LT(at("retrigger"), size);
 }
 
+// The multi bonus stage replays too: its wheel, its games and the free spins they bring (seed 9: a run
+// with a retrigger, then the multi bonus within 150 spins).
+TEST_F(PlayCommand, ASeedReplaysTheMultiBonusStage) {
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        Child child(scratch_.path / ("seed-1000-" + std::to_string(run)),
+                    {"--stage", "1000", "--seed", "9", "--spins", "150"});
+        runs.push_back(SpinLines(child));
+        ASSERT_EQ(child.Wait(), 0) << child.Err();
+    }
+    ASSERT_EQ(runs[1].size(), runs[0].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[1][i], runs[0][i]) << "line " << i;
+    const auto has = [&](const std::string& head) {
+        return std::any_of(runs[0].begin(), runs[0].end(),
+                           [&](const std::string& l) { return l.find(head) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("retrigger"));
+    EXPECT_TRUE(has("multi bonus:"));
+}
+
 // The spins a run printed, with the lines after the kill that were still in the pipe.
 std::vector<SpinLine> Spins(const std::vector<std::string>& lines) {
     std::vector<SpinLine> spins;
