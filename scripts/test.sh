@@ -16,7 +16,4 @@ JOBS="$(nproc)"
 cmake --build "$BUILD" -j "$JOBS"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# Whole-game runs in child processes (the play command, the lobby path) fail now and then on a fully
-# loaded machine, for a cause not yet found: such a test gets a second try, and one that fails twice
-# fails the run.
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300 --repeat until-pass:2
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300

@@ -155,6 +155,10 @@ std::int64_t SimDriver::Coins() const {
     return gd ? gd->usr.uInfo.coin : 0;
 }
 
+void SimDriver::SetCoins(std::int64_t coins) {
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->usr.uInfo.coin = coins;
+}
+
 SimBanks SimDriver::Banks() const {
     SimBanks b;
     StageSceneData* hub = Hub();

@@ -154,6 +154,8 @@ public:
     // The next spin is one the stage starts by itself: a free spin or a respin.
     [[nodiscard]] bool NextStartsItself() const;
     [[nodiscard]] std::int64_t Coins() const;
+    // The player's coins from now on (the test rig's player short of the stake).
+    void SetCoins(std::int64_t coins);
     [[nodiscard]] std::int64_t CoinsBought() const { return bought_; }
     [[nodiscard]] SimBanks Banks() const;
     // Error reports the stage's parts sent, and the first few of them.

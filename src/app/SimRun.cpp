@@ -159,6 +159,7 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
     so.betLevel = options.betLevel;
     SimDriver driver(so);
     if (auto entered = driver.Enter(); !entered) return engine::Error{entered.error()};
+    if (options.startCoins) driver.SetCoins(*options.startCoins);
 
     const std::int64_t rounds = WorkerSpins(options.spins, options.threads, worker);
     SimTally t;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct SimRunOptions {
     std::int64_t spins = 1000000; // paid spins
     std::uint64_t seed = 1;
     int threads = 1;
+    // For the test rig: the coins each worker's player starts with instead of a new player's (a player
+    // short of the stake, who buys coins).
+    std::optional<std::int64_t> startCoins;
     // Called now and then from the calling thread with the paid spins played so far.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };

@@ -87,6 +87,22 @@ TEST_F(SimRunTest, ASeedAndAThreadCountRepeatTheFiguresAndAnotherSeedDiffers) {
     EXPECT_NE(a->tally.win, c->tally.win);
 }
 
+// A player short of the stake buys coins before the spin; the net coins are wins less stakes, without
+// what was bought. From short of the stake, at it, and one above it (the first purchase comes later).
+TEST_F(SimRunTest, TheNetCoinsLeaveOutTheCoinsAPlayerShortOfTheStakeBought) {
+    for (const std::int64_t start : {std::int64_t{3}, std::int64_t{10}, std::int64_t{11}}) {
+        SCOPED_TRACE("starting with " + std::to_string(start) + " coins");
+        SimRunOptions o = Options(400, 21, 1);
+        o.startCoins = start;
+        auto r = RunSim(o);
+        ASSERT_TRUE(r) << r.error();
+        const SimTally& t = r->tally;
+        EXPECT_GT(t.bought, 0);
+        EXPECT_EQ(t.stake, 10 * t.rounds); // no stake was refused
+        EXPECT_EQ(t.coinsNet, t.win - t.stake);
+    }
+}
+
 TEST_F(SimRunTest, PlayedTotalsAddUpAcrossRoundsSpinsAndCoins) {
     auto r = RunSim(Options(4000, 21, 2));
     ASSERT_TRUE(r) << r.error();

@@ -416,6 +416,8 @@ void HttpClient::Core::Run() {
             std::lock_guard lock(mutex);
             if (stopping) break;
             batch.swap(pending);
+            // Counted as they leave the queue: a request is in flight from its call until it is done.
+            inFlight.store(active.size() + batch.size());
         }
         for (auto& t : batch) {
             if (t->done.load()) continue;

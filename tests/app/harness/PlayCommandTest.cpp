@@ -453,6 +453,66 @@ TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSet
     EXPECT_EQ(second.entered, second.done);
 }
 
+// A game killed around the daily wheel's reward comes back with that reward paid once: kept with its
+// day stamp (and the wheel not offered again), or neither (and the wheel offered again), never both.
+TEST_F(PlayCommand, TheDailyWheelKilledAroundItsRewardIsPaidOnce) {
+    static const std::regex reward(R"(^daily: (.+) pays (\d+)$)");
+    struct Moment {
+        const char* line; // the kill goes as this line shows ...
+        int delayUs;      // ... this much later
+    };
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_yday;
+    };
+    const int day = today();
+    const Moment moments[] = {{"daily: collect due in ", 0},      {"daily: collect due in ", 20000},
+                              {"daily: daily wheel pays ", 0},    {"daily: daily wheel pays ", 300},
+                              {"daily: daily wheel pays ", 3000}, {"daily: done, coins ", 0}};
+    int n = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(std::string("killed ") + std::to_string(m.delayUs) + " us after \"" + m.line + "\"");
+        const fs::path home = scratch_.path / ("daily-kill-" + std::to_string(n++));
+        std::optional<std::int64_t> shownPay;
+        {
+            Child child(home, {"--daily", "--seed", "7", "--spins", "1"});
+            bool reached = false;
+            while (auto line = child.Line()) {
+                std::smatch r;
+                if (std::regex_match(*line, r, reward) && r[1] == "daily wheel") shownPay = std::stoll(r[2]);
+                if (line->starts_with(m.line)) {
+                    reached = true;
+                    break;
+                }
+            }
+            ASSERT_TRUE(reached) << child.Err();
+            if (m.delayUs > 0) ::usleep(static_cast<useconds_t>(m.delayUs));
+            child.Kill();
+            ASSERT_TRUE(WIFSIGNALED(child.Wait())) << "the run ended before the kill";
+        }
+        Child again(home, {"--daily", "--seed", "8", "--spins", "1"});
+        std::optional<std::int64_t> lobby, wheelAgain;
+        for (const std::string& line : again.Rest()) {
+            std::smatch r;
+            if (!lobby && line.starts_with("lobby: coins ")) lobby = std::stoll(line.substr(13));
+            if (std::regex_match(line, r, reward) && r[1] == "daily wheel") wheelAgain = std::stoll(r[2]);
+        }
+        ASSERT_EQ(again.Wait(), 0) << again.Err();
+        if (today() != day) GTEST_SKIP() << "the day changed between the runs";
+        ASSERT_TRUE(lobby);
+        const std::int64_t kept = *lobby - 500000;
+        if (wheelAgain) {
+            EXPECT_EQ(kept, 0) << "the wheel was kept and offered again";
+        } else {
+            // The wheel's slots: 1000, 2000 or 5000 x 20 (level 1) x 1.5 (VIP).
+            EXPECT_TRUE(kept == 30000 || kept == 60000 || kept == 150000) << "the wheel was lost: kept " << kept;
+            if (shownPay) EXPECT_EQ(kept, *shownPay);
+        }
+    }
+}
+
 // What a quiet run printed: the coins it entered the stage with and the ones it ended with.
 struct QuietRun {
     int status = -1;
@@ -634,6 +694,26 @@ TEST_F(PlayCommand, ASeedReplaysTheSameGameForANewPlayer) {
     EXPECT_LT(at("retrigger"), size);
 }
 
+// The multi bonus stage replays too: its wheel, its games and the free spins they bring (seed 9: a run
+// with a retrigger, then the multi bonus within 150 spins).
+TEST_F(PlayCommand, ASeedReplaysTheMultiBonusStage) {
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        Child child(scratch_.path / ("seed-1000-" + std::to_string(run)),
+                    {"--stage", "1000", "--seed", "9", "--spins", "150"});
+        runs.push_back(SpinLines(child));
+        ASSERT_EQ(child.Wait(), 0) << child.Err();
+    }
+    ASSERT_EQ(runs[1].size(), runs[0].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[1][i], runs[0][i]) << "line " << i;
+    const auto has = [&](const std::string& head) {
+        return std::any_of(runs[0].begin(), runs[0].end(),
+                           [&](const std::string& l) { return l.find(head) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("retrigger"));
+    EXPECT_TRUE(has("multi bonus:"));
+}
+
 // The spins a run printed, with the lines after the kill that were still in the pipe.
 std::vector<SpinLine> Spins(const std::vector<std::string>& lines) {
     std::vector<SpinLine> spins;
@@ -711,7 +791,10 @@ TEST_F(PlayCommand, AFreeSpinRunKilledPartWayThroughTheLobbyGoesOnWhereItWas) {
         const char* spins;
         const char* again;
     };
-    for (const Case one : {Case{"1300", "5", 7, "60", "60"}, Case{"1300", "5", 6, "60", "60"}}) {
+    // Seed 9 on stage 1000 (the multi bonus stage) brings a run of 8 on spin 11 whose 4th spin retriggers
+    // it to 16: killed right after the retrigger, and two spins later.
+    for (const Case one : {Case{"1300", "5", 7, "60", "60"}, Case{"1300", "5", 6, "60", "60"},
+                           Case{"1000", "9", 4, "40", "40"}, Case{"1000", "9", 6, "40", "40"}}) {
         const std::string stage = one.stage;
         SCOPED_TRACE("stage " + stage + ", seed " + one.seed + ", after " + std::to_string(one.after));
         const std::vector<std::string> args{"--stage", stage, "--seed", one.seed, "--spins", one.spins};

@@ -84,7 +84,7 @@ TEST_P(PlotImportSession, AForgedValueIsRefusedAndThePlotStartsFreshAndPlays) {
     const Json patch = Json::parse(c.patch);
     ASSERT_GT(Forge(c.stage, patch), 0) << "no saved plot text to forge";
 
-    Lib::testing::ErrorCapture errors;
+    Lib::testing::StandingErrorCapture errors;
     StageSession& back = Start(3, true, c.stage);
     ASSERT_NE(back.Hub(), nullptr);
     EXPECT_FALSE(back.Hub()->startError);

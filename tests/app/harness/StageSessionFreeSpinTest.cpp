@@ -319,7 +319,7 @@ TEST_F(StageSessionFreeSpin, ARunSavedAfterItsLastSpinShowsTheResultThenNormalSp
     PauseAndKill();
     EXPECT_EQ(StoredState()["fs"]["cnt"], 0);
 
-    Lib::testing::ErrorCapture errors;
+    Lib::testing::StandingErrorCapture errors;
     StageSession& s = Start(kSeed + 1, true);
     StageSceneData& h = *s.Hub();
     EXPECT_EQ(s.Coins(), coins);
@@ -355,7 +355,7 @@ TEST_F(StageSessionFreeSpin, ARunSavedWithACountBelowZeroOpensInNormalSpins) {
     const std::int64_t total = state["fs"]["co"];
     StoreState(state);
 
-    Lib::testing::ErrorCapture errors;
+    Lib::testing::StandingErrorCapture errors;
     StageSession& s = Start(kSeed + 1, true);
     StageSceneData& h = *s.Hub();
     EXPECT_EQ(s.Coins(), coins);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -89,12 +90,16 @@ protected:
     // Steps the session until the web server's record holds the value, a frame's time a frame, so the
     // game's clock (which times its requests out) keeps to the wall clock however slow the machine is.
     bool UntilStored(const char* field, std::int64_t want) {
+        return UntilStored(field, [want] { return want; });
+    }
+    // The same for a value that the game may still change while the frames go on (read at each step).
+    bool UntilStored(const char* field, const std::function<std::int64_t()>& want) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Stored(field) != want && std::chrono::steady_clock::now() < until) {
+        while (Stored(field) != want() && std::chrono::steady_clock::now() < until) {
             session_->Engine().Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
-        return Stored(field) == want;
+        return Stored(field) == want();
     }
 
     [[nodiscard]] std::int64_t ShownLobbyCoins(std::size_t nth) const {
@@ -138,13 +143,17 @@ TEST_F(LobbyPath, TitleToLobbyToStageAndBackKeepsOneCoinCountEverywhere) {
     const auto lobby = std::find(acts.begin(), acts.end(), 20100);
     ASSERT_NE(out, acts.end());
     EXPECT_LT(out - acts.begin(), lobby - acts.begin());
-    // The uploads reach the game web server's record.
-    EXPECT_TRUE(UntilStored("coin", last)) << StoredCoins().value_or(-1);
+    // The uploads reach the game web server's record. The lobby's daily wheel spins by itself a few
+    // seconds in and may pay while they go (on a slow machine): the record follows what the player holds.
+    EXPECT_TRUE(UntilStored("coin", [&s] { return s.Coins(); })) << StoredCoins().value_or(-1);
+    const std::int64_t held = s.Coins();
+    // Nothing else pays: the wheel's slots are 1000, 2000 or 5000 x 20 (level 1) x 1.5 (VIP).
+    EXPECT_TRUE(held == last || held == last + 30000 || held == last + 60000 || held == last + 150000) << held;
 
     // The next start from the same home folder comes back to those coins.
     StartFromTitle(8, true);
     ASSERT_TRUE(entered_) << entered_.error();
-    EXPECT_EQ(ShownLobbyCoins(0), last);
+    EXPECT_EQ(ShownLobbyCoins(0), held);
 }
 
 TEST_F(LobbyPath, TheLobbyHoldsItsPopupsAndTheGiftBoxOutlivesTheTitle) {

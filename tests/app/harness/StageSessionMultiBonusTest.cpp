@@ -10,8 +10,12 @@
 
 #include "app/harness/SessionFixture.h"
 #include "app/harness/StageSession.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "stage_v2/bonus/multi/MultiBonusController.h"
+#include "stage_v2/bonus/multi/MultiBonusMath.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -131,6 +135,42 @@ TEST_F(StageSessionMultiBonus, ABonusOnTheLastFreeSpinFollowsTheRunsResult) {
     EXPECT_EQ(next->kind, Kind::Normal);
     EXPECT_GT(next->stake, 0);
     EXPECT_EQ(next->coins, last->coins - next->stake + next->win);
+}
+
+// The retrigger game's consolation coin is the in-app server's to settle: the device credits it once the
+// server has (on the coins the device holds, which may run ahead of the server's copy), and a coin past
+// the server's limit (the stage's consolation share of the mean total bet, by the level factor) is
+// refused and credited nowhere.
+TEST_F(StageSessionMultiBonus, TheRetriggerConsolationCoinIsCreditedOnlyAsTheServerSettlesIt) {
+    StageSession& s = StartWheel(1);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(s.Spin());
+    Lib::GlobalData& gd = *Lib::GlobalData::Instance();
+    auto* server = dynamic_cast<Lib::LocalHandler*>(gd.networkHandler.get());
+    ASSERT_NE(server, nullptr);
+    auto* mb = engine::Engine::Get().FindObjectOfType<Bonus::MultiBonusController>(true);
+    ASSERT_NE(mb, nullptr);
+    const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd.usr.uInfo.lev, gd.common.baseLevel);
+    const float avg = s.Hub()->AvgTotalBet();
+    ASSERT_EQ(avg, static_cast<float>(static_cast<int>(avg))) << "a mean bet the server rounds alike";
+    const std::int32_t limit = Bonus::MultiConsolation(mb->rtFailCoin, avg, factor);
+    ASSERT_GT(limit, 0);
+    struct Case {
+        const char* what;
+        std::int32_t coin;
+        std::int64_t ahead; // coins the device holds beyond the server's copy
+        bool credited;
+    };
+    for (const Case& c : {Case{"at the limit", limit, 0, true}, Case{"one past it", limit + 1, 0, false},
+                          Case{"below it, the device ahead", limit / 2, 700, true},
+                          Case{"past it, the device ahead", limit * 3, 700, false}}) {
+        SCOPED_TRACE(c.what);
+        gd.usr.uInfo.coin = server->usr.uInfo.coin + c.ahead;
+        const std::int64_t device = gd.usr.uInfo.coin, kept = server->usr.uInfo.coin;
+        gd.changeCoin = c.coin;
+        ASSERT_TRUE(Bonus::SettleRetriggerCoin(gd));
+        EXPECT_EQ(gd.usr.uInfo.coin, device + (c.credited ? c.coin : 0));
+        EXPECT_EQ(server->usr.uInfo.coin, kept + (c.credited ? c.coin : 0));
+    }
 }
 
 } // namespace

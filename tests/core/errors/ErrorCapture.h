@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors/ErrorReport.h"
+#include "core/errors/ThreadErrorChannel.h"
 
 namespace Tarvo::Lib::testing {
 
@@ -38,6 +39,9 @@ public:
         std::lock_guard lock(channel_->mutex);
         return channel_->finished;
     }
+
+protected:
+    [[nodiscard]] std::shared_ptr<IErrorChannel> channel() const { return channel_; }
 
 private:
     struct Channel : IErrorChannel {
@@ -86,6 +90,16 @@ private:
         std::vector<EnumActionState> finished;
     };
     std::shared_ptr<Channel> channel_;
+};
+
+// A capture that this thread's reports reach while it lives, whatever channel is installed after it: a
+// store adds the server link's error handler as it comes up once any test of the process registered it.
+class StandingErrorCapture : public ErrorCapture {
+public:
+    StandingErrorCapture() : scope_(channel()) {}
+
+private:
+    ThreadErrorChannelScope scope_;
 };
 
 } // namespace Tarvo::Lib::testing

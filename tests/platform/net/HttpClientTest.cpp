@@ -280,6 +280,20 @@ TEST_F(HttpClientTest, CancelAndDropEndTransfersAtOnce) {
     EXPECT_EQ(client_.InFlight(), 0u);
 }
 
+// A request counts as in flight from the call that makes it until it is done, with no moment between
+// (the game keeps its frames near the wall clock while one is out, so a gap lets its time-outs run ahead).
+TEST_F(HttpClientTest, ARequestCountsAsInFlightFromItsCallUntilItIsDone) {
+    server_.SetFault("/echo", WebFault::Delay, -1, 5ms);
+    int gaps = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto req = client_.Get(server_.Url("/echo"), Quick());
+        while (!req->isDone())
+            if (client_.InFlight() == 0 && !req->isDone()) ++gaps;
+        EXPECT_EQ(req->responseCode(), 200);
+    }
+    EXPECT_EQ(gaps, 0) << "polls that saw no request in flight while one was out";
+}
+
 TEST_F(HttpClientTest, ShutdownWithTransfersRunningEndsThemAndRefusesNewOnes) {
     server_.SetFault("", WebFault::Delay, -1, 2000ms);
     auto running = client_.Download(server_.Url("/echo"), (dir_ / "f").string(), Quick(5000));
