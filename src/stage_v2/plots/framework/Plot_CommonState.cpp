@@ -242,7 +242,7 @@ engine::Routine Plot_Common::ImportCor() {
     if (Plot_Base* script = customPlot.get()) {
         try {
             script->Import(saved.custom);
-        } catch (const Json::exception& e) {
+        } catch (const std::exception& e) {
             // A value the script's checks let through: reported, and the stage still comes up.
             Lib::GlobalData::SendError(Lib::TextFormat::Format(
                 "stage {2} plot import error : custom: {0}\r\nplotstring : {1}", e.what(), text, sd->gameId));
