@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "engine/base/Log.h"
@@ -401,10 +402,7 @@ void Plot1800::CloseArrowResult() {
     KeepOnDevice();
 }
 
-void Plot1800::KeepOnDevice() {
-    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-    if (Lib::GlobalData* gd = gData.get()) gd->SerializeUserData();
-}
+void Plot1800::KeepOnDevice() { Lib::KeepOnDevice(gData.get(), Lib::KeepWhat::StageAndPlayer); }
 
 void Plot1800::EvCa_PlayEn() {
     if (!isArrowBonus) return;
