@@ -203,6 +203,7 @@ private:
     void SendBuilt(int act, Json& msg, bool store);
     void StorePacketTimes();
     void ForgetOldTexts();
+    class Reply; // the reply acts' table (NetworkHandlerReplies.cpp)
     void ApplyReply(int act, const Json& data, const std::string& msg);
     bool ApplyRoomReply(int act, const Json& data);
 
