@@ -205,6 +205,7 @@ private:
     void ForgetOldTexts();
     class Reply;     // the reply acts' table (NetworkHandlerReplies.cpp)
     class RoomReply; // the room, jackpot-time and feature replies' table (NetworkHandlerRoomReplies.cpp)
+    class Request;   // the requests' table (NetworkHandlerRequests.cpp)
     void ApplyReply(int act, const Json& data, const std::string& msg);
     bool ApplyRoomReply(int act, const Json& data);
 
