@@ -141,6 +141,8 @@ enum class EnumPayoutUp : int {
     Ef_More30 = 30,
 };
 
+enum class KeepWhat;
+
 class GlobalData : public SingleTon<GlobalData> {
 public:
     // --- Constants ---
@@ -510,10 +512,7 @@ public:
     // Puts the stage's add-ons into every room-class part the record already has.
     void StageAdd(UserStageData& val, int sNo) const;
 
-    // --- Persistence ---
-    // Writes the player, the selected stage's record and the list of stage numbers to preferences and
-    // saves them; nothing before a player record is loaded (pf -1). True once the write is on disk.
-    bool SerializeUserData();
+    // --- Persistence (the write is asked for through KeepOnDevice) ---
     void DeserializeUserData() {}
 
     // --- Formulas ---
@@ -571,6 +570,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend bool KeepOnDevice(GlobalData* store, KeepWhat what);
+
+    // The one writer of the player's records: the player, the selected stage's record and the list of
+    // stage numbers to preferences, saved together; nothing before a player record is loaded (pf -1). True
+    // once the write is on disk.
+    bool SerializeUserData();
+
     struct PopupEntry {
         IPopup* popup = nullptr;
         engine::ObjectId owner{}; // the popup's object, when it is one: a dead entry is dropped

@@ -1,5 +1,5 @@
-// The whole game data document: the settings groups, then the stage list, the shop, the price texts, the
-// missions, the bundles and the server's stage copies, in that order.
+// The in-app server's form of the game data document (GameDataForm): its settings groups, the shop's
+// purchase days and price texts, and the server's stage copies at the end.
 
 #include <exception>
 #include <set>
@@ -9,9 +9,9 @@
 #include "core/text/TextFormat.h"
 #include "core/text/UtilLanguage.h"
 #include "core/text/UtilString.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/game_data/GameDataForm.h"
 #include "game_server/game_data/GameDataOpt.h"
 #include "game_server/game_data/GameDataReader.h"
 #include "platform/services/PurchaseService.h"
@@ -22,76 +22,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void ReadStageList(const GameDataReader& doc, GlobalData& gd) {
-    std::vector<StageListData> list;
-    if (!doc.Value("stageInfo", list)) return;
-    gd.stageInfo.clear();
-    for (const StageListData& stage : list) {
-        if (!gd.stageInfo.emplace(stage.sNo, stage).second) {
-            doc.Stop("stageInfo", ": stage " + std::to_string(stage.sNo) + " listed twice");
-        }
-    }
-}
-
-void ReadShop(const GameDataReader& doc, GlobalData& gd, LocalHandler& server) {
-    if (!doc.Has("sPackBuy2")) return;
-    const GameDataReader shop = doc.Group("sPackBuy2");
-    shop.Record("pay", gd.sPackBuy.pay);
-    // The purchase days: one zero per first-purchase offer, in the live record, the copy seeing the same.
-    if (!gd.sPackBuy.pay) doc.Stop("sPackBuy2", ": the shop has no pay table");
+// The purchase days: one zero per first-purchase offer, in the live record, the copy seeing the same.
+void MakeFirstBuyDays(const PaySetting& pay, LocalHandler& server) {
     auto& days = server.FirBuyDay();
     if (days.size() < 2) days.resize(2);
-    const PaySetting& pay = *gd.sPackBuy.pay;
     if (!days[0]) days[0] = std::vector<std::int64_t>(pay.coin ? pay.coin->first.size() : 0, 0);
     if (!days[1]) days[1] = std::vector<std::int64_t>(pay.boCnt ? pay.boCnt->first.size() : 0, 0);
-    if (shop.Has("url")) {
-        if (!gd.sPackBuy.url) gd.sPackBuy.url = UrlSetting{};
-        shop.Group("url").Fields(*gd.sPackBuy.url);
-    }
-}
-
-void ReadMission(const GameDataReader& doc, GlobalData& gd) {
-    std::vector<WeeklyMissionData> week;
-    if (!doc.Value("mission", week)) return;
-    gd.mission = std::move(week);
-    const int dow = engine::Clock::LocalNow().weekday;
-    if (static_cast<std::size_t>(dow) >= gd.mission.size()) {
-        doc.Stop("mission", ": no missions for day " + std::to_string(dow) + " of the week");
-    }
-    const WeeklyMissionData& today = gd.mission[static_cast<std::size_t>(dow)];
-    gd.dailyMissionRewards = today.info.value_or(DailyMissionReward{});
-    for (const MissionDataNew& m : today.val) gd.dailyMissionData[m.sNo] = m;
-}
-
-void ReadBundles(const GameDataReader& doc, GlobalData& gd) {
-    if (!doc.Has("bundle")) return;
-    const GameDataReader b = doc.Group("bundle");
-    b.Record("ad", gd.adBundleInfo);
-    b.Value("adData", gd.adData);
-    b.Record("lobby", gd.lobbyBundleInfo);
-    b.Record("lobbyIcon", gd.lobbyIconBundleInfo);
-    std::vector<AssetBundleInfo> stages;
-    if (b.Value("stage", stages)) {
-        for (const AssetBundleInfo& bundle : stages) {
-            auto it = gd.stageInfo.find(bundle.sNo);
-            if (it != gd.stageInfo.end()) {
-                it->second.bundle = bundle;
-            } else {
-                StageListData entry;
-                entry.sNo = bundle.sNo;
-                entry.bundle = bundle;
-                gd.stageInfo.emplace(bundle.sNo, entry);
-            }
-        }
-    }
-    if (b.Value("stageOrder", gd.stageOrder)) {
-        for (const StageOrderData& order : gd.stageOrder) {
-            auto it = gd.stageInfo.find(order.sNo);
-            if (it == gd.stageInfo.end()) continue;
-            it->second.state = order.state;
-            it->second.unLockLev = order.play == 1 ? 1 : order.pLev;
-        }
-    }
 }
 
 void ReadStageCopies(const GameDataReader& doc, GlobalData& gd, LocalHandler& server) {
@@ -131,17 +67,17 @@ void ReadStageCopies(const GameDataReader& doc, GlobalData& gd, LocalHandler& se
 engine::Result<void> LocalHandler::SetGameData(const nlohmann::ordered_json& token) {
     try {
         GlobalData& gd = gData();
-        const GameDataReader doc(token, "gData");
-        if (doc.Has("opt")) ReadGameDataOpt(doc.Group("opt"), gd, *this);
-        ReadStageList(doc, gd);
-        ReadShop(doc, gd, *this);
-        if (platform::PurchaseService::Current().IsInitialized() && !gd.sPackBuy.pay) {
-            doc.Stop("sPackBuy2", ": the shop has no pay table for its prices");
-        }
-        SetPriceStr();
-        ReadMission(doc, gd);
-        ReadBundles(doc, gd);
-        ReadStageCopies(doc, gd, *this);
+        GameDataForm form;
+        form.readOpt = [&](const GameDataReader& opt) { ReadGameDataOpt(opt, gd, *this); };
+        form.onShopPay = [this](const PaySetting& pay) { MakeFirstBuyDays(pay, *this); };
+        form.afterShop = [&] {
+            if (platform::PurchaseService::Current().IsInitialized() && !gd.sPackBuy.pay) {
+                throw GameDataStop("gData." + std::string(form.shopKey) + ": the shop has no pay table for its prices");
+            }
+            SetPriceStr();
+        };
+        form.readTail = [&](const GameDataReader& doc) { ReadStageCopies(doc, gd, *this); };
+        ReadGameDataDocument(token, gd, form);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("game data parse stopped: ") + e.what());
         return engine::Error{e.what()};

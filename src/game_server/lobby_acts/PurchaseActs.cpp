@@ -1,4 +1,5 @@
 #include "game_server/lobby_acts/PurchaseActs.h"
+#include "core/store/KeepOnDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,12 +156,12 @@ void RefuseUncreditable(LocalHandler& h, const platform::StoreProduct& product) 
 void FinishCredit(GlobalData& gd, bool credited) {
     const std::string id = credited && gd.currentProduct ? gd.currentProduct->transactionId : std::string();
     if (id.empty()) {
-        (void)gd.SerializeUserData();
+        Lib::KeepOnDevice(gd);
     } else {
         MarkCredited(id);
         bool saved = false;
         try {
-            saved = gd.SerializeUserData();
+            saved = Lib::KeepOnDevice(gd);
         } catch (...) {
             UnmarkCredited(id); // nothing of the credit was written
             throw;
@@ -570,7 +571,7 @@ void R95400(LocalHandler& h) {
     }
     default: break;
     }
-    (void)gd.SerializeUserData();
+    Lib::KeepOnDevice(gd);
     EventBag::Trigger(EnumEvent::EvNet_Usr);
 }
 

@@ -1,4 +1,5 @@
 #include "server_link/signin/LoginManager.h"
+#include "core/store/KeepOnDevice.h"
 
 #include <chrono>
 #include <memory>
@@ -350,7 +351,7 @@ void LoginManager::LogOut() {
     if (code == 1) Google().SignOut();
     else if (code == 0) Facebook::LogOut();
     // The records reach the device's storage before anything can lose them; the upload then carries them.
-    if (gd) (void)gd->SerializeUserData();
+    Lib::KeepOnDevice(gd);
     const bool inStage = gd && gd->enumSceneState == EnumSceneState::Es_StageScene;
     EventBag::Invoke(inStage ? EnumEvent::EvNet_UsrAll : EnumEvent::EvNet_Usr);
     StartCoroutine(RestartCor());

@@ -203,6 +203,9 @@ private:
     void SendBuilt(int act, Json& msg, bool store);
     void StorePacketTimes();
     void ForgetOldTexts();
+    class Reply;     // the reply acts' table (NetworkHandlerReplies.cpp)
+    class RoomReply; // the room, jackpot-time and feature replies' table (NetworkHandlerRoomReplies.cpp)
+    class Request;   // the requests' table (NetworkHandlerRequests.cpp)
     void ApplyReply(int act, const Json& data, const std::string& msg);
     bool ApplyRoomReply(int act, const Json& data);
 

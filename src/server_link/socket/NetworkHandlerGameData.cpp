@@ -1,6 +1,5 @@
-// The socket act client's own game data request and its readers of the game data document (reply 31000)
-// and of the player data (reply 21510). The game data parse reads the same kinds of value as the in-app
-// server's, with keys and groups of its own, and also the player record the socket server sends along.
+// The socket act client's own game data request, its form of the game data document (reply 31000) for
+// the one document reader (GameDataForm), and its reader of the player data (reply 21510).
 
 #include <exception>
 #include <string>
@@ -10,9 +9,9 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilFile.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
+#include "game_server/game_data/GameDataForm.h"
 #include "game_server/game_data/GameDataReader.h"
 #include "server_link/socket/NetworkHandler.h"
 #include "server_link/socket/SocketReplyRead.h"
@@ -180,69 +179,28 @@ void ReadUserExt(const GameDataReader& doc, GlobalData& gd) {
     }
 }
 
-void ReadStageList(const GameDataReader& doc, GlobalData& gd) {
-    std::vector<StageListData> list;
-    if (!doc.Value("stageInfo", list)) return;
-    gd.stageInfo.clear();
-    for (const StageListData& stage : list) {
-        if (!gd.stageInfo.emplace(stage.sNo, stage).second) {
-            doc.Stop("stageInfo", ": stage " + std::to_string(stage.sNo) + " listed twice");
+// The socket server's form of the document: its own settings keys and shop key, the missions of the UTC
+// day, the stage order before the bundle list, and the player record it sends along.
+GameDataForm SocketForm(GlobalData& gd) {
+    GameDataForm form;
+    form.shopKey = "sPackBuy";
+    form.shopNeedsPay = false;
+    form.missionDay = GameDataForm::MissionDay::Utc;
+    form.stageOrder = GameDataForm::StageOrder::BeforeBundlesStateOnly;
+    form.readOpt = [&gd](const GameDataReader& opt) { ReadOpt(opt, gd); };
+    form.readPlayer = [&gd](const GameDataReader& doc) {
+        if (doc.Has("analytics")) {
+            const GameDataReader a = doc.Group("analytics");
+            a.Value("sCnt", gd.sCnt);
+            a.Value("nsCnt", gd.nsCnt);
         }
-    }
-}
-
-void ReadShop(const GameDataReader& doc, GlobalData& gd) {
-    if (!doc.Has("sPackBuy")) return;
-    const GameDataReader shop = doc.Group("sPackBuy");
-    shop.Record("pay", gd.sPackBuy.pay);
-    if (shop.Has("url")) {
-        if (!gd.sPackBuy.url) gd.sPackBuy.url = UrlSetting{};
-        shop.Group("url").Fields(*gd.sPackBuy.url);
-    }
-}
-
-void ReadMission(const GameDataReader& doc, GlobalData& gd) {
-    std::vector<WeeklyMissionData> week;
-    if (!doc.Value("mission", week)) return;
-    gd.mission = std::move(week);
-    // The socket server's missions go by the UTC day of the week.
-    const int dow = engine::Clock::UtcNow().weekday;
-    if (static_cast<std::size_t>(dow) >= gd.mission.size()) {
-        doc.Stop("mission", ": no missions for day " + std::to_string(dow) + " of the week");
-    }
-    const WeeklyMissionData& today = gd.mission[static_cast<std::size_t>(dow)];
-    gd.dailyMissionRewards = today.info.value_or(DailyMissionReward{});
-    for (const MissionDataNew& m : today.val) gd.dailyMissionData[m.sNo] = m;
-}
-
-void ReadBundles(const GameDataReader& doc, GlobalData& gd) {
-    if (!doc.Has("bundle")) return;
-    const GameDataReader b = doc.Group("bundle");
-    b.Record("ad", gd.adBundleInfo);
-    b.Value("adData", gd.adData);
-    b.Record("lobby", gd.lobbyBundleInfo);
-    b.Record("lobbyIcon", gd.lobbyIconBundleInfo);
-    // The order first: a stage that only the bundle list brings gets no state from it.
-    if (b.Value("stageOrder", gd.stageOrder)) {
-        for (const StageOrderData& order : gd.stageOrder) {
-            auto it = gd.stageInfo.find(order.sNo);
-            if (it != gd.stageInfo.end()) it->second.state = order.state;
-        }
-    }
-    std::vector<AssetBundleInfo> stages;
-    if (b.Value("stage", stages)) {
-        for (const AssetBundleInfo& bundle : stages) {
-            auto it = gd.stageInfo.find(bundle.sNo);
-            if (it != gd.stageInfo.end()) {
-                it->second.bundle = bundle;
-            } else {
-                StageListData entry;
-                entry.sNo = bundle.sNo;
-                entry.bundle = bundle;
-                gd.stageInfo.emplace(bundle.sNo, entry);
-            }
-        }
-    }
+        ReadUser(doc, gd);
+        ReadUserExt(doc, gd);
+    };
+    form.readTail = [&gd](const GameDataReader& doc) {
+        if (doc.Has("timeOffer")) doc.Group("timeOffer").Value("bTime", gd.timeOfferUse);
+    };
+    return form;
 }
 
 } // namespace
@@ -263,20 +221,7 @@ void NetworkHandler::GetLobbyData() {
 engine::Result<void> NetworkHandler::SetGameData(const Json& token) {
     GlobalData& gd = *gData;
     try {
-        const GameDataReader doc(token, "gData");
-        if (doc.Has("opt")) ReadOpt(doc.Group("opt"), gd);
-        if (doc.Has("analytics")) {
-            const GameDataReader a = doc.Group("analytics");
-            a.Value("sCnt", gd.sCnt);
-            a.Value("nsCnt", gd.nsCnt);
-        }
-        ReadUser(doc, gd);
-        ReadUserExt(doc, gd);
-        ReadStageList(doc, gd);
-        ReadShop(doc, gd);
-        ReadMission(doc, gd);
-        ReadBundles(doc, gd);
-        if (doc.Has("timeOffer")) doc.Group("timeOffer").Value("bTime", gd.timeOfferUse);
+        ReadGameDataDocument(token, gd, SocketForm(gd));
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("socket game data parse stopped: ") + e.what());
         return engine::Error{e.what()};

@@ -5,6 +5,7 @@
 #include <sys/utsname.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
@@ -67,6 +68,160 @@ void NetworkHandler::SendBuilt(int act, Json& msg, bool store) {
     Send(act, text);
 }
 
+// The data of one request as it is built: each act of this table fills it with one small function (none
+// where the act carries an empty object).
+class NetworkHandler::Request {
+public:
+    enum class Built { Data, NoData, NotSent };
+
+    Request(NetworkHandler& handler, int a, Json& d)
+        : h(handler),
+          gd(*handler.gData),
+          asked(a),
+          data(d),
+          stage(handler.Stage()),
+          sd(stage ? stage->socketFields() : none),
+          tBetAvg(stage ? static_cast<int>(stage->AvgTotalBet() * 10) : 0) {}
+
+    // Data: the act filled `data`; NoData: no act of this table, the message goes with an empty text;
+    // NotSent: the act had nothing to send.
+    Built Build() {
+        const auto& acts = Acts();
+        const auto it = acts.find(asked);
+        if (it == acts.end()) return Built::NoData;
+        if (!it->second) return Built::Data;
+        return (this->*(it->second))() ? Built::Data : Built::NotSent;
+    }
+
+private:
+    using Act = bool (Request::*)();
+    static const std::unordered_map<int, Act>& Acts();
+
+    bool BonusStep();
+    bool BonusStart();
+    bool WinCoin();
+    bool JackpotWon();
+    bool CollectWin();
+    bool FeatureCoin();
+    bool SpinBatch();
+    bool RoomData();
+    bool RoomState();
+    bool Notices();
+    bool BetRates();
+    bool MainMission();
+    bool MissionStep();
+    bool MissionReward();
+    bool DailyMissions();
+    bool JpBid();
+    bool JpBidPopup();
+    bool JpStanding();
+    bool RoomIn();
+    bool LobbyCoin();
+    bool LevelCoin();
+    bool Portrait();
+    bool Name();
+    bool VipExp();
+    bool Lotto();
+    bool UserData();
+    bool GiftCollect();
+    bool FacebookUser();
+    bool Friends();
+    bool GiftSend();
+    bool FacebookName();
+    bool ClassSelect();
+    bool StageData();
+    bool Login();
+    bool ChannelIn();
+    bool ChannelList();
+    bool ChannelMove();
+    bool TokenExchange();
+    bool Reconnect();
+    bool Exit();
+    bool Overlap();
+    bool Purchase();
+
+    NetworkHandler& h;
+    GlobalData& gd;
+    const int asked;
+    Json& data;
+    ISocketStage_v1* stage;
+    SocketStageFields none;
+    SocketStageFields& sd;
+    const int tBetAvg;
+};
+
+const std::unordered_map<int, NetworkHandler::Request::Act>& NetworkHandler::Request::Acts() {
+    static const std::unordered_map<int, Act> acts{
+        {kSockActBonusStep, &Request::BonusStep},
+        {kSockActBonusStart, &Request::BonusStart},
+        {kSockActWinCoin, &Request::WinCoin},
+        {kSockActJackpotWon, &Request::JackpotWon},
+        {kSockActJackpotWonBase, &Request::JackpotWon},
+        {kSockActCollectWin, &Request::CollectWin},
+        {kSockActCollectWinFlag, &Request::CollectWin},
+        {kSockActFeatureCoin, &Request::FeatureCoin},
+        {kSockActSpinBatch, &Request::SpinBatch},
+        {kSockActRoomData, &Request::RoomData},
+        {kSockActRoomState, &Request::RoomState},
+        {kSockActNotices, &Request::Notices},
+        {kSockActBetRates, &Request::BetRates},
+        {kSockActMainMission, &Request::MainMission},
+        {kSockActMissionStep, &Request::MissionStep},
+        {kSockActMissionReward, &Request::MissionReward},
+        {kSockActDailyMissions, &Request::DailyMissions},
+        {kSockActJpBid, &Request::JpBid},
+        {kSockActJpBidPopup, &Request::JpBidPopup},
+        {kSockActJpStanding, &Request::JpStanding},
+        {kSockActJpGiveUp, &Request::JpStanding},
+        {kSockActRoomIn, &Request::RoomIn},
+        {kSockActLobbyCoin, &Request::LobbyCoin},
+        {kSockActLobbyCoinLocal, &Request::LobbyCoin},
+        {kSockActLevelCoin, &Request::LevelCoin},
+        {kSockActLevelCoinLocal, &Request::LevelCoin},
+        {kSockActPortrait, &Request::Portrait},
+        {kSockActName, &Request::Name},
+        {kSockActVipExp, &Request::VipExp},
+        {kSockActVipExpLocal, &Request::VipExp},
+        {kSockActLotto, &Request::Lotto},
+        {kSockActLottoPurchase, &Request::Lotto},
+        {kSockActUserData, &Request::UserData},
+        {kSockActUserDataLocal, &Request::UserData},
+        {kSockActGiftCollect, &Request::GiftCollect},
+        {kSockActGiftDelete, &Request::GiftCollect},
+        {kSockActFacebookUser, &Request::FacebookUser},
+        {kSockActFriends, &Request::Friends},
+        {kSockActGiftSend, &Request::GiftSend},
+        {kSockActFacebookName, &Request::FacebookName},
+        {kSockActClassSelect, &Request::ClassSelect},
+        {kSockActStageUnlock, &Request::ClassSelect},
+        {kSockActStageBuyList, &Request::ClassSelect},
+        {kSockActStageData, &Request::StageData},
+        {kSockActLogin, &Request::Login},
+        {kSockActChannelIn, &Request::ChannelIn},
+        {kSockActChannelInIdle, &Request::ChannelIn},
+        {kSockActChannelList, &Request::ChannelList},
+        {kSockActChannelMove, &Request::ChannelMove},
+        {kSockActTokenExchange, &Request::TokenExchange},
+        {kSockActReconnect, &Request::Reconnect},
+        {kSockActExit, &Request::Exit},
+        {kSockActOverlap, &Request::Overlap},
+        {kSockActOverlapIdle, &Request::Overlap},
+        {kSockActPurchase, &Request::Purchase},
+        {kSockActProductType, &Request::Purchase},
+        {kSockActChipToday, nullptr},
+        {kSockActRoom19100, nullptr},
+        {kSockActRoom19200, nullptr},
+        {kSockActLobbyState, nullptr},
+        {kSockActShopOpen, nullptr},
+        {kSockActCollectCoin, nullptr},
+        {kSockActCollectTime, nullptr},
+        {kSockActStage21120, nullptr},
+        {kSockActGiftList, nullptr},
+        {kSockAct26000, nullptr},
+    };
+    return acts;
+}
+
 void NetworkHandler::EvNet_Send() {
     GlobalData& gd = *gData;
     const int asked = gd.actID;
@@ -75,219 +230,302 @@ void NetworkHandler::EvNet_Send() {
     msg["uid"] = gd.usr.uInfo.uid;
     msg["act"] = act;
     Json& data = JObjectSpawn();
-    ISocketStage_v1* stage = Stage();
-    SocketStageFields none;
-    SocketStageFields& sd = stage ? stage->socketFields() : none;
-    const int tBetAvg = stage ? static_cast<int>(stage->AvgTotalBet() * 10) : 0;
-    bool row = true;
-    switch (asked) {
-    case kSockActBonusStep:
-        data["rClass"] = sd.stageClassLevel;
-        data["step"] = sd.bonusGameLevel + 1;
-        data["tBetAvg"] = tBetAvg;
-        break;
-    case kSockActBonusStart: data["tBetAvg"] = tBetAvg; break;
-    case kSockActWinCoin: data["gCoin"] = gd.coinAniMoney; break;
-    case kSockActJackpotWon:
-    case kSockActJackpotWonBase:
-        data["step"] = asked == kSockActJackpotWon ? gd.selectedIndex : 0;
-        data["dFlag"] = asked == kSockActJackpotWon ? 1 : 0;
-        break;
-    case kSockActCollectWin:
-    case kSockActCollectWinFlag:
-        data["gCoin"] = gd.collectWinMoney;
-        data["cFlag"] = asked == kSockActCollectWin ? 0 : 1;
-        break;
-    case kSockActFeatureCoin: data["gCoin"] = static_cast<float>(gd.coinAniMoney); break;
-    case kSockActSpinBatch: {
-        // An empty batch is not sent; nor is one without an engine-v1 stage to count it.
-        if (!stage || sd.spinCount == 0) {
-            JObjectClear();
-            return;
-        }
-        sd.oldSpinCount = sd.spinCount;
-        data["dbUpdate"] = false;
-        data["uLevUp"] = gd.buLevUp;
-        data["sLevUp"] = gd.bsLevUp;
-        Json& result = JObjectSpawn();
-        result["wCoin"] = sd.wCoin;
-        result["cnt"] = sd.spinCount;
-        result["noHitCnt"] = sd.noHitCount;
-        data["spinResult"] = result;
-        Json spins = Json::array();
-        for (const SocketSpinEntry& e : sd.spinData1) {
-            Json& one = JObjectSpawn();
-            one["hit"] = e.hit;
-            one["coin"] = e.coin;
-            spins.push_back(one);
-        }
-        data["spinData"] = std::move(spins);
-        data["uData"] = "{}";
-        sd.noHitCount = 0;
-        break;
-    }
-    case kSockActRoomData: data["uData"] = gd.uDataString; break;
-    case kSockActRoomState: data["rFName"] = gd.rName; break;
-    case kSockActNotices: data["pack"] = gd.package; break;
-    case kSockActBetRates: data["bClass"] = gd.GetBetLevel ? gd.GetBetLevel() : 0; break;
-    case kSockActMainMission: {
-        Json list = Json::array();
-        for (const MissionData& m : gd.currentMainMission) {
-            Json& one = JObjectSpawn();
-            one["mId"] = m.mId;
-            one["step"] = m.step;
-            one["cnt"] = m.cnt;
-            list.push_back(one);
-        }
-        data["main"] = std::move(list);
-        gd.currentMainMission.clear();
-        break;
-    }
-    case kSockActMissionStep:
-        data["mId"] = gd.currentMissionold ? gd.currentMissionold->mId : 0;
-        data["step"] = gd.currentMissionold ? gd.currentMissionold->step : 0;
-        break;
-    case kSockActMissionReward: {
-        const int mId = gd.currentMissionold ? gd.currentMissionold->mId : 0;
-        data["flag"] = mId != 0 ? "d" : "dt";
-        data["mId"] = mId;
-        gd.currentMissionold.reset();
-        break;
-    }
-    case kSockActDailyMissions: data["dow"] = engine::Clock::UtcNow().weekday; break;
-    case kSockActJpBid:
-        data["rankNum"] = RankNum(gd);
-        data["uId"] = gd.usr.uInfo.uid;
-        data["myName"] = MyName(gd);
-        data["betChip"] = sd.jackpotBetCount;
-        break;
-    case kSockActJpBidPopup: data["rankNum"] = RankNum(gd); break;
-    case kSockActJpStanding:
-    case kSockActJpGiveUp:
-        data["rankNum"] = RankNum(gd);
-        data["myName"] = MyName(gd);
-        break;
-    case kSockActRoomIn:
-        data["sNo"] = gd.selectSNo;
-        data["rClass"] = gd.selectRClass;
-        data["bClass"] = gd.betLevel;
-        break;
-    case kSockActLobbyCoin:
-    case kSockActLobbyCoinLocal:
-        data["dbUpdate"] = asked == kSockActLobbyCoin;
-        data["gCoin"] = gd.changeCoin;
-        break;
-    case kSockActLevelCoin:
-    case kSockActLevelCoinLocal:
-        data["dbUpdate"] = asked == kSockActLevelCoin;
-        data["levUp"] = gd.usr.uInfo.exp >= gd.usr.uInfo.nExp;
-        data["exp"] = static_cast<std::uint32_t>(gd.evTop_ExpChange);
-        break;
-    case kSockActPortrait: data["portrait"] = gd.selectedIndex; break;
-    case kSockActName: data["name"] = gd.usr.uExt.name; break;
-    case kSockActVipExp:
-    case kSockActVipExpLocal:
-        data["dbUpdate"] = asked == kSockActVipExp;
-        data["exp"] = gd.evTop_vExpChange;
-        break;
-    case kSockActLotto:
-    case kSockActLottoPurchase:
-        data["seven"] = gd.lottoResultSeven;
-        data["gem"] = gd.lottoResultGem;
-        break;
-    case kSockActUserData:
-    case kSockActUserDataLocal:
-        data["fbId"] = gd.facebookID;
-        data["name"] = gd.facebookName;
-        data["update"] = asked == kSockActUserData ? "fb" : "local";
-        break;
-    case kSockActGiftCollect:
-    case kSockActGiftDelete:
-        data["idx"] = gd.selectedIndex;
-        data["delete"] = asked == kSockActGiftDelete;
-        break;
-    case kSockActFacebookUser: data["fbId"] = gd.facebookID; break;
-    case kSockActFriends: {
-        Json ids = Json::array();
-        for (const auto& [id, friendData] : gd.friends) ids.push_back(id);
-        data["fbId"] = std::move(ids);
-        break;
-    }
-    case kSockActGiftSend:
-        data["from"] = gd.facebookID;
-        data["to"] = gd.selectedFriend;
-        break;
-    case kSockActFacebookName:
-        data["fbId"] = gd.facebookID;
-        data["name"] = gd.facebookName;
-        break;
-    case kSockActClassSelect:
-    case kSockActStageUnlock:
-    case kSockActStageBuyList: data["sNo"] = gd.selectSNo; break;
-    case kSockActStageData:
-        data["sNo"] = gd.selectSNo;
-        data["rClass"] = gd.selectRClass;
-        break;
-    case kSockActLogin: {
-        data["platform"] = "android";
-        Json& device = JObjectSpawn();
-        device["country"] = gd.localCountry;
-        device["lang"] = gd.language;
-        device["tele"] = gd.telecom;
-        device["os"] = OsDescription();
-        device["man"] = DeviceModel();
-        // The member stays for the server's sake; no hardware identifier leaves the device.
-        device["imei"] = "";
-        data["android"] = device;
-        data["fbId"] = gd.facebookID;
-        data["fbkey"] = gd.facebookKey;
-        break;
-    }
-    case kSockActChannelIn:
-    case kSockActChannelInIdle:
-        data["uid"] = gd.usr.uInfo.uid;
-        data["cuid"] = cuid;
-        data["cchannel"] = cchannel;
-        data["state"] = asked == kSockActChannelIn ? 1 : 0;
-        if (engine::GameObject* wait = gd.waitImage.get()) wait->SetActive(true);
-        break;
-    case kSockActChannelList: data["uid"] = gd.usr.uInfo.uid; break;
-    case kSockActChannelMove:
-        data["uid"] = gd.usr.uInfo.uid;
-        data["fromCh"] = cchannel;
-        data["fromAct"] = kSockActChannelMove;
-        data["toCh"] = toCh;
-        break;
-    case kSockActTokenExchange:
-        data["fb_exchange_token"] = gd.facebookKey;
-        data["fbId"] = gd.facebookID;
-        break;
-    case kSockActReconnect: data["wTime"] = static_cast<int>(engine::Clock::UnixSeconds()); break;
-    case kSockActExit: StartCoroutine(WaitExit()); break;
-    case kSockActOverlap:
-    case kSockActOverlapIdle:
-        data["overlap_uid"] = gd.usr.uInfo.uid;
-        data["state"] = asked == kSockActOverlap ? 1 : 0;
-        break;
-    case kSockActPurchase:
-    case kSockActProductType: data["type"] = gd.productType; break;
-    case kSockActChipToday:
-    case kSockActRoom19100:
-    case kSockActRoom19200:
-    case kSockActLobbyState:
-    case kSockActShopOpen:
-    case kSockActCollectCoin:
-    case kSockActCollectTime:
-    case kSockActStage21120:
-    case kSockActGiftList:
-    case kSockAct26000: break;
-    default: row = false; break;
-    }
-    if (row) msg["data"] = data;
+    const Request::Built built = Request(*this, asked, data).Build();
+    if (built == Request::Built::NotSent) return;
+    if (built == Request::Built::Data) msg["data"] = data;
     else msg["data"] = "";
     SendBuilt(act, msg, true);
     JObjectClear();
     jarray = Json::array();
+}
+
+bool NetworkHandler::Request::BonusStep() {
+    data["rClass"] = sd.stageClassLevel;
+    data["step"] = sd.bonusGameLevel + 1;
+    data["tBetAvg"] = tBetAvg;
+    return true;
+}
+
+bool NetworkHandler::Request::BonusStart() {
+    data["tBetAvg"] = tBetAvg;
+    return true;
+}
+
+bool NetworkHandler::Request::WinCoin() {
+    data["gCoin"] = gd.coinAniMoney;
+    return true;
+}
+
+bool NetworkHandler::Request::JackpotWon() {
+    data["step"] = asked == kSockActJackpotWon ? gd.selectedIndex : 0;
+    data["dFlag"] = asked == kSockActJackpotWon ? 1 : 0;
+    return true;
+}
+
+bool NetworkHandler::Request::CollectWin() {
+    data["gCoin"] = gd.collectWinMoney;
+    data["cFlag"] = asked == kSockActCollectWin ? 0 : 1;
+    return true;
+}
+
+bool NetworkHandler::Request::FeatureCoin() {
+    data["gCoin"] = static_cast<float>(gd.coinAniMoney);
+    return true;
+}
+
+bool NetworkHandler::Request::SpinBatch() {
+    // An empty batch is not sent; nor is one without an engine-v1 stage to count it.
+    if (!stage || sd.spinCount == 0) {
+        h.JObjectClear();
+        return false;
+    }
+    sd.oldSpinCount = sd.spinCount;
+    data["dbUpdate"] = false;
+    data["uLevUp"] = gd.buLevUp;
+    data["sLevUp"] = gd.bsLevUp;
+    Json& result = h.JObjectSpawn();
+    result["wCoin"] = sd.wCoin;
+    result["cnt"] = sd.spinCount;
+    result["noHitCnt"] = sd.noHitCount;
+    data["spinResult"] = result;
+    Json spins = Json::array();
+    for (const SocketSpinEntry& e : sd.spinData1) {
+        Json& one = h.JObjectSpawn();
+        one["hit"] = e.hit;
+        one["coin"] = e.coin;
+        spins.push_back(one);
+    }
+    data["spinData"] = std::move(spins);
+    data["uData"] = "{}";
+    sd.noHitCount = 0;
+    return true;
+}
+
+bool NetworkHandler::Request::RoomData() {
+    data["uData"] = gd.uDataString;
+    return true;
+}
+
+bool NetworkHandler::Request::RoomState() {
+    data["rFName"] = gd.rName;
+    return true;
+}
+
+bool NetworkHandler::Request::Notices() {
+    data["pack"] = gd.package;
+    return true;
+}
+
+bool NetworkHandler::Request::BetRates() {
+    data["bClass"] = gd.GetBetLevel ? gd.GetBetLevel() : 0;
+    return true;
+}
+
+bool NetworkHandler::Request::MainMission() {
+    Json list = Json::array();
+    for (const MissionData& m : gd.currentMainMission) {
+        Json& one = h.JObjectSpawn();
+        one["mId"] = m.mId;
+        one["step"] = m.step;
+        one["cnt"] = m.cnt;
+        list.push_back(one);
+    }
+    data["main"] = std::move(list);
+    gd.currentMainMission.clear();
+    return true;
+}
+
+bool NetworkHandler::Request::MissionStep() {
+    data["mId"] = gd.currentMissionold ? gd.currentMissionold->mId : 0;
+    data["step"] = gd.currentMissionold ? gd.currentMissionold->step : 0;
+    return true;
+}
+
+bool NetworkHandler::Request::MissionReward() {
+    const int mId = gd.currentMissionold ? gd.currentMissionold->mId : 0;
+    data["flag"] = mId != 0 ? "d" : "dt";
+    data["mId"] = mId;
+    gd.currentMissionold.reset();
+    return true;
+}
+
+bool NetworkHandler::Request::DailyMissions() {
+    data["dow"] = engine::Clock::UtcNow().weekday;
+    return true;
+}
+
+bool NetworkHandler::Request::JpBid() {
+    data["rankNum"] = RankNum(gd);
+    data["uId"] = gd.usr.uInfo.uid;
+    data["myName"] = MyName(gd);
+    data["betChip"] = sd.jackpotBetCount;
+    return true;
+}
+
+bool NetworkHandler::Request::JpBidPopup() {
+    data["rankNum"] = RankNum(gd);
+    return true;
+}
+
+bool NetworkHandler::Request::JpStanding() {
+    data["rankNum"] = RankNum(gd);
+    data["myName"] = MyName(gd);
+    return true;
+}
+
+bool NetworkHandler::Request::RoomIn() {
+    data["sNo"] = gd.selectSNo;
+    data["rClass"] = gd.selectRClass;
+    data["bClass"] = gd.betLevel;
+    return true;
+}
+
+bool NetworkHandler::Request::LobbyCoin() {
+    data["dbUpdate"] = asked == kSockActLobbyCoin;
+    data["gCoin"] = gd.changeCoin;
+    return true;
+}
+
+bool NetworkHandler::Request::LevelCoin() {
+    data["dbUpdate"] = asked == kSockActLevelCoin;
+    data["levUp"] = gd.usr.uInfo.exp >= gd.usr.uInfo.nExp;
+    data["exp"] = static_cast<std::uint32_t>(gd.evTop_ExpChange);
+    return true;
+}
+
+bool NetworkHandler::Request::Portrait() {
+    data["portrait"] = gd.selectedIndex;
+    return true;
+}
+
+bool NetworkHandler::Request::Name() {
+    data["name"] = gd.usr.uExt.name;
+    return true;
+}
+
+bool NetworkHandler::Request::VipExp() {
+    data["dbUpdate"] = asked == kSockActVipExp;
+    data["exp"] = gd.evTop_vExpChange;
+    return true;
+}
+
+bool NetworkHandler::Request::Lotto() {
+    data["seven"] = gd.lottoResultSeven;
+    data["gem"] = gd.lottoResultGem;
+    return true;
+}
+
+bool NetworkHandler::Request::UserData() {
+    data["fbId"] = gd.facebookID;
+    data["name"] = gd.facebookName;
+    data["update"] = asked == kSockActUserData ? "fb" : "local";
+    return true;
+}
+
+bool NetworkHandler::Request::GiftCollect() {
+    data["idx"] = gd.selectedIndex;
+    data["delete"] = asked == kSockActGiftDelete;
+    return true;
+}
+
+bool NetworkHandler::Request::FacebookUser() {
+    data["fbId"] = gd.facebookID;
+    return true;
+}
+
+bool NetworkHandler::Request::Friends() {
+    Json ids = Json::array();
+    for (const auto& [id, friendData] : gd.friends) ids.push_back(id);
+    data["fbId"] = std::move(ids);
+    return true;
+}
+
+bool NetworkHandler::Request::GiftSend() {
+    data["from"] = gd.facebookID;
+    data["to"] = gd.selectedFriend;
+    return true;
+}
+
+bool NetworkHandler::Request::FacebookName() {
+    data["fbId"] = gd.facebookID;
+    data["name"] = gd.facebookName;
+    return true;
+}
+
+bool NetworkHandler::Request::ClassSelect() {
+    data["sNo"] = gd.selectSNo;
+    return true;
+}
+
+bool NetworkHandler::Request::StageData() {
+    data["sNo"] = gd.selectSNo;
+    data["rClass"] = gd.selectRClass;
+    return true;
+}
+
+bool NetworkHandler::Request::Login() {
+    data["platform"] = "android";
+    Json& device = h.JObjectSpawn();
+    device["country"] = gd.localCountry;
+    device["lang"] = gd.language;
+    device["tele"] = gd.telecom;
+    device["os"] = OsDescription();
+    device["man"] = DeviceModel();
+    // The member stays for the server's sake; no hardware identifier leaves the device.
+    device["imei"] = "";
+    data["android"] = device;
+    data["fbId"] = gd.facebookID;
+    data["fbkey"] = gd.facebookKey;
+    return true;
+}
+
+bool NetworkHandler::Request::ChannelIn() {
+    data["uid"] = gd.usr.uInfo.uid;
+    data["cuid"] = h.cuid;
+    data["cchannel"] = h.cchannel;
+    data["state"] = asked == kSockActChannelIn ? 1 : 0;
+    if (engine::GameObject* wait = gd.waitImage.get()) wait->SetActive(true);
+    return true;
+}
+
+bool NetworkHandler::Request::ChannelList() {
+    data["uid"] = gd.usr.uInfo.uid;
+    return true;
+}
+
+bool NetworkHandler::Request::ChannelMove() {
+    data["uid"] = gd.usr.uInfo.uid;
+    data["fromCh"] = h.cchannel;
+    data["fromAct"] = kSockActChannelMove;
+    data["toCh"] = h.toCh;
+    return true;
+}
+
+bool NetworkHandler::Request::TokenExchange() {
+    data["fb_exchange_token"] = gd.facebookKey;
+    data["fbId"] = gd.facebookID;
+    return true;
+}
+
+bool NetworkHandler::Request::Reconnect() {
+    data["wTime"] = static_cast<int>(engine::Clock::UnixSeconds());
+    return true;
+}
+
+bool NetworkHandler::Request::Exit() {
+    h.StartCoroutine(h.WaitExit());
+    return true;
+}
+
+bool NetworkHandler::Request::Overlap() {
+    data["overlap_uid"] = gd.usr.uInfo.uid;
+    data["state"] = asked == kSockActOverlap ? 1 : 0;
+    return true;
+}
+
+bool NetworkHandler::Request::Purchase() {
+    data["type"] = gd.productType;
+    return true;
 }
 
 // --- The periodic messages ---

@@ -4,6 +4,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "engine/base/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Picture.h"
@@ -115,7 +116,7 @@ engine::Routine WWWHandler::PushUpdateCor(std::string json) {
     if (v.ended) co_return;
     if (v.fail == Fail::None) {
         failcount = 0;
-        gd->SerializeUserData();
+        Lib::KeepOnDevice(gd);
         co_return;
     }
     if (RetryAllowed(v.fail == Fail::R ? Rule::TestFirst : Rule::CountFirst, failcount)) {

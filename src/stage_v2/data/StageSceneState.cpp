@@ -11,6 +11,7 @@
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/util/UtilPrefs.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Clock.h"
@@ -436,7 +437,7 @@ void StageSceneData::Ev_SaveStateLocal() {
 void StageSceneData::SaveSettledSpin() {
     if (startError || !keepSettledSpins || !gData) return;
     // The state text is the one the cycle's end has just written.
-    gData->SerializeUserData();
+    Lib::KeepOnDevice(gData.get());
 }
 
 void StageSceneData::Ev_LoadState() {

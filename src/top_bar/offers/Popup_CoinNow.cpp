@@ -1,4 +1,5 @@
 #include "top_bar/offers/Popup_CoinNow.h"
+#include "core/store/KeepOnDevice.h"
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -198,7 +199,7 @@ void Popup_CoinNow::EvBuy_BuyNow() {
     isActive = false;
     Closing(popupAni, {}, false);
     g.topState = g.topState & ~EnumTopState::Es_Popup;
-    (void)g.SerializeUserData();
+    Lib::KeepOnDevice(g);
 }
 
 void Popup_CoinNow::DisablePopup() { gameObject()->SetActive(false); }

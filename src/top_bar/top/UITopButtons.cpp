@@ -9,6 +9,7 @@
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilTime.h"
 #include "engine/animation/Animator.h"
@@ -115,7 +116,7 @@ void UITop::Lobby() {
         const Lib::UserStageClass* part = it->second.RoomClass(g.selectRClass);
         if (part && part->sInfo.jptbm > 0) EventBag::Invoke(EnumEvent::EvNet_SendJPCoin);
     }
-    (void)g.SerializeUserData();
+    Lib::KeepOnDevice(g);
     g.ChangeScene();
     engine::Engine::Get().scenes().LoadScene(GlobalData::stageLoad);
 }

@@ -17,6 +17,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/cycle/pay/Pay_FSMultiPerSpin.h"
@@ -214,7 +215,7 @@ TEST_F(BingoSession, ACardLeftMidWayComesBackWithItsNumbersMarksAndBingos) {
         // The player leaves the stage (which saves its state and the player's records at once): what the
         // card holds now is what comes back.
         Lib::EventBag::Invoke(Lib::EnumEvent::Ev_SaveStateNow);
-        ASSERT_TRUE(Lib::GlobalData::Instance()->SerializeUserData());
+        ASSERT_TRUE(Lib::KeepOnDevice(Lib::GlobalData::Instance()));
         const Play::Plot700* card = Card();
         saved["board"] = card->board;
         saved["hitcells"] = card->hitCellIdxs;

@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"SevenPetsCollected", 1100, R"({"collectedPet": [0, 1, 2, 0, 1, 2, 0]})", "collectedPet"},
         ForgedCase{"MoreSafesThanACycle", 1200, R"({"safeCnt": 99})", "safeCnt"},
         ForgedCase{"BanditGaugeBeyondFull", 800, R"({"banditcount": 999})", "banditcount"},
-        ForgedCase{"InningBeyondTheLast", 200, R"({"inning": 99})", "inning"}),
+        ForgedCase{"InningBeyondTheLast", 200, R"({"inning": 99})", "inning"},
+        ForgedCase{"EscapesPastAnyWolfStep", 100, R"({"failcount": 999})", "failcount"},
+        ForgedCase{"GuestKindBeyondTheTable", 300, R"({"currentGuest": [9, -1]})", "currentGuest"}),
     [](const ::testing::TestParamInfo<ForgedCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
@@ -355,7 +356,7 @@ TEST_F(RockSession, AStageLeftMidWalkComesBackWithTheRocksPlacedByTheirCharacter
             if (::testing::Test::HasFailure()) return;
         }
         Lib::EventBag::Invoke(Lib::EnumEvent::Ev_SaveStateNow);
-        ASSERT_TRUE(Lib::GlobalData::Instance()->SerializeUserData());
+        ASSERT_TRUE(Lib::KeepOnDevice(Lib::GlobalData::Instance()));
         Play::Plot800* rocks = Rocks();
         ASSERT_NE(rocks, nullptr);
         saved = rocks->Export();

@@ -17,6 +17,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
@@ -142,7 +143,7 @@ TEST_F(FishTankSession, ATankSavedMidWayComesBackInANewSession) {
         // The player puts the game away: as the app pauses, the stage saves at once and the device keeps
         // the player's records.
         Lib::EventBag::Invoke(Lib::EnumEvent::Ev_SaveStateNow);
-        ASSERT_TRUE(Lib::GlobalData::Instance()->SerializeUserData());
+        ASSERT_TRUE(Lib::KeepOnDevice(Lib::GlobalData::Instance()));
         ASSERT_GE(saved["growthLevel"].get<int>(), 1) << saved.dump();
         ASSERT_FALSE(saved["food"].empty()) << saved.dump();
     }

@@ -12,6 +12,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -206,7 +207,7 @@ TEST_F(LobbyPath, ARoomClassThePlayersLevelOpenedIsPlayedWithItsBets) {
     ASSERT_TRUE(UntilIdle());
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     gd->usr.uInfo.lev = 10;
-    ASSERT_TRUE(gd->SerializeUserData());
+    ASSERT_TRUE(Lib::KeepOnDevice(gd));
     Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Usr);
     ASSERT_TRUE(UntilStored("lev", 10));
     StageSession& s = StartFromTitle(8, true, 100, 1);
@@ -233,7 +234,7 @@ TEST_F(LobbyPath, AnUploadAfterMinutesOfVirtualPlayIsStillTaken) {
     session_->Engine().RunFrames(3 * 60 * 60); // three minutes of the game's time
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     gd->usr.uInfo.lev = 10;
-    ASSERT_TRUE(gd->SerializeUserData());
+    ASSERT_TRUE(Lib::KeepOnDevice(gd));
     Lib::EventBag::Trigger(Lib::EnumEvent::EvNet_Usr);
     EXPECT_TRUE(UntilStored("lev", 10)) << Stored("lev").value_or(-1);
 }

@@ -12,6 +12,7 @@
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
 #include "engine/assets/Assets.h"
@@ -287,14 +288,14 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
     gd().roomClass.openLev = {1, 5, 10};
     ASSERT_NE(gd().GetUserStage(100), nullptr);
     ASSERT_NE(gd().GetUserStage(500), nullptr);
-    gd().SerializeUserData(); // pf -1: nothing loaded yet
+    KeepOnDevice(gd()); // pf -1: nothing loaded yet
     EXPECT_FALSE(prefs().HasKey("userstages"));
     EXPECT_FALSE(prefs().HasKey("500"));
 
     gd().usr.pf = 2;
     gd().usr.uInfo.coin = 9'000'000'000'123; // money past 32 bits stays whole
     gd().udpCoinData.emplace().spin = 1;
-    gd().SerializeUserData();
+    KeepOnDevice(gd());
     OpenPrefs(); // read back from the file
     EXPECT_EQ(prefs().GetString("userstages"), "[100,500]");
     EXPECT_TRUE(prefs().HasKey("500"));
@@ -311,12 +312,51 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
 
     gd().udpCoinData.reset(); // no coin record (before the title restores it): its text stays
     gd().udpBoData.step = 4;
-    gd().SerializeUserData();
+    KeepOnDevice(gd());
     const auto saved = nlohmann::ordered_json::parse(gd().syncHandler.usrstr)["uLoc"];
     EXPECT_EQ(saved["udpCoData"], *stored->uLoc.udpCoData);
     EXPECT_NE(saved["udpBoData"].get<std::string>().find(R"("step":4)"), std::string::npos);
     EXPECT_EQ(stored->ver, UtilTime::TimeVer());
     EXPECT_EQ(gd().syncHandler.usrstr, prefs().GetString("localuserdata2"));
+}
+
+// The stage writes its state into its record when asked, before the store writes: the state and the
+// coins of the same moment reach the device together, and a plain ask leaves the stage alone.
+TEST_F(StageRecords, KeepingTheStageWritesItsStateBeforeThePlayerAndBothReachTheDevice) {
+    gd().roomClass.openLev = {1, 5, 10};
+    gd().usr.pf = 2;
+    gd().usr.uInfo.coin = 500;
+    int asked = 0;
+    const auto id = EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, [&] {
+        ++asked;
+        gd().GetUserStage(500)->RoomClass(0)->sState = "state " + std::to_string(gd().usr.uInfo.coin);
+    });
+    EXPECT_TRUE(KeepOnDevice(gd(), KeepWhat::StageAndPlayer));
+    EXPECT_EQ(asked, 1);
+    OpenPrefs(); // read back from the file
+    const auto stage = nlohmann::ordered_json::parse(prefs().GetString("500"));
+    EXPECT_EQ(stage["rClass"][0]["sState"], "state 500");
+    auto stored = User::Load(2, prefs());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->uInfo.coin, 500);
+
+    gd().usr.uInfo.coin = 440;
+    EXPECT_TRUE(KeepOnDevice(gd()));
+    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, id);
+    EXPECT_EQ(asked, 1);
+    OpenPrefs();
+    EXPECT_EQ(User::Load(2, prefs())->uInfo.coin, 440);
+}
+
+TEST_F(StageRecords, WithoutAStoreTheStageIsStillAskedAndNothingIsWritten) {
+    gd().usr.pf = 2;
+    int asked = 0;
+    const auto id = EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, [&] { ++asked; });
+    EXPECT_FALSE(KeepOnDevice(nullptr, KeepWhat::StageAndPlayer));
+    EXPECT_FALSE(KeepOnDevice(nullptr));
+    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, id);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(prefs().HasKey("localuserdata2"));
 }
 
 TEST_F(StageRecords, AppPauseSavesOutsideTheTitleOnly) {

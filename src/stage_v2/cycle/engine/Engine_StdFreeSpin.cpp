@@ -10,6 +10,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
@@ -49,10 +50,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 // A run that starts, grows or ends goes to the device at once, in one save with the player's coins of that
 // moment: a process that dies during the run comes back into it, one that dies after it does not play
 // it again, and nothing is paid twice.
-void SaveRunChange(Lib::GlobalData* gd) {
-    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-    if (gd) gd->SerializeUserData();
-}
+void SaveRunChange(Lib::GlobalData* gd) { Lib::KeepOnDevice(gd, Lib::KeepWhat::StageAndPlayer); }
 } // namespace
 
 bool Engine_Std::SelectScatter() const {

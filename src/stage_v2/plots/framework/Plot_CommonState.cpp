@@ -333,9 +333,11 @@ engine::Routine Plot_Common::ImportCor() {
         refused = std::string("custom: ") + e.what();
     }
     if (!refused.empty()) {
-        // Nothing of a refused text is taken: the plot starts as it does for a new player.
+        // Nothing of a refused text is taken: the plot starts as it does for a new player, with its intro,
+        // which sets its first level up (the stage's start-up left that to the import).
         Lib::GlobalData::SendError(Lib::TextFormat::Format("stage {2} plot import error : {0}\r\nplotstring : {1}",
                                                            refused, text, sd->gameId));
+        StartCoroutine(GameStart());
         ProgressAdd(0.2f);
         co_return;
     }
@@ -362,7 +364,7 @@ engine::Routine Plot_Common::ImportCor() {
     if (Plot_Base* script = customPlot.get()) {
         try {
             script->Import(saved.custom);
-        } catch (const Json::exception& e) {
+        } catch (const std::exception& e) {
             // A value the script's checks let through: reported, and the stage still comes up.
             Lib::GlobalData::SendError(Lib::TextFormat::Format(
                 "stage {2} plot import error : custom: {0}\r\nplotstring : {1}", e.what(), text, sd->gameId));

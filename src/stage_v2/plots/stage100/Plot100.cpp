@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
@@ -17,6 +18,8 @@
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -261,11 +264,26 @@ void Plot100::SetExternal() {
 // ----- Save and restore -----
 
 Plot_Base::Json Plot100::Export() {
-    Json o = Json::object();
-    o["failcount"] = failcount;
-    o["bonusFailcount"] = sData ? sData->bonusFailCount : 0;
-    o["isRewind"] = isRewind;
-    return o;
+    return PlotSaved::Write(Saved{failcount, sData ? sData->bonusFailCount : 0, isRewind});
+}
+
+std::string Plot100::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    // Each escape multiplies the wolf's step by its level's factor: a count whose step no float holds was
+    // never played.
+    float move = 1;
+    for (const std::vector<float>* table : {&wolfMove, &stepWolfMove})
+        for (float m : *table) move = std::max(move, m);
+    int most = std::numeric_limits<int>::max();
+    for (float diff : wolfDiff)
+        if (diff > 1) {
+            const double escapes = std::log(static_cast<double>(std::numeric_limits<float>::max()) / move) /
+                                   std::log(static_cast<double>(diff));
+            most = std::min(most, static_cast<int>(std::floor(escapes)));
+        }
+    return C::First({C::Int(token, "failcount", 0, most),
+                     C::Int(token, "bonusFailcount", 0, std::numeric_limits<int>::max()), C::Bool(token, "isRewind")});
 }
 
 void Plot100::ExportPlot() { Lib::UtilPrefs::SetString(plotPref, Export().dump()); }
@@ -283,12 +301,11 @@ void Plot100::Import(const Json& token) {
     if (sd->bonusSaveState && sd->bonusSaveState->lv >= 0 &&
         static_cast<std::size_t>(sd->bonusSaveState->lv) < sd->selPer.size())
         sd->currentSelPer = sd->selPer[static_cast<std::size_t>(sd->bonusSaveState->lv)];
-    if (token.is_object()) {
-        if (auto it = token.find("failcount"); it != token.end() && it->is_number_integer()) failcount = it->get<int>();
-        if (auto it = token.find("isRewind"); it != token.end() && it->is_boolean()) isRewind = it->get<bool>();
-        if (auto it = token.find("bonusFailcount"); it != token.end() && it->is_number_integer())
-            sd->bonusFailCount = it->get<int>();
-    }
+    Saved saved{failcount, sd->bonusFailCount, isRewind};
+    PlotSaved::Read(token, saved, 100);
+    failcount = saved.failcount;
+    sd->bonusFailCount = saved.bonusFailcount;
+    isRewind = saved.isRewind;
     const int a = c->bonusLevel;
     c->bonusIdx = a;
     if (a >= Levels() - 1) SetBigbonusHouse();

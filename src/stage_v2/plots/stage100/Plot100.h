@@ -45,6 +45,20 @@ class Plot100 : public Plot_Base {
 public:
     using SlotList = std::vector<engine::Ref<SlotAction>>;
 
+    // The script's part of the saved plot state.
+    struct Saved {
+        int failcount = 0;
+        int bonusFailcount = 0;
+        bool isRewind = false;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("failcount", s.failcount);
+            v("bonusFailcount", s.bonusFailcount);
+            v("isRewind", s.isRewind);
+        }
+    };
+
     // --- Fields, in declaration order ---
     engine::Ref<Lib::GlobalData> gData;
     engine::Ref<StageSceneData> sData;
@@ -103,6 +117,7 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override;
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
     [[nodiscard]] bool IsInitState() override;

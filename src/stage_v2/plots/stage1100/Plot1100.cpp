@@ -346,14 +346,8 @@ void Plot1100::SetExternal() {
 // ----- Save and restore -----
 
 Plot_Base::Json Plot1100::Export() {
-    Json o = Json::object();
-    o["collectedPet"] = collectedPet;
-    o["currentPet"] = finishing ? -1 : currentPet;
-    o["growthLevel"] = finishing ? 0 : growthLevel;
-    o["currentLevelCount"] = finishing ? 0 : currentLevelCount;
-    o["currentWant"] = finishing ? -1 : currentWant;
-    o["currentNeeds"] = currentNeeds;
-    return o;
+    return PlotSaved::Write(Saved{collectedPet, finishing ? -1 : currentPet, finishing ? 0 : growthLevel,
+                                  finishing ? 0 : currentLevelCount, finishing ? -1 : currentWant, currentNeeds});
 }
 
 std::string Plot1100::ImportProblem(const Json& token) const {
@@ -372,12 +366,14 @@ std::string Plot1100::ImportProblem(const Json& token) const {
 void Plot1100::Import(const Json& token) {
     if (!token.is_object()) return;
     StageSceneData* sd = sData.get();
-    collectedPet = token.at("collectedPet").get<std::vector<int>>();
+    Saved saved{collectedPet, currentPet, growthLevel, currentLevelCount, currentWant, currentNeeds};
+    PlotSaved::Read(token, saved, 1100);
+    collectedPet = std::move(saved.collectedPet);
     bonusCount = static_cast<int>(collectedPet.size());
-    currentPet = token.at("currentPet").get<int>();
-    growthLevel = token.at("growthLevel").get<int>();
-    currentWant = token.at("currentWant").get<int>();
-    currentNeeds = token.at("currentNeeds").get<std::vector<int>>();
+    currentPet = saved.currentPet;
+    growthLevel = saved.growthLevel;
+    currentWant = saved.currentWant;
+    currentNeeds = std::move(saved.currentNeeds);
     if (currentPet >= 0 && growthLevel >= 0 && growthLevel < kLevels) growthIdx = growthLevel;
     PlotData* row = Row();
     if (row && bonusCount > 4) row->isBonus = true;

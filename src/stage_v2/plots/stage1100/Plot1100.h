@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -38,6 +39,25 @@ namespace Tarvo::StageScene_v2::Play {
 
 class Plot1100 : public Plot_Base {
 public:
+    // The script's part of the saved plot state.
+    struct Saved {
+        std::vector<int> collectedPet;
+        int currentPet = -1;
+        int growthLevel = 0;
+        int currentLevelCount = 0;
+        int currentWant = -1;
+        std::vector<int> currentNeeds;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("collectedPet", s.collectedPet);
+            v("currentPet", s.currentPet);
+            v("growthLevel", s.growthLevel);
+            v("currentLevelCount", s.currentLevelCount);
+            v("currentWant", s.currentWant);
+            v("currentNeeds", s.currentNeeds);
+        }
+    };
     // [pet kind][growth level][want]: how many times the want is asked to finish the level.
     using NeedsTable = std::vector<std::vector<std::vector<int>>>;
 

@@ -295,15 +295,8 @@ void Plot1200::SetExternal() {
 // ----- Save and restore -----
 
 Plot_Base::Json Plot1200::Export() {
-    Json o = Json::object();
-    o["totalWinCoins"] = totalWinCoins;
-    o["currentRoguePos"] = currentRoguePos;
-    o["currentArrowPos"] = currentArrowPos;
-    o["iscurrentleft"] = iscurrentleft;
-    o["currentLeftSteps"] = currentLeftSteps;
-    o["currentRightSteps"] = currentRightSteps;
-    o["safeCnt"] = safeCnt;
-    return o;
+    return PlotSaved::Write(Saved{totalWinCoins, currentRoguePos, currentArrowPos, iscurrentleft, currentLeftSteps,
+                                  currentRightSteps, safeCnt});
 }
 
 void Plot1200::ShowSafes() {
@@ -329,13 +322,16 @@ std::string Plot1200::ImportProblem(const Json& token) const {
 void Plot1200::Import(const Json& token) {
     if (token.is_null()) return;
     StageSceneData* sd = sData.get();
-    totalWinCoins = token.at("totalWinCoins").get<int>();
-    currentRoguePos = token.at("currentRoguePos").get<int>();
-    currentArrowPos = token.at("currentArrowPos").get<int>();
-    iscurrentleft = token.at("iscurrentleft").get<int>();
-    currentLeftSteps = token.at("currentLeftSteps").get<std::vector<int>>();
-    currentRightSteps = token.at("currentRightSteps").get<std::vector<int>>();
-    safeCnt = token.at("safeCnt").get<int>();
+    Saved saved{totalWinCoins,    currentRoguePos,   currentArrowPos, iscurrentleft,
+                currentLeftSteps, currentRightSteps, safeCnt};
+    PlotSaved::Read(token, saved, 1200);
+    totalWinCoins = saved.totalWinCoins;
+    currentRoguePos = saved.currentRoguePos;
+    currentArrowPos = saved.currentArrowPos;
+    iscurrentleft = saved.iscurrentleft;
+    currentLeftSteps = std::move(saved.currentLeftSteps);
+    currentRightSteps = std::move(saved.currentRightSteps);
+    safeCnt = saved.safeCnt;
     PlotData* row = Row(kLadderRow);
     if (row && sd) row->selPer = sd->bigSelPer;
     ShowSafes();

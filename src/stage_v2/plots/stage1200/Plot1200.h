@@ -21,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -40,6 +41,26 @@ class Reel;
 
 class Plot1200 : public Plot_Base {
 public:
+    // The script's part of the saved plot state.
+    struct Saved {
+        int totalWinCoins = 0;
+        int currentRoguePos = 0;
+        int currentArrowPos = 0;
+        int iscurrentleft = 0;
+        std::vector<int> currentLeftSteps, currentRightSteps;
+        int safeCnt = 0;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("totalWinCoins", s.totalWinCoins);
+            v("currentRoguePos", s.currentRoguePos);
+            v("currentArrowPos", s.currentArrowPos);
+            v("iscurrentleft", s.iscurrentleft);
+            v("currentLeftSteps", s.currentLeftSteps);
+            v("currentRightSteps", s.currentRightSteps);
+            v("safeCnt", s.safeCnt);
+        }
+    };
     static constexpr int maxRoguePos = 3;
     static constexpr float columnStep = 0.77f;
     static constexpr float rowStep = 0.285f;

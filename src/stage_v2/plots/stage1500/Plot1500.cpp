@@ -717,19 +717,13 @@ void Plot1500::Die() {
 // ----- Save and restore -----
 
 Plot_Base::Json Plot1500::Export() {
-    Json o = Json::object();
-    o["growthLevel"] = growthLevel;
-    o["currentCoin"] = currentCoin;
-    o["bonusCoin"] = currentBonusCoin;
-    o["isFinish"] = isFinish;
-    Json list = Json::array();
+    Saved saved{growthLevel, currentCoin, currentBonusCoin, isFinish, {}};
     for (const Food* f : foods) {
         engine::Vector3 p{};
         if (f->obj) p = f->obj->transform()->localPosition();
-        list.push_back({{"id", f->id}, {"pos", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}});
+        saved.food.push_back({f->id, WidePosition(p)});
     }
-    o["food"] = list;
-    return o;
+    return PlotSaved::Write(saved);
 }
 
 std::string Plot1500::ImportProblem(const Json& token) const {
@@ -766,16 +760,18 @@ std::string Plot1500::ImportProblem(const Json& token) const {
 
 void Plot1500::Import(const Json& token) {
     if (!token.is_object()) return;
-    currentCoin = token.at("currentCoin").get<int>();
-    if (token.contains("bonusCoin")) currentBonusCoin = token["bonusCoin"].get<int>();
+    Saved saved{growthLevel, currentCoin, currentBonusCoin, isFinish, {}};
+    PlotSaved::Read(token, saved, 1500);
+    currentCoin = saved.currentCoin;
+    currentBonusCoin = saved.bonusCoin;
     ShowCoins();
-    if (token.contains("isFinish")) isFinish = token["isFinish"].get<bool>();
+    isFinish = saved.isFinish;
     if (isFinish) {
         SetGaugeLength(0, 0);
         if (PlotData* r = Row(1)) SetGaugeLength(1, r->gaugeMax);
         return;
     }
-    growthLevel = token.at("growthLevel").get<int>();
+    growthLevel = saved.growthLevel;
     growthIdx = std::clamp(growthLevel, 0, 3);
     if (static_cast<std::size_t>(growthIdx) < planktonGen.size()) planktonSpin = At(planktonGen, growthIdx);
     // The fish comes back as it was: at its size, or floating dead at the top.
@@ -794,13 +790,10 @@ void Plot1500::Import(const Json& token) {
         SetPlotStop(true);
     }
     if (maxLabel) maxLabel->SetActive(growthLevel > 3);
-    for (const Json& e : token.at("food")) {
-        Food* f = AddFood(e.at("id").get<int>());
+    for (const SavedFood& e : saved.food) {
+        Food* f = AddFood(e.id);
         if (!f) continue;
-        if (f->obj && e.contains("pos")) {
-            const Json& p = e["pos"];
-            f->obj->transform()->SetLocalPosition({p.value("x", 0.0f), p.value("y", 0.0f), p.value("z", 0.0f)});
-        }
+        if (f->obj && e.pos) f->obj->transform()->SetLocalPosition(e.pos->Vector());
         if (f->collider) f->collider->SetEnabled(!deadfish);
     }
     SetGrowthMax();

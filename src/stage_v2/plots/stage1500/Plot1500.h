@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -41,6 +43,34 @@ namespace Tarvo::StageScene_v2::Play {
 
 class Plot1500 : public Plot_Base {
 public:
+    // The script's part of the saved plot state: the counters and each food in the tank.
+    struct SavedFood {
+        int id = 0;
+        std::optional<WidePosition> pos; // absent: the food stays where it drops
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("id", s.id);
+            v("pos", s.pos);
+        }
+    };
+    struct Saved {
+        int growthLevel = 0;
+        int currentCoin = 0;
+        int bonusCoin = 0;
+        bool isFinish = false;
+        std::vector<SavedFood> food;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("growthLevel", s.growthLevel);
+            v("currentCoin", s.currentCoin);
+            v("bonusCoin", s.bonusCoin);
+            v("isFinish", s.isFinish);
+            v("food", s.food);
+        }
+    };
+
     // One food in the tank.
     struct Food {
         int id = 0; // the symbol id that made it; 1 is plankton

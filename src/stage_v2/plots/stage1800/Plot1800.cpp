@@ -681,24 +681,19 @@ void Plot1800::SetBonusEndData() {
 // ----- Save and restore -----
 
 Plot_Base::Json Plot1800::Export() {
-    Json o = Json::object();
-    Json list = Json::array();
+    Saved saved;
     for (const Noble* n : nobles) {
         engine::Vector3 p{};
         int order = 0;
         if (n->nobletrans) p = n->nobletrans->transform()->localPosition();
         if (n->layer) order = n->layer->sortingOrder;
-        list.push_back({{"index", n->id},
-                        {"coin", n->coin},
-                        {"time", n->time},
-                        {"pos", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
-                        {"order", order}});
+        saved.nobles.push_back({n->id, n->coin, {n->time}, WidePosition(p), order});
     }
-    o["nobles"] = list;
-    o["hitBonus"] = hitBonus;
-    o["coin"] = sbm;
-    o["noblefree"] = nobleFreeIdx;
-    o["point"] = points;
+    saved.hitBonus = hitBonus;
+    saved.coin = sbm;
+    saved.noblefree = nobleFreeIdx;
+    for (float p : points) saved.point.push_back({p});
+    Json o = PlotSaved::Write(saved);
     ExportGame(o);
     return o;
 }
@@ -731,38 +726,42 @@ std::string Plot1800::ImportProblem(const Json& token) const {
 
 void Plot1800::Import(const Json& token) {
     if (!token.is_object()) return;
-    if (const auto it = token.find("nobles"); it != token.end() && it->is_array()) {
-        for (const Json& e : *it) {
-            const int k = e.value("index", 0);
+    Saved saved;
+    saved.hitBonus = hitBonus;
+    saved.noblefree = nobleFreeIdx;
+    for (float p : points) saved.point.push_back({p});
+    PlotSaved::Read(token, saved, 1800);
+    {
+        for (const SavedNoble& e : saved.nobles) {
+            const int k = e.index;
             Noble* n = TakeRecord();
             n->id = k;
-            n->coin = e.value("coin", 0);
-            n->time = e.value("time", 0.0f);
+            n->coin = e.coin;
+            n->time = e.time.value;
             n->speed = DrawSpeed(false);
             engine::GameObject* go = SpawnNoble(n, k == 3 ? richname : "noble" + std::to_string(k + 1), true);
             if (!go) {
                 noblePool.push_back(n);
                 continue;
             }
-            if (n->layer) n->layer->sortingOrder = e.value("order", 0);
+            if (n->layer) n->layer->sortingOrder = e.order;
             if (k >= 0 && static_cast<std::size_t>(k) < noblepos.size())
                 n->footpos = noblepos[static_cast<std::size_t>(k)];
-            if (const auto pos = e.find("pos"); pos != e.end() && pos->is_object())
-                go->transform()->SetLocalPosition(
-                    {pos->value("x", 0.0f), pos->value("y", 0.0f), pos->value("z", 0.0f)});
+            if (e.pos) go->transform()->SetLocalPosition(e.pos->Vector());
             DressNoble(go, k);
             nobles.push_back(n);
             go->SetActive(true);
             StartCoroutine(Walk(n));
         }
     }
-    if (token.contains("noblefree")) nobleFreeIdx = token["noblefree"].get<int>();
-    if (token.contains("coin")) {
-        sbm = token["coin"].get<int>();
+    nobleFreeIdx = saved.noblefree;
+    if (saved.coin) {
+        sbm = *saved.coin;
         currentval = static_cast<float>(sbm);
         if (cointext) cointext->SetText(Lib::UtilString::MoneyFormat(sbm));
     }
-    if (token.contains("point")) points = token["point"].get<std::vector<float>>();
+    points.clear();
+    for (WideFloat p : saved.point) points.push_back(p.value);
     ImportGame(token);
 }
 

@@ -28,6 +28,7 @@
 #include "shared_ui/sound/PlayType.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageStateLevel.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -45,6 +46,49 @@ namespace Tarvo::StageScene_v2::Play {
 
 class Plot1800 : public Plot_Base {
 public:
+    // The script's part of the saved plot state: the nobles on the strip and the counters; an archery game
+    // in play adds its own record and hit marks (SavedGame).
+    struct SavedNoble {
+        int index = 0;
+        int coin = 0;
+        WideFloat time;
+        std::optional<WidePosition> pos; // absent: the noble starts where it spawns
+        int order = 0;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("index", s.index);
+            v("coin", s.coin);
+            v("time", s.time);
+            v("pos", s.pos);
+            v("order", s.order);
+        }
+    };
+    struct Saved {
+        std::vector<SavedNoble> nobles;
+        bool hitBonus = false;
+        std::optional<int> coin; // absent: the counter keeps its value
+        int noblefree = 0;
+        std::vector<WideFloat> point;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("nobles", s.nobles);
+            v("hitBonus", s.hitBonus);
+            v("coin", s.coin);
+            v("noblefree", s.noblefree);
+            v("point", s.point);
+        }
+    };
+    struct SavedGame {
+        std::vector<WidePosition> hitpos;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("hitpos", s.hitpos);
+        }
+    };
+
     struct Noble {
         int id = 0; // 0-2: the row's collect symbols in order; 3: the rich noble
         float time = 0;

@@ -8,6 +8,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/store/SendAct.h"
 #include "core/text/UtilString.h"
 #include "engine/base/Log.h"
@@ -401,10 +402,7 @@ void Plot1800::CloseArrowResult() {
     KeepOnDevice();
 }
 
-void Plot1800::KeepOnDevice() {
-    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-    if (Lib::GlobalData* gd = gData.get()) gd->SerializeUserData();
-}
+void Plot1800::KeepOnDevice() { Lib::KeepOnDevice(gData.get(), Lib::KeepWhat::StageAndPlayer); }
 
 void Plot1800::EvCa_PlayEn() {
     if (!isArrowBonus) return;
@@ -444,9 +442,9 @@ void Plot1800::ExportGame(Json& o) {
     const Bonus::BonusGame* g = CustomGame();
     if (!g || !g->enabled() || !g->gameObject() || !g->gameObject()->activeInHierarchy()) return;
     o["bonusState"] = Lib::JsonFields::ToJson(bonusState);
-    Json marks = Json::array();
-    for (const auto& p : hitPositions) marks.push_back({{"x", p.x}, {"y", p.y}, {"z", p.z}});
-    o["hitpos"] = std::move(marks);
+    SavedGame game;
+    for (const engine::Vector3& p : hitPositions) game.hitpos.emplace_back(p);
+    o["hitpos"] = Lib::JsonFields::Write(game.hitpos);
 }
 
 void Plot1800::ImportGame(const Json& token) {
@@ -468,11 +466,11 @@ void Plot1800::ImportGame(const Json& token) {
         return;
     }
     isimport = true;
-    if (const auto hp = token.find("hitpos"); hp != token.end() && hp->is_array()) {
-        hitPositions.clear();
-        for (const Json& p : *hp)
-            if (p.is_object()) hitPositions.push_back({p.value("x", 0.0f), p.value("y", 0.0f), p.value("z", 0.0f)});
-    }
+    SavedGame game;
+    for (const engine::Vector3& p : hitPositions) game.hitpos.emplace_back(p);
+    PlotSaved::Read(token, game, 1800);
+    hitPositions.clear();
+    for (const WidePosition& p : game.hitpos) hitPositions.push_back(p.Vector());
     if (engine::Text* t = pointText.get()) t->SetText(Lib::UtilString::MoneyFormat(bonusState.co));
     ArmBonus();
 }

@@ -25,6 +25,7 @@
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/PlotImportCheck.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/reel/Reel.h"
 
@@ -668,15 +669,7 @@ Plot_Base::Json Plot200::Export() {
         exportReset = false;
         return nullptr;
     }
-    Json o = Json::object();
-    o["runner"] = runnerState;
-    o["inning"] = currentInning;
-    o["homePoints"] = homeScores;
-    o["visitPoints"] = visitScores;
-    o["homeTurn"] = homeOffence;
-    o["outCount"] = outCount;
-    o["isBonus"] = isBonus;
-    return o;
+    return PlotSaved::Write(Saved{runnerState, currentInning, homeScores, visitScores, homeOffence, outCount, isBonus});
 }
 
 std::string Plot200::ImportProblem(const Json& token) const {
@@ -696,24 +689,17 @@ void Plot200::Import(const Json& token) {
     if (row && sd) row->selPer = sd->bigSelPer;
     if (sd && sd->bonusSaveState) SetStepRoomClass(sd->bonusGameLevel);
     if (token.is_object()) {
-        const auto ints = [&token](const char* key, std::vector<int>& into) {
-            auto it = token.find(key);
-            if (it == token.end() || !it->is_array()) return;
-            std::vector<int> v;
-            for (const auto& x : *it)
-                if (x.is_number_integer()) v.push_back(x.get<int>());
-            into = std::move(v);
-        };
-        ints("runner", runnerState);
-        if (auto it = token.find("inning"); it != token.end() && it->is_number_integer())
-            currentInning = std::clamp(it->get<int>(), 0, kLastInning);
-        ints("homePoints", homeScores);
-        ints("visitPoints", visitScores);
+        Saved saved{runnerState, currentInning, homeScores, visitScores, homeOffence, outCount, isBonus};
+        PlotSaved::Read(token, saved, 200);
+        runnerState = std::move(saved.runner);
+        currentInning = std::clamp(saved.inning, 0, kLastInning);
+        homeScores = std::move(saved.homePoints);
+        visitScores = std::move(saved.visitPoints);
         homeScores.resize(4, 0);
         visitScores.resize(4, 0);
-        if (auto it = token.find("homeTurn"); it != token.end() && it->is_boolean()) homeOffence = it->get<bool>();
-        if (auto it = token.find("outCount"); it != token.end() && it->is_number_integer()) outCount = it->get<int>();
-        if (auto it = token.find("isBonus"); it != token.end() && it->is_boolean()) isBonus = it->get<bool>();
+        homeOffence = saved.homeTurn;
+        outCount = saved.outCount;
+        isBonus = saved.isBonus;
     }
     outCount = std::clamp(outCount, 0, static_cast<int>(outLight.size()));
     const auto inning = static_cast<std::size_t>(currentInning);

@@ -46,6 +46,27 @@ class Reel;
 
 class Plot200 : public Plot_Base {
 public:
+    // The script's part of the saved plot state.
+    struct Saved {
+        std::vector<int> runner;
+        int inning = 0;
+        std::vector<int> homePoints, visitPoints;
+        bool homeTurn = false;
+        int outCount = 0;
+        bool isBonus = false;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("runner", s.runner);
+            v("inning", s.inning);
+            v("homePoints", s.homePoints);
+            v("visitPoints", s.visitPoints);
+            v("homeTurn", s.homeTurn);
+            v("outCount", s.outCount);
+            v("isBonus", s.isBonus);
+        }
+    };
+
     // Last-reel symbols.
     static constexpr int kCoin = 14, kHomeRun = 15, kOut = 16, kSingle = 17, kDouble = 18, kTriple = 19;
     static constexpr int kBoom = 20, kFirstMulti = 21, kLastMulti = 25;

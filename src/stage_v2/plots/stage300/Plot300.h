@@ -43,6 +43,26 @@ public:
     static constexpr int kSlots = 2;
     static constexpr int kFinalIcon = 6; // the recipe icon of a final code 0
 
+    // The script's part of the saved plot state.
+    struct Saved {
+        std::vector<int> currentGuest, currentRecipe;
+        int firstGuest = 0;
+        int bonusIngredientLevel = 0;
+        int spincount0 = 0, spincount1 = 0;
+        std::vector<int> selmulticnt;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("currentGuest", s.currentGuest);
+            v("currentRecipe", s.currentRecipe);
+            v("firstGuest", s.firstGuest);
+            v("bonusIngredientLevel", s.bonusIngredientLevel);
+            v("spincount0", s.spincount0);
+            v("spincount1", s.spincount1);
+            v("selmulticnt", s.selmulticnt);
+        }
+    };
+
     // --- Fields, in declaration order ---
     engine::Ref<Lib::GlobalData> gData;
     engine::Ref<StageSceneData> sData;
@@ -105,6 +125,7 @@ public:
     void PlotAction_Custom(PlotData& data) override;
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
     [[nodiscard]] bool IsInitState() override { return guestCount == 0; }

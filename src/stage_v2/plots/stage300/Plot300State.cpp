@@ -2,6 +2,7 @@
 // the bonus game.
 
 #include <algorithm>
+#include <limits>
 
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
@@ -14,6 +15,8 @@
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/PlotImportCheck.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage300/Plot300.h"
 
@@ -50,17 +53,6 @@ bool ReadRecipes(const Plot_Base::Json& doc, const char* key, std::vector<Lib::I
     return true;
 }
 
-void ReadInts(const Plot_Base::Json& token, const char* key, std::vector<int>& into) {
-    auto it = token.find(key);
-    if (it == token.end() || !it->is_array()) return;
-    std::vector<int> v;
-    for (const auto& x : *it)
-        if (x.is_number_integer()) v.push_back(x.get<int>());
-    into = std::move(v);
-}
-void ReadInt(const Plot_Base::Json& token, const char* key, int& into) {
-    if (auto it = token.find(key); it != token.end() && it->is_number_integer()) into = it->get<int>();
-}
 } // namespace
 
 // ----- Tuning -----
@@ -139,29 +131,45 @@ void Plot300::SetStepRoomClass(int step) {
 // ----- Save and restore -----
 
 Plot_Base::Json Plot300::Export() {
-    exportObj["currentGuest"] = currentGuest;
-    exportObj["currentRecipe"] = currentRecipePosition;
-    exportObj["firstGuest"] = firstGuest;
-    exportObj["bonusIngredientLevel"] = bonusIngredientLevel;
-    exportObj["spincount0"] = spinCount[0];
-    exportObj["spincount1"] = spinCount[1];
-    exportObj["selmulticnt"] = selMultipleCnt;
+    exportObj = PlotSaved::Write(Saved{currentGuest, currentRecipePosition, firstGuest, bonusIngredientLevel,
+                                       spinCount[0], spinCount[1], selMultipleCnt});
     return exportObj;
+}
+
+std::string Plot300::ImportProblem(const Json& token) const {
+    namespace C = ImportCheck;
+    if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;
+    constexpr int kMost = std::numeric_limits<int>::max();
+    // A guest is one of the guest symbols' kinds; its place in the recipe is at most the longest recipe.
+    int longest = 0;
+    for (const std::vector<Lib::IntArray2D>* table : {&recipe, &stepRecipe})
+        for (const Lib::IntArray2D& r : *table) longest = std::max(longest, r.Length());
+    const int kinds = static_cast<int>(guestSymbolId.size());
+    const std::size_t picks = std::max(selMultipleCntRef.size(), selMultipleCnt.size());
+    int mostPicks = selMultipleCntRef.empty() ? kMost : 0;
+    for (int n : selMultipleCntRef) mostPicks = std::max(mostPicks, n);
+    return C::First({C::Ints(token, "currentGuest", kSlots, -1, kinds - 1),
+                     C::Ints(token, "currentRecipe", kSlots, -1, longest), C::Int(token, "firstGuest", 0, kSlots - 1),
+                     C::Int(token, "bonusIngredientLevel", 0, static_cast<int>(levelIngredients.size())),
+                     C::Int(token, "spincount0", 0, kMost), C::Int(token, "spincount1", 0, kMost),
+                     C::Ints(token, "selmulticnt", picks, 0, mostPicks)});
 }
 
 void Plot300::Import(const Json& token) {
     StageSceneData* sd = sData.get();
+    Saved saved{currentGuest, currentRecipePosition, firstGuest,    bonusIngredientLevel,
+                spinCount[0], spinCount[1],          selMultipleCnt};
     if (token.is_object()) {
-        ReadInts(token, "currentGuest", currentGuest);
-        ReadInts(token, "currentRecipe", currentRecipePosition);
+        PlotSaved::Read(token, saved, 300);
+        currentGuest = std::move(saved.currentGuest);
+        currentRecipePosition = std::move(saved.currentRecipe);
         currentGuest.resize(kSlots, -1);
         currentRecipePosition.resize(kSlots, -1);
-        ReadInt(token, "firstGuest", firstGuest);
-        firstGuest = std::clamp(firstGuest, 0, kSlots - 1);
-        ReadInt(token, "bonusIngredientLevel", bonusIngredientLevel);
-        ReadInt(token, "spincount0", spinCount[0]);
-        ReadInt(token, "spincount1", spinCount[1]);
-        ReadInts(token, "selmulticnt", selMultipleCnt);
+        firstGuest = std::clamp(saved.firstGuest, 0, kSlots - 1);
+        bonusIngredientLevel = saved.bonusIngredientLevel;
+        spinCount[0] = saved.spincount0;
+        spinCount[1] = saved.spincount1;
+        selMultipleCnt = std::move(saved.selmulticnt);
     }
     guestCount = static_cast<int>(
         std::count_if(currentGuest.begin(), currentGuest.end(), [](int k) { return k >= 0; }));

@@ -31,6 +31,7 @@
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/PlotImportCheck.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/cell/SlotAction.h"
 
@@ -572,11 +573,7 @@ Plot_Base::Json Plot600::Export() {
         if (!isBigBonus) sd->bonusSaveState.reset();
         sd->plotString.clear();
     }
-    exportjobj = Json::object();
-    exportjobj["guestcount"] = currentGuestCount;
-    exportjobj["totalMoney"] = resultMoney;
-    exportjobj["isBigBonus"] = isBigBonus;
-    exportjobj["isComplete"] = isComplete;
+    exportjobj = PlotSaved::Write(Saved{currentGuestCount, resultMoney, isBigBonus, isComplete});
     return exportjobj;
 }
 
@@ -605,17 +602,12 @@ void Plot600::Import(const Json& token) {
     const int level = commonPlot ? std::clamp(commonPlot->bonusLevel, 0, std::max(maxUpgradeLevel - 1, 0)) : 0;
     SetLevel(level);
     if (token.is_object()) {
-        const auto readInt = [&token](const char* key, int& field) {
-            if (auto it = token.find(key); it != token.end() && it->is_number_integer()) field = it->get<int>();
-        };
-        const auto readBool = [&token](const char* key, bool& field) {
-            if (auto it = token.find(key); it != token.end() && it->is_boolean()) field = it->get<bool>();
-        };
-        readInt("guestcount", currentGuestCount);
-        readInt("totalMoney", resultMoney);
-        readBool("isBigBonus", isBigBonus);
-        readBool("isComplete", isComplete);
-        currentGuestCount = std::max(currentGuestCount, 0);
+        Saved saved{currentGuestCount, resultMoney, isBigBonus, isComplete};
+        PlotSaved::Read(token, saved, 600);
+        currentGuestCount = std::max(saved.guestcount, 0);
+        resultMoney = saved.totalMoney;
+        isBigBonus = saved.isBigBonus;
+        isComplete = saved.isComplete;
     }
     totalMoney = resultMoney;
     EventBag::Invoke(EnumEvent::EvGn_Gen);

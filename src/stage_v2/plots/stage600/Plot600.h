@@ -50,6 +50,22 @@ namespace Tarvo::StageScene_v2::Play {
 
 class Plot600 : public Plot_Base {
 public:
+    // The script's part of the saved plot state.
+    struct Saved {
+        int guestcount = 0;
+        int totalMoney = 0;
+        bool isBigBonus = false;
+        bool isComplete = false;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("guestcount", s.guestcount);
+            v("totalMoney", s.totalMoney);
+            v("isBigBonus", s.isBigBonus);
+            v("isComplete", s.isComplete);
+        }
+    };
+
     // --- Fields, in declaration order ---
     engine::Ref<Lib::GlobalData> gData;
     engine::Ref<StageSceneData> sData;

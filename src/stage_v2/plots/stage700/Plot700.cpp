@@ -560,9 +560,9 @@ void Plot700::SetExternal() {
 
 Plot_Base::Json Plot700::Export() {
     if (StageSceneData* sd = sData.get()) sd->plotString.clear();
-    o = Json::object();
-    o["bonusspincount"] = bonusSpinCount;
-    o["board"] = board;
+    Saved saved;
+    saved.bonusspincount = bonusSpinCount;
+    saved.board = board;
     int letters = bonusCount, fails = failCount;
     bool bonus = getBonus;
     if (beforedraw && bingoCount == maxBingoCount) {
@@ -575,17 +575,16 @@ Plot_Base::Json Plot700::Export() {
             fails = failCount + 1;
         }
     }
-    o["bonuscount"] = letters;
-    o["failcount"] = fails;
-    o["getbonus"] = bonus;
-    o["coinresult"] = coinResults;
-    Json items = Json::array();
-    for (R r : itemResults) items.push_back(static_cast<int>(r));
-    o["itemresults"] = items;
-    o["finishAction"] = finishAction;
-    o["savedcoin"] = savedCoin;
-    o["hitlines"] = hitLineList;
-    o["hitcells"] = hitCellIdxs;
+    saved.bonuscount = letters;
+    saved.failcount = fails;
+    saved.getbonus = bonus;
+    for (float c : coinResults) saved.coinresult.push_back({c});
+    for (R r : itemResults) saved.itemresults.push_back(static_cast<int>(r));
+    saved.finishAction = finishAction;
+    saved.savedcoin = savedCoin;
+    saved.hitlines = hitLineList;
+    saved.hitcells = hitCellIdxs;
+    o = PlotSaved::Write(saved);
     return o;
 }
 
@@ -621,38 +620,39 @@ void Plot700::Import(const Json& token) {
         return;
     }
     if (token.is_object()) {
-        const auto readInt = [&token](const char* key, int& field) {
-            if (auto it = token.find(key); it != token.end() && it->is_number_integer()) field = it->get<int>();
-        };
-        if (auto it = token.find("board"); it != token.end() && it->is_array()) {
-            const auto b = it->get<std::vector<std::vector<int>>>();
-            for (std::size_t r = 0; r < b.size() && r < board.size(); ++r)
-                for (std::size_t c = 0; c < b[r].size() && c < board[r].size(); ++c) board[r][c] = b[r][c];
-        }
-        readInt("bonuscount", bonusCount);
-        readInt("failcount", failCount);
-        readInt("savedcoin", savedCoin);
-        if (auto it = token.find("getbonus"); it != token.end() && it->is_boolean()) getBonus = it->get<bool>();
-        if (auto it = token.find("finishAction"); it != token.end() && it->is_boolean()) finishAction = it->get<bool>();
-        if (auto it = token.find("coinresult"); it != token.end() && it->is_array()) {
-            const auto v = it->get<std::vector<float>>();
-            for (std::size_t i = 0; i < v.size() && i < coinResults.size(); ++i) coinResults[i] = v[i];
-        }
-        if (auto it = token.find("itemresults"); it != token.end() && it->is_array()) {
-            const auto v = it->get<std::vector<int>>();
-            for (std::size_t i = 0; i < v.size() && i < itemResults.size(); ++i)
-                itemResults[i] = v[i] >= 0 && v[i] <= 4 ? static_cast<R>(v[i]) : R::None;
-        }
+        Saved saved;
+        saved.board = board;
+        saved.bonuscount = bonusCount;
+        saved.failcount = failCount;
+        saved.getbonus = getBonus;
+        for (float c : coinResults) saved.coinresult.push_back({c});
+        for (R r : itemResults) saved.itemresults.push_back(static_cast<int>(r));
+        saved.finishAction = finishAction;
+        saved.savedcoin = savedCoin;
+        saved.hitlines = hitLineList;
+        saved.hitcells = hitCellIdxs;
+        PlotSaved::Read(token, saved, 700);
+        const auto& b = saved.board;
+        for (std::size_t r = 0; r < b.size() && r < board.size(); ++r)
+            for (std::size_t c = 0; c < b[r].size() && c < board[r].size(); ++c) board[r][c] = b[r][c];
+        bonusCount = saved.bonuscount;
+        failCount = saved.failcount;
+        savedCoin = saved.savedcoin;
+        getBonus = saved.getbonus;
+        finishAction = saved.finishAction;
+        for (std::size_t i = 0; i < saved.coinresult.size() && i < coinResults.size(); ++i)
+            coinResults[i] = saved.coinresult[i].value;
+        const std::vector<int>& items = saved.itemresults;
+        for (std::size_t i = 0; i < items.size() && i < itemResults.size(); ++i)
+            itemResults[i] = items[i] >= 0 && items[i] <= 4 ? static_cast<R>(items[i]) : R::None;
         const auto inRange = [](const std::vector<int>& v, int max) {
             std::vector<int> kept;
             for (int x : v)
                 if (x >= 0 && x < max && std::find(kept.begin(), kept.end(), x) == kept.end()) kept.push_back(x);
             return kept;
         };
-        if (auto it = token.find("hitlines"); it != token.end() && it->is_array())
-            hitLineList = inRange(it->get<std::vector<int>>(), LineCount());
-        if (auto it = token.find("hitcells"); it != token.end() && it->is_array())
-            hitCellIdxs = inRange(it->get<std::vector<int>>(), row * row);
+        hitLineList = inRange(saved.hitlines, LineCount());
+        hitCellIdxs = inRange(saved.hitcells, row * row);
         bingoCount = std::min(static_cast<int>(hitLineList.size()), maxBingoCount);
         bonusCount = std::clamp(bonusCount, 0, 5);
         ShowLetters();

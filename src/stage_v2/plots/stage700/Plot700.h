@@ -22,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -42,6 +43,35 @@ class Pay_FSMultiPerSpin;
 class Plot700 : public Plot_Base {
 public:
     enum class BingoResult { None = 0, BONUS = 1, Boom = 2, Exp = 3, Coin = 4 };
+
+    // The script's part of the saved plot state.
+    struct Saved {
+        int bonusspincount = 0;
+        std::vector<std::vector<int>> board;
+        int bonuscount = 0;
+        int failcount = 0;
+        bool getbonus = false;
+        std::vector<WideFloat> coinresult;
+        std::vector<int> itemresults;
+        bool finishAction = false;
+        int savedcoin = 0;
+        std::vector<int> hitlines, hitcells;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("bonusspincount", s.bonusspincount);
+            v("board", s.board);
+            v("bonuscount", s.bonuscount);
+            v("failcount", s.failcount);
+            v("getbonus", s.getbonus);
+            v("coinresult", s.coinresult);
+            v("itemresults", s.itemresults);
+            v("finishAction", s.finishAction);
+            v("savedcoin", s.savedcoin);
+            v("hitlines", s.hitlines);
+            v("hitcells", s.hitcells);
+        }
+    };
 
     struct BingoLine;
     struct BingoCell {

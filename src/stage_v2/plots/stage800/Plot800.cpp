@@ -7,7 +7,6 @@
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
-#include "core/json/JsonFloat.h"
 #include "core/json/UtilJson.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
@@ -57,19 +56,6 @@ void ReadWalk(const Plot_Base::Json& doc, const char* key, Plot800::JsonData& d)
 
 void CopyInto(std::vector<float>& target, const std::vector<float>& source) {
     for (std::size_t i = 0; i < source.size() && i < target.size(); ++i) target[i] = source[i];
-}
-
-Plot_Base::Json Vec(engine::Vector3 v) {
-    Plot_Base::Json o = Plot_Base::Json::object();
-    o["x"] = Lib::JsonFloat(v.x);
-    o["y"] = Lib::JsonFloat(v.y);
-    o["z"] = Lib::JsonFloat(v.z);
-    return o;
-}
-
-float Num(const Plot_Base::Json& o, const char* k) {
-    auto it = o.find(k);
-    return it != o.end() && it->is_number() ? it->get<float>() : 0.0f;
 }
 
 GameLevel* FirstLevel(Bonus::BonusGame* g) {
@@ -549,17 +535,18 @@ bool Plot800::IsInitState() {
 Plot_Base::Json Plot800::Export() {
     const Bonus::BonusGame* a = AliGame();
     const Bonus::BonusGame* k = KasimGame();
-    exportObj = Json::object();
-    exportObj["banditcount"] = a ? a->gaugeLevel : banditCount;
-    exportObj["sesamecount"] = k ? k->gaugeLevel : kasimCount;
-    exportObj["alirock"] = Vec(aliRock ? aliRock->localPosition() : engine::Vector3{});
-    exportObj["kasimrock"] = Vec(kasimRock ? kasimRock->localPosition() : engine::Vector3{});
+    Saved saved;
+    saved.banditcount = a ? a->gaugeLevel : banditCount;
+    saved.sesamecount = k ? k->gaugeLevel : kasimCount;
+    saved.alirock = PlotPosition(aliRock ? aliRock->localPosition() : engine::Vector3{});
+    saved.kasimrock = PlotPosition(kasimRock ? kasimRock->localPosition() : engine::Vector3{});
     // Gold paid with the last lamp is not the next game's to carry.
-    exportObj["kasimmoney"] = k && k->settledMoney <= 0 ? k->totalMoney : 0;
-    exportObj["alibonus"] = alibonus;
-    exportObj["bigbonus"] = bigbonus;
-    exportObj["aSelPick"] = aSelPick;
-    exportObj["kFailCnt"] = kFailCount;
+    saved.kasimmoney = k && k->settledMoney <= 0 ? k->totalMoney : 0;
+    saved.alibonus = alibonus;
+    saved.bigbonus = bigbonus;
+    saved.aSelPick = aSelPick;
+    saved.kFailCnt = kFailCount;
+    exportObj = PlotSaved::Write(saved);
     return exportObj;
 }
 
@@ -586,23 +573,29 @@ std::string Plot800::ImportProblem(const Json& token) const {
 void Plot800::Import(const Json& token) {
     if (!token.is_object()) return;
     StageSceneData* sd = sData.get();
-    const auto readInt = [&token](const char* key, int& field) {
-        if (auto it = token.find(key); it != token.end() && it->is_number_integer()) field = it->get<int>();
-    };
-    readInt("banditcount", banditCount);
-    readInt("sesamecount", kasimCount);
-    SetCounts();
     Bonus::BonusGame* aliGame = AliGame();
     Bonus::BonusGame* kasimGame = KasimGame();
+    Saved saved;
+    saved.banditcount = banditCount;
+    saved.sesamecount = kasimCount;
+    saved.kasimmoney = kasimGame ? kasimGame->totalMoney : 0;
+    saved.alibonus = alibonus;
+    saved.bigbonus = bigbonus;
+    saved.aSelPick = aSelPick;
+    saved.kFailCnt = kFailCount;
+    PlotSaved::Read(token, saved, 800);
+    banditCount = saved.banditcount;
+    kasimCount = saved.sesamecount;
+    SetCounts();
     if (aliGame) aliGame->gaugeLevel = banditCount;
     if (kasimGame) {
         kasimGame->gaugeLevel = kasimCount;
-        readInt("kasimmoney", kasimGame->totalMoney);
+        kasimGame->totalMoney = saved.kasimmoney;
     }
-    const auto place = [&token](engine::Transform* rock, const char* key, const PlotData* row, float s, float e) {
+    const auto place = [](engine::Transform* rock, const std::optional<PlotPosition>& at, const PlotData* row, float s,
+                          float e) {
         if (!rock) return;
-        if (auto it = token.find(key); it != token.end() && it->is_object())
-            rock->SetLocalPosition({Num(*it, "x"), Num(*it, "y"), Num(*it, "z")});
+        if (at) rock->SetLocalPosition(at->Vector());
         if (!row || !row->moveTrans) return;
         const float along = Lib::UtilMath::Divide(row->moveTrans->localPosition().x - row->startPos,
                                                   row->endPos - row->startPos, 0.0f);
@@ -610,13 +603,12 @@ void Plot800::Import(const Json& token) {
         p.x = s + (e - s) * along;
         rock->SetLocalPosition(p);
     };
-    place(aliRock.get(), "alirock", Row(0), aliRockStart, aliRockEnd);
-    place(kasimRock.get(), "kasimrock", Row(1), kasimRockStart, kasimRockEnd);
-    if (auto it = token.find("alibonus"); it != token.end() && it->is_boolean()) alibonus = it->get<bool>();
-    if (auto it = token.find("bigbonus"); it != token.end() && it->is_number_integer())
-        bigbonus = static_cast<std::int16_t>(it->get<int>());
-    readInt("aSelPick", aSelPick);
-    readInt("kFailCnt", kFailCount);
+    place(aliRock.get(), saved.alirock, Row(0), aliRockStart, aliRockEnd);
+    place(kasimRock.get(), saved.kasimrock, Row(1), kasimRockStart, kasimRockEnd);
+    alibonus = saved.alibonus;
+    bigbonus = static_cast<std::int16_t>(saved.bigbonus);
+    aSelPick = saved.aSelPick;
+    kFailCount = saved.kFailCnt;
     if (bigbonus == 1 && sd) {
         if (PlotData* r = Row(0)) r->selPer = bigSelPer;
         sd->currentSelPer = bigSelPer;

@@ -10,6 +10,7 @@
 // Main thread only. The component sits under the stage's skin, where the reply to the pick count finds it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "stage_v2/data/PlotPickTarget.h"
+#include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -41,6 +43,31 @@ namespace Tarvo::StageScene_v2::Play {
 
 class Plot800 : public Plot_Base, public PlotPickTarget {
 public:
+    // The script's part of the saved plot state.
+    struct Saved {
+        int banditcount = 0;
+        int sesamecount = 0;
+        std::optional<PlotPosition> alirock, kasimrock; // absent: the rock keeps its place
+        int kasimmoney = 0;
+        bool alibonus = true;
+        int bigbonus = 0;
+        int aSelPick = 0;
+        int kFailCnt = 0;
+
+        template <class S, class V>
+        static void Fields(S& s, V& v) {
+            v("banditcount", s.banditcount);
+            v("sesamecount", s.sesamecount);
+            v("alirock", s.alirock);
+            v("kasimrock", s.kasimrock);
+            v("kasimmoney", s.kasimmoney);
+            v("alibonus", s.alibonus);
+            v("bigbonus", s.bigbonus);
+            v("aSelPick", s.aSelPick);
+            v("kFailCnt", s.kFailCnt);
+        }
+    };
+
     struct JsonData {
         float move = 0, spd = 0, rock = 0;
     };

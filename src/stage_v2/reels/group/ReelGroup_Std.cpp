@@ -1,4 +1,5 @@
 #include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "core/store/KeepOnDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,7 +355,7 @@ void ReelGroup_Std::BackKey() {
     if (sData->reports.sendBoostStageAnalytics) sData->reports.sendBoostStageAnalytics();
     if (sData->nonGetMoney > 0) gData->usr.uInfo.coin += static_cast<std::int64_t>(std::trunc(sData->nonGetMoney));
     EventBag::Invoke(EnumEvent::Ev_SaveStateNow);
-    gData->SerializeUserData();
+    Lib::KeepOnDevice(gData);
     gData->ChangeScene();
     engine::Engine::Get().scenes().LoadScene(Lib::GlobalData::stageLoad);
 }

@@ -2,6 +2,7 @@
 // settlement trigger. The big-win screen is in CoinAni_BigWin.cpp.
 
 #include "stage_v2/reels/win/CoinAni_Std.h"
+#include "core/store/KeepOnDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,7 +224,7 @@ void CoinAni_Std::RequestSettlement() {
     Lib::GlobalData* gd = gData_.get();
     if (!gd) return;
     Lib::SendAct(gd, Lib::kActSpinBatch); // the in-app server settles and empties the batch here
-    gd->SerializeUserData();
+    Lib::KeepOnDevice(gd);
 }
 
 // ===== Engine count-up =====

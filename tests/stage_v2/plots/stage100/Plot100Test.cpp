@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,35 @@ TEST_F(Plot100Test, ARestoreMidChaseGoesOnFromThere) {
     EXPECT_FLOAT_EQ(WolfX(), 1.5f);
     EXPECT_FALSE(s100->IsInitState());
     EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_PlotStop));
+}
+
+// The wolf's step grows by the level's factor with each escape (at most 1.5 and a step of 2.5 here): a
+// count past the last step a float holds, or any count below zero, was never played.
+TEST_F(Plot100Test, ASavedValueOutsideTheTablesIsRefused) {
+    Build();
+    ASSERT_FLOAT_EQ(*std::max_element(s100->wolfDiff.begin(), s100->wolfDiff.end()), 1.5f);
+    ASSERT_FLOAT_EQ(*std::max_element(s100->wolfMove.begin(), s100->wolfMove.end()), 2.5f);
+    ASSERT_TRUE(std::isfinite(2.5f * std::pow(1.5f, 216.0f)));
+    ASSERT_FALSE(std::isfinite(2.5f * std::pow(1.5f, 217.0f)));
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {R"({"failcount":0,"bonusFailcount":0,"isRewind":true})", true},
+        {R"({"failcount":216,"bonusFailcount":40,"isRewind":false})", true},
+        {R"({"failcount":217,"bonusFailcount":0,"isRewind":false})", false},
+        {R"({"failcount":-1,"bonusFailcount":0,"isRewind":false})", false},
+        {R"({"failcount":0,"bonusFailcount":-1,"isRewind":false})", false},
+        {R"({"failcount":0,"bonusFailcount":0,"isRewind":1})", false},
+        {R"({"failcount":"2"})", false},
+        {R"([1])", false},
+        {R"(null)", true},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = s100->ImportProblem(Json::parse(c.text));
+        EXPECT_EQ(problem.empty(), c.taken) << c.text << ": " << problem;
+    }
 }
 
 TEST_F(Plot100Test, TheTutorialRunsOnTheFirstPlayUntilItsOverlayCloses) {

@@ -8,6 +8,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -313,6 +314,31 @@ TEST_F(ArcheryFixture, AGameInProgressIsSavedAndGoesOnAfterARestart) {
     EXPECT_EQ(s->bonusState.lv, 3);
     EXPECT_EQ(s->bonusState.co, 90000);
     EXPECT_EQ(s->Export()["hitpos"].size(), 2u);
+}
+
+// A hit mark of the wrong type costs only the marks: the game is armed again with its total, and the log
+// names the stage and the key.
+TEST_F(ArcheryFixture, AWrongTypedHitMarkIsSkippedAndTheRestOfTheGameIsRestored) {
+    Build();
+    StartGame();
+    ShootAt(0.1f);
+    ShootAt(150);
+    Json saved = s->Export();
+    ASSERT_EQ(saved["hitpos"].size(), 1u);
+    saved["hitpos"][0]["x"] = "left";
+
+    Restart();
+    Build();
+    sd->afterSpinState = EnumAfterSpinState::Es_None;
+    sd->bonusAction = EnumBonusAction::Es_None;
+    engine::LogCapture log;
+    s->Import(saved);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "stage 1800 plot custom.hitpos"));
+    EXPECT_TRUE(s->isArrowBonus);
+    EXPECT_EQ(sd->afterSpinState, EnumAfterSpinState::Es_Bonus);
+    EXPECT_TRUE(game->enabled());
+    EXPECT_EQ(s->pointText->text(), UtilString::MoneyFormat(50000));
+    EXPECT_TRUE(s->Export()["hitpos"].empty());
 }
 
 // Each arrow is saved as it is counted, hit or miss, and the payout too: what a restart finds is never

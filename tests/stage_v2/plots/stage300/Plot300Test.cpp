@@ -291,6 +291,41 @@ TEST_F(Plot300Test, MoreBurgersThanMarkersFinishWithoutLightingAMarkerPastTheLis
     EXPECT_EQ(s->guestCount, 1); // leaving takes four seconds
 }
 
+// Two guest kinds with recipes of three codes, two slots, pick counts of at most 2 in three entries.
+TEST_F(Plot300Test, ASavedValueOutsideTheTablesIsRefused) {
+    Plot300* s = Build({3});
+    ASSERT_TRUE(s->levelIngredients.empty());
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {R"({"currentGuest":[0,1],"currentRecipe":[0,3],"firstGuest":1,"bonusIngredientLevel":0,)"
+         R"("spincount0":3,"spincount1":3,"selmulticnt":[0,2,0]})",
+         true},
+        {R"({"currentGuest":[-1,-1],"currentRecipe":[-1,-1]})", true},
+        {R"({"currentGuest":[2,-1]})", false},
+        {R"({"currentGuest":[-2,-1]})", false},
+        {R"({"currentGuest":[0,1,0]})", false},
+        {R"({"currentRecipe":[4,-1]})", false},
+        {R"({"currentRecipe":[-2,-1]})", false},
+        {R"({"firstGuest":2})", false},
+        {R"({"firstGuest":-1})", false},
+        {R"({"bonusIngredientLevel":1})", false},
+        {R"({"spincount0":-1})", false},
+        {R"({"spincount1":"3"})", false},
+        {R"({"selmulticnt":[0,3,0]})", false},
+        {R"({"selmulticnt":[0,2,0,0]})", false},
+        {R"({"selmulticnt":[0,-1,0]})", false},
+        {R"("burger")", false},
+        {R"(null)", true},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = s->ImportProblem(Json::parse(c.text));
+        EXPECT_EQ(problem.empty(), c.taken) << c.text << ": " << problem;
+    }
+}
+
 TEST_F(Plot300Test, AHalfServedGuestIsSavedAndRestoredWithItsLayersAndMarks) {
     Plot300* s = Build({3});
     Spin({kGuestA, kGuestB});
