@@ -558,11 +558,26 @@ void Plot700::SetExternal() {
 
 // ----- Save and restore -----
 
-Plot_Base::Json Plot700::Export() {
-    if (StageSceneData* sd = sData.get()) sd->plotString.clear();
+// What the card holds now, in its saved form: a key missing from a saved text keeps it.
+Plot700::Saved Plot700::SavedNow() const {
     Saved saved;
     saved.bonusspincount = bonusSpinCount;
     saved.board = board;
+    saved.bonuscount = bonusCount;
+    saved.failcount = failCount;
+    saved.getbonus = getBonus;
+    for (float c : coinResults) saved.coinresult.push_back({c});
+    for (R r : itemResults) saved.itemresults.push_back(static_cast<int>(r));
+    saved.finishAction = finishAction;
+    saved.savedcoin = savedCoin;
+    saved.hitlines = hitLineList;
+    saved.hitcells = hitCellIdxs;
+    return saved;
+}
+
+Plot_Base::Json Plot700::Export() {
+    if (StageSceneData* sd = sData.get()) sd->plotString.clear();
+    Saved saved = SavedNow();
     int letters = bonusCount, fails = failCount;
     bool bonus = getBonus;
     if (beforedraw && bingoCount == maxBingoCount) {
@@ -578,12 +593,6 @@ Plot_Base::Json Plot700::Export() {
     saved.bonuscount = letters;
     saved.failcount = fails;
     saved.getbonus = bonus;
-    for (float c : coinResults) saved.coinresult.push_back({c});
-    for (R r : itemResults) saved.itemresults.push_back(static_cast<int>(r));
-    saved.finishAction = finishAction;
-    saved.savedcoin = savedCoin;
-    saved.hitlines = hitLineList;
-    saved.hitcells = hitCellIdxs;
     o = PlotSaved::Write(saved);
     return o;
 }
@@ -620,17 +629,7 @@ void Plot700::Import(const Json& token) {
         return;
     }
     if (token.is_object()) {
-        Saved saved;
-        saved.board = board;
-        saved.bonuscount = bonusCount;
-        saved.failcount = failCount;
-        saved.getbonus = getBonus;
-        for (float c : coinResults) saved.coinresult.push_back({c});
-        for (R r : itemResults) saved.itemresults.push_back(static_cast<int>(r));
-        saved.finishAction = finishAction;
-        saved.savedcoin = savedCoin;
-        saved.hitlines = hitLineList;
-        saved.hitcells = hitCellIdxs;
+        Saved saved = SavedNow();
         PlotSaved::Read(token, saved, 700);
         const auto& b = saved.board;
         for (std::size_t r = 0; r < b.size() && r < board.size(); ++r)

@@ -186,6 +186,7 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override { return true; }
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    [[nodiscard]] Saved SavedNow() const;
     [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;
