@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "server_link/socket/ISocketStage_v1.h"
 #include "server_link/socket/NetworkHandler.h"
+#include "server_link/socket/SocketActTable.h"
 #include "server_link/socket/SocketClientHooks.h"
 #include "server_link/socket/SocketReplyRead.h"
 
@@ -90,13 +91,7 @@ public:
           msg(m) {}
 
     // False when no act of this table takes the reply.
-    bool Apply() {
-        const auto& acts = Acts();
-        const auto it = acts.find(act);
-        if (it == acts.end()) return false;
-        (this->*(it->second))();
-        return true;
-    }
+    bool Apply() { return RunSocketAct(*this, Acts(), act); }
 
 private:
     using Act = void (Reply::*)();

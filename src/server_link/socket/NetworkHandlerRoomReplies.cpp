@@ -17,6 +17,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "server_link/socket/ISocketStage_v1.h"
 #include "server_link/socket/NetworkHandler.h"
+#include "server_link/socket/SocketActTable.h"
 #include "server_link/socket/SocketReplyRead.h"
 
 namespace Tarvo::Lib {
@@ -116,13 +117,7 @@ public:
           data(d) {}
 
     // False when no act of this table takes the reply.
-    bool Apply() {
-        const auto& acts = Acts();
-        const auto it = acts.find(act);
-        if (it == acts.end()) return false;
-        (this->*(it->second))();
-        return true;
-    }
+    bool Apply() { return RunSocketAct(*this, Acts(), act); }
 
 private:
     using Act = void (RoomReply::*)();

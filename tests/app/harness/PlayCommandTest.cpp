@@ -30,6 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The day of the year on this machine's clock: the daily rewards turn over with it.
+int LocalYearDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_yday;
+}
+
 // Seed 273 brings three scatters on spin 28: a run of 8 free spins that a retrigger makes 16.
 constexpr int kSeed = 273;
 constexpr int kSpins = 60;
@@ -407,13 +415,7 @@ TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSet
         EXPECT_EQ(child.Wait(), 0) << child.Err();
         return r;
     };
-    const auto today = [] {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local.tm_yday;
-    };
-    const int day = today();
+    const int day = LocalYearDay();
     const Run first = play("7");
     // A new player of level 1 (level factor 20) and VIP multiplier 1.5: the wheel pays one of its slots
     // (1000, 2000 or 5000) x 20 x 1.5. The first collect period has only begun.
@@ -445,7 +447,7 @@ TEST_F(PlayCommand, TheDailyRewardsAreTakenInTheLobbyAndEachPaysWhatTheServerSet
     // The same day again: the day's wheel was taken; the collect is due and pays its coin step, 5000 x 20.
     const Run second = play("8");
     EXPECT_EQ(second.lobby, first.left); // the player comes back as the last run left them
-    if (today() != day) GTEST_SKIP() << "the day changed between the runs";
+    if (LocalYearDay() != day) GTEST_SKIP() << "the day changed between the runs";
     ASSERT_EQ(second.rewards.size(), 1u);
     EXPECT_EQ(second.rewards[0], (std::pair<std::string, std::int64_t>{"collect", 100000}));
     EXPECT_FALSE(second.collectTold);
@@ -461,13 +463,7 @@ TEST_F(PlayCommand, TheDailyWheelKilledAroundItsRewardIsPaidOnce) {
         const char* line; // the kill goes as this line shows ...
         int delayUs;      // ... this much later
     };
-    const auto today = [] {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local.tm_yday;
-    };
-    const int day = today();
+    const int day = LocalYearDay();
     const Moment moments[] = {{"daily: collect due in ", 0},      {"daily: collect due in ", 20000},
                               {"daily: daily wheel pays ", 0},    {"daily: daily wheel pays ", 300},
                               {"daily: daily wheel pays ", 3000}, {"daily: done, coins ", 0}};
@@ -500,7 +496,7 @@ TEST_F(PlayCommand, TheDailyWheelKilledAroundItsRewardIsPaidOnce) {
             if (std::regex_match(line, r, reward) && r[1] == "daily wheel") wheelAgain = std::stoll(r[2]);
         }
         ASSERT_EQ(again.Wait(), 0) << again.Err();
-        if (today() != day) GTEST_SKIP() << "the day changed between the runs";
+        if (LocalYearDay() != day) GTEST_SKIP() << "the day changed between the runs";
         ASSERT_TRUE(lobby);
         const std::int64_t kept = *lobby - 500000;
         if (wheelAgain) {
