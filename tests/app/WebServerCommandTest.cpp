@@ -16,6 +16,7 @@
 
 #include "engine/base/Settings.h"
 #include "platform/net/HttpClient.h"
+#include "support/ExeChild.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -23,66 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The executable as a child with its standard output on a pipe.
-class Exe {
+// The executable as a child of its own, its persistent folder in `home`.
+class Exe : public testsupport::ExeChild {
 public:
-    Exe(const std::vector<std::string>& args, const fs::path& home) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);
-            ::close(fds[0]);
-            ::setenv("TARVO_PERSISTENT_DIR", home.c_str(), 1);
-            std::vector<std::string> all{TARVO_EXE};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(TARVO_EXE, argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        out_ = fds[0];
-    }
-    ~Exe() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            (void)Wait();
-        }
-        if (out_ >= 0) ::close(out_);
-    }
-    Exe(const Exe&) = delete;
-    Exe& operator=(const Exe&) = delete;
-
-    std::optional<std::string> Line() {
-        for (;;) {
-            if (const auto nl = buf_.find('\n'); nl != std::string::npos) {
-                std::string line = buf_.substr(0, nl);
-                buf_.erase(0, nl + 1);
-                return line;
-            }
-            char chunk[4096];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buf_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    void Signal(int sig) { ::kill(pid_, sig); }
-    int Wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        waited_ = true;
-        return status;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    bool waited_ = false;
-    std::string buf_;
+    Exe(const std::vector<std::string>& args, const fs::path& home) : ExeChild(TARVO_EXE, args, home) {}
 };
 
 TEST(WebServerCommand, ServesUntilToldToStop) {

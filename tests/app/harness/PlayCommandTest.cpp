@@ -23,6 +23,7 @@
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
 #include "platform/storage/Preferences.h"
+#include "support/ExeChild.h"
 #include "support/ScratchDir.h"
 #include "web_server/RecordStore.h"
 
@@ -577,34 +578,9 @@ TEST_F(PlayCommand, TwoGamesOnOneOutsideWebServerEachKeepTheirPlayersCoins) {
     const fs::path db = scratch_.path / "shared.db";
     std::vector<std::string> serverArgs{"web-server", "--port", "0", "--db", db.string()};
     // The server as a child of its own: its first line names its address.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t server = ::fork();
-    if (server == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        std::vector<std::string> all{TARVO_EXE};
-        all.insert(all.end(), serverArgs.begin(), serverArgs.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(TARVO_EXE, argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string first;
-    for (char c = 0; ::read(fds[0], &c, 1) == 1 && c != '\n';) first += c;
+    testsupport::ExeChild server(TARVO_EXE, serverArgs);
+    const std::string first = server.Line().value_or("");
     const std::string prefix = "game web server on ";
-    struct Stop {
-        pid_t pid;
-        int fd;
-        ~Stop() {
-            ::kill(pid, SIGTERM);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            ::close(fd);
-        }
-    } stop{server, fds[0]};
     ASSERT_TRUE(first.starts_with(prefix)) << first;
     const std::string base = first.substr(prefix.size());
     const std::vector<std::string> env{"TARVO_HTTP_CA_FILE=" + db.string() + ".ca.pem"};
