@@ -1,6 +1,6 @@
 #pragma once
 // The game's executable as a child process with its standard output on a pipe, read line by line; its
-// standard error goes nowhere. A child still running when the test ends is killed.
+// standard error goes to a file, or nowhere. A child still running when the test ends is killed.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,19 +14,32 @@
 
 namespace testsupport {
 
+struct ExeChildOptions {
+    std::string errFile;          // where its standard error goes; nowhere when empty
+    std::vector<std::string> env; // settings of this run, as NAME=value
+    bool smallPipe = false;       // a run that waits on a full pipe plays no further than the test reads
+};
+
 class ExeChild {
 public:
     // `home`, when given, is the child's persistent folder.
-    ExeChild(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& home = {}) {
+    ExeChild(const std::string& exe, const std::vector<std::string>& args, const std::filesystem::path& home = {},
+             const ExeChildOptions& options = {}) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(fds[1], STDOUT_FILENO);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);
+            const int err = options.errFile.empty()
+                                ? ::open("/dev/null", O_WRONLY)
+                                : ::open(options.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) ::dup2(err, STDERR_FILENO);
             ::close(fds[0]);
             if (!home.empty()) ::setenv("TARVO_PERSISTENT_DIR", home.c_str(), 1);
+            for (const std::string& e : options.env) {
+                const auto eq = e.find('=');
+                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
             std::vector<std::string> all{exe};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
@@ -37,6 +50,7 @@ public:
         }
         ::close(fds[1]);
         out_ = fds[0];
+        if (options.smallPipe) (void)::fcntl(out_, F_SETPIPE_SZ, 4096);
     }
     ~ExeChild() {
         if (pid_ > 0 && !waited_) {
@@ -61,6 +75,11 @@ public:
             if (n <= 0) return std::nullopt;
             buf_.append(chunk, static_cast<std::size_t>(n));
         }
+    }
+    std::vector<std::string> Rest() {
+        std::vector<std::string> lines;
+        while (auto l = Line()) lines.push_back(*l);
+        return lines;
     }
     void Signal(int sig) { ::kill(pid_, sig); }
     // Its wait status.

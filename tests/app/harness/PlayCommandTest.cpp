@@ -70,75 +70,14 @@ std::optional<SpinLine> ParseSpin(const std::string& line) {
 }
 
 // A `tarvo play` child with its standard output on a pipe and its standard error in a file.
-class Child {
+class Child : public testsupport::ExeChild {
 public:
     // `env`: settings of this run, as NAME=value.
     Child(const fs::path& home, const std::vector<std::string>& args, const fs::path& errFile = {},
           const std::vector<std::string>& env = {})
-        : errPath_(errFile.empty() ? home.string() + ".stderr" : errFile.string()) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(pipeFds[1], STDOUT_FILENO);
-            const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (err >= 0) ::dup2(err, STDERR_FILENO);
-            ::close(pipeFds[0]);
-            ::setenv("TARVO_PERSISTENT_DIR", home.c_str(), 1);
-            for (const std::string& e : env) {
-                const auto eq = e.find('=');
-                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-            }
-            std::vector<std::string> all{TARVO_EXE, "play"};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(TARVO_EXE, argv.data());
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        out_ = pipeFds[0];
-        // A small pipe keeps the run from playing far past the line the test reads: it waits on a full pipe.
-        (void)::fcntl(out_, F_SETPIPE_SZ, 4096);
-    }
-    ~Child() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            (void)Wait();
-        }
-        if (out_ >= 0) ::close(out_);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+        : Child(Made{}, home, args, errFile.empty() ? home.string() + ".stderr" : errFile.string(), env) {}
 
-    // The next whole line of standard output; nothing once it ended.
-    std::optional<std::string> Line() {
-        for (;;) {
-            if (const auto nl = buf_.find('\n'); nl != std::string::npos) {
-                std::string line = buf_.substr(0, nl);
-                buf_.erase(0, nl + 1);
-                return line;
-            }
-            char chunk[4096];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buf_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    std::vector<std::string> Rest() {
-        std::vector<std::string> lines;
-        while (auto l = Line()) lines.push_back(*l);
-        return lines;
-    }
-    void Kill() { ::kill(pid_, SIGKILL); }
-    // The wait status.
-    int Wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        waited_ = true;
-        return status;
-    }
+    void Kill() { Signal(SIGKILL); }
     std::string Err() const {
         std::ifstream in(errPath_);
         std::stringstream ss;
@@ -147,11 +86,18 @@ public:
     }
 
 private:
+    struct Made {};
+    Child(Made, const fs::path& home, const std::vector<std::string>& args, std::string errPath,
+          const std::vector<std::string>& env)
+        : ExeChild(TARVO_EXE, PlayArgs(args), home, {.errFile = errPath, .env = env, .smallPipe = true}),
+          errPath_(std::move(errPath)) {}
+    static std::vector<std::string> PlayArgs(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"play"};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+
     std::string errPath_;
-    pid_t pid_ = -1;
-    int out_ = -1;
-    bool waited_ = false;
-    std::string buf_;
 };
 
 struct Stored {
