@@ -13,15 +13,14 @@
 
 #include "app/harness/StageSession.h"
 #include "engine/base/Clock.h"
+#include "support/ScratchDir.h"
 
 namespace Tarvo::StageScene_v2::testing {
 
 class SessionFixture : public ::testing::Test {
 protected:
     SessionFixture() {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = std::filesystem::temp_directory_path() /
-                ("tarvo-session-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        home_ = std::filesystem::temp_directory_path() / testsupport::ScratchName("tarvo-session", true);
         std::filesystem::remove_all(home_);
     }
     ~SessionFixture() override {

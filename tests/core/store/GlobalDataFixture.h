@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
+#include "support/ScratchDir.h"
 
 namespace Tarvo::Lib::testing {
 
@@ -24,9 +25,7 @@ class GlobalDataFixture : public ::testing::Test {
 protected:
     GlobalDataFixture() {
         // The process id keeps two runs of the same test (two checkouts, two test runs) apart.
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarvo-gd-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        dir_ = std::filesystem::temp_directory_path() / testsupport::ScratchName("tarvo-gd", true);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         remover_.dir = dir_;
