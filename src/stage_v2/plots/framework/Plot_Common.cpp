@@ -29,7 +29,6 @@ const int Plot_Common::moveHash = engine::Animator::StringToHash("move");
 namespace {
 
 using Dir = PlotData::EnumDirection;
-using Change = PlotData::EnumGaugeChange;
 
 struct Listener {
     EnumEvent event;
@@ -65,25 +64,11 @@ void Plot_Common::Awake() {
                     collectSymbolId.push_back(id);
             RegisterCollectIds();
         }
-        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) {
-            if (engine::SpriteRenderer* g = row.gauge.get()) {
-                const engine::Rect r = g->sprite().rect;
-                row.gaugeMax = (row.Horizontal(row.gaugeDirection) ? r.width : r.height) * 0.01f;
-            }
-            SetGaugeStart(row);
-        }
+        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetUpGauge(row);
         if (row.plotAction == EnumPlotAction::CoinSave) {
             if (engine::Text* t = row.saveCoinText.get()) t->SetText(Lib::UtilString::MoneyFormat(row.currentCoin));
         }
-        if (row.plotAction == EnumPlotAction::Move) {
-            if (engine::SpriteRenderer* m = row.moveObject.get()) {
-                row.moveTrans = m->transform();
-                engine::Vector3 p = m->transform()->localPosition();
-                p.x = row.startPos;
-                m->transform()->SetLocalPosition(p);
-                if (!row.ma2) row.ma2 = m->gameObject()->GetComponent<engine::Animator>();
-            }
-        }
+        if (row.plotAction == EnumPlotAction::Move) SetUpMover(row);
     }
 
     customPlot = gameObject() ? gameObject()->GetComponent<Plot_Base>() : nullptr;
@@ -147,38 +132,6 @@ int Plot_Common::IndexOf(const PlotData& data) const {
     for (std::size_t i = 0; i < plotData.size(); ++i)
         if (&plotData[i] == &data) return static_cast<int>(i);
     return -1;
-}
-
-float Plot_Common::GaugeSize(const PlotData& row) {
-    const engine::SpriteRenderer* g = row.gauge.get();
-    if (!g) return 0;
-    return row.Horizontal(row.gaugeDirection) ? g->size().x : g->size().y;
-}
-
-void Plot_Common::SetGaugeSize(PlotData& row, float size) {
-    engine::SpriteRenderer* g = row.gauge.get();
-    if (!g) return;
-    engine::Vector2 s = g->size();
-    (row.Horizontal(row.gaugeDirection) ? s.x : s.y) = size;
-    g->SetSize(s);
-}
-
-void Plot_Common::SetGaugeStart(PlotData& row) {
-    engine::SpriteRenderer* g = row.gauge.get();
-    if (!g) return;
-    if (row.gaugeChangeType == Change::Increase) {
-        SetGaugeSize(row, 0);
-    } else {
-        const engine::Rect r = g->sprite().textureRect();
-        SetGaugeSize(row, (row.Horizontal(row.gaugeDirection) ? r.width : r.height) * 0.01f);
-    }
-}
-
-int Plot_Common::CellCount(const PlotData& row) {
-    std::size_t n = 0;
-    for (const auto* cells : row.slots)
-        if (cells) n += cells->size();
-    return static_cast<int>(n);
 }
 
 void Plot_Common::SaveLocal() { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }

@@ -26,6 +26,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/plots/PlotFrame.h"
 #include "stage_v2/plots/framework/PlotData.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ namespace Tarvo::StageScene_v2::Play {
 class Plot_Base;
 class SlotAction;
 
-class Plot_Common : public engine::Component {
+class Plot_Common : public StageKernel::PlotFrame<PlotData> {
 public:
     using Json = nlohmann::ordered_json;
     using PlotData = Play::PlotData;
@@ -122,8 +123,6 @@ public:
     [[nodiscard]] Json ExportJson();
     // ExportJson's compact text, written without building the tree first.
     [[nodiscard]] std::string ExportText();
-    // The gauge's size along its axis.
-    [[nodiscard]] static float GaugeSize(const PlotData& row);
 
     engine::Routine Plot_Complete(int row);
     engine::Routine BonusOnCor(int row, float waittime);
@@ -141,9 +140,6 @@ private:
     [[nodiscard]] PlotData* Row(int i);
     [[nodiscard]] int IndexOf(const PlotData& data) const;
     void RegisterCollectIds();
-    static void SetGaugeSize(PlotData& row, float size);
-    static void SetGaugeStart(PlotData& row);
-    void LineCheck(PlotData& row);
     void RunAction(int row, bool fromSocial);
     void MoveActionStart(int row);
     void GaugeAction(int row);
@@ -153,7 +149,6 @@ private:
     void ResetRows();
     void SaveLocal();
     void ProgressAdd(float share);
-    [[nodiscard]] static int CellCount(const PlotData& row);
     engine::Routine CollectEffect(engine::Ref<SlotAction> cell, engine::Ref<engine::Transform> target, int symbol);
     engine::Routine MoveRight(int row);
     engine::Routine MoveLeft(int row);

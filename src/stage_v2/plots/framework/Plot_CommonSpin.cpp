@@ -30,15 +30,6 @@ using SS = EnumStageSceneState;
 using Dir = PlotData::EnumDirection;
 using Change = PlotData::EnumGaugeChange;
 
-namespace {
-
-bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-void AddDistinct(std::vector<int>& list, int v) {
-    if (!Has(list, v)) list.push_back(v);
-}
-
-} // namespace
-
 // ----- After the reels stopped -----
 
 void Plot_Common::EvRgPl_Action() {
@@ -62,9 +53,9 @@ void Plot_Common::EvRgPl_Action() {
             }
             break;
         }
-        case EnumPlotCheck::Hit: LineCheck(row); break;
+        case EnumPlotCheck::Hit: LineCheck(row, sd); break;
         case EnumPlotCheck::Request:
-            LineCheck(row);
+            LineCheck(row, sd);
             // A misconfigured scene without its script skips the hook instead of failing.
             if (script) script->PlotCheck_Custom(row);
             break;
@@ -108,35 +99,6 @@ void Plot_Common::RunAction(int i, bool fromSocial) {
     case EnumPlotAction::None:
     case EnumPlotAction::User:
     case EnumPlotAction::GaugeCount: break;
-    }
-}
-
-void Plot_Common::LineCheck(PlotData& row) {
-    row.collectHits.clear();
-    row.hitSlots.clear();
-    StageSceneData* sd = sData.get();
-    if (!sd) return;
-    const auto& result = sd->pLastResultSymbol;
-    const auto& wilds = sd->jsonRule_Symbol.wildId;
-    const auto& lines = sd->jsonRule_Line.lineNS;
-    const auto cell = [&result](std::size_t reel, int slot) {
-        if (reel >= result.size() || slot < 0 || static_cast<std::size_t>(slot) >= result[reel].size()) return -1;
-        return result[reel][static_cast<std::size_t>(slot)];
-    };
-    for (int line : sd->allPlayLineData) {
-        if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) continue;
-        const auto& path = lines[static_cast<std::size_t>(line)];
-        int symbol = cell(0, path.Item(0));
-        for (std::size_t reel = 0; reel < result.size(); ++reel) {
-            const int slot = path.Item(static_cast<std::int32_t>(reel));
-            if (Has(wilds, symbol)) symbol = cell(reel, slot);
-            if (Has(wilds, symbol)) continue;
-            if (Has(row.collectSymbolId, symbol)) {
-                AddDistinct(row.hitSlots, slot);
-                AddDistinct(row.collectHits, symbol);
-            }
-            break;
-        }
     }
 }
 
