@@ -14,6 +14,7 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/tween/Tweens.h"
+#include "stage_kernel/plots/CollectSymbols.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -78,18 +79,7 @@ void Plot_Common::Awake() {
     if (Plot_Base* script = customPlot.get()) script->InitPlot(*this);
 }
 
-void Plot_Common::RegisterCollectIds() {
-    StageSceneData* sd = sData.get();
-    if (!sd) return;
-    for (int id : collectSymbolId) {
-        if (sd->resultCollect.count(id)) continue;
-        const auto reels = static_cast<std::size_t>(std::max(sd->reelCount, 0));
-        sd->resultCollect[id] = StageSceneData::Grid(reels);
-        sd->resultCollectCurrent[id] = StageSceneData::Grid(reels);
-        sd->resultCollectSlots[id].clear();
-        sd->jsonRule_Symbol.collectId.push_back(id);
-    }
-}
+void Plot_Common::RegisterCollectIds() { StageKernel::RegisterCollectSymbols(sData.get(), collectSymbolId); }
 
 void Plot_Common::Start() {
     for (PlotData& row : plotData)
