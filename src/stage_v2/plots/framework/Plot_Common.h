@@ -27,6 +27,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "stage_kernel/plots/PlotFrame.h"
+#include "stage_kernel/plots/SocialData.h"
 #include "stage_v2/plots/framework/PlotData.h"
 
 namespace engine {
@@ -52,10 +53,7 @@ public:
     using Json = nlohmann::ordered_json;
     using PlotData = Play::PlotData;
 
-    struct SocialData {
-        std::int64_t wTime = 0; // unix seconds, UTC
-        int wSpin = 0;
-    };
+    using SocialData = StageKernel::SocialData;
 
     // --- Fields, in declaration order ---
     engine::Ref<Lib::GlobalData> gData;
