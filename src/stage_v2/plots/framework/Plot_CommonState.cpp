@@ -6,8 +6,8 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
-#include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
+#include "stage_kernel/plots/PlotImportError.h"
 #include "stage_kernel/plots/PlotStateText.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -188,8 +188,7 @@ engine::Routine Plot_Common::ImportCor() {
     if (!refused.empty()) {
         // Nothing of a refused text is taken: the plot starts as it does for a new player, with its intro,
         // which sets its first level up (the stage's start-up left that to the import).
-        Lib::GlobalData::SendError(Lib::TextFormat::Format("stage {2} plot import error : {0}\r\nplotstring : {1}",
-                                                           refused, text, sd->gameId));
+        StageKernel::SendPlotImportError(sd->gameId, refused, text);
         StartCoroutine(GameStart());
         ProgressAdd(0.2f);
         co_return;
@@ -219,8 +218,7 @@ engine::Routine Plot_Common::ImportCor() {
             script->Import(saved.custom);
         } catch (const std::exception& e) {
             // A value the script's checks let through: reported, and the stage still comes up.
-            Lib::GlobalData::SendError(Lib::TextFormat::Format(
-                "stage {2} plot import error : custom: {0}\r\nplotstring : {1}", e.what(), text, sd->gameId));
+            StageKernel::SendPlotImportError(sd->gameId, std::string("custom: ") + e.what(), text);
         }
         for (const PlotData& row : plotData)
             if (row.isBonus && row.targetBonusGame) isBonus = true;
