@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "stage_kernel/plots/PlotData.h"
 
 namespace Tarvo::StageKernel {
 
@@ -68,6 +70,63 @@ protected:
             m->transform()->SetLocalPosition(p);
             if (!row.ma2) row.ma2 = m->gameObject()->GetComponent<engine::Animator>();
         }
+    }
+
+    // Condition GaugeMax of a mover: at or past the goal in its direction; a track up or down never is.
+    [[nodiscard]] static bool MoverAtGoal(const Row& row) {
+        const engine::Transform* t = row.moveTrans.get();
+        if (!t) return false;
+        const float x = t->localPosition().x;
+        if (row.moveDirection == Row::EnumDirection::Left) return x <= row.endPos;
+        if (row.moveDirection == Row::EnumDirection::Right) return x >= row.endPos;
+        return false;
+    }
+
+    // Condition GaugeMax of a gauge: full when it fills, empty when it empties.
+    [[nodiscard]] static bool GaugeAtGoal(const Row& row) {
+        return row.gaugeChangeType == Row::EnumGaugeChange::Increase ? GaugeSize(row) >= row.gaugeMax
+                                                                     : GaugeSize(row) <= 0;
+    }
+
+    // A restored plot is at its start only where every mover stands at its start (on the gauge axis) ...
+    [[nodiscard]] static bool MoverAtStart(const Row& row) {
+        if (const engine::Transform* t = row.moveTrans.get()) {
+            const engine::Vector3 p = t->localPosition();
+            if ((row.Horizontal(row.gaugeDirection) ? p.x : p.y) != row.startPos) return false;
+        }
+        return true;
+    }
+
+    // ... and every gauge at its start.
+    [[nodiscard]] static bool GaugeAtStart(const Row& row) {
+        const float size = GaugeSize(row);
+        return !(row.gaugeChangeType == Row::EnumGaugeChange::Increase ? size > 0 : size < row.gaugeMax);
+    }
+
+    // A mover waits while the stage is paused, a popup is open or the spin bar is hidden.
+    template <class Hub>
+    [[nodiscard]] static bool MoverHeld(const Hub* sd, const Lib::GlobalData* gd) {
+        return sd && ((HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Pause)) ||
+                      (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
+    }
+
+    // A row whose bonus has played goes back to its start: its mover shown again at the start of its track,
+    // its gauge at its start.
+    static void PutRowBack(Row& row) {
+        ShowOwner(row.moveObject, true);
+        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetGaugeStart(row);
+        if (row.plotAction == EnumPlotAction::Move) {
+            if (engine::Transform* t = row.moveTrans.get()) {
+                engine::Vector3 p = t->localPosition();
+                p.x = row.startPos;
+                t->SetLocalPosition(p);
+            }
+        }
+    }
+
+    template <class C>
+    static void ShowOwner(const engine::Ref<C>& c, bool on) {
+        if (C* p = c.get(); p && p->gameObject()) p->gameObject()->SetActive(on);
     }
 
     [[nodiscard]] static int CellCount(const Row& row) {

@@ -159,13 +159,7 @@ engine::Routine Plot_Common::MoveRight(int i) {
     engine::Transform* t = row.moveTrans.get();
     float x = t ? t->localPosition().x : 0;
     for (;;) {
-        const auto held = [this] {
-            const StageSceneData* sd = sData.get();
-            const Lib::GlobalData* gd = gData.get();
-            return sd && ((HasFlag(sd->enumStageState, SS::Es_Pause)) ||
-                          (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
-        };
-        while (held()) co_await engine::WaitForSeconds(waithalf);
+        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
         const StageSceneData* sd = sData.get();
         t = row.moveTrans.get();
         if (!sd || !t || row.isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) break;
@@ -189,13 +183,7 @@ engine::Routine Plot_Common::MoveLeft(int i) {
     engine::Transform* t = row.moveTrans.get();
     float x = t ? t->localPosition().x : 0;
     for (;;) {
-        const auto held = [this] {
-            const StageSceneData* sd = sData.get();
-            const Lib::GlobalData* gd = gData.get();
-            return sd && ((HasFlag(sd->enumStageState, SS::Es_Pause)) ||
-                          (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
-        };
-        while (held()) co_await engine::WaitForSeconds(waithalf);
+        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
         t = row.moveTrans.get();
         if (!t || row.isBonus) break;
         x -= engine::Time::smoothDeltaTime() * row.moveRate * 0.1f;
@@ -301,17 +289,9 @@ bool Plot_Common::ConditionHolds(PlotData& row) {
     switch (row.plotCondition) {
     case EnumPlotCondition::GaugeMax:
         switch (row.plotAction) {
-        case EnumPlotAction::Move: {
-            const engine::Transform* t = row.moveTrans.get();
-            if (!t) return false;
-            const float x = t->localPosition().x;
-            if (row.moveDirection == Dir::Left) return x <= row.endPos;
-            if (row.moveDirection == Dir::Right) return x >= row.endPos;
-            return false;
-        }
+        case EnumPlotAction::Move: return MoverAtGoal(row);
         case EnumPlotAction::Gauge:
-        case EnumPlotAction::GaugeEx:
-            return row.gaugeChangeType == Change::Increase ? GaugeSize(row) >= row.gaugeMax : GaugeSize(row) <= 0;
+        case EnumPlotAction::GaugeEx: return GaugeAtGoal(row);
         case EnumPlotAction::GaugeCount:
         case EnumPlotAction::GaugeCountEx:
             return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax

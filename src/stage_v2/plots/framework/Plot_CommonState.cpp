@@ -271,19 +271,14 @@ engine::Routine Plot_Common::ImportCor() {
     bool initial = true;
     for (std::size_t i = 0; i < plotData.size() && initial; ++i) {
         PlotData& row = plotData[i];
-        if (const engine::Transform* t = row.moveTrans.get()) {
-            const engine::Vector3 p = t->localPosition();
-            if ((row.Horizontal(row.gaugeDirection) ? p.x : p.y) != row.startPos) initial = false;
-        }
+        if (!MoverAtStart(row)) initial = false;
         if (row.currentCoin >= 1 || row.gaugeCurrent >= 1) initial = false;
         if (initial && row.gauge) {
             if (row.plotComplete == EnumPlotComplete::CollectRestart && row.waiting) {
                 co_await BonusOnCor(static_cast<int>(i), 0);
                 row.waiting = false;
             }
-            const float size = GaugeSize(row);
-            if (row.gaugeChangeType == PlotData::EnumGaugeChange::Increase ? size > 0 : size < row.gaugeMax)
-                initial = false;
+            if (!GaugeAtStart(row)) initial = false;
         }
     }
     if (bonusLevel > 0 && !levelInitState) initial = false;
