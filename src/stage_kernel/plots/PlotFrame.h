@@ -1,11 +1,12 @@
 #pragma once
 // What a plot component does to its rows alike on both engines: a gauge sized along its axis and set at its
 // start (empty when it fills, full when it empties), a mover placed at the start of its track, the cells a
-// row collected this spin, and the line check that finds a row's symbols at the head of the played lines,
-// through wilds. Each engine's plot component is built on one, with its own row type.
+// row collected this spin, the line check that finds a row's symbols at the head of the played lines,
+// through wilds, whether a mover or a gauge has reached its goal or stands at its start, when movers wait,
+// and a played row put back. Each engine's plot component is built on one, with its own row type.
 //
-// The line check reads the stage's hub by the game's names (its last result, wilds, lines and played
-// lines), so it takes the engine's hub as a template parameter. Main thread only.
+// The line check and the movers' wait read the stage's hub by the game's names, so they take the engine's
+// hub as a template parameter. Main thread only.
 
 #include <algorithm>
 #include <cstddef>

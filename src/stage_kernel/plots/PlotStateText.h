@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a plot's saved state text (the plot string): vectors as JSON objects, either plain or with
+// What a plot's saved state text (the plot string) is made of: vectors as JSON objects, either plain or with
 // their derived lengths and unit vector as the stored texts hold them, the same written straight into the
 // text without building a tree (a save makes one at every spin), and the checked reads of its keys, which
 // throw Fail with the reason so that a bad text is refused whole.
