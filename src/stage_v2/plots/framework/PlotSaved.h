@@ -1,95 +1,13 @@
 #pragma once
-// The stage script's part of the plot state ("custom") as a record of its own: written through the record's
-// one field list, keys in its order, and read back key by key. A key of the wrong type is skipped with a
-// warning that names the stage and the key, a missing key keeps its field, and the other keys are read, so
-// one bad key costs only itself. Nothing here throws.
+// The stage script's saved "custom" record and its float and position fields are the kernel's.
 
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "core/json/JsonFields.h"
-#include "engine/base/Math.h"
+#include "stage_kernel/plots/PlotSaved.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-// A float that the saved text holds widened to double ("0.10000000149011612", "2.0"): these plots store
-// their fractions so, and their texts must read back and write again byte for byte.
-struct WideFloat {
-    float value = 0;
-};
-
-// A position of plain coordinates, each a WideFloat.
-struct WidePosition {
-    WideFloat x, y, z;
-
-    WidePosition() = default;
-    explicit WidePosition(engine::Vector3 v) : x{v.x}, y{v.y}, z{v.z} {}
-    [[nodiscard]] engine::Vector3 Vector() const { return {x.value, y.value, z.value}; }
-
-    template <class S, class V>
-    static void Fields(S& s, V& v) {
-        v("x", s.x);
-        v("y", s.y);
-        v("z", s.z);
-    }
-};
-
-// A position whose coordinates are written in their shortest round-trip text.
-struct PlotPosition {
-    float x = 0, y = 0, z = 0;
-
-    PlotPosition() = default;
-    explicit PlotPosition(engine::Vector3 v) : x(v.x), y(v.y), z(v.z) {}
-    [[nodiscard]] engine::Vector3 Vector() const { return {x, y, z}; }
-
-    template <class S, class V>
-    static void Fields(S& s, V& v) {
-        v("x", s.x);
-        v("y", s.y);
-        v("z", s.z);
-    }
-};
-
-namespace PlotSaved {
-
-using Json = nlohmann::ordered_json;
-
-template <Lib::FieldRecord T>
-[[nodiscard]] Json Write(const T& record) {
-    return Lib::JsonFields::Write(record, Lib::JsonNulls::Write);
-}
-
-// Reads the saved value into `record` (null or not an object: nothing saved, nothing read); the number of
-// keys skipped.
-template <Lib::FieldRecord T>
-int Read(const Json& token, T& record, int stage) {
-    if (!token.is_object()) return 0;
-    return Lib::JsonFields::ReadKeys(token, record, "stage " + std::to_string(stage) + " plot custom",
-                                     Lib::kRecordJson);
-}
-
-} // namespace PlotSaved
+using StageKernel::PlotPosition;
+using StageKernel::WideFloat;
+using StageKernel::WidePosition;
+namespace PlotSaved = StageKernel::PlotSaved;
 
 } // namespace Tarvo::StageScene_v2::Play
-
-namespace Tarvo::Lib {
-
-template <>
-struct JsonCodec<StageScene_v2::Play::WideFloat> {
-    static bool Read(const nlohmann::ordered_json& j, StageScene_v2::Play::WideFloat& out, std::string& error) {
-        float v = out.value;
-        auto read = JsonFields::Read(j, v, kRecordJson);
-        if (!read) {
-            error = read.error();
-            return false;
-        }
-        out.value = v;
-        return true;
-    }
-    static nlohmann::ordered_json Write(const StageScene_v2::Play::WideFloat& v, JsonNulls) {
-        return static_cast<double>(v.value);
-    }
-};
-
-} // namespace Tarvo::Lib

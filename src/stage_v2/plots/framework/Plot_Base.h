@@ -9,11 +9,11 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Routine.h"
+#include "stage_v2/plots/framework/PlotData.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
 class Plot_Common;
-struct PlotData;
 
 class Plot_Base : public engine::Component {
 public:

@@ -14,6 +14,7 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/tween/Tweens.h"
+#include "stage_kernel/plots/CollectSymbols.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -29,7 +30,6 @@ const int Plot_Common::moveHash = engine::Animator::StringToHash("move");
 namespace {
 
 using Dir = PlotData::EnumDirection;
-using Change = PlotData::EnumGaugeChange;
 
 struct Listener {
     EnumEvent event;
@@ -65,25 +65,11 @@ void Plot_Common::Awake() {
                     collectSymbolId.push_back(id);
             RegisterCollectIds();
         }
-        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) {
-            if (engine::SpriteRenderer* g = row.gauge.get()) {
-                const engine::Rect r = g->sprite().rect;
-                row.gaugeMax = (row.Horizontal(row.gaugeDirection) ? r.width : r.height) * 0.01f;
-            }
-            SetGaugeStart(row);
-        }
+        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetUpGauge(row);
         if (row.plotAction == EnumPlotAction::CoinSave) {
             if (engine::Text* t = row.saveCoinText.get()) t->SetText(Lib::UtilString::MoneyFormat(row.currentCoin));
         }
-        if (row.plotAction == EnumPlotAction::Move) {
-            if (engine::SpriteRenderer* m = row.moveObject.get()) {
-                row.moveTrans = m->transform();
-                engine::Vector3 p = m->transform()->localPosition();
-                p.x = row.startPos;
-                m->transform()->SetLocalPosition(p);
-                if (!row.ma2) row.ma2 = m->gameObject()->GetComponent<engine::Animator>();
-            }
-        }
+        if (row.plotAction == EnumPlotAction::Move) SetUpMover(row);
     }
 
     customPlot = gameObject() ? gameObject()->GetComponent<Plot_Base>() : nullptr;
@@ -93,18 +79,7 @@ void Plot_Common::Awake() {
     if (Plot_Base* script = customPlot.get()) script->InitPlot(*this);
 }
 
-void Plot_Common::RegisterCollectIds() {
-    StageSceneData* sd = sData.get();
-    if (!sd) return;
-    for (int id : collectSymbolId) {
-        if (sd->resultCollect.count(id)) continue;
-        const auto reels = static_cast<std::size_t>(std::max(sd->reelCount, 0));
-        sd->resultCollect[id] = StageSceneData::Grid(reels);
-        sd->resultCollectCurrent[id] = StageSceneData::Grid(reels);
-        sd->resultCollectSlots[id].clear();
-        sd->jsonRule_Symbol.collectId.push_back(id);
-    }
-}
+void Plot_Common::RegisterCollectIds() { StageKernel::RegisterCollectSymbols(sData.get(), collectSymbolId); }
 
 void Plot_Common::Start() {
     for (PlotData& row : plotData)
@@ -147,38 +122,6 @@ int Plot_Common::IndexOf(const PlotData& data) const {
     for (std::size_t i = 0; i < plotData.size(); ++i)
         if (&plotData[i] == &data) return static_cast<int>(i);
     return -1;
-}
-
-float Plot_Common::GaugeSize(const PlotData& row) {
-    const engine::SpriteRenderer* g = row.gauge.get();
-    if (!g) return 0;
-    return row.Horizontal(row.gaugeDirection) ? g->size().x : g->size().y;
-}
-
-void Plot_Common::SetGaugeSize(PlotData& row, float size) {
-    engine::SpriteRenderer* g = row.gauge.get();
-    if (!g) return;
-    engine::Vector2 s = g->size();
-    (row.Horizontal(row.gaugeDirection) ? s.x : s.y) = size;
-    g->SetSize(s);
-}
-
-void Plot_Common::SetGaugeStart(PlotData& row) {
-    engine::SpriteRenderer* g = row.gauge.get();
-    if (!g) return;
-    if (row.gaugeChangeType == Change::Increase) {
-        SetGaugeSize(row, 0);
-    } else {
-        const engine::Rect r = g->sprite().textureRect();
-        SetGaugeSize(row, (row.Horizontal(row.gaugeDirection) ? r.width : r.height) * 0.01f);
-    }
-}
-
-int Plot_Common::CellCount(const PlotData& row) {
-    std::size_t n = 0;
-    for (const auto* cells : row.slots)
-        if (cells) n += cells->size();
-    return static_cast<int>(n);
 }
 
 void Plot_Common::SaveLocal() { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }

@@ -28,10 +28,6 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* g = o.get()) g->SetActive(on);
 }
-template <class C>
-void ShowOwner(const engine::Ref<C>& c, bool on) {
-    if (C* p = c.get(); p && p->gameObject()) p->gameObject()->SetActive(on);
-}
 float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
 
 } // namespace
@@ -251,15 +247,7 @@ void Plot_Common::Ev_ResetPlot() {
         if (!row.bonusPlay) continue;
         anyPlayed = true;
         row.bonusPlay = false;
-        ShowOwner(row.moveObject, true);
-        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetGaugeStart(row);
-        if (row.plotAction == EnumPlotAction::Move) {
-            if (engine::Transform* t = row.moveTrans.get()) {
-                engine::Vector3 p = t->localPosition();
-                p.x = row.startPos;
-                t->SetLocalPosition(p);
-            }
-        }
+        PutRowBack(row);
         if (script) intro = script->ResetPlot();
     }
     for (PlotData& row : plotData)

@@ -30,15 +30,6 @@ using SS = EnumStageSceneState;
 using Dir = PlotData::EnumDirection;
 using Change = PlotData::EnumGaugeChange;
 
-namespace {
-
-bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-void AddDistinct(std::vector<int>& list, int v) {
-    if (!Has(list, v)) list.push_back(v);
-}
-
-} // namespace
-
 // ----- After the reels stopped -----
 
 void Plot_Common::EvRgPl_Action() {
@@ -62,9 +53,9 @@ void Plot_Common::EvRgPl_Action() {
             }
             break;
         }
-        case EnumPlotCheck::Hit: LineCheck(row); break;
+        case EnumPlotCheck::Hit: LineCheck(row, sd); break;
         case EnumPlotCheck::Request:
-            LineCheck(row);
+            LineCheck(row, sd);
             // A misconfigured scene without its script skips the hook instead of failing.
             if (script) script->PlotCheck_Custom(row);
             break;
@@ -108,35 +99,6 @@ void Plot_Common::RunAction(int i, bool fromSocial) {
     case EnumPlotAction::None:
     case EnumPlotAction::User:
     case EnumPlotAction::GaugeCount: break;
-    }
-}
-
-void Plot_Common::LineCheck(PlotData& row) {
-    row.collectHits.clear();
-    row.hitSlots.clear();
-    StageSceneData* sd = sData.get();
-    if (!sd) return;
-    const auto& result = sd->pLastResultSymbol;
-    const auto& wilds = sd->jsonRule_Symbol.wildId;
-    const auto& lines = sd->jsonRule_Line.lineNS;
-    const auto cell = [&result](std::size_t reel, int slot) {
-        if (reel >= result.size() || slot < 0 || static_cast<std::size_t>(slot) >= result[reel].size()) return -1;
-        return result[reel][static_cast<std::size_t>(slot)];
-    };
-    for (int line : sd->allPlayLineData) {
-        if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) continue;
-        const auto& path = lines[static_cast<std::size_t>(line)];
-        int symbol = cell(0, path.Item(0));
-        for (std::size_t reel = 0; reel < result.size(); ++reel) {
-            const int slot = path.Item(static_cast<std::int32_t>(reel));
-            if (Has(wilds, symbol)) symbol = cell(reel, slot);
-            if (Has(wilds, symbol)) continue;
-            if (Has(row.collectSymbolId, symbol)) {
-                AddDistinct(row.hitSlots, slot);
-                AddDistinct(row.collectHits, symbol);
-            }
-            break;
-        }
     }
 }
 
@@ -197,13 +159,7 @@ engine::Routine Plot_Common::MoveRight(int i) {
     engine::Transform* t = row.moveTrans.get();
     float x = t ? t->localPosition().x : 0;
     for (;;) {
-        const auto held = [this] {
-            const StageSceneData* sd = sData.get();
-            const Lib::GlobalData* gd = gData.get();
-            return sd && ((HasFlag(sd->enumStageState, SS::Es_Pause)) ||
-                          (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
-        };
-        while (held()) co_await engine::WaitForSeconds(waithalf);
+        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
         const StageSceneData* sd = sData.get();
         t = row.moveTrans.get();
         if (!sd || !t || row.isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) break;
@@ -227,13 +183,7 @@ engine::Routine Plot_Common::MoveLeft(int i) {
     engine::Transform* t = row.moveTrans.get();
     float x = t ? t->localPosition().x : 0;
     for (;;) {
-        const auto held = [this] {
-            const StageSceneData* sd = sData.get();
-            const Lib::GlobalData* gd = gData.get();
-            return sd && ((HasFlag(sd->enumStageState, SS::Es_Pause)) ||
-                          (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) || !sd->SpinbarActive());
-        };
-        while (held()) co_await engine::WaitForSeconds(waithalf);
+        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
         t = row.moveTrans.get();
         if (!t || row.isBonus) break;
         x -= engine::Time::smoothDeltaTime() * row.moveRate * 0.1f;
@@ -339,17 +289,9 @@ bool Plot_Common::ConditionHolds(PlotData& row) {
     switch (row.plotCondition) {
     case EnumPlotCondition::GaugeMax:
         switch (row.plotAction) {
-        case EnumPlotAction::Move: {
-            const engine::Transform* t = row.moveTrans.get();
-            if (!t) return false;
-            const float x = t->localPosition().x;
-            if (row.moveDirection == Dir::Left) return x <= row.endPos;
-            if (row.moveDirection == Dir::Right) return x >= row.endPos;
-            return false;
-        }
+        case EnumPlotAction::Move: return MoverAtGoal(row);
         case EnumPlotAction::Gauge:
-        case EnumPlotAction::GaugeEx:
-            return row.gaugeChangeType == Change::Increase ? GaugeSize(row) >= row.gaugeMax : GaugeSize(row) <= 0;
+        case EnumPlotAction::GaugeEx: return GaugeAtGoal(row);
         case EnumPlotAction::GaugeCount:
         case EnumPlotAction::GaugeCountEx:
             return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax

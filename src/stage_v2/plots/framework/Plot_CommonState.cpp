@@ -1,15 +1,14 @@
 // The plot state in the saved stage state (the plot string), its restore when the stage is entered
 // again, and the hand-over of the stage's plot tuning to the script.
 
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "core/events/EventBag.h"
-#include "core/json/JsonFloat.h"
 #include "core/store/GlobalData.h"
-#include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
+#include "stage_kernel/plots/PlotImportError.h"
+#include "stage_kernel/plots/PlotStateText.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -19,159 +18,13 @@ namespace Tarvo::StageScene_v2::Play {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
-using Lib::JsonFloat;
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
 using Json = Plot_Common::Json;
 
 namespace {
 
-// The engine's vectors are written with their derived values, as the stored plot strings hold them.
-Json Vec3Plain(engine::Vector3 v) {
-    Json o = Json::object();
-    o["x"] = JsonFloat(v.x);
-    o["y"] = JsonFloat(v.y);
-    o["z"] = JsonFloat(v.z);
-    return o;
-}
-
-engine::Vector3 Normalized(engine::Vector3 v) {
-    const float m = v.Magnitude();
-    return m > 1e-5f ? engine::Vector3{v.x / m, v.y / m, v.z / m} : engine::Vector3{};
-}
-
-bool Near(engine::Vector3 a, engine::Vector3 b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz < 1e-10f;
-}
-
-void AddLengths(Json& o, engine::Vector3 v) {
-    const float sq = v.x * v.x + v.y * v.y + v.z * v.z;
-    o["magnitude"] = JsonFloat(std::sqrt(sq));
-    o["sqrMagnitude"] = JsonFloat(sq);
-}
-
-Json Vec3(engine::Vector3 v) {
-    Json o = Vec3Plain(v);
-    // The unit vector repeats neither itself nor a vector that already is one.
-    const engine::Vector3 n = Normalized(v);
-    if (!Near(n, v)) {
-        Json nested = Vec3Plain(n);
-        AddLengths(nested, n);
-        o["normalized"] = std::move(nested);
-    }
-    AddLengths(o, v);
-    return o;
-}
-
-Json Vec2(engine::Vector2 v) {
-    Json o = Json::object();
-    o["x"] = JsonFloat(v.x);
-    o["y"] = JsonFloat(v.y);
-    const float sq = v.x * v.x + v.y * v.y;
-    o["magnitude"] = JsonFloat(std::sqrt(sq));
-    o["sqrMagnitude"] = JsonFloat(sq);
-    return o;
-}
-
-// The same text written straight out, without the tree: a save makes it at every spin.
-// A number as the JSON library writes one: its shortest round-trip digits, "null" when not finite.
-void PutNumber(std::string& out, double v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    char digits[64];
-    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
-    out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-void PutKey(std::string& out, const char* key) {
-    out += '"';
-    out += key;
-    out += "\":";
-}
-
-void PutPlain(std::string& out, engine::Vector3 v) {
-    PutKey(out, "x");
-    PutNumber(out, JsonFloat(v.x));
-    out += ',';
-    PutKey(out, "y");
-    PutNumber(out, JsonFloat(v.y));
-    out += ',';
-    PutKey(out, "z");
-    PutNumber(out, JsonFloat(v.z));
-}
-
-void PutLengths(std::string& out, float sq) {
-    out += ',';
-    PutKey(out, "magnitude");
-    PutNumber(out, JsonFloat(std::sqrt(sq)));
-    out += ',';
-    PutKey(out, "sqrMagnitude");
-    PutNumber(out, JsonFloat(sq));
-}
-
-void PutVec3(std::string& out, engine::Vector3 v) {
-    out += '{';
-    PutPlain(out, v);
-    const engine::Vector3 n = Normalized(v);
-    if (!Near(n, v)) {
-        out += ',';
-        PutKey(out, "normalized");
-        out += '{';
-        PutPlain(out, n);
-        PutLengths(out, n.x * n.x + n.y * n.y + n.z * n.z);
-        out += '}';
-    }
-    PutLengths(out, v.x * v.x + v.y * v.y + v.z * v.z);
-    out += '}';
-}
-
-void PutVec2(std::string& out, engine::Vector2 v) {
-    out += '{';
-    PutKey(out, "x");
-    PutNumber(out, JsonFloat(v.x));
-    out += ',';
-    PutKey(out, "y");
-    PutNumber(out, JsonFloat(v.y));
-    PutLengths(out, v.x * v.x + v.y * v.y);
-    out += '}';
-}
-
-void PutInt(std::string& out, const char* key, int v) {
-    PutKey(out, key);
-    out += std::to_string(v);
-}
-
-void PutBool(std::string& out, const char* key, bool v) {
-    PutKey(out, key);
-    out += v ? "true" : "false";
-}
-
-struct Fail {
-    std::string message;
-};
-
-const Json& Need(const Json& o, const char* key) {
-    if (!o.is_object() || !o.contains(key)) throw Fail{std::string("missing key \"") + key + "\""};
-    return o.at(key);
-}
-float Num(const Json& o, const char* key) {
-    const Json& v = Need(o, key);
-    if (!v.is_number()) throw Fail{std::string("\"") + key + "\" is not a number"};
-    return v.get<float>();
-}
-int Int(const Json& o, const char* key) {
-    const Json& v = Need(o, key);
-    if (!v.is_number_integer()) throw Fail{std::string("\"") + key + "\" is not an integer"};
-    return v.get<int>();
-}
-bool Bool(const Json& o, const char* key) {
-    const Json& v = Need(o, key);
-    if (!v.is_boolean()) throw Fail{std::string("\"") + key + "\" is not a boolean"};
-    return v.get<bool>();
-}
+using namespace StageKernel::PlotStateText;
 
 // One saved row, read whole before anything is applied, so a bad text changes nothing.
 struct SavedRow {
@@ -335,8 +188,7 @@ engine::Routine Plot_Common::ImportCor() {
     if (!refused.empty()) {
         // Nothing of a refused text is taken: the plot starts as it does for a new player, with its intro,
         // which sets its first level up (the stage's start-up left that to the import).
-        Lib::GlobalData::SendError(Lib::TextFormat::Format("stage {2} plot import error : {0}\r\nplotstring : {1}",
-                                                           refused, text, sd->gameId));
+        StageKernel::SendPlotImportError(sd->gameId, refused, text);
         StartCoroutine(GameStart());
         ProgressAdd(0.2f);
         co_return;
@@ -366,8 +218,7 @@ engine::Routine Plot_Common::ImportCor() {
             script->Import(saved.custom);
         } catch (const std::exception& e) {
             // A value the script's checks let through: reported, and the stage still comes up.
-            Lib::GlobalData::SendError(Lib::TextFormat::Format(
-                "stage {2} plot import error : custom: {0}\r\nplotstring : {1}", e.what(), text, sd->gameId));
+            StageKernel::SendPlotImportError(sd->gameId, std::string("custom: ") + e.what(), text);
         }
         for (const PlotData& row : plotData)
             if (row.isBonus && row.targetBonusGame) isBonus = true;
@@ -420,19 +271,14 @@ engine::Routine Plot_Common::ImportCor() {
     bool initial = true;
     for (std::size_t i = 0; i < plotData.size() && initial; ++i) {
         PlotData& row = plotData[i];
-        if (const engine::Transform* t = row.moveTrans.get()) {
-            const engine::Vector3 p = t->localPosition();
-            if ((row.Horizontal(row.gaugeDirection) ? p.x : p.y) != row.startPos) initial = false;
-        }
+        if (!MoverAtStart(row)) initial = false;
         if (row.currentCoin >= 1 || row.gaugeCurrent >= 1) initial = false;
         if (initial && row.gauge) {
             if (row.plotComplete == EnumPlotComplete::CollectRestart && row.waiting) {
                 co_await BonusOnCor(static_cast<int>(i), 0);
                 row.waiting = false;
             }
-            const float size = GaugeSize(row);
-            if (row.gaugeChangeType == PlotData::EnumGaugeChange::Increase ? size > 0 : size < row.gaugeMax)
-                initial = false;
+            if (!GaugeAtStart(row)) initial = false;
         }
     }
     if (bonusLevel > 0 && !levelInitState) initial = false;

@@ -14,6 +14,7 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
+#include "stage_kernel/plots/CollectSymbols.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
@@ -57,16 +58,7 @@ void Plot100::Awake() {
     pigPositionPref = Lib::TextFormat::Format("100_{0}_pig", rc);
     plotPref = Lib::TextFormat::Format("100_{0}_plot", rc);
     // Every pig symbol is reported by the reels, whichever level collects it.
-    if (sd) {
-        for (int id : pigCollectSymbol) {
-            if (sd->resultCollect.count(id)) continue;
-            const auto reels = static_cast<std::size_t>(std::max(sd->reelCount, 0));
-            sd->resultCollect[id] = StageSceneData::Grid(reels);
-            sd->resultCollectCurrent[id] = StageSceneData::Grid(reels);
-            sd->resultCollectSlots[id].clear();
-            sd->jsonRule_Symbol.collectId.push_back(id);
-        }
-    }
+    StageKernel::RegisterCollectSymbols(sd, pigCollectSymbol);
     EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, this, &Plot100::RefreshPosition);
     listening_ = true;
 }

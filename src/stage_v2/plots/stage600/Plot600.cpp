@@ -26,6 +26,7 @@
 #include "engine/tween/Tweens.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/PlotImportError.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
@@ -675,8 +676,7 @@ void Plot600::Import(const Json& token) {
         const std::string text = sd->plotString;
         ResetPlot();
         PayoutEnd();
-        Lib::GlobalData::SendError(
-            Lib::TextFormat::Format("stage 600 plot import error : {0}\r\nplotstring : {1}", e.what(), text));
+        StageKernel::SendPlotImportError(600, e.what(), text);
     }
 }
 

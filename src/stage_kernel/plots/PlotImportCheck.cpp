@@ -1,8 +1,8 @@
-#include "stage_v2/plots/framework/PlotImportCheck.h"
+#include "stage_kernel/plots/PlotImportCheck.h"
 
 #include <algorithm>
 
-namespace Tarvo::StageScene_v2::Play::ImportCheck {
+namespace Tarvo::StageKernel::ImportCheck {
 
 namespace {
 const Json* Find(const Json& o, const char* key) {
@@ -79,4 +79,4 @@ std::string In(const std::string& where, const std::string& problem) {
     return problem.empty() ? problem : where + ": " + problem;
 }
 
-} // namespace Tarvo::StageScene_v2::Play::ImportCheck
+} // namespace Tarvo::StageKernel::ImportCheck

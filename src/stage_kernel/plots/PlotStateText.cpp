@@ -1,0 +1,162 @@
+#include "stage_kernel/plots/PlotStateText.h"
+
+#include <cmath>
+
+#include "core/json/JsonFloat.h"
+
+namespace Tarvo::StageKernel::PlotStateText {
+
+using Lib::JsonFloat;
+
+// The engine's vectors are written with their derived values, as the stored plot strings hold them.
+Json Vec3Plain(engine::Vector3 v) {
+    Json o = Json::object();
+    o["x"] = JsonFloat(v.x);
+    o["y"] = JsonFloat(v.y);
+    o["z"] = JsonFloat(v.z);
+    return o;
+}
+
+namespace {
+
+engine::Vector3 Normalized(engine::Vector3 v) {
+    const float m = v.Magnitude();
+    return m > 1e-5f ? engine::Vector3{v.x / m, v.y / m, v.z / m} : engine::Vector3{};
+}
+
+bool Near(engine::Vector3 a, engine::Vector3 b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz < 1e-10f;
+}
+
+void AddLengths(Json& o, engine::Vector3 v) {
+    const float sq = v.x * v.x + v.y * v.y + v.z * v.z;
+    o["magnitude"] = JsonFloat(std::sqrt(sq));
+    o["sqrMagnitude"] = JsonFloat(sq);
+}
+
+} // namespace
+
+Json Vec3(engine::Vector3 v) {
+    Json o = Vec3Plain(v);
+    // The unit vector repeats neither itself nor a vector that already is one.
+    const engine::Vector3 n = Normalized(v);
+    if (!Near(n, v)) {
+        Json nested = Vec3Plain(n);
+        AddLengths(nested, n);
+        o["normalized"] = std::move(nested);
+    }
+    AddLengths(o, v);
+    return o;
+}
+
+Json Vec2(engine::Vector2 v) {
+    Json o = Json::object();
+    o["x"] = JsonFloat(v.x);
+    o["y"] = JsonFloat(v.y);
+    const float sq = v.x * v.x + v.y * v.y;
+    o["magnitude"] = JsonFloat(std::sqrt(sq));
+    o["sqrMagnitude"] = JsonFloat(sq);
+    return o;
+}
+
+// The same text written straight out, without the tree: a save makes it at every spin.
+// A number as the JSON library writes one: its shortest round-trip digits, "null" when not finite.
+void PutNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char digits[64];
+    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void PutKey(std::string& out, const char* key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void PutPlain(std::string& out, engine::Vector3 v) {
+    PutKey(out, "x");
+    PutNumber(out, JsonFloat(v.x));
+    out += ',';
+    PutKey(out, "y");
+    PutNumber(out, JsonFloat(v.y));
+    out += ',';
+    PutKey(out, "z");
+    PutNumber(out, JsonFloat(v.z));
+}
+
+namespace {
+
+void PutLengths(std::string& out, float sq) {
+    out += ',';
+    PutKey(out, "magnitude");
+    PutNumber(out, JsonFloat(std::sqrt(sq)));
+    out += ',';
+    PutKey(out, "sqrMagnitude");
+    PutNumber(out, JsonFloat(sq));
+}
+
+} // namespace
+
+void PutVec3(std::string& out, engine::Vector3 v) {
+    out += '{';
+    PutPlain(out, v);
+    const engine::Vector3 n = Normalized(v);
+    if (!Near(n, v)) {
+        out += ',';
+        PutKey(out, "normalized");
+        out += '{';
+        PutPlain(out, n);
+        PutLengths(out, n.x * n.x + n.y * n.y + n.z * n.z);
+        out += '}';
+    }
+    PutLengths(out, v.x * v.x + v.y * v.y + v.z * v.z);
+    out += '}';
+}
+
+void PutVec2(std::string& out, engine::Vector2 v) {
+    out += '{';
+    PutKey(out, "x");
+    PutNumber(out, JsonFloat(v.x));
+    out += ',';
+    PutKey(out, "y");
+    PutNumber(out, JsonFloat(v.y));
+    PutLengths(out, v.x * v.x + v.y * v.y);
+    out += '}';
+}
+
+void PutInt(std::string& out, const char* key, int v) {
+    PutKey(out, key);
+    out += std::to_string(v);
+}
+
+void PutBool(std::string& out, const char* key, bool v) {
+    PutKey(out, key);
+    out += v ? "true" : "false";
+}
+
+const Json& Need(const Json& o, const char* key) {
+    if (!o.is_object() || !o.contains(key)) throw Fail{std::string("missing key \"") + key + "\""};
+    return o.at(key);
+}
+float Num(const Json& o, const char* key) {
+    const Json& v = Need(o, key);
+    if (!v.is_number()) throw Fail{std::string("\"") + key + "\" is not a number"};
+    return v.get<float>();
+}
+int Int(const Json& o, const char* key) {
+    const Json& v = Need(o, key);
+    if (!v.is_number_integer()) throw Fail{std::string("\"") + key + "\" is not an integer"};
+    return v.get<int>();
+}
+bool Bool(const Json& o, const char* key) {
+    const Json& v = Need(o, key);
+    if (!v.is_boolean()) throw Fail{std::string("\"") + key + "\" is not a boolean"};
+    return v.get<bool>();
+}
+
+} // namespace Tarvo::StageKernel::PlotStateText

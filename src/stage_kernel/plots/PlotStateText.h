@@ -1,0 +1,46 @@
+#pragma once
+// What a plot's saved state text (the plot string) is made of: vectors as JSON objects, either plain or with
+// their derived lengths and unit vector as the stored texts hold them, the same written straight into the
+// text without building a tree (a save makes one at every spin), and the checked reads of its keys, which
+// throw Fail with the reason so that a bad text is refused whole.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Math.h"
+
+namespace Tarvo::StageKernel::PlotStateText {
+
+using Json = nlohmann::ordered_json;
+
+// {"x", "y", "z"}.
+[[nodiscard]] Json Vec3Plain(engine::Vector3 v);
+// The coordinates, then "normalized" (left out where it would repeat the vector), "magnitude" and
+// "sqrMagnitude".
+[[nodiscard]] Json Vec3(engine::Vector3 v);
+// {"x", "y", "magnitude", "sqrMagnitude"}.
+[[nodiscard]] Json Vec2(engine::Vector2 v);
+
+// Straight into the text, as the tree's compact dump writes the same values.
+void PutNumber(std::string& out, double v);
+void PutKey(std::string& out, const char* key);
+// "x", "y" and "z" without the braces.
+void PutPlain(std::string& out, engine::Vector3 v);
+void PutVec3(std::string& out, engine::Vector3 v);
+void PutVec2(std::string& out, engine::Vector2 v);
+void PutInt(std::string& out, const char* key, int v);
+void PutBool(std::string& out, const char* key, bool v);
+
+// Why a saved text was refused.
+struct Fail {
+    std::string message;
+};
+
+// The key of an object, else Fail.
+[[nodiscard]] const Json& Need(const Json& o, const char* key);
+[[nodiscard]] float Num(const Json& o, const char* key);
+[[nodiscard]] int Int(const Json& o, const char* key);
+[[nodiscard]] bool Bool(const Json& o, const char* key);
+
+} // namespace Tarvo::StageKernel::PlotStateText
