@@ -50,7 +50,7 @@ std::string MultiBonusController::SaveText() const {
     Json j = Json::object();
     j["wheelResult"] = wheelResults;
     j["rtResults"] = std::vector<std::int32_t>(rtResults.begin(), rtResults.end());
-    if (bonusState == BonusState::FreeSpin || bonusState == BonusState::Wheel) {
+    if (bonusState == BonusState::FreeSpin || (bonusState == BonusState::Wheel && !InStageRun())) {
         // The wheel's free spins outlive the process with the stage's run, and the bonus at its wheel with
         // the stage: the bonus keeps what a stage loaded afresh needs to take it up again where it stood,
         // its plan kept, so a kill redraws nothing.
@@ -222,6 +222,11 @@ void MultiBonusController::Ev_ImportPlot() {
 
 void MultiBonusController::Ev_ImportBonus() { Progress(kProgressShare); }
 
+bool MultiBonusController::InStageRun() const {
+    const StageSceneData* sd = sData.get();
+    return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS));
+}
+
 void MultiBonusController::TakeUpRun() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
@@ -230,8 +235,7 @@ void MultiBonusController::TakeUpRun() {
     const Json& run = saved["run"];
     const bool atWheel = run.contains("wheel") && run["wheel"].is_boolean() && run["wheel"].get<bool>();
     // Only a stage that came back in the run itself (or in the bonus, for the wheel) takes the bonus up again.
-    if (atWheel ? !HasFlag(sd->enumStageState, SS::Es_BonusGame)
-                : !sd->fsSaveState && !HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS))
+    if (atWheel ? !HasFlag(sd->enumStageState, SS::Es_BonusGame) || InStageRun() : !sd->fsSaveState && !InStageRun())
         return;
     std::vector<StepResult> plan;
     if (run.contains("plan") && run["plan"].is_array())

@@ -390,6 +390,11 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
     mb->bonusState = MS::Retrigger;
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
     EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "a prize game under way keeps no run";
+    mb->bonusState = MS::Wheel;
+    sd->enumStageState |= SS::Es_FS;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "a bonus in the stage's run keeps the run's";
+    sd->enumStageState &= ~SS::Es_FS;
 
     struct Case {
         const char* what;
