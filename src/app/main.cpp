@@ -200,7 +200,7 @@ int Play(const PlayOptions& o) {
         std::fprintf(stderr, "tarvo play: %s\n", entered.error().c_str());
         return 1;
     }
-    std::printf("stage %d entered: coins %lld\n", o.stage, static_cast<long long>(session.Coins()));
+    std::printf("stage %d entered: coins %lld\n", o.stage, static_cast<long long>(session.EnteredCoins()));
     std::string saveShown;
     SaveNotice(saveShown, platform::Preferences::Current().SaveFailure());
     const bool progress = quiet && ::isatty(STDERR_FILENO);

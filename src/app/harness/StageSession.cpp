@@ -407,6 +407,7 @@ engine::Result<void> StageSession::Enter() {
     if (!Hub()) return engine::Error{"the stage scene has no stage hub"};
     if (const auto& stopped = Hub()->startError)
         return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
+    enteredCoins_ = Coins();
     return {};
 }
 
@@ -753,9 +754,11 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
     int waited = 0;
     for (;;) {
         while (pending_.empty() && !ReadyToSpin()) {
-            if (++waited > maxFrames)
-                return engine::Error{"the spin button did not come back within " + std::to_string(maxFrames) +
-                                     " frames (" + CycleState() + ")"};
+            // A bonus played between spins (one the stage came back in) goes at a player's pace.
+            const int leash = idle_ && idle_->bonus ? maxFrames * kBonusFrameFactor : maxFrames;
+            if (++waited > leash)
+                return engine::Error{"the spin button did not come back within " + std::to_string(leash) + " frames (" +
+                                     CycleState() + ")"};
             PlayIdleBonus();
             engine_->Step();
         }

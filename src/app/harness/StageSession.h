@@ -171,6 +171,9 @@ public:
     engine::Result<void> Leave(double wallSeconds = 30);
 
     [[nodiscard]] std::int64_t Coins() const;
+    // The coins as the stage came up, before a bonus it came back in was played (that bonus is told with
+    // the first spin).
+    [[nodiscard]] std::int64_t EnteredCoins() const { return enteredCoins_; }
     [[nodiscard]] StageSceneData* Hub() const;
     [[nodiscard]] engine::Engine& Engine() { return *engine_; }
     // Acts sent on the bus since the session entered, and how often each went.
@@ -237,6 +240,7 @@ private:
     std::vector<int> acts_;
     std::map<int, std::int64_t> actCounts_;
     int cycleEnds_ = 0;
+    std::int64_t enteredCoins_ = 0;
     int spinsStarted_ = 0;
     // The spins not handed out yet, oldest first; the last one is open until the next starts or the cycle
     // rests. A spin is dropped once Spin or Auto handed it out, so a session of any length stays small.

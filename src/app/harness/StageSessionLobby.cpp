@@ -113,6 +113,8 @@ engine::Result<void> KeepShippedStageBundles(const std::filesystem::path& dataDi
 
 // How long the run waits for a collect about to come due, in the game's time.
 constexpr std::int64_t kCollectWaitMs = 20'000;
+// A bonus the stage came back in plays at a player's pace before the first spin: a longer leash.
+constexpr int kEntryFrames = 60 * 60 * 20;
 
 // Only the first stage's tutorial scenario ends the tutorial, and the sample stages carry none: the player
 // who has played a stage (or taken the lobby's daily rewards) is past it, as that scenario would have left
@@ -273,12 +275,17 @@ engine::Result<void> StageSession::EnterThroughLobby() {
         auto* offer = engine_->FindObjectOfType<Top::BoostChance>();
         return offer && Shown(offer->gameObject());
     };
-    if (!StepUntil([this, &offerShown] { return ReadyToSpin() || offerShown(); }, 60 * 60))
+    // A bonus the stage came back in is played first, as a player does, and told with the first spin.
+    enteredCoins_ = Coins();
+    const auto ready = [this] {
+        PlayIdleBonus();
+        return ReadyToSpin();
+    };
+    if (!StepUntil([&ready, &offerShown] { return ready() || offerShown(); }, kEntryFrames))
         return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
     if (offerShown()) {
         if (auto declined = DeclineBoostOffer(); !declined) return declined;
-        if (!StepUntil([this] { return ReadyToSpin(); }, 60 * 60))
-            return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
+        if (!StepUntil(ready, kEntryFrames)) return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
     }
     // The first stage's tutorial overlay: the player closes it once it offers its close control (the
     // plot stays stopped until then).
@@ -296,7 +303,7 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     PastTheTutorial(*gd);
     if (auto declined = DeclineBoostOffer(); !declined) return declined;
     Show("stage " + std::to_string(sno) + ": room class " + std::to_string(gd->selectRClass) + ", bet " +
-         std::to_string(static_cast<long long>(gd->betMoney)) + ", coins " + std::to_string(Coins()));
+         std::to_string(static_cast<long long>(gd->betMoney)) + ", coins " + std::to_string(enteredCoins_));
     return {};
 }
 

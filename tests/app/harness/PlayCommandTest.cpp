@@ -772,6 +772,99 @@ TEST_F(PlayCommand, AFreeSpinRunKilledPartWayThroughTheLobbyGoesOnWhereItWas) {
     }
 }
 
+// What the device keeps of stage 1000 for the lobby's player: the coins, the stage state's flags and the
+// multi bonus's part of it.
+struct KeptStage {
+    std::int64_t coins = 0;
+    int cur = 0;
+    nlohmann::json plot;
+};
+
+KeptStage ReadKeptStage(const fs::path& home, int stage) {
+    KeptStage k;
+    k.coins = ReadStoredOf(home, stage).coins;
+    platform::Preferences prefs((home / "prefs.db").string());
+    const auto record = nlohmann::json::parse(prefs.GetString(Tarvo::Lib::UserStageData::PrefsKey(stage)), nullptr,
+                                              false);
+    if (!record.is_object()) return k;
+    const auto state = nlohmann::json::parse(record["rClass"][0].value("sState", std::string()), nullptr, false);
+    if (!state.is_object()) return k;
+    k.cur = state.value("cur", 0);
+    k.plot = nlohmann::json::parse(state.value("ps", std::string()), nullptr, false);
+    return k;
+}
+
+// A game killed in the middle of stage 1000's multi bonus comes back to the bonus at its wheel: the next
+// run plays the rest of it before its first spin, with the plan it had, and prints every prize under that
+// spin; the prizes paid before the wheel it came back to count in the total and are not paid again.
+TEST_F(PlayCommand, AGameKilledInTheMultiBonusComesBackToItsWheel) {
+    // Seed 1 brings a multi bonus of four wheel spins on spin 2460, right after a respin, whose own lines pay
+    // nothing; the game is killed as its first pick game's result closes (the log shows it, on the pipe too).
+    constexpr int kBonusSpin = 2460;
+    constexpr int kBit_BonusGame = 2048;
+    const std::vector<std::string> args{"--stage", "1000",    "--new-player", "--seed",
+                                        "1",       "--spins", "2470",         "--verbose"};
+    fs::path home;
+    KeptStage kept;
+    std::optional<SpinLine> before;
+    for (int attempt = 0; attempt < 5 && !(kept.cur & kBit_BonusGame); ++attempt) {
+        home = scratch_.path / ("bonus-killed-" + std::to_string(attempt));
+        Child child(home, args, "/dev/stdout");
+        bool inBonus = false;
+        while (auto line = child.Line()) {
+            if (auto sp = ParseSpin(*line); sp && sp->n == kBonusSpin - 1) before = sp;
+            if (before && line->find("remove popup BonusResultPopup") != std::string::npos) {
+                inBonus = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(inBonus) << "no multi bonus after spin " << kBonusSpin - 1;
+        child.Kill();
+        ASSERT_TRUE(WIFSIGNALED(child.Wait())) << "the run ended before the kill";
+        kept = ReadKeptStage(home, 1000);
+    }
+    // The device holds the bonus at a wheel spin with its plan, and the coins of that moment.
+    ASSERT_TRUE(kept.cur & kBit_BonusGame) << "the device kept no bonus: " << kept.plot.dump();
+    ASSERT_TRUE(kept.plot.is_object() && kept.plot.contains("run")) << kept.plot.dump();
+    const nlohmann::json& run = kept.plot["run"];
+    EXPECT_EQ(run.value("wheel", false), true);
+    ASSERT_TRUE(run["plan"].is_array());
+    EXPECT_LT(run.value("win", -1), static_cast<int>(run["plan"].size()));
+    const std::int64_t paidBefore = run.value("total", std::int64_t{-1});
+    ASSERT_GE(paidBefore, 0);
+    ASSERT_TRUE(before);
+    const std::int64_t stake = 20;
+    EXPECT_EQ(kept.coins, before->coins - stake + paidBefore);
+
+    // Entered again: the bonus plays out before the first spin and is told with it.
+    Child again(home, {"--stage", "1000", "--seed", "9", "--spins", "3"});
+    const std::vector<std::string> lines = again.Rest();
+    ASSERT_EQ(again.Wait(), 0) << again.Err();
+    std::optional<std::int64_t> entered, total;
+    std::vector<SpinLine> spins;
+    std::int64_t prizes = 0;
+    bool bonusOnFirst = false;
+    static const std::regex pays(R"(^  multi bonus prize pays (\d+)$)");
+    static const std::regex sum(R"(^    total (\d+), each prize paid as won$)");
+    for (const std::string& line : lines) {
+        if (line.starts_with("stage 1000 entered: coins ")) entered = std::stoll(line.substr(26));
+        if (auto sp = ParseSpin(line)) spins.push_back(*sp);
+        std::smatch m;
+        if (spins.size() != 1) continue;
+        if (line == "  multi bonus:") bonusOnFirst = true;
+        if (std::regex_match(line, m, pays)) prizes += std::stoll(m[1]);
+        if (std::regex_match(line, m, sum)) total = std::stoll(m[1]);
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(*entered, kept.coins);
+    ASSERT_FALSE(spins.empty());
+    EXPECT_TRUE(bonusOnFirst) << "the bonus was not taken up again";
+    EXPECT_GT(prizes, 0);
+    ASSERT_TRUE(total);
+    EXPECT_EQ(*total, paidBefore + prizes) << "the prizes before the kill count once, in the total";
+    EXPECT_EQ(spins[0].coins, *entered - spins[0].stake + spins[0].win + prizes);
+}
+
 // After the multi bonus (stage 1000) and the plot's own game (stage 1800) the top bar is back, so its
 // home button leaves the stage for the lobby.
 TEST_F(PlayCommand, AStageWhoseGamesSlideTheTopBarAwayIsLeftByItsHomeButton) {

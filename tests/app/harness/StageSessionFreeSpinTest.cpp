@@ -344,6 +344,63 @@ TEST_F(StageSessionFreeSpin, ARunSavedAfterItsLastSpinShowsTheResultThenNormalSp
     EXPECT_FALSE(h.FSPopup->activeSelf());
 }
 
+// A saved run comes back and its next free spin shows three scatters beside lines that pay: the retrigger
+// is presented and counted before the next free spin starts, so the run plays on to its result (a spin
+// started under the retrigger left its scatter presentation waiting for an end that never came).
+TEST_F(StageSessionFreeSpin, ARetriggerWithALineWinInAResumedRunIsPlayedBeforeTheNextSpin) {
+    StageSession& first = Start(kSeed);
+    (void)SpinUntil(first, [](const SpinReport& r) { return r.kind == Kind::Free && r.fsLeft == 5; });
+    PauseAndKill();
+    ASSERT_EQ(StoredState()["fs"]["cnt"], 5);
+
+    StageSession& s = Start(kSeed + 1, true);
+    StageSceneData& hub = *s.Hub();
+    ASSERT_TRUE(Lib::HasFlag(hub.enumStageState, SS::Es_FS));
+    hub.maxFSPer.assign(hub.maxFSPer.size() + 1, 100.0f); // no trigger-rate limit turns the scatters away
+    // Three scatters across the top row and three of symbol 5 on the middle line beside them: one line
+    // pays, a win too small for a big-win show. Reel by reel, cells from the top; the first and last hidden.
+    const StageSceneData::Grid g = {
+        {0, 6, 5, 2, 0}, {0, 6, 5, 3, 0}, {0, 6, 5, 4, 0}, {0, 2, 0, 1, 0}, {0, 3, 1, 0, 0}};
+    // The result of the spin under way was drawn as the stage came back: the forced one is the next.
+    hub.SetNextResult(g);
+    auto before = s.Spin();
+    ASSERT_TRUE(before) << before.error();
+    ASSERT_EQ(before->kind, Kind::Free);
+    ASSERT_EQ(before->fsAdded, 0);
+    auto retrigger = s.Spin();
+    ASSERT_TRUE(retrigger) << retrigger.error();
+    ASSERT_EQ(retrigger->kind, Kind::Free);
+    ASSERT_EQ(Count(*retrigger, kScatter), 3) << "the forced window shows";
+    EXPECT_GT(retrigger->win, 0);
+    EXPECT_EQ(retrigger->fsAdded, Play::EntryFor(hub.jsonRule_Pay.PayFS().scatter.pay, 3));
+    const int max = hub.fsMax;
+    EXPECT_EQ(max, 8 + retrigger->fsAdded);
+    EXPECT_EQ(retrigger->fsLeft, 3);
+    std::optional<FreeSpinResult> end;
+    for (int k = 0; k < 40 && !end; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "free spin " << k + 1 << " after the retrigger: " << r.error();
+        ASSERT_EQ(r->kind, Kind::Free);
+        end = r->fsEnd;
+    }
+    ASSERT_TRUE(end);
+    EXPECT_GE(end->spins, max);
+    // The same scatters in normal spins start the next run: nothing of the retrigger is left waiting.
+    hub.SetNextResult(g);
+    std::optional<SpinReport> start;
+    for (int k = 0; k < 3 && !start; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "normal spin " << k + 1 << ": " << r.error();
+        ASSERT_EQ(r->kind, Kind::Normal);
+        if (r->fsWon > 0) start = *r;
+    }
+    ASSERT_TRUE(start) << "the scatters started no run";
+    EXPECT_EQ(start->fsWon, 8);
+    auto run = s.Spin();
+    ASSERT_TRUE(run) << "the next run's first spin: " << run.error();
+    EXPECT_EQ(run->kind, Kind::Free);
+}
+
 // A saved count below zero is no run to resume: the stage opens in normal spins.
 TEST_F(StageSessionFreeSpin, ARunSavedWithACountBelowZeroOpensInNormalSpins) {
     StageSession& first = Start(kSeed);

@@ -7,6 +7,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
@@ -232,8 +233,17 @@ engine::Routine MultiBonusController::BonusStart() {
     currentSaveMoney = results()[k].bm;
     ShowTotal();
     bonusState = BonusState::Wheel;
+    KeepAtWheel();
     SetMainState(isImport ? kStateWheelRestore : kStateWheel);
     InitWheel();
+}
+
+void MultiBonusController::KeepAtWheel() {
+    // At its wheel the bonus stands still between prizes: the device keeps it there with the coins paid so
+    // far, so a game killed later comes back to this wheel spin, its prizes after it not yet paid. A bonus
+    // inside the stage's own free-spin run is kept with the run's spins instead.
+    if (InStageRun()) return;
+    Lib::KeepOnDevice(gData.get(), Lib::KeepWhat::StageAndPlayer);
 }
 
 // ----- The wheel -----
@@ -526,6 +536,7 @@ void MultiBonusController::Ev_BonusRetriggerEn() {
         if (static_cast<std::size_t>(retriggerWinCount) < plan.size())
             currentSaveMoney = plan[static_cast<std::size_t>(retriggerWinCount)].bm;
         bonusState = BonusState::Wheel;
+        KeepAtWheel();
         SetWheel();
     }
 }

@@ -162,6 +162,10 @@ public:
     [[nodiscard]] std::string SaveText() const;
     // A stage loaded afresh in the wheel's free spins takes up the bonus they belong to from the save.
     void TakeUpRun();
+    // The bonus at a wheel spin, kept on the device with the stage and the player.
+    void KeepAtWheel();
+    // The stage is in its own free-spin run (the bonus came in it).
+    [[nodiscard]] bool InStageRun() const;
     // The wheel segment a planned kind lands on (-1 for none); coins draw one of their segments.
     [[nodiscard]] int TargetSegment(int gNo);
 

@@ -50,12 +50,14 @@ std::string MultiBonusController::SaveText() const {
     Json j = Json::object();
     j["wheelResult"] = wheelResults;
     j["rtResults"] = std::vector<std::int32_t>(rtResults.begin(), rtResults.end());
-    if (bonusState == BonusState::FreeSpin) {
-        // The wheel's free spins outlive the process with the stage's run: the bonus they belong to keeps
-        // what a stage loaded afresh needs to take it up again after them.
+    if (bonusState == BonusState::FreeSpin || (bonusState == BonusState::Wheel && !InStageRun())) {
+        // The wheel's free spins outlive the process with the stage's run, and the bonus at its wheel with
+        // the stage: the bonus keeps what a stage loaded afresh needs to take it up again where it stood,
+        // its plan kept, so a kill redraws nothing.
         Json plan = Json::array();
         for (const StepResult& step : results()) plan.push_back(Json::array({step.gNo, step.bm}));
         j["run"] = Json{{"total", totalBonusMoney}, {"win", retriggerWinCount}, {"plan", plan}};
+        if (bonusState == BonusState::Wheel) j["run"]["wheel"] = true;
     }
     return j.dump();
 }
@@ -174,6 +176,14 @@ void MultiBonusController::Ev_ImportPlot() {
         return;
     }
     if (bonusState == BonusState::None) TakeUpRun();
+    if (!sd->bonusSaveState && HasFlag(sd->enumStageState, SS::Es_BonusGame) &&
+        (bonusState == BonusState::Wheel || bonusState == BonusState::None)) {
+        // The bonus comes back at its wheel, where no prize game runs: its games have no record to read,
+        // and each hears the bus again once the wheel gives it.
+        for (engine::Ref<BonusGame>& g : bonusGames)
+            if (BonusGame* game = g.get()) game->EventUnRegister();
+        if (BonusGame* game = retriggerGame.get()) game->EventUnRegister();
+    }
     if (sd->bonusSaveState && sd->bonusSaveState->end) totalBonusMoney -= sd->bonusSaveState->co;
     switch (bonusState) {
     case BonusState::Result: {
@@ -212,14 +222,21 @@ void MultiBonusController::Ev_ImportPlot() {
 
 void MultiBonusController::Ev_ImportBonus() { Progress(kProgressShare); }
 
+bool MultiBonusController::InStageRun() const {
+    const StageSceneData* sd = sData.get();
+    return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS));
+}
+
 void MultiBonusController::TakeUpRun() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
-    // Only a stage that came back in the run itself takes the bonus up again.
-    if (!sd->fsSaveState && !HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS)) return;
     const Json saved = Json::parse(sd->plotString, nullptr, false);
     if (!saved.is_object() || !saved.contains("run") || !saved["run"].is_object()) return;
     const Json& run = saved["run"];
+    const bool atWheel = run.contains("wheel") && run["wheel"].is_boolean() && run["wheel"].get<bool>();
+    // Only a stage that came back in the run itself (or in the bonus, for the wheel) takes the bonus up again.
+    if (atWheel ? !HasFlag(sd->enumStageState, SS::Es_BonusGame) || InStageRun() : !sd->fsSaveState && !InStageRun())
+        return;
     std::vector<StepResult> plan;
     if (run.contains("plan") && run["plan"].is_array())
         for (const Json& step : run["plan"])
@@ -233,7 +250,7 @@ void MultiBonusController::TakeUpRun() {
     retriggerWinMax() = static_cast<std::int32_t>(results().size());
     totalBonusMoney = run.value("total", 0);
     retriggerWinCount = std::clamp(run.value("win", 0), 0, retriggerWinMax() - 1);
-    bonusState = BonusState::FreeSpin;
+    bonusState = atWheel ? BonusState::Wheel : BonusState::FreeSpin;
 }
 
 engine::Routine MultiBonusController::ImportCor() {

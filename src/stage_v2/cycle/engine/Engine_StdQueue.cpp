@@ -373,7 +373,9 @@ engine::Routine Engine_Std::TotalHighlightWait() {
 }
 
 engine::Routine Engine_Std::FastPlay(float wait) {
-    if (StageSceneData* sd = sData()) sd->enumStageState |= SS::Es_Play;
+    // Scatters still to be shown (a run's start or a retrigger) keep the next spin from starting under them.
+    const bool scatterNext = Queued(Action::FreeSpin) || Queued(Action::Retrigger);
+    if (StageSceneData* sd = sData(); sd && !scatterNext) sd->enumStageState |= SS::Es_Play;
     EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
     co_await engine::WaitForSeconds(wait);
     RunNextAction();

@@ -379,15 +379,29 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
     const std::string saved = sd->plotString;
     EXPECT_EQ(saved, R"({"wheelResult":[],"rtResults":[],"run":{"total":640,"win":0,"plan":[[4,12000],[0,15000]]}})");
+    // At its wheel the bonus keeps the same, marked as the wheel's, so a kill comes back to that wheel spin.
     mb->bonusState = MS::Wheel;
+    mb->retriggerWinCount = 1;
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "only the run's save carries it";
+    const std::string atWheel = sd->plotString;
+    EXPECT_EQ(
+        atWheel,
+        R"({"wheelResult":[],"rtResults":[],"run":{"total":640,"win":1,"plan":[[4,12000],[0,15000]],"wheel":true}})");
+    mb->bonusState = MS::Retrigger;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "a prize game under way keeps no run";
+    mb->bonusState = MS::Wheel;
+    sd->enumStageState |= SS::Es_FS;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "a bonus in the stage's run keeps the run's";
+    sd->enumStageState &= ~SS::Es_FS;
 
     struct Case {
         const char* what;
         std::string plot;
         bool inRun;
         MS next;
+        bool inBonus = false;
     };
     const Case cases[] = {
         {"in the run", saved, true, MS::FreeSpin},
@@ -395,6 +409,9 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         {"a save without the run", R"({"wheelResult":[],"rtResults":[]})", true, MS::None},
         {"a run without a plan", R"({"wheelResult":[],"rtResults":[],"run":{"total":5,"win":0,"plan":[]}})", true,
          MS::None},
+        {"at the wheel, in the bonus", atWheel, false, MS::Wheel, true},
+        {"at the wheel, outside the bonus", atWheel, false, MS::None},
+        {"at the wheel, in a run but outside the bonus", atWheel, true, MS::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,10 +423,16 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         sd->bonusSaveState.reset();
         sd->fsSaveState.reset();
         if (c.inRun) sd->fsSaveState.emplace();
-        sd->enumStageState = SS::Es_Play;
+        sd->enumStageState = c.inBonus ? SS::Es_BonusGame : SS::Es_Play;
         EventBag::Invoke(EnumEvent::Ev_ImportPlot);
         e.RunFor(0.1);
         EXPECT_EQ(mb->bonusState, c.next);
+        if (c.next == MS::Wheel) {
+            EXPECT_EQ(mb->totalBonusMoney, 640) << "the prizes paid before the wheel count in the total";
+            EXPECT_EQ(mb->retriggerWinCount, 1) << "the wheel spin it stood at";
+            EXPECT_EQ(MultiBonusController::results().size(), 2u) << "the plan is kept, not drawn again";
+            EXPECT_TRUE(mb->gameObject()->activeSelf());
+        }
         if (c.next != MS::FreeSpin) continue;
         EXPECT_EQ(mb->totalBonusMoney, 640);
         EXPECT_EQ(MultiBonusController::results().size(), 2u);
