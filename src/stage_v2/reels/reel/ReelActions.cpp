@@ -39,6 +39,23 @@ std::vector<int>* RowOf(StageSceneData::Grid& grid, int reel) {
 }
 } // namespace
 
+EnumSymbolType Reel::SymbolTypeOf(int symbol) const {
+    if (!sData || symbol < 0) return EnumSymbolType::Normal;
+    const auto& symbols = sData->jsonRule_Symbol.symbols;
+    return U(symbol) < symbols.size() ? symbols[U(symbol)].type : EnumSymbolType::Normal;
+}
+
+int Reel::FirstExtraId(int symbol) const {
+    if (!sData || symbol < 0) return symbol;
+    const auto& symbols = sData->jsonRule_Symbol.symbols;
+    if (U(symbol) >= symbols.size() || symbols[U(symbol)].extraId.empty()) return symbol;
+    return symbols[U(symbol)].extraId.front();
+}
+
+bool Reel::HasSpin3Respin() const {
+    return sData && sData->respin && sData->respin->RespinType() == EnumRespinType::Spin3;
+}
+
 Slot* Reel::GetSlot(int slotindex) const {
     return circularArray.GetSlot(circularArray.Bottom() + slotBottom + slotCount - 1 - slotindex);
 }
