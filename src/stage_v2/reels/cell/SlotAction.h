@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
+#include "stage_kernel/reels/cell/EnumSymbolActionType.h"
 #include "stage_v2/data/IRespin.h"
 
 namespace engine {
@@ -29,16 +30,7 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-enum class EnumSymbolActionType : int {
-    Normal = 0,
-    Active = 1,
-    ActiveFront = 2,
-    FreeSpin = 3,
-    ActiveFreeSpin = 4,
-    Change = 5,
-    StopActive = 6,
-    Collect = 7,
-};
+using StageKernel::EnumSymbolActionType;
 
 class SlotAction : public engine::Component, public IRespinSlot {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
+#include "stage_kernel/reels/reel/ReelActions.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/Slot.h"
@@ -9,7 +10,7 @@
 #include "stage_v2/reels/cell/SlotMask.h"
 #include "stage_v2/reels/highlight/Effect.h"
 
-template class Tarvo::StageKernel::ReelMotion<Tarvo::StageScene_v2::Play::ReelEngine>;
+template class Tarvo::StageKernel::Reel<Tarvo::StageScene_v2::Play::ReelEngine>;
 
 namespace Tarvo::StageScene_v2::Play {
 
@@ -26,6 +27,8 @@ std::vector<std::vector<int>>& ReelEngine::ReelSecond(Hub& hub) { return hub.Ree
 void ReelEngine::SetSoundType(Hub& hub, int type) {
     if (hub.features.setSoundType) hub.features.setSoundType(type);
 }
+
+float ReelEngine::ChangeWaitTime(const Hub& hub) { return hub.optChangeWaitTime; }
 
 Reel::Reel() = default;
 

@@ -1,9 +1,10 @@
 #pragma once
-// One reel column's layout and motion, whichever engine plays it. The reel owns a fixed ring of cells and
-// turns the sequence the generator drew before the spin (the hub's pReelSecond, pReelSlotCount entries
-// long) into a column that speeds up, scrolls, overshoots its rest line by the rebound depth and springs
-// back, then reports the landing: the last reel to rest ends the group's spin. Each engine's Reel derives
-// from it and adds what animates on the rows after the spin.
+// One reel column, whichever engine plays it. The reel owns a fixed ring of cells and turns the sequence
+// the generator drew before the spin (the hub's pReelSecond, pReelSlotCount entries long) into a column
+// that speeds up, scrolls, overshoots its rest line by the rebound depth and springs back, then reports
+// the landing: the last reel to rest ends the group's spin. The cell actions both engines share (the
+// landing animations, highlights, changes, nudges, expansions, unlocks) are in ReelActions.h; each
+// engine's Reel derives from it and adds how it places a result's symbols, plays a row and locks.
 //
 // Motion is in world units on the reel's local y axis (up is positive); canvas sizes are turned into
 // world units with GlobalData::CanvasToOrtho. Result columns of the hub list rows bottom first (index 0 =
@@ -11,8 +12,9 @@
 // The motion step allocates nothing: it moves cells, swaps sprites and advances the ring.
 //
 // The engine parameter names the engine's types (Hub, Slot, SlotAction, Effect, EffectReel, SlotMask,
-// ReelOption, EnumInitFlag, EnumReelSpinType) and reads the few hub values whose names differ between
-// the engines (SlotWidth, SlotHeight, FastSpin, FastSymbolInterval, ReelSecond, SetSoundType).
+// ReelOption, EnumInitFlag, EnumReelSpinType, EnumSymbolType) and reads the few hub values whose names
+// differ between the engines (SlotWidth, SlotHeight, FastSpin, FastSymbolInterval, ReelSecond,
+// SetSoundType, ChangeWaitTime).
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "stage_kernel/CircularArray.h"
 #include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/reels/cell/EnumSymbolActionType.h"
 #include "stage_kernel/reels/group/IReelGroup.h"
 
 namespace Tarvo::StageKernel {
@@ -43,7 +46,7 @@ namespace Tarvo::StageKernel {
 enum class EnumHighlightType : int { None = 0, Effect = 1, Type2 = 2, Type3 = 3, Panel = 4, Type5 = 5, Type6 = 6 };
 
 template <class Engine>
-class ReelMotion : public engine::Component {
+class Reel : public engine::Component {
 public:
     using Hub = typename Engine::Hub;
     using Slot = typename Engine::Slot;
@@ -52,8 +55,11 @@ public:
     using EffectReel = typename Engine::EffectReel;
     using ReelOption = typename Engine::ReelOption;
     using EnumInitFlag = typename Engine::EnumInitFlag;
+    using EnumSymbolType = typename Engine::EnumSymbolType;
+    // The pool the reels take their rows' animated symbols from, found by its name.
+    static constexpr const char* kActionPool = "slotAction";
     // A motion routine: one step per frame, true while the reel still scrolls.
-    using BoolAction = bool (ReelMotion::*)();
+    using BoolAction = bool (Reel::*)();
 
     StageKernel::CircularArray<Slot> circularArray;
     BoolAction Spin = nullptr;
@@ -119,8 +125,33 @@ public:
     engine::Transform* InitSlot(int symbolID, int order);
     engine::Transform* InitSlotEmpty(int symbolID, int order);
 
+    // ----- Cell actions -----
     // The rows' landing animations, started when the reel comes to rest.
-    virtual engine::Routine StopActionPlay() = 0;
+    virtual engine::Routine StopActionPlay();
+    void PlayHighlight(const std::vector<int>& slotIndex);
+    virtual void PlaySlotAction(int slotidx) = 0;
+    [[nodiscard]] Slot* GetSlot(int slotindex) const;
+    void StopHighlight();
+    void StopHighlight(const std::vector<int>& exceptslot);
+    virtual void StopSlotAction();
+    virtual void StopSlotAction(const std::vector<int>& exceptslot);
+    engine::Routine NormalSlotOn();
+    virtual int ChangeActionPlay();
+    engine::Routine ChangeActionCor(int index);
+    void ChangeActionStop();
+    int NudgingPlay();
+    void NudgingEnd();
+    void NudgingStop();
+    void PlayExpansion();
+    void ExpandStop();
+    virtual void LockFS();
+    [[nodiscard]] int LockCount() const { return static_cast<int>(lockedSlots.size()); }
+    virtual void Unlock();
+    virtual void PlayUnlock();
+    void HideLock();
+    void RestoreLock();
+    [[nodiscard]] SlotAction* GetSlotAction(int slotindex) const;
+    void ClearAction();
 
     // Visible row r (from the top) to its index in the hub's result columns.
     [[nodiscard]] int ResultIndex(int row) const { return slotMax - slotTop - 1 - row; }
@@ -129,6 +160,10 @@ protected:
     void Awake() override;
     // Cells a symbol covers, 1 for a symbol the stage does not picture.
     [[nodiscard]] int SymbolCells(int symbol) const;
+    [[nodiscard]] EnumSymbolType SymbolTypeOf(int symbol) const;
+    [[nodiscard]] int FirstExtraId(int symbol) const;
+    void Despawn(SlotAction* action);
+    void ShowStill(Slot* cell, bool show);
 
     Lib::GlobalData* gData_ = nullptr;
 
@@ -162,13 +197,13 @@ inline int At(const std::vector<int>& v, int i, int fallback = 0) {
 } // namespace reel_detail
 
 template <class Engine>
-void ReelMotion<Engine>::Awake() {
+void Reel<Engine>::Awake() {
     if (!sData) sData = Hub::Instance();
     if (!gData_) gData_ = Lib::GlobalData::Instance();
 }
 
 template <class Engine>
-int ReelMotion<Engine>::SymbolCells(int symbol) const {
+int Reel<Engine>::SymbolCells(int symbol) const {
     if (!sData) return 1;
     const auto it = sData->symbolImageDic.find(symbol);
     return it == sData->symbolImageDic.end() ? 1 : std::max(it->second.slotCount, 1);
@@ -177,7 +212,7 @@ int ReelMotion<Engine>::SymbolCells(int symbol) const {
 // ----- Set-up -----
 
 template <class Engine>
-void ReelMotion<Engine>::Init(const std::vector<int>& results, EffectReel* rh, IReelGroup* rg) {
+void Reel<Engine>::Init(const std::vector<int>& results, EffectReel* rh, IReelGroup* rg) {
     using namespace reel_detail;
     using EnumReelSpinType = typename Engine::EnumReelSpinType;
     using SS = Lib::EnumStageSceneState;
@@ -213,9 +248,9 @@ void ReelMotion<Engine>::Init(const std::vector<int>& results, EffectReel* rh, I
                                                                          : EnumReelSpinType::None;
         switch (type) {
         case EnumReelSpinType::Normal:
-            return fastSymbol == 1 ? &ReelMotion::SpinTopToBottomFastSymbol : &ReelMotion::SpinTopToBottom;
+            return fastSymbol == 1 ? &Reel::SpinTopToBottomFastSymbol : &Reel::SpinTopToBottom;
         case EnumReelSpinType::Reverse:
-            return fastSymbol == 1 ? &ReelMotion::SpinBottomToTopFastSymbol : &ReelMotion::SpinBottomToTop;
+            return fastSymbol == 1 ? &Reel::SpinBottomToTopFastSymbol : &Reel::SpinBottomToTop;
         default: return nullptr;
         }
     };
@@ -290,7 +325,7 @@ void ReelMotion<Engine>::Init(const std::vector<int>& results, EffectReel* rh, I
 // ----- Spin -----
 
 template <class Engine>
-void ReelMotion<Engine>::SpinStart() {
+void Reel<Engine>::SpinStart() {
     if (isSpin) return;
     ApplySetting();
     spinCount = 0;
@@ -298,7 +333,7 @@ void ReelMotion<Engine>::SpinStart() {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::ApplySetting() {
+void Reel<Engine>::ApplySetting() {
     using namespace reel_detail;
     resultSpinCount = At(sData->pReelSlotCount, reelId);
     const auto& strips = Engine::ReelSecond(*sData);
@@ -314,7 +349,7 @@ void ReelMotion<Engine>::ApplySetting() {
 }
 
 template <class Engine>
-float ReelMotion<Engine>::ChosenSpeed() const {
+float Reel<Engine>::ChosenSpeed() const {
     using SS = Lib::EnumStageSceneState;
     const bool fast = Engine::FastSpin(*sData);
     if (fast && HasFlag(sData->stageState, SS::Es_Auto)) return fastAutoSpeed;
@@ -322,7 +357,7 @@ float ReelMotion<Engine>::ChosenSpeed() const {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::MoveCells(float dt) {
+void Reel<Engine>::MoveCells(float dt) {
     using namespace reel_detail;
     const float target = targetPosition - orthoRebound;
     const float step = currentSpeed * dt;
@@ -336,7 +371,7 @@ void ReelMotion<Engine>::MoveCells(float dt) {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::Land() {
+void Reel<Engine>::Land() {
     using namespace reel_detail;
     engine::Transform* low = slots[U(circularArray.Bottom())].get();
     if (!low || !(low->localPosition().y - bottomPosition < -orthoRebound)) return;
@@ -349,7 +384,7 @@ void ReelMotion<Engine>::Land() {
 }
 
 template <class Engine>
-bool ReelMotion<Engine>::SpinTopToBottom() {
+bool Reel<Engine>::SpinTopToBottom() {
     using namespace reel_detail;
     const float dt = engine::Time::smoothDeltaTime();
     if (currentSpeed * spinSpeedInv < 1)
@@ -364,7 +399,7 @@ bool ReelMotion<Engine>::SpinTopToBottom() {
 }
 
 template <class Engine>
-bool ReelMotion<Engine>::SpinTopToBottomFastSymbol() {
+bool Reel<Engine>::SpinTopToBottomFastSymbol() {
     using namespace reel_detail;
     const float dt = engine::Time::smoothDeltaTime();
     if (currentSpeed * spinSpeedInv < 1)
@@ -379,14 +414,14 @@ bool ReelMotion<Engine>::SpinTopToBottomFastSymbol() {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::ShiftOrder(Slot* cell) {
+void Reel<Engine>::ShiftOrder(Slot* cell) {
     engine::SpriteRenderer* img = cell->normal.get();
     if (!img) return;
     img->sortingOrder += HasFlag(flagoption, EnumInitFlag::SymbolOrder) ? slotMax : -slotMax;
 }
 
 template <class Engine>
-void ReelMotion<Engine>::Recycle(bool fastSymbol) {
+void Reel<Engine>::Recycle(bool fastSymbol) {
     using namespace reel_detail;
     const std::vector<int>& strip = Engine::ReelSecond(*sData)[U(reelId)];
     const int interval = Engine::FastSymbolInterval(*sData);
@@ -415,17 +450,17 @@ void ReelMotion<Engine>::Recycle(bool fastSymbol) {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::MoveBottomToTop() {
+void Reel<Engine>::MoveBottomToTop() {
     Recycle(false);
 }
 
 template <class Engine>
-void ReelMotion<Engine>::MoveBottomToTopFastSymbol() {
+void Reel<Engine>::MoveBottomToTopFastSymbol() {
     Recycle(true);
 }
 
 template <class Engine>
-void ReelMotion<Engine>::ReboundTopToBottom() {
+void Reel<Engine>::ReboundTopToBottom() {
     using namespace reel_detail;
     const float dt = engine::Time::smoothDeltaTime();
     engine::Transform* low = slots[U(circularArray.Bottom())].get();
@@ -450,7 +485,7 @@ void ReelMotion<Engine>::ReboundTopToBottom() {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::SpinStop() {
+void Reel<Engine>::SpinStop() {
     if (!isSpin || isStopping) return;
     isStopping = true;
     // Each reel scrolls its ring plus its own index more cells, so the reels land one cell apart in order.
@@ -459,17 +494,17 @@ void ReelMotion<Engine>::SpinStop() {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::SpinFast() {
+void Reel<Engine>::SpinFast() {
     if (isSpin) currentSpeed = spinSpeed = fastSpeed;
 }
 
 template <class Engine>
-void ReelMotion<Engine>::SpinNormal() {
+void Reel<Engine>::SpinNormal() {
     if (isSpin) currentSpeed = spinSpeed = normalSpeed;
 }
 
 template <class Engine>
-void ReelMotion<Engine>::ChangeFS() {
+void Reel<Engine>::ChangeFS() {
     using namespace reel_detail;
     Spin = SpinFS;
     defaultSpin = At(fsOption.slotCnt, reelId);
@@ -479,7 +514,7 @@ void ReelMotion<Engine>::ChangeFS() {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::ChangeNS() {
+void Reel<Engine>::ChangeNS() {
     using namespace reel_detail;
     Spin = SpinNS;
     defaultSpin = At(nsOption.slotCnt, reelId);
@@ -489,7 +524,7 @@ void ReelMotion<Engine>::ChangeNS() {
 }
 
 template <class Engine>
-void ReelMotion<Engine>::ResetOrder() {
+void Reel<Engine>::ResetOrder() {
     using namespace reel_detail;
     const bool up = HasFlag(flagoption, EnumInitFlag::SymbolOrder);
     for (int i = 0; i < slotMax && U(i) < circularArray.slots.size(); ++i) {
@@ -500,7 +535,7 @@ void ReelMotion<Engine>::ResetOrder() {
 }
 
 template <class Engine>
-engine::Transform* ReelMotion<Engine>::MakeSlot(int symbolID, int order, bool empty) {
+engine::Transform* Reel<Engine>::MakeSlot(int symbolID, int order, bool empty) {
     using namespace reel_detail;
     const int count = circularArray.Count();
     engine::Transform* holder = parent ? parent.get() : transform();
@@ -524,12 +559,12 @@ engine::Transform* ReelMotion<Engine>::MakeSlot(int symbolID, int order, bool em
 }
 
 template <class Engine>
-engine::Transform* ReelMotion<Engine>::InitSlot(int symbolID, int order) {
+engine::Transform* Reel<Engine>::InitSlot(int symbolID, int order) {
     return MakeSlot(symbolID, order, false);
 }
 
 template <class Engine>
-engine::Transform* ReelMotion<Engine>::InitSlotEmpty(int symbolID, int order) {
+engine::Transform* Reel<Engine>::InitSlotEmpty(int symbolID, int order) {
     return MakeSlot(symbolID, order, true);
 }
 
