@@ -3,8 +3,8 @@
 // normal one and the hit one; showing a line lights the hit segments of the reels that take part in
 // the win, frames their winning cells, lights the normal segments of the others, and blinks the line
 // and the frames until the line is hidden again. LineControl1 draws each line as one line renderer.
-// The hub parameter is the engine's stage data hub, where the lines find the cell height, the reels'
-// rows and each line's row per reel.
+// The engine parameter names the engine's stage data hub (Hub), where the lines find the reels' rows and
+// each line's row per reel, and reads the stage's cell height (SlotHeight).
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ inline void ShowObject(const engine::Ref<engine::GameObject>& o, bool show) {
 }
 } // namespace line_detail
 
-template <class Hub>
+template <class Engine>
 class LineControl : public engine::Component {
 public:
     static constexpr int kStripAngles = 19;
@@ -58,7 +58,7 @@ public:
     std::vector<engine::Ref<engine::CanvasGroup>> activeBox;
     std::vector<int> currentActiveLines;
     int _lineNum = 20, _hitCount = 3;
-    Hub* sData = nullptr;
+    typename Engine::Hub* sData = nullptr;
 
     // Reads the line geometry from the stage.
     void Init();
@@ -121,8 +121,8 @@ protected:
 
 // ----- Set-up -----
 
-template <class Hub>
-std::vector<engine::Color> LineControl<Hub>::ParseColorTable(const std::string& text) {
+template <class Engine>
+std::vector<engine::Color> LineControl<Engine>::ParseColorTable(const std::string& text) {
     std::vector<engine::Color> out;
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_array()) {
@@ -141,9 +141,9 @@ std::vector<engine::Color> LineControl<Hub>::ParseColorTable(const std::string& 
     return out;
 }
 
-template <class Hub>
-void LineControl<Hub>::Collect(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
-                               std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines) {
+template <class Engine>
+void LineControl<Engine>::Collect(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                                  std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines) {
     for (std::size_t a = 0; a < groups.size(); ++a) {
         std::vector<engine::Ref<engine::GameObject>> segments;
         if (engine::CanvasGroup* g = groups[a].get()) {
@@ -158,8 +158,8 @@ void LineControl<Hub>::Collect(const std::vector<engine::Ref<engine::CanvasGroup
     }
 }
 
-template <class Hub>
-void LineControl<Hub>::Awake() {
+template <class Engine>
+void LineControl<Engine>::Awake() {
     if (normalLineGroup.empty()) return;
     if (hitLineGroup.empty()) hitLineGroup = normalLineGroup;
     if (colors.empty() && !colorTable.empty()) colors = ParseColorTable(colorTable);
@@ -170,12 +170,12 @@ void LineControl<Hub>::Awake() {
     Collect(hitLineGroup, hitLines);
 }
 
-template <class Hub>
-void LineControl<Hub>::Init() {
+template <class Engine>
+void LineControl<Engine>::Init() {
     using namespace line_detail;
-    sData = Hub::Instance();
+    sData = Engine::Hub::Instance();
     if (!sData) return;
-    slotHeight = sData->optSlotHeight;
+    slotHeight = Engine::SlotHeight(*sData);
     const auto& rows = sData->jsonRule_Engine.rule.ns.reel.stripSlotCnt;
     startPositionY.assign(U(std::max(sData->reelCount, 0)), 0.0f);
     for (std::size_t r = 0; r < startPositionY.size() && r < rows.size(); ++r)
@@ -184,8 +184,8 @@ void LineControl<Hub>::Init() {
 
 // ----- Builder -----
 
-template <class Hub>
-void LineControl<Hub>::SetLine(const std::vector<LineData>& data) {
+template <class Engine>
+void LineControl<Engine>::SetLine(const std::vector<LineData>& data) {
     auto holder = [this](const char* name) {
         engine::GameObject* go = engine::GameObject::Create(name, gameObject());
         go->transform()->SetLocalScale({1, 1, 1});
@@ -197,18 +197,18 @@ void LineControl<Hub>::SetLine(const std::vector<LineData>& data) {
     for (std::size_t n = 0; n < data.size(); ++n) SetLine(data[n], normal, hit, static_cast<int>(n));
 }
 
-template <class Hub>
-void LineControl<Hub>::SetLine(const LineData& data, engine::Transform* normalParent, engine::Transform* hitParent,
-                               int index) {
+template <class Engine>
+void LineControl<Engine>::SetLine(const LineData& data, engine::Transform* normalParent, engine::Transform* hitParent,
+                                  int index) {
     (void)MakeLine(data.normalStrips, data.color, normalParent, index, normalLineGroup, normalLines);
     (void)MakeLine(data.hitStrips, data.color, hitParent, index, hitLineGroup, hitLines);
 }
 
-template <class Hub>
-engine::GameObject* LineControl<Hub>::MakeLine(const std::vector<std::vector<StripData>>& reels, engine::Color color,
-                                               engine::Transform* parent, int index,
-                                               std::vector<engine::Ref<engine::CanvasGroup>>& groups,
-                                               std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines) {
+template <class Engine>
+engine::GameObject* LineControl<Engine>::MakeLine(const std::vector<std::vector<StripData>>& reels, engine::Color color,
+                                                  engine::Transform* parent, int index,
+                                                  std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                                                  std::vector<std::vector<engine::Ref<engine::GameObject>>>& lines) {
     engine::GameObject* line = engine::GameObject::Create("Line" + std::to_string(index),
                                                           parent ? parent->gameObject() : nullptr);
     groups.emplace_back(line->AddComponent<engine::CanvasGroup>());
@@ -223,9 +223,9 @@ engine::GameObject* LineControl<Hub>::MakeLine(const std::vector<std::vector<Str
     return line;
 }
 
-template <class Hub>
-engine::GameObject* LineControl<Hub>::SetLine(const StripData& strip, engine::Color color, bool invert,
-                                              engine::Transform* parent) {
+template <class Engine>
+engine::GameObject* LineControl<Engine>::SetLine(const StripData& strip, engine::Color color, bool invert,
+                                                 engine::Transform* parent) {
     using namespace line_detail;
     engine::GameObject* go = engine::GameObject::Create("strip", parent ? parent->gameObject() : nullptr);
     auto* image = go->AddComponent<engine::Image>();
@@ -250,15 +250,15 @@ engine::GameObject* LineControl<Hub>::SetLine(const StripData& strip, engine::Co
 
 // ----- Showing and hiding -----
 
-template <class Hub>
-engine::CanvasGroup* LineControl<Hub>::Group(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
-                                             int line) const {
+template <class Engine>
+engine::CanvasGroup* LineControl<Engine>::Group(const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                                                int line) const {
     using namespace line_detail;
     return line >= 0 && U(line) < groups.size() ? groups[U(line)].get() : nullptr;
 }
 
-template <class Hub>
-void LineControl<Hub>::Activate(int lineNum, int hitCount) {
+template <class Engine>
+void LineControl<Engine>::Activate(int lineNum, int hitCount) {
     using namespace line_detail;
     if (lineNum < 0 || U(lineNum) >= normalLines.size() || U(lineNum) >= hitLines.size()) {
         Lib::ReportError("paylines: no line " + std::to_string(lineNum));
@@ -291,8 +291,8 @@ void LineControl<Hub>::Activate(int lineNum, int hitCount) {
     if (engine::CanvasGroup* g = Group(hitLineGroup, lineNum)) StartCoroutine(Blink(g));
 }
 
-template <class Hub>
-void LineControl<Hub>::Deactivate() {
+template <class Engine>
+void LineControl<Engine>::Deactivate() {
     using namespace line_detail;
     StopAllCoroutines();
     for (int line : currentActiveLines) {
@@ -307,35 +307,35 @@ void LineControl<Hub>::Deactivate() {
     currentActiveLines.clear();
 }
 
-template <class Hub>
-void LineControl<Hub>::SetBoxColor(engine::CanvasGroup* frame, engine::Color color) {
+template <class Engine>
+void LineControl<Engine>::SetBoxColor(engine::CanvasGroup* frame, engine::Color color) {
     if (!frame) return;
     for (engine::Image* img : frame->gameObject()->GetComponentsInChildren<engine::Image>(true)) img->SetColor(color);
 }
 
-template <class Hub>
-void LineControl<Hub>::DeSpawnBox(engine::CanvasGroup* frame) {
+template <class Engine>
+void LineControl<Engine>::DeSpawnBox(engine::CanvasGroup* frame) {
     if (frame) frame->gameObject()->SetActive(false);
 }
 
 // ----- Blink -----
 
-template <class Hub>
-float LineControl<Hub>::EaseInOutCubic(float time, float start, float change, float duration) {
+template <class Engine>
+float LineControl<Engine>::EaseInOutCubic(float time, float start, float change, float duration) {
     float t = time / (duration / 2);
     if (t < 1) return change / 2 * t * t * t + start;
     t -= 2;
     return change / 2 * (t * t * t + 2) + start;
 }
 
-template <class Hub>
-float LineControl<Hub>::EaseInOutSine(float time, float start, float change, float duration) {
+template <class Engine>
+float LineControl<Engine>::EaseInOutSine(float time, float start, float change, float duration) {
     return -change / 2 * (std::cos(std::numbers::pi_v<float> * time / duration) - 1) + start;
 }
 
-template <class Hub>
-engine::Routine LineControl<Hub>::BlinkValue(std::function<bool()> alive, std::function<void(float)> apply,
-                                             std::function<float()> phase) {
+template <class Engine>
+engine::Routine LineControl<Engine>::BlinkValue(std::function<bool()> alive, std::function<void(float)> apply,
+                                                std::function<float()> phase) {
     for (;;) {
         float time = 0, alpha = 1;
         // Each phase ends on the first frame whose value reaches its bound.
@@ -358,8 +358,8 @@ engine::Routine LineControl<Hub>::BlinkValue(std::function<bool()> alive, std::f
     }
 }
 
-template <class Hub>
-engine::Routine LineControl<Hub>::Blink(engine::Ref<engine::CanvasGroup> group) {
+template <class Engine>
+engine::Routine LineControl<Engine>::Blink(engine::Ref<engine::CanvasGroup> group) {
     return BlinkValue([group] { return static_cast<bool>(group); },
                       [group](float a) {
                           if (engine::CanvasGroup* g = group.get()) g->SetAlpha(a);

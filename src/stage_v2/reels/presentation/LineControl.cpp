@@ -4,7 +4,7 @@
 #include "engine/render/RenderFields.h"
 #include "stage_v2/data/StageSceneData.h"
 
-template class Tarvo::StageKernel::LineControl<Tarvo::StageScene_v2::StageSceneData>;
+template class Tarvo::StageKernel::LineControl<Tarvo::StageScene_v2::Play::ReelEngine>;
 template class Tarvo::StageKernel::LineControl1<Tarvo::StageScene_v2::Play::LineControl>;
 
 namespace Tarvo::StageScene_v2::Play {

@@ -1,21 +1,18 @@
 #pragma once
-// The paylines over the reels of a line stage: the kernel's, reading this engine's hub. LineControl1
-// draws each line as one line renderer.
+// The paylines over the reels of a line stage: the kernel's, reading this engine's hub as the reels do.
+// LineControl1 draws each line as one line renderer.
 
 #include "stage_kernel/reels/paylines/LineControl.h"
 #include "stage_v2/reels/records/StripData.h"
+#include "stage_v2/reels/reel/Reel.h"
 
 namespace engine {
 class ComponentRegistry;
 }
 
-namespace Tarvo::StageScene_v2 {
-class StageSceneData;
-}
-
 namespace Tarvo::StageScene_v2::Play {
 
-class LineControl : public StageKernel::LineControl<StageSceneData> {};
+class LineControl : public StageKernel::LineControl<ReelEngine> {};
 
 class LineControl1 : public StageKernel::LineControl1<LineControl> {};
 
@@ -27,5 +24,5 @@ void RegisterLineControl1(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play
 
-extern template class Tarvo::StageKernel::LineControl<Tarvo::StageScene_v2::StageSceneData>;
+extern template class Tarvo::StageKernel::LineControl<Tarvo::StageScene_v2::Play::ReelEngine>;
 extern template class Tarvo::StageKernel::LineControl1<Tarvo::StageScene_v2::Play::LineControl>;
