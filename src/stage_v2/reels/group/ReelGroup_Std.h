@@ -45,7 +45,6 @@ enum class EnumReelGroup : int { reelGroup_Standard = 0, reelGroup_LastReel = 1 
 struct ReelGroupEngine : ReelEngine {
     using Reel = Play::Reel;
     using RuleItem = StageScene_v2::RuleItem;
-    using StoredIntArray = Play::StoredIntArray;
     using EnumBonusFSType = StageScene_v2::EnumBonusFSType;
     using EnumStageOption = StageScene_v2::EnumStageOption;
     using EnumReelState = StageScene_v2::EnumReelState;

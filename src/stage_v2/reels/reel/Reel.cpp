@@ -30,6 +30,11 @@ void ReelEngine::SetSoundType(Hub& hub, int type) {
 
 float ReelEngine::ChangeWaitTime(const Hub& hub) { return hub.optChangeWaitTime; }
 
+void ReelEngine::AddRespinLockReel(Hub& hub, Reel& reel) {
+    if (!hub.respin) return;
+    if (auto* held = dynamic_cast<IRespinReel*>(&reel)) hub.respin->AddRespinLockSlot(held);
+}
+
 Reel::Reel() = default;
 
 void RegisterReel(engine::ComponentRegistry& r) {

@@ -46,6 +46,8 @@ struct StoredIntArray {
 
 using StageKernel::EnumHighlightType;
 
+class Reel;
+
 // What the reel's layout and motion read of this engine.
 struct ReelEngine {
     using Hub = StageSceneData;
@@ -58,6 +60,7 @@ struct ReelEngine {
     using EnumInitFlag = StageScene_v2::EnumInitFlag;
     using EnumReelSpinType = StageScene_v2::EnumReelSpinType;
     using EnumSymbolType = StageScene_v2::EnumSymbolType;
+    using StoredIntArray = Play::StoredIntArray;
     // The stage's cell size, for a reel whose scene leaves it 0.
     static float SlotWidth(const Hub& hub);
     static float SlotHeight(const Hub& hub);
@@ -66,6 +69,8 @@ struct ReelEngine {
     static std::vector<std::vector<int>>& ReelSecond(Hub& hub);
     static void SetSoundType(Hub& hub, int type);
     static float ChangeWaitTime(const Hub& hub);
+    // A one-cell reel held by a lock, handed to the respin feature.
+    static void AddRespinLockReel(Hub& hub, Reel& reel);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
