@@ -20,6 +20,7 @@
 #include "stage_kernel/reels/paylines/LineControl.h"
 #include "stage_kernel/reels/reel/Reel.h"
 #include "stage_kernel/reels/reel/ReelActions.h"
+#include "stage_kernel/reels/reel/Reel_OneSlot.h"
 
 namespace Tarvo::OtherEngine {
 
@@ -80,6 +81,8 @@ public:
     int symbolId = 0;
     bool isLocked = false, isExpand = false;
     engine::Ref<engine::GameObject> stopActive;
+    engine::Ref<engine::SpriteRenderer> normal;
+    engine::Ref<engine::Animator> activeAni;
     engine::SpriteRenderer* ActionPlay(StageKernel::EnumSymbolActionType, bool) { return nullptr; }
     void ActionStop() {}
     engine::Routine Nudge(float) { co_return; }
@@ -153,7 +156,8 @@ struct Hub : StageKernel::StageCore {
     ReelState reelState = ReelState::Es_None;
     std::vector<int> changeSymbolList, lockSymbolList;
     std::vector<bool> expandReel, expandReelCurrent;
-    Grid arrReelFixed, resultScatterCurrent;
+    Grid arrReelFixed, resultScatterCurrent, resultJackpotCurrent;
+    std::vector<bool> lockedReel;
     std::map<int, Grid> resultCollectCurrent;
     const Grid* currentPlayData = nullptr;
     std::vector<const Grid*> effectQueue;
@@ -183,22 +187,23 @@ struct ReelEngine {
     static StageKernel::StageCore::Grid& ReelSecond(Hub& hub) { return hub.pReelSecond; }
     static void SetSoundType(Hub&, int) {}
     static float ChangeWaitTime(const Hub& hub) { return hub.changeWaitTime; }
+    using StoredIntArray = StoredList;
+    static void AddRespinLockReel(Hub&, StageKernel::Reel<ReelEngine>&) {}
 };
 
 class Reel : public StageKernel::Reel<ReelEngine> {
 public:
     void PlaySlotAction(int) override {}
-    int Lock(std::vector<int>&, const std::vector<int>&) { return 0; }
-    int Lock(std::vector<int>&, const StoredList&) { return 0; }
-    void LockFS_beforeGen() {}
-    engine::Routine LockingPlay() { co_return; }
+    virtual int Lock(std::vector<int>&, const std::vector<int>&) { return 0; }
+    virtual int Lock(std::vector<int>&, const StoredList&) { return 0; }
+    virtual void LockFS_beforeGen() {}
+    virtual engine::Routine LockingPlay() { co_return; }
     void EmptySlot(int, int) {}
 };
 
 struct ReelGroupEngine : ReelEngine {
     using Reel = OtherEngine::Reel;
     using RuleItem = OtherEngine::RuleItem;
-    using StoredIntArray = StoredList;
     using EnumBonusFSType = BonusFSType;
     using EnumStageOption = StageOption;
     using EnumReelState = ReelState;
@@ -218,6 +223,7 @@ class LineControl : public StageKernel::LineControl<ReelEngine> {};
 } // namespace Tarvo::OtherEngine
 
 template class Tarvo::StageKernel::Reel<Tarvo::OtherEngine::ReelEngine>;
+template class Tarvo::StageKernel::Reel_OneSlot<Tarvo::OtherEngine::ReelEngine, Tarvo::OtherEngine::Reel>;
 template class Tarvo::StageKernel::ReelGroup<Tarvo::OtherEngine::ReelGroupEngine>;
 template class Tarvo::StageKernel::Effect<Tarvo::OtherEngine::Hub>;
 template class Tarvo::StageKernel::Effect_Panel<Tarvo::OtherEngine::Hub>;
