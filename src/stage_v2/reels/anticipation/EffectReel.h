@@ -17,6 +17,7 @@
 #include "engine/object/Ref.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/reels/anticipation/EffectReelRule.h"
+#include "stage_v2/reels/anticipation/IReelGroup.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -33,7 +34,6 @@ class StageSceneData;
 namespace Tarvo::StageScene_v2::Play {
 
 class Effect;
-class IReelGroup;
 
 enum class EnumReelHighlightType : int { Eh_None = 0, Eh_Current = 1, Eh_Next = 2, Eh_Extra = 3 };
 enum class EnumReelHighlightRuleType : int { None = 0, All = 1, Three = 2 };

@@ -1,19 +1,11 @@
 #pragma once
-// The reel group as its reels and the anticipation see it. It sits with the anticipation, the lowest
-// folder that calls the group; the group implements it.
+// The reel group as this engine's reels and anticipation see it: the kernel's. It sits with the
+// anticipation, the lowest folder that calls the group; the group implements it.
+
+#include "stage_kernel/reels/group/IReelGroup.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class IReelGroup {
-public:
-    virtual ~IReelGroup() = default;
-    virtual void Init() = 0;
-    virtual void InitView() = 0;
-    // Every spinning reel to its fast or its normal cruising speed.
-    virtual void SpinFast() = 0;
-    virtual void SpinNormal() = 0;
-    // Called by the last reel once it has sprung back: the spin is over.
-    virtual void SpinEnd() = 0;
-};
+using StageKernel::IReelGroup;
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,14 +1,11 @@
 #pragma once
-// What a one-cell reel tells the lock-reel anticipation: a whole reel is held, or free again. The
-// lock-reel variant of the anticipation implements it; the reels, above the anticipation, call it.
+// What a one-cell reel tells the lock-reel anticipation: the kernel's. The lock-reel variant of the
+// anticipation implements it; the reels, above the anticipation, call it.
+
+#include "stage_kernel/reels/reel/IReelLockAnticipation.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class IReelLockAnticipation {
-public:
-    virtual ~IReelLockAnticipation() = default;
-    virtual void Lock(int reelId) = 0;
-    virtual void Unlock(int reelId) = 0;
-};
+using StageKernel::IReelLockAnticipation;
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -60,15 +60,6 @@ void Slot::Show(int symbol, bool fast) {
     activeParent = sd->slotActionParent;
 }
 
-void Slot::SetEmptySlot(int symbol) {
-    symbolId = symbol;
-    engine::SpriteRenderer* img = normal.get();
-    if (!img) return;
-    img->ClearSprite();
-    img->transform()->SetLocalPosition({0, 0, 0});
-    img->SetColor(engine::Color::clear());
-}
-
 void Slot::Transparent(bool transparent) {
     engine::SpriteRenderer* img = normal.get();
     StageSceneData* sd = Data();
@@ -82,14 +73,6 @@ void Slot::Transparent(bool transparent) {
             if (target) target->SetColor(c);
         },
         symbolColor, 1.0f);
-}
-
-void Slot::Nudge(float distance) {
-    engine::SpriteRenderer* img = normal.get();
-    if (!img) return;
-    img->SetColor(engine::Color::clear());
-    const engine::Vector3 p = img->transform()->localPosition();
-    img->transform()->SetLocalPosition({p.x, p.y - distance, p.z});
 }
 
 void Slot::ActionStop() {

@@ -1,13 +1,13 @@
 #pragma once
-// One ring cell of a reel: the still sprite that scrolls with the reel and shows a symbol, its blurred
-// form while the reel runs fast, or nothing (a blank cell that keeps the id of the symbol it stands for).
-// A symbol of n cells is drawn by its lowest cell, the sprite raised to cover the n - 1 cells above.
+// One ring cell of a reel, on the kernel's: this engine finds a symbol's still and blurred sprites in the
+// stage's symbol pictures, keeps the stage's symbols that never dim, and dims the still image on call.
 
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "stage_kernel/reels/cell/Slot.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -23,15 +23,9 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Slot : public engine::Component {
+class Slot : public StageKernel::Slot {
 public:
-    int id = 0;       // number of the cell in its ring
-    int symbolId = 0; // what the cell shows, or stands for when blank
-    engine::Ref<engine::SpriteRenderer> normal;
-    int Pre = 0, Next = 0; // neighbours in a spare ring list
-    engine::Ref<engine::GameObject> currentActive;
     engine::Color symbolColor = engine::Color::white();
-    engine::Ref<engine::Transform> activeParent;
 
     // Shows the symbol's still sprite; Change is the same.
     void Init(int symbol);
@@ -41,8 +35,6 @@ public:
     // Dims the still image (the stage's transparency) or brings it back over one second; later symbol
     // changes keep the dimming.
     void Transparent(bool transparent);
-    void SetEmptySlot(int symbol);
-    void Nudge(float distance);
     void ActionStop();
 
 private:

@@ -28,8 +28,6 @@ void Enable(const engine::Ref<engine::Animator>& a, bool on) {
 }
 } // namespace
 
-SlotAction::SlotAction() : lockHash(engine::Animator::StringToHash("lockAction")) {}
-
 StageSceneData* SlotAction::Data() {
     if (!sData_) sData_ = StageSceneData::Instance();
     return sData_;
@@ -246,35 +244,6 @@ void SlotAction::ActionStop() {
     isPlaying = false;
 }
 
-void SlotAction::HideLockSymbol() {
-    if (isLocked) gameObject()->SetActive(false);
-}
-
-void SlotAction::RestoreLockSymbol() {
-    if (isLocked) gameObject()->SetActive(true);
-}
-
-void SlotAction::PanelHighlight(bool on) {
-    engine::Transform* t = transform();
-    if (on) {
-        parent = t->parent();
-        hasPanelParent_ = true;
-        origPosition = t->localPosition();
-        if (engine::Transform* p = panelParent.get()) t->SetParent(p, true);
-        t->SetLocalScale({1, 1, 1});
-    } else if (hasPanelParent_) {
-        t->SetParent(parent.get(), true);
-        parent.Reset();
-        hasPanelParent_ = false;
-        t->SetLocalPosition(origPosition);
-    }
-    if (active) {
-        if (engine::SpriteRenderer* img = normal.get()) img->SetEnabled(!on);
-        Show(active, on);
-    }
-    if (frontActive) Show(frontActive, on);
-}
-
 engine::Routine SlotAction::Nudge(float distance) {
     engine::Ref<SlotAction> self = this;
     gameObject()->SetActive(true);
@@ -301,28 +270,6 @@ engine::Routine SlotAction::Nudge(float distance) {
         holder->SetPosition(p);
         co_await engine::NextFrame{};
     }
-}
-
-void SlotAction::NudgingStop() {
-    if (!isNudged) return;
-    isNudged = false;
-    ActionStop();
-    engine::Transform* holder = transform()->parent();
-    if (!holder) return;
-    for (int i = 0; i < holder->childCount(); ++i) holder->GetChild(i)->SetLocalPosition({0, 0, 0});
-    engine::Vector3 p = holder->localPosition();
-    p.y += movedistance;
-    holder->SetLocalPosition(p);
-    movedistance = 0;
-}
-
-engine::Routine SlotAction::Expansion(float distance) {
-    (void)distance;
-    gameObject()->SetActive(true);
-    ShowObjectOf(normal.get(), false);
-    Show(active, true);
-    Enable(activeAni, true);
-    co_await engine::NextFrame{};
 }
 
 void SlotAction::SetMaterial(const std::vector<engine::Material>& material) {

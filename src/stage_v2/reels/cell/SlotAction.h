@@ -1,8 +1,7 @@
 #pragma once
 // The animated form of one symbol: a pooled copy ("slotAction" pool, template named by the symbol id)
-// placed over a landed row. It owns the symbol's animation states (active, front, free-spin, change,
-// landing, money), their animators and renderers, the value text of money symbols, the swap to the reel
-// row's masked materials, and the nudge and expansion motions.
+// placed over a landed row, on the kernel's. This engine's form adds how the states play and stop, the
+// value text of money symbols, the swap to the reel row's masked materials, and the nudge.
 
 #include <cstdint>
 #include <utility>
@@ -17,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
+#include "stage_kernel/reels/cell/EnumSymbolActionType.h"
+#include "stage_kernel/reels/cell/SlotAction.h"
 #include "stage_v2/data/IRespin.h"
 
 namespace engine {
@@ -29,45 +30,18 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-enum class EnumSymbolActionType : int {
-    Normal = 0,
-    Active = 1,
-    ActiveFront = 2,
-    FreeSpin = 3,
-    ActiveFreeSpin = 4,
-    Change = 5,
-    StopActive = 6,
-    Collect = 7,
-};
+using StageKernel::EnumSymbolActionType;
 
-class SlotAction : public engine::Component, public IRespinSlot {
+class SlotAction : public StageKernel::SlotAction, public IRespinSlot {
 public:
-    SlotAction();
-
-    int symbolId = 0;
-    bool moneySymbol = false;
-    engine::Ref<engine::SpriteRenderer> normal;
-    engine::Ref<engine::TextMesh> normalMoneyText, activeMoneyText;
-    engine::Ref<engine::GameObject> active, activeFS, stopActive, frontActive;
-    engine::Ref<engine::SpriteRenderer> normalFS;
-    engine::Ref<engine::Animator> activeAni, activeFSAni, changeAni, stopActiveAni, frontActiveAni, moneyAni;
-    engine::Ref<engine::GameObject> collect;
+    engine::Ref<engine::TextMesh> normalMoneyText;
     bool noMask = false;
     std::int64_t coinAmount = 0;
-    engine::Ref<engine::GameObject> currentActive;
-    engine::Ref<engine::Animator> currentAni;
-    // Every renderer under each state, gathered when the copy is made (skinned meshes are renderers too).
-    std::vector<engine::Ref<engine::Renderer>> activeSprites, activeFSSprites, stopActiveSprites, changeSprites,
-        moneyRenderers;
+    std::vector<engine::Ref<engine::Renderer>> moneyRenderers;
     std::vector<std::vector<engine::Material>> activeMaterials, activeFSMaterials, stopActiveMaterials, changeMaterials,
         moneyMaterials;
     std::vector<engine::Material> normalMaterials;
-    engine::Ref<engine::Transform> parent, panelParent;
-    engine::Vector3 origPosition{};
-    bool actionInLock = true;
-    bool isLocked = false, lockAni = false, isExpand = false, isNudged = false, isPlaying = false;
-    float movedistance = 0;
-    int lockHash = 0;
+    bool lockAni = false;
 
     void Reset();
     void SetAction(engine::GameObject* obj, EnumSymbolActionType type);
@@ -82,15 +56,9 @@ public:
     [[nodiscard]] bool IsLocked() const override { return isLocked; }
     void SetLocked(bool locked) override { isLocked = locked; }
     void ActionPlayActive() override { (void)ActionPlay(EnumSymbolActionType::Active, true); }
-    void HideLockSymbol();
-    void RestoreLockSymbol();
-    void PanelHighlight(bool on);
     engine::Routine Nudge(float distance);
-    void NudgingStop();
-    engine::Routine Expansion(float distance);
     void SetMaterial(const std::vector<engine::Material>& material);
     void SetMaterial();
-    void Unlock() { isLocked = false; }
     void SetMoney(std::int64_t amount);
     void ImportSetMoney(std::int64_t amount);
 
@@ -106,7 +74,6 @@ private:
     StageSceneData* sData_ = nullptr;
     std::vector<std::pair<engine::Ref<engine::Renderer>, int>> baseOrders_;
     bool gathered_ = false;
-    bool hasPanelParent_ = false;
 };
 
 // Registers SlotAction for scene descriptions (part of RegisterReelComponents).

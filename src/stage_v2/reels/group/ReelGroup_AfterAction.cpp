@@ -79,91 +79,6 @@ void ReelGroup_Std::InitAction() {
     SetNext = inFS ? SetNextFS : SetNextNS;
 }
 
-// ----- The actions -----
-
-engine::Routine ReelGroup_Std::PlayNudging() {
-    engine::Ref<ReelGroup_Std> self = this;
-    int nudged = 0;
-    for (const auto& reel : reelArray)
-        if (reel) nudged += reel->NudgingPlay();
-    if (nudged <= 0) co_return;
-    co_await engine::WaitForSeconds(gData ? gData->reel.nudgingTi : 0);
-    if (!self) co_return;
-    for (const auto& reel : self->reelArray)
-        if (reel) reel->NudgingEnd();
-}
-
-engine::Routine ReelGroup_Std::PlayChange() {
-    engine::Ref<ReelGroup_Std> self = this;
-    if (!HasFlag(sData->opState, EnumStageOption::Eo_ChangeSymbol)) co_return;
-    int changed = 0;
-    for (const auto& reel : reelArray)
-        if (reel) changed += reel->ChangeActionPlay();
-    sData->changeSymbolCount = changed;
-    if (changed <= 0) co_return;
-    co_await engine::WaitForSeconds(sData->optChangeWaitTime);
-    if (!self) co_return;
-    for (const auto& reel : self->reelArray)
-        if (reel) reel->ChangeActionStop();
-}
-
-engine::Routine ReelGroup_Std::PlayLocking() {
-    if (sData->lockingCount == 0) co_return;
-    sData->reelState |= EnumReelState::Es_Locking;
-    // The lock animations run beside this action; it paces itself.
-    for (const auto& reel : reelArray)
-        if (reel) StartCoroutine(reel->LockingPlay());
-    co_await engine::WaitForSeconds(sData->optLockingTime);
-}
-
-engine::Routine ReelGroup_Std::PlayExpand() {
-    const auto& current = sData->expandReelCurrent;
-    for (std::size_t i = 0; i < current.size() && i < reelArray.size(); ++i) {
-        if (!current[i]) continue;
-        if (Reel* reel = reelArray[i].get()) reel->PlayExpansion();
-        break;
-    }
-    const float wait = sData->effectQueue.empty() ? (gData ? gData->reel.autoSpinTi : 0) : sData->optNudgingTime * 0.5f;
-    co_await engine::WaitForSeconds(wait);
-}
-
-engine::Routine ReelGroup_Std::PlayCollect() {
-    if (sdResultCollect && sdResultCollectSlot) {
-        for (const auto& [symbol, lists] : *sdResultCollect) {
-            auto& cells = (*sdResultCollectSlot)[symbol];
-            cells.clear();
-            for (std::size_t i = 0; i < lists.size() && i < reelArray.size(); ++i) {
-                Reel* reel = reelArray[i].get();
-                if (!reel) continue;
-                for (int c : lists[i]) cells.emplace_back(reel->GetSlotAction(c));
-            }
-        }
-    }
-    co_return;
-}
-
-engine::Routine ReelGroup_Std::PlayPlot() {
-    if (HasFlag(sData->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
-        EventBag::Invoke(EnumEvent::EvRgPl_Action);
-    co_return;
-}
-
-engine::Routine ReelGroup_Std::PlayRespin() {
-    engine::Ref<ReelGroup_Std> self = this;
-    if (!HasFlag(sData->hitState, HS::Es_RespinHit) || sData->lockingCount == 0 ||
-        !HasFlag(sData->reelState, EnumReelState::Es_Locking))
-        co_return;
-    for (std::size_t i = 0; i < reelArray.size(); ++i) {
-        Reel* reel = self->reelArray[i].get();
-        if (!reel || reel->LockCount() <= 0) continue;
-        self->StartCoroutine(reel->LockingPlay());
-        co_await engine::WaitForSeconds(kRespinReelStep);
-        if (!self) co_return;
-    }
-}
-
-engine::Routine ReelGroup_Std::PlayLockingFS() { co_await PlayLocking(); }
-
 // ----- Spin-end chain members -----
 
 void ReelGroup_Std::Respin() {
@@ -172,55 +87,7 @@ void ReelGroup_Std::Respin() {
     if (HasFlag(sData->hitState, HS::Es_RespinHit)) Locking();
 }
 
-void ReelGroup_Std::Locking() { Locking(StoredIntArray{sData->lockSymbolList}); }
-
-void ReelGroup_Std::Locking(const std::vector<int>& lockSymbols) {
-    if (!HasFlag(sData->reelState, EnumReelState::Es_Locking)) return;
-    for (std::size_t i = 0; i < reelArray.size(); ++i) {
-        Reel* reel = reelArray[i].get();
-        if (!reel) continue;
-        if (sData->arrReelFixed.size() <= i) sData->arrReelFixed.resize(i + 1);
-        reel->Lock(sData->arrReelFixed[i], lockSymbols);
-    }
-}
-
-void ReelGroup_Std::Locking(const StoredIntArray& lockSymbols) {
-    if (!HasFlag(sData->reelState, EnumReelState::Es_Locking)) return;
-    for (std::size_t i = 0; i < reelArray.size(); ++i) {
-        Reel* reel = reelArray[i].get();
-        if (!reel) continue;
-        if (sData->arrReelFixed.size() <= i) sData->arrReelFixed.resize(i + 1);
-        reel->Lock(sData->arrReelFixed[i], lockSymbols);
-    }
-}
-
-void ReelGroup_Std::Expand() {
-    const int fsCnt = sData->fsCnt;
-    if (fsCnt < sData->fsMax && fsCnt >= 0 && static_cast<std::size_t>(fsCnt) < reelArray.size())
-        if (Reel* reel = reelArray[static_cast<std::size_t>(fsCnt)].get()) reel->ExpandStop();
-    auto& expand = sData->expandReel;
-    auto& current = sData->expandReelCurrent;
-    for (std::size_t i = 0; i < expand.size() && i < current.size(); ++i) current[i] = expand[i];
-    std::fill(expand.begin(), expand.end(), false);
-    // The reel of the previous free spin expands after the next one.
-    if (fsCnt != 0 && fsCnt - 1 >= 0 && static_cast<std::size_t>(fsCnt - 1) < expand.size())
-        expand[static_cast<std::size_t>(fsCnt - 1)] = true;
-}
-
 // ----- Locking in free spins -----
-
-void ReelGroup_Std::LockingFS() {
-    if (!HasFlag(sData->hitState, HS::Es_RespinHit) && HasFlag(sData->enumStageState, SS::Es_Respin)) {
-        EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinEn);
-        sData->reelState |= EnumReelState::Es_Locking;
-    }
-    if (!isImport) {
-        Locking(sData->jsonRule_Engine.rule.bonusFS.lockSymbol);
-    } else {
-        Locking();
-        isImport = false;
-    }
-}
 
 void ReelGroup_Std::FreeSpinLocking() {
     const bool spin3 = sData->respin && sData->respin->RespinType() == EnumRespinType::Spin3;

@@ -22,6 +22,8 @@
 #include "stage_v2/reels/cell/SlotAction.h"
 #include "stage_v2/reels/reel/Reel.h"
 
+template class Tarvo::StageKernel::ReelGroup<Tarvo::StageScene_v2::Play::ReelGroupEngine>;
+
 namespace Tarvo::StageScene_v2::Play {
 
 namespace {
@@ -29,8 +31,6 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
-
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 using Handler = void (ReelGroup_Std::*)();
 struct Listener {
@@ -62,9 +62,13 @@ constexpr Listener kListeners[] = {
     {EnumEvent::EvRg_ImportCoinSymbol, &ReelGroup_Std::EvRg_ImportCoinSymbol},
 };
 
-constexpr float kFeatureHighlightTime = 3.0f;
-constexpr float kWinLineHighlightTime = 2.99f;
 } // namespace
+
+bool ReelGroupEngine::ChangeSymbol(const Hub& hub) { return HasFlag(hub.opState, EnumStageOption::Eo_ChangeSymbol); }
+
+float ReelGroupEngine::LockingTime(const Hub& hub) { return hub.optLockingTime; }
+
+float ReelGroupEngine::NudgingTime(const Hub& hub) { return hub.optNudgingTime; }
 
 void ReelGroup_Std::Awake() {
     gData = Lib::GlobalData::Instance();
@@ -83,10 +87,6 @@ void ReelGroup_Std::Listen() {
 bool ReelGroup_Std::Hears(EnumEvent) const { return true; }
 
 StageSceneData::Grid& ReelGroup_Std::RuleMaxBonusLists() { return sData->resultBonusCurrent; }
-
-int ReelGroup_Std::ReelCount() const {
-    return std::min(sData ? sData->reelCount : 0, static_cast<int>(reelArray.size()));
-}
 
 bool ReelGroup_Std::LocksInFreeSpins() const {
     return sData->jsonRule_Engine.rule.fs.symbol.flag.locking == 1 ||
@@ -183,15 +183,6 @@ void ReelGroup_Std::InitView() {
             StartCoroutine(reel->SetSlotAction(sData->pReelFirst[i]));
 }
 
-void ReelGroup_Std::InitReels() {
-    for (std::size_t i = 0; i < reelArray.size(); ++i) {
-        Reel* reel = reelArray[i].get();
-        if (!reel) continue;
-        static const std::vector<int> kNone;
-        reel->Init(i < sData->pReelFirst.size() ? sData->pReelFirst[i] : kNone, effectReel.get(), this);
-    }
-}
-
 void ReelGroup_Std::EvRg_InitImportView() {
     isImport = true;
     InitView();
@@ -252,50 +243,6 @@ void ReelGroup_Std::EvNgRg_SpinSt() {
     lastReelHeld_ = last >= 0 && reelArray[U(last)] && !reelArray[U(last)]->isSpin;
     isSpin = true;
     if (gData) gData->UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
-}
-
-void ReelGroup_Std::EvRg_SpinStop() {
-    if (!isSpin) return;
-    for (int i = 0; i < ReelCount(); ++i)
-        if (Reel* reel = reelArray[U(i)].get()) reel->SpinStop();
-}
-
-void ReelGroup_Std::SpinFast() {
-    for (int i = 0; i < ReelCount(); ++i)
-        if (Reel* reel = reelArray[U(i)].get()) reel->SpinFast();
-}
-
-void ReelGroup_Std::SpinNormal() {
-    for (int i = 0; i < ReelCount(); ++i)
-        if (Reel* reel = reelArray[U(i)].get()) reel->SpinNormal();
-}
-
-void ReelGroup_Std::SpinEnd() {
-    isSpin = false;
-    sData->enumStageState &= ~SS::Es_Spin;
-    sData->nextState = sData->enumStageState;
-    for (const auto& step : SetNext)
-        if (step) step();
-    Stop();
-    const HS hit = sData->hitState;
-    if (sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock && HasFlag(hit, HS::Es_ScatterHit) &&
-        !(HasFlag(hit, HS::Es_BonusHit) && HasFlag(sData->opState, EnumStageOption::Eo_PlotBonus))) {
-        for (const auto& reel : reelArray)
-            if (reel) reel->LockFS_beforeGen();
-    }
-    if (EffectReel* rh = effectReel.get()) rh->Reset();
-    EventBag::Trigger(EnumEvent::EvRgNg_SpinEn);
-}
-
-void ReelGroup_Std::Clear() {
-    for (const auto& reel : reelArray)
-        if (reel) reel->StopHighlight();
-}
-
-void ReelGroup_Std::Stop() {
-    Clear();
-    StopAllCoroutines();
-    highlightCor = {};
 }
 
 void ReelGroup_Std::ClickAreaAction() {
@@ -360,73 +307,7 @@ void ReelGroup_Std::BackKey() {
     engine::Engine::Get().scenes().LoadScene(Lib::GlobalData::stageLoad);
 }
 
-// ----- After the spin -----
-
-void ReelGroup_Std::EvNgRg_AfterActionSt() { StartCoroutine(AfterAction()); }
-
-engine::Routine ReelGroup_Std::AfterAction() {
-    engine::Ref<ReelGroup_Std> self = this;
-    const std::vector<CoroutineDelegate> actions = afterActions;
-    for (const auto& action : actions) {
-        if (!action) continue;
-        co_await action();
-        if (!self) co_return;
-    }
-    EventBag::Trigger(EnumEvent::EvNg_Action);
-}
-
-// ----- Highlight passes -----
-
-engine::Routine ReelGroup_Std::HighlightCor(EnumEvent finish, float seconds) {
-    engine::Ref<ReelGroup_Std> self = this;
-    const auto* play = sData->currentPlayData;
-    for (std::size_t i = 0; play && i < reelArray.size() && i < play->size(); ++i)
-        if (Reel* reel = reelArray[i].get()) reel->PlayHighlight((*play)[i]);
-    co_await engine::WaitForSeconds(seconds);
-    if (!self) co_return;
-    self->Clear();
-    EventBag::Trigger(finish);
-}
-
-void ReelGroup_Std::FixedHighlight(EnumEvent finish) {
-    Stop();
-    highlightCor = StartCoroutine(HighlightCor(finish, kFeatureHighlightTime));
-}
-
-void ReelGroup_Std::EvJpRg_PlayHighlightSt() { FixedHighlight(EnumEvent::EvRgJp_PlayHighlightEn); }
-void ReelGroup_Std::EvBnRg_PlayHighlightSt() { FixedHighlight(EnumEvent::EvRgBn_PlayHighlightEn); }
-void ReelGroup_Std::EvScRg_PlayHighlightSt() { FixedHighlight(EnumEvent::EvRgSc_PlayHighlightEn); }
-
-engine::Routine ReelGroup_Std::WinLineHighlight() {
-    engine::Ref<ReelGroup_Std> self = this;
-    const auto* play = sData->currentPlayData;
-    for (std::size_t i = 0; play && i < reelArray.size() && i < play->size(); ++i)
-        if (Reel* reel = reelArray[i].get()) reel->PlayHighlight((*play)[i]);
-    co_await engine::WaitForSeconds(kWinLineHighlightTime);
-    if (!self) co_return;
-    // Cells lit in the next pass too keep animating.
-    if (!sData->effectQueue.empty() && sData->effectQueue.front()) {
-        const auto& next = *sData->effectQueue.front();
-        for (std::size_t i = 0; i < reelArray.size() && i < next.size(); ++i)
-            if (Reel* reel = reelArray[i].get()) reel->StopHighlight(next[i]);
-    }
-    EventBag::Invoke(EnumEvent::EvRgEp_PlayHighlightEn);
-}
-
-void ReelGroup_Std::EvEpRg_PlayHighlightSt() {
-    if (!sData->currentPlayData) return;
-    highlightCor = StartCoroutine(WinLineHighlight());
-}
-
-void ReelGroup_Std::EvRg_StopHighlight() {
-    if (highlightCor) StopCoroutine(highlightCor);
-    highlightCor = {};
-    for (const auto& reel : reelArray)
-        if (reel) reel->StopHighlight();
-    if (baseRule.symbol.flag.nudging == 1)
-        for (const auto& reel : reelArray)
-            if (reel) reel->NudgingStop();
-}
+// ----- Anticipation counts -----
 
 void ReelGroup_Std::EvRg_SetSpinCount() {
     EffectReel* rh = effectReel.get();
@@ -520,23 +401,6 @@ void ReelGroup_Std::EvRg_NormalSpinAfter() {
 }
 
 // ----- Events for every reel -----
-
-void ReelGroup_Std::EvRg_CollectSlot() {
-    for (const auto& [symbol, lists] : sData->resultCollectCurrent)
-        for (std::size_t i = 0; i < lists.size() && i < reelArray.size(); ++i)
-            if (Reel* reel = reelArray[i].get())
-                for (int cell : lists[i]) reel->EmptySlot(cell, symbol);
-}
-
-void ReelGroup_Std::EvRg_HideLock() {
-    for (const auto& reel : reelArray)
-        if (reel) reel->HideLock();
-}
-
-void ReelGroup_Std::EvRg_RestoreLock() {
-    for (const auto& reel : reelArray)
-        if (reel) reel->RestoreLock();
-}
 
 void ReelGroup_Std::EvRg_TransparentOn() {
     for (const auto& reel : reelArray)

@@ -1,5 +1,6 @@
-// The cell actions of a reel: the animated symbols placed over its rows for each result, and what plays
-// on them after the spin.
+// This engine's own cell actions of a reel: the animated symbols placed over its rows for each result
+// (with their money values), the row a highlight plays, the locks and the still cells' dimming; the kernel
+// holds the rest.
 
 #include <algorithm>
 #include <string>
@@ -28,8 +29,6 @@ using T = EnumSymbolActionType;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
-bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-
 void Write(std::vector<int>& row, int index, int value) {
     if (index >= 0 && U(index) < row.size()) row[U(index)] = value;
 }
@@ -39,28 +38,8 @@ std::vector<int>* RowOf(StageSceneData::Grid& grid, int reel) {
 }
 } // namespace
 
-Slot* Reel::GetSlot(int slotindex) const {
-    return circularArray.GetSlot(circularArray.Bottom() + slotBottom + slotCount - 1 - slotindex);
-}
-
-SlotAction* Reel::GetSlotAction(int slotindex) const {
-    const int i = slotindex + slotTop;
-    return i >= 0 && U(i) < slotActions.size() ? slotActions[U(i)].get() : nullptr;
-}
-
-void Reel::ShowStill(Slot* cell, bool show) {
-    if (!cell) return;
-    if (engine::SpriteRenderer* img = cell->normal.get()) img->gameObject()->SetActive(show);
-}
-
-void Reel::Despawn(SlotAction* action) {
-    if (!action) return;
-    engine::SpawnPool* pool = engine::PoolManager::Get(kActionPool);
-    engine::GameObject* obj = action->gameObject();
-    if (!pool || !pool->IsSpawned(obj)) return;
-    engine::GameObject* home = pool->gameObject();
-    const int child = action->symbolId;
-    pool->Despawn(obj, child >= 0 && child < home->childCount() ? home->GetChild(child) : nullptr);
+bool Reel::HasSpin3Respin() const {
+    return sData && sData->respin && sData->respin->RespinType() == EnumRespinType::Spin3;
 }
 
 // ----- The row actions of a result -----
@@ -168,33 +147,7 @@ engine::Routine Reel::SetSlotAction(std::vector<int> results) {
     }
 }
 
-engine::Routine Reel::StopActionPlay() {
-    engine::Ref<Reel> self = this;
-    for (int r = 0; r < slotCount; ++r) {
-        if (!self) co_return;
-        SlotAction* a = self->GetSlotAction(r);
-        if (a && a->stopActive) {
-            Slot* cell = self->GetSlot(r);
-            self->ShowStill(cell, false);
-            if (cell) self->resultSlots.emplace_back(cell);
-            a->ActionPlay(T::StopActive, true);
-        }
-        co_await engine::NextFrame{};
-    }
-}
-
 // ----- Highlights -----
-
-void Reel::PlayHighlight(const std::vector<int>& slotIndex) {
-    for (int s : slotIndex) {
-        if (!highlights.empty() && s >= 0 && U(s) < highlights.size())
-            if (Effect* h = highlights[U(s)].get()) h->StartHighlight();
-        Slot* cell = GetSlot(s);
-        ShowStill(cell, false);
-        if (cell) resultSlots.emplace_back(cell);
-    }
-    for (int s : slotIndex) PlaySlotAction(s);
-}
 
 void Reel::PlaySlotAction(int slotidx) {
     SlotAction* a = GetSlotAction(slotidx);
@@ -208,168 +161,6 @@ void Reel::PlaySlotAction(int slotidx) {
         if (activeImage) normalActions.push_back(StartCoroutine(activeImage(img)));
     }
     if (highlightType == EnumHighlightType::Panel) a->PanelHighlight(true);
-}
-
-void Reel::StopHighlight() {
-    for (const auto& h : highlights)
-        if (h) h->StopHighlight();
-    StopSlotAction();
-}
-
-void Reel::StopHighlight(const std::vector<int>& exceptslot) {
-    for (std::size_t i = 0; i < highlights.size(); ++i)
-        if (highlights[i] && !Contains(exceptslot, static_cast<int>(i))) highlights[i]->StopHighlight();
-    StopSlotAction(exceptslot);
-}
-
-void Reel::StopSlotAction() {
-    for (const auto& h : normalActions) StopCoroutine(h);
-    normalActions.clear();
-    for (const auto& a : slotActions)
-        if (a) a->ActionStop();
-    for (const auto& cell : resultSlots) ShowStill(cell.get(), true);
-    resultSlots.clear();
-}
-
-void Reel::StopSlotAction(const std::vector<int>& exceptslot) {
-    for (std::size_t i = 0; i < slotActions.size(); ++i)
-        if (slotActions[i] && !Contains(exceptslot, static_cast<int>(i) - slotTop)) slotActions[i]->ActionStop();
-    for (const auto& cell : resultSlots) ShowStill(cell.get(), true);
-    resultSlots.clear();
-}
-
-engine::Routine Reel::NormalSlotOn() {
-    engine::Ref<Reel> self = this;
-    co_await engine::WaitForEndOfFrame{};
-    if (!self) co_return;
-    for (const auto& cell : self->resultSlots) self->ShowStill(cell.get(), true);
-    self->resultSlots.clear();
-}
-
-// ----- Change -----
-
-int Reel::ChangeActionPlay() {
-    int started = 0;
-    for (int r = 0; r < slotCount; ++r) {
-        SlotAction* a = GetSlotAction(r);
-        if (!a || !Contains(sData->changeSymbolList, a->symbolId)) continue;
-        StartCoroutine(ChangeActionCor(r));
-        ++started;
-    }
-    return started;
-}
-
-engine::Routine Reel::ChangeActionCor(int index) {
-    engine::Ref<Reel> self = this;
-    engine::Ref<SlotAction> a = GetSlotAction(index);
-    engine::Ref<Slot> cell = GetSlot(index);
-    if (!a) co_return;
-    ShowStill(cell.get(), false);
-    a->ActionPlay(T::Change, true);
-    changeSlots.push_back(a);
-    co_await engine::WaitForSeconds(sData->optChangeWaitTime);
-    if (!self || !a || !cell) co_return;
-    cell->Init(self->FirstExtraId(a->symbolId));
-    self->ShowStill(cell.get(), true);
-}
-
-void Reel::ChangeActionStop() {
-    for (const auto& a : changeSlots)
-        if (a) a->ActionPlay(T::Change, false);
-    changeSlots.clear();
-}
-
-// ----- Nudge -----
-
-int Reel::NudgingPlay() {
-    int k = -1;
-    const int from = std::min(slotTop + 2 * slotCount - 1, static_cast<int>(slotActions.size()) - 1);
-    for (int c = from; c >= slotTop; --c) {
-        SlotAction* a = slotActions[U(c)].get();
-        if (a && HasFlag(SymbolTypeOf(a->symbolId), EnumSymbolType::Nudging)) {
-            k = c;
-            break;
-        }
-    }
-    if (k < 0) return 0;
-    const int d = slotTop + slotCount - 1 - k;
-    if (d == 0) return 0;
-    engine::Ref<SlotAction> tall = slotActions[U(k)];
-    const int id = tall->symbolId;
-    if (Slot* cell = GetSlot(k - slotTop)) cell->SetEmptySlot(id);
-    StartCoroutine(tall->Nudge(static_cast<float>(d) * orthoSlotHeight));
-
-    auto take = [this, &tall](int row) {
-        if (row < 0 || U(row) >= slotActions.size()) return;
-        if (SlotAction* old = slotActions[U(row)].get(); old && old != tall.get()) Despawn(old);
-        slotActions[U(row)] = tall;
-    };
-    auto empty = [this](int row) {
-        if (row >= 0 && U(row) < slotActions.size()) slotActions[U(row)].Reset();
-    };
-    if (d > 0) {
-        for (int m = 0; m < d; ++m) {
-            const int row = slotTop + slotCount - m;
-            SlotAction* below = row >= 0 && U(row) < slotActions.size() ? slotActions[U(row)].get() : nullptr;
-            Slot* cell = circularArray.GetSlot(circularArray.Bottom() + slotBottom + slotCount + m);
-            if (cell && below) cell->Change(below->symbolId);
-        }
-        for (int m = 0; m < d; ++m) {
-            take(slotTop + slotCount - 1 - m);
-            empty(k + 1 + m - slotCount);
-        }
-    } else {
-        const int u = -d;
-        for (int m = 0; m < u; ++m) take(k - m - slotCount);
-        for (int m = 0; m < u; ++m) empty(k - m);
-    }
-    return 1;
-}
-
-void Reel::NudgingEnd() {
-    const int from = std::min(slotTop + 2 * slotCount - 2, static_cast<int>(slotActions.size()) - 1);
-    for (int c = from; c >= slotTop; --c) {
-        SlotAction* a = slotActions[U(c)].get();
-        if (!a || !HasFlag(SymbolTypeOf(a->symbolId), EnumSymbolType::Nudging)) continue;
-        for (int off = slotBottom + 1; off <= slotBottom + slotCount - 1; ++off)
-            if (Slot* cell = circularArray.GetSlot(circularArray.Bottom() + off)) cell->SetEmptySlot(a->symbolId);
-        if (Slot* cell = circularArray.GetSlot(circularArray.Bottom() + slotBottom)) cell->Init(a->symbolId);
-        return;
-    }
-}
-
-void Reel::NudgingStop() {
-    for (const auto& ref : circularArray.slots) {
-        Slot* cell = ref.get();
-        if (cell && !HasFlag(SymbolTypeOf(cell->symbolId), EnumSymbolType::Locking)) cell->ActionStop();
-    }
-    for (const auto& a : slotActions)
-        if (a) a->NudgingStop();
-}
-
-// ----- Expand -----
-
-void Reel::PlayExpansion() {
-    if (slotActions.empty()) return;
-    const std::size_t mid = slotActions.size() / 2;
-    engine::Ref<SlotAction> middle = slotActions[mid];
-    for (std::size_t i = 0; i < slotActions.size(); ++i) {
-        if (i == mid) continue;
-        SlotAction* a = slotActions[i].get();
-        if (!a || a->isLocked || a == middle.get()) continue;
-        Despawn(a);
-        slotActions[i].Reset();
-    }
-    if (mid < mask.size() && mask[mid]) mask[mid]->SetEnabled(false);
-    if (!middle) return;
-    for (auto& a : slotActions) a = middle;
-    middle->isExpand = true;
-    StartCoroutine(middle->Expansion(orthoSlotHeight * static_cast<float>(SymbolCells(sData->expandSymbolId))));
-}
-
-void Reel::ExpandStop() {
-    if (slotActions.empty()) return;
-    if (SlotAction* a = slotActions[slotActions.size() / 2].get()) a->isExpand = false;
 }
 
 // ----- Lock -----
@@ -444,19 +235,6 @@ void Reel::LockFS_beforeGen() {
     }
 }
 
-void Reel::LockFS() {
-    if (U(reelId) >= sData->resultScatterCurrent.size()) return;
-    const auto& rows = sData->resultScatterCurrent[U(reelId)];
-    for (int b : rows) {
-        SlotAction* a = GetSlotAction(b);
-        if (!a) continue;
-        const int id = FirstExtraId(a->symbolId);
-        for (auto* grid : {&sData->pReelFirst, &sData->pReelFirstHit, &sData->arrReelFixed})
-            if (std::vector<int>* row = RowOf(*grid, reelId)) Write(*row, ResultIndex(b), id);
-    }
-    sData->lockingCount = static_cast<int>(rows.size());
-}
-
 engine::Routine Reel::LockingPlay() {
     engine::Ref<Reel> self = this;
     if (sData->changeSymbolCount > 0) co_await engine::WaitForSeconds(sData->optChangeWaitTime);
@@ -480,26 +258,6 @@ void Reel::ImportLock() {
         if ((*coins)[i] > 0 && slotActions[i]) slotActions[i]->ImportSetMoney((*coins)[i]);
 }
 
-void Reel::Unlock() {
-    for (const auto& a : slotActions)
-        if (a) a->Unlock();
-}
-
-void Reel::PlayUnlock() {
-    for (const auto& o : noMaskSlotActions)
-        if (o) o->SetActive(false);
-}
-
-void Reel::HideLock() {
-    for (const auto& a : slotActions)
-        if (a) a->HideLockSymbol();
-}
-
-void Reel::RestoreLock() {
-    for (const auto& a : slotActions)
-        if (a) a->RestoreLockSymbol();
-}
-
 // ----- Single cells -----
 
 void Reel::EmptySlot(int slotid, int targetsymbolid) {
@@ -510,17 +268,6 @@ void Reel::EmptySlot(int slotid, int targetsymbolid) {
 void Reel::Transparent(bool transparent) {
     for (const auto& cell : circularArray.slots)
         if (cell) cell->Transparent(transparent);
-}
-
-void Reel::ClearAction() {
-    if (slotActions.empty() || !slotActions[0]) return;
-    for (auto& entry : slotActions) {
-        SlotAction* a = entry.get();
-        if (!a) continue;
-        a->ActionStop();
-        Despawn(a);
-        entry.Reset();
-    }
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,58 @@
+#pragma once
+// The animated form of one symbol as both engines' reels hold it: a pooled copy placed over a landed row
+// with the symbol's forms (active, front, free-spin, landing, change, money) and their animators, the
+// locks, the panel highlight that lifts it onto its row's back panel, and the end of a nudge and the
+// expansion. Each engine's SlotAction derives from it and adds how its forms play, stop and take
+// materials, orders and money values.
+
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/base/Math.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextMesh.h"
+
+namespace Tarvo::StageKernel {
+
+class SlotAction : public engine::Component {
+public:
+    SlotAction();
+
+    int symbolId = 0;
+    bool moneySymbol = false;
+    engine::Ref<engine::SpriteRenderer> normal;
+    engine::Ref<engine::TextMesh> activeMoneyText;
+    engine::Ref<engine::GameObject> active, activeFS, stopActive, frontActive;
+    engine::Ref<engine::SpriteRenderer> normalFS;
+    engine::Ref<engine::Animator> activeAni, activeFSAni, changeAni, stopActiveAni, frontActiveAni, moneyAni;
+    engine::Ref<engine::GameObject> collect;
+    engine::Ref<engine::GameObject> currentActive;
+    engine::Ref<engine::Animator> currentAni;
+    // Every renderer under each state, gathered when the copy is made (skinned meshes are renderers too).
+    std::vector<engine::Ref<engine::Renderer>> activeSprites, activeFSSprites, stopActiveSprites, changeSprites;
+    engine::Ref<engine::Transform> parent, panelParent;
+    engine::Vector3 origPosition{};
+    bool actionInLock = true;
+    bool isLocked = false, isExpand = false, isNudged = false, isPlaying = false;
+    float movedistance = 0;
+    int lockHash = 0;
+
+    // Returns the form to idle, as the engine's forms stop.
+    virtual void ActionStop() = 0;
+    void HideLockSymbol();
+    void RestoreLockSymbol();
+    void PanelHighlight(bool on);
+    void NudgingStop();
+    engine::Routine Expansion(float distance);
+    void Unlock() { isLocked = false; }
+
+private:
+    bool hasPanelParent_ = false;
+};
+
+} // namespace Tarvo::StageKernel

@@ -1,0 +1,444 @@
+#pragma once
+// The reel group both engines share: the component behind IReelGroup that owns a stage's reels and its
+// reel-stop anticipation. It moves the reels through a spin (fast stop, speed switches, the close of the
+// spin when the last reel has sprung back), runs the after-spin actions in order and answers EvNg_Action,
+// keeps the spin-end chain, lights the win and feature highlights for their fixed times, and passes the
+// lock and collect commands to every reel. Its Stop ends every routine started on it.
+//
+// Each engine's reel group derives from it and adds its set-up, its listeners and per-frame input, its
+// spin start and its switches between normal and free spins. The engine parameter names the engine's
+// types (Hub, Reel, SlotAction, EffectReel, RuleItem, StoredIntArray, EnumBonusFSType, EnumStageOption,
+// EnumReelState) and reads the hub values whose names differ between the engines (ChangeSymbol,
+// ChangeWaitTime, LockingTime, NudgingTime).
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/events/EnumEvent.h"
+#include "core/events/EventBag.h"
+#include "core/store/EnumStageSceneState.h"
+#include "core/store/GlobalData.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/reels/group/IReelGroup.h"
+
+namespace Tarvo::StageKernel {
+
+template <class Engine>
+class ReelGroup : public engine::Component, public IReelGroup {
+public:
+    using Hub = typename Engine::Hub;
+    using Reel = typename Engine::Reel;
+    using SlotAction = typename Engine::SlotAction;
+    using EffectReel = typename Engine::EffectReel;
+    using RuleItem = typename Engine::RuleItem;
+    using StoredIntArray = typename Engine::StoredIntArray;
+    using CoroutineDelegate = std::function<engine::Routine()>;
+    using Action = std::vector<std::function<void()>>; // run in the order added
+
+    Lib::GlobalData* gData = nullptr;
+    Hub* sData = nullptr;
+    RuleItem baseRule;
+    std::vector<engine::Ref<Reel>> reelArray;
+    engine::Ref<EffectReel> effectReel;
+    std::vector<std::vector<int>>* sdFixedSlotData = nullptr;
+    std::map<int, std::vector<std::vector<int>>>* sdResultCollect = nullptr;
+    std::map<int, std::vector<engine::Ref<SlotAction>>>* sdResultCollectSlot = nullptr; // the hub's, for the plots
+    std::vector<CoroutineDelegate> afterActions, afterActionsNS, afterActionsFS;
+    Action SetNext, SetNextNS, SetNextFS;
+    engine::RoutineHandle highlightCor;
+    engine::Ref<engine::GameObject> NSClickArea, FSClickArea;
+    float slotHeight = 0;
+    bool isSpin = false, isImport = false, isquitting = false;
+
+    void SpinFast() override;
+    void SpinNormal() override;
+    void SpinEnd() override;
+
+    // Every reel stops its highlights; routines keep running.
+    void Clear();
+    // The same, then every routine started on this component ends.
+    void Stop();
+    [[nodiscard]] int ReelCount() const;
+
+    // Event handlers.
+    void EvRg_SpinStop();
+    void EvNgRg_AfterActionSt();
+    void EvJpRg_PlayHighlightSt();
+    void EvBnRg_PlayHighlightSt();
+    void EvScRg_PlayHighlightSt();
+    virtual void EvEpRg_PlayHighlightSt();
+    void EvRg_StopHighlight();
+    void EvRg_CollectSlot();
+    void EvRg_HideLock();
+    void EvRg_RestoreLock();
+
+    // --- After-spin actions and spin-end chain members ---
+    engine::Routine PlayNudging();
+    engine::Routine PlayChange();
+    virtual engine::Routine PlayLocking();
+    engine::Routine PlayExpand();
+    engine::Routine PlayCollect();
+    engine::Routine PlayPlot();
+    virtual engine::Routine PlayRespin();
+    engine::Routine PlayLockingFS();
+    void Locking();
+    void Locking(const std::vector<int>& lockSymbols);
+    void Locking(const StoredIntArray& lockSymbols);
+    void Expand();
+    virtual void LockingFS();
+
+protected:
+    using EnumEvent = Lib::EnumEvent;
+    using EventBag = Lib::EventBag;
+    using SS = Lib::EnumStageSceneState;
+    using HS = EnumStageHitState;
+    using EnumBonusFSType = typename Engine::EnumBonusFSType;
+    using EnumStageOption = typename Engine::EnumStageOption;
+    using EnumReelState = typename Engine::EnumReelState;
+    using EnumInitFlag = typename Engine::EnumInitFlag;
+
+    // A respin's lock animations start this far apart, reel after reel.
+    static constexpr float kRespinReelStep = 0.1f;
+    static constexpr float kFeatureHighlightTime = 3.0f;
+    static constexpr float kWinLineHighlightTime = 2.99f;
+
+    // Sets every reel's view up with its first symbols.
+    virtual void InitReels();
+
+    static std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+private:
+    engine::Routine AfterAction();
+    engine::Routine HighlightCor(EnumEvent finish, float seconds);
+    engine::Routine WinLineHighlight();
+    void FixedHighlight(EnumEvent finish);
+};
+
+template <class Engine>
+int ReelGroup<Engine>::ReelCount() const {
+    return std::min(sData ? sData->reelCount : 0, static_cast<int>(reelArray.size()));
+}
+
+template <class Engine>
+void ReelGroup<Engine>::InitReels() {
+    for (std::size_t i = 0; i < reelArray.size(); ++i) {
+        Reel* reel = reelArray[i].get();
+        if (!reel) continue;
+        static const std::vector<int> kNone;
+        reel->Init(i < sData->pReelFirst.size() ? sData->pReelFirst[i] : kNone, effectReel.get(), this);
+    }
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvRg_SpinStop() {
+    if (!isSpin) return;
+    for (int i = 0; i < ReelCount(); ++i)
+        if (Reel* reel = reelArray[U(i)].get()) reel->SpinStop();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::SpinFast() {
+    for (int i = 0; i < ReelCount(); ++i)
+        if (Reel* reel = reelArray[U(i)].get()) reel->SpinFast();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::SpinNormal() {
+    for (int i = 0; i < ReelCount(); ++i)
+        if (Reel* reel = reelArray[U(i)].get()) reel->SpinNormal();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::SpinEnd() {
+    isSpin = false;
+    sData->stageState &= ~SS::Es_Spin;
+    sData->nextState = sData->stageState;
+    for (const auto& step : SetNext)
+        if (step) step();
+    Stop();
+    const HS hit = sData->hitState;
+    if (sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock && HasFlag(hit, HS::Es_ScatterHit) &&
+        !(HasFlag(hit, HS::Es_BonusHit) && HasFlag(sData->opState, EnumStageOption::Eo_PlotBonus))) {
+        for (const auto& reel : reelArray)
+            if (reel) reel->LockFS_beforeGen();
+    }
+    if (EffectReel* rh = effectReel.get()) rh->Reset();
+    EventBag::Trigger(EnumEvent::EvRgNg_SpinEn);
+}
+
+template <class Engine>
+void ReelGroup<Engine>::Clear() {
+    for (const auto& reel : reelArray)
+        if (reel) reel->StopHighlight();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::Stop() {
+    Clear();
+    StopAllCoroutines();
+    highlightCor = {};
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvNgRg_AfterActionSt() {
+    StartCoroutine(AfterAction());
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::AfterAction() {
+    engine::Ref<ReelGroup> self = this;
+    const std::vector<CoroutineDelegate> actions = afterActions;
+    for (const auto& action : actions) {
+        if (!action) continue;
+        co_await action();
+        if (!self) co_return;
+    }
+    EventBag::Trigger(EnumEvent::EvNg_Action);
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::HighlightCor(EnumEvent finish, float seconds) {
+    engine::Ref<ReelGroup> self = this;
+    const auto* play = sData->currentPlayData;
+    for (std::size_t i = 0; play && i < reelArray.size() && i < play->size(); ++i)
+        if (Reel* reel = reelArray[i].get()) reel->PlayHighlight((*play)[i]);
+    co_await engine::WaitForSeconds(seconds);
+    if (!self) co_return;
+    self->Clear();
+    EventBag::Trigger(finish);
+}
+
+template <class Engine>
+void ReelGroup<Engine>::FixedHighlight(EnumEvent finish) {
+    Stop();
+    highlightCor = StartCoroutine(HighlightCor(finish, kFeatureHighlightTime));
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvJpRg_PlayHighlightSt() {
+    FixedHighlight(EnumEvent::EvRgJp_PlayHighlightEn);
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvBnRg_PlayHighlightSt() {
+    FixedHighlight(EnumEvent::EvRgBn_PlayHighlightEn);
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvScRg_PlayHighlightSt() {
+    FixedHighlight(EnumEvent::EvRgSc_PlayHighlightEn);
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::WinLineHighlight() {
+    engine::Ref<ReelGroup> self = this;
+    const auto* play = sData->currentPlayData;
+    for (std::size_t i = 0; play && i < reelArray.size() && i < play->size(); ++i)
+        if (Reel* reel = reelArray[i].get()) reel->PlayHighlight((*play)[i]);
+    co_await engine::WaitForSeconds(kWinLineHighlightTime);
+    if (!self) co_return;
+    // Cells lit in the next pass too keep animating.
+    if (!sData->effectQueue.empty() && sData->effectQueue.front()) {
+        const auto& next = *sData->effectQueue.front();
+        for (std::size_t i = 0; i < reelArray.size() && i < next.size(); ++i)
+            if (Reel* reel = reelArray[i].get()) reel->StopHighlight(next[i]);
+    }
+    EventBag::Invoke(EnumEvent::EvRgEp_PlayHighlightEn);
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvEpRg_PlayHighlightSt() {
+    if (!sData->currentPlayData) return;
+    highlightCor = StartCoroutine(WinLineHighlight());
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvRg_StopHighlight() {
+    if (highlightCor) StopCoroutine(highlightCor);
+    highlightCor = {};
+    for (const auto& reel : reelArray)
+        if (reel) reel->StopHighlight();
+    if (baseRule.symbol.flag.nudging == 1)
+        for (const auto& reel : reelArray)
+            if (reel) reel->NudgingStop();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvRg_CollectSlot() {
+    for (const auto& [symbol, lists] : sData->resultCollectCurrent)
+        for (std::size_t i = 0; i < lists.size() && i < reelArray.size(); ++i)
+            if (Reel* reel = reelArray[i].get())
+                for (int cell : lists[i]) reel->EmptySlot(cell, symbol);
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvRg_HideLock() {
+    for (const auto& reel : reelArray)
+        if (reel) reel->HideLock();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::EvRg_RestoreLock() {
+    for (const auto& reel : reelArray)
+        if (reel) reel->RestoreLock();
+}
+
+// ----- After-spin actions and spin-end chain members -----
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayNudging() {
+    engine::Ref<ReelGroup> self = this;
+    int nudged = 0;
+    for (const auto& reel : reelArray)
+        if (reel) nudged += reel->NudgingPlay();
+    if (nudged <= 0) co_return;
+    co_await engine::WaitForSeconds(gData ? gData->reel.nudgingTi : 0);
+    if (!self) co_return;
+    for (const auto& reel : self->reelArray)
+        if (reel) reel->NudgingEnd();
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayChange() {
+    engine::Ref<ReelGroup> self = this;
+    if (!Engine::ChangeSymbol(*sData)) co_return;
+    int changed = 0;
+    for (const auto& reel : reelArray)
+        if (reel) changed += reel->ChangeActionPlay();
+    sData->changeSymbolCount = changed;
+    if (changed <= 0) co_return;
+    co_await engine::WaitForSeconds(Engine::ChangeWaitTime(*sData));
+    if (!self) co_return;
+    for (const auto& reel : self->reelArray)
+        if (reel) reel->ChangeActionStop();
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayLocking() {
+    if (sData->lockingCount == 0) co_return;
+    sData->reelState |= EnumReelState::Es_Locking;
+    // The lock animations run beside this action; it paces itself.
+    for (const auto& reel : reelArray)
+        if (reel) StartCoroutine(reel->LockingPlay());
+    co_await engine::WaitForSeconds(Engine::LockingTime(*sData));
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayExpand() {
+    const auto& current = sData->expandReelCurrent;
+    for (std::size_t i = 0; i < current.size() && i < reelArray.size(); ++i) {
+        if (!current[i]) continue;
+        if (Reel* reel = reelArray[i].get()) reel->PlayExpansion();
+        break;
+    }
+    const float wait = sData->effectQueue.empty() ? (gData ? gData->reel.autoSpinTi : 0)
+                                                  : Engine::NudgingTime(*sData) * 0.5f;
+    co_await engine::WaitForSeconds(wait);
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayCollect() {
+    if (sdResultCollect && sdResultCollectSlot) {
+        for (const auto& [symbol, lists] : *sdResultCollect) {
+            auto& cells = (*sdResultCollectSlot)[symbol];
+            cells.clear();
+            for (std::size_t i = 0; i < lists.size() && i < reelArray.size(); ++i) {
+                Reel* reel = reelArray[i].get();
+                if (!reel) continue;
+                for (int c : lists[i]) cells.emplace_back(reel->GetSlotAction(c));
+            }
+        }
+    }
+    co_return;
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayPlot() {
+    if (HasFlag(sData->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot))
+        EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    co_return;
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayRespin() {
+    engine::Ref<ReelGroup> self = this;
+    if (!HasFlag(sData->hitState, HS::Es_RespinHit) || sData->lockingCount == 0 ||
+        !HasFlag(sData->reelState, EnumReelState::Es_Locking))
+        co_return;
+    for (std::size_t i = 0; i < reelArray.size(); ++i) {
+        Reel* reel = self->reelArray[i].get();
+        if (!reel || reel->LockCount() <= 0) continue;
+        self->StartCoroutine(reel->LockingPlay());
+        co_await engine::WaitForSeconds(kRespinReelStep);
+        if (!self) co_return;
+    }
+}
+
+template <class Engine>
+engine::Routine ReelGroup<Engine>::PlayLockingFS() {
+    co_await PlayLocking();
+}
+
+template <class Engine>
+void ReelGroup<Engine>::Locking() {
+    Locking(StoredIntArray{sData->lockSymbolList});
+}
+
+template <class Engine>
+void ReelGroup<Engine>::Locking(const std::vector<int>& lockSymbols) {
+    if (!HasFlag(sData->reelState, EnumReelState::Es_Locking)) return;
+    for (std::size_t i = 0; i < reelArray.size(); ++i) {
+        Reel* reel = reelArray[i].get();
+        if (!reel) continue;
+        if (sData->arrReelFixed.size() <= i) sData->arrReelFixed.resize(i + 1);
+        reel->Lock(sData->arrReelFixed[i], lockSymbols);
+    }
+}
+
+template <class Engine>
+void ReelGroup<Engine>::Locking(const StoredIntArray& lockSymbols) {
+    if (!HasFlag(sData->reelState, EnumReelState::Es_Locking)) return;
+    for (std::size_t i = 0; i < reelArray.size(); ++i) {
+        Reel* reel = reelArray[i].get();
+        if (!reel) continue;
+        if (sData->arrReelFixed.size() <= i) sData->arrReelFixed.resize(i + 1);
+        reel->Lock(sData->arrReelFixed[i], lockSymbols);
+    }
+}
+
+template <class Engine>
+void ReelGroup<Engine>::Expand() {
+    const int fsCnt = sData->fsCnt;
+    if (fsCnt < sData->fsMax && fsCnt >= 0 && static_cast<std::size_t>(fsCnt) < reelArray.size())
+        if (Reel* reel = reelArray[static_cast<std::size_t>(fsCnt)].get()) reel->ExpandStop();
+    auto& expand = sData->expandReel;
+    auto& current = sData->expandReelCurrent;
+    for (std::size_t i = 0; i < expand.size() && i < current.size(); ++i) current[i] = expand[i];
+    std::fill(expand.begin(), expand.end(), false);
+    // The reel of the previous free spin expands after the next one.
+    if (fsCnt != 0 && fsCnt - 1 >= 0 && static_cast<std::size_t>(fsCnt - 1) < expand.size())
+        expand[static_cast<std::size_t>(fsCnt - 1)] = true;
+}
+
+template <class Engine>
+void ReelGroup<Engine>::LockingFS() {
+    if (!HasFlag(sData->hitState, HS::Es_RespinHit) && HasFlag(sData->stageState, SS::Es_Respin)) {
+        EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinEn);
+        sData->reelState |= EnumReelState::Es_Locking;
+    }
+    if (!isImport) {
+        Locking(sData->jsonRule_Engine.rule.bonusFS.lockSymbol);
+    } else {
+        Locking();
+        isImport = false;
+    }
+}
+
+} // namespace Tarvo::StageKernel
