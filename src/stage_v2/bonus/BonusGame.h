@@ -38,6 +38,9 @@ class GlobalData;
 namespace Tarvo::StageKernel {
 struct BonusState;
 }
+namespace Tarvo::StageKernel::Bonus {
+class ActionObject;
+}
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 using StageKernel::BonusState;
@@ -48,7 +51,7 @@ namespace Tarvo::StageScene_v2::Bonus {
 class GameLevel;
 class BigBonusLevel;
 class SelectObject;
-class ActionObject;
+using StageKernel::Bonus::ActionObject;
 
 class BonusGame : public engine::Component {
 public:
