@@ -147,6 +147,8 @@ public:
     void ResetTime();
 
 protected:
+    // Gauge cell i of `cells`, or none past either end.
+    [[nodiscard]] static engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i);
     void SetupGaugeDisplay();
     void ShowGaugeOnScreen();
     void ShowGaugeOnRestore();

@@ -21,11 +21,11 @@ using Json = nlohmann::ordered_json;
 namespace {
 const int kLevel = Hash("level");
 const int kWin = Hash("win");
+} // namespace
 
-engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i) {
+engine::Animator* BonusGame::Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < cells.size() ? cells[static_cast<std::size_t>(i)].get() : nullptr;
 }
-} // namespace
 
 void BonusGame::SetGaugeFills() {
     const int per = std::max(gaugePerObj, 1);

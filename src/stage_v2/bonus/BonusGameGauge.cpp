@@ -38,10 +38,6 @@ const int kLevel = Hash("level");
 const int kWin = Hash("win");
 const int kReset = Hash("reset");
 const int kNext = Hash("next");
-
-engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < cells.size() ? cells[static_cast<std::size_t>(i)].get() : nullptr;
-}
 } // namespace
 
 // ----- Steps -----
