@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 
 namespace Tarvo::StageKernel::Bonus {
 
+using Lib::EnumEvent;
+using Lib::EventBag;
 using R = EnumBonusSelectReward;
 
 namespace {
@@ -100,6 +103,8 @@ void GameLevel::HandGradeToAnimation(int grade) {
     if (Lib::AnimationEvent* relay = animEvent.get()) relay->paramet.push_back(grade);
     else Lib::AnimationEvent::param() = grade;
 }
+
+void GameLevel::Action_Pair(int) { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
 
 // Versus: hands 0, 1 and 2 in a cycle, p beats e when p = e + 1 or p = e - 2.
 

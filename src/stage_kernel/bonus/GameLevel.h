@@ -119,10 +119,10 @@ protected:
     void StopSelectCor();
     void ResetObjects();
 
-    // Pick handlers of the level types, bound by InstallSelectAction.
+    // Pick handlers of the level types, bound by InstallSelectAction; a pair level's pick only saves.
     virtual void Action_Select(int selected) = 0;
     virtual void Action_Fail(int selected) = 0;
-    virtual void Action_Pair(int selected) = 0;
+    void Action_Pair(int selected);
     virtual void Action_VS(int selected) = 0;
     void HandGradeToAnimation(int grade);
 

@@ -76,7 +76,6 @@ protected:
     // Pick handlers and their routines.
     void Action_Select(int selected) override;
     void Action_Fail(int selected) override;
-    void Action_Pair(int selected) override;
     void Action_VS(int selected) override;
     engine::Routine Select();
     engine::Routine SelectFail();

@@ -337,10 +337,6 @@ engine::Routine GameLevel::PlayFailActionCor(int index) {
     co_await Lib::UtilRoutine::WaitPopup();
 }
 
-// ----- Pair -----
-
-void GameLevel::Action_Pair(int) { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
-
 // ----- Versus: hands 0, 1 and 2 in a cycle, p beats e when p = e + 1 or p = e - 2 -----
 
 engine::Routine GameLevel::SetEnemy(bool isReset) {
