@@ -40,6 +40,36 @@ int GameLevel::SlotOf(int object) const {
     return indexPosition[static_cast<std::size_t>(object)];
 }
 
+// ----- Shares and picks of the play -----
+
+void GameLevel::CapPicks(int& picks) const {
+    const bool repeat = RepeatsLevel();
+    if (!repeat) picks = std::min(picks, ObjectCount() - 1);
+}
+
+void GameLevel::SetRatio() {
+    TakeHubs();
+    const int n = ObjectCount();
+    if (static_cast<int>(currentSelPer.size()) != n) currentSelPer.assign(static_cast<std::size_t>(n), 0.0f);
+    if (const std::vector<float>* shares = StageShares()) {
+        const std::size_t m = std::min(static_cast<std::size_t>(n), shares->size());
+        for (std::size_t i = 0; i < m; ++i) currentSelPer[i] = (*shares)[i];
+        currentMaxCount = maxCount + FailBonus();
+    } else {
+        currentMaxCount = maxCount;
+    }
+    CapPicks(currentMaxCount);
+    if (fixedReward || currentMaxCount < 1) return;
+    // The best picks of a play can pay at most the whole bonus money.
+    float sum = 0;
+    for (int i = n - 1, k = 0; i >= 0 && k < currentMaxCount; --i, ++k)
+        sum += currentSelPer[static_cast<std::size_t>(i)];
+    if (sum > 1) {
+        const float scale = 1.0f / sum;
+        for (float& p : currentSelPer) p *= scale;
+    }
+}
+
 void GameLevel::InstallSelectAction() {
     switch (selectType) {
     case EnumBonusLevelType::Select:

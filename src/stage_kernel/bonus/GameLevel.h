@@ -87,6 +87,8 @@ public:
     int playerValue = 0;
 
     // --- Called by the game ---
+    // The level's shares of the bonus money and its pick budget for a play, before its set-up.
+    virtual void SetRatio();
     void Appear(bool uiappear);
     void Next();
     void Repeat();
@@ -115,6 +117,15 @@ public:
     [[nodiscard]] int SlotOf(int object) const;
 
 protected:
+    // What the level reads of its hubs: they are taken when unset; the stage's reward shares (none without
+    // a stage) and the extra picks of its fail bonus; whether the owning game replays this one level.
+    virtual void TakeHubs() = 0;
+    [[nodiscard]] virtual const std::vector<float>* StageShares() const = 0;
+    [[nodiscard]] virtual int FailBonus() const = 0;
+    [[nodiscard]] virtual bool RepeatsLevel() const = 0;
+    // A budget of every object is one less, unless the level is replayed.
+    void CapPicks(int& picks) const;
+
     void InstallSelectAction();
     void StopSelectCor();
     void ResetObjects();

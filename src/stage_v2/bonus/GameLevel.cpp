@@ -71,35 +71,21 @@ SelectObject* GameLevel::Object(int i) const {
     return selectObjects[static_cast<std::size_t>(i)].get();
 }
 
-void GameLevel::CapPicks(int& picks) const {
-    const BonusGame* g = Game();
-    const bool repeat = g && g->pageChangeType == EnumBonusNextType::Repeat;
-    if (!repeat) picks = std::min(picks, ObjectCount() - 1);
-}
-
 // ----- Shares and picks of the play -----
 
-void GameLevel::SetRatio() {
-    TakeHubs();
-    const int n = ObjectCount();
-    if (static_cast<int>(currentSelPer.size()) != n) currentSelPer.assign(static_cast<std::size_t>(n), 0.0f);
-    if (StageSceneData* sd = sData.get()) {
-        const std::size_t m = std::min(static_cast<std::size_t>(n), sd->currentSelPer.size());
-        for (std::size_t i = 0; i < m; ++i) currentSelPer[i] = sd->currentSelPer[i];
-        currentMaxCount = maxCount + sd->bonusFailCount;
-    } else {
-        currentMaxCount = maxCount;
-    }
-    CapPicks(currentMaxCount);
-    if (fixedReward || currentMaxCount < 1) return;
-    // The best picks of a play can pay at most the whole bonus money.
-    float sum = 0;
-    for (int i = n - 1, k = 0; i >= 0 && k < currentMaxCount; --i, ++k)
-        sum += currentSelPer[static_cast<std::size_t>(i)];
-    if (sum > 1) {
-        const float scale = 1.0f / sum;
-        for (float& p : currentSelPer) p *= scale;
-    }
+const std::vector<float>* GameLevel::StageShares() const {
+    const StageSceneData* sd = sData.get();
+    return sd ? &sd->currentSelPer : nullptr;
+}
+
+int GameLevel::FailBonus() const {
+    const StageSceneData* sd = sData.get();
+    return sd ? sd->bonusFailCount : 0;
+}
+
+bool GameLevel::RepeatsLevel() const {
+    const BonusGame* g = Game();
+    return g && g->pageChangeType == EnumBonusNextType::Repeat;
 }
 
 void GameLevel::SetMaxMoney() {

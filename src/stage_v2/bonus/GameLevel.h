@@ -49,7 +49,6 @@ public:
     virtual void Init(int maxcnt);
     virtual void ImportData();
     virtual engine::Routine ImportCurrentCor();
-    virtual void SetRatio();
     virtual void SetMaxMoney();
     float Disappear(bool uidisappear);
     float DisappearBigBonus();
@@ -67,11 +66,13 @@ public:
 protected:
     void Awake() override;
 
-    void TakeHubs();
+    void TakeHubs() override;
+    [[nodiscard]] const std::vector<float>* StageShares() const override;
+    [[nodiscard]] int FailBonus() const override;
+    [[nodiscard]] bool RepeatsLevel() const override;
     [[nodiscard]] BonusGame* Game() const { return bonusRoot.get(); }
     [[nodiscard]] float BonusMoney() const;
     [[nodiscard]] int PlayerLevel() const;
-    void CapPicks(int& picks) const;
 
     // Pick handlers and their routines.
     void Action_Select(int selected) override;
