@@ -1,6 +1,7 @@
 #include "stage_kernel/bonus/BonusGame.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -136,6 +137,28 @@ void BonusGame::SetLevelMoney() {
         }
     } else if (moneyTmpro) {
         StartCoroutine(CoinCountUp::CoinGetCor(moneyTmpro, totalMoney - addedMoney, addedMoney, 0.5f));
+    }
+}
+
+void BonusGame::SetSelectTimeText() {
+    const int left = BonusPay() - currentLevel;
+    if (engine::Text* t = countText.get()) {
+        t->SetText(std::to_string(left));
+        return;
+    }
+    engine::Image* img = countImage.get();
+    if (!img) return;
+    if (left > 1) {
+        SetActive(selectTime, false);
+        SetActive(selectTimes, true);
+        if (img->gameObject()) img->gameObject()->SetActive(true);
+        const int i = left - 2;
+        if (i >= 0 && static_cast<std::size_t>(i) < countSpr.size())
+            img->SetSprite(countSpr[static_cast<std::size_t>(i)]);
+    } else {
+        SetActive(selectTime, true);
+        SetActive(selectTimes, false);
+        if (img->gameObject()) img->gameObject()->SetActive(false);
     }
 }
 

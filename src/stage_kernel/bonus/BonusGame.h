@@ -129,6 +129,8 @@ public:
     void SetLevelMoney();
     void EventRegister();
     void EventUnRegister();
+    // The plays left of a repeated game: a count text, or the one-play and many-plays pictures.
+    void SetSelectTimeText();
 
     // Gauge.
     [[nodiscard]] std::string GaugeJson() const;
@@ -147,6 +149,8 @@ public:
     void ResetTime();
 
 protected:
+    // The plays the stage gave the game (the hub's bonus pay).
+    [[nodiscard]] virtual int BonusPay() const = 0;
     // Gauge cell i of `cells`, or none past either end.
     [[nodiscard]] static engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i);
     void SetupGaugeDisplay();

@@ -122,7 +122,6 @@ public:
     engine::Routine EnableBonus_Common();
     engine::Routine EnableBonus_Repeat();
     engine::Routine EnableBigBonus();
-    void SetSelectTimeText();
     void ImportAction_Std();
     void ImportAction_Repeat();
     void ImportAction_BigBonus();
@@ -135,6 +134,7 @@ public:
     [[nodiscard]] bool SettlementPending() const { return settlementPending_; }
 
 protected:
+    [[nodiscard]] int BonusPay() const override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
