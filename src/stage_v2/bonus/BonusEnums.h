@@ -1,27 +1,13 @@
 #pragma once
-// The kinds a pick-bonus game is built from: how its levels follow one another, what a level does with a
-// tap, what a row of hidden rewards means, and the roll device a level may show. The levels read them as
-// plain 32-bit values, so the numbers are those of the stage scenes.
+// The kinds a pick-bonus game is built from are the kernel's; the stage's parts name them in Lib.
+
+#include "stage_kernel/bonus/BonusEnums.h"
 
 namespace Tarvo::Lib {
 
-enum class EnumBonusNextType : int { None = 0, Page = 1, Change = 2, Ani = 3, Repeat = 4 };
-
-enum class EnumBonusLevelType : int { Select = 0, Fail = 1, Pair = 2, VS = 3, Select_Win = 4, Custom = 5 };
-
-enum class EnumBonusSelectReward : int {
-    OX = 0,
-    Grade = 1,
-    Coin = 2,
-    Win = 3,
-    Multi = 4,
-    SelectCount = 5,
-    BigBonus = 6,
-    Count = 7,
-    Find = 8,
-    CountCoin = 9,
-};
-
-enum class EnumRollType : int { None = 0, Dice = 1, Wheel = 2 };
+using StageKernel::Bonus::EnumBonusLevelType;
+using StageKernel::Bonus::EnumBonusNextType;
+using StageKernel::Bonus::EnumBonusSelectReward;
+using StageKernel::Bonus::EnumRollType;
 
 } // namespace Tarvo::Lib

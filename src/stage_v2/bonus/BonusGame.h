@@ -1,10 +1,10 @@
 #pragma once
-// One pick-bonus game of an engine-v2 stage, from its start to the moment the spin engine may go on: an
-// optional start popup, a sequence of pick levels (GameLevel), a result popup, and the settlement of the
-// won coins with the in-app server (act 15300, or 15100 for a big bonus) and the stage's money pool. It
-// also keeps the bonus gauge and the versus win tables across games, reads the stage's bonus tuning,
-// saves and restores an unfinished game with the stage state, and runs the big-bonus level and the
-// repeat mode.
+// One pick-bonus game of an engine-v2 stage, on the kernel's game (its popups, listeners, money lines,
+// result count-ups, countdown and gauge display): from its start to the moment the spin engine may go on,
+// a sequence of pick levels (GameLevel), the result, and the settlement of the won coins with the in-app
+// server (act 15300, or 15100 for a big bonus) and the stage's money pool. It also moves the bonus gauge
+// and keeps the versus win tables across games, reads the stage's bonus tuning, saves and restores an
+// unfinished game with the stage state, and runs the big-bonus level and the repeat mode.
 //
 // A stage may carry several games; the start and the level flow act only in an enabled component, and
 // the pending-action bits of the hub are taken by the first listener, so one game starts per bonus and
@@ -30,6 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/bonus/BonusGame.h"
 #include "stage_v2/bonus/BonusEnums.h"
 
 namespace Tarvo::Lib {
@@ -37,6 +38,9 @@ class GlobalData;
 }
 namespace Tarvo::StageKernel {
 struct BonusState;
+}
+namespace Tarvo::StageKernel::Bonus {
+class ActionObject;
 }
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
@@ -48,122 +52,35 @@ namespace Tarvo::StageScene_v2::Bonus {
 class GameLevel;
 class BigBonusLevel;
 class SelectObject;
-class ActionObject;
+using StageKernel::Bonus::ActionObject;
 
-class BonusGame : public engine::Component {
+class BonusGame : public StageKernel::Bonus::BonusGame {
 public:
-    using Act = std::function<void()>;
-    using EnableAct = std::function<engine::Routine()>;
-
-    // The popups on the popup stack: the back key presses their close button.
-    class BonusStartPopup : public Lib::IPopup {
-    public:
-        engine::Ref<engine::Animator> popupani;
-        engine::Ref<engine::Button> closeButton;
-        void ClosePopup() override;
-        void DisablePopup() override;
-    };
-    class BonusResultPopup : public Lib::IPopup {
-    public:
-        engine::Ref<engine::Animator> popupani;
-        engine::Ref<engine::Button> closeButton;
-        void ClosePopup() override;
-        void DisablePopup() override;
-    };
-
-    // --- Fields, in declaration order ---
-    engine::Ref<Lib::GlobalData> gData;
+    // --- Fields of this stage's game, beside the kernel's ---
     engine::Ref<StageSceneData> sData;
-    int bonusGameIndex = 0;
-    Act NextLevelAction, ChangeScreen, ClosePopupAction, ImportAction;
-    EnableAct EnableAction;
-    bool UiDisappearFirst = true;
-    Lib::EnumBonusNextType pageChangeType = Lib::EnumBonusNextType::None;
-    engine::Ref<engine::GameObject> bonusPopup;
-    engine::Ref<engine::Animator> bonusAnim;
-    std::optional<BonusStartPopup> bonusStartPopup;
-    engine::Ref<engine::GameObject> resultPopup;
-    std::optional<BonusResultPopup> bonusResultPopup;
-    std::vector<engine::Ref<engine::GameObject>> resultPopupGauge, resultPopupNormalObj, resultPopupEndObj;
-    engine::Ref<engine::Text> resultText, resultTmpro, resultFormulaText, multiText;
-    engine::Ref<engine::Image> multiImage;
-    std::vector<engine::Sprite> multiSpr;
-    std::vector<engine::Ref<engine::Text>> moneyText;
-    engine::Ref<engine::Text> moneyTmpro;
+    std::vector<engine::Ref<engine::GameObject>> resultPopupNormalObj, resultPopupEndObj;
     engine::Ref<engine::Animator> bigbonusPopup;
     engine::Ref<engine::GameObject> bigbonusResultPopup;
-    std::optional<BonusResultPopup> bigResultPopup;
     engine::Ref<engine::Text> bigbonusResultText;
-    float startWaitTime = 3;
-    std::vector<engine::Ref<engine::GameObject>> bonusObjects;
     std::vector<engine::Ref<GameLevel>> gameLevels;
     engine::Ref<BigBonusLevel> bigBonusLevel;
-    int currentLevel = 0;
-    engine::Ref<engine::GameObject> selectTimes, selectTime;
-    engine::Ref<engine::Text> countText;
-    engine::Ref<engine::Image> countImage;
-    std::vector<engine::Sprite> countSpr;
-    bool coinAniAction = true;
-    bool gaugeOnStart = false;
-    std::vector<engine::Ref<engine::Animator>> gaugeObject;
-    std::vector<engine::Ref<engine::Image>> gaugeImages;
-    engine::Ref<engine::Animator> bigBonusGaugeAnim;
-    std::vector<engine::Ref<engine::Text>> gaugeText;
     std::vector<engine::Ref<engine::Text>> showGaugeCoinText;
     std::vector<engine::RoutineHandle> showGaugeCoinCor;
-    engine::Ref<engine::Animator> showGaugeAni;
     engine::Ref<engine::Image> moveToGaugeObj;
-    std::string gaugeDefaultText;
-    std::vector<int> gaugeValues;
-    std::vector<engine::Ref<ActionObject>> lastActionObjects;
-    float gaugeChangeRate = 1;
-    int gaugeLevel = 0;
-    int gaugePerObj = 1;
-    engine::Ref<engine::Text> gaugeLevelText;
-    int gaugeMax = 0;
-    engine::Ref<engine::Text> resetTimeText;
-    float maxTime = 0; // minutes
-    float disappearTime = 0;
-    std::chrono::seconds maxDateTime{0};
-    std::optional<std::int64_t> startTime; // UTC unix milliseconds
     std::vector<std::vector<int>> winTable;
     std::deque<int> currentWinTable;
-    int totalMoney = 0;
-    int addedMoney = 0;
-    std::vector<int> addMoneys;
-    float multiplier = 0; // 0 reads as 1
-    int grade = -1;
-    bool getTotalMoney = false; // collect mode
     bool noTbm = false;
     int oldtotalmoney = 0;
     // The total the last settlement credited: kept after the game clears its total, for a plot's reset.
     int settledMoney = 0;
-    bool istrigger = false;
-    bool isMulti = false;
-    bool eventRegistered = false;
-    bool unRegisterEvent = false;
     bool isBigbonus = false;
     bool playBigBonus = false;
-    bool isFinished = false;
-    engine::RoutineHandle changeGaugeCoinCor;
-    engine::RoutineHandle resultPopupCor;
     bool playOnEnable = false;
-    bool bonusPopupEnabled = false;
     std::vector<std::vector<int>> lastIndexPositions;
-    bool isquitting = false;
-    std::vector<int> bigSelCnt;
-    int maxFailCount = -1;
-    std::optional<BonusStartPopup> miniStartPopup;
 
     // --- Operations others call ---
     void Init();
     engine::Routine DisableBonus();
-    void ClosePopup();
-    void CloseBonusPopup();
-    void ResultPopupAnim();
-    void SetLevelMoney();
-    void EventRegister();
-    void EventUnRegister();
 
     // Gauge and win tables.
     [[nodiscard]] int GetWinResult();
@@ -172,18 +89,16 @@ public:
     void FindGaugeChange(int changepos);
     void GaugeReset();
     void SetWinTable();
-    [[nodiscard]] std::string GaugeJson() const;
-    engine::Routine ChangeGaugeValue(engine::Ref<engine::Text> textui, int gaugeid, int digit);
 
     // Heard events.
-    void Ev_StartBonus();
-    void Ev_EndBonusLevel();
-    void EvUI_ObjectSelect();
-    void Ev_ExportBonus();
-    void Ev_ImportBonus();
-    void Ev_ExternalBonus();
-    void EvCa_PlayEn();
-    void Ev_ImportGauge();
+    void Ev_StartBonus() override;
+    void Ev_EndBonusLevel() override;
+    void EvUI_ObjectSelect() override;
+    void Ev_ExportBonus() override;
+    void Ev_ImportBonus() override;
+    void Ev_ExternalBonus() override;
+    void EvCa_PlayEn() override;
+    void Ev_ImportGauge() override;
     void OnBonusEnded() { settlementPending_ = false; }
 
     // The strategies (chosen by Init and by the restore).
@@ -207,13 +122,11 @@ public:
     engine::Routine EnableBonus_Common();
     engine::Routine EnableBonus_Repeat();
     engine::Routine EnableBigBonus();
-    void SetSelectTimeText();
     void ImportAction_Std();
     void ImportAction_Repeat();
     void ImportAction_BigBonus();
     void ImportAction_Common();
 
-    void ResetTime();
     void ApplyBigBonusTryRule();
     [[nodiscard]] static std::string MaxFailCountKey(int stage, int roomClass);
 
@@ -221,6 +134,7 @@ public:
     [[nodiscard]] bool SettlementPending() const { return settlementPending_; }
 
 protected:
+    [[nodiscard]] int BonusPay() const override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -232,24 +146,14 @@ private:
     [[nodiscard]] bool IsBigBonusLevel(const GameLevel* level) const;
     void StartFromEvent();
     void ChooseStrategies(bool resetLevel);
-    void SetupGaugeDisplay();
-    void ShowGaugeOnScreen();
-    void ShowGaugeOnRestore();
-    void SetGaugeFills();
     void ResetGame();
     void ReadMaxFailCount();
     void ClearSaveState();
-    void PushPopup(Lib::IPopup* popup);
     void BuildResultPopup(const engine::Ref<engine::GameObject>& popup, std::optional<BonusResultPopup>& out);
     engine::Routine ResultPopup();
-    engine::Routine ResultAutoClose();
     engine::Routine BigResultAutoClose();
-    engine::Routine ClosePopupCor();
     engine::Routine NextLevel_Ani_Cor();
-    engine::Routine CheckResetTime();
     engine::Routine GetGaugeCoin();
-    engine::Routine ChangeGaugeFill(int addval);
-    engine::Routine ResultCountCor(float start, float end);
     engine::Routine DigitSpin(engine::Ref<engine::Text> label);
     engine::Routine ImportCor();
     engine::Routine ImportCor_Std();

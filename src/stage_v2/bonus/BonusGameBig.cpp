@@ -319,32 +319,14 @@ engine::Routine BonusGame::EnableBonus_Repeat() {
     if ((gd = gData.get())) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
 }
 
+int BonusGame::BonusPay() const {
+    const StageSceneData* sd = sData.get();
+    return sd ? sd->bonusPay : 0;
+}
+
 void BonusGame::ChangeScreen_Repeat() {
     SetSelectTimeText();
     ChangeScreen_Std();
-}
-
-void BonusGame::SetSelectTimeText() {
-    const StageSceneData* sd = sData.get();
-    const int left = (sd ? sd->bonusPay : 0) - currentLevel;
-    if (engine::Text* t = countText.get()) {
-        t->SetText(std::to_string(left));
-        return;
-    }
-    engine::Image* img = countImage.get();
-    if (!img) return;
-    if (left > 1) {
-        SetActive(selectTime, false);
-        SetActive(selectTimes, true);
-        if (img->gameObject()) img->gameObject()->SetActive(true);
-        const int i = left - 2;
-        if (i >= 0 && static_cast<std::size_t>(i) < countSpr.size())
-            img->SetSprite(countSpr[static_cast<std::size_t>(i)]);
-    } else {
-        SetActive(selectTime, true);
-        SetActive(selectTimes, false);
-        if (img->gameObject()) img->gameObject()->SetActive(false);
-    }
 }
 
 void BonusGame::NextLevel_Repeat() {

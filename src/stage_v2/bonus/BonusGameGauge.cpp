@@ -38,68 +38,7 @@ const int kLevel = Hash("level");
 const int kWin = Hash("win");
 const int kReset = Hash("reset");
 const int kNext = Hash("next");
-
-engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < cells.size() ? cells[static_cast<std::size_t>(i)].get() : nullptr;
-}
 } // namespace
-
-// ----- Display -----
-
-void BonusGame::SetGaugeFills() {
-    const int per = std::max(gaugePerObj, 1);
-    for (std::size_t i = 0; i < gaugeImages.size(); ++i) {
-        engine::Image* img = gaugeImages[i].get();
-        if (!img) continue;
-        const int index = static_cast<int>(i);
-        float fill = 1;
-        if (index < gaugeLevel / per) fill = 0;
-        else if (index == gaugeLevel / per && gaugeLevel % per > 0)
-            fill = 1.0f - static_cast<float>(gaugeLevel % per) / static_cast<float>(per);
-        img->SetFillAmount(fill);
-    }
-    if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", gaugeLevel));
-}
-
-void BonusGame::SetupGaugeDisplay() {
-    const int per = std::max(gaugePerObj, 1);
-    gaugeMax = !gaugeObject.empty() ? static_cast<int>(gaugeObject.size()) * per
-                                    : static_cast<int>(gaugeImages.size()) * per;
-    if (!gaugeValues.empty() && !gaugeText.empty() && static_cast<int>(gaugeValues.size()) >= gaugeMax - 1) {
-        for (std::size_t i = 0; i < gaugeText.size() && i < gaugeValues.size(); ++i)
-            if (engine::Text* t = gaugeText[i].get())
-                t->SetText(gaugeValues[i] < 1 ? gaugeDefaultText
-                                              : UtilString::BigMoneyFormat(static_cast<std::int64_t>(gaugeValues[i])));
-    }
-    SetGaugeFills();
-}
-
-void BonusGame::ShowGaugeOnScreen() {
-    if (gaugeMax <= 0 || gaugeObject.empty()) return;
-    if (!gaugeOnStart) {
-        if (engine::Animator* c = Cell(gaugeObject, gaugeLevel)) {
-            Activate(c);
-            Trigger(c, kLevel);
-        }
-    }
-    for (int i = 0; i < gaugeLevel; ++i) Trigger(Cell(gaugeObject, i), kWin);
-}
-
-void BonusGame::ShowGaugeOnRestore() {
-    if (gaugeMax <= 0) return;
-    if (!gaugeObject.empty()) {
-        const int cells = static_cast<int>(gaugeObject.size());
-        if (gaugeLevel >= cells) gaugeLevel = cells - 1;
-        if (gaugeOnStart) {
-            for (int i = 0; i < gaugeLevel - 1; ++i) Trigger(Cell(gaugeObject, i), kWin);
-            if (gaugeLevel > 0) Trigger(Cell(gaugeObject, gaugeLevel - 1), kLevel);
-        } else {
-            for (int i = 0; i < gaugeLevel; ++i) Trigger(Cell(gaugeObject, i), kWin);
-            Trigger(Cell(gaugeObject, gaugeLevel), kLevel);
-        }
-    }
-    SetGaugeFills();
-}
 
 // ----- Steps -----
 
@@ -131,29 +70,6 @@ void BonusGame::GaugeChange(int changeval, bool gaugechanged) {
     }
     sd->bonusGameLevel = gaugeLevel;
     if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", gaugeLevel));
-}
-
-engine::Routine BonusGame::ChangeGaugeFill(int addval) {
-    const int per = std::max(gaugePerObj, 1);
-    const int first = gaugeLevel == 0 ? 0 : (gaugeLevel - 1) / per;
-    gaugeLevel += addval;
-    const int last = (gaugeLevel - 1) / per;
-    for (int i = first; i <= last; ++i) {
-        if (i < 0 || static_cast<std::size_t>(i) >= gaugeImages.size()) continue;
-        const float target = i == last ? static_cast<float>((gaugeMax - gaugeLevel) % per) / static_cast<float>(per)
-                                       : 0.0f;
-        for (;;) {
-            engine::Image* img = gaugeImages[static_cast<std::size_t>(i)].get();
-            if (!img) break;
-            const float next = img->fillAmount() - engine::Time::smoothDeltaTime();
-            if (next <= target) {
-                img->SetFillAmount(target);
-                break;
-            }
-            img->SetFillAmount(next);
-            co_await engine::NextFrame{};
-        }
-    }
 }
 
 engine::Routine BonusGame::DigitSpin(engine::Ref<engine::Text> label) {
@@ -259,22 +175,6 @@ void BonusGame::GaugeReset() {
     if (engine::Text* t = gaugeLevelText.get()) t->SetText(TextFormat::Format("x {0}", 0));
 }
 
-engine::Routine BonusGame::ChangeGaugeValue(engine::Ref<engine::Text> textui, int gaugeid, int digit) {
-    if (gaugeChangeRate <= 0) gaugeChangeRate = 1;
-    const int value = gaugeid >= 0 && static_cast<std::size_t>(gaugeid) < gaugeValues.size()
-                          ? gaugeValues[static_cast<std::size_t>(gaugeid)]
-                          : 0;
-    double shown = 0;
-    while (shown < value) {
-        shown += static_cast<double>(value) / gaugeChangeRate * static_cast<double>(engine::Time::smoothDeltaTime());
-        if (shown > value) shown = value;
-        if (engine::Text* t = textui.get()) t->SetText(UtilString::NumberFormat(static_cast<int>(shown), digit, false));
-        if (shown >= value) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Text* t = textui.get()) t->SetText(UtilString::NumberFormat(value, digit, false));
-}
-
 // ----- Win tables -----
 
 int BonusGame::GetWinResult() {
@@ -344,13 +244,6 @@ void BonusGame::Ev_ExternalBonus() {
         if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read)
             big->baseBigBonusCount = bigCnt;
     }
-}
-
-std::string BonusGame::GaugeJson() const {
-    Json j = Json::object();
-    j["gaugeLevel"] = gaugeLevel;
-    if (!gaugeValues.empty()) j["gaugeValues"] = gaugeValues;
-    return j.dump();
 }
 
 void BonusGame::Ev_ImportGauge() {

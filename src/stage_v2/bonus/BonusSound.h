@@ -1,19 +1,17 @@
 #pragma once
-// How the bonus parts play sound: through the scene's sound manager, by its type code (3 bonus start,
-// 4 bonus music, 5 bonus end, 128 a bonus clip by index); the manager acts before the call returns.
+// The bonus parts play sound through the kernel's steps.
+
+#include "stage_kernel/bonus/BonusSound.h"
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-inline constexpr int kSoundBonusStart = 3;
-inline constexpr int kSoundBonusMusic = 4;
-inline constexpr int kSoundBonusEnd = 5;
-inline constexpr int kSoundBonusClip = 128;
-
-void PlaySound(int code);
-void StopSound(int code);
-// Stops the bonus music the way a failed pick does (its own stop event).
-void StopBonusMusic();
-// The bonus clip `wavId` (none below 0).
-void PlayBonusClip(int wavId);
+using StageKernel::Bonus::kSoundBonusClip;
+using StageKernel::Bonus::kSoundBonusEnd;
+using StageKernel::Bonus::kSoundBonusMusic;
+using StageKernel::Bonus::kSoundBonusStart;
+using StageKernel::Bonus::PlayBonusClip;
+using StageKernel::Bonus::PlaySound;
+using StageKernel::Bonus::StopBonusMusic;
+using StageKernel::Bonus::StopSound;
 
 } // namespace Tarvo::StageScene_v2::Bonus

@@ -66,62 +66,26 @@ int GameLevel::PlayerLevel() const {
     return gd ? gd->usr.uInfo.lev : 1;
 }
 
-int GameLevel::RowOf(R kind) const {
-    for (std::size_t k = 0; k < rewardType.size(); ++k)
-        if (rewardType[k] == kind) return static_cast<int>(k);
-    return -1;
-}
-
-float GameLevel::Value(int row, int slot) const {
-    if (row < 0 || slot < 0 || static_cast<std::size_t>(row) >= rewardValue.size()) return 0;
-    return rewardValue[static_cast<std::size_t>(row)].Item(slot);
-}
-
-void GameLevel::SetValue(int row, int slot, float v) {
-    if (row < 0 || slot < 0) return;
-    if (static_cast<std::size_t>(row) >= rewardValue.size()) rewardValue.resize(static_cast<std::size_t>(row) + 1);
-    rewardValue[static_cast<std::size_t>(row)].SetItem(slot, v);
-}
-
 SelectObject* GameLevel::Object(int i) const {
     if (i < 0 || i >= ObjectCount()) return nullptr;
     return selectObjects[static_cast<std::size_t>(i)].get();
 }
 
-int GameLevel::SlotOf(int object) const {
-    if (object < 0 || static_cast<std::size_t>(object) >= indexPosition.size()) return object;
-    return indexPosition[static_cast<std::size_t>(object)];
-}
-
-void GameLevel::CapPicks(int& picks) const {
-    const BonusGame* g = Game();
-    const bool repeat = g && g->pageChangeType == EnumBonusNextType::Repeat;
-    if (!repeat) picks = std::min(picks, ObjectCount() - 1);
-}
-
 // ----- Shares and picks of the play -----
 
-void GameLevel::SetRatio() {
-    TakeHubs();
-    const int n = ObjectCount();
-    if (static_cast<int>(currentSelPer.size()) != n) currentSelPer.assign(static_cast<std::size_t>(n), 0.0f);
-    if (StageSceneData* sd = sData.get()) {
-        const std::size_t m = std::min(static_cast<std::size_t>(n), sd->currentSelPer.size());
-        for (std::size_t i = 0; i < m; ++i) currentSelPer[i] = sd->currentSelPer[i];
-        currentMaxCount = maxCount + sd->bonusFailCount;
-    } else {
-        currentMaxCount = maxCount;
-    }
-    CapPicks(currentMaxCount);
-    if (fixedReward || currentMaxCount < 1) return;
-    // The best picks of a play can pay at most the whole bonus money.
-    float sum = 0;
-    for (int i = n - 1, k = 0; i >= 0 && k < currentMaxCount; --i, ++k)
-        sum += currentSelPer[static_cast<std::size_t>(i)];
-    if (sum > 1) {
-        const float scale = 1.0f / sum;
-        for (float& p : currentSelPer) p *= scale;
-    }
+const std::vector<float>* GameLevel::StageShares() const {
+    const StageSceneData* sd = sData.get();
+    return sd ? &sd->currentSelPer : nullptr;
+}
+
+int GameLevel::FailBonus() const {
+    const StageSceneData* sd = sData.get();
+    return sd ? sd->bonusFailCount : 0;
+}
+
+bool GameLevel::RepeatsLevel() const {
+    const BonusGame* g = Game();
+    return g && g->pageChangeType == EnumBonusNextType::Repeat;
 }
 
 void GameLevel::SetMaxMoney() {
@@ -134,22 +98,6 @@ void GameLevel::SetMaxMoney() {
 }
 
 // ----- Laying out a board for a new play -----
-
-void GameLevel::InstallSelectAction() {
-    switch (selectType) {
-    case EnumBonusLevelType::Select:
-    case EnumBonusLevelType::Select_Win: SelectAction = [this](int s) { Action_Select(s); }; break;
-    case EnumBonusLevelType::Fail: SelectAction = [this](int s) { Action_Fail(s); }; break;
-    case EnumBonusLevelType::Pair: SelectAction = [this](int s) { Action_Pair(s); }; break;
-    case EnumBonusLevelType::VS: SelectAction = [this](int s) { Action_VS(s); }; break;
-    case EnumBonusLevelType::Custom: break;
-    }
-}
-
-void GameLevel::StopSelectCor() {
-    if (selectCor) StopCoroutine(selectCor);
-    selectCor = {};
-}
 
 void GameLevel::Init(int maxcnt) {
     TakeHubs();
@@ -338,17 +286,6 @@ void GameLevel::LayoutObject(int i, int bestGrade) {
 
 // ----- On screen, leaving, repeating -----
 
-void GameLevel::ResetObjects() {
-    for (const auto& r : selectObjects)
-        if (SelectObject* o = r.get()) o->ResetObject();
-    if (resetSelectAfterEvent) resetSelectAfterEvent();
-}
-
-void GameLevel::Appear(bool uiappear) {
-    if (gameObject()) gameObject()->SetActive(true);
-    StartCoroutine(AppearCor(uiappear));
-}
-
 engine::Routine GameLevel::AppearCor(bool uiappear) {
     ResetObjects();
     co_await engine::WaitForSeconds(0.1f);
@@ -387,22 +324,6 @@ float GameLevel::Disappear(bool uidisappear) {
     return longest;
 }
 
-engine::Routine GameLevel::DisappearCor(float wait) {
-    co_await engine::WaitForSeconds(wait);
-    co_await Lib::UtilRoutine::WaitPopup();
-    for (const auto& o : objectOnDisable) SetActive(o, false);
-}
-
-void GameLevel::Next() {
-    for (const auto& a : disappearAction) TriggerOrPlay(a.get(), kNext);
-    for (const auto& o : objectOnDisable) SetActive(o, false);
-}
-
-void GameLevel::Repeat() {
-    selectCount = currentCount = 0;
-    StartCoroutine(RepeatCor());
-}
-
 engine::Routine GameLevel::RepeatCor() {
     for (const auto& a : repeatAction)
         if (engine::Animator* ani = a.get()) PlayState(ani, kAgain);
@@ -414,18 +335,6 @@ engine::Routine GameLevel::RepeatCor() {
     co_await Lib::UtilRoutine::WaitPopup();
     SetPlayer();
 }
-
-void GameLevel::ResetLevel() {
-    ResetObjects();
-    for (const auto& a : actionObjects)
-        if (ActionObject* o = a.get()) o->ResetObject();
-    for (const auto& a : appearAction) {
-        engine::Animator* ani = a.get();
-        if (ani && ani->gameObject() && ani->gameObject()->activeInHierarchy()) Trigger(ani, kReset);
-    }
-}
-
-void GameLevel::ResetSelectObjects() { ResetObjects(); }
 
 float GameLevel::DisappearBigBonus() {
     selectedIndex.clear();

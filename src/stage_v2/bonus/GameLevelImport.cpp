@@ -75,15 +75,6 @@ void GameLevel::ImportData() {
     StopSelectCor();
 }
 
-int GameLevel::ObjectForSaved(int saved, int fallback) const {
-    if (Has(R::Grade)) {
-        for (int i = 0; i < ObjectCount(); ++i)
-            if (const SelectObject* o = Object(i); o && o->grade == saved) return i;
-        return fallback;
-    }
-    return saved >= 0 && saved < ObjectCount() ? saved : -1;
-}
-
 engine::Routine GameLevel::ImportAppear(bool oneByOne, float& appearTime) {
     const StageSceneData* sd = sData.get();
     const bool fs = sd && HasFlag(sd->enumStageState, EnumStageSceneState::Es_FS);

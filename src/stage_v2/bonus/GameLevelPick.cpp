@@ -163,13 +163,6 @@ engine::Routine GameLevel::Select() {
     EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
 }
 
-void GameLevel::HandGradeToAnimation(int grade) {
-    // Only a level whose scene listens after the pick hands the grade on.
-    if (selectAfterEvent.GetPersistentEventCount() == 0 && selectAfterEvent.ListenerCount() == 0) return;
-    if (Lib::AnimationEvent* relay = animEvent.get()) relay->paramet.push_back(grade);
-    else Lib::AnimationEvent::param() = grade;
-}
-
 engine::Routine GameLevel::PlayActionCor(int index, bool import) {
     engine::Ref<SelectObject> ref = Object(index);
     SelectObject* o = ref.get();
@@ -344,10 +337,6 @@ engine::Routine GameLevel::PlayFailActionCor(int index) {
     co_await Lib::UtilRoutine::WaitPopup();
 }
 
-// ----- Pair -----
-
-void GameLevel::Action_Pair(int) { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
-
 // ----- Versus: hands 0, 1 and 2 in a cycle, p beats e when p = e + 1 or p = e - 2 -----
 
 engine::Routine GameLevel::SetEnemy(bool isReset) {
@@ -368,16 +357,6 @@ engine::Routine GameLevel::SetEnemy(bool isReset) {
     // Draws made by others while this waited are undone with the rest.
     if ((shared = engine::Engine::Current() ? &engine::Engine::Current()->random() : nullptr)) shared->SetState(kept);
     for (const auto& a : enemyAction) Trigger(a.get(), kAppear);
-}
-
-void GameLevel::SetWinPlayer() { playerValue = enemyValue + 1 < 3 ? enemyValue + 1 : enemyValue - 2; }
-void GameLevel::SetLosePlayer() { playerValue = enemyValue >= 1 ? enemyValue - 1 : enemyValue + 2; }
-void GameLevel::SetDrawPlayer() { playerValue = enemyValue; }
-
-void GameLevel::SetPlayer() {
-    for (const auto& r : selectObjects)
-        if (SelectObject* o = r.get()) Trigger(o->actionImage.get(), kAppear);
-    isPlaying = true;
 }
 
 void GameLevel::Action_VS(int) {

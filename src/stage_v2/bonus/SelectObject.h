@@ -1,20 +1,9 @@
 #pragma once
-// The pickable objects of a pick level and the decorations that answer its picks. The level owns them,
-// decides every reward and every order of play; these only present: a tap becomes EvUI_ObjectSelect, and
-// on the level's command an object plays its picked, missed or result animation with its sound.
-//
-// Main thread only. Animator parameters are set only where the animator has them.
+// The pickable objects of a pick level are the kernel's; this stage's object takes a tap while the data
+// hub's bonus word opens picks, and marks a tap made while the outcome is decided in advance.
 
-#include <functional>
-#include <vector>
-
-#include "engine/animation/Animator.h"
-#include "engine/object/Component.h"
-#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "stage_v2/bonus/BonusEnums.h"
+#include "stage_kernel/bonus/SelectObject.h"
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
@@ -22,87 +11,17 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-class SelectObject : public engine::Component {
-public:
-    using Act = std::function<void(int)>;
-    using FailAct = std::function<void(int, bool)>;
-    using VoidAct = std::function<void()>;
+using StageKernel::Bonus::ActionObject;
+using StageKernel::Bonus::RollObject;
 
+class SelectObject : public StageKernel::Bonus::SelectObject {
+public:
     engine::Ref<StageSceneData> sData;
-    Act PlayAction;           // picked: the normal or the graded variant
-    FailAct PlayFailAction;   // missed
-    VoidAct SelectStopAction; // pick accepted
-    engine::Ref<engine::Text> rewardText;
-    engine::Ref<engine::Text> fixedText; // the label of a fixed-reward level, used instead when present
-    engine::Ref<engine::GameObject> rewardObj;
-    engine::Ref<engine::Image> rewardImage;
-    engine::Ref<engine::Animator> actionImage;
-    int wavSuccessId = -1, wavFailId = -1;
-    short index = 0;
-    short grade = -1;
-    int nth = -1; // -1 not picked, order + 1 once played, 255 once its result shows
-    bool selected = false;
-    bool isImporting = false; // a restore: the picked animations jump to their end states
-
-    void Init(const std::vector<Lib::EnumBonusSelectReward>& rewardType);
-    void PlayStart();
-    void ShowResult();
-    void ShowFailResult();
-    void ResetObject();
-    void ResetSelect() { selected = false; }
-    void SetSelected(int nthselect) { nth = nthselect + 1; }
-
-    void PlayActionNormal(int n);
-    void PlayActionGrade(int n);
-    void PlayFailActionNormal(int n, bool sound);
-    void PlayFailActionGrade(int n, bool sound);
-    void SelectStopActionNormal();
-    void SelectStopActionGrade();
-    void PlaySuccessSound();
-    void PlayFailSound();
-
-    // The tap the click entry runs: refused unless taps are on and the object is idle.
-    void Tap();
-
-    // The label a reward is written to: the fixed label when there is one.
-    [[nodiscard]] engine::Text* RewardLabel() const;
 
 protected:
     void Awake() override;
-};
-
-class ActionObject : public engine::Component {
-public:
-    using Act = std::function<void()>;
-
-    Act Action;
-    engine::Ref<engine::Animator> anim;
-    int bonusWavId = -1;
-    int actionLevel = 0;
-    int currentActionLevel = 0;
-    bool lastAction = false; // answers only the final step
-    int grade = -1;
-    bool isImporting = false;
-
-    void Init() {}
-    void ResetObject();
-    [[nodiscard]] float WaitTime() const;
-    void PlayAction();
-    void PlayLastAction();
-    void PlaySound();
-    void OnActionEnd();
-
-protected:
-    void Awake() override;
-    void OnEnable() override;
-};
-
-// The dice or wheel of a level; what it shows is animation of the stage scene.
-class RollObject : public engine::Component {
-public:
-    using Act = std::function<void()>;
-    Act Action;
-    void Init() {}
+    [[nodiscard]] bool PicksOpen() const override;
+    void TakePick(int position) override;
 };
 
 } // namespace Tarvo::StageScene_v2::Bonus

@@ -1,11 +1,11 @@
-#include "stage_v2/bonus/BigBonusMath.h"
+#include "stage_kernel/bonus/BigBonusMath.h"
 
 #include <algorithm>
 
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
 
-namespace Tarvo::StageScene_v2::Bonus {
+namespace Tarvo::StageKernel::Bonus {
 
 using Lib::UtilNumber;
 
@@ -106,4 +106,4 @@ int BigTryAfterMiss(int tryCount, int cap) { return std::min(tryCount + 1, cap);
 
 int BigTryAfterWin(int base, int objects) { return std::min(base, std::max(objects - 1, 0)); }
 
-} // namespace Tarvo::StageScene_v2::Bonus
+} // namespace Tarvo::StageKernel::Bonus

@@ -1,10 +1,10 @@
-#include "stage_v2/bonus/BonusSound.h"
+#include "stage_kernel/bonus/BonusSound.h"
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "shared_ui/sound/SoundManager.h"
 
-namespace Tarvo::StageScene_v2::Bonus {
+namespace Tarvo::StageKernel::Bonus {
 
 using Lib::PlayType;
 using Lib::SoundManager;
@@ -24,4 +24,4 @@ void PlayBonusClip(int wavId) {
     PlaySound(kSoundBonusClip);
 }
 
-} // namespace Tarvo::StageScene_v2::Bonus
+} // namespace Tarvo::StageKernel::Bonus

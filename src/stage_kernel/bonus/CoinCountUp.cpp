@@ -1,9 +1,9 @@
-#include "stage_v2/bonus/CoinCountUp.h"
+#include "stage_kernel/bonus/CoinCountUp.h"
 
 #include "core/text/UtilString.h"
 #include "engine/object/Engine.h"
 
-namespace Tarvo::StageScene_v2::Bonus {
+namespace Tarvo::StageKernel::Bonus {
 
 engine::Routine CoinCountUp::CoinGetCor(engine::Ref<engine::Text> moneyText, std::int64_t start, std::int64_t add,
                                         float duration) {
@@ -23,4 +23,4 @@ engine::Routine CoinCountUp::CoinGetCor(engine::Ref<engine::Text> moneyText, std
     }
 }
 
-} // namespace Tarvo::StageScene_v2::Bonus
+} // namespace Tarvo::StageKernel::Bonus

@@ -1,0 +1,168 @@
+#pragma once
+// One pick-bonus game, from its start to the moment the spin engine may go on: an optional start popup, a
+// sequence of pick levels, a result popup and the settlement of the won coins. What every stage engine's
+// game keeps alike: its settings and play state, the start and result popups on the popup stack, the
+// listeners of the game's events, the early close of the start popup, the money lines of the levels, the
+// count-ups of the result, the auto close of the result popup, the countdown label, and the bonus gauge's
+// set-up, drawing and image fill, which outlive a single game. Each engine's game starts, moves through
+// its levels, settles, saves and restores against its own stage data hub.
+//
+// Main thread only; the game's routines run on this component.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/store/IPopup.h"
+#include "engine/animation/Animator.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "stage_kernel/bonus/BonusEnums.h"
+
+namespace Tarvo::Lib {
+class GlobalData;
+}
+
+namespace Tarvo::StageKernel::Bonus {
+
+class ActionObject;
+
+class BonusGame : public engine::Component {
+public:
+    using Act = std::function<void()>;
+    using EnableAct = std::function<engine::Routine()>;
+
+    // The popups on the popup stack: the back key presses their close button.
+    class BonusStartPopup : public Lib::IPopup {
+    public:
+        engine::Ref<engine::Animator> popupani;
+        engine::Ref<engine::Button> closeButton;
+        void ClosePopup() override;
+        void DisablePopup() override;
+    };
+    class BonusResultPopup : public Lib::IPopup {
+    public:
+        engine::Ref<engine::Animator> popupani;
+        engine::Ref<engine::Button> closeButton;
+        void ClosePopup() override;
+        void DisablePopup() override;
+    };
+
+    // --- Fields, in declaration order ---
+    engine::Ref<Lib::GlobalData> gData;
+    int bonusGameIndex = 0;
+    Act NextLevelAction, ChangeScreen, ClosePopupAction, ImportAction;
+    EnableAct EnableAction;
+    bool UiDisappearFirst = true;
+    EnumBonusNextType pageChangeType = EnumBonusNextType::None;
+    engine::Ref<engine::GameObject> bonusPopup;
+    engine::Ref<engine::Animator> bonusAnim; // the start popup's animator
+    std::optional<BonusStartPopup> bonusStartPopup;
+    engine::Ref<engine::GameObject> resultPopup;
+    std::optional<BonusResultPopup> bonusResultPopup;
+    std::vector<engine::Ref<engine::GameObject>> resultPopupGauge;
+    engine::Ref<engine::Text> resultText, resultTmpro, resultFormulaText, multiText;
+    engine::Ref<engine::Image> multiImage;
+    std::vector<engine::Sprite> multiSpr;
+    std::vector<engine::Ref<engine::Text>> moneyText;
+    engine::Ref<engine::Text> moneyTmpro;
+    std::optional<BonusResultPopup> bigResultPopup;
+    float startWaitTime = 3;
+    std::vector<engine::Ref<engine::GameObject>> bonusObjects;
+    int currentLevel = 0;
+    engine::Ref<engine::GameObject> selectTimes, selectTime;
+    engine::Ref<engine::Text> countText;
+    engine::Ref<engine::Image> countImage;
+    std::vector<engine::Sprite> countSpr;
+    bool coinAniAction = true;
+    bool gaugeOnStart = false;
+    std::vector<engine::Ref<engine::Animator>> gaugeObject;
+    std::vector<engine::Ref<engine::Image>> gaugeImages;
+    engine::Ref<engine::Animator> bigBonusGaugeAnim;
+    std::vector<engine::Ref<engine::Text>> gaugeText;
+    engine::Ref<engine::Animator> showGaugeAni;
+    std::string gaugeDefaultText;
+    std::vector<int> gaugeValues;
+    std::vector<engine::Ref<ActionObject>> lastActionObjects;
+    float gaugeChangeRate = 1;
+    int gaugeLevel = 0;
+    int gaugePerObj = 1;
+    engine::Ref<engine::Text> gaugeLevelText;
+    int gaugeMax = 0;
+    engine::Ref<engine::Text> resetTimeText;
+    float maxTime = 0; // minutes
+    float disappearTime = 0;
+    std::chrono::seconds maxDateTime{0};
+    std::optional<std::int64_t> startTime; // UTC unix milliseconds
+    int totalMoney = 0;
+    int addedMoney = 0;
+    std::vector<int> addMoneys;
+    float multiplier = 0; // 0 reads as 1
+    int grade = -1;
+    bool getTotalMoney = false; // collect mode
+    bool istrigger = false;
+    bool isMulti = false;
+    bool eventRegistered = false;
+    bool unRegisterEvent = false;
+    bool isFinished = false;
+    engine::RoutineHandle changeGaugeCoinCor;
+    engine::RoutineHandle resultPopupCor;
+    bool bonusPopupEnabled = false;
+    bool isquitting = false;
+    std::vector<int> bigSelCnt;
+    int maxFailCount = -1;
+    std::optional<BonusStartPopup> miniStartPopup;
+
+    // --- Operations others call ---
+    void ClosePopup();
+    void CloseBonusPopup();
+    void ResultPopupAnim();
+    void SetLevelMoney();
+    void EventRegister();
+    void EventUnRegister();
+    // The plays left of a repeated game: a count text, or the one-play and many-plays pictures.
+    void SetSelectTimeText();
+
+    // Gauge.
+    [[nodiscard]] std::string GaugeJson() const;
+    engine::Routine ChangeGaugeValue(engine::Ref<engine::Text> textui, int gaugeid, int digit);
+
+    // Heard events, each engine's own.
+    virtual void Ev_StartBonus() = 0;
+    virtual void Ev_EndBonusLevel() = 0;
+    virtual void EvUI_ObjectSelect() = 0;
+    virtual void Ev_ExportBonus() = 0;
+    virtual void Ev_ImportBonus() = 0;
+    virtual void Ev_ExternalBonus() = 0;
+    virtual void EvCa_PlayEn() = 0;
+    virtual void Ev_ImportGauge() = 0;
+
+    void ResetTime();
+
+protected:
+    // The plays the stage gave the game (the hub's bonus pay).
+    [[nodiscard]] virtual int BonusPay() const = 0;
+    // Gauge cell i of `cells`, or none past either end.
+    [[nodiscard]] static engine::Animator* Cell(const std::vector<engine::Ref<engine::Animator>>& cells, int i);
+    void SetupGaugeDisplay();
+    void ShowGaugeOnScreen();
+    void ShowGaugeOnRestore();
+    void SetGaugeFills();
+    void PushPopup(Lib::IPopup* popup);
+    engine::Routine ResultAutoClose();
+    engine::Routine ClosePopupCor();
+    engine::Routine CheckResetTime();
+    engine::Routine ChangeGaugeFill(int addval);
+    engine::Routine ResultCountCor(float start, float end);
+};
+
+} // namespace Tarvo::StageKernel::Bonus

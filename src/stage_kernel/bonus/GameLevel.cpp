@@ -1,0 +1,162 @@
+#include "stage_kernel/bonus/GameLevel.h"
+
+#include <algorithm>
+
+#include "core/events/EventBag.h"
+#include "core/scene/UtilRoutine.h"
+#include "stage_kernel/bonus/BonusAnim.h"
+
+namespace Tarvo::StageKernel::Bonus {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using R = EnumBonusSelectReward;
+
+namespace {
+const int kReset = Hash("reset");
+const int kAppear = Hash("appear");
+const int kNext = Hash("next");
+} // namespace
+
+int GameLevel::RowOf(R kind) const {
+    for (std::size_t k = 0; k < rewardType.size(); ++k)
+        if (rewardType[k] == kind) return static_cast<int>(k);
+    return -1;
+}
+
+float GameLevel::Value(int row, int slot) const {
+    if (row < 0 || slot < 0 || static_cast<std::size_t>(row) >= rewardValue.size()) return 0;
+    return rewardValue[static_cast<std::size_t>(row)].Item(slot);
+}
+
+void GameLevel::SetValue(int row, int slot, float v) {
+    if (row < 0 || slot < 0) return;
+    if (static_cast<std::size_t>(row) >= rewardValue.size()) rewardValue.resize(static_cast<std::size_t>(row) + 1);
+    rewardValue[static_cast<std::size_t>(row)].SetItem(slot, v);
+}
+
+int GameLevel::SlotOf(int object) const {
+    if (object < 0 || static_cast<std::size_t>(object) >= indexPosition.size()) return object;
+    return indexPosition[static_cast<std::size_t>(object)];
+}
+
+// ----- Shares and picks of the play -----
+
+void GameLevel::CapPicks(int& picks) const {
+    const bool repeat = RepeatsLevel();
+    if (!repeat) picks = std::min(picks, ObjectCount() - 1);
+}
+
+void GameLevel::SetRatio() {
+    TakeHubs();
+    const int n = ObjectCount();
+    if (static_cast<int>(currentSelPer.size()) != n) currentSelPer.assign(static_cast<std::size_t>(n), 0.0f);
+    if (const std::vector<float>* shares = StageShares()) {
+        const std::size_t m = std::min(static_cast<std::size_t>(n), shares->size());
+        for (std::size_t i = 0; i < m; ++i) currentSelPer[i] = (*shares)[i];
+        currentMaxCount = maxCount + FailBonus();
+    } else {
+        currentMaxCount = maxCount;
+    }
+    CapPicks(currentMaxCount);
+    if (fixedReward || currentMaxCount < 1) return;
+    // The best picks of a play can pay at most the whole bonus money.
+    float sum = 0;
+    for (int i = n - 1, k = 0; i >= 0 && k < currentMaxCount; --i, ++k)
+        sum += currentSelPer[static_cast<std::size_t>(i)];
+    if (sum > 1) {
+        const float scale = 1.0f / sum;
+        for (float& p : currentSelPer) p *= scale;
+    }
+}
+
+void GameLevel::InstallSelectAction() {
+    switch (selectType) {
+    case EnumBonusLevelType::Select:
+    case EnumBonusLevelType::Select_Win: SelectAction = [this](int s) { Action_Select(s); }; break;
+    case EnumBonusLevelType::Fail: SelectAction = [this](int s) { Action_Fail(s); }; break;
+    case EnumBonusLevelType::Pair: SelectAction = [this](int s) { Action_Pair(s); }; break;
+    case EnumBonusLevelType::VS: SelectAction = [this](int s) { Action_VS(s); }; break;
+    case EnumBonusLevelType::Custom: break;
+    }
+}
+
+void GameLevel::StopSelectCor() {
+    if (selectCor) StopCoroutine(selectCor);
+    selectCor = {};
+}
+
+void GameLevel::ResetObjects() {
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (SelectObject* o = Object(i)) o->ResetObject();
+    if (resetSelectAfterEvent) resetSelectAfterEvent();
+}
+
+void GameLevel::Appear(bool uiappear) {
+    if (gameObject()) gameObject()->SetActive(true);
+    StartCoroutine(AppearCor(uiappear));
+}
+
+engine::Routine GameLevel::DisappearCor(float wait) {
+    co_await engine::WaitForSeconds(wait);
+    co_await Lib::UtilRoutine::WaitPopup();
+    for (const auto& o : objectOnDisable) SetActive(o, false);
+}
+
+void GameLevel::Next() {
+    for (const auto& a : disappearAction) TriggerOrPlay(a.get(), kNext);
+    for (const auto& o : objectOnDisable) SetActive(o, false);
+}
+
+void GameLevel::Repeat() {
+    selectCount = currentCount = 0;
+    StartCoroutine(RepeatCor());
+}
+
+void GameLevel::ResetLevel() {
+    ResetObjects();
+    for (const auto& a : actionObjects)
+        if (ActionObject* o = a.get()) o->ResetObject();
+    for (const auto& a : appearAction) {
+        engine::Animator* ani = a.get();
+        if (ani && ani->gameObject() && ani->gameObject()->activeInHierarchy()) Trigger(ani, kReset);
+    }
+}
+
+void GameLevel::ResetSelectObjects() { ResetObjects(); }
+
+// ----- Picks -----
+
+void GameLevel::HandGradeToAnimation(int grade) {
+    // Only a level whose scene listens after the pick hands the grade on.
+    if (selectAfterEvent.GetPersistentEventCount() == 0 && selectAfterEvent.ListenerCount() == 0) return;
+    if (Lib::AnimationEvent* relay = animEvent.get()) relay->paramet.push_back(grade);
+    else Lib::AnimationEvent::param() = grade;
+}
+
+void GameLevel::Action_Pair(int) { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
+
+// Versus: hands 0, 1 and 2 in a cycle, p beats e when p = e + 1 or p = e - 2.
+
+void GameLevel::SetWinPlayer() { playerValue = enemyValue + 1 < 3 ? enemyValue + 1 : enemyValue - 2; }
+
+void GameLevel::SetLosePlayer() { playerValue = enemyValue >= 1 ? enemyValue - 1 : enemyValue + 2; }
+
+void GameLevel::SetDrawPlayer() { playerValue = enemyValue; }
+
+void GameLevel::SetPlayer() {
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (SelectObject* o = Object(i)) Trigger(o->actionImage.get(), kAppear);
+    isPlaying = true;
+}
+
+int GameLevel::ObjectForSaved(int saved, int fallback) const {
+    if (Has(R::Grade)) {
+        for (int i = 0; i < ObjectCount(); ++i)
+            if (const SelectObject* o = Object(i); o && o->grade == saved) return i;
+        return fallback;
+    }
+    return saved >= 0 && saved < ObjectCount() ? saved : -1;
+}
+
+} // namespace Tarvo::StageKernel::Bonus
