@@ -35,7 +35,7 @@ BOOST_TABLES = [NORMAL, RICH]
 # (a new player's welcome points) the normal table plays alone.
 LOOKUP_ROWS = [[4, 4, 1], [0, 3, 1], [0, 3, 0]]
 # The first row of a stage whose return wants another mix.
-ROW0 = {700: [15, 4, 2]}
+ROW0 = {700: [15, 4, 2], 1200: [5, 4, 1]}
 # Level-first form: the rows the bags draw from (lean, the normal table alone, rich).
 BAG_ROWS = [[4, 3, 1], [0, 3, 0], [1, 3, 4]]
 # Level-first bags, a mode each: first-purchase points, boost points, none.
