@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +30,7 @@ struct ToolCommands::Options {
     CLI::App* validate = nullptr;
     std::vector<int> stages;
     bool all = false;
-    std::string file, engineKind = "v2", dataDir, known;
+    std::string file, engineKind = "v2", dataDir;
 
     CLI::App* screen = nullptr;
     std::string kind = "stage", stageNo, share, project, commonList, imgList, uiList;
@@ -67,26 +65,6 @@ int RunAb(const ToolCommands::Options& o) {
     return started && ab.runComplete ? 0 : 1;
 }
 
-// "<stage>\t<warning>" lines: warnings the shipped documents are known to give.
-std::set<std::pair<int, std::string>> ReadKnown(const std::string& path, bool& ok) {
-    std::set<std::pair<int, std::string>> known;
-    ok = true;
-    if (path.empty()) return known;
-    std::ifstream in(path);
-    if (!in) {
-        ok = false;
-        return known;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line.front() == '#') continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        known.emplace(std::atoi(line.substr(0, tab).c_str()), line.substr(tab + 1));
-    }
-    return known;
-}
-
 int RunValidate(const ToolCommands::Options& o) {
     const fs::path data = o.dataDir.empty() ? fs::path(engine::Settings::DataDir()) : fs::path(o.dataDir);
     struct Job {
@@ -117,13 +95,6 @@ int RunValidate(const ToolCommands::Options& o) {
         std::fprintf(stderr, "tarvo validate-stage: name a stage (--stage N) or --all\n");
         return 2;
     }
-    bool knownOk = true;
-    const auto known = ReadKnown(o.known, knownOk);
-    if (!knownOk) {
-        std::fprintf(stderr, "tarvo validate-stage: cannot read %s\n", o.known.c_str());
-        return 2;
-    }
-    std::set<std::pair<int, std::string>> seen;
     int failures = 0;
     for (const Job& j : jobs) {
         const auto text = ReadWholeFile(j.doc);
@@ -149,25 +120,14 @@ int RunValidate(const ToolCommands::Options& o) {
         bool ok = false;
         if (!doc.is_object()) engine::Log::Warning(j.doc.string() + " is not a JSON object");
         else ok = j.v1 ? CheckStageInfo_v1(doc, facts) : CheckStageInfo(doc, facts);
-        int unknown = 0;
-        for (const std::string& line : w.Lines()) {
-            const bool isKnown = known.count({j.stage, line}) > 0;
-            seen.emplace(j.stage, line);
-            std::printf("stage %d (%s): %s%s\n", j.stage, j.v1 ? "v1" : "v2", line.c_str(), isKnown ? " (known)" : "");
-            if (!isKnown) ++unknown;
-        }
-        if (!ok && (o.known.empty() || unknown > 0 || w.Lines().empty())) {
+        for (const std::string& line : w.Lines())
+            std::printf("stage %d (%s): %s\n", j.stage, j.v1 ? "v1" : "v2", line.c_str());
+        if (!ok) {
             std::printf("stage %d validation failed.\n", j.stage);
             ++failures;
         } else {
-            std::printf("stage %d: %s\n", j.stage, ok ? "valid" : "only known warnings");
+            std::printf("stage %d: valid\n", j.stage);
         }
-    }
-    // A known warning that no longer comes is dropped from the list, so the list stays true.
-    for (const auto& k : known) {
-        if (seen.count(k)) continue;
-        std::printf("stage %d: known warning no longer given: %s\n", k.first, k.second.c_str());
-        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
@@ -261,9 +221,6 @@ ToolCommands::ToolCommands(CLI::App& app) : o_(std::make_unique<Options>()) {
     o.validate->add_option("--engine", o.engineKind, "stage engine of --stage: v2 (default) or v1")
         ->check(CLI::IsMember({"v1", "v2"}));
     o.validate->add_option("--data-dir", o.dataDir, "data folder (default: the game's)");
-    o.validate->add_option(
-        "--known", o.known,
-        "file of \"<stage>\\t<warning>\" lines that are accepted; a known warning no longer given fails");
 
     o.screen = app.add_subcommand("set-screen", "copy changed screen pictures from the share into the project");
     o.screen->add_option("--kind", o.kind, "stage (engine v2), stage-v1, lobby or common")->required();

@@ -70,9 +70,11 @@ void WriteQuickBonusData(const std::filesystem::path& to) {
         doc = nlohmann::ordered_json::parse(in);
     }
     auto& fs = doc["sData"]["fs"];
-    fs["forceFs"]["a"] = {2};
-    fs["forceFsRange"]["a"] = {0};
-    fs["maxFsPer"]["a"] = {1.0};
+    // One entry for every level row.
+    const std::size_t rows = fs["forceFs"]["a"].size();
+    fs["forceFs"]["a"] = std::vector<int>(rows, 2);
+    fs["forceFsRange"]["a"] = std::vector<int>(rows, 0);
+    fs["maxFsPer"]["a"] = std::vector<double>(rows, 1.0);
     doc["sData"]["bonus"]["wSelCnt"]["a"] = {4, 2, 4, 3, 1};
     std::ofstream(info) << doc.dump(1);
 }

@@ -151,10 +151,10 @@ engine::Result<IdentityRun> RunIdentity(const IdentityOptions& options) {
 std::span<const StoredDigest> StoredDigests() {
     // Short runs for the tests, the long ones for the benchmark; written by bench/spin_identity.
     static constexpr StoredDigest kStored[] = {
-        {IdentityStage::Sample, 20000, 1, 0x6e7d6c15e14154e5ull},
+        {IdentityStage::Sample, 20000, 1, 0x7facc8a7ef1ec7ebull},
         {IdentityStage::Lines20, 20000, 1, 0xfad5cd57cde72511ull},
         {IdentityStage::Ways243, 20000, 1, 0x43aefb3ad0e64a1cull},
-        {IdentityStage::Sample, 1000000, 1, 0x514b3cceb3b181fcull},
+        {IdentityStage::Sample, 1000000, 1, 0x0d742fe0327d705full},
         {IdentityStage::Lines20, 1000000, 1, 0xe9680d303c9a644cull},
         {IdentityStage::Ways243, 1000000, 1, 0x4244524c83410dfcull},
     };

@@ -339,8 +339,8 @@ TEST_P(RockKasimWay, TheGameStartsOnceAndTheBarComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RockKasimWay,
-                         ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 1, 90, Way::AfterARun},
-                                           KasimWay{"WalkEndsDuringABigWin", 3, 370, Way::DuringABigWin},
+                         ::testing::Values(KasimWay{"WalkEndsOnARunsLastSpin", 13, 110, Way::AfterARun},
+                                           KasimWay{"WalkEndsDuringABigWin", 14, 90, Way::DuringABigWin},
                                            KasimWay{"BothWalksEndAsAliFillsHisGauge", 1, 30,
                                                     Way::BesideAliFillingHisGauge}),
                          [](const ::testing::TestParamInfo<KasimWay>& i) { return std::string(i.param.name); });

@@ -105,10 +105,10 @@ TEST_F(StageSessionMultiBonus, ABonusInFreeSpinsEndsAndTheRunGoesOnWithTheSpinsL
     EXPECT_GT(next->stake, 0);
 }
 
-// Seed 63 brings the bonus symbols on the last free spin of a run, spin 1424: the bonus follows the run's
+// Seed 108 brings the bonus symbols on the last free spin of a run, spin 924: the bonus follows the run's
 // result, and the bar comes back after it.
 TEST_F(StageSessionMultiBonus, ABonusOnTheLastFreeSpinFollowsTheRunsResult) {
-    StageSession& s = StartWheel(63);
+    StageSession& s = StartWheel(108);
     std::int64_t coins = s.Coins(), runWins = 0;
     std::optional<SpinReport> last;
     for (int k = 0; k < 1500 && !last; ++k) {

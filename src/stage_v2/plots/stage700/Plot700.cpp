@@ -130,6 +130,8 @@ void Plot700::Awake() {
         plotPref = std::to_string(700) + "_" + std::to_string(sd->stageClassLevel) + "_plot";
     BuildCard();
     EventBag::AddListening(EnumEvent::EvEp_StopHighlight, this, &Plot700::EvEp_StopHighlight);
+    EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, this, &Plot700::KeepSpinHeld);
+    EventBag::AddListening(EnumEvent::EvUI_SpinEnd, this, &Plot700::KeepSpinHeld);
     listening_ = true;
 }
 
@@ -140,6 +142,8 @@ void Plot700::Start() {
 void Plot700::OnDestroy() {
     if (isquitting || !listening_) return;
     EventBag::RemoveListening(EnumEvent::EvEp_StopHighlight, this, &Plot700::EvEp_StopHighlight);
+    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, this, &Plot700::KeepSpinHeld);
+    EventBag::RemoveListening(EnumEvent::EvUI_SpinEnd, this, &Plot700::KeepSpinHeld);
     listening_ = false;
 }
 

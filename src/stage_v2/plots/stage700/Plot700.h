@@ -247,8 +247,13 @@ private:
     engine::Routine ClosePanel();
     engine::Routine ResetLetters();
     engine::Routine StopLater(engine::Ref<Effect> e, float after);
+    void HoldSpins();
+    void ReleaseSpins();
+    engine::Routine KeepSpinsHeld();
+    void KeepSpinHeld();
 
     bool listening_ = false;
+    bool holdingSpins_ = false;
 };
 
 // Registers Plot700 for scene descriptions.

@@ -151,6 +151,7 @@ engine::Routine Plot700::MoveComplete(PlotData&) {
     StageSceneData* sd = sData.get();
     if (finished) {
         SetStop(true);
+        HoldSpins();
         co_await Finish();
     } else if (sd) {
         sd->enumStageState &= ~SS::Es_PlotAction;
@@ -189,11 +190,13 @@ engine::Routine Plot700::ClosePanel() {
         co_await Lib::UtilRoutine::WaitPopup();
         finishAction = false;
         Show(plotResult.get(), false);
+        // The bar stays held: the idle stage asks for the big bonus itself, whose end opens the bar.
+        holdingSpins_ = false;
         if (PlotData* r = Row0()) r->isBonus = true;
         co_await ResetLetters();
         co_return;
     }
-    if (StageSceneData* sd = sData.get()) sd->enumStageState |= SS::Es_Play;
+    ReleaseSpins();
     ClearCard();
     SaveLocal();
     co_await engine::WaitForSeconds(waitcoin);
@@ -217,6 +220,37 @@ engine::Routine Plot700::ResetLetters() {
     co_await engine::WaitForSeconds(bonusResetTime);
     ClearCard();
     for (const auto& t : bonusTitle) Show(t.get(), false);
+}
+
+// A finished card holds the spin bar until its result panel closes: a spin then would mark no card.
+// Free spins and auto play run on by themselves and are not held.
+void Plot700::HoldSpins() {
+    StageSceneData* sd = sData.get();
+    if (!sd || HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->enumStageState, SS::Es_Auto)) return;
+    holdingSpins_ = true;
+    StartCoroutine(KeepSpinsHeld());
+}
+
+void Plot700::KeepSpinHeld() {
+    StageSceneData* sd = sData.get();
+    if (!holdingSpins_ || !sd) return;
+    // A free spin or a respin the cycle starts by itself is never held.
+    if (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_Respin)) return;
+    sd->enumStageState &= ~SS::Es_Play;
+}
+
+engine::Routine Plot700::KeepSpinsHeld() {
+    // The spin that finished the card ends its cycle after the card's last line; its end opens the bar
+    // again (heard above), and nothing else may open it before the panel closes.
+    while (holdingSpins_) {
+        KeepSpinHeld();
+        co_await engine::NextFrame{};
+    }
+}
+
+void Plot700::ReleaseSpins() {
+    holdingSpins_ = false;
+    if (StageSceneData* sd = sData.get()) sd->enumStageState |= SS::Es_Play;
 }
 
 void Plot700::ClearCard() {

@@ -244,6 +244,40 @@ TEST_F(Plot700Test, AFinishedCardEarnsOneLetterOrAFailureAndDealsTheNextAfterThe
     EXPECT_EQ(s->bonusCount, 2);
 }
 
+// A finished card holds the spin bar until its panel closes, even when the spin's cycle end opens it:
+// a spin then would mark no card. Free spins and auto play run on by themselves and are not held.
+TEST_F(Plot700Test, AFinishedCardHoldsTheSpinBarUntilItsPanelCloses) {
+    struct Case {
+        const char* what;
+        SS mode;
+        bool held;
+    };
+    const Case cases[] = {
+        {"a paid spin", SS::Es_None, true},
+        {"a free spin", SS::Es_FS, false},
+        {"auto play", SS::Es_Auto, false},
+    };
+    Plot700* s = Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Live(s);
+        FixCard(s);
+        sd->enumStageState |= SS::Es_Play | c.mode;
+        const int resets = Count("reset");
+        Spin(s, {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {2, 0}, {0, 2}});
+        ASSERT_TRUE(e.RunUntil([&] { return s->finishAction; }, 600));
+        // Its lines drawn, the card is done; then the cycle end of the spin that finished it.
+        ASSERT_TRUE(e.RunUntil([&] { return s->currentLine.empty(); }, 600));
+        sd->enumStageState |= SS::Es_Play;
+        EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+        e.RunFrames(2);
+        EXPECT_EQ(!HasFlag(sd->enumStageState, SS::Es_Play), c.held);
+        ASSERT_TRUE(e.RunUntil([&] { return Count("reset") > resets; }, 1200));
+        EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_Play));
+        sd->enumStageState &= ~c.mode;
+    }
+}
+
 TEST_F(Plot700Test, TheFifthLetterMarksTheBonusClearsTheLettersAndAsksForTheBigBonus) {
     Plot700* s = Build();
     Live(s);
