@@ -17,11 +17,13 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
+#include "stage_kernel/cycle/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
+
+namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;
 using Lib::EnumEvent;

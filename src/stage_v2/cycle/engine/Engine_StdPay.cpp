@@ -12,11 +12,13 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
+#include "stage_kernel/cycle/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
+
+namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumEvent;
 using Lib::EventBag;

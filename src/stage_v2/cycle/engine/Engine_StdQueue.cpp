@@ -19,7 +19,6 @@
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
 #include "game_server/dispatcher/LocalMath.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -265,10 +264,6 @@ engine::Routine Engine_Std::SpinEnCor() {
 
 // ----- Running the queue -----
 
-void Engine_Std::EvNg_Action() { RunNextAction(); }
-
-void Engine_Std::RunNextAction() { StartCoroutine(ActionCor()); }
-
 engine::Routine Engine_Std::ActionCor() {
     if (actionQueue.empty()) co_return;
     co_await WaitPause();
@@ -372,19 +367,6 @@ engine::Routine Engine_Std::TotalHighlightWait() {
     }
 }
 
-engine::Routine Engine_Std::FastPlay(float wait) {
-    if (StageSceneData* sd = sData()) sd->enumStageState |= SS::Es_Play;
-    EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
-    co_await engine::WaitForSeconds(wait);
-    RunNextAction();
-}
-
-engine::Routine Engine_Std::FastBonusStart() {
-    co_await engine::WaitForSeconds(1);
-    if (StageSceneData* sd = sData()) sd->enumStageState &= ~SS::Es_HitAni;
-    RunNextAction();
-}
-
 void Engine_Std::RunCycleEnd() {
     StageSceneData* sd = sData();
     sd->enumStageState |= SS::Es_Play;
@@ -406,57 +388,6 @@ void Engine_Std::RunCycleEnd() {
     RunNextAction();
 }
 
-// ----- Line highlights -----
-
-void Engine_Std::FSMHighlight() {
-    if (W() == 0) return;
-    StartCoroutine(HighlightLoop());
-}
-
-engine::Routine Engine_Std::HighlightLoop() {
-    while (totalhighlight) co_await engine::NextFrame{};
-    PlayHighlight();
-}
-
-void Engine_Std::PlayHighlight() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!HasFlag(sd->enumStageState, SS::Es_Spin)) {
-        EventBag::Invoke(EnumEvent::EvNgEp_PlayHighlightSt);
-    } else {
-        sd->enumStageState &= ~SS::Es_HitAni;
-    }
-}
-
-void Engine_Std::EvEpNg_PlayHighlightEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (HasFlag(sd->enumStageState, SS::Es_Auto) && !HasFlag(sd->preState, SS::Es_Auto)) {
-        // Auto play was switched on while the loop played.
-        EventBag::Invoke(EnumEvent::EvUI_Spin);
-        return;
-    }
-    sd->effectPlayCount += 1;
-    if (sd->effectPlayCount > W()) sd->effectPlayCount = 0;
-    if (HasFlag(sd->enumStageState, SS::Es_HitAni)) PlayHighlight();
-}
-
-void Engine_Std::EvEpNg_PlayTotalHighlightEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    sd->effectPlayCount += 1;
-    totalhighlight = false;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    if (HasFlag(sd->hitState, HS::Es_BigWinHit)) {
-        // Otherwise the 0.8 s wait of the total highlight has moved the queue on already.
-        if (!actionQueue.empty() && actionQueue.front() == Action::CoinAction)
-            EventBag::Trigger(EnumEvent::EvNg_Action);
-    } else {
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-    }
-    sd->hitState &= ~HS::Es_BigWinHit;
-}
-
 // ----- Count-up end, bonus requests and bonus end -----
 
 void Engine_Std::EvCaNg_PlayEn() {
@@ -471,11 +402,6 @@ void Engine_Std::EvCaNg_PlayEn() {
         return;
     }
     StartCoroutine(CoinActionWait(W() > 0 && sd->winLevel == Lib::EnumWinLevel::Normal));
-}
-
-engine::Routine Engine_Std::CoinActionWait(bool wait) {
-    if (wait) co_await engine::WaitForSeconds(2);
-    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 void Engine_Std::EvNg_ActionBonus() {
@@ -530,38 +456,6 @@ engine::Routine Engine_Std::BonusEndCor() {
     co_await engine::WaitForSeconds(sd ? sd->optBonusEndWaitTime : 0);
     EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
     EventBag::Trigger(EnumEvent::EvNg_Action);
-}
-
-// ----- Automatic next spin, clearing, big-win wait -----
-
-engine::Routine Engine_Std::AutoStartNext() {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) co_return;
-    const bool hit = W() > 0 || sd->CheckHitFlag(HS::Es_NoFastSpin);
-    co_await engine::WaitForSeconds(hit ? gd->reel.autoSpinTi : gd->reel.autoSpinNoHitTi);
-    co_await Lib::UtilRoutine::WaitPopup();
-    EventBag::Trigger(EnumEvent::EvUI_Spin);
-    autoCor = {};
-}
-
-void Engine_Std::StopAction() {
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    if (StageSceneData* sd = sData()) sd->afterSpinState = EnumAfterSpinState::Es_None;
-}
-
-void Engine_Std::ClearAction() {
-    if (StageSceneData* sd = sData()) sd->enumStageState &= ~SS::Es_HitAni;
-    StopAction();
-}
-
-engine::Routine Engine_Std::WaitBigWin(EnumEvent e) {
-    auto bigwin = [this] {
-        const StageSceneData* sd = sData();
-        return sd && HasFlag(sd->enumStageState, SS::Es_Bigwin);
-    };
-    while (bigwin()) co_await engine::NextFrame{};
-    EventBag::Trigger(e);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -9,12 +9,12 @@
 
 #include "core/records/analytics/AnalyticsData.h"
 #include "core/records/user/UserStageData.h"
-#include "stage_v2/data/StageSceneData.h"
 
-namespace Tarvo::StageScene_v2::Play::EngineBook {
+namespace Tarvo::StageKernel::EngineBook {
 
 // The room class's analytics record; none while the hub has no room-class record.
-inline Lib::AnalyticsData* Analytics(StageSceneData& sd) {
+template <class Hub>
+Lib::AnalyticsData* Analytics(Hub& sd) {
     return sd.uLocClass ? &sd.uLocClass->analyticsData : nullptr;
 }
 
@@ -42,4 +42,4 @@ inline void AddAt(std::vector<int>& list, int i, int amount) {
     list[at] += amount;
 }
 
-} // namespace Tarvo::StageScene_v2::Play::EngineBook
+} // namespace Tarvo::StageKernel::EngineBook
