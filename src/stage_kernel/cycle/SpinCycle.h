@@ -8,17 +8,19 @@
 // reads. The cycle's steps are the engine's own code made once over them, so each engine reads them under
 // its own names and no call between two steps goes through an interface.
 //
-// Main thread only. The steps are defined in SpinCycleSteps.h, which each engine includes once where it
-// makes its cycle.
+// Main thread only. The steps are defined in SpinCycleSteps.h (spin start, pause wait, highlights) and
+// SpinCycleQueue.h (spin end and the queue), which each engine includes once where it makes its cycle.
 
 #include <cstdint>
 #include <deque>
 
 #include "core/events/EnumEvent.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "stage_kernel/EnumStageHitState.h"
 #include "stage_kernel/cycle/EnumEngineAction.h"
 
 namespace Tarvo::StageKernel {
@@ -36,18 +38,34 @@ public:
     engine::RoutineHandle autoCor; // the pending automatic next spin
     bool totalhighlight = false;
     bool isquitting = false;
+    // The end of a run was queued by this spin, and with it the first normal-spin result drawn.
+    bool fsEndDrawn_ = false;
+    // The run is the prize of a bonus game that still runs (the multi bonus's wheel gave it): the engine
+    // plays its spins, and the bonus shows its result and ends it.
+    bool bonusRun_ = false;
 
     // --- Spin start and stops ---
     void Ev_Spin();
     void Ev_SpinStop();
     void Ev_AutoStop();
 
-    // --- The queue ---
+    // --- Spin end and the queue ---
+    void EvRgNg_SpinEn();
     void EvNg_Action();
+    void EvCaNg_PlayEn();
     void EvEpNg_PlayHighlightEn();
     void EvEpNg_PlayTotalHighlightEn();
     void StopAction();
     void ClearAction();
+    // Queues one action with its side effects (a free-spin start or end, the jackpot's batch settlement).
+    void ActionEnQueue(EnumEngineAction action);
+
+    // The engine's own steps of a spin end: the pay totals of the stopped spin, and the queue after them.
+    virtual void PayCheck() = 0;
+    virtual void FillQueue(bool S, bool B, bool R, bool T, bool J) = 0;
+    // The engine's own actions: the cycle end, and the end of a free-spin run.
+    virtual void RunCycleEnd() = 0;
+    virtual engine::Routine EndFreeSpin() = 0;
 
     // Holds a routine while the stage is paused or a popup is open, keeping the watched steps alive.
     engine::Routine WaitPause();
@@ -60,6 +78,12 @@ public:
     [[nodiscard]] Hub* sData() const { return sData_.get(); }
 
 protected:
+    using SS = Lib::EnumStageSceneState;
+    using HS = EnumStageHitState;
+    using EnumEvent = Lib::EnumEvent;
+    using EventBag = Lib::EventBag;
+    using EnumActionState = Lib::EnumActionState;
+
     [[nodiscard]] int W() const;
     [[nodiscard]] bool HasBoostSpins() const;
     [[nodiscard]] bool Queued(EnumEngineAction action) const;
@@ -72,6 +96,17 @@ protected:
     virtual void BookCancelledPay() = 0;
     virtual void CheckAnalytics() = 0;
     virtual void SetSoundType(int type) = 0;
+    // The reports of a spin end each engine sends its own way: the finished run's free-spin line, and the
+    // notice of an ultra win.
+    virtual void SendFSUdpAnalytics() = 0;
+    virtual void PostUltraWin() = 0;
+
+    // The win actions of a stopped spin, queued in this order; true when a big win may be presented at
+    // once, with nothing between the total highlight and its count-up.
+    bool QueueWinActions(bool S, bool B, bool R, bool J);
+    [[nodiscard]] bool LastFreeSpinPlayed() const;
+    engine::Routine SpinEnCor();
+    engine::Routine TotalHighlightWait();
 
     engine::Routine FastPlay(float wait);
     engine::Routine FastBonusStart();
@@ -80,8 +115,7 @@ protected:
     void FSMHighlight();
     void PlayHighlight();
     void RunNextAction();
-    // The engine's step that runs the first queued action.
-    virtual engine::Routine ActionCor() = 0;
+    engine::Routine ActionCor();
 
     engine::Ref<Lib::GlobalData> gData_;
     engine::Ref<Hub> sData_;

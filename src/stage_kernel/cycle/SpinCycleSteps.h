@@ -57,10 +57,6 @@ void SpinCycle<Names>::StopSound(int type) {
 
 template <class Names>
 void SpinCycle<Names>::Ev_Spin() {
-    using Lib::EnumActionState;
-    using Lib::EnumEvent;
-    using Lib::EventBag;
-    using SS = Lib::EnumStageSceneState;
     autoCor = {};
     Hub* sd = sData();
     Lib::GlobalData* gd = gData();
@@ -221,7 +217,6 @@ void SpinCycle<Names>::PlayHighlight() {
 
 template <class Names>
 void SpinCycle<Names>::EvEpNg_PlayHighlightEn() {
-    using SS = Lib::EnumStageSceneState;
     Hub* sd = sData();
     if (!sd) return;
     if (HasFlag(sd->stageState, SS::Es_Auto) && !HasFlag(sd->preState, SS::Es_Auto)) {
@@ -236,9 +231,6 @@ void SpinCycle<Names>::EvEpNg_PlayHighlightEn() {
 
 template <class Names>
 void SpinCycle<Names>::EvEpNg_PlayTotalHighlightEn() {
-    using Lib::EnumEvent;
-    using Lib::EventBag;
-    using HS = EnumStageHitState;
     Hub* sd = sData();
     if (!sd) return;
     sd->effectPlayCount += 1;

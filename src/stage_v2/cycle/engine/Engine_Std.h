@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "stage_kernel/cycle/SpinCycle.h"
 #include "stage_v2/data/ICommon.h"
+#include "stage_v2/data/RuleEnums.h"
 #include "stage_v2/data/StageEnums.h"
 
 namespace engine {
@@ -41,6 +42,14 @@ namespace Tarvo::StageScene_v2::Play {
 struct CycleNames {
     using Hub = StageSceneData;
     using EnumAfterSpinState = StageScene_v2::EnumAfterSpinState;
+    using EnumSpinbarAction = StageScene_v2::EnumSpinbarAction;
+    using EnumGenState = StageScene_v2::EnumGenState;
+    using EnumStageOption = StageScene_v2::EnumStageOption;
+    using EnumBonusAction = StageScene_v2::EnumBonusAction;
+    using EnumInitFlag = StageScene_v2::EnumInitFlag;
+    // Seconds the watchdog gives a scatter's presentation and a bonus game's start.
+    static constexpr float kFreeSpinWatch = 10;
+    static constexpr float kBonusGameWatch = 20;
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -60,27 +69,16 @@ public:
     float retriggerTime = 1.5f;
     float autoWaitTime = 0.5f;
 
-    // --- Cycle state (the queue and the spin's win are the shared cycle's) ---
-    // The end of a run was queued by this spin, and with it the first normal-spin result drawn.
-    bool fsEndDrawn_ = false;
-    // The run is the prize of a bonus game that still runs (the multi bonus's wheel gave it): the engine
-    // plays its spins, and the bonus shows its result and ends it.
-    bool bonusRun_ = false;
-
     // Set-up by the stage start-up, after the evaluator, the pay rule and the plot: draws the first result.
     void Init() override;
 
-    // --- Spin end and the queue ---
-    void EvRgNg_SpinEn();
+    // --- Bonus requests and bonus end (the spin end and the queue are the shared cycle's) ---
     void EvNg_ActionBonus();
-    void EvCaNg_PlayEn();
     void EvBnNg_PlayBonusEn();
     void EvBnNg_PlayBonusEnNoReset();
 
     // Turns the stopped spin's evaluated result into the win to credit and books its counters.
-    void PayCheck();
-    // Queues one action with its side effects (a free-spin start or end, the jackpot's batch settlement).
-    void ActionEnQueue(EnumEngineAction action);
+    void PayCheck() override;
 
     // --- Free-spin entry, retrigger and exit (Engine_StdFreeSpin.cpp) ---
     void NormalSpin();
@@ -95,7 +93,7 @@ public:
     void FsSelect(int index);
     // Closes the result popup after the free-spin setting's wait, when it is still shown.
     engine::Routine FSAutoClose();
-    engine::Routine EndFreeSpin();
+    engine::Routine EndFreeSpin() override;
     void SetFreeSpinData();
     void SetNormalSpinData();
     // The change to normal spins queues the bonus game that is due then, and says whether it did.
@@ -113,12 +111,10 @@ private:
     void BookCancelledPay() override;
     void CheckAnalytics() override;
     void SetSoundType(int type) override;
-    [[nodiscard]] bool LastFreeSpinPlayed() const;
-    void FillQueue(bool S, bool B, bool R, bool T, bool J);
+    void SendFSUdpAnalytics() override;
+    void PostUltraWin() override;
+    void FillQueue(bool S, bool B, bool R, bool T, bool J) override;
 
-    engine::Routine SpinEnCor();
-    engine::Routine ActionCor() override;
-    engine::Routine TotalHighlightWait();
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
     engine::Routine ChangeFSCor(bool restore);
@@ -129,7 +125,7 @@ private:
     void FillResultTexts();
     [[nodiscard]] bool SelectScatter() const;
     [[nodiscard]] EnumGenState FsGen() const;
-    void RunCycleEnd();
+    void RunCycleEnd() override;
     void PayBook(double X, std::int64_t J);
 };
 
