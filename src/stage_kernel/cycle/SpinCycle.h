@@ -44,6 +44,10 @@ public:
     // plays its spins, and the bonus shows its result and ends it.
     bool bonusRun_ = false;
 
+    // The cycle's set-up, once the engine has bound the hub: a free-spin rule item without its own parts
+    // plays with the normal-spin ones, and the first result is drawn before the first spin.
+    void StartCycle();
+
     // --- Spin start and stops ---
     void Ev_Spin();
     void Ev_SpinStop();

@@ -1,5 +1,5 @@
 #pragma once
-// The steps of the spin cycle (SpinCycle.h): the spin start with its stake booking, the stops, the pause
+// The steps of the spin cycle (SpinCycle.h): the set-up, the spin start with its stake booking, the stops, the pause
 // wait, the running of the queue's simple actions, the line highlight loop and the automatic next spin.
 // Included once by each engine, where it makes its cycle.
 
@@ -11,6 +11,7 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
+#include "engine/base/Log.h"
 #include "stage_kernel/EnumStageHitState.h"
 #include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
@@ -51,6 +52,31 @@ template <class Names>
 void SpinCycle<Names>::StopSound(int type) {
     SetSoundType(type);
     Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_Stop);
+}
+
+// ----- Set-up -----
+
+template <class Names>
+void SpinCycle<Names>::StartCycle() {
+    Hub* sd = sData();
+    if (!sd) {
+        engine::Log::Error("Engine_Std.Init: the stage has no data hub");
+        return;
+    }
+    auto& rule = sd->jsonRule_Engine.rule;
+    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, Names::EnumInitFlag::NoFS)) {
+        // A free-spin rule item without its own parts plays with the normal-spin ones.
+        if (rule.fs.gen == decltype(rule.fs.gen){}) rule.fs.gen = rule.ns.gen;
+        if (rule.fs.reel == decltype(rule.fs.reel){}) rule.fs.reel = rule.ns.reel;
+        if (rule.fs.symbol == decltype(rule.fs.symbol){}) rule.fs.symbol = rule.ns.symbol;
+    }
+    const bool restoredFs = HasFlag(sd->stageState, SS::Es_FS);
+    sd->baseRule = &rule.ns;
+    sd->preState &= ~SS::Es_FS;
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+    if (restoredFs) sd->baseRule = &rule.fs;
+    sd->stageState |= SS::Es_Play;
+    sd->SetSpinbarAction(Names::EnumSpinbarAction::Es_Boost);
 }
 
 // ----- Spin start -----

@@ -100,25 +100,7 @@ void Engine_Std::CheckAnalytics() {
 
 void Engine_Std::Init() {
     Bind();
-    StageSceneData* sd = sData();
-    if (!sd) {
-        engine::Log::Error("Engine_Std.Init: the stage has no data hub");
-        return;
-    }
-    Rule& rule = sd->jsonRule_Engine.rule;
-    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::NoFS)) {
-        // A free-spin rule item without its own parts plays with the normal-spin ones.
-        if (rule.fs.gen == GenOption{}) rule.fs.gen = rule.ns.gen;
-        if (rule.fs.reel == ReelOption{}) rule.fs.reel = rule.ns.reel;
-        if (rule.fs.symbol == SymbolOption{}) rule.fs.symbol = rule.ns.symbol;
-    }
-    const bool restoredFs = HasFlag(sd->enumStageState, SS::Es_FS);
-    sd->baseRule = &rule.ns;
-    sd->preState &= ~SS::Es_FS;
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
-    if (restoredFs) sd->baseRule = &rule.fs;
-    sd->enumStageState |= SS::Es_Play;
-    sd->SetSpinbarAction(EnumSpinbarAction::Es_Boost);
+    StartCycle();
 }
 
 // ----- Stake booking -----
