@@ -8,18 +8,23 @@
 // reads. The cycle's steps are the engine's own code made once over them, so each engine reads them under
 // its own names and no call between two steps goes through an interface.
 //
-// Main thread only. The steps are defined in SpinCycleSteps.h (spin start, pause wait, highlights) and
-// SpinCycleQueue.h (spin end and the queue), which each engine includes once where it makes its cycle.
+// Main thread only. The steps are defined in SpinCycleSteps.h (spin start, pause wait, highlights),
+// SpinCycleQueue.h (spin end and the queue) and SpinCycleFreeSpin.h (the free-spin steps both engines
+// take alike), which each engine includes once where it makes its cycle.
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "core/events/EnumEvent.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "engine/ui/Text.h"
 #include "stage_kernel/EnumStageHitState.h"
 #include "stage_kernel/cycle/EnumEngineAction.h"
 
@@ -30,6 +35,14 @@ class SpinCycle : public engine::Component {
 public:
     using Hub = typename Names::Hub;
     using EnumEngineAction = StageKernel::EnumEngineAction;
+
+    // --- Scene objects of the free-spin look (any may be missing) ---
+    std::vector<engine::Ref<engine::GameObject>> NSObject, FSObject, retriggerObject;
+    engine::Ref<engine::GameObject> fsMent;
+    std::vector<engine::Ref<engine::Animator>> FSAnimation;
+    engine::Ref<engine::Text> fsAmountText, spinbarFSText, fsAmountResultText, fsResultMoneyText, fsResultFormulaText,
+        retriggerAmountText;
+    float retriggerTime = 1.5f;
 
     // --- Cycle state ---
     bool spinCancel = false;    // the queued spin start is skipped: auto play was stopped
@@ -78,6 +91,14 @@ public:
     // Waits while a big-win screen shows, then raises the event one frame later. Nothing starts it.
     engine::Routine WaitBigWin(Lib::EnumEvent e);
 
+    // --- Free spins (SpinCycleFreeSpin.h) ---
+    void Retrigger();
+    // Closes the result popup after the free-spin setting's wait, when it is still shown.
+    engine::Routine FSAutoClose();
+    // The engine's own close of a run's result.
+    virtual void CloseFreeSpin() = 0;
+    void SetNormalSpinData();
+
     [[nodiscard]] Lib::GlobalData* gData() const { return gData_.get(); }
     [[nodiscard]] Hub* sData() const { return sData_.get(); }
 
@@ -120,6 +141,9 @@ protected:
     void PlayHighlight();
     void RunNextAction();
     engine::Routine ActionCor();
+    engine::Routine RetriggerCor();
+    // The run's result: spins played, total won and the formula of its base and multiplier.
+    void FillResultTexts();
 
     engine::Ref<Lib::GlobalData> gData_;
     engine::Ref<Hub> sData_;

@@ -10,6 +10,7 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/cycle/SpinCycleFreeSpin.h"
 #include "stage_kernel/cycle/SpinCycleQueue.h"
 #include "stage_kernel/cycle/SpinCycleSteps.h"
 #include "stage_v2/data/StageSceneData.h"

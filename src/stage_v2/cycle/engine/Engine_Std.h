@@ -60,13 +60,8 @@ namespace Tarvo::StageScene_v2::Play {
 
 class Engine_Std : public StageKernel::SpinCycle<CycleNames>, public ICommon {
 public:
-    // --- Scene objects of the free-spin look (any may be missing) ---
-    std::vector<engine::Ref<engine::GameObject>> NSObject, FSObject, retriggerObject;
-    engine::Ref<engine::GameObject> fsMent;
-    std::vector<engine::Ref<engine::Animator>> FSAnimation;
-    engine::Ref<engine::Text> fsAmountText, spinbarFSText, fsAmountResultText, fsResultMoneyText, fsResultFormulaText,
-        retriggerAmountText;
-    float retriggerTime = 1.5f;
+    // Seconds before the queue goes on once free spins close (the rest of the free-spin look is the shared
+    // cycle's).
     float autoWaitTime = 0.5f;
 
     // Set-up by the stage start-up, after the evaluator, the pay rule and the plot: draws the first result.
@@ -84,18 +79,14 @@ public:
     void NormalSpin();
     void FreeSpin();
     void ImportFreeSpin();
-    void Retrigger();
     void EvScNg_PlayScatterEn();
     void CloseFreeSpinBigwin();
     // Bound to the result popup's close button.
-    void CloseFreeSpin();
+    void CloseFreeSpin() override;
     // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
-    // Closes the result popup after the free-spin setting's wait, when it is still shown.
-    engine::Routine FSAutoClose();
     engine::Routine EndFreeSpin() override;
     void SetFreeSpinData();
-    void SetNormalSpinData();
     // The change to normal spins queues the bonus game that is due then, and says whether it did.
     bool QueueBonusAfterRun();
 
@@ -118,11 +109,9 @@ private:
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
     engine::Routine ChangeFSCor(bool restore);
-    engine::Routine RetriggerCor();
     engine::Routine NormalSpinCor();
     engine::Routine ImportCor();
     engine::Routine WaitAndRunNext(float wait);
-    void FillResultTexts();
     [[nodiscard]] bool SelectScatter() const;
     [[nodiscard]] EnumGenState FsGen() const;
     void RunCycleEnd() override;
