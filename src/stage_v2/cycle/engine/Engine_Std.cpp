@@ -10,10 +10,14 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/ComponentRegistry.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
+#include "stage_kernel/cycle/SpinCycleFreeSpin.h"
+#include "stage_kernel/cycle/SpinCycleQueue.h"
+#include "stage_kernel/cycle/SpinCycleSteps.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
+
+namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;
 using Lib::EnumEvent;
@@ -21,11 +25,6 @@ using Lib::EventBag;
 using Lib::UtilNumber;
 using SS = Lib::EnumStageSceneState;
 using HS = EnumStageHitState;
-
-namespace {
-constexpr int kBGM_Main = 1;
-constexpr int kBGM_FS = 2;
-} // namespace
 
 // ----- Binding and wiring -----
 
@@ -52,9 +51,6 @@ void Engine_Std::Bind() {
         };
     }
 }
-
-Lib::GlobalData* Engine_Std::gData() const { return gData_.get(); }
-StageSceneData* Engine_Std::sData() const { return sData_.get(); }
 
 namespace {
 struct Listened {
@@ -91,93 +87,24 @@ void Engine_Std::EventUnRegister() {
     for (const Listened& l : kListened) EventBag::RemoveListening(l.event, this, l.handler);
 }
 
-// ----- Small helpers -----
+// ----- The engine's steps of a spin start -----
 
-int Engine_Std::W() const {
-    const StageSceneData* sd = sData();
-    return sd ? static_cast<int>(sd->effectQueue.size()) : 0;
-}
-
-bool Engine_Std::HasBoostSpins() const {
-    const Lib::GlobalData* gd = gData();
-    return gd && gd->usr.uExt.boCnt >= 1;
-}
-
-bool Engine_Std::Queued(EnumEngineAction action) const {
-    return std::find(actionQueue.begin(), actionQueue.end(), action) != actionQueue.end();
-}
-
-void Engine_Std::PlaySound(int type) {
+void Engine_Std::SetSoundType(int type) {
     if (StageSceneData* sd = sData(); sd && sd->features.setSoundType) sd->features.setSoundType(type);
-    EventBag::Invoke(EnumEvent::EvSn_Play);
 }
 
-void Engine_Std::StopSound(int type) {
-    if (StageSceneData* sd = sData(); sd && sd->features.setSoundType) sd->features.setSoundType(type);
-    EventBag::Invoke(EnumEvent::EvSn_Stop);
+void Engine_Std::CheckAnalytics() {
+    if (StageSceneData* sd = sData(); sd && sd->reports.checkAnalytics) sd->reports.checkAnalytics();
 }
 
 // ----- Set-up -----
 
 void Engine_Std::Init() {
     Bind();
-    StageSceneData* sd = sData();
-    if (!sd) {
-        engine::Log::Error("Engine_Std.Init: the stage has no data hub");
-        return;
-    }
-    Rule& rule = sd->jsonRule_Engine.rule;
-    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::NoFS)) {
-        // A free-spin rule item without its own parts plays with the normal-spin ones.
-        if (rule.fs.gen == GenOption{}) rule.fs.gen = rule.ns.gen;
-        if (rule.fs.reel == ReelOption{}) rule.fs.reel = rule.ns.reel;
-        if (rule.fs.symbol == SymbolOption{}) rule.fs.symbol = rule.ns.symbol;
-    }
-    const bool restoredFs = HasFlag(sd->enumStageState, SS::Es_FS);
-    sd->baseRule = &rule.ns;
-    sd->preState &= ~SS::Es_FS;
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
-    if (restoredFs) sd->baseRule = &rule.fs;
-    sd->enumStageState |= SS::Es_Play;
-    sd->SetSpinbarAction(EnumSpinbarAction::Es_Boost);
+    StartCycle();
 }
 
-// ----- Spin start -----
-
-void Engine_Std::Ev_Spin() {
-    autoCor = {};
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) return;
-    if (HasFlag(sd->enumStageState, SS::Es_Spin) || !HasFlag(sd->enumStageState, SS::Es_Play)) {
-        gd->UdpCheckFinish(EnumActionState::Engine_SpinStart);
-        return;
-    }
-    sd->enumStageState = sd->nextState;
-    if (Queued(EnumEngineAction::CoinAction)) {
-        // The previous win is credited even when its count-up never ran.
-        gd->lastWin = spinMoney;
-        gd->UdpCheckStart(EnumActionState::Engine_CoinAni, 5);
-        EventBag::Invoke(EnumEvent::EvNgCa_PlaySt);
-    }
-    actionQueue.clear();
-    ClearAction();
-    Lib::AnalyticsData* an = EngineBook::Analytics(*sd);
-    if (HasFlag(sd->enumStageState, SS::Es_FS)) {
-        if (an) an->fsSpinCount += 1;
-        PlaySound(kBGM_FS);
-        if (an) an->fsUsedCoin += sd->lineCount;
-    } else {
-        PlaySound(kBGM_Main);
-        BookCancelledPay();
-        BookNormalSpin();
-    }
-    if (sd->reports.checkAnalytics) sd->reports.checkAnalytics();
-    EventBag::Trigger(EnumEvent::EvUI_JackpotCheck);
-    EventBag::Invoke(EnumEvent::EvHt_SaveResult);
-    if (!HasFlag(sd->enumStageState, SS::Es_FS)) EventBag::Invoke(EnumEvent::EvJp_SaveJackpot);
-    EventBag::Trigger(EnumEvent::EvNgRg_SpinSt);
-}
+// ----- Stake booking -----
 
 void Engine_Std::BookCancelledPay() {
     StageSceneData* sd = sData();
@@ -192,70 +119,6 @@ void Engine_Std::BookCancelledPay() {
         EngineBook::AddToPool(info.tbm2, h);
     } else {
         usr.uLoc.hbm += h;
-    }
-}
-
-void Engine_Std::BookNormalSpin() {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    Lib::User& usr = gd->usr;
-    Lib::AnalyticsData* an = EngineBook::Analytics(*sd);
-    if (!HasFlag(sd->enumStageState, SS::Es_Respin)) {
-        sd->SaveMoney();
-        if (an) an->bigbonusspin += 1;
-        sd->spinData.spinCnt += 1;
-        usr.uInfo.spinCnt += 1;
-        if (sd->boostIdx == 0) {
-            sd->zeroCancelUsed += EngineBook::Unsigned(UtilNumber::TruncToLong(sd->betMoney));
-            sd->zeroCancelWin += EngineBook::Unsigned(sd->TotalPay());
-        }
-        if (sd->firstUpDown == 2) usr.uLoc.downBoCnt += 1;
-    }
-    if (sd->betLevel >= 0 && static_cast<std::size_t>(sd->betLevel) < sd->spinCounts.size())
-        sd->spinCounts[static_cast<std::size_t>(sd->betLevel)] += 1;
-    if (an) {
-        an->nsUsedCoin += sd->lineCount;
-        an->nsSpinCount += 1;
-        an->nsHitSpinCount += 1;
-        an->winCoin_bonus -= sd->lineCount;
-        if (!HasBoostSpins() && sd->genLevIdx >= 0) {
-            EngineBook::AddAt(an->gCnt, sd->genLevIdx, 1);
-            EngineBook::AddAt(an->gOut, sd->genLevIdx, sd->lineCount);
-        }
-    }
-    sd->totalSpinCount += 1;
-    gd->ga_MoneySpinCount += 1;
-}
-
-// ----- Stops -----
-
-void Engine_Std::Ev_SpinStop() { EventBag::Invoke(EnumEvent::EvRg_SpinStop); }
-
-void Engine_Std::Ev_AutoStop() {
-    if (autoCor) StopCoroutine(autoCor);
-    autoCor = {};
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!HasFlag(sd->enumStageState, SS::Es_Spin)) StopSound(kBGM_Main);
-    if (Queued(EnumEngineAction::SpinStart) && !HasFlag(sd->hitState, HS::Es_RespinHit)) spinCancel = true;
-}
-
-// ----- Pause wait -----
-
-engine::Routine Engine_Std::WaitPause() {
-    auto paused = [this] {
-        const StageSceneData* sd = sData();
-        const Lib::GlobalData* gd = gData();
-        return (sd && HasFlag(sd->enumStageState, SS::Es_Pause)) ||
-               (gd && Lib::UtilEnum::HasState(gd->topState, Lib::EnumTopState::Es_Popup));
-    };
-    if (!paused()) co_return;
-    // A popup wait that already extends the watchdog this half second keeps doing it for us.
-    const bool extendedElsewhere = Lib::UtilRoutine::playonce();
-    while (paused()) {
-        if (!extendedElsewhere)
-            if (Lib::GlobalData* gd = gData()) gd->UdpCheckExtendAll(0.5f);
-        co_await Lib::UtilRoutine::waithalf;
     }
 }
 
@@ -281,3 +144,5 @@ void RegisterEngine_Std(engine::ComponentRegistry& r) {
 }
 
 } // namespace Tarvo::StageScene_v2::Play
+
+template class Tarvo::StageKernel::SpinCycle<Tarvo::StageScene_v2::Play::CycleNames>;

@@ -17,11 +17,14 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
+#include "stage_kernel/cycle/EngineBook.h"
+#include "stage_kernel/cycle/FreeSpinLook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
+
+namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;
 using Lib::EnumEvent;
@@ -32,26 +35,12 @@ using Action = Engine_Std::EnumEngineAction;
 
 namespace {
 constexpr int kBGM_FS = 2;
-
-void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool show) {
-    for (const auto& o : objects)
-        if (engine::GameObject* go = o.get()) go->SetActive(show);
-}
-
-void PlayAll(const std::vector<engine::Ref<engine::Animator>>& animators, const char* state) {
-    for (const auto& a : animators)
-        if (engine::Animator* ani = a.get()) ani->Play(state);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->SetText(value);
-}
-
-// A run that starts, grows or ends goes to the device at once, in one save with the player's coins of that
-// moment: a process that dies during the run comes back into it, one that dies after it does not play
-// it again, and nothing is paid twice.
-void SaveRunChange(Lib::GlobalData* gd) { Lib::KeepOnDevice(gd, Lib::KeepWhat::StageAndPlayer); }
 } // namespace
+
+using StageKernel::FreeSpinLook::PlayAll;
+using StageKernel::FreeSpinLook::SaveRunChange;
+using StageKernel::FreeSpinLook::SetText;
+using StageKernel::FreeSpinLook::ShowAll;
 
 bool Engine_Std::SelectScatter() const {
     const StageSceneData* sd = sData();
@@ -66,11 +55,6 @@ void Engine_Std::SetFreeSpinData() {
     EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
     sd->SetFS();
     EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
-}
-
-void Engine_Std::SetNormalSpinData() {
-    sData()->SetNS();
-    EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
 }
 
 // ----- Into free spins -----
@@ -196,46 +180,7 @@ engine::Routine Engine_Std::ChangeFSCor(bool restore) {
     ShowAll(NSObject, false);
 }
 
-void Engine_Std::Retrigger() { StartCoroutine(RetriggerCor()); }
-
-engine::Routine Engine_Std::RetriggerCor() {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) co_return;
-    SetText(spinbarFSText, std::to_string(sd->fsCnt));
-    SetText(retriggerAmountText, std::to_string(sd->scatterPayCurrent));
-    ShowAll(retriggerObject, true);
-    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, retriggerTime + 0.5f);
-    co_await engine::WaitForSeconds(retriggerTime);
-    co_await WaitPause();
-    ShowAll(retriggerObject, false);
-    sd->RemoveHitState(HS::Es_BonusHit);
-    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-    sd->enumStageState |= SS::Es_Play;
-    // The spin that retriggered had no cycle end: the longer run is kept now, before its next spin.
-    SaveRunChange(gd);
-    EventBag::Trigger(EnumEvent::EvUI_Spin);
-}
-
 // ----- Out of free spins -----
-
-void Engine_Std::FillResultTexts() {
-    StageSceneData* sd = sData();
-    const int total = sd->fsTotalMoney;
-    // With no multiplier the formula shows the total itself as its base.
-    const int base = sd->multiplier == 0 ? total
-                                         : Lib::UtilNumber::TruncToInt(static_cast<float>(total) / sd->multiplier);
-    SetText(fsAmountResultText, Lib::UtilString::MoneyFormat(sd->fsMax));
-    SetText(fsResultMoneyText, Lib::UtilString::MoneyFormat(total));
-    // The product is shown only where it reads true as written; a run whose spins were paid under
-    // different multipliers has no one base and shows its total alone.
-    const double shown = std::round(static_cast<double>(sd->multiplier) * 10) / 10;
-    const bool reads = sd->multiplier == 0 || std::llround(static_cast<double>(base) * shown) == total;
-    SetText(fsResultFormulaText,
-            reads ? Lib::TextFormat::Format("{0} x {1:N1} = {2}", Lib::UtilString::MoneyFormat(base),
-                                            static_cast<double>(sd->multiplier), Lib::UtilString::MoneyFormat(total))
-                  : Lib::UtilString::MoneyFormat(total));
-}
 
 engine::Routine Engine_Std::EndFreeSpin() {
     StageSceneData* sd = sData();
@@ -273,15 +218,6 @@ engine::Routine Engine_Std::EndFreeSpin() {
         an->winCoin_bonus += an->fsPayAmount;
     }
     sd->FsResult(true, true);
-}
-
-engine::Routine Engine_Std::FSAutoClose() {
-    Lib::GlobalData* gd = gData();
-    if (!gd) co_return;
-    co_await engine::WaitForSeconds(gd->fs.autoCloseTi);
-    StageSceneData* sd = sData();
-    engine::GameObject* popup = sd ? sd->FSPopup.get() : nullptr;
-    if (popup && popup->activeSelf() && gd->fs.autoClose) CloseFreeSpin();
 }
 
 void Engine_Std::CloseFreeSpin() {

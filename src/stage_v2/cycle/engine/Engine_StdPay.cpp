@@ -2,9 +2,7 @@
 // it (except in free spins paid as one total), the boost or free-spin multiplier applies, and the spin is
 // booked into the free-spin totals and the analytics counters.
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -12,55 +10,23 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
+#include "stage_kernel/cycle/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
+
+namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumEvent;
 using Lib::EventBag;
 using Lib::UtilNumber;
 using SS = Lib::EnumStageSceneState;
 
-namespace {
-
-int Trunc(float v) { return UtilNumber::TruncToInt(v); }
-
-// Pays are worked in double so that whole coins above 2^24 survive; a whole-coin amount saturates at the
-// ends of its range.
-int Trunc(double v) {
-    if (!(v > -2147483649.0)) return std::numeric_limits<int>::min();
-    if (!(v < 2147483648.0)) return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-std::int64_t Coins(double v) {
-    if (!(v > -9223372036854775808.0)) return std::numeric_limits<std::int64_t>::min();
-    if (!(v < 9223372036854775808.0)) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(v);
-}
-
-// To the nearest whole number, halves to even; the lowest value for anything out of range.
-int Nearest(double v) {
-    if (!(v >= -2147483648.0 && v < 2147483648.0)) return std::numeric_limits<int>::min();
-    return static_cast<int>(std::nearbyint(v));
-}
-
-// A free spin's counters: the spin, a win with its coins, the bet it stood for, the free-spin line's
-// totals. Some ways of paying count the bet only for a winning spin.
-void BookFreeSpin(StageSceneData& sd, double X, int bet, bool betOnlyOnWin) {
-    sd.fsSpinCnt += 1;
-    sd.udpAnalyticsData.fsSpin += 1;
-    sd.udpAnalyticsData.fsTbm += Nearest(X);
-    if (X > 0) {
-        sd.fsHitCnt += 1;
-        sd.fsGenHitCnt += 1;
-        sd.fsGetCoin += Trunc(X);
-    }
-    if (X > 0 || !betOnlyOnWin) sd.fsOutCoin += bet;
-}
-
-} // namespace
+using EngineBook::BookFreeSpin;
+using EngineBook::Coins;
+using EngineBook::Nearest;
+using EngineBook::Trunc;
 
 void Engine_Std::PayCheck() {
     StageSceneData* sd = sData();

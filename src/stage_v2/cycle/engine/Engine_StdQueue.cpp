@@ -19,7 +19,6 @@
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
 #include "game_server/dispatcher/LocalMath.h"
-#include "stage_v2/cycle/engine/EngineBook.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -34,8 +33,6 @@ using HS = EnumStageHitState;
 using Action = Engine_Std::EnumEngineAction;
 
 namespace {
-constexpr int kSound_Hit = 134;
-
 // The batch's stake sum, or none when it would not fit its 32 bits (or the bet itself did not).
 std::optional<int> StakeSum(int staked, int stake) {
     if (stake < 0) return std::nullopt;
@@ -49,82 +46,14 @@ std::optional<int> StakeSum(int staked, int stake) {
 
 // ----- Spin end -----
 
-bool Engine_Std::LastFreeSpinPlayed() const {
-    const StageSceneData* sd = sData();
-    return HasFlag(sd->preState, SS::Es_FS) && HasFlag(sd->enumStageState, SS::Es_FS) &&
-           !HasFlag(sd->nextState, SS::Es_Respin) && sd->fsCnt <= 0;
-}
-
-void Engine_Std::EvRgNg_SpinEn() {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) return;
-    EventBag::Invoke(EnumEvent::EvNgPl_Check);
-    sd->lastSpinTime = engine::Clock::UtcNowMs();
-    fsEndDrawn_ = false;
-
-    const bool S = sd->CheckHitFlag(HS::Es_ScatterHit);
-    if (S) {
-        sd->hitState |= HS::Es_ScatterCurrent;
-    } else {
-        sd->hitState &= ~HS::Es_ScatterCurrent;
-    }
-    bool B = sd->CheckHitFlag(HS::Es_BonusHit);
-    if (B && bonusRun_) {
-        // The bonus that gave this run still runs: the run's bonus symbols start no second one.
-        sd->RemoveHitState(HS::Es_BonusHit);
-        B = false;
-    }
-    if (B) sd->hitState |= HS::Es_BonusCurrent; // the bonus game clears it when it starts
-    const bool R = sd->CheckHitFlag(HS::Es_RespinHit);
-    const bool T = sd->CheckHitFlag(HS::Es_Retrigger);
-
-    sd->SetSpinbarAction(EnumSpinbarAction::Es_Boost);
-    gd->lastWin = 0;
-    gd->evTop_CoinChange = 0;
-    spinMoney = 0;
-    PayCheck();
-
-    const bool J = sd->CheckHitFlag(HS::Es_JumboHit);
-    actionQueue.clear();
-    EventBag::Invoke(EnumEvent::EvNgCa_Check); // the win level of this spin is fixed now
-    sd->udpAnalyticsData.stageSpin += 1;
-    FillQueue(S, B, R, T, J);
-
-    sd->scatterPayCurrent = sd->scatterPay;
-    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-    StartCoroutine(SpinEnCor());
-}
-
 void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
     StageSceneData* sd = sData();
     Lib::GlobalData* gd = gData();
-    const bool eoBonus = HasFlag(sd->opState, EnumStageOption::Eo_Bonus);
     const bool eoPlotBonus = HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus);
-    const int w = W();
     const bool inFs = HasFlag(sd->enumStageState, SS::Es_FS);
 
     // F: a big win may be presented at once, with nothing between the total highlight and its count-up.
-    bool F = false;
-    if (S || (B && eoBonus) || w > 0 || R || J) ActionEnQueue(Action::HitAction);
-    if (sd->CheckHitFlag(HS::Es_5ofKind)) ActionEnQueue(Action::FiveOfKind);
-    if (w >= 1) {
-        ActionEnQueue(Action::TotalHighlight);
-        F = true;
-    }
-    if (gd->levUp) {
-        ActionEnQueue(Action::LevelUp);
-        F = false;
-    }
-    if (gd->sLevUp) {
-        gd->bsLevUp = true;
-        gd->sLevUp = false;
-    }
-    if (J && !R) {
-        ActionEnQueue(Action::Jackpot);
-        F = false;
-    }
-
+    const bool F = QueueWinActions(S, B, R, J);
     if (!inFs && !HasFlag(sd->enumStageState, SS::Es_Respin)) {
         sd->udpAnalyticsData.nsSpin += 1;
         if (HasBoostSpins()) gd->udpBoData.UseBoCnt(gd->currentBoostRate);
@@ -205,188 +134,6 @@ void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
     }
 }
 
-void Engine_Std::ActionEnQueue(EnumEngineAction action) {
-    StageSceneData* sd = sData();
-    actionQueue.push_back(action);
-    if (!sd) return;
-    switch (action) {
-    case Action::FreeSpin:
-        sd->nextState |= SS::Es_FS;
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Fs);
-        sd->enumGen = HasBoostSpins() ? EnumGenState::Es_BoFS : EnumGenState::Es_FS;
-        break;
-    case Action::FreeSpinEnd:
-        // The first normal-spin result is drawn now, so the spin end does not draw again.
-        fsEndDrawn_ = true;
-        if (sd->reports.sendFSUdpAnalytics) sd->reports.sendFSUdpAnalytics();
-        sd->nextState &= ~SS::Es_FS;
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Ns);
-        sd->SetNS();
-        EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
-        sd->SetGenData();
-        EventBag::Invoke(EnumEvent::EvGn_Gen);
-        break;
-    case Action::Jackpot:
-        Lib::SendAct(gData(), Lib::kActSpinBatch); // the open batch is settled before the jackpot shows
-        break;
-    default: break;
-    }
-}
-
-engine::Routine Engine_Std::SpinEnCor() {
-    co_await WaitPause();
-    StageSceneData* sd = sData();
-    if (!sd) co_return;
-    sd->preState = sd->enumStageState;
-    const bool scatter = HasFlag(sd->hitState, HS::Es_ScatterCurrent);
-    const bool bonus = HasFlag(sd->hitState, HS::Es_BonusCurrent);
-    // The retrigger mark outlives its presentation; only a scatter of this spin retriggers.
-    const bool retrigger = scatter && HasFlag(sd->hitState, HS::Es_Retrigger);
-    if (scatter || bonus) sd->enumStageState &= ~SS::Es_Play;
-    if (!HasFlag(sd->enumStageState, SS::Es_FS) && !HasFlag(sd->enumStageState, SS::Es_Auto))
-        EventBag::Invoke(EnumEvent::EvSn_WaitMainBGM);
-
-    const bool eoPlotBonus = HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus);
-    // Free spins that start draw their own first result; the last free spin drew when it was queued. A plot
-    // bonus that came due on the scatter's spin waits for the run (the queue holds the run's start): a result
-    // drawn now would be judged as a free spin's on the normal reels, and its scatters taken for a retrigger.
-    const bool fsStarts = scatter && !retrigger && (!bonus || !eoPlotBonus || Queued(Action::FreeSpin));
-    // Its own award may already count the spins of a new run, so the queue, not the count, tells.
-    const bool fsEnded = std::exchange(fsEndDrawn_, false);
-    if (fsStarts || fsEnded) {
-        if (HasFlag(sd->opState, EnumStageOption::Eo_Bonus)) sd->hitState &= ~HS::Es_BonusHit;
-        sd->hitState &= ~(HS::Es_ScatterHit | HS::Es_Retrigger | HS::Es_JumboHit);
-    } else {
-        sd->SetGenData();
-        EventBag::Invoke(EnumEvent::EvGn_Gen);
-    }
-    EventBag::Trigger(EnumEvent::EvNgRg_AfterActionSt);
-}
-
-// ----- Running the queue -----
-
-void Engine_Std::EvNg_Action() { RunNextAction(); }
-
-void Engine_Std::RunNextAction() { StartCoroutine(ActionCor()); }
-
-engine::Routine Engine_Std::ActionCor() {
-    if (actionQueue.empty()) co_return;
-    co_await WaitPause();
-    if (actionQueue.empty()) co_return;
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) co_return;
-    const Action action = actionQueue.front();
-    actionQueue.pop_front();
-    const bool plot = HasFlag(sd->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot);
-
-    switch (action) {
-    case Action::SpinStart:
-        if (spinCancel) {
-            spinCancel = false;
-            FSMHighlight();
-            break;
-        }
-        gd->UdpCheckStart(EnumActionState::Engine_SpinStart, 5);
-        if (W() == 0 && sd->CheckHitFlag(HS::Es_NoFastSpin)) co_await engine::WaitForSeconds(gd->reel.autoSpinTi);
-        EventBag::Invoke(EnumEvent::EvUI_Spin);
-        break;
-    case Action::NormalSpin:
-        gd->UdpCheckStart(EnumActionState::Engine_NormalSpin, 5);
-        EventBag::Trigger(EnumEvent::EvPlay_ChangeNS);
-        break;
-    case Action::FreeSpin:
-    case Action::Retrigger:
-        gd->UdpCheckStart(EnumActionState::Engine_FreeSpin, 10);
-        EventBag::Trigger(EnumEvent::EvNgSc_PlayScatterSt);
-        break;
-    case Action::Respin:
-        gd->UdpCheckStart(EnumActionState::Engine_Respin, 5);
-        EventBag::Trigger(EnumEvent::EvNgRs_PlayRespinSt);
-        break;
-    case Action::BonusGame:
-        sd->enumStageState |= SS::Es_BonusReady;
-        sd->bonusAction |= EnumBonusAction::Es_Appear;
-        gd->UdpCheckStart(EnumActionState::Engine_BonusGame, 20);
-        EventBag::Trigger(plot ? EnumEvent::EvNgPl_Bonus : EnumEvent::EvNgBn_PlayBonusSt);
-        break;
-    case Action::TotalHighlight: co_await TotalHighlightWait(); break;
-    case Action::Highlight: FSMHighlight(); break;
-    case Action::CoinAction:
-        gd->lastWin = spinMoney;
-        if (HasFlag(sd->enumStageState, SS::Es_FS) && sd->gameId == 500) EventBag::Invoke(EnumEvent::EvCa_NoBigwin);
-        gd->UdpCheckStart(EnumActionState::Engine_CoinAni, 5);
-        EventBag::Invoke(EnumEvent::EvNgCa_PlaySt);
-        EventBag::Invoke(EnumEvent::EvCa_Bigwin);
-        break;
-    case Action::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
-    case Action::LevelUp: Lib::SendAct(gData(), Lib::kActSpinBatch); break;
-    case Action::FreeSpinEnd:
-        gd->UdpCheckStart(EnumActionState::Engine_FreeSpinEnd, 5);
-        StartCoroutine(EndFreeSpin());
-        break;
-    case Action::CycleEnd: RunCycleEnd(); break;
-    case Action::HitAction:
-        EventBag::Trigger(EnumEvent::EvNgEp_PlayHitAnimation);
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-        break;
-    case Action::FiveOfKind:
-        EventBag::Trigger(EnumEvent::EvPop_5ofKindNotice);
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-        break;
-    default: break; // the actions that nothing queues do nothing
-    }
-}
-
-engine::Routine Engine_Std::TotalHighlightWait() {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    PlaySound(kSound_Hit);
-    sd->effectPlayCount = 0;
-    sd->enumStageState |= SS::Es_HitAni;
-    const bool fastNext = HasFlag(sd->opState, EnumStageOption::Eo_FastNextSpin);
-    if (!actionQueue.empty()) {
-        const Action next = actionQueue.front();
-        if (next == Action::CycleEnd && fastNext) {
-            const bool totalPaidFs = HasFlag(sd->enumStageState, SS::Es_FS) &&
-                                     sd->jsonRule_Engine.rule.bonusFS.totalMoney;
-            StartCoroutine(FastPlay(totalPaidFs && sd->fsMoney >= 1 ? 3.0f : 1.0f));
-        } else if (next == Action::CoinAction && sd->winLevel == Lib::EnumWinLevel::Normal &&
-                   (((HasFlag(sd->enumStageState, SS::Es_Auto) || actionQueue.size() >= 4) &&
-                     !Queued(Action::BonusGame)) ||
-                    fastNext)) {
-            StartCoroutine(FastPlay(static_cast<float>(gd->bigWin.coinAniWait) * 0.001f));
-        } else if (next == Action::BonusGame) {
-            StartCoroutine(FastBonusStart());
-        }
-    }
-    totalhighlight = true;
-    // A stage where no highlight player hears the start has nothing to wait for: it ends at once.
-    const bool heard = EventBag::ListenerCount(EnumEvent::EvNgEp_PlayTotalHighlightSt) > 0;
-    EventBag::Invoke(EnumEvent::EvNgEp_PlayTotalHighlightSt);
-    if (!heard) EvEpNg_PlayTotalHighlightEn();
-    if (HasFlag(sd->hitState, HS::Es_BigWinHit) && !HasFlag(sd->preState, SS::Es_FS) && sd->fsCnt < 1) {
-        // The big-win count-up starts while the total highlight still plays.
-        co_await engine::WaitForSeconds(0.8f);
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-    }
-}
-
-engine::Routine Engine_Std::FastPlay(float wait) {
-    // Scatters still to be shown (a run's start or a retrigger) keep the next spin from starting under them.
-    const bool scatterNext = Queued(Action::FreeSpin) || Queued(Action::Retrigger);
-    if (StageSceneData* sd = sData(); sd && !scatterNext) sd->enumStageState |= SS::Es_Play;
-    EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
-    co_await engine::WaitForSeconds(wait);
-    RunNextAction();
-}
-
-engine::Routine Engine_Std::FastBonusStart() {
-    co_await engine::WaitForSeconds(1);
-    if (StageSceneData* sd = sData()) sd->enumStageState &= ~SS::Es_HitAni;
-    RunNextAction();
-}
-
 void Engine_Std::RunCycleEnd() {
     StageSceneData* sd = sData();
     sd->enumStageState |= SS::Es_Play;
@@ -408,76 +155,15 @@ void Engine_Std::RunCycleEnd() {
     RunNextAction();
 }
 
-// ----- Line highlights -----
+// ----- Reports of the spin end, bonus requests and bonus end -----
 
-void Engine_Std::FSMHighlight() {
-    if (W() == 0) return;
-    StartCoroutine(HighlightLoop());
+void Engine_Std::SendFSUdpAnalytics() {
+    if (StageSceneData* sd = sData(); sd && sd->reports.sendFSUdpAnalytics) sd->reports.sendFSUdpAnalytics();
 }
 
-engine::Routine Engine_Std::HighlightLoop() {
-    while (totalhighlight) co_await engine::NextFrame{};
-    PlayHighlight();
-}
-
-void Engine_Std::PlayHighlight() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!HasFlag(sd->enumStageState, SS::Es_Spin)) {
-        EventBag::Invoke(EnumEvent::EvNgEp_PlayHighlightSt);
-    } else {
-        sd->enumStageState &= ~SS::Es_HitAni;
-    }
-}
-
-void Engine_Std::EvEpNg_PlayHighlightEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (HasFlag(sd->enumStageState, SS::Es_Auto) && !HasFlag(sd->preState, SS::Es_Auto)) {
-        // Auto play was switched on while the loop played.
-        EventBag::Invoke(EnumEvent::EvUI_Spin);
-        return;
-    }
-    sd->effectPlayCount += 1;
-    if (sd->effectPlayCount > W()) sd->effectPlayCount = 0;
-    if (HasFlag(sd->enumStageState, SS::Es_HitAni)) PlayHighlight();
-}
-
-void Engine_Std::EvEpNg_PlayTotalHighlightEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    sd->effectPlayCount += 1;
-    totalhighlight = false;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    if (HasFlag(sd->hitState, HS::Es_BigWinHit)) {
-        // Otherwise the 0.8 s wait of the total highlight has moved the queue on already.
-        if (!actionQueue.empty() && actionQueue.front() == Action::CoinAction)
-            EventBag::Trigger(EnumEvent::EvNg_Action);
-    } else {
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-    }
-    sd->hitState &= ~HS::Es_BigWinHit;
-}
-
-// ----- Count-up end, bonus requests and bonus end -----
-
-void Engine_Std::EvCaNg_PlayEn() {
-    StageSceneData* sd = sData();
+void Engine_Std::PostUltraWin() {
     Lib::GlobalData* gd = gData();
-    if (!sd || !gd) return;
-    if (sd->winLevel == Lib::EnumWinLevel::Ultra) {
-        if (Lib::IWebHandler* web = gd->webHandler.get()) web->SendUltraNoti(gd->ultraNoti);
-    }
-    if (sd->winLevel > Lib::EnumWinLevel::Normal && gd->buLevUp) {
-        EventBag::Trigger(EnumEvent::Ev_LevelUpUI); // the spin bar's level-up step goes on with the queue
-        return;
-    }
-    StartCoroutine(CoinActionWait(W() > 0 && sd->winLevel == Lib::EnumWinLevel::Normal));
-}
-
-engine::Routine Engine_Std::CoinActionWait(bool wait) {
-    if (wait) co_await engine::WaitForSeconds(2);
-    EventBag::Trigger(EnumEvent::EvNg_Action);
+    if (Lib::IWebHandler* web = gd ? gd->webHandler.get() : nullptr) web->SendUltraNoti(gd->ultraNoti);
 }
 
 void Engine_Std::EvNg_ActionBonus() {
@@ -532,38 +218,6 @@ engine::Routine Engine_Std::BonusEndCor() {
     co_await engine::WaitForSeconds(sd ? sd->optBonusEndWaitTime : 0);
     EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
     EventBag::Trigger(EnumEvent::EvNg_Action);
-}
-
-// ----- Automatic next spin, clearing, big-win wait -----
-
-engine::Routine Engine_Std::AutoStartNext() {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) co_return;
-    const bool hit = W() > 0 || sd->CheckHitFlag(HS::Es_NoFastSpin);
-    co_await engine::WaitForSeconds(hit ? gd->reel.autoSpinTi : gd->reel.autoSpinNoHitTi);
-    co_await Lib::UtilRoutine::WaitPopup();
-    EventBag::Trigger(EnumEvent::EvUI_Spin);
-    autoCor = {};
-}
-
-void Engine_Std::StopAction() {
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    if (StageSceneData* sd = sData()) sd->afterSpinState = EnumAfterSpinState::Es_None;
-}
-
-void Engine_Std::ClearAction() {
-    if (StageSceneData* sd = sData()) sd->enumStageState &= ~SS::Es_HitAni;
-    StopAction();
-}
-
-engine::Routine Engine_Std::WaitBigWin(EnumEvent e) {
-    auto bigwin = [this] {
-        const StageSceneData* sd = sData();
-        return sd && HasFlag(sd->enumStageState, SS::Es_Bigwin);
-    };
-    while (bigwin()) co_await engine::NextFrame{};
-    EventBag::Trigger(e);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,27 +1,18 @@
 #pragma once
 // The pay rule that multiplies the total pay of a free spin; its wild multiplier works on the line list.
 
+#include "stage_kernel/cycle/Pay_FSMulti.h"
 #include "stage_v2/cycle/pay/Pay.h"
 
 namespace engine {
 class ComponentRegistry;
 }
 
+extern template class Tarvo::StageKernel::Pay_FSMulti<Tarvo::StageScene_v2::Play::Pay>;
+
 namespace Tarvo::StageScene_v2::Play {
 
-class Pay_FSMulti : public Pay {
-public:
-    void EventRegister() override;
-    void EventUnRegister() override;
-    void Init() override;
-    void EvNgPa_GetPay() override;
-
-    // In free spins the total pay times the free-spin multiplier, truncated.
-    void PayFreeSpinMulti();
-
-protected:
-    void AddSteps() override;
-};
+class Pay_FSMulti : public StageKernel::Pay_FSMulti<Pay> {};
 
 // Registers Pay_FSMulti for scene descriptions (part of RegisterPayComponents).
 void RegisterPay_FSMulti(engine::ComponentRegistry& r);

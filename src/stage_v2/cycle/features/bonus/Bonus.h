@@ -1,17 +1,12 @@
 #pragma once
-// The bonus symbol of a stage. While the win evaluator traces a drawn result it decides from the number
-// of bonus symbols whether the stage's bonus game starts (one spin ahead); when the engine's queue reaches
-// its bonus-game action it highlights the bonus symbols and switches the bonus game's root on. The pick
-// game itself answers the engine when it ends.
+// The bonus symbol of an engine-v2 stage: the shared bonus feature over the engine's hub. A bonus start
+// on the reported stage is also told to the server, which answers nothing.
 //
-// Main thread only. Listens from Awake to OnDestroy (not while the application quits).
+// Main thread only.
 
-#include <functional>
-
-#include "engine/object/Component.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/Ref.h"
-#include "engine/object/Routine.h"
+#include "stage_kernel/cycle/Bonus.h"
+#include "stage_v2/data/RuleEnums.h"
+#include "stage_v2/data/StageEnums.h"
 #include "stage_v2/data/StageParts.h"
 
 namespace engine {
@@ -24,45 +19,25 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Bonus : public engine::Component, public ICommon {
-public:
-    using Action = std::function<engine::Routine()>;
-    using CheckPayAction = std::function<int()>;
-    using CheckHitAction = std::function<void()>;
+// The engine's names for the bonus feature that both engines share.
+struct BonusNames {
+    using Hub = StageSceneData;
+    using Part = ICommon;
+    using EnumSymbolHitType = StageScene_v2::EnumSymbolHitType;
+    using EnumAfterSpinState = StageScene_v2::EnumAfterSpinState;
+    // The saved state's mark of a running bonus game.
+    static constexpr int kSavedBonusMark = 2;
+};
 
-    engine::Ref<engine::GameObject> bonusRoot; // the bonus game's root; scene value
+} // namespace Tarvo::StageScene_v2::Play
 
-    // --- Operation slots, filled by Init from the bonus symbol's rules ---
-    Action BonusAction, BonusActionAfter;
-    CheckPayAction CheckBonusPay;
-    CheckHitAction CheckBonusHit;
-    bool isquitting = false;
+extern template class Tarvo::StageKernel::Bonus<Tarvo::StageScene_v2::Play::BonusNames>;
 
-    // Safe to run again: the slots come out the same.
-    void Init() override;
-    void InitNone();
+namespace Tarvo::StageScene_v2::Play {
 
-    void EvBn_CheckFSM();
-    void EvNgBn_PlayBonusSt();
-    void EvRgBn_PlayHighlightEn();
-
-    // Position searches that no set-up chooses: the count search again, and the row runs from the first
-    // reel that pay in the current pay table.
-    void CheckHitSequence();
-    void CheckHitHorizontal();
-
+class Bonus : public StageKernel::Bonus<BonusNames> {
 protected:
-    void Awake() override;
-    void OnApplicationQuit() override { isquitting = true; }
-
-private:
-    [[nodiscard]] int CheckBonusPayNormal() const;
-    void CheckHitCount();
-    engine::Routine BonusActionNormal();
-    engine::Routine BonusActionNormalAfter();
-    engine::Routine BonusActionNone();
-
-    StageSceneData* sData = nullptr;
+    void ReportBonusStart() override;
 };
 
 // Registers Bonus for scene descriptions (part of RegisterFeatureComponents).

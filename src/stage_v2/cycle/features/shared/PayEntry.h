@@ -1,17 +1,10 @@
 #pragma once
-// How the features read a pay list by count: the entry for the count, the last entry for a count past
-// the end, nothing (0) from an empty list.
+// How the features read a pay list by count: the kernel's reading, under the engine's names.
 
-#include <cstddef>
-#include <vector>
+#include "stage_kernel/cycle/PayEntry.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-template <class T>
-[[nodiscard]] T EntryFor(const std::vector<T>& list, int n, T none = T{}) {
-    if (list.empty() || n < 0) return none;
-    const auto i = static_cast<std::size_t>(n);
-    return i < list.size() ? list[i] : list.back();
-}
+using StageKernel::EntryFor;
 
 } // namespace Tarvo::StageScene_v2::Play

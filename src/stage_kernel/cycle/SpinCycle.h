@@ -1,0 +1,152 @@
+#pragma once
+// The spin cycle of a stage, whichever engine plays it: one component per stage scene. It books the stake
+// when a spin starts, keeps the queue of engine actions that runs between two spins one action per
+// EvNg_Action, plays the looping line highlight while the machine waits, and holds every step while the
+// stage is paused or a popup is open. Each engine's Engine_Std is built on one and adds its own steps.
+//
+// `Names` are the engine's names: its data hub (`Hub`) and the enums of the hub's words that the cycle
+// reads. The cycle's steps are the engine's own code made once over them, so each engine reads them under
+// its own names and no call between two steps goes through an interface.
+//
+// Main thread only. The steps are defined in SpinCycleSteps.h (spin start, pause wait, highlights),
+// SpinCycleQueue.h (spin end and the queue) and SpinCycleFreeSpin.h (the free-spin steps both engines
+// take alike), which each engine includes once where it makes its cycle.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "core/events/EnumEvent.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/ui/Text.h"
+#include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/cycle/EnumEngineAction.h"
+
+namespace Tarvo::StageKernel {
+
+template <class Names>
+class SpinCycle : public engine::Component {
+public:
+    using Hub = typename Names::Hub;
+    using EnumEngineAction = StageKernel::EnumEngineAction;
+
+    // --- Scene objects of the free-spin look (any may be missing) ---
+    std::vector<engine::Ref<engine::GameObject>> NSObject, FSObject, retriggerObject;
+    engine::Ref<engine::GameObject> fsMent;
+    std::vector<engine::Ref<engine::Animator>> FSAnimation;
+    engine::Ref<engine::Text> fsAmountText, spinbarFSText, fsAmountResultText, fsResultMoneyText, fsResultFormulaText,
+        retriggerAmountText;
+    float retriggerTime = 1.5f;
+
+    // --- Cycle state ---
+    bool spinCancel = false;    // the queued spin start is skipped: auto play was stopped
+    std::int64_t spinMoney = 0; // the win of the spin just evaluated, for the count-up
+    std::deque<EnumEngineAction> actionQueue;
+    engine::RoutineHandle autoCor; // the pending automatic next spin
+    bool totalhighlight = false;
+    bool isquitting = false;
+    // The end of a run was queued by this spin, and with it the first normal-spin result drawn.
+    bool fsEndDrawn_ = false;
+    // The run is the prize of a bonus game that still runs (the multi bonus's wheel gave it): the engine
+    // plays its spins, and the bonus shows its result and ends it.
+    bool bonusRun_ = false;
+
+    // The cycle's set-up, once the engine has bound the hub: a free-spin rule item without its own parts
+    // plays with the normal-spin ones, and the first result is drawn before the first spin.
+    void StartCycle();
+
+    // --- Spin start and stops ---
+    void Ev_Spin();
+    void Ev_SpinStop();
+    void Ev_AutoStop();
+
+    // --- Spin end and the queue ---
+    void EvRgNg_SpinEn();
+    void EvNg_Action();
+    void EvCaNg_PlayEn();
+    void EvEpNg_PlayHighlightEn();
+    void EvEpNg_PlayTotalHighlightEn();
+    void StopAction();
+    void ClearAction();
+    // Queues one action with its side effects (a free-spin start or end, the jackpot's batch settlement).
+    void ActionEnQueue(EnumEngineAction action);
+
+    // The engine's own steps of a spin end: the pay totals of the stopped spin, and the queue after them.
+    virtual void PayCheck() = 0;
+    virtual void FillQueue(bool S, bool B, bool R, bool T, bool J) = 0;
+    // The engine's own actions: the cycle end, and the end of a free-spin run.
+    virtual void RunCycleEnd() = 0;
+    virtual engine::Routine EndFreeSpin() = 0;
+
+    // Holds a routine while the stage is paused or a popup is open, keeping the watched steps alive.
+    engine::Routine WaitPause();
+    // The pending automatic next spin; kept in autoCor.
+    engine::Routine AutoStartNext();
+    // Waits while a big-win screen shows, then raises the event one frame later. Nothing starts it.
+    engine::Routine WaitBigWin(Lib::EnumEvent e);
+
+    // --- Free spins (SpinCycleFreeSpin.h) ---
+    void Retrigger();
+    // Closes the result popup after the free-spin setting's wait, when it is still shown.
+    engine::Routine FSAutoClose();
+    // The engine's own close of a run's result.
+    virtual void CloseFreeSpin() = 0;
+    void SetNormalSpinData();
+
+    [[nodiscard]] Lib::GlobalData* gData() const { return gData_.get(); }
+    [[nodiscard]] Hub* sData() const { return sData_.get(); }
+
+protected:
+    using SS = Lib::EnumStageSceneState;
+    using HS = EnumStageHitState;
+    using EnumEvent = Lib::EnumEvent;
+    using EventBag = Lib::EventBag;
+    using EnumActionState = Lib::EnumActionState;
+
+    [[nodiscard]] int W() const;
+    [[nodiscard]] bool HasBoostSpins() const;
+    [[nodiscard]] bool Queued(EnumEngineAction action) const;
+    void PlaySound(int type);
+    void StopSound(int type);
+    void BookNormalSpin();
+
+    // The engine's own steps of a spin start: the stake booking of the cancelled pay, the periodic
+    // analytics of the spin started, and the sound the next EvSn_Play or EvSn_Stop names.
+    virtual void BookCancelledPay() = 0;
+    virtual void CheckAnalytics() = 0;
+    virtual void SetSoundType(int type) = 0;
+    // The reports of a spin end each engine sends its own way: the finished run's free-spin line, and the
+    // notice of an ultra win.
+    virtual void SendFSUdpAnalytics() = 0;
+    virtual void PostUltraWin() = 0;
+
+    // The win actions of a stopped spin, queued in this order; true when a big win may be presented at
+    // once, with nothing between the total highlight and its count-up.
+    bool QueueWinActions(bool S, bool B, bool R, bool J);
+    [[nodiscard]] bool LastFreeSpinPlayed() const;
+    engine::Routine SpinEnCor();
+    engine::Routine TotalHighlightWait();
+
+    engine::Routine FastPlay(float wait);
+    engine::Routine FastBonusStart();
+    engine::Routine HighlightLoop();
+    engine::Routine CoinActionWait(bool wait);
+    void FSMHighlight();
+    void PlayHighlight();
+    void RunNextAction();
+    engine::Routine ActionCor();
+    engine::Routine RetriggerCor();
+    // The run's result: spins played, total won and the formula of its base and multiplier.
+    void FillResultTexts();
+
+    engine::Ref<Lib::GlobalData> gData_;
+    engine::Ref<Hub> sData_;
+};
+
+} // namespace Tarvo::StageKernel

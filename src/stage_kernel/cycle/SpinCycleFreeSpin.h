@@ -1,0 +1,80 @@
+#pragma once
+// The free-spin steps of the spin cycle (SpinCycle.h) that both engines take alike: the switch back to
+// normal-spin data, the retrigger announcement, the result texts and the result popup's automatic close.
+// Included once by each engine, where it makes its cycle.
+
+#include <cmath>
+#include <string>
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/UtilString.h"
+#include "core/util/UtilNumber.h"
+#include "stage_kernel/cycle/FreeSpinLook.h"
+#include "stage_kernel/cycle/SpinCycle.h"
+
+namespace Tarvo::StageKernel {
+
+template <class Names>
+void SpinCycle<Names>::SetNormalSpinData() {
+    sData()->SetNS();
+    EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
+}
+
+template <class Names>
+void SpinCycle<Names>::Retrigger() {
+    StartCoroutine(RetriggerCor());
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::RetriggerCor() {
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) co_return;
+    FreeSpinLook::SetText(spinbarFSText, std::to_string(sd->fsCnt));
+    FreeSpinLook::SetText(retriggerAmountText, std::to_string(sd->scatterPayCurrent));
+    FreeSpinLook::ShowAll(retriggerObject, true);
+    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, retriggerTime + 0.5f);
+    co_await engine::WaitForSeconds(retriggerTime);
+    co_await WaitPause();
+    FreeSpinLook::ShowAll(retriggerObject, false);
+    sd->RemoveHitState(HS::Es_BonusHit);
+    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
+    sd->stageState |= SS::Es_Play;
+    // The spin that retriggered had no cycle end: the longer run is kept now, before its next spin.
+    FreeSpinLook::SaveRunChange(gd);
+    EventBag::Trigger(EnumEvent::EvUI_Spin);
+}
+
+template <class Names>
+void SpinCycle<Names>::FillResultTexts() {
+    Hub* sd = sData();
+    const int total = sd->fsTotalMoney;
+    // With no multiplier the formula shows the total itself as its base.
+    const int base = sd->multiplier == 0 ? total
+                                         : Lib::UtilNumber::TruncToInt(static_cast<float>(total) / sd->multiplier);
+    FreeSpinLook::SetText(fsAmountResultText, Lib::UtilString::MoneyFormat(sd->fsMax));
+    FreeSpinLook::SetText(fsResultMoneyText, Lib::UtilString::MoneyFormat(total));
+    // The product is shown only where it reads true as written; a run whose spins were paid under
+    // different multipliers has no one base and shows its total alone.
+    const double shown = std::round(static_cast<double>(sd->multiplier) * 10) / 10;
+    const bool reads = sd->multiplier == 0 || std::llround(static_cast<double>(base) * shown) == total;
+    FreeSpinLook::SetText(fsResultFormulaText,
+                          reads ? Lib::TextFormat::Format("{0} x {1:N1} = {2}", Lib::UtilString::MoneyFormat(base),
+                                                          static_cast<double>(sd->multiplier),
+                                                          Lib::UtilString::MoneyFormat(total))
+                                : Lib::UtilString::MoneyFormat(total));
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::FSAutoClose() {
+    Lib::GlobalData* gd = gData();
+    if (!gd) co_return;
+    co_await engine::WaitForSeconds(gd->fs.autoCloseTi);
+    Hub* sd = sData();
+    engine::GameObject* popup = sd ? sd->FSPopup.get() : nullptr;
+    if (popup && popup->activeSelf() && gd->fs.autoClose) CloseFreeSpin();
+}
+
+} // namespace Tarvo::StageKernel
