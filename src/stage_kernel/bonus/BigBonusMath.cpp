@@ -5,7 +5,7 @@
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::UtilNumber;
 
@@ -106,4 +106,4 @@ int BigTryAfterMiss(int tryCount, int cap) { return std::min(tryCount + 1, cap);
 
 int BigTryAfterWin(int base, int objects) { return std::min(base, std::max(objects - 1, 0)); }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

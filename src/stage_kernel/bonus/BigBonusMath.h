@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 // The try count and win steering a big-bonus game starts with.
 struct BigBonusStart {
@@ -50,4 +50,4 @@ int SteerBigMiss(std::vector<int>& slots, const std::vector<float>& values, cons
 // The try count the big prize leaves: the base count, never past the objects less one.
 [[nodiscard]] int BigTryAfterWin(int base, int objects);
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

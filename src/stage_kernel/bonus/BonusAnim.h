@@ -10,7 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using AnimRef = engine::Ref<engine::Animator>;
 
@@ -72,4 +72,4 @@ inline void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
     if (engine::GameObject* go = o.get()) go->SetActive(on);
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

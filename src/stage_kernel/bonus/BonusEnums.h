@@ -3,7 +3,7 @@
 // tap, what a row of hidden rewards means, and the roll device a level may show. The levels read them as
 // plain 32-bit values, so the numbers are those of the stage scenes.
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 enum class EnumBonusNextType : int { None = 0, Page = 1, Change = 2, Ani = 3, Repeat = 4 };
 
@@ -24,4 +24,4 @@ enum class EnumBonusSelectReward : int {
 
 enum class EnumRollType : int { None = 0, Dice = 1, Wheel = 2 };
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -12,7 +12,7 @@
 #include "stage_kernel/bonus/BonusSound.h"
 #include "stage_kernel/bonus/CoinCountUp.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
@@ -189,4 +189,4 @@ engine::Routine BonusGame::CheckResetTime() {
     }
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

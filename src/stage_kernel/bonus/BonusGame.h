@@ -32,7 +32,7 @@ namespace Tarvo::Lib {
 class GlobalData;
 }
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 class ActionObject;
 
@@ -165,4 +165,4 @@ protected:
     engine::Routine ResultCountCor(float start, float end);
 };
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -12,7 +12,7 @@
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusGame.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::TextFormat;
 using Lib::UtilString;
@@ -128,4 +128,4 @@ std::string BonusGame::GaugeJson() const {
     return j.dump();
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

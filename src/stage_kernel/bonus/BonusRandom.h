@@ -10,7 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 inline int UtcMillisecond() { return Lib::SeedMillisecond(); }
 
@@ -26,4 +26,4 @@ inline int AsideDraw(int min, int max) {
     return v;
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -4,7 +4,7 @@
 #include "core/store/GlobalData.h"
 #include "shared_ui/sound/SoundManager.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::PlayType;
 using Lib::SoundManager;
@@ -24,4 +24,4 @@ void PlayBonusClip(int wavId) {
     PlaySound(kSoundBonusClip);
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

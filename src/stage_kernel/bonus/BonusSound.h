@@ -2,7 +2,7 @@
 // How the bonus parts play sound: through the scene's sound manager, by its type code (3 bonus start,
 // 4 bonus music, 5 bonus end, 128 a bonus clip by index); the manager acts before the call returns.
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 inline constexpr int kSoundBonusStart = 3;
 inline constexpr int kSoundBonusMusic = 4;
@@ -16,4 +16,4 @@ void StopBonusMusic();
 // The bonus clip `wavId` (none below 0).
 void PlayBonusClip(int wavId);
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -3,7 +3,7 @@
 #include "core/text/UtilString.h"
 #include "engine/object/Engine.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 engine::Routine CoinCountUp::CoinGetCor(engine::Ref<engine::Text> moneyText, std::int64_t start, std::int64_t add,
                                         float duration) {
@@ -23,4 +23,4 @@ engine::Routine CoinCountUp::CoinGetCor(engine::Ref<engine::Text> moneyText, std
     }
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

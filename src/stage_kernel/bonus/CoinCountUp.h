@@ -10,7 +10,7 @@
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 class CoinCountUp {
 public:
@@ -18,4 +18,4 @@ public:
                                       float duration);
 };
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

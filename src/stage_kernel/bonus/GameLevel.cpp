@@ -6,7 +6,7 @@
 #include "core/scene/UtilRoutine.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
@@ -159,4 +159,4 @@ int GameLevel::ObjectForSaved(int saved, int fallback) const {
     return saved >= 0 && saved < ObjectCount() ? saved : -1;
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -30,14 +30,14 @@
 #include "stage_kernel/bonus/BonusEnums.h"
 #include "stage_kernel/bonus/SelectObject.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 class GameLevel : public engine::Component {
 public:
     using Act = std::function<void(int)>;
-    using EnumBonusLevelType = Bonus::EnumBonusLevelType;
-    using EnumBonusSelectReward = Bonus::EnumBonusSelectReward;
-    using EnumRollType = Bonus::EnumRollType;
+    using EnumBonusLevelType = PickBonus::EnumBonusLevelType;
+    using EnumBonusSelectReward = PickBonus::EnumBonusSelectReward;
+    using EnumRollType = PickBonus::EnumRollType;
 
     // --- Fields, in declaration order (scene settings first where the scene sets them) ---
     Act SelectAction;
@@ -155,4 +155,4 @@ protected:
     [[nodiscard]] int ObjectForSaved(int saved, int fallback) const;
 };
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -7,7 +7,7 @@
 #include "stage_kernel/bonus/BonusRandom.h"
 #include "stage_kernel/bonus/GameLevel.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using R = EnumBonusSelectReward;
 
@@ -80,4 +80,4 @@ void GameLevel::PairRefresh(int a, int b, Refresh member) {
     RefreshObject(std::max(a, b), member);
 }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

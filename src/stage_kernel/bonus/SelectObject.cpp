@@ -8,7 +8,7 @@
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusSound.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
@@ -220,4 +220,4 @@ void ActionObject::PlaySound() { PlayBonusClip(bonusWavId); }
 
 void ActionObject::OnActionEnd() { SetInt(anim.get(), kState, currentActionLevel); }
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "stage_kernel/bonus/BonusEnums.h"
 
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 
 class SelectObject : public engine::Component {
 public:
@@ -103,4 +103,4 @@ public:
     void Init() {}
 };
 
-} // namespace Tarvo::StageKernel::Bonus
+} // namespace Tarvo::StageKernel::PickBonus

@@ -6,17 +6,17 @@
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using StageKernel::Bonus::BigBonusLadder;
-using StageKernel::Bonus::BigBonusPicks;
-using StageKernel::Bonus::BigBonusStart;
-using StageKernel::Bonus::BigBonusTryRule;
-using StageKernel::Bonus::BigPrizeObject;
-using StageKernel::Bonus::BigShownAmount;
-using StageKernel::Bonus::BigTryAfterMiss;
-using StageKernel::Bonus::BigTryAfterWin;
-using StageKernel::Bonus::ScaleBigShares;
-using StageKernel::Bonus::ShowBigLadder;
-using StageKernel::Bonus::SteerBigMiss;
-using StageKernel::Bonus::SteerBigWin;
+using StageKernel::PickBonus::BigBonusLadder;
+using StageKernel::PickBonus::BigBonusPicks;
+using StageKernel::PickBonus::BigBonusStart;
+using StageKernel::PickBonus::BigBonusTryRule;
+using StageKernel::PickBonus::BigPrizeObject;
+using StageKernel::PickBonus::BigShownAmount;
+using StageKernel::PickBonus::BigTryAfterMiss;
+using StageKernel::PickBonus::BigTryAfterWin;
+using StageKernel::PickBonus::ScaleBigShares;
+using StageKernel::PickBonus::ShowBigLadder;
+using StageKernel::PickBonus::SteerBigMiss;
+using StageKernel::PickBonus::SteerBigWin;
 
 } // namespace Tarvo::StageScene_v2::Bonus

@@ -5,21 +5,21 @@
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using StageKernel::Bonus::Activate;
-using StageKernel::Bonus::AnimRef;
-using StageKernel::Bonus::ClearTrigger;
-using StageKernel::Bonus::Hash;
-using StageKernel::Bonus::HasParam;
-using StageKernel::Bonus::HasState;
-using StageKernel::Bonus::IsInt;
-using StageKernel::Bonus::IsTrigger;
-using StageKernel::Bonus::LongestState;
-using StageKernel::Bonus::PlayState;
-using StageKernel::Bonus::SetActive;
-using StageKernel::Bonus::SetBool;
-using StageKernel::Bonus::SetInt;
-using StageKernel::Bonus::StateLength;
-using StageKernel::Bonus::Trigger;
-using StageKernel::Bonus::TriggerOrPlay;
+using StageKernel::PickBonus::Activate;
+using StageKernel::PickBonus::AnimRef;
+using StageKernel::PickBonus::ClearTrigger;
+using StageKernel::PickBonus::Hash;
+using StageKernel::PickBonus::HasParam;
+using StageKernel::PickBonus::HasState;
+using StageKernel::PickBonus::IsInt;
+using StageKernel::PickBonus::IsTrigger;
+using StageKernel::PickBonus::LongestState;
+using StageKernel::PickBonus::PlayState;
+using StageKernel::PickBonus::SetActive;
+using StageKernel::PickBonus::SetBool;
+using StageKernel::PickBonus::SetInt;
+using StageKernel::PickBonus::StateLength;
+using StageKernel::PickBonus::Trigger;
+using StageKernel::PickBonus::TriggerOrPlay;
 
 } // namespace Tarvo::StageScene_v2::Bonus

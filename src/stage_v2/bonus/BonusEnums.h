@@ -5,9 +5,9 @@
 
 namespace Tarvo::Lib {
 
-using StageKernel::Bonus::EnumBonusLevelType;
-using StageKernel::Bonus::EnumBonusNextType;
-using StageKernel::Bonus::EnumBonusSelectReward;
-using StageKernel::Bonus::EnumRollType;
+using StageKernel::PickBonus::EnumBonusLevelType;
+using StageKernel::PickBonus::EnumBonusNextType;
+using StageKernel::PickBonus::EnumBonusSelectReward;
+using StageKernel::PickBonus::EnumRollType;
 
 } // namespace Tarvo::Lib

@@ -39,7 +39,7 @@ class GlobalData;
 namespace Tarvo::StageKernel {
 struct BonusState;
 }
-namespace Tarvo::StageKernel::Bonus {
+namespace Tarvo::StageKernel::PickBonus {
 class ActionObject;
 }
 namespace Tarvo::StageScene_v2 {
@@ -52,9 +52,9 @@ namespace Tarvo::StageScene_v2::Bonus {
 class GameLevel;
 class BigBonusLevel;
 class SelectObject;
-using StageKernel::Bonus::ActionObject;
+using StageKernel::PickBonus::ActionObject;
 
-class BonusGame : public StageKernel::Bonus::BonusGame {
+class BonusGame : public StageKernel::PickBonus::BonusGame {
 public:
     // --- Fields of this stage's game, beside the kernel's ---
     engine::Ref<StageSceneData> sData;

@@ -5,7 +5,7 @@
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using StageKernel::Bonus::AsideDraw;
-using StageKernel::Bonus::UtcMillisecond;
+using StageKernel::PickBonus::AsideDraw;
+using StageKernel::PickBonus::UtcMillisecond;
 
 } // namespace Tarvo::StageScene_v2::Bonus

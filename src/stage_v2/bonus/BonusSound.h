@@ -5,13 +5,13 @@
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using StageKernel::Bonus::kSoundBonusClip;
-using StageKernel::Bonus::kSoundBonusEnd;
-using StageKernel::Bonus::kSoundBonusMusic;
-using StageKernel::Bonus::kSoundBonusStart;
-using StageKernel::Bonus::PlayBonusClip;
-using StageKernel::Bonus::PlaySound;
-using StageKernel::Bonus::StopBonusMusic;
-using StageKernel::Bonus::StopSound;
+using StageKernel::PickBonus::kSoundBonusClip;
+using StageKernel::PickBonus::kSoundBonusEnd;
+using StageKernel::PickBonus::kSoundBonusMusic;
+using StageKernel::PickBonus::kSoundBonusStart;
+using StageKernel::PickBonus::PlayBonusClip;
+using StageKernel::PickBonus::PlaySound;
+using StageKernel::PickBonus::StopBonusMusic;
+using StageKernel::PickBonus::StopSound;
 
 } // namespace Tarvo::StageScene_v2::Bonus

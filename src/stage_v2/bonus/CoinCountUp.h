@@ -5,6 +5,6 @@
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using StageKernel::Bonus::CoinCountUp;
+using StageKernel::PickBonus::CoinCountUp;
 
 } // namespace Tarvo::StageScene_v2::Bonus

@@ -31,7 +31,7 @@ namespace Tarvo::StageScene_v2::Bonus {
 
 class BonusGame;
 
-class GameLevel : public StageKernel::Bonus::GameLevel {
+class GameLevel : public StageKernel::PickBonus::GameLevel {
 public:
     // --- Fields of this stage's level, beside the kernel's ---
     engine::Ref<Lib::GlobalData> gData;

@@ -11,10 +11,10 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Bonus {
 
-using StageKernel::Bonus::ActionObject;
-using StageKernel::Bonus::RollObject;
+using StageKernel::PickBonus::ActionObject;
+using StageKernel::PickBonus::RollObject;
 
-class SelectObject : public StageKernel::Bonus::SelectObject {
+class SelectObject : public StageKernel::PickBonus::SelectObject {
 public:
     engine::Ref<StageSceneData> sData;
 
