@@ -1,5 +1,6 @@
 #include "stage_v1/data/StageSceneData.h"
 
+#include "core/base/FlagWord.h"
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 #include "stage_v1/data/Json_Root.h"
 
@@ -25,5 +26,17 @@ static_assert(Lib::FieldRecord<Engine>);
 
 StageSceneData::StageSceneData() = default;
 StageSceneData::~StageSceneData() = default;
+
+// ----- State-flag operations -----
+
+void StageSceneData::SetSpinbarAction(EnumSpinbarAction act) { spinbarAction |= act; }
+
+bool StageSceneData::CheckSpinbarAction(EnumSpinbarAction act) {
+    const bool has = Lib::HasFlag(spinbarAction, act);
+    spinbarAction &= ~act;
+    return has;
+}
+
+bool StageSceneData::SpinbarActive() const { return Lib::HasFlag(spinbarState, EnumSpinbarState::Es_Show); }
 
 } // namespace Tarvo::StageScene

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -363,7 +366,67 @@ public:
     std::vector<Lib::SpinData1> spinData1;
     int oldSpinCount = 0;
 
+    // ===== State-flag operations (CheckState, SetHitState, RemoveHitState, CheckHitFlag, IsScatterHit and
+    // GetBetMoney are the core's) =====
+    void SetSpinbarAction(EnumSpinbarAction act);
+    // Answer, then clear the asked bits whatever the answer.
+    [[nodiscard]] bool CheckSpinbarAction(EnumSpinbarAction act);
+    [[nodiscard]] bool SpinbarActive() const;
+    [[nodiscard]] bool CheckWinLevel(EnumWinLevel level) const { return level == winLevel; }
+    [[nodiscard]] int CheckScatterCount() const { return scatterCount; }
+    [[nodiscard]] bool IsShutdownWait() const { return shutDownWait; }
+
+    // Installs the seven stage hooks of the global store; they answer the defaults once this hub is gone.
+    void InstallHooks(Lib::GlobalData& gd);
+
+    // ===== Listeners and their handlers =====
+    // The sixteen listeners of the hub's life; the start-up adds them, the scene's end takes them away.
+    void EventRegister();
+    void EventUnRegister();
+    void PlayEnable();
+    void Pause();
+    void EvPlay_PlayOff();
+    void UnPause();
+    // Leaving the stage: the undecided win credited, the notice call stopped, the spin batch settled.
+    void EvSd_SendLast();
+    void EvSd_SetLevelUp();
+    void EvSd_SetExpChangeTime();
+    void EvSd_ShutdownWait();
+    void EvSd_CopyBetMoney();
+    void Ev_SaveSpinState();
+    void Ev_SaveState();
+    void Ev_SaveStateLocal();
+    void Ev_SaveStateNow();
+    void Ev_LoadState();
+    void SetGenData();
+    // A received jackpot redistribution goes into the tail of the save-money table.
+    void EvNetSd_1040();
+    void OnSceneLoaded(const engine::Scene& scene);
+    void OnSceneUnloaded(const engine::Scene& scene);
+
+    // ===== Seams filled by the parts built elsewhere; each is used only when set =====
+    struct Seams {
+        // Stage state save and restore.
+        std::function<void()> stateLoad, changeState, saveSpinState, saveState, saveStateLocal, saveStateNow, loadState;
+        // The level in use recomputed; the boost-chance routine; the cancel-hit refresh at a level-up.
+        std::function<void()> setGenData, boostChance, setCancelHitEx;
+        // The class analytics on leaving, and the big-win and coin-class lines at the scene's end.
+        std::function<void()> sendBoostStageAnalytics, sendUmbAnalytics, sendGcoinAnalytics;
+    } seams;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
 private:
+    void ComeUp();
+    engine::Routine StartCor();
+    void BoostChanceOffer();
+    int sceneLoadedId_ = 0, sceneUnloadedId_ = 0;
+    bool listening_ = false;
     int totalPay_ = 0;
 };
 
