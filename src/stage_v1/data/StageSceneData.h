@@ -406,13 +406,29 @@ public:
 
     // ===== Seams filled by the parts built elsewhere; each is used only when set =====
     struct Seams {
-        // Stage state save and restore.
-        std::function<void()> stateLoad, changeState, saveSpinState, saveState, saveStateLocal, saveStateNow, loadState;
+        // The loading scene's progress gauge grows by the amount.
+        std::function<void(float)> progressAdd;
+        // The restored stage's normal-spin tables; the saved locks made true in the drawn window.
+        std::function<void()> selectSavedGenTable;
+        std::function<bool()> importLock;
         // The level in use recomputed; the boost-chance routine; the cancel-hit refresh at a level-up.
         std::function<void()> setGenData, boostChance, setCancelHitEx;
         // The class analytics on leaving, and the big-win and coin-class lines at the scene's end.
         std::function<void()> sendBoostStageAnalytics, sendUmbAnalytics, sendGcoinAnalytics;
     } seams;
+
+    // ===== Stage state save and restore =====
+    // Reads the room class's saved state into the hub's fields. A text of another player, or one that does
+    // not read, is dropped (the stage's stored jackpot state with it) and the stage opens fresh.
+    void StateLoad();
+    // Applies the saved state to the stage's parts.
+    void ChangeState();
+    // Makes the drawn window agree with the saved locks; false when nothing was locked.
+    [[nodiscard]] bool ImportLock();
+    // Brings currentLevel up to date with the hub.
+    void StateSave();
+    // A saved text handed over for upload with act 11000.
+    void SendSaveData(const std::string& jsonstr);
 
 protected:
     void Awake() override;
@@ -425,6 +441,13 @@ private:
     void ComeUp();
     engine::Routine StartCor();
     void BoostChanceOffer();
+    [[nodiscard]] bool Boosting() const;
+    void ProgressAdd(float amount) const;
+    [[nodiscard]] std::string ClassKey(const char* what) const;
+    void ApplySavedState();
+    void SelectSavedGenTable();
+    void WriteStateText();
+    void SaveAndUpload();
     int sceneLoadedId_ = 0, sceneUnloadedId_ = 0;
     bool listening_ = false;
     int totalPay_ = 0;

@@ -131,7 +131,7 @@ void StageSceneData::ComeUp() {
         if (days >= gd->evaluation.minDay) gd->isRateCheck = true;
     }
 
-    Call(seams.stateLoad);
+    StateLoad();
 
     auto& scenes = engine::Engine::Get().scenes();
     const engine::Ref<StageSceneData> self(this);
@@ -172,7 +172,7 @@ engine::Routine StageSceneData::StartCor() {
             bar->SetActive(true);
         }
     }
-    Call(seams.changeState);
+    ChangeState();
     if (userStage) {
         const Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel);
         if (part && part->sInfo.jptbm > 0) EventBag::Invoke(EnumEvent::EvNet_SendJPCoin);
@@ -237,11 +237,6 @@ void StageSceneData::EvSd_CopyBetMoney() {
     if (gData) betMoney = gData->betMoney;
 }
 
-void StageSceneData::Ev_SaveSpinState() { Call(seams.saveSpinState); }
-void StageSceneData::Ev_SaveState() { Call(seams.saveState); }
-void StageSceneData::Ev_SaveStateLocal() { Call(seams.saveStateLocal); }
-void StageSceneData::Ev_SaveStateNow() { Call(seams.saveStateNow); }
-void StageSceneData::Ev_LoadState() { Call(seams.loadState); }
 void StageSceneData::SetGenData() { Call(seams.setGenData); }
 
 void StageSceneData::EvSd_SendLast() {
