@@ -398,7 +398,6 @@ public:
     void Ev_SaveStateLocal();
     void Ev_SaveStateNow();
     void Ev_LoadState();
-    void SetGenData();
     // A received jackpot redistribution goes into the tail of the save-money table.
     void EvNetSd_1040();
     void OnSceneLoaded(const engine::Scene& scene);
@@ -412,10 +411,33 @@ public:
         std::function<void()> selectSavedGenTable;
         std::function<bool()> importLock;
         // The level in use recomputed; the boost-chance routine; the cancel-hit refresh at a level-up.
-        std::function<void()> setGenData, boostChance, setCancelHitEx;
+        std::function<void()> boostChance, setCancelHitEx;
+        // The boost-point level choice of the level-first form.
+        std::function<void()> setBoostLevNew;
         // The class analytics on leaving, and the big-win and coin-class lines at the scene's end.
         std::function<void()> sendBoostStageAnalytics, sendUmbAnalytics, sendGcoinAnalytics;
     } seams;
+
+    // ===== Generation state and level cycling =====
+    // The generation state from the boost spins left and the free spins; SetBoostLev also takes the
+    // lookup position outside boost spins and answers the one it found.
+    void SetBoost();
+    int SetBoostLev();
+    // The lookup position of the player's boost points.
+    [[nodiscard]] int SetLookUp() const;
+    // The level step before each draw; SetGenDataNew is its level-first form.
+    void SetGenData();
+    void SetGenDataNew();
+    // Skips the zero entries from `index`, then switches to its level's tables.
+    void ChangeLevGen(const std::vector<int>& levels, int& index);
+    void ChangeGentable(int level);
+    void ChangeGentable_old(int level);
+    void SetBoGenSel();
+    void SelectBoostGenTable();
+    void SetNS();
+    void SetFS();
+    void ChangeBoostGenIndex();
+    void SetNextResult(const Grid& table) { arrReelNextResult = table; }
 
     // ===== Stage state save and restore =====
     // Reads the room class's saved state into the hub's fields. A text of another player, or one that does
@@ -441,6 +463,8 @@ private:
     void ComeUp();
     engine::Routine StartCor();
     void BoostChanceOffer();
+    [[nodiscard]] int BoostSpins() const;
+    void StepLevel(const std::vector<int>& row, bool changed);
     [[nodiscard]] bool Boosting() const;
     void ProgressAdd(float amount) const;
     [[nodiscard]] std::string ClassKey(const char* what) const;

@@ -237,8 +237,6 @@ void StageSceneData::EvSd_CopyBetMoney() {
     if (gData) betMoney = gData->betMoney;
 }
 
-void StageSceneData::SetGenData() { Call(seams.setGenData); }
-
 void StageSceneData::EvSd_SendLast() {
     if (gData && nonGetMoney > 0) {
         std::int64_t& coin = gData->usr.uInfo.coin;
