@@ -28,6 +28,8 @@
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/StageHooks.h"
+#include "stage_kernel/hub/StageSceneView.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -143,35 +145,14 @@ void StageSceneData::ComeUp() {
     });
 }
 
-void StageSceneData::InstallHooks(Lib::GlobalData& gd) {
-    // The hooks hold a handle, not the hub: once the stage scene is gone they answer the defaults.
-    const engine::Ref<StageSceneData> self(this);
-    gd.CheckState = [self](EnumStageSceneState s) { return self ? self->CheckState(s) : false; };
-    gd.IsWinLevel = [self](EnumWinLevel w) { return self ? self->CheckWinLevel(w) : false; };
-    gd.IsScatterHit = [self] { return self ? self->IsScatterHit() : false; };
-    gd.CheckScatterCount = [self] { return self ? self->CheckScatterCount() : 0; };
-    gd.IsShutdownWait = [self] { return self ? self->IsShutdownWait() : false; };
-    gd.GetBetLevel = [self] { return self ? self->betLevel : 0; };
-    gd.GetBetMoney = [self] { return self ? self->GetBetMoney() : 0; };
-}
+void StageSceneData::InstallHooks(Lib::GlobalData& gd) { StageKernel::InstallStageHooks(gd, *this); }
 
 void StageSceneData::Start() { StartCoroutine(StartCor()); }
 
 engine::Routine StageSceneData::StartCor() {
     engine::Engine::Get().sleepTimeout = -1;
     co_await engine::NextFrame{};
-    if (gData) {
-        if (engine::GameObject* top = gData->topCanvas.get()) top->SetActive(true);
-        if (engine::GameObject* bar = gData->topObject.get()) {
-            if (engine::Transform* parent = topParent.get()) bar->transform()->SetParent(parent, false);
-            bar->transform()->SetLocalScale(engine::Vector3::one());
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(bar->transform())) {
-                rt->SetAnchoredPosition({0, 0});
-                rt->SetSizeDelta({0, 77});
-            }
-            bar->SetActive(true);
-        }
-    }
+    if (gData) StageKernel::PlaceTopBar(*gData, topParent.get());
     ChangeState();
     if (userStage) {
         const Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel);
@@ -295,12 +276,7 @@ void StageSceneData::EvNetSd_1040() {
 void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
     // Only the stage's own scene: it comes from a bundle, so it has no build index.
     if (scene.buildIndex != -1 || scene.name == "Lobby") return;
-    if (gData) {
-        engine::Camera* camera = mainCamera.get();
-        for (engine::GameObject* go : {gData->topCanvas.get(), gData->popupCanvas.get()})
-            if (go)
-                if (auto* canvas = go->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(camera);
-    }
+    if (gData) StageKernel::PointCanvasesAt({gData->topCanvas.get(), gData->popupCanvas.get()}, mainCamera.get());
     engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
 }
@@ -308,9 +284,7 @@ void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
 void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
     if (scene.buildIndex != kLoadingSceneBuildIndex) return;
     loadCompleted = true;
-    if (gData)
-        if (engine::GameObject* go = gData->commonCanvas.get())
-            if (auto* canvas = go->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(mainCamera.get());
+    if (gData) StageKernel::PointCanvasesAt({gData->commonCanvas.get()}, mainCamera.get());
     engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
     sceneUnloadedId_ = 0;
     if (!gData) return;
