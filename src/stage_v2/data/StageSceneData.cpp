@@ -11,20 +11,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/hub/StageHooks.h"
 
 namespace Tarvo::StageScene_v2 {
 
 using Lib::UtilEnum;
 
 StageSceneData::StageSceneData() = default;
-
-void StageSceneData::FSResultPopup::ClosePopup() {
-    if (engine::Button* b = closeButton.get()) b->onClick.Invoke();
-}
-
-void StageSceneData::FSResultPopup::DisablePopup() {
-    if (engine::Animator* a = popupani.get()) a->gameObject()->SetActive(false);
-}
 
 void StageSceneData::FsResult(bool autoclose, bool sound) { StartCoroutine(OpenFSPopup(autoclose, sound)); }
 
@@ -92,17 +85,7 @@ bool StageSceneData::IsShutdownWait() const {
     return UtilEnum::HasState(enumStageState, EnumStageSceneState::Es_ShutDownWait);
 }
 
-void StageSceneData::InstallHooks(Lib::GlobalData& gd) {
-    // The hooks hold a handle, not the hub: once the stage scene is gone they answer the defaults.
-    const engine::Ref<StageSceneData> self(this);
-    gd.CheckState = [self](EnumStageSceneState s) { return self ? self->CheckState(s) : false; };
-    gd.IsWinLevel = [self](EnumWinLevel w) { return self ? self->CheckWinLevel(w) : false; };
-    gd.IsScatterHit = [self] { return self ? self->IsScatterHit() : false; };
-    gd.CheckScatterCount = [self] { return self ? self->CheckScatterCount() : 0; };
-    gd.IsShutdownWait = [self] { return self ? self->IsShutdownWait() : false; };
-    gd.GetBetLevel = [self] { return self ? self->betLevel : 0; };
-    gd.GetBetMoney = [self] { return self ? self->GetBetMoney() : 0; };
-}
+void StageSceneData::InstallHooks(Lib::GlobalData& gd) { StageKernel::InstallStageHooks(gd, *this); }
 
 // ----- Jackpot access -----
 

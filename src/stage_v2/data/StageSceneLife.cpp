@@ -32,6 +32,7 @@
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/StageSceneView.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageAnalytics.h"
@@ -172,18 +173,7 @@ engine::Routine StageSceneData::StartCor() {
     engine::Engine::Get().sleepTimeout = -1;
     co_await engine::NextFrame{};
     engine::Log::Info("stage top set parent");
-    if (gData) {
-        if (engine::GameObject* top = gData->topCanvas.get()) top->SetActive(true);
-        if (engine::GameObject* bar = gData->topObject.get()) {
-            if (engine::Transform* parent = topParent.get()) bar->transform()->SetParent(parent, false);
-            bar->transform()->SetLocalScale(engine::Vector3::one());
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(bar->transform())) {
-                rt->SetAnchoredPosition({0, 0});
-                rt->SetSizeDelta({0, 77});
-            }
-            bar->SetActive(true);
-        }
-    }
+    if (gData) StageKernel::PlaceTopBar(*gData, topParent.get());
     ChangeState();
     if (userStage) {
         const Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel);
@@ -389,12 +379,7 @@ void StageSceneData::EvSd_CopyBetMoney() {
 void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
     // Only the stage's own scene: it comes from a bundle, so it has no build index.
     if (scene.buildIndex != -1 || scene.name == "Lobby") return;
-    if (gData) {
-        engine::Camera* camera = mainCamera.get();
-        for (engine::GameObject* go : {gData->topCanvas.get(), gData->popupCanvas.get()})
-            if (go)
-                if (auto* canvas = go->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(camera);
-    }
+    if (gData) StageKernel::PointCanvasesAt({gData->topCanvas.get(), gData->popupCanvas.get()}, mainCamera.get());
     engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
 }
@@ -402,9 +387,7 @@ void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
 void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
     if (scene.buildIndex != kLoadingSceneBuildIndex) return;
     loadCompleted = true;
-    if (gData)
-        if (engine::GameObject* go = gData->commonCanvas.get())
-            if (auto* canvas = go->GetComponent<engine::Canvas>()) canvas->SetWorldCamera(mainCamera.get());
+    if (gData) StageKernel::PointCanvasesAt({gData->commonCanvas.get()}, mainCamera.get());
     engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
     sceneUnloadedId_ = 0;
     if (!gData) return;

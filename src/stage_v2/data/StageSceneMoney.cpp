@@ -16,6 +16,7 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/pools/AvgTotalBet.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -93,14 +94,7 @@ int StageSceneData::SavedMoney() {
 }
 
 float StageSceneData::AvgTotalBet() const {
-    const float a = std::pow(10.0f, static_cast<float>(stageClassLevel));
-    float weighted = 0, spins = 0;
-    for (std::size_t i = 0; i < spinCounts.size(); ++i) {
-        weighted += a * std::pow(2.0f, static_cast<float>(i)) * static_cast<float>(spinCounts[i]);
-        spins += static_cast<float>(spinCounts[i]);
-    }
-    if (spins > 0) return UtilMath::Divide(weighted, spins, 0.0f) * static_cast<float>(lineCount);
-    return a * std::pow(2.0f, static_cast<float>(betLevel)) * static_cast<float>(lineCount);
+    return StageKernel::AvgTotalBet(stageClassLevel, spinCounts, betLevel, lineCount);
 }
 
 float StageSceneData::MinReward() {

@@ -1,0 +1,67 @@
+#include "stage_v1/data/StageHubActs.h"
+
+#include "stage_kernel/Beside.h"
+#include "stage_kernel/pools/AvgTotalBet.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::StageScene {
+
+StageSceneData& StageHubActs::hub() const { return StageKernel::HubBeside<StageSceneData>(*this); }
+
+int StageHubActs::gameId() const { return hub().gameId; }
+int StageHubActs::betLevel() const { return hub().betLevel; }
+int StageHubActs::lineExp() const { return hub().lineExp; }
+int StageHubActs::lineCount() const { return hub().lineCount; }
+std::vector<int>& StageHubActs::spinCounts() { return hub().spinCounts; }
+float StageHubActs::AvgTotalBet() const {
+    const StageSceneData& h = hub();
+    return StageKernel::AvgTotalBet(h.stageClassLevel, h.spinCounts, h.betLevel, h.lineCount);
+}
+Lib::SpinData& StageHubActs::spinData() { return hub().spinData; }
+void StageHubActs::SetUseBase(const std::vector<int>& useBase) { hub().useBase = useBase; }
+const std::vector<std::vector<float>>& StageHubActs::boMultiTbl() const { return hub().boMultiTbl; }
+void StageHubActs::SetBoMulti(float multi) { hub().boMulti = multi; }
+void StageHubActs::SetBmuCoin(int coin) { hub().bmuCoin = coin; }
+const std::vector<float>& StageHubActs::payRate() const { return hub().payRate; }
+int StageHubActs::fsTotalMoney() const { return hub().fsTotalMoney; }
+int StageHubActs::bonusGameLevel() const { return hub().bonusGameLevel; }
+void StageHubActs::SetBoStCoin(std::int64_t coinsPerLevel) { hub().udpAnalyticsData.boStCoin = coinsPerLevel; }
+
+// The hub keeps the bonus state word and its own two flags; both say the same.
+void StageHubActs::MarkBigBonus(bool bigbonusWin) {
+    StageSceneData& h = hub();
+    h.bonusState |= EnumBonusState::Es_Manipulate;
+    if (bigbonusWin) h.bonusState |= EnumBonusState::Es_BigbonusWin;
+    else h.bonusState &= ~EnumBonusState::Es_BigbonusWin;
+    h.manipulate = true;
+    h.bigbonusWin = bigbonusWin;
+}
+
+void StageHubActs::CheckBoostAnalytics() {
+    if (seams.checkBoostAnalytics) seams.checkBoostAnalytics();
+}
+void StageHubActs::IncreaseBoostLevel() {
+    if (seams.increaseBoostLevel) seams.increaseBoostLevel();
+}
+void StageHubActs::SetBoostCnt() {
+    if (seams.setBoostCnt) seams.setBoostCnt();
+}
+void StageHubActs::SetBoUnit() {
+    if (seams.setBoUnit) seams.setBoUnit();
+}
+void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) {
+    if (seams.setRedist) seams.setRedist(values);
+}
+void StageHubActs::SetBigAppear(int count) {
+    if (seams.setBigAppear) seams.setBigAppear(count);
+}
+void StageHubActs::SetJackpotCount(int pickNo) {
+    if (seams.setJackpotCount) seams.setJackpotCount(pickNo);
+}
+bool StageHubActs::SetPlot800ASelPick(int /*pickNo*/) { return false; }
+bool StageHubActs::SetPlot800KSelPick(int /*pickNo*/) { return false; }
+void StageHubActs::SetMultiBonus(const std::vector<Lib::DonStepResult>& results, int retriggerWinMax) {
+    if (seams.setMultiBonus) seams.setMultiBonus(results, retriggerWinMax);
+}
+
+} // namespace Tarvo::StageScene

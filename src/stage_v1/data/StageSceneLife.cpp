@@ -1,0 +1,351 @@
+// The engine-v1 data hub over the life of a stage scene: coming up (room in, hooks, the saved state into
+// the fields), the opening routine, the listeners and their handlers, the scene notices, and pause, quit
+// and the scene's end.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/base/SharedRandom.h"
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/json/JsonFields.h"
+#include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
+#include "core/util/UtilMath.h"
+#include "core/util/UtilNumber.h"
+#include "core/util/UtilPrefs.h"
+#include "core/util/UtilTime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game_server/dispatcher/LocalHandler.h"
+#include "game_server/stage_acts/LocalHandler10000_v1.h"
+#include "platform/services/AnalyticsAuthService.h"
+#include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/StageHooks.h"
+#include "stage_kernel/hub/StageSceneView.h"
+#include "stage_v1/data/StageHubActs.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::StageScene {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using Lib::UtilMath;
+using SS = EnumStageSceneState;
+
+namespace {
+
+// The scene the loading screen lives in; its unloading means the stage is on screen.
+constexpr int kLoadingSceneBuildIndex = 1;
+
+std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+} // namespace
+
+// ----- Coming up -----
+
+void StageSceneData::Awake() { ComeUp(); }
+
+void StageSceneData::ComeUp() {
+    engine::Log::Info("sdata v1");
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd) {
+        // A hub without the global store (a tool reading a stage scene) keeps its defaults.
+        bonusState |= EnumBonusState::Es_SelectEnable;
+        boRnd = engine::SysRandom(Lib::SeedMillisecond());
+        return;
+    }
+    gData = gd;
+    levFirst.reset();
+    userStage = &gd->userStageData[gameId];
+    {
+        // The room class's local part is read with the class the hub holds now, made when missing.
+        auto& classes = userStage->sLocClass;
+        if (!classes) classes.emplace();
+        const std::size_t rc = U(stageClassLevel);
+        if (rc >= classes->size()) classes->resize(rc + 1);
+        auto& loc = (*classes)[rc];
+        if (!loc) loc.emplace();
+        uLocClass = &*loc;
+    }
+
+    // Room in: the in-app server settles act 10000 before the raise returns. Without the server (a tool
+    // or test opening the scene alone) there is no room, so no stage act handler either.
+    bool roomIn = true;
+    if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get())) {
+        if (auto failed = StageKernel::RoomIn<StageHubActs, Lib::LocalHandler10000_v1, Lib::IStageSceneData_v1>(
+                *server, *gameObject(), localHandler10000, gameId)) {
+            // A stage info the act handler cannot read leaves no room to enter: the player goes back.
+            Lib::GlobalData::SendError(*failed);
+            EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);
+            roomIn = false;
+        }
+    }
+    if (roomIn) Lib::SendAct(gd, Lib::kActRoomIn);
+
+    gd->enumSceneState = Lib::EnumSceneState::Es_StageScene;
+    gd->jackpotWinMoney = 0;
+    const auto& usr = gd->usr;
+    baStartCoin = UtilMath::Divide(usr.uInfo.coin, usr.uInfo.lev, std::int64_t{0});
+    gd->ga_MoneyInStart = baStartCoin;
+
+    baUsed = 0;
+    stageClassLevel = gd->selectRClass;
+    if (engine::GameObject* panel = engine::GameObject::Find("Social")) socialModule = panel;
+    betMoney = gd->betMoney;
+    betLevel = gd->betLevel;
+    if (gd->selectedStage) lineCount = gd->selectedStage->line;
+    InstallHooks(*gd);
+
+    reelCount = static_cast<int>(jsonRule_Engine.rule.ns.reel.stripSlotCnt.size());
+    bonusState |= EnumBonusState::Es_SelectEnable;
+    boRnd = engine::SysRandom(Lib::SeedMillisecond());
+
+    udpAnalyticsData.stbp = usr.uInfo.boPoint;
+    udpAnalyticsData.nsTbm = usr.uInfo.coin;
+    if (usr.uExt.boCnt > 0 && usr.uInfo.lev != 0) {
+        const double perLevel = static_cast<double>(usr.uInfo.coin) / (static_cast<double>(usr.uInfo.lev) * 10);
+        udpAnalyticsData.boStCoin = static_cast<std::int64_t>(std::nearbyint(perLevel)); // halves to even
+    }
+
+    Lib::BoAnalyticsData& bo = gd->udpBoData;
+    if ((bo.oldSno != -1 && bo.oldSno != gameId) || (bo.oldrc != -1 && bo.oldrc != stageClassLevel)) {
+        gd->SendBoDetail(false);
+        gd->bostepcoins.assign(U(usr.uLoc.boStep), 0);
+    }
+    bo.oldSno = gameId;
+    bo.oldrc = stageClassLevel;
+
+    // The rate prompt waits the evaluation's days since the last one, counted as calendar days.
+    if (!usr.uLoc.rateGet) {
+        const int days = Lib::UtilTime::DayDiff(Lib::UtilTime::DayLocal(0), usr.uLoc.rateDay);
+        if (days >= gd->evaluation.minDay) gd->isRateCheck = true;
+    }
+
+    StateLoad();
+
+    auto& scenes = engine::Engine::Get().scenes();
+    const engine::Ref<StageSceneData> self(this);
+    sceneLoadedId_ = scenes.AddSceneLoaded([self](const engine::Scene& s, engine::LoadSceneMode) {
+        if (StageSceneData* hub = self.get()) hub->OnSceneLoaded(s);
+    });
+    sceneUnloadedId_ = scenes.AddSceneUnloaded([self](const engine::Scene& s) {
+        if (StageSceneData* hub = self.get()) hub->OnSceneUnloaded(s);
+    });
+}
+
+void StageSceneData::InstallHooks(Lib::GlobalData& gd) { StageKernel::InstallStageHooks(gd, *this); }
+
+void StageSceneData::Start() { StartCoroutine(StartCor()); }
+
+engine::Routine StageSceneData::StartCor() {
+    engine::Engine::Get().sleepTimeout = -1;
+    co_await engine::NextFrame{};
+    if (gData) StageKernel::PlaceTopBar(*gData, topParent.get());
+    ChangeState();
+    if (userStage) {
+        const Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel);
+        if (part && part->sInfo.jptbm > 0) EventBag::Invoke(EnumEvent::EvNet_SendJPCoin);
+    }
+    co_await engine::WaitForSeconds{6};
+    EventBag::Trigger(EnumEvent::EvNet_Period);
+    lastSpinTime = engine::Clock::UtcNowMs();
+}
+
+// ----- Listeners -----
+
+namespace {
+
+using Handler = void (StageSceneData::*)();
+
+struct Listener {
+    EnumEvent event;
+    Handler handler;
+};
+
+// The hub's sixteen listeners, added and taken away together.
+constexpr Listener kListeners[] = {
+    {EnumEvent::Ev_SaveSpinState, &StageSceneData::Ev_SaveSpinState},
+    {EnumEvent::Ev_SaveState, &StageSceneData::Ev_SaveState},
+    {EnumEvent::Ev_SaveStateLocal, &StageSceneData::Ev_SaveStateLocal},
+    {EnumEvent::Ev_SaveStateNow, &StageSceneData::Ev_SaveStateNow},
+    {EnumEvent::Ev_LoadState, &StageSceneData::Ev_LoadState},
+    {EnumEvent::EvPlay_Play, &StageSceneData::PlayEnable},
+    {EnumEvent::EvPlay_Pause, &StageSceneData::Pause},
+    {EnumEvent::EvPlay_PlayOff, &StageSceneData::EvPlay_PlayOff},
+    {EnumEvent::EvPlay_PauseOff, &StageSceneData::UnPause},
+    {EnumEvent::EvSd_SendLast, &StageSceneData::EvSd_SendLast},
+    {EnumEvent::EvSd_SetLevelUp, &StageSceneData::EvSd_SetLevelUp},
+    {EnumEvent::EvSd_SetGenData, &StageSceneData::SetGenData},
+    {EnumEvent::EvSd_SetExpChangeTime, &StageSceneData::EvSd_SetExpChangeTime},
+    {EnumEvent::EvSd_ShutdownWait, &StageSceneData::EvSd_ShutdownWait},
+    {EnumEvent::EvSd_CopyBetMoney, &StageSceneData::EvSd_CopyBetMoney},
+    {EnumEvent::EvNetSd_1040, &StageSceneData::EvNetSd_1040},
+};
+
+} // namespace
+
+void StageSceneData::EventRegister() {
+    if (listening_) return;
+    listening_ = true;
+    for (const Listener& l : kListeners) EventBag::AddListening(l.event, this, l.handler);
+}
+
+void StageSceneData::EventUnRegister() {
+    if (!listening_) return;
+    listening_ = false;
+    for (const Listener& l : kListeners) EventBag::RemoveListening(l.event, this, l.handler);
+}
+
+void StageSceneData::PlayEnable() { stageSceneState |= SS::Es_Play; }
+void StageSceneData::Pause() { stageSceneState |= SS::Es_Pause; }
+void StageSceneData::EvPlay_PlayOff() { stageSceneState &= ~SS::Es_Play; }
+void StageSceneData::UnPause() { stageSceneState &= ~SS::Es_Pause; }
+void StageSceneData::EvSd_ShutdownWait() { shutDownWait = true; }
+
+void StageSceneData::EvSd_CopyBetMoney() {
+    if (gData) betMoney = gData->betMoney;
+}
+
+void StageSceneData::EvSd_SendLast() {
+    if (gData && nonGetMoney > 0) {
+        std::int64_t& coin = gData->usr.uInfo.coin;
+        coin += Lib::UtilNumber::TruncToLong(nonGetMoney);
+        engine::Log::Warning("sdata non get coin " + std::to_string(coin));
+    }
+    EventBag::Invoke(EnumEvent::EvNet_PeriodStop);
+    if (gData) Lib::SendAct(gData.get(), Lib::kActSpinBatch);
+    Call(seams.sendBoostStageAnalytics);
+}
+
+void StageSceneData::EvSd_SetLevelUp() {
+    if (currentCancelHit.op > 1) Call(seams.setCancelHitEx);
+    if (!gData) return;
+    const std::vector<int>& rate = gData->bigWin.rate;
+    const int u = userStage ? userStage->comm.sInfo.umb : 0;
+    // umb 0 takes the last, highest rate; an umb past the table takes none.
+    if (rate.empty() || u < 0 || static_cast<std::size_t>(u) >= rate.size()) return;
+    bmuCoin = rate[rate.size() - 1 - static_cast<std::size_t>(u)] * GetBetMoney();
+}
+
+void StageSceneData::EvSd_SetExpChangeTime() {
+    if (!gData) return;
+    const ReelOption& reel = jsonRule_Engine.rule.ns.reel;
+    const float last = reel.slotCnt.empty() ? 0.0f : static_cast<float>(reel.slotCnt.back());
+    gData->topExpChangeRate = (UtilMath::Divide(last, static_cast<float>(reel.normalSpeed), 0.0f) + 0.5f) * 0.5f;
+}
+
+void StageSceneData::EvNetSd_1040() {
+    if (!gData) return;
+    nlohmann::ordered_json received = gData->netReceived;
+    gData->netReceived = "";
+    if (received.is_string()) {
+        auto parsed = Lib::JsonFields::ParseText(received.get<std::string>());
+        received = parsed ? *parsed : nlohmann::ordered_json();
+    }
+    std::vector<float> values;
+    if (auto read = Lib::JsonFields::Read(received, values); !read) {
+        engine::Log::Warning("jackpot redistribution not a list of numbers" + read.error());
+        return;
+    }
+    // A peer's amounts: a value that is no amount leaves the table as it was.
+    for (float v : values)
+        if (!std::isfinite(v) || v < 0) {
+            engine::Log::Warning("jackpot redistribution with an amount that is not a coin amount");
+            return;
+        }
+    std::vector<float>& saveMoney = jsonRule_Engine.initOption.jackpotOption.saveMoney;
+    // Right-aligned: the last value received goes into the last entry, never before the table's start.
+    for (std::size_t k = 1; k <= std::min(values.size(), saveMoney.size()); ++k)
+        saveMoney[saveMoney.size() - k] = values[values.size() - k];
+}
+
+// ----- Scene notices -----
+
+void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
+    // Only the stage's own scene: it comes from a bundle, so it has no build index.
+    if (scene.buildIndex != -1 || scene.name == "Lobby") return;
+    if (gData) StageKernel::PointCanvasesAt({gData->topCanvas.get(), gData->popupCanvas.get()}, mainCamera.get());
+    engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
+    sceneLoadedId_ = 0;
+}
+
+void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
+    if (scene.buildIndex != kLoadingSceneBuildIndex) return;
+    loadCompleted = true;
+    if (gData) StageKernel::PointCanvasesAt({gData->commonCanvas.get()}, mainCamera.get());
+    engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
+    sceneUnloadedId_ = 0;
+    if (!gData) return;
+    if (gData->usr.uExt.boCnt > 0 && !Lib::HasFlag(stageSceneState, SS::Es_BonusGame))
+        EventBag::Trigger(EnumEvent::EvPop_BoostNoti);
+    BoostChanceOffer();
+}
+
+void StageSceneData::BoostChanceOffer() {
+    const Lib::User& usr = gData->usr;
+    const Lib::StageInItem& offer = gData->boost.stageIn;
+    if (gData->isTutorial || usr.uInfo.lev < offer.first || usr.uExt.boCnt > 0 ||
+        Lib::HasFlag(stageSceneState, SS::Es_BonusGame) || Lib::HasFlag(stageSceneState, SS::Es_FS))
+        return;
+    auto& loc = gData->usr.uLoc;
+    const std::int64_t today = Lib::UtilTime::DayLocal(0);
+    // Within the offer's days, counted as calendar days, the offer comes back every cnt-th entry.
+    if (Lib::UtilTime::DayDiff(today, loc.boChanceDay) < offer.dayCnt) {
+        ++loc.boChanceCnt;
+        if (loc.boChanceCnt < offer.cnt) return;
+        loc.boChanceCnt = 0;
+        loc.boChanceDay = today;
+    } else {
+        loc.boChanceDay = today;
+        loc.boChanceCnt = 0;
+    }
+    Call(seams.boostChance);
+}
+
+// ----- Pause, quit, the scene's end -----
+
+void StageSceneData::OnApplicationPause(bool paused) {
+    if (paused) Ev_SaveStateLocal();
+}
+
+void StageSceneData::OnApplicationQuit() {
+    isquitting = true;
+    if (gData) Lib::SendAct(gData.get(), Lib::kActSpinBatch);
+    Ev_SaveState();
+}
+
+void StageSceneData::OnDestroy() {
+    if (gData && gameId > 0) {
+        Lib::UtilPrefs::SetFloat(std::to_string(gameId) + "_" + std::to_string(stageClassLevel) + "_currentPayRate",
+                                 currentPayRate);
+    }
+    Call(seams.sendUmbAnalytics);
+    Call(seams.sendGcoinAnalytics);
+    (void)platform::AnalyticsAuthService::Current().Flush();
+    engine::Engine::Get().sleepTimeout = -2;
+    auto& scenes = engine::Engine::Get().scenes();
+    if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
+    if (sceneUnloadedId_) scenes.RemoveSceneUnloaded(sceneUnloadedId_);
+    sceneLoadedId_ = sceneUnloadedId_ = 0;
+    // While quitting the listeners, the generator and the evaluator stay.
+    if (isquitting) return;
+    EventUnRegister();
+    if (gen) gen->Destroy();
+    if (hit) hit->Destroy();
+    gen.reset();
+    hit.reset();
+}
+
+} // namespace Tarvo::StageScene

@@ -1,0 +1,278 @@
+// The engine-v1 stage state of a room class: saved into the stage record after spins and at the save
+// events, read back into the hub's fields when the hub comes up, and applied to the stage's parts once
+// they have started.
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilPrefs.h"
+#include "core/util/UtilTime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "platform/storage/Preferences.h"
+#include "stage_kernel/StageState.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::StageScene {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using StageKernel::ExportStatePart;
+using StageKernel::Guarded;
+using StageKernel::Raise;
+using SS = EnumStageSceneState;
+
+namespace {
+
+bool Has(SS word, SS bit) { return Lib::HasFlag(word, bit); }
+
+} // namespace
+
+bool StageSceneData::Boosting() const { return gData && gData->usr.uExt.boCnt > 0; }
+
+void StageSceneData::ProgressAdd(float amount) const {
+    if (seams.progressAdd) seams.progressAdd(amount);
+}
+
+std::string StageSceneData::ClassKey(const char* what) const {
+    return std::to_string(gameId) + "_" + std::to_string(stageClassLevel) + "_" + what;
+}
+
+// ----- Load into the hub's fields -----
+
+void StageSceneData::StateLoad() {
+    nStep = 0;
+    Lib::UserStageClass* part = userStage ? userStage->RoomClass(stageClassLevel) : nullptr;
+    if (!part || !part->sState || part->sState->empty()) return;
+
+    auto level = StageKernel::ParseStageState<StageStateLevel>(*part->sState);
+    const bool foreign = level && (!gData || level->uid != gData->usr.uInfo.uid);
+    if (!level || foreign) {
+        // A text that does not read, or another player's, is dropped with the stage's stored jackpot state:
+        // the stage opens fresh and the next save writes a sound text in its place.
+        if (!level)
+            Lib::GlobalData::SendError("stage state of stage " + std::to_string(gameId) + " room class " +
+                                       std::to_string(stageClassLevel) + " is not readable: " + level.error());
+        currentLevel.reset();
+        plotString.clear();
+        part->sState.reset();
+        const std::string jackpotKey = ClassKey("jackpot");
+        if (Lib::UtilPrefs::HasKey(jackpotKey)) Lib::UtilPrefs::RemoveKey(jackpotKey);
+        return;
+    }
+    currentLevel = std::move(level.value());
+
+    const StageStateLevel& lv = *currentLevel;
+    if (!lv.gaugestr.empty()) gaugeString = lv.gaugestr;
+    nStep = lv.nstep;
+    plotString = lv.ps;
+    stageSceneState = lv.cur;
+    const bool boosting = Boosting();
+    if (Has(lv.cur, SS::Es_FS) && lv.fs) {
+        nextState |= SS::Es_FS;
+        enumGen = boosting ? EnumGenState::Es_BoFS : EnumGenState::Es_FS;
+    } else {
+        enumGen = boosting ? EnumGenState::Es_BoNS : EnumGenState::Es_NS;
+    }
+    zeroCancelWin = lv.zcw;
+    zeroCancelUsed = lv.zcu;
+}
+
+// ----- Re-apply to the stage's parts -----
+
+void StageSceneData::ChangeState() {
+    if (!currentLevel) {
+        ProgressAdd(0.4f);
+    } else if (const auto failed = Guarded([this] {
+                   ApplySavedState();
+                   return std::optional<std::string>{};
+               })) {
+        // A restore that fails ends here; the stage plays on from what was applied.
+        engine::Log::Exception("stage state restore: " + *failed);
+    }
+    engine::Transform* skinHolder = skinParent.get();
+    engine::GameObject* skin = skinHolder ? skinHolder->gameObject() : nullptr;
+    if (gameId != 500 && (!skin || skin->components().size() <= 1)) ProgressAdd(0.4f);
+}
+
+void StageSceneData::ApplySavedState() {
+    const StageStateLevel& lv = *currentLevel;
+    preState = lv.pre;
+    stageSceneState = lv.cur & ~SS::Es_Auto;
+    if (!Has(stageSceneState, SS::Es_BonusGame)) stageSceneState |= SS::Es_Play;
+    stageSceneState &= ~(SS::Es_Spin | SS::Es_Respin | SS::Es_BonusReady);
+    if (Has(stageSceneState, SS::Es_Bigwin)) stageSceneState &= ~(SS::Es_Bigwin | SS::Es_Pause);
+
+    bonusSaveState = lv.bs;
+    fsState = lv.fs;
+    if (lv.ls) arrReelFixed = *lv.ls;
+    jackpotTryCount = lv.fc;
+    jackpotGaugeLevel = lv.ga;
+
+    const auto copyFs = [this] {
+        if (!fsState) return;
+        fsCnt = fsState->cnt;
+        fsTotalMoney = fsState->co;
+        fsMax = fsState->max;
+    };
+    if (Has(lv.cur, SS::Es_BonusGame)) {
+        currentPayRate = Lib::UtilPrefs::GetFloat(ClassKey("currentPayRate"), 0);
+        EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+        if (gameId == 500) {
+            ProgressAdd(0.2f);
+            return;
+        }
+        if (Has(lv.cur, SS::Es_FS)) {
+            copyFs();
+            (void)ImportLock();
+            EventBag::Invoke(EnumEvent::EvPlay_ImportFS);
+        } else {
+            SelectSavedGenTable();
+            ProgressAdd(0.2f);
+        }
+        bonusPay = lv.bonusPay;
+        EventBag::Invoke(EnumEvent::Ev_ImportBonus);
+    } else if (Has(lv.cur, SS::Es_FS)) {
+        copyFs();
+        ProgressAdd(0.2f);
+        (void)ImportLock();
+        EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+        EventBag::Trigger(EnumEvent::EvPlay_ImportFS); // the engine resumes the run a frame later
+    } else {
+        ProgressAdd(0.4f);
+        EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+        SelectSavedGenTable();
+    }
+}
+
+void StageSceneData::SelectSavedGenTable() {
+    if (seams.selectSavedGenTable) seams.selectSavedGenTable();
+}
+
+bool StageSceneData::ImportLock() { return seams.importLock ? seams.importLock() : false; }
+
+// ----- Save -----
+
+void StageSceneData::StateSave() {
+    if (Has(stageSceneState, SS::Es_BonusGame)) ExportStatePart(EnumEvent::Ev_ExportBonus, "bonus game");
+    ExportStatePart(EnumEvent::Ev_ExportPlot, "plot");
+
+    if (!currentLevel) {
+        currentLevel.emplace();
+        if (gData) currentLevel->uid = gData->usr.uInfo.uid;
+    }
+    StageStateLevel& lv = *currentLevel;
+    lv.pre = preState;
+    lv.cur = stageSceneState;
+    lv.nstep = nStep;
+    lv.hcnt = nsHitCnt;
+    lv.scnt = nsSpinCnt;
+    lv.gtlv = boostLevGenIdx;
+    if (boostIdx == 0) {
+        lv.zcu = zeroCancelUsed;
+        lv.zcw = zeroCancelWin;
+    }
+    if (Has(lv.cur, SS::Es_BonusGame) && Has(lv.cur, SS::Es_Bigwin)) lv.cur &= ~SS::Es_BonusGame;
+    lv.tm = StageKernel::StageStateTime(engine::Clock::UtcNowMs());
+    lv.ps = plotString;
+
+    lv.fs.reset();
+    lv.ls.reset();
+    lv.bs.reset();
+    lv.bonusPay = bonusPay;
+    if (lv.lr)
+        for (std::size_t i = 0; i < lv.lr->size(); ++i) (*lv.lr)[i] = false;
+
+    const RuleItem& base = baseRule ? *baseRule : jsonRule_Engine.rule.ns;
+    const bool locking = base.symbol.flag.locking == 1;
+    if (locking && Lib::HasFlag(reelState, EnumReelState::Es_Locking)) lv.ls = arrReelFixed;
+
+    if (Has(stageSceneState, SS::Es_FS) || Has(nextState, SS::Es_FS)) {
+        if (!fsState) fsState.emplace();
+        *fsState = FreeSpinState{fsCnt, fsMax, fsTotalMoney};
+        lv.cur |= SS::Es_FS;
+        lv.fs = fsState;
+        if (locking || jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock) {
+            exportLockTable.assign(lockedReel.size(), false);
+            const ReelOption& reel = base.reel;
+            // Every reel but the last is marked when a visible cell holds a lock (0 or 11).
+            for (std::size_t r = 0; r + 1 < exportLockTable.size() && r < arrReelFixed.size(); ++r) {
+                const int visible = r < reel.stripSlotCnt.size() ? reel.stripSlotCnt[r] : 0;
+                for (int c = reel.top; c < reel.top + visible; ++c) {
+                    const auto cell = static_cast<std::size_t>(c < 0 ? 0 : c);
+                    if (cell < arrReelFixed[r].size() && (arrReelFixed[r][cell] == 0 || arrReelFixed[r][cell] == 11))
+                        exportLockTable[r] = true;
+                }
+            }
+            lv.lr = exportLockTable;
+        }
+    }
+    if (Has(stageSceneState, SS::Es_BonusGame)) lv.bs = bonusSaveState;
+    else bonusSaveState.reset();
+    lv.fc = jackpotTryCount;
+    lv.ga = jackpotGaugeLevel;
+}
+
+void StageSceneData::WriteStateText() {
+    Lib::UserStageClass* part = userStage ? userStage->RoomClass(stageClassLevel) : nullptr;
+    if (!part || !currentLevel) {
+        engine::Log::Error("stage state save of stage " + std::to_string(gameId) + ": no stage record");
+        return;
+    }
+    const std::int64_t ver = Lib::UtilTime::TimeVer();
+    userStage->comm.ver = ver;
+    part->ver = ver;
+    part->sState = StageKernel::StageStateText(*currentLevel);
+}
+
+void StageSceneData::SaveAndUpload() {
+    StateSave();
+    WriteStateText();
+    // A failed upload is the server link's to report and retry; the device copy is still written.
+    if (const auto failed = Guarded([] { return Raise(EnumEvent::EvNet_UsrAll); }))
+        Lib::GlobalData::SendError("stage state save: upload failed: " + *failed);
+    if (uLocClass)
+        Lib::UtilPrefs::SetString("ga_" + std::to_string(gameId) + "_" + std::to_string(stageClassLevel),
+                                  uLocClass->analyticsData);
+}
+
+void StageSceneData::Ev_SaveStateLocal() {
+    StateSave();
+    WriteStateText();
+}
+
+void StageSceneData::Ev_SaveState() {
+    if (isSaving) return;
+    isSaving = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{isSaving};
+    SaveAndUpload();
+}
+
+void StageSceneData::Ev_SaveSpinState() { Ev_SaveState(); }
+
+void StageSceneData::Ev_SaveStateNow() {
+    SaveAndUpload();
+    (void)platform::Preferences::Current().Save();
+}
+
+void StageSceneData::Ev_LoadState() {
+    if (gData) betLevel = gData->betLevel;
+    ChangeState();
+}
+
+void StageSceneData::SendSaveData(const std::string& jsonstr) {
+    if (!gData) return;
+    gData->uDataString = jsonstr;
+    gData->actID = 11000;
+    EventBag::Invoke(EnumEvent::EvNet_Send);
+}
+
+} // namespace Tarvo::StageScene

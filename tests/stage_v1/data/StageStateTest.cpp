@@ -1,0 +1,136 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/events/EventBag.h"
+#include "core/store/GlobalDataFixture.h"
+#include "core/util/UtilPrefs.h"
+#include "engine/object/GameObject.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::StageScene {
+namespace {
+
+using S = EnumStageSceneState;
+using Lib::EnumEvent;
+using Lib::EventBag;
+
+// A player's stage-400 record in room class 0, and hubs that come up over it.
+class HubState : public Lib::testing::GlobalDataFixture {
+protected:
+    HubState() {
+        gd().selectRClass = 0;
+        gd().usr.uInfo.uid = 77;
+        gd().usr.uInfo.lev = 10;
+        auto& record = gd().userStageData[400];
+        record.rClass.resize(3);
+        for (auto& part : record.rClass) part.emplace();
+        EventBag::AddListening(EnumEvent::EvNet_UsrAll, [this] { ++uploads; });
+    }
+    StageSceneData* NewHub() {
+        engine::GameObject* go = engine::GameObject::Create("StageSceneData");
+        go->SetActive(false);
+        auto* hub = go->AddComponent<StageSceneData>();
+        hub->gameId = 400;
+        go->SetActive(true);
+        return hub;
+    }
+    std::optional<std::string>& Saved() { return gd().userStageData[400].rClass[0]->sState; }
+
+    int uploads = 0;
+};
+
+TEST_F(HubState, FreeSpinsSavedAndRestoredInTheKeysEveryStageKeeps) {
+    StageSceneData* a = NewHub();
+    a->stageSceneState = S::Es_Play | S::Es_Spin;
+    a->nextState = S::Es_FS;
+    a->fsCnt = 4, a->fsMax = 10, a->fsTotalMoney = 250, a->nStep = 3;
+    a->plotString = "{\"p\":1}";
+    a->Ev_SaveStateLocal();
+    ASSERT_TRUE(Saved());
+    EXPECT_EQ(uploads, 0); // the local save uploads nothing
+    const auto json = nlohmann::ordered_json::parse(*Saved());
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : json.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"tm", "uid", "nstep", "tbm",      "gtlv", "hcnt",    "scnt", "spcnt",
+                                              "ls", "lc",  "lr",    "bonusPay", "ga",   "fc",      "zcw",  "zcu",
+                                              "ps", "pre", "cur",   "fs",       "bs",   "gaugestr"}));
+    EXPECT_EQ(json["uid"], 77);
+    EXPECT_EQ(json["fs"], nlohmann::ordered_json::parse(R"({"cnt":4,"max":10,"co":250})"));
+
+    int resumed = 0;
+    EventBag::AddListening(EnumEvent::EvPlay_ImportFS, [&resumed] { ++resumed; });
+    StageSceneData* b = NewHub();
+    EXPECT_EQ(b->nStep, 3);
+    EXPECT_EQ(b->plotString, "{\"p\":1}");
+    EXPECT_TRUE(Lib::HasFlag(b->nextState, S::Es_FS));
+    EXPECT_EQ(b->enumGen, EnumGenState::Es_FS);
+    b->ChangeState();
+    EXPECT_EQ((std::vector<int>{b->fsCnt, b->fsMax, b->fsTotalMoney}), (std::vector<int>{4, 10, 250}));
+    EXPECT_EQ(b->stageSceneState, S::Es_Play | S::Es_FS); // the spin bit dropped, play added
+    EXPECT_EQ(resumed, 0);                                // the run resumes a frame later
+}
+
+// A state saved in a bonus game that ended on a big win comes back without the bonus game.
+TEST_F(HubState, BonusGameEndedOnABigWinIsNotRestored) {
+    StageSceneData* a = NewHub();
+    a->stageSceneState = S::Es_BonusGame | S::Es_Bigwin;
+    a->Ev_SaveStateLocal();
+    StageSceneData* b = NewHub();
+    b->ChangeState();
+    EXPECT_FALSE(Lib::HasFlag(b->stageSceneState, S::Es_BonusGame));
+    EXPECT_FALSE(Lib::HasFlag(b->stageSceneState, S::Es_Bigwin));
+    EXPECT_TRUE(Lib::HasFlag(b->stageSceneState, S::Es_Play));
+}
+
+// Another player's state, and a text that does not read, are dropped with the stored jackpot state: the
+// stage opens fresh and nothing throws.
+TEST_F(HubState, ForeignOrUnreadableStatesAreDropped) {
+    for (const std::string text : {R"({"uid":5,"nstep":4,"ps":"x","cur":256})", "{not json", "[1,2]"}) {
+        Saved() = text;
+        Lib::UtilPrefs::SetString("400_0_jackpot", "kept");
+        StageSceneData* hub = nullptr;
+        EXPECT_NO_THROW(hub = NewHub()) << text;
+        ASSERT_NE(hub, nullptr);
+        EXPECT_FALSE(hub->currentLevel.has_value()) << text;
+        EXPECT_EQ(hub->nStep, 0);
+        EXPECT_TRUE(hub->plotString.empty());
+        EXPECT_EQ(hub->stageSceneState, S::Es_None);
+        EXPECT_FALSE(Lib::UtilPrefs::HasKey("400_0_jackpot")) << text;
+        EXPECT_FALSE(Saved().has_value()) << text;
+    }
+}
+
+TEST_F(HubState, AFullSaveUnderWayIgnoresTheNextOne) {
+    StageSceneData* hub = NewHub();
+    hub->isSaving = true;
+    hub->Ev_SaveState();
+    EXPECT_EQ(uploads, 0);
+    EXPECT_FALSE(Saved().has_value());
+    hub->isSaving = false;
+    hub->Ev_SaveState();
+    EXPECT_EQ(uploads, 1);
+    EXPECT_FALSE(hub->isSaving);
+    EXPECT_TRUE(Saved().has_value());
+    hub->Ev_SaveStateNow(); // no guard
+    EXPECT_EQ(uploads, 2);
+}
+
+TEST_F(HubState, LockedReelsAreSavedWithTheFreeSpins) {
+    StageSceneData* hub = NewHub();
+    hub->jsonRule_Engine.rule.ns.symbol.flag.locking = 1;
+    hub->jsonRule_Engine.rule.ns.reel = ReelOption{1, 1, 0, 0, {2, 2, 2}, {}, {}};
+    hub->reelState = EnumReelState::Es_Locking;
+    hub->stageSceneState = S::Es_FS;
+    hub->lockedReel = {false, false, false};
+    // Reel 0 locks a wild (0), reel 1 a hidden cell only, reel 2 is the last and never marked.
+    hub->arrReelFixed = {{-1, 0, -1, -1}, {11, -1, -1, -1}, {-1, 11, -1, -1}};
+    hub->Ev_SaveStateLocal();
+    const auto json = nlohmann::ordered_json::parse(*Saved());
+    EXPECT_EQ(json["lr"], nlohmann::ordered_json::parse("[true,false,false]"));
+    EXPECT_EQ(json["ls"][1][0], 11);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene
