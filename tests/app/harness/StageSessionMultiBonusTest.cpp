@@ -137,6 +137,32 @@ TEST_F(StageSessionMultiBonus, ABonusOnTheLastFreeSpinFollowsTheRunsResult) {
     EXPECT_EQ(next->coins, last->coins - next->stake + next->win);
 }
 
+// Seed 74 brings a multi bonus on spin 728, the free spin before a run's last: the run's last spin after the
+// bonus ends the run, and the spin after it is a normal spin again.
+TEST_F(StageSessionMultiBonus, ABonusOnTheFreeSpinBeforeTheLastLeavesTheRunOneSpin) {
+    StageSession& s = StartWheel(74);
+    std::optional<SpinReport> bonusSpin;
+    for (int k = 0; k < 800 && !bonusSpin; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->kind == Kind::Free && r->bonus && r->fsLeft == 1 && !r->fsEnd) bonusSpin = *r;
+    }
+    ASSERT_TRUE(bonusSpin) << "no multi bonus on a run's last spin but one";
+    ASSERT_FALSE(bonusSpin->bonus->steps.empty());
+    EXPECT_EQ(bonusSpin->bonus->steps.back(), "result");
+    auto last = s.Spin();
+    ASSERT_TRUE(last) << last.error();
+    ASSERT_EQ(last->kind, Kind::Free);
+    ASSERT_EQ(last->fsAdded, 0) << "a retrigger on the run's last spin";
+    EXPECT_EQ(last->fsLeft, 0);
+    EXPECT_EQ(last->fsMax, bonusSpin->fsMax);
+    EXPECT_TRUE(last->fsEnd) << "the run's last spin did not end it";
+    auto next = s.Spin();
+    ASSERT_TRUE(next) << next.error();
+    EXPECT_EQ(next->kind, Kind::Normal) << "free spin " << next->fsMax - next->fsLeft << " of " << next->fsMax;
+    EXPECT_GT(next->stake, 0);
+}
+
 // The retrigger game's consolation coin is the in-app server's to settle: the device credits it once the
 // server has (on the coins the device holds, which may run ahead of the server's copy), and a coin past
 // the server's limit (the stage's consolation share of the mean total bet, by the level factor) is

@@ -661,7 +661,9 @@ engine::Routine MultiBonusController::EndBonus() {
     StageSceneData* sd = sData.get();
     if (!sd) co_return;
     bonusState = BonusState::Result;
-    sd->preState &= ~SS::Es_FS;
+    // The wheel's own free spins are over; a run of the stage's own that brought the bonus is not, and its
+    // next spin, the last maybe, must still count as one of the run.
+    if (!InStageRun()) sd->preState &= ~SS::Es_FS;
     sd->enumGen = NormalGen(gData.get());
     engine::Log::Info(Lib::TextFormat::Format("plot bonusstate {0}", static_cast<int>(bonusState)));
     SetMainState(kStateEnd);
