@@ -28,15 +28,7 @@ void Hit_All::Init() {
 }
 
 void Hit_All::CheckReverse(const Grid& slots, int symbol, Grid& resultlist) {
-    if (resultlist.size() < U(reels_)) resultlist.resize(U(reels_));
-    for (auto& list : resultlist) list.clear();
-    const int last = reels_ - 1;
-    if (last < 0 || U(last) >= slots.size()) return;
-    const auto& reel = slots[U(last)];
-    for (std::size_t k = 0; k < reel.size(); ++k)
-        if (reel[k] == symbol) resultlist[U(last)].push_back(static_cast<int>(k));
-    if (!resultlist[U(last)].empty() && symbol >= 0 && U(symbol) < sData.payList.size())
-        sData.payList[U(symbol)] = Pay(symbol, reels_);
+    scorer_.CheckReverse(slots, symbol, resultlist, sData.payList);
 }
 
 const Hit_All::Grid* Hit_All::GetHighlightPlaySlot(bool isAll) {
@@ -61,22 +53,6 @@ void Hit_All::Trace(Grid& result, const Grid& slots, int symbolId) {
     scorer_.ScoreSymbol(slots, symbolId, {sData.payList, sData.hitList});
 }
 
-void Hit_All::OnSaveResult() {
-    StageSceneData& sd = sData;
-    sd.oldHitList.clear();
-    for (std::size_t i = 0; i < sd.hitList.size(); ++i) {
-        oldHitListPool_[i] = *sd.hitList[i];
-        sd.oldHitList.push_back(&oldHitListPool_[i]);
-    }
-    sd.payListCurrent = sd.payList;
-    sd.effectQueue.clear();
-    if (sd.allPlayData.size() < U(reels_)) sd.allPlayData.resize(U(reels_));
-    for (auto& list : sd.allPlayData) list.clear();
-    for (const Grid* copy : sd.oldHitList) {
-        sd.effectQueue.push_back(copy);
-        for (std::size_t j = 0; j < copy->size() && j < sd.allPlayData.size(); ++j)
-            sd.allPlayData[j].insert(sd.allPlayData[j].end(), (*copy)[j].begin(), (*copy)[j].end());
-    }
-}
+void Hit_All::OnSaveResult() { SaveWaysHighlights(oldHitListPool_, reels_); }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -55,26 +55,7 @@ void Hit_Classic::Trace(const Grid& slots) {
 }
 
 void Hit_Classic::OnSaveResult() {
-    StageSceneData& sd = sData;
-    oldHitLineIndex_ = hitLineIndex_;
-    ClearHighlights(reels_);
-    for (int n : hitLineAmount_) sd.effectLineAmountData.push_back(n);
-    sd.effectPlayCount = 0;
-    for (int l : oldHitLineIndex_) {
-        Grid& rec = hitListPool_[U(l)];
-        for (int k = 0; k < reels_; ++k) {
-            // The whole line is highlighted, not only the reels reached.
-            const int row = lines_[U(l)][U(k)];
-            rec[U(k)].clear();
-            rec[U(k)].push_back(row);
-            auto& all = sd.allPlayData[U(k)];
-            if (std::find(all.begin(), all.end(), row) == all.end()) all.push_back(row);
-        }
-        sd.allPlayLineData.push_back(l);
-        sd.effectLineQueue.push_back(l);
-        sd.effectQueue.push_back(&rec);
-    }
-    sd.payListCurrent = sd.payList;
+    SaveClassicHighlights(lines_, hitLineIndex_, hitLineAmount_, oldHitLineIndex_, hitListPool_, reels_);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

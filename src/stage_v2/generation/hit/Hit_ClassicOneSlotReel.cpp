@@ -61,25 +61,7 @@ void Hit_ClassicOneSlotReel::ScoreLines(const Grid& slots) {
 }
 
 void Hit_ClassicOneSlotReel::OnSaveResult() {
-    StageSceneData& sd = sData;
-    oldHitLineIndex_ = hitLineIndex_;
-    ClearHighlights(reels_);
-    for (int n : hitLineAmount_) sd.effectLineAmountData.push_back(n);
-    sd.effectPlayCount = 0;
-    for (int l : oldHitLineIndex_) {
-        Grid& rec = hitListPool_[U(l)];
-        for (auto& list : rec) list.clear();
-        for (int reel : lines_[U(l)]) {
-            if (reel < 0 || reel >= reels_) continue;
-            rec[U(reel)].push_back(0);
-            if (sd.allPlayData[U(reel)].empty()) sd.allPlayData[U(reel)].push_back(0);
-        }
-        sd.allPlayLineData.push_back(l);
-        sd.effectLineQueue.push_back(l);
-        sd.effectQueue.push_back(&rec);
-    }
-    sd.pLastResultSymbol = sd.pResultSymbol;
-    sd.payListCurrent = sd.payList;
+    SaveOneSlotHighlights(lines_, hitLineIndex_, hitLineAmount_, oldHitLineIndex_, hitListPool_, reels_);
     CopyFeatureResults(false);
 }
 

@@ -64,31 +64,7 @@ void Hit_Line::Trace(const Grid& slots) {
 }
 
 void Hit_Line::OnSaveResult() {
-    StageSceneData& sd = sData;
-    ClearHighlights(reels_);
-    std::fill(lastHitAmountList_.begin(), lastHitAmountList_.end(), 0);
-    hitCount_ = 0;
-    const auto& lines = scorer_.lines();
-    for (std::size_t l = 0; l < sd.payList.size(); ++l) {
-        if (sd.payList[l] <= 0) continue;
-        Grid& rec = hitListPool_[l];
-        for (auto& list : rec) list.clear();
-        lastHitAmountList_[l] = hitAmountList_[l];
-        const int n = std::min(hitAmountList_[l] + 1, reels_);
-        for (int k = 0; k < n; ++k) {
-            const int row = lines[l][U(k)];
-            rec[U(k)].push_back(row);
-            auto& all = sd.allPlayData[U(k)];
-            if (std::find(all.begin(), all.end(), row) == all.end()) all.push_back(row);
-        }
-        sd.effectQueue.push_back(&rec);
-        sd.effectLineQueue.push_back(static_cast<int>(l));
-        sd.effectLineAmountData.push_back(n);
-        sd.allPlayLineData.push_back(static_cast<int>(l));
-        ++hitCount_;
-    }
-    sd.pLastResultSymbol = sd.pResultSymbol;
-    sd.payListCurrent = sd.payList;
+    hitCount_ = SaveLineHighlights(scorer_.lines(), hitAmountList_, lastHitAmountList_, hitListPool_, reels_);
     CopyFeatureResults(true);
 }
 
