@@ -22,6 +22,7 @@ template <class Hub>
 class HitFrame : public IHit, public HitSymbols {
 public:
     using Grid = IHit::Grid;
+    using HubType = Hub;
 
     HitFrame(const HitFrame&) = delete;
     HitFrame& operator=(const HitFrame&) = delete;
@@ -74,6 +75,12 @@ protected:
         payTable_.Build(WildID, BonusID, ScatterID, JackpotID, CheckIdList, pay.symbol);
     }
 
+    // The result grid refreshed from the scored window of the rule in force.
+    void RefreshResultGrid() {
+        if (!sData.baseRule) return;
+        const auto& reel = sData.baseRule->reel;
+        SetResultHitArray(sData.pResultSymbol, sData.pReelFirstHit, reel.stripSlotCnt, reel.bottom);
+    }
     // Clears the jumbo, bonus and scatter hits, then lets each feature of the stage check the grid in
     // turn, each finished before the next is asked.
     void RaiseFeatureChecks(bool jackpot, bool bonus, bool scatter) {

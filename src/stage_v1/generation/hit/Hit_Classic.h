@@ -1,31 +1,21 @@
 #pragma once
-// The engine-v1 evaluator of classic stages (hit type 3), whose pay table has rows for pay groups ("any
-// bar") besides single symbols: each payline starts with the pay ids of its first symbol, and each
-// following reel drops candidates from the front of that list until one its symbol has (those behind
-// stay); the first remaining pay id with a pay of at least 1 for the reels reached pays.
+// The evaluator of classic stages (pay groups such as "any bar" besides single symbols): the kernel's
+// classic evaluator with this engine's narrowing (a reel drops candidates from the front until one its symbol has;
+// those behind stay).
 
 #include <vector>
 
-#include "stage_kernel/ClassicScorer.h"
-#include "stage_v1/generation/hit/HitClassicBase.h"
+#include "stage_kernel/hit/ClassicEvaluator.h"
+#include "stage_v1/generation/hit/HitBase.h"
 
 namespace Tarvo::StageScene::Play {
 
-class Hit_Classic : public HitClassicBase {
+class Hit_Classic : public StageKernel::ClassicEvaluator<HitBase> {
 public:
     explicit Hit_Classic(StageSceneData& sd);
 
-    // Also starts listening to the bus.
-    void Init() override;
-    void Trace(const Grid& slots) override;
-    using HitBase::Trace;
-
-protected:
-    void OnTrace() override;
-    void OnSaveResult() override;
-
-private:
-    StageKernel::ClassicScorer scorer_;
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const { return hitLineIndex_; }
+    [[nodiscard]] int HitCount() const { return static_cast<int>(hitLineIndex_.size()); }
 };
 
 } // namespace Tarvo::StageScene::Play

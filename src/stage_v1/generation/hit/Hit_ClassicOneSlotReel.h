@@ -1,35 +1,35 @@
 #pragma once
-// The engine-v1 evaluator of machines laid out as a grid of reels with one visible cell each (hit type
-// 4): a payline lists reels, and a line wins with a run of equal symbols from its first reel (the
-// kernel's one-slot scorer). A failed pay lookup is reported and the line does not win.
+// The evaluator of machines laid out as a grid of one-cell reels: the kernel's one-slot evaluator with
+// the line total set before the features check the grid, so a scatter pay adds to it.
 
 #include <vector>
 
-#include "stage_kernel/OneSlotScorer.h"
-#include "stage_v1/generation/hit/HitClassicBase.h"
+#include "stage_kernel/hit/OneSlotEvaluator.h"
+#include "stage_v1/generation/hit/HitBase.h"
 
 namespace Tarvo::StageScene::Play {
 
-class Hit_ClassicOneSlotReel : public HitClassicBase {
+class Hit_ClassicOneSlotReel : public StageKernel::OneSlotEvaluator<HitBase> {
 public:
     explicit Hit_ClassicOneSlotReel(StageSceneData& sd);
 
-    // Also starts listening to the bus.
-    void Init() override;
-    void Trace(const Grid& slots) override;
-    // Scores every line again on the grid of the last scoring, on top of its winning lines, and leaves
-    // `result` empty.
-    void Trace(Grid& result, const Grid& slots, int symbolid) override;
-    using HitBase::Trace;
+    // Keeps the grid it scores.
+    void Trace(const Grid& slots) override {
+        resultSymbol_ = slots;
+        OneSlotEvaluator::Trace(resultSymbol_);
+    }
+    // Scores every line again on the grid of the last scoring (not `slots`), on top of its winning lines,
+    // and leaves `result` empty.
+    void Trace(Grid& result, const Grid& slots, int symbolid) override {
+        (void)slots;
+        OneSlotEvaluator::Trace(result, resultSymbol_, symbolid);
+    }
+    using OneSlotEvaluator::Trace;
 
-protected:
-    void OnTrace() override;
-    void OnSaveResult() override;
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const { return hitLineIndex_; }
+    [[nodiscard]] int HitCount() const { return static_cast<int>(hitLineIndex_.size()); }
 
 private:
-    // Scores every line into the hub, the winning lines added to those listed; reports each failed lookup.
-    void ScoreLines(const Grid& slots);
-    StageKernel::OneSlotScorer scorer_;
     Grid resultSymbol_; // the grid of the last scoring
 };
 
