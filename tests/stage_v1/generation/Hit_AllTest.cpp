@@ -101,6 +101,7 @@ TEST_F(HitAll, TheSecondWaysEvaluatorSumsItsWinsIntoTheTotal) {
         {"A over 3 reels, B alone on reel 0", {{A, A, A, C, C}, {B, C, C, C, C}, {C, C, C, C, C}}, 5},
         {"two paying symbols", {{A, A, A, C, C}, {B, B, B, C, C}, {C, C, C, C, C}}, 9},
         {"A on two rows of reel 0 counts 2 ways there", {{A, A, A, C, C}, {C, C, C, C, C}, {A, C, A, C, C}}, 20},
+        {"over every reel: still the product", {{A, A, A, A, A}, {C, C, C, C, C}, {A, C, C, C, C}}, 100},
     };
     HitAll2 hit(*sd);
     hit.Init();
@@ -113,6 +114,7 @@ TEST_F(HitAll, TheSecondWaysEvaluatorSumsItsWinsIntoTheTotal) {
     Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_SaveResult);
     ASSERT_EQ(sd->effectQueue.size(), 1u);
     EXPECT_EQ(hit.HighlightAllList()[0], (std::vector<int>{0, 2}));
+    EXPECT_EQ(hit.HighlightAllList()[1], (std::vector<int>{0}));
     EXPECT_EQ(hit.HitCount(), 1);
 }
 
