@@ -19,6 +19,13 @@ public:
 
     // The hub's list of the winning lines on screen.
     [[nodiscard]] const std::vector<int>& HitLineIndex() const;
+
+    // What the second line node reads and writes: the paylines' rows, the pay rows and the cells each
+    // line's result covers.
+    [[nodiscard]] const std::vector<std::vector<int>>& Lines() const { return scorer_.lines(); }
+    [[nodiscard]] int LinePay(int id, int k) const { return Pay(id, k); }
+    [[nodiscard]] std::vector<int>& HitAmounts() { return hitAmountList_; }
+    [[nodiscard]] StageSceneData& Data() { return sData; }
 };
 
 } // namespace Tarvo::StageScene::Play
