@@ -43,7 +43,7 @@ public:
         this->hitLineIndex_.clear();
         this->hitLineAmount_.clear();
         scorer_.Score(slots, {sd.payList, this->hitLineIndex_, this->hitLineAmount_});
-        sd.SetTotalPay(LineTotal(sd.payList, sd.betPerLine));
+        sd.SetTotalPay(this->GetTotalPay());
     }
     // Finds nothing it keeps: `result` is left cleared.
     void Trace(Grid& result, const Grid& slots, int symbolid) override {

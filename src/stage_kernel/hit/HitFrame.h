@@ -257,6 +257,9 @@ protected:
         }
     }
 
+    // The coins of the scored lines: betPerLine x pay summed in single precision, truncated at the end.
+    [[nodiscard]] int GetTotalPay() const { return LineTotal(sData.payList, sData.betPerLine); }
+
     [[nodiscard]] int Pay(int id, int k) const { return payTable_.Pay(id, k); }
     // The table the kernel's scorers read; built by ReadRules.
     [[nodiscard]] const PayTable& PayTableOf() const { return payTable_; }

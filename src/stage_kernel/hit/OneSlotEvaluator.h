@@ -64,10 +64,10 @@ protected:
         sd.SetTotalPay(0);
         this->RefreshResultGrid();
         Trace(sd.pResultSymbol);
-        if (options_.totalBeforeFeatures) sd.SetTotalPay(LineTotal(sd.payList, sd.betPerLine));
+        if (options_.totalBeforeFeatures) sd.SetTotalPay(this->GetTotalPay());
         this->CheckFeatures();
         this->CollectCount();
-        if (!options_.totalBeforeFeatures) sd.SetTotalPay(LineTotal(sd.payList, sd.betPerLine));
+        if (!options_.totalBeforeFeatures) sd.SetTotalPay(this->GetTotalPay());
     }
     void OnSaveResult() override {
         this->SaveOneSlotHighlights(this->lines_, this->hitLineIndex_, this->hitLineAmount_, this->oldHitLineIndex_,

@@ -36,7 +36,7 @@ public:
     void Trace(const Grid& slots) override {
         Hub& sd = this->sData;
         scorer_.Score(slots, {sd.payList, sd.hitList});
-        sd.SetTotalPay(LineTotal(sd.payList, sd.betPerLine));
+        sd.SetTotalPay(this->GetTotalPay());
     }
     // Clears the win records and `result`, then walks `symbolId` alone from the first reel once per row
     // of that reel.
