@@ -112,4 +112,16 @@ void WaysScorer::Finish(int x, int n, Grid& rec, const WaysHits& hits) {
     if (hits.hitList.size() < hitListPool_.size()) hits.hitList.push_back(&rec);
 }
 
+void WaysScorer::CheckReverse(const Grid& slots, int symbol, Grid& resultlist, std::vector<int>& payList) const {
+    if (resultlist.size() < U(reels_)) resultlist.resize(U(reels_));
+    for (auto& list : resultlist) list.clear();
+    const int last = reels_ - 1;
+    if (last < 0 || U(last) >= slots.size()) return;
+    const auto& reel = slots[U(last)];
+    for (std::size_t k = 0; k < reel.size(); ++k)
+        if (reel[k] == symbol) resultlist[U(last)].push_back(static_cast<int>(k));
+    if (!resultlist[U(last)].empty() && symbol >= 0 && U(symbol) < payList.size())
+        payList[U(symbol)] = pay_.Pay(symbol, reels_);
+}
+
 } // namespace Tarvo::StageKernel

@@ -45,6 +45,10 @@ public:
     // the symbols walked before are not walked again.
     void ScoreSymbol(const Grid& slots, int symbolId, const WaysHits& hits);
 
+    // From the right: lists in `resultlist` the rows of the last reel that hold `symbol` and, when there
+    // are any, gives the symbol its pay for every reel in `payList`.
+    void CheckReverse(const Grid& slots, int symbol, Grid& resultlist, std::vector<int>& payList) const;
+
     [[nodiscard]] std::size_t RecordCount() const { return hitListPool_.size(); }
 
 private:

@@ -276,7 +276,7 @@ public:
     std::vector<bool> lockedReel, exportLockTable;
     std::vector<bool> expandReel, expandReelCurrent;
     std::vector<int> payList, payListCurrent;
-    std::vector<Grid> hitList, oldHitList; // per line, per reel, the hit cells
+    std::vector<const Grid*> hitList, oldHitList; // all-ways win records and their highlight copies
     Grid resultBonus, resultScatter, resultJackpot, resultBonusCurrent, resultScatterCurrent, resultJackpotCurrent,
         resultScatterNoChange;
     std::map<int, Grid> resultCollect, resultCollectCurrent;

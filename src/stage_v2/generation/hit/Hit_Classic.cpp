@@ -1,80 +1,9 @@
 #include "stage_v2/generation/hit/Hit_Classic.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/generation/hit/Hit.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-namespace {
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
-} // namespace
-
-Hit_Classic::Hit_Classic(StageSceneData& sd) : HitClassicBase(sd) {}
-
-void Hit_Classic::Init() {
-    ReadRules(sData.jsonRule_Pay.payNS);
-    reels_ = std::max(sData.reelCount, 0);
-    lines_.clear();
-    for (const auto& line : sData.jsonRule_Line.lineNS) {
-        std::vector<int> rows(U(reels_));
-        for (int r = 0; r < reels_; ++r) rows[U(r)] = line.Item(r);
-        lines_.push_back(std::move(rows));
-    }
-    const std::size_t count = lines_.size();
-    sData.payList.assign(count, 0);
-    sData.payListCurrent.assign(count, 0);
-    scorer_.Build(lines_, reels_, *this, PayTableOf(), {});
-    hitListPool_.assign(count, Grid(U(reels_)));
-    oldHitListPool_.assign(count, Grid(U(reels_)));
-    hitLineIndex_.reserve(count);
-    hitLineAmount_.reserve(count);
-    oldHitLineIndex_.reserve(count);
-    Register();
-}
-
-void Hit_Classic::OnTrace() {
-    sData.SetTotalPay(0);
-    Hit::SetResultHitArray(sData);
-    Trace(sData.pResultSymbol);
-    CheckFeatures();
-}
-
-void Hit_Classic::Trace(Grid& result, const Grid& slots, int symbolid) {
-    (void)slots, (void)symbolid;
-    for (auto& list : result) list.clear();
-}
-
-void Hit_Classic::Trace(const Grid& slots) {
-    hitLineIndex_.clear();
-    hitLineAmount_.clear();
-    scorer_.Score(slots, {sData.payList, hitLineIndex_, hitLineAmount_});
-    sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
-}
-
-void Hit_Classic::OnSaveResult() {
-    StageSceneData& sd = sData;
-    oldHitLineIndex_ = hitLineIndex_;
-    ClearHighlights(reels_);
-    for (int n : hitLineAmount_) sd.effectLineAmountData.push_back(n);
-    sd.effectPlayCount = 0;
-    for (int l : oldHitLineIndex_) {
-        Grid& rec = hitListPool_[U(l)];
-        for (int k = 0; k < reels_; ++k) {
-            // The whole line is highlighted, not only the reels reached.
-            const int row = lines_[U(l)][U(k)];
-            rec[U(k)].clear();
-            rec[U(k)].push_back(row);
-            auto& all = sd.allPlayData[U(k)];
-            if (std::find(all.begin(), all.end(), row) == all.end()) all.push_back(row);
-        }
-        sd.allPlayLineData.push_back(l);
-        sd.effectLineQueue.push_back(l);
-        sd.effectQueue.push_back(&rec);
-    }
-    sd.payListCurrent = sd.payList;
-}
+Hit_Classic::Hit_Classic(StageSceneData& sd) : ClassicEvaluator(sd, {}) {}
 
 } // namespace Tarvo::StageScene_v2::Play

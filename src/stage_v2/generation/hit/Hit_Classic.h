@@ -1,34 +1,19 @@
 #pragma once
-// The evaluator of classic stages, whose pay table has rows for pay groups ("any bar") besides single
-// symbols: each payline starts with the groups of its first symbol and narrows them reel by reel to
-// the groups every symbol so far belongs to (the kernel's classic scorer, each reel dropping every group
-// its symbol lacks); the first surviving group with a positive pay for the reels reached pays. Wilds are
-// only group lists here.
+// The evaluator of classic stages (pay groups such as "any bar" besides single symbols): the kernel's
+// classic evaluator with this engine's narrowing (a reel drops every group its symbol lacks).
 
 #include <vector>
 
-#include "stage_kernel/ClassicScorer.h"
-#include "stage_v2/generation/hit/HitClassicBase.h"
+#include "stage_kernel/hit/ClassicEvaluator.h"
+#include "stage_v2/generation/hit/HitBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Hit_Classic : public HitClassicBase {
+class Hit_Classic : public StageKernel::ClassicEvaluator<HitBase> {
 public:
     explicit Hit_Classic(StageSceneData& sd);
 
-    // Also starts listening to the bus.
-    void Init() override;
-    void Trace(const Grid& slots) override;
-    // Finds nothing it keeps: `result` is left cleared.
-    void Trace(Grid& result, const Grid& slots, int symbolid) override;
-    using HitBase::Trace;
-
-protected:
-    void OnTrace() override;
-    void OnSaveResult() override;
-
-private:
-    StageKernel::ClassicScorer scorer_;
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const override { return hitLineIndex_; }
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,86 +1,9 @@
 #include "stage_v2/generation/hit/Hit_ClassicOneSlotReel.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <string>
-
-#include "core/store/GlobalData.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/generation/hit/Hit.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-namespace {
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
-} // namespace
-
-Hit_ClassicOneSlotReel::Hit_ClassicOneSlotReel(StageSceneData& sd) : HitClassicBase(sd) {}
-
-void Hit_ClassicOneSlotReel::Init() {
-    ReadRules(sData.jsonRule_Pay.payNS);
-    reels_ = std::max(sData.reelCount, 0);
-    lines_.clear();
-    for (const auto& line : sData.jsonRule_Line.lineNS) lines_.push_back(line.col.value_or(std::vector<int>{}));
-    const std::size_t count = lines_.size();
-    sData.payList.assign(count, 0);
-    sData.payListCurrent.assign(count, 0);
-    hitListPool_.assign(count, Grid(U(reels_)));
-    oldHitListPool_.assign(count, Grid(U(reels_)));
-    scorer_.Build(lines_, *this, PayTableOf());
-    hitLineIndex_.reserve(count);
-    hitLineAmount_.reserve(count);
-    oldHitLineIndex_.reserve(count);
-    Register();
-}
-
-void Hit_ClassicOneSlotReel::OnTrace() {
-    sData.SetTotalPay(0);
-    Hit::SetResultHitArray(sData);
-    Trace(sData.pResultSymbol);
-    CheckFeatures();
-    CollectCount();
-    sData.SetTotalPay(Hit::LineTotal(sData.payList, sData.betPerLine));
-}
-
-void Hit_ClassicOneSlotReel::Trace(const Grid& slots) {
-    hitLineIndex_.clear();
-    hitLineAmount_.clear();
-    ScoreLines(slots);
-}
-
-void Hit_ClassicOneSlotReel::Trace(Grid& result, const Grid& slots, int symbolid) {
-    (void)symbolid;
-    for (auto& list : result) list.clear();
-    ScoreLines(slots);
-}
-
-void Hit_ClassicOneSlotReel::ScoreLines(const Grid& slots) {
-    for (const auto& f : scorer_.Score(slots, {sData.payList, hitLineIndex_, hitLineAmount_}))
-        Lib::GlobalData::SendError("jumbo checkpay error. hitcount " + std::to_string(f.hitcount) + ", lineid " +
-                                   std::to_string(f.lineid) + ", symbolid " + std::to_string(f.symbolid));
-}
-
-void Hit_ClassicOneSlotReel::OnSaveResult() {
-    StageSceneData& sd = sData;
-    oldHitLineIndex_ = hitLineIndex_;
-    ClearHighlights(reels_);
-    for (int n : hitLineAmount_) sd.effectLineAmountData.push_back(n);
-    sd.effectPlayCount = 0;
-    for (int l : oldHitLineIndex_) {
-        Grid& rec = hitListPool_[U(l)];
-        for (auto& list : rec) list.clear();
-        for (int reel : lines_[U(l)]) {
-            if (reel < 0 || reel >= reels_) continue;
-            rec[U(reel)].push_back(0);
-            if (sd.allPlayData[U(reel)].empty()) sd.allPlayData[U(reel)].push_back(0);
-        }
-        sd.allPlayLineData.push_back(l);
-        sd.effectLineQueue.push_back(l);
-        sd.effectQueue.push_back(&rec);
-    }
-    sd.pLastResultSymbol = sd.pResultSymbol;
-    sd.payListCurrent = sd.payList;
-    CopyFeatureResults(false);
-}
+Hit_ClassicOneSlotReel::Hit_ClassicOneSlotReel(StageSceneData& sd) : OneSlotEvaluator(sd, {}) {}
 
 } // namespace Tarvo::StageScene_v2::Play

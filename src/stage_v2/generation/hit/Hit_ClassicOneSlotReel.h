@@ -1,36 +1,19 @@
 #pragma once
-// The evaluator of machines laid out as a grid of reels with one visible cell each: a payline lists
-// reels, and a line wins with a run of identical symbols from its first reel (the kernel's one-slot
-// scorer). A failed pay lookup is reported and the line does not win.
+// The evaluator of machines laid out as a grid of one-cell reels: the kernel's one-slot evaluator with
+// the line total set after the features have checked the grid.
 
 #include <vector>
 
-#include "stage_kernel/OneSlotScorer.h"
-#include "stage_v2/generation/hit/HitClassicBase.h"
+#include "stage_kernel/hit/OneSlotEvaluator.h"
+#include "stage_v2/generation/hit/HitBase.h"
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Hit_ClassicOneSlotReel : public HitClassicBase {
+class Hit_ClassicOneSlotReel : public StageKernel::OneSlotEvaluator<HitBase> {
 public:
     explicit Hit_ClassicOneSlotReel(StageSceneData& sd);
 
-    // Also starts listening to the bus.
-    void Init() override;
-    void Trace(const Grid& slots) override;
-    // Scores every line again on top of the last scoring's winning lines (each is listed twice) and
-    // leaves `result` empty.
-    void Trace(Grid& result, const Grid& slots, int symbolid) override;
-    using HitBase::Trace;
-
-protected:
-    void OnTrace() override;
-    void OnSaveResult() override;
-
-private:
-    // Scores every line into the hub, the winning lines added to those listed; reports each failed lookup.
-    void ScoreLines(const Grid& slots);
-
-    StageKernel::OneSlotScorer scorer_;
+    [[nodiscard]] const std::vector<int>& HitLineIndex() const override { return hitLineIndex_; }
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,19 @@
+#pragma once
+// The grid checks of this engine's evaluators, generator options and features: the kernel's, on this
+// engine's hub.
+
+#include "stage_kernel/hit/HitChecks.h"
+
+namespace Tarvo::StageScene {
+class StageSceneData;
+using StageKernel::PayRule;
+} // namespace Tarvo::StageScene
+
+namespace Tarvo::StageScene::Play {
+
+class Hit : public StageKernel::HitChecks<StageSceneData> {
+public:
+    Hit() = delete;
+};
+
+} // namespace Tarvo::StageScene::Play
