@@ -1,47 +1,12 @@
 #pragma once
-// The forced-hit settings of the stage info document: one configuration per lookup index and, by player
-// level band, the steps of forced-hit counts.
+// The forced-hit settings and the stage-wide user state of an engine-v2 stage, in the form every stage keeps.
 
-#include <vector>
-
-#include "core/json/JsonFields.h"
+#include "stage_kernel/records/BaseHitConf.h"
 
 namespace Tarvo::StageScene_v2 {
 
-struct BaseHitConf {
-    int cnt = 0; // forced-hit count
-    int op = 0;  // 0 none, 1 fixed cnt, 2 and above: counts by player level from the banded steps
-    float tbmFill = 0;
-
-    template <class S, class V>
-    static void Fields(S& s, V& v) {
-        v("cnt", s.cnt), v("op", s.op), v("tbmFill", s.tbmFill);
-    }
-    friend bool operator==(const BaseHitConf&, const BaseHitConf&) = default;
-};
-
-struct BaseHitEx {
-    int forceBaseCnt = 0;
-    int nextCnt = 0;
-
-    template <class S, class V>
-    static void Fields(S& s, V& v) {
-        v("forceBaseCnt", s.forceBaseCnt), v("nextCnt", s.nextCnt);
-    }
-    friend bool operator==(const BaseHitEx&, const BaseHitEx&) = default;
-};
-
-// The stage-wide user state kept with the hub; spinCnt is the hub's spins per bet level.
-struct StageUserState {
-    int fsForceCnt = 0;
-    int state = 0;
-    std::vector<int> spinCnt = std::vector<int>(4, 0);
-
-    template <class S, class V>
-    static void Fields(S& s, V& v) {
-        v("fsForceCnt", s.fsForceCnt), v("state", s.state), v("spinCnt", s.spinCnt);
-    }
-    friend bool operator==(const StageUserState&, const StageUserState&) = default;
-};
+using StageKernel::BaseHitConf;
+using StageKernel::BaseHitEx;
+using StageKernel::StageUserState;
 
 } // namespace Tarvo::StageScene_v2

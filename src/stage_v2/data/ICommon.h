@@ -1,12 +1,10 @@
 #pragma once
-// A stage part that the stage start-up initialises once the scene's objects have started.
+// A stage part that the stage start-up initialises, in the form every stage keeps.
+
+#include "stage_kernel/parts/ICommon.h"
 
 namespace Tarvo::StageScene_v2 {
 
-class ICommon {
-public:
-    virtual ~ICommon() = default;
-    virtual void Init() = 0;
-};
+using StageKernel::ICommon;
 
 } // namespace Tarvo::StageScene_v2

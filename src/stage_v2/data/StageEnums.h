@@ -1,10 +1,11 @@
 #pragma once
-// The flag words and plain states through which an engine-v2 stage's parts coordinate on the data hub.
-// A flag word holds several members at once; it "has" a value when every bit of the value is set.
+// The flag words and plain states through which an engine-v2 stage's parts coordinate on the data hub, in
+// the form every stage keeps.
 
 #include "core/base/FlagWord.h"
 #include "core/store/EnumStageSceneState.h"
 #include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/records/StageEnums.h"
 #include "stage_v2/data/StageFlags.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -14,81 +15,13 @@ using Lib::EnumWinLevel;
 
 using StageKernel::EnumStageHitState;
 
-enum class EnumSpinbarState : int {
-    Es_None = 0,
-    Es_Moving = 1,
-    Es_Show = 2,
-    Es_Active = 4,
-    Es_Fs = 8,
-    Es_Boost = 256,
-    Es_BetSelect = 512,
-    Es_AutoSelect = 1024,
-};
-
-enum class EnumSpinbarAction : int {
-    Es_None = 0,
-    Es_Up = 1,
-    Es_Down = 2,
-    Es_Active = 4,
-    Es_InActive = 8,
-    Es_Fs = 256,
-    Es_Ns = 512,
-    Es_Boost = 1024,
-};
-
-enum class EnumBonusState : int {
-    Es_None = 0,
-    Es_Manipulate = 1,
-    Es_BigbonusWin = 2,
-    Es_SelectEnable = 4,
-    Es_WinBonusGame = 8,
-    Es_CustomResult = 256,
-};
-
-enum class EnumBonusAction : int {
-    Es_None = 0,
-    Es_Appear = 1,
-    Es_Next = 2,
-    Es_Disappear = 4,
-    Es_Result = 8,
-    Es_Gauge = 256,
-    Es_Cheat = 512,
-};
-
-enum class EnumReelState : int { Es_None = 0, Es_Spin = 1, Es_Respin = 64, Es_Locking = 256 };
-
-// Plain values, not flags.
-enum class EnumAfterSpinState : int { Es_None = 0, Es_Jackpot = 1, Es_Bonus = 2, Es_Highlight = 3 };
-
-// Which generation table set is active.
-enum class EnumGenState : int { Es_NS = 0, Es_FS = 1, Es_BoNS = 2, Es_BoFS = 3 };
-
-enum class EnumStageOption : int {
-    Eo_None = 0,
-    Eo_FastSpin = 1,
-    Eo_ChangeSymbol = 2,
-    Eo_Jackpot = 4,
-    Eo_Bonus = 8,
-    Eo_Scatter = 16,
-    Eo_Collect = 256,
-    Eo_FastNextSpin = 512,
-    Eo_PlotBonus = 1024,
-    Eo_NoBonusFs = 2048,
-};
+using StageKernel::EnumAfterSpinState;
+using StageKernel::EnumBonusAction;
+using StageKernel::EnumBonusState;
+using StageKernel::EnumGenState;
+using StageKernel::EnumReelState;
+using StageKernel::EnumSpinbarAction;
+using StageKernel::EnumSpinbarState;
+using StageKernel::EnumStageOption;
 
 } // namespace Tarvo::StageScene_v2
-
-namespace Tarvo::Lib {
-template <>
-struct IsFlagWord<StageScene_v2::EnumSpinbarState> : std::true_type {};
-template <>
-struct IsFlagWord<StageScene_v2::EnumSpinbarAction> : std::true_type {};
-template <>
-struct IsFlagWord<StageScene_v2::EnumBonusState> : std::true_type {};
-template <>
-struct IsFlagWord<StageScene_v2::EnumBonusAction> : std::true_type {};
-template <>
-struct IsFlagWord<StageScene_v2::EnumReelState> : std::true_type {};
-template <>
-struct IsFlagWord<StageScene_v2::EnumStageOption> : std::true_type {};
-} // namespace Tarvo::Lib

@@ -18,14 +18,6 @@ using Lib::UtilEnum;
 
 StageSceneData::StageSceneData() = default;
 
-void StageSceneData::FSResultPopup::ClosePopup() {
-    if (engine::Button* b = closeButton.get()) b->onClick.Invoke();
-}
-
-void StageSceneData::FSResultPopup::DisablePopup() {
-    if (engine::Animator* a = popupani.get()) a->gameObject()->SetActive(false);
-}
-
 void StageSceneData::FsResult(bool autoclose, bool sound) { StartCoroutine(OpenFSPopup(autoclose, sound)); }
 
 engine::Routine StageSceneData::OpenFSPopup(bool autoclose, bool sound) {

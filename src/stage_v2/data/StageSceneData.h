@@ -41,6 +41,8 @@
 #include "engine/ui/Text.h"
 #include "stage_kernel/PendingStrips.h"
 #include "stage_kernel/StageCore.h"
+#include "stage_kernel/parts/FSResultPopup.h"
+#include "stage_kernel/records/FsSelect.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/ICommon.h"
@@ -80,26 +82,10 @@ struct StageParseError {
 class StageSceneData : public Lib::SingleTon<StageSceneData>, public StageKernel::StageCore {
 public:
     // One free-spin choice offered by a scatter of type Select.
-    struct FsSelect {
-        int fsCnt = 0;
-        float var = 0; // the multiplier shown
-
-        template <class S, class V>
-        static void Fields(S& s, V& v) {
-            v("fsCnt", s.fsCnt), v("var", s.var);
-        }
-        friend bool operator==(const FsSelect&, const FsSelect&) = default;
-    };
+    using FsSelect = StageKernel::FsSelect;
 
     // The free-spin result popup on the popup stack.
-    class FSResultPopup : public engine::Component, public Lib::IPopup {
-    public:
-        engine::Ref<engine::Animator> popupani;
-        engine::Ref<engine::Button> closeButton;
-        // Presses the close button.
-        void ClosePopup() override;
-        void DisablePopup() override;
-    };
+    using FSResultPopup = StageKernel::FSResultPopup;
 
     StageSceneData();
     ~StageSceneData() override;

@@ -4,9 +4,13 @@
 
 #include <vector>
 
+namespace Tarvo::StageKernel {
+struct PayRule;
+} // namespace Tarvo::StageKernel
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
-struct PayRule;
+using StageKernel::PayRule;
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::StageScene_v2::Play {

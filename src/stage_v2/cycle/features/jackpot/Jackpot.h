@@ -36,9 +36,13 @@ namespace engine {
 class ComponentRegistry;
 }
 
+namespace Tarvo::StageKernel {
+class IHit;
+} // namespace Tarvo::StageKernel
+
 namespace Tarvo::Lib {
 class GlobalData;
-class IHit;
+using StageKernel::IHit;
 } // namespace Tarvo::Lib
 
 namespace Tarvo::StageScene_v2 {

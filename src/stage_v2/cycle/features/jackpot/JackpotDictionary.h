@@ -11,25 +11,6 @@
 #include "engine/ui/Text.h"
 #include "stage_v2/data/RuleEnums.h"
 
-namespace Tarvo::StageScene_v2 {
-
-// Names a grade in the map's messages ("Key already exists: Mini").
-[[nodiscard]] inline std::string_view EnumMemberName(EnumJackpotGrade grade) {
-    switch (grade) {
-    case EnumJackpotGrade::None: return "None";
-    case EnumJackpotGrade::Base: return "Base";
-    case EnumJackpotGrade::Mini: return "Mini";
-    case EnumJackpotGrade::Minor: return "Minor";
-    case EnumJackpotGrade::Major: return "Major";
-    case EnumJackpotGrade::Grand: return "Grand";
-    case EnumJackpotGrade::Mega: return "Mega";
-    case EnumJackpotGrade::Maxi: return "Maxi";
-    }
-    return {};
-}
-
-} // namespace Tarvo::StageScene_v2
-
 namespace Tarvo::StageScene_v2::Play {
 
 // One grade's display.
