@@ -1,6 +1,7 @@
 #include "stage_v2/plots/framework/Plot_Common.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
@@ -15,6 +16,7 @@
 #include "engine/presentation/SpawnPool.h"
 #include "engine/tween/Tweens.h"
 #include "stage_kernel/plots/CollectSymbols.h"
+#include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -136,52 +138,17 @@ void Plot_Common::BonusLevelUp() {
 }
 
 engine::Routine Plot_Common::CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
-    end = std::min(end, max);
-    float elapsed = 0;
-    for (;;) {
-        engine::Text* t = text.get();
-        if (!t) co_return;
-        const int value = static_cast<int>(static_cast<float>(start) + elapsed * static_cast<float>(end - start));
-        if (value >= end) {
-            t->SetText(std::to_string(end) + "/" + std::to_string(max));
-            co_return;
-        }
-        t->SetText(std::to_string(value) + "/" + std::to_string(max));
-        co_await engine::NextFrame{};
-        elapsed += engine::Time::deltaTime();
-    }
+    return StageKernel::PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
 }
 
 engine::Routine Plot_Common::CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
                                                float rate) {
-    endpos = std::min(endpos, maxpos);
-    while (engine::Transform* t = trans.get()) {
-        engine::Vector3 p = t->position();
-        if (p.x >= endpos) {
-            p.x = endpos;
-            t->SetPosition(p);
-            co_return;
-        }
-        p.x += engine::Time::smoothDeltaTime() * rate;
-        t->SetPosition(p);
-        co_await engine::NextFrame{};
-    }
+    return StageKernel::PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
 }
 
 engine::Routine Plot_Common::CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
                                                float rate) {
-    endpos = std::min(endpos, maxpos);
-    while (engine::Transform* t = trans.get()) {
-        engine::Vector3 p = t->position();
-        if (p.y >= endpos) {
-            p.y = endpos;
-            t->SetPosition(p);
-            co_return;
-        }
-        p.y += engine::Time::smoothDeltaTime() * rate;
-        t->SetPosition(p);
-        co_await engine::NextFrame{};
-    }
+    return StageKernel::PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
 }
 
 // ----- Social records -----

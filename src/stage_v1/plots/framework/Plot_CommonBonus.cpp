@@ -1,0 +1,160 @@
+// A completed row: the bonus it marks or the letter it lights, the start of the row's bonus game, and
+// the reset when that game has ended.
+
+#include "core/events/EventBag.h"
+#include "core/scene/UtilAnimator.h"
+#include "core/scene/UtilRoutine.h"
+#include "stage_kernel/records/RuleEnums.h"
+#include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/plots/framework/Plot_Base.h"
+#include "stage_v1/plots/framework/Plot_Common.h"
+
+namespace Tarvo::StageScene::Play {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = Lib::EnumStageSceneState;
+using HS = StageKernel::EnumStageHitState;
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->SetActive(on);
+}
+float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
+
+} // namespace
+
+// ----- Completion -----
+
+engine::Routine Plot_Common::Plot_Complete(int i) {
+    if (isBonus || isRestart) co_return;
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    const bool restart = row.plotComplete == EnumPlotComplete::Restart ||
+                         row.plotComplete == EnumPlotComplete::CollectRestart;
+    if (row.plotComplete == EnumPlotComplete::Bonus || row.plotComplete == EnumPlotComplete::CollectBonus)
+        row.isBonus = isBonus = true;
+    if (restart) isRestart = true;
+    if (row.mc1) {
+        if (Plot_Base* script = customPlot.get()) {
+            // The script lights the letter itself when it wants one.
+            co_await script->MoveComplete(row);
+            co_return;
+        }
+    }
+    if (engine::Animator* a = row.mc2.get()) {
+        const int complete = engine::Animator::StringToHash("complete");
+        if (Lib::UtilAnimator::HasParameter(a, complete)) a->SetTrigger(complete);
+        else a->Play(complete);
+    }
+    if (restart && !row.mc1) BonusOn(row);
+}
+
+// ----- Letters -----
+
+void Plot_Common::BonusOn(PlotData& data) {
+    if (bonusLevel >= 0 && bonusLevel < static_cast<int>(bonusLetters.size()))
+        Show(bonusLetters[static_cast<std::size_t>(bonusLevel)], true);
+    ++bonusLevel;
+    if (bonusLevel >= static_cast<int>(bonusLetters.size())) isBonus = true;
+    if (const int i = IndexOf(data); i >= 0) StartCoroutine(BonusOnCor(i));
+}
+
+engine::Routine Plot_Common::BonusOnCor(int i) {
+    PlotData& row = plotData[static_cast<std::size_t>(i)];
+    if (row.plotComplete == EnumPlotComplete::CollectRestart && bonusLevel >= maxBonusLevel) {
+        // The full set of letters: the row's bonus follows through the plot check.
+        row.isBonus = isBonus = true;
+        co_return;
+    }
+    if (row.mb1) {
+        if (Plot_Base* script = customPlot.get()) co_await script->MoveBonus(row);
+    }
+    if (row.mb2) {
+        ShowOwner(row.mb2, true);
+        co_await engine::NextFrame{};
+        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
+    }
+    row.bonusPlay = true;
+    Ev_ResetPlot();
+}
+
+// ----- The engine's bonus action -----
+
+void Plot_Common::EvNgPl_Bonus() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (!HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageKernel::EnumInitFlag::Plot) || isBonus) {
+        StartCoroutine(BonusCor());
+        return;
+    }
+    engine::Component* g = customBonusGame.get();
+    if (!g) return;
+    if (g->gameObject()) g->gameObject()->SetActive(true);
+    g->SetEnabled(true);
+    EventBag::Trigger(EnumEvent::EvNgBn_PlayBonusSt);
+}
+
+void Plot_Common::StartRowGame(PlotData& row) {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (!sd->payRate.empty()) sd->currentPayRate = sd->payRate[0];
+    if (engine::Component* g = row.targetBonusGame.get()) {
+        if (g->gameObject()) g->gameObject()->SetActive(true);
+        g->SetEnabled(true);
+    }
+    if (!row.selPer.empty()) sd->currentSelPer = row.selPer;
+}
+
+engine::Routine Plot_Common::BonusCor() {
+    int found = -1;
+    for (std::size_t i = 0; i < plotData.size() && found < 0; ++i)
+        if (plotData[i].isBonus) found = static_cast<int>(i);
+    if (found < 0) co_return;
+    PlotData& row = plotData[static_cast<std::size_t>(found)];
+    if (row.mb1) {
+        if (Plot_Base* script = customPlot.get()) co_await script->MoveBonus(row);
+    }
+    if (row.mb2) {
+        ShowOwner(row.mb2, true);
+        co_await engine::NextFrame{};
+        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
+        co_await Lib::UtilRoutine::WaitPopup();
+        ShowOwner(row.mb2, false);
+    } else {
+        co_await Lib::UtilRoutine::WaitPopup();
+    }
+    StartRowGame(row);
+    EventBag::Trigger(EnumEvent::Ev_StartBonus);
+    row.isBonus = false;
+    row.bonusPlay = true;
+    co_await engine::WaitForSeconds(waitsecond);
+    ShowOwner(plotData[static_cast<std::size_t>(found)].moveObject, false);
+}
+
+// ----- Reset after the bonus -----
+
+void Plot_Common::Ev_ResetPlot() {
+    if (bonusLevel >= maxBonusLevel) {
+        for (const auto& letter : bonusLetters) Show(letter, false);
+        bonusLevel = 0;
+    }
+    Plot_Base* script = customPlot.get();
+    for (PlotData& row : plotData) {
+        ShowOwner(row.targetBonusGame, false);
+        if (engine::Component* g = row.targetBonusGame.get()) g->SetEnabled(false);
+        if (!row.bonusPlay) continue;
+        row.bonusPlay = false;
+        PutRowBack(row);
+        if (script) script->ResetPlot();
+    }
+    isBonus = false;
+    if (StageSceneData* sd = sData.get()) {
+        sd->RemoveHitState(HS::Es_BonusHit);
+        sd->stageState &= ~SS::Es_BonusNext;
+    }
+    isRestart = false;
+    StartCoroutine(GameStart());
+}
+
+} // namespace Tarvo::StageScene::Play

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "stage_v1/plots/framework/PlotFixture.h"
+
+namespace Tarvo::StageScene::Play::testing {
+namespace {
+
+class PlotSpinTest : public PlotFixture {};
+
+TEST(PlotSteps, AGaugeOrTrackSpansItsLengthOverCollectMaxSymbols) {
+    struct Case {
+        float x, start, end;
+        int count, max;
+        float target;
+    };
+    const Case cases[] = {
+        {0.2f, 0, 1, 1, 4, 0.45f},       // a quarter of the track further on
+        {0.5f, 0.5f, -0.5f, 2, 4, 0.0f}, // a left track heads down
+        {0.3f, 0, 1, 0, 4, 0.3f},        // nothing collected: where it stands
+        {0.3f, 0, 1, 3, 0, 0.3f},        // no span set: it stays rather than running off
+        {0, 0, 2, 1, 3, 2.0f / 3},       // a plain division, not a rounded step
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(MoveTarget(c.x, c.start, c.end, c.count, c.max), c.target, 1e-5f) << c.count << "/" << c.max;
+        EXPECT_NEAR(GaugeStep(c.end - c.start, c.count, c.max), c.target - c.x, 1e-5f);
+    }
+}
+
+TEST_F(PlotSpinTest, CollectRegistersEveryRowSymbolOnceWithTheReelSide) {
+    plot->plotData.push_back(GaugeRow({7, 8}, 100, 2));
+    plot->plotData.push_back(GaugeRow({8, 9}, 100, 2));
+    sd->jsonRule_Symbol.collectId = {8};
+    sd->resultCollect[8] = {};
+    Up();
+    EXPECT_EQ(plot->collectSymbolId, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(sd->jsonRule_Symbol.collectId, (std::vector<int>{8, 7, 9}));
+    EXPECT_EQ(sd->resultCollect[7].size(), 5u);
+    EXPECT_EQ(RowAt(1).slots.size(), 2u);
+}
+
+// The gauge after one spin: capped at its ends, and its condition tested even when nothing landed.
+TEST_F(PlotSpinTest, AGaugeActionMovesBySharesStopsAtItsEndsAndTestsItsCondition) {
+    struct Case {
+        Change change;
+        float before;
+        int cells;
+        float after;
+        bool complete;
+    };
+    const Case cases[] = {
+        {Change::Increase, 0.0f, 1, 0.5f, false}, {Change::Increase, 0.8f, 1, 1.0f, true},
+        {Change::Increase, 1.0f, 0, 1.0f, true},  {Change::Increase, 0.2f, 0, 0.2f, false},
+        {Change::Decrease, 1.0f, 1, 0.5f, false}, {Change::Decrease, 0.2f, 1, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        plot->plotData.push_back(GaugeRow({7}, 100, 2, c.change));
+        plot->plotData.back().plotComplete = EnumPlotComplete::Bonus;
+    }
+    Up();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(RowAt(i).gaugeMax, 1.0f, 1e-6f);
+        RowAt(i).gauge->SetSize({cases[i].before, 0.5f});
+    }
+    // One spin per case, each row alone on the plot's tables.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::vector<PlotData> keep = plot->plotData;
+        Collect(7, cases[i].cells);
+        plot->isBonus = false;
+        for (std::size_t k = 0; k < plot->plotData.size(); ++k)
+            if (k != i) plot->plotData[k].plotAction = EnumPlotAction::None;
+        PlotSpin();
+        e.RunFor(2.5);
+        EXPECT_NEAR(RowAt(i).gauge->size().x, cases[i].after, 1e-5f) << i;
+        EXPECT_EQ(RowAt(i).isBonus, cases[i].complete) << i;
+        EXPECT_NEAR(RowAt(i).gauge->size().y, 0.5f, 1e-6f);
+        for (std::size_t k = 0; k < plot->plotData.size(); ++k) plot->plotData[k].plotAction = keep[k].plotAction;
+    }
+}
+
+TEST_F(PlotSpinTest, AMarkerWalksAtATenthAUnitASecondToItsShareAndWaitsForTheSpinBar) {
+    Script();
+    PlotData row = MoveRow({7}, Mover("hero"), 0, 0.2f, 2);
+    row.ma1 = true;
+    plot->plotData.push_back(row);
+    Up();
+    Collect(7, 1);
+    sd->spinbarState = EnumSpinbarState::Es_None;
+    PlotSpin();
+    EXPECT_NEAR(RowAt(0).currentPos, 0.1f, 1e-6f);
+    EXPECT_EQ(script->Count("move:0:1"), 1);
+    e.RunFor(2);
+    EXPECT_EQ(RowAt(0).moveTrans->localPosition().x, 0) << "held while the spin bar is hidden";
+    sd->spinbarState = EnumSpinbarState::Es_Show;
+    e.RunFor(0.5 + 0.5);
+    const float halfway = RowAt(0).moveTrans->localPosition().x;
+    EXPECT_GT(halfway, 0.02f);
+    EXPECT_LT(halfway, 0.08f);
+    e.RunFor(1.5);
+    EXPECT_GE(RowAt(0).moveTrans->localPosition().x, 0.1f);
+    EXPECT_LT(RowAt(0).moveTrans->localPosition().x, 0.11f);
+    EXPECT_FALSE(RowAt(0).moveCor);
+    EXPECT_FALSE(RowAt(0).isBonus);
+}
+
+TEST_F(PlotSpinTest, NothingAdvancesWhileAPlotBonusIsPending) {
+    plot->plotData.push_back(GaugeRow({7}, 100, 2));
+    Up();
+    plot->isBonus = true;
+    Collect(7, 2);
+    PlotSpin();
+    e.RunFor(3);
+    EXPECT_EQ(RowAt(0).gauge->size().x, 0);
+    EXPECT_EQ(RowAt(0).slots[0], nullptr);
+}
+
+TEST_F(PlotSpinTest, AHitRowFindsTheFirstSymbolAfterWildsOnPlayedLines) {
+    PlotData row;
+    row.plotCheck = EnumPlotCheck::Hit;
+    row.collectSymbolId = {5, 6};
+    row.collectHits = {6};
+    plot->plotData.push_back(row);
+    Up();
+    sd->pLastResultSymbol = {{1, 1, 3}, {1, 5, 3}, {4, 5, 3}, {4, 4, 4}, {4, 4, 4}};
+    sd->allPlayLineData = {0, 1, 2};
+    PlotSpin();
+    EXPECT_EQ(RowAt(0).collectHits, std::vector<int>{5});
+}
+
+TEST_F(PlotSpinTest, SocialRowsRecordTheSpinCountAndReuseOldRecords) {
+    PlotData row;
+    row.plotCheck = EnumPlotCheck::Social;
+    plot->plotData.push_back(row);
+    Up();
+    plot->wSpinCount = 4;
+    PlotSpin();
+    ASSERT_EQ(plot->socialRecord.size(), 1u);
+    EXPECT_EQ(plot->socialRecord.front().wSpin, 4);
+    EXPECT_EQ(plot->wSpinCount, 0);
+    plot->SocialSendAction();
+    EXPECT_TRUE(plot->socialRecord.empty());
+    EXPECT_EQ(plot->socialPool.size(), 1u);
+    PlotSpin();
+    EXPECT_TRUE(plot->socialPool.empty());
+    EXPECT_EQ(plot->socialRecord.size(), 1u);
+}
+
+TEST_F(PlotSpinTest, CustomActionsAndConditionsGoToTheScript) {
+    Script();
+    PlotData row;
+    row.plotAction = EnumPlotAction::Etc;
+    row.plotCondition = EnumPlotCondition::Etc;
+    row.plotComplete = EnumPlotComplete::Bonus;
+    plot->plotData.push_back(row);
+    PlotData count = row;
+    count.plotAction = EnumPlotAction::CoinSave;
+    count.plotCondition = EnumPlotCondition::Count;
+    plot->plotData.push_back(count);
+    Up();
+    PlotSpin();
+    EXPECT_EQ(script->Count("action:0"), 1);
+    EXPECT_EQ(script->Count("action:1"), 0);
+    EXPECT_FALSE(plot->CheckCondition(RowAt(0)));
+    script->condition = true;
+    EXPECT_TRUE(plot->CheckCondition(RowAt(0)));
+    EXPECT_FALSE(plot->CheckCondition(RowAt(1))) << "a count never completes";
+    e.RunFrames(1);
+    EXPECT_TRUE(RowAt(0).isBonus);
+    EXPECT_TRUE(plot->isBonus);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene::Play::testing
