@@ -97,8 +97,6 @@ public:
     int reelCount = 0;
     bool isquitting = false;
     bool loadCompleted = false;
-    // The spin bar is shown: markers on the plot wait while it is not.
-    [[nodiscard]] bool SpinbarActive() const { return HasFlag(spinbarState, EnumSpinbarState::Es_Show); }
     std::int64_t lastSpinTime = 0; // UTC milliseconds of the last spin end
     // The N-step position (below 0 when no N-step run is active) and its step sizes.
     int nStep = 0, bigStep = 4, subStep = 0;
