@@ -798,12 +798,12 @@ KeptStage ReadKeptStage(const fs::path& home, int stage) {
 // run plays the rest of it before its first spin, with the plan it had, and prints every prize under that
 // spin; the prizes paid before the wheel it came back to count in the total and are not paid again.
 TEST_F(PlayCommand, AGameKilledInTheMultiBonusComesBackToItsWheel) {
-    // Seed 1 brings a multi bonus of three wheel spins on spin 2414, whose own lines pay nothing; the game is
+    // Seed 1 brings a multi bonus on spin 2424, whose own lines pay nothing; the game is
     // killed as its first pick game's result closes (the log shows it, on the pipe too).
-    constexpr int kBonusSpin = 2414;
+    constexpr int kBonusSpin = 2424;
     constexpr int kBit_BonusGame = 2048;
     const std::vector<std::string> args{"--stage", "1000",    "--new-player", "--seed",
-                                        "1",       "--spins", "2424",         "--verbose"};
+                                        "1",       "--spins", "2434",         "--verbose"};
     fs::path home;
     KeptStage kept;
     std::optional<SpinLine> before;
