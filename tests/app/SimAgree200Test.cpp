@@ -35,8 +35,10 @@ TEST(SimAgree, BallGamesEndAndPayAsInPlayedSessions) {
 #ifdef TARVO_SIM_SANITIZED
     // So short a played sample can lie wholly in a new player's first games, which are left out: there
     // both runs are checked to play without a fault, and compared only when some spins counted.
-    if (played.perSpin.empty()) GTEST_SKIP() << "every played spin fell in the first games";
+    if (played.perSpin.empty() || simulated.perSpin.empty())
+        GTEST_SKIP() << "every played or simulated spin fell in the first games";
 #endif
+    ASSERT_FALSE(simulated.perSpin.empty()) << "every simulated spin fell in the first games";
     ASSERT_GE(played.perSpin.at("lost").n, kBallparkCountedSpins);
     // A played sample this size sees games end, and the simulator sees every ending.
     EXPECT_GT(simulated.perSpin.at("won").Mean(), 0);
