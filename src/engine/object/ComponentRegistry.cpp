@@ -15,12 +15,12 @@ ComponentRegistry& ComponentRegistry::Global() {
 }
 
 void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
-    if (byName_.count(type->name)) {
-        Log::Error("component type name '" + type->name + "' registered twice for different types");
+    if (byName_.count(type->key)) {
+        Log::Error("component type name '" + type->key + "' registered twice for different types");
         return;
     }
     const ComponentType* raw = type.get();
-    byName_[raw->name] = raw;
+    byName_[raw->key] = raw;
     byType_[raw->type] = raw;
     types_.push_back(std::move(type));
 }
@@ -28,6 +28,16 @@ void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name, std::string_view scope) const {
+    if (!scope.empty() && name.find(':') == std::string_view::npos) {
+        std::string scoped;
+        scoped.reserve(scope.size() + 1 + name.size());
+        scoped.append(scope).append(":").append(name);
+        if (const ComponentType* t = Find(scoped)) return t;
+    }
+    return Find(name);
 }
 
 const ComponentType* ComponentRegistry::FindByType(const std::type_index& type) const {

@@ -5,6 +5,12 @@
 // floor has a Register...Components function that calls those of its folder, bases first (no static
 // registrars: a static library would drop the units nobody names). Registering the same type again
 // is a no-op.
+//
+// A name may carry a scope, "v1:Reel": the two stage engines each have a component for some game names
+// ("Reel", "Scatter", "Plot_Common"), so each engine keeps its own under its scope. The type's name stays
+// the plain game name (what references and GetComponent by name see); a scene that declares its scope
+// finds the scoped type first, and a copy of a live object writes the scoped key so it comes back as the
+// same type.
 
 #include "engine/object/Component.h"
 #include "engine/object/FieldCodec.h"
@@ -20,7 +26,9 @@
 namespace engine {
 
 struct ComponentType {
-    std::string name;
+    std::string name;  // the plain game name
+    std::string scope; // empty for the unscoped types
+    std::string key;   // "scope:name", or the name when unscoped: what a description must say to name exactly this type
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, const Json&, LoadContext&)> read;
@@ -91,6 +99,11 @@ public:
         if (FindByType(typeid(T))) return;
         auto type = std::make_unique<ComponentType>();
         auto fields = std::make_shared<FieldTable<T>>();
+        type->key = name;
+        if (const auto colon = name.find(':'); colon != std::string::npos) {
+            type->scope = name.substr(0, colon);
+            name.erase(0, colon + 1);
+        }
         type->name = name;
         type->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T>) {
@@ -125,9 +138,13 @@ public:
         Add(std::move(type));
     }
 
+    // The type registered under exactly this key ("Reel" or "v1:Reel").
     [[nodiscard]] const ComponentType* Find(std::string_view name) const;
+    // A name as a scene of the given scope says it: the scope's own type first, then the unscoped one.
+    [[nodiscard]] const ComponentType* Find(std::string_view name, std::string_view scope) const;
     [[nodiscard]] const ComponentType* FindByType(const std::type_index& type) const;
     [[nodiscard]] const ComponentType* FindFor(const Component& c) const { return FindByType(typeid(c)); }
+    // Every key, scoped ones with their scope.
     [[nodiscard]] std::vector<std::string> Names() const;
 
     // Calls a registered method on the component; false when its type has none of that name.

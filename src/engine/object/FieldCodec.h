@@ -62,6 +62,8 @@ public:
     // Only a copy of live objects may name objects outside itself by live id ({"id": [...]}); a
     // description from a file or a bundle refers only to its own objects.
     bool liveReferences = false;
+    // The description's component scope ("v1"): its type names find that scope's types first.
+    std::string scope;
 
 private:
     bool failed_ = false;

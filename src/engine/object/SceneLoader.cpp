@@ -142,7 +142,7 @@ private:
         Json fields = j;
         if (j.contains("type")) {
             const std::string typeName = j["type"].is_string() ? j["type"].get<std::string>() : "";
-            const ComponentType* t = ComponentRegistry::Global().Find(typeName);
+            const ComponentType* t = ComponentRegistry::Global().Find(typeName, ctx_.scope);
             if (!t || !t->create) {
                 ctx_.Fail("unknown transform type '" + typeName + "'");
                 return;
@@ -178,7 +178,7 @@ private:
             }
         }
         const std::string typeName = j["type"].get<std::string>();
-        const ComponentType* t = ComponentRegistry::Global().Find(typeName);
+        const ComponentType* t = ComponentRegistry::Global().Find(typeName, ctx_.scope);
         if (!t || !t->create) {
             ctx_.Fail("unknown component type '" + typeName + "'");
             return;
@@ -284,12 +284,13 @@ std::string TooDeep(const std::string& origin, int limit) {
 
 // Builds a list of root descriptions; on any failure nothing remains.
 Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& descriptions, const std::string& origin,
-                                            bool liveReferences = false) {
+                                            bool liveReferences = false, std::string scope = {}) {
     RegisterTransformComponent(ComponentRegistry::Global());
     Engine& e = Engine::Get();
     LoadContext ctx;
     ctx.file = origin;
     ctx.liveReferences = liveReferences;
+    ctx.scope = std::move(scope);
     Builder builder(ctx);
     BuildAccess::BeginBuild(e);
     for (const Json* d : descriptions) {
@@ -304,6 +305,16 @@ Result<std::vector<GameObject*>> BuildRoots(const std::vector<const Json*>& desc
         return Error{ctx.error()};
     }
     return builder.roots();
+}
+
+// A document's optional "scope": the engine whose component types its plain names mean.
+Result<std::string> ScopeOf(const Json& doc, const std::string& origin) {
+    if (!doc.is_object() || !doc.contains("scope")) return std::string{};
+    const Json& scope = doc["scope"];
+    if (!scope.is_string() || scope.get<std::string>().empty() ||
+        scope.get<std::string>().find(':') != std::string::npos)
+        return Error{origin + ": \"scope\" must be a name without ':'"};
+    return scope.get<std::string>();
 }
 
 std::optional<Json> Parse(const std::string& text, const std::string& origin, std::string& error) {
@@ -329,9 +340,11 @@ Result<std::vector<GameObject*>> SceneLoader::BuildScene(const std::string& text
     if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
         return Error{origin + ": a scene needs an \"objects\" array"};
     }
+    auto scope = ScopeOf(*doc, origin);
+    if (!scope) return Error{scope.error()};
     std::vector<const Json*> list;
     for (const Json& o : (*doc)["objects"]) list.push_back(&o);
-    auto built = BuildRoots(list, origin);
+    auto built = BuildRoots(list, origin, false, scope.value());
     if (!built) return built;
     Engine& e = Engine::Get();
     if (beforeWake) beforeWake();
@@ -347,7 +360,9 @@ Result<GameObject*> BuildInstance(const Json& description, const std::string& or
     if (const int limit = MaxDepth(); !NestingWithin(description, limit)) return Error{TooDeep(origin, limit)};
     const Json* root = &description;
     if (description.is_object() && description.contains("root")) root = &description["root"];
-    auto built = BuildRoots({root}, origin, liveReferences);
+    auto scope = ScopeOf(description, origin);
+    if (!scope) return Error{scope.error()};
+    auto built = BuildRoots({root}, origin, liveReferences, scope.value());
     if (!built) return Error{built.error()};
     Engine& e = Engine::Get();
     GameObject* go = built.value().front();
@@ -397,7 +412,7 @@ Json DescribeOne(const GameObject* o, WriteContext& w) {
     auto& reg = ComponentRegistry::Global();
     if (const ComponentType* t = reg.FindFor(*o->transform())) {
         Json tr = t->write(*o->transform(), w);
-        if (t->name != "Transform") tr["type"] = t->name;
+        if (t->name != "Transform") tr["type"] = t->key;
         j["transform"] = tr;
     }
     Json comps = Json::array();
@@ -408,7 +423,7 @@ Json DescribeOne(const GameObject* o, WriteContext& w) {
             Log::Error("component on '" + o->Path() + "' is not registered and cannot be copied");
             continue;
         }
-        comps.push_back({{"type", t->name}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
+        comps.push_back({{"type", t->key}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
     }
     if (!comps.empty()) j["components"] = comps;
     return j;

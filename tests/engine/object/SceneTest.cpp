@@ -449,6 +449,68 @@ TEST_F(Scenes, LiveIdsResolveOnlyInLiveCopies) {
     EXPECT_EQ(copy.value()->GetComponent<Everything>()->other.get(), outside);
 }
 
+// Two engines each keep a component for one game name: a scene of a scope builds that scope's type, a
+// scene without one the unscoped type, and a live copy stays of its type.
+struct ReelOne : Component {
+    int stops = 0;
+};
+struct ReelTwo : Component {
+    int stops = 0;
+};
+struct Watcher : Component {
+    Ref<ReelOne> reel;
+};
+
+void RegisterScopedTypes() {
+    auto& r = ComponentRegistry::Global();
+    r.Register<ReelTwo>("ScopedReel", [](ComponentBuilder<ReelTwo>& b) { b.Field("stops", &ReelTwo::stops); });
+    r.Register<ReelOne>("v1:ScopedReel", [](ComponentBuilder<ReelOne>& b) { b.Field("stops", &ReelOne::stops); });
+    r.Register<Watcher>("v1:Watcher", [](ComponentBuilder<Watcher>& b) { b.Field("reel", &Watcher::reel); });
+}
+
+TEST_F(Scenes, AScopedSceneBuildsItsEnginesTypeUnderTheSharedName) {
+    RegisterScopedTypes();
+    const ComponentType* scoped = ComponentRegistry::Global().Find("v1:ScopedReel");
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_EQ(scoped->name, "ScopedReel");
+    EXPECT_EQ(scoped->scope, "v1");
+    EXPECT_EQ(ComponentRegistry::Global().Find("ScopedReel", "v1"), scoped);
+    EXPECT_EQ(ComponentRegistry::Global().Find("ScopedReel", "v2"), ComponentRegistry::Global().Find("ScopedReel"));
+    EXPECT_EQ(ComponentRegistry::Global().Find("Target", "v1"), ComponentRegistry::Global().Find("Target"));
+
+    constexpr const char* kOne = R"({"scope": "v1", "objects": [
+      {"name": "Machine", "components": [{"type": "ScopedReel", "fields": {"stops": 3}}, {"type": "Target"},
+                                         {"type": "Watcher", "fields": {"reel": {"ref": "Machine", "component": "ScopedReel"}}}]}]})";
+    auto r = e.scenes().LoadSceneFromText({kOne, "v1 stage", -1}, "One", LoadSceneMode::Single);
+    ASSERT_TRUE(r) << r.error();
+    GameObject* machine = GameObject::Find("Machine");
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(machine->GetComponent<ReelOne>(), nullptr);
+    EXPECT_EQ(machine->GetComponent<ReelTwo>(), nullptr);
+    EXPECT_EQ(machine->GetComponent<ReelOne>()->stops, 3);
+    EXPECT_EQ(machine->GetComponent<Watcher>()->reel.get(), machine->GetComponent<ReelOne>());
+    EXPECT_NE(machine->GetComponent<Target>(), nullptr);
+
+    // A copy keeps the scoped type, though the copy's description carries no scope of its own.
+    auto copy = SceneLoader::Instantiate(machine, nullptr);
+    ASSERT_TRUE(copy) << copy.error();
+    ASSERT_NE(copy.value()->GetComponent<ReelOne>(), nullptr);
+    EXPECT_EQ(copy.value()->GetComponent<ReelOne>()->stops, 3);
+    EXPECT_EQ(copy.value()->GetComponent<Watcher>()->reel.get(), copy.value()->GetComponent<ReelOne>());
+
+    constexpr const char* kTwo = R"({"objects": [{"name": "Machine2", "components": [{"type": "ScopedReel"}]}]})";
+    r = e.scenes().LoadSceneFromText({kTwo, "v2 stage", -1}, "Two", LoadSceneMode::Single);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_NE(GameObject::Find("Machine2")->GetComponent<ReelTwo>(), nullptr);
+
+    // A scope that is not a plain name, and a scoped type named from an unscoped scene, fail clearly.
+    for (const char* bad : {R"({"scope": 1, "objects": []})", R"({"scope": "v1:x", "objects": []})",
+                            R"({"objects": [{"name": "M", "components": [{"type": "Watcher"}]}]})"}) {
+        auto failed = e.scenes().LoadSceneFromText({bad, "bad stage", -1}, "Bad", LoadSceneMode::Single);
+        EXPECT_FALSE(failed) << bad;
+    }
+}
+
 TEST_F(Scenes, RegisteredMethodsAnswerSendMessage) {
     auto* go = GameObject::Create("a");
     auto* t = go->AddComponent<Target>();
