@@ -215,6 +215,10 @@ bool StageSceneData::ApplySavedState() {
     }
 
     engine::Log::Info("load bonus");
+    // A bonus won inside the stage's own run comes back with the run's counters already in place: a
+    // bonus at its wheel keeps the stage on the device as it takes itself up, and that record must carry
+    // the run's spins left and what they won.
+    if (inFs && currentLevel->fs) CopySavedFsCounters();
     EventBag::Invoke(EnumEvent::Ev_ImportPlot);
     if (inFs) {
         const auto failed = Guarded([&]() -> std::optional<std::string> {

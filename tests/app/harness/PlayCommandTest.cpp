@@ -778,6 +778,7 @@ struct KeptStage {
     std::int64_t coins = 0;
     int cur = 0;
     nlohmann::json plot;
+    nlohmann::json fs; // the free-spin run under way, if any
 };
 
 KeptStage ReadKeptStage(const fs::path& home, int stage) {
@@ -791,6 +792,7 @@ KeptStage ReadKeptStage(const fs::path& home, int stage) {
     if (!state.is_object()) return k;
     k.cur = state.value("cur", 0);
     k.plot = nlohmann::json::parse(state.value("ps", std::string()), nullptr, false);
+    if (state.contains("fs")) k.fs = state["fs"];
     return k;
 }
 
@@ -863,6 +865,81 @@ TEST_F(PlayCommand, AGameKilledInTheMultiBonusComesBackToItsWheel) {
     ASSERT_TRUE(total);
     EXPECT_EQ(*total, paidBefore + prizes) << "the prizes before the kill count once, in the total";
     EXPECT_EQ(spins[0].coins, *entered - spins[0].stake + spins[0].win + prizes);
+}
+
+// A multi bonus won inside the stage's own free-spin run, the game killed at its wheel: the next run
+// comes back to the wheel with the run's spins left and what they won, plays the bonus's last prize, then
+// the run's last spin, whose result counts the run's wins before the kill; no prize is paid twice.
+TEST_F(PlayCommand, AGameKilledInAMultiBonusOfAFreeSpinRunComesBackToItsWheelAndTheRun) {
+    // Seed 1 brings the bonus symbols on spin 677, free spin 12 of 13; the bonus has three wheel spins.
+    constexpr int kBonusSpin = 677;
+    constexpr int kBit_FS = 256, kBit_BonusGame = 2048;
+    const fs::path home = scratch_.path / "bonus-in-run-killed";
+    std::int64_t runWins = 0;
+    std::optional<SpinLine> before;
+    {
+        Child child(home, {"--stage", "1000", "--new-player", "--seed", "1", "--spins", "690", "--verbose"},
+                    "/dev/stdout");
+        bool inBonus = false;
+        while (auto line = child.Line()) {
+            if (auto sp = ParseSpin(*line)) {
+                if (sp->free && sp->k == 1) runWins = 0;
+                if (sp->free) runWins += sp->win;
+                if (sp->n == kBonusSpin - 1) before = sp;
+            }
+            if (before && line->find("remove popup BonusResultPopup") != std::string::npos) {
+                inBonus = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(inBonus) << "no multi bonus after spin " << kBonusSpin - 1;
+        child.Kill();
+        ASSERT_TRUE(WIFSIGNALED(child.Wait())) << "the run ended before the kill";
+    }
+    ASSERT_TRUE(before && before->free && before->k == 11 && before->of == 13);
+    // The device holds the bonus at its wheel inside the run: the run's spin that won it is counted.
+    const KeptStage kept = ReadKeptStage(home, 1000);
+    ASSERT_EQ(kept.cur & (kBit_FS | kBit_BonusGame), kBit_FS | kBit_BonusGame) << kept.cur;
+    ASSERT_TRUE(kept.fs.is_object());
+    EXPECT_EQ(kept.fs.value("cnt", -1), 1);
+    EXPECT_EQ(kept.fs.value("max", -1), 13);
+    ASSERT_TRUE(kept.plot.is_object() && kept.plot.contains("run")) << kept.plot.dump();
+    EXPECT_EQ(kept.plot["run"].value("wheel", false), true);
+    const std::int64_t paidBefore = kept.plot["run"].value("total", std::int64_t{-1});
+    ASSERT_GT(paidBefore, 0);
+    // The spin that won the bonus paid no line win of its own here, so the run's wins are those before it.
+    EXPECT_EQ(kept.fs.value("co", std::int64_t{-1}), runWins);
+    EXPECT_EQ(kept.coins, before->coins + paidBefore);
+
+    Child again(home, {"--stage", "1000", "--seed", "9", "--spins", "2"});
+    const std::vector<std::string> lines = again.Rest();
+    ASSERT_EQ(again.Wait(), 0) << again.Err();
+    std::optional<std::int64_t> entered, total, runTotal;
+    std::vector<SpinLine> spins;
+    std::int64_t prizes = 0;
+    static const std::regex pays(R"(^  multi bonus prize pays (\d+)$)");
+    static const std::regex sum(R"(^    total (\d+), each prize paid as won$)");
+    static const std::regex end(R"(^  free spins end: 13 spins won (\d+) .*$)");
+    for (const std::string& line : lines) {
+        if (line.starts_with("stage 1000 entered: coins ")) entered = std::stoll(line.substr(26));
+        if (auto sp = ParseSpin(line)) spins.push_back(*sp);
+        std::smatch m;
+        if (spins.size() != 1) continue;
+        if (std::regex_match(line, m, pays)) prizes += std::stoll(m[1]);
+        if (std::regex_match(line, m, sum)) total = std::stoll(m[1]);
+        if (std::regex_match(line, m, end)) runTotal = std::stoll(m[1]);
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(*entered, kept.coins);
+    ASSERT_EQ(spins.size(), 2u);
+    EXPECT_TRUE(spins[0].free && spins[0].k == 13 && spins[0].of == 13) << "the run's last spin follows the bonus";
+    EXPECT_GT(prizes, 0) << "the bonus's last prize was not played";
+    ASSERT_TRUE(total) << "the bonus was not taken up again";
+    EXPECT_EQ(*total, paidBefore + prizes);
+    ASSERT_TRUE(runTotal) << "the run did not end with its result";
+    EXPECT_EQ(*runTotal, runWins + spins[0].win);
+    EXPECT_EQ(spins[0].coins, *entered + spins[0].win + prizes);
+    EXPECT_FALSE(spins[1].free);
 }
 
 // After the multi bonus (stage 1000) and the plot's own game (stage 1800) the top bar is back, so its

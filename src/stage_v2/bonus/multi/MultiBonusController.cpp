@@ -241,8 +241,7 @@ engine::Routine MultiBonusController::BonusStart() {
 void MultiBonusController::KeepAtWheel() {
     // At its wheel the bonus stands still between prizes: the device keeps it there with the coins paid so
     // far, so a game killed later comes back to this wheel spin, its prizes after it not yet paid. A bonus
-    // inside the stage's own free-spin run is kept with the run's spins instead.
-    if (InStageRun()) return;
+    // won inside the stage's own free-spin run is kept the same way, the run's spins left beside it.
     Lib::KeepOnDevice(gData.get(), Lib::KeepWhat::StageAndPlayer);
 }
 

@@ -50,10 +50,10 @@ std::string MultiBonusController::SaveText() const {
     Json j = Json::object();
     j["wheelResult"] = wheelResults;
     j["rtResults"] = std::vector<std::int32_t>(rtResults.begin(), rtResults.end());
-    if (bonusState == BonusState::FreeSpin || (bonusState == BonusState::Wheel && !InStageRun())) {
+    if (bonusState == BonusState::FreeSpin || bonusState == BonusState::Wheel) {
         // The wheel's free spins outlive the process with the stage's run, and the bonus at its wheel with
-        // the stage: the bonus keeps what a stage loaded afresh needs to take it up again where it stood,
-        // its plan kept, so a kill redraws nothing.
+        // the stage (inside the stage's own run too): the bonus keeps what a stage loaded afresh needs to
+        // take it up again where it stood, its plan kept, so a kill redraws nothing.
         Json plan = Json::array();
         for (const StepResult& step : results()) plan.push_back(Json::array({step.gNo, step.bm}));
         j["run"] = Json{{"total", totalBonusMoney}, {"win", retriggerWinCount}, {"plan", plan}};
@@ -235,8 +235,7 @@ void MultiBonusController::TakeUpRun() {
     const Json& run = saved["run"];
     const bool atWheel = run.contains("wheel") && run["wheel"].is_boolean() && run["wheel"].get<bool>();
     // Only a stage that came back in the run itself (or in the bonus, for the wheel) takes the bonus up again.
-    if (atWheel ? !HasFlag(sd->enumStageState, SS::Es_BonusGame) || InStageRun() : !sd->fsSaveState && !InStageRun())
-        return;
+    if (atWheel ? !HasFlag(sd->enumStageState, SS::Es_BonusGame) : !sd->fsSaveState && !InStageRun()) return;
     std::vector<StepResult> plan;
     if (run.contains("plan") && run["plan"].is_array())
         for (const Json& step : run["plan"])

@@ -322,8 +322,9 @@ void SpinBar::ImportFreeSpin() {
     } else if (OwnsBoosts() && boostAni) {
         boostAni->Play("appear");
     }
-    if (StageHas(SS::Es_BonusGame)) {
-        // The bar leaves the view for the restored bonus game.
+    if (StageHas(SS::Es_BonusGame) && s.bonusSaveState) {
+        // The bar leaves the view for the restored pick game; a bonus that comes back at its wheel keeps
+        // it, as the wheel did before the process went.
         const engine::Ref<SpinBar> self(this);
         StartCoroutine([](engine::Ref<SpinBar> bar, engine::Ref<engine::Animator> anim) -> engine::Routine {
             co_await WaitCurrentState(anim);

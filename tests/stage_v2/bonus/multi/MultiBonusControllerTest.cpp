@@ -370,6 +370,7 @@ TEST_F(MultiBonusTest, ARestoreTakesUpTheBonusInTheStateItWasSavedIn) {
 
 // The wheel's free spins outlive the process with the stage's run: their save carries the bonus, and a
 // stage loaded afresh in that run takes it up; one loaded outside a run, or from an older save, does not.
+// A bonus at its wheel is kept and taken up again, inside the stage's own run as outside it.
 TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
     MultiBonusController::results() = {{4, 12000}, {0, 15000}};
     MultiBonusController::retriggerWinMax() = 2;
@@ -393,7 +394,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
     mb->bonusState = MS::Wheel;
     sd->enumStageState |= SS::Es_FS;
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_EQ(sd->plotString, R"({"wheelResult":[],"rtResults":[]})") << "a bonus in the stage's run keeps the run's";
+    EXPECT_EQ(sd->plotString, atWheel) << "a bonus won in the stage's own run is kept at its wheel too";
     sd->enumStageState &= ~SS::Es_FS;
 
     struct Case {
@@ -402,6 +403,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         bool inRun;
         MS next;
         bool inBonus = false;
+        bool stageRun = false; // the stage's own free-spin run is under way
     };
     const Case cases[] = {
         {"in the run", saved, true, MS::FreeSpin},
@@ -412,6 +414,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         {"at the wheel, in the bonus", atWheel, false, MS::Wheel, true},
         {"at the wheel, outside the bonus", atWheel, false, MS::None},
         {"at the wheel, in a run but outside the bonus", atWheel, true, MS::None},
+        {"at the wheel, in the bonus, inside the stage's own run", atWheel, true, MS::Wheel, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,6 +427,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         sd->fsSaveState.reset();
         if (c.inRun) sd->fsSaveState.emplace();
         sd->enumStageState = c.inBonus ? SS::Es_BonusGame : SS::Es_Play;
+        if (c.stageRun) sd->enumStageState |= SS::Es_FS;
         EventBag::Invoke(EnumEvent::Ev_ImportPlot);
         e.RunFor(0.1);
         EXPECT_EQ(mb->bonusState, c.next);

@@ -184,16 +184,23 @@ TEST_F(SpinBarFixture, RestoredFreeSpinsChangeTheLookOnlyWithSpinsLeft) {
     }
 }
 
-TEST_F(SpinBarFixture, ARestoredBonusGameSlidesTheBarOut) {
-    bar->Init();
-    sd->enumStageState |= SS::Es_BonusGame;
-    sd->fsCnt = 0;
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvPlay_ImportFS);
-    EXPECT_TRUE(BarHas(SB::Es_Show));
-    e.RunFor(1.2);
-    EXPECT_FALSE(BarHas(SB::Es_Show));
-    e.RunFor(0.5);
-    EXPECT_TRUE(barAnim->GetCurrentAnimatorStateInfo(0).IsName("hidden"));
+// A pick game restored inside a free-spin run takes the screen, so the bar slides out; a bonus that comes
+// back at its wheel keeps the bar as the wheel had it.
+TEST_F(SpinBarFixture, ARestoredPickGameSlidesTheBarOutAndARestoredWheelKeepsIt) {
+    for (const bool pickGame : {false, true}) {
+        SCOPED_TRACE(pickGame ? "a pick game" : "the wheel");
+        bar->Init();
+        sd->enumStageState |= SS::Es_BonusGame;
+        sd->fsCnt = 0;
+        sd->bonusSaveState.reset();
+        if (pickGame) sd->bonusSaveState.emplace();
+        Lib::EventBag::Invoke(Lib::EnumEvent::EvPlay_ImportFS);
+        EXPECT_TRUE(BarHas(SB::Es_Show));
+        e.RunFor(1.2);
+        EXPECT_EQ(BarHas(SB::Es_Show), !pickGame);
+        e.RunFor(0.5);
+        EXPECT_EQ(barAnim->GetCurrentAnimatorStateInfo(0).IsName("hidden"), pickGame);
+    }
 }
 
 TEST_F(SpinBarFixture, ALevelUpPlaysTheBetPresentationUpToTheTutorialLevel) {
