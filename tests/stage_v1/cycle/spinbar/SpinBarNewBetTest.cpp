@@ -160,6 +160,19 @@ TEST_F(SpinBarNewFixture, BoostedSpinsAreUsedAndThePanelClosesWhenNoneAreLeft) {
     EXPECT_TRUE(Lib::UtilEnum::HasState(sd->spinbarState, SB::Es_Boost));
 }
 
+TEST_F(SpinBarNewFixture, ABoostOwnedAtSetUpIsAnnouncedOutsideABonusGameOnly) {
+    AddBoostPanel();
+    gd().usr.uExt.boCnt = 1;
+    sd->stageSceneState |= SS::Es_BonusGame;
+    bar->Init();
+    EXPECT_TRUE(bar->boostOn);
+    EXPECT_EQ(Count("EvPop_BoostNoti"), 0);
+    EXPECT_EQ(Count("EvTop_BoostChange"), 1);
+    sd->stageSceneState &= ~SS::Es_BonusGame;
+    bar->Init();
+    EXPECT_EQ(Count("EvPop_BoostNoti"), 1);
+}
+
 TEST_F(SpinBarNewFixture, BoostPointsFallingBelowTheThresholdResetTheRunsStatistics) {
     struct Row {
         int boPoint;

@@ -254,6 +254,50 @@ TEST_F(SpinBarNewFixture, APlotTakesTheBarButLeavesTheAutoButton) {
     EXPECT_TRUE(StageHas(SS::Es_Spinbar));
 }
 
+// The stop button ends auto play and leaves the spin button held while a spin or a feature runs.
+TEST_F(SpinBarNewFixture, TheStopButtonEndsAutoPlay) {
+    struct Row {
+        SS state;
+        HS hit;
+        bool held;
+    };
+    bar->Init();
+    for (const Row& row :
+         {Row{SS::Es_Play, HS::Es_None, false}, Row{SS::Es_Play | SS::Es_Spin, HS::Es_None, true},
+          Row{SS::Es_Play, HS::Es_BonusCurrent, true}, Row{SS::Es_Play, HS::Es_ScatterCurrent, true}}) {
+        sd->stageSceneState = row.state | SS::Es_Auto;
+        sd->nextState = SS::Es_Play | SS::Es_Auto;
+        sd->hitState = row.hit;
+        sd->autoCnt = 7;
+        sd->stopTime = 0;
+        bar->spinButton->SetInteractable(true);
+        events.clear();
+        bar->EvUI_Stop();
+        EXPECT_FALSE(StageHas(SS::Es_Auto));
+        EXPECT_FALSE(NextHas(SS::Es_Auto));
+        EXPECT_EQ(sd->autoCnt, 0);
+        EXPECT_EQ(bar->spinButton->interactable(), !row.held);
+        EXPECT_GT(sd->stopTime, 0);
+        EXPECT_EQ(Count("Ev_AutoStop"), 1);
+    }
+    // During the big-win show the button does nothing.
+    sd->stageSceneState = SS::Es_Play | SS::Es_Auto | SS::Es_Bigwin;
+    bar->EvUI_Stop();
+    EXPECT_TRUE(StageHas(SS::Es_Auto));
+}
+
+TEST_F(SpinBarNewFixture, AutoPlayTurnedOffInFreeSpinsKeepsTheFreeSpinLook) {
+    bar->Init();
+    bar->AutoSelect(0);
+    sd->stageSceneState |= SS::Es_FS;
+    events.clear();
+    bar->EvPlay_AutoOff();
+    EXPECT_FALSE(StageHas(SS::Es_Auto));
+    EXPECT_EQ(sd->autoCnt, 0);
+    EXPECT_EQ(Count("Ev_AutoStop"), 0);
+    EXPECT_FALSE(bar->spinButton->gameObject()->activeSelf());
+}
+
 TEST_F(SpinBarNewFixture, TheBarRegistersUnderTheEnginesScope) {
     const auto* type = engine::ComponentRegistry::Global().Find("v1:SpinBarNew");
     ASSERT_NE(type, nullptr);
