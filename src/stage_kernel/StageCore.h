@@ -5,6 +5,7 @@
 // for it (the scene's state word is the hub's own name, bound to `stageState`); code that both engines
 // share takes the core.
 
+#include <cstdint>
 #include <vector>
 
 #include "core/records/stage/SpinData.h"
@@ -23,10 +24,12 @@ struct StageCore {
     EnumStageHitState hitState = EnumStageHitState::Es_None;
     EnumStageHitState hitFlag = EnumStageHitState::Es_None; // one-shot copies, consumed by CheckHitFlag
 
-    // --- The bet in force ---
+    // --- The bet in force, and the spin bar's idle times ---
     float betMoney = 0;
     int betLevel = 0;
     float betPerLine = 0;
+    std::int64_t stopTime = 0;    // unix milliseconds: when the bar last became idle
+    std::int64_t nonPlayTime = 0; // ms the bar stood idle between spins
 
     // --- Result buffers: per reel, the drawn window with its hidden cells, its copy for scoring, the
     // scrolling strip and its length, the window's symbols of this spin and of the last one; the

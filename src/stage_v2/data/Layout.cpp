@@ -14,6 +14,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "stage_kernel/spinbar/SpinBarLayoutFrame.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -47,17 +48,7 @@ void Layout::Start() {
 
 std::optional<Lib::CustomLayout> Layout::StageInfoLayout(const std::string& stageInfoText, const std::string& key,
                                                          bool& present) {
-    present = false;
-    auto root = Lib::JsonFields::ParseText(stageInfoText);
-    if (!root || !root->is_object()) return std::nullopt;
-    auto sd = root->find("sData");
-    if (sd == root->end() || !sd->is_object()) return std::nullopt;
-    auto it = sd->find(key);
-    if (it == sd->end() || it->is_null()) return std::nullopt;
-    present = true;
-    auto read = Lib::JsonFields::FromJson<Lib::CustomLayout>(*it, "sData." + key);
-    if (!read) return std::nullopt;
-    return std::move(*read);
+    return StageKernel::StageInfoLayout(stageInfoText, key, present);
 }
 
 bool Layout::IsReelFrame(const engine::Transform& trans) {

@@ -419,8 +419,7 @@ public:
     UdpAnalyticsData udpAnalyticsData;
     std::map<std::string, int> umbdic;
     std::int64_t startMoney = 0;
-    std::int64_t startTime = 0, stopTime = 0; // unix milliseconds; stopTime: when the bar last became idle
-    std::int64_t nonPlayTime = 0;             // ms the bar stood idle between spins
+    std::int64_t startTime = 0; // unix milliseconds (the bar's idle times are the core's)
 
     // --- Bet-select prompt ---
     int betselectActCount = 0;

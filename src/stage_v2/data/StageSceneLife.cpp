@@ -33,12 +33,12 @@
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_kernel/parts/StorePrices.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/data/StorePrices.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -423,7 +423,7 @@ void StageSceneData::BoostChance() {
 }
 
 engine::Routine StageSceneData::BoostChanceCor() {
-    co_await WaitStorePrices(engine::Ref<Lib::GlobalData>(gData), "boost offer");
+    co_await StageKernel::WaitStorePrices(engine::Ref<Lib::GlobalData>(gData), "boost offer");
     EventBag::Trigger(EnumEvent::EvPop_BoostChance);
 }
 

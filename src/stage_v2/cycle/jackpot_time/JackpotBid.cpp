@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
-#include "stage_v2/cycle/jackpot_time/TimeLeftText.h"
+#include "stage_kernel/spinbar/TimeLeftText.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -237,7 +237,7 @@ void JackpotBid::EvJp_JpTimeEnd() {
 engine::Routine JackpotBid::TimerCor() {
     while (lefttime > 0) {
         lefttime -= 1;
-        SetText(timeLeftText, TimeLeftText(lefttime));
+        SetText(timeLeftText, StageKernel::TimeLeftText(lefttime));
         co_await engine::WaitForSeconds(1);
     }
     SetText(timeLeftText, "00:00");

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/storage/Preferences.h"
-#include "stage_v2/cycle/jackpot_time/TimeLeftText.h"
+#include "stage_kernel/spinbar/TimeLeftText.h"
 #include "stage_v2/data/StageHubFixture.h"
 
 namespace Tarvo::StageScene_v2::SpinBar {
@@ -296,7 +296,7 @@ TEST(TimeLeftText, MinutesKeepTheirHoursAndSecondsTwoDigits) {
     const std::pair<std::int64_t, const char*> rows[] = {
         {-5, "0:00"}, {0, "0:00"}, {59, "0:59"}, {60, "1:00"}, {126, "2:06"}, {65 * 60, "65:00"}, {3907, "65:07"},
     };
-    for (auto [s, text] : rows) EXPECT_EQ(TimeLeftText(s), text) << s;
+    for (auto [s, text] : rows) EXPECT_EQ(StageKernel::TimeLeftText(s), text) << s;
 }
 
 } // namespace

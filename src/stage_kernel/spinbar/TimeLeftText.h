@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace Tarvo::StageScene_v2 {
+namespace Tarvo::StageKernel {
 
 // "m:ss" of the seconds left; "0:00" for none or less.
 [[nodiscard]] std::string TimeLeftText(std::int64_t seconds);
 
-} // namespace Tarvo::StageScene_v2
+} // namespace Tarvo::StageKernel

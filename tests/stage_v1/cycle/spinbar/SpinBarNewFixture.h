@@ -1,0 +1,214 @@
+#pragma once
+// An engine-v1 stage hub with its stage act view beside it and a spin bar built from small objects: its
+// buttons, texts, images and menus, and an animator whose slides and changes of look call the bar's
+// animation events. The player is level 7 in room class 1 of a 20-line stage 400. The in-app server, the
+// engine and the top bar are stood in for on the event bus: every act sent is recorded, and the engine
+// double makes the next state current on Ev_Spin.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/base/SharedRandom.h"
+#include "core/base/UtilEnum.h"
+#include "core/errors/ErrorCapture.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/store/GlobalDataFixture.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/services/MainThreadPump.h"
+#include "platform/services/PurchaseService.h"
+#include "stage_v1/cycle/spinbar/SpinBarNew.h"
+#include "stage_v1/data/StageHubActs.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::StageScene::SpinBar::testing {
+
+// The bar slides on "appear" and "disappear" and changes its look on "nsfs" by the bool "ns"; each calls
+// the bar's animation events at its switching point and its end.
+inline constexpr const char* kBarController = R"({"name": "SpinBarNew", "defaultState": "idle",
+  "parameters": [{"name": "appear", "type": "trigger"}, {"name": "disappear", "type": "trigger"},
+                 {"name": "nsfs", "type": "trigger"}, {"name": "ns", "type": "bool", "default": true},
+                 {"name": "bonus", "type": "bool"}],
+  "states": [{"name": "idle", "length": 1, "loop": true},
+             {"name": "appear", "length": 0.5, "events": [{"time": 0.5, "function": "SpinBarMoveFinished"}]},
+             {"name": "disappear", "length": 0.5, "events": [{"time": 0.5, "function": "SpinBarMoveFinished"}]},
+             {"name": "hidden", "length": 1, "loop": true},
+             {"name": "toFS", "length": 0.4, "events": [{"time": 0.2, "function": "ChangeFSAction"},
+                                                         {"time": 0.4, "function": "SpinBarMoveFinished"}]},
+             {"name": "toNS", "length": 0.4, "events": [{"time": 0.2, "function": "ChangeNSAction"},
+                                                         {"time": 0.4, "function": "SpinBarMoveFinished"}]}],
+  "transitions": [{"any": true, "to": "appear", "conditions": [{"parameter": "appear", "mode": "trigger"}]},
+                  {"from": "appear", "to": "idle", "exitTime": 1},
+                  {"any": true, "to": "disappear", "conditions": [{"parameter": "disappear", "mode": "trigger"}]},
+                  {"from": "disappear", "to": "hidden", "exitTime": 1},
+                  {"any": true, "to": "toFS", "conditions": [{"parameter": "nsfs", "mode": "trigger"},
+                                                           {"parameter": "ns", "mode": "equals", "value": false}]},
+                  {"any": true, "to": "toNS", "conditions": [{"parameter": "nsfs", "mode": "trigger"},
+                                                           {"parameter": "ns", "mode": "equals", "value": true}]},
+                  {"from": "toFS", "to": "idle", "exitTime": 1},
+                  {"from": "toNS", "to": "idle", "exitTime": 1}]})";
+
+// Menus and panels: one state per name the bar plays, each a quarter second long.
+inline constexpr const char* kPanelController = R"({"name": "Panel", "defaultState": "idle",
+  "states": [{"name": "idle", "length": 0.25, "loop": true}, {"name": "Bet_Appear", "length": 0.25},
+             {"name": "Bet_AppearRev", "length": 0.25}, {"name": "Auto_Appear", "length": 0.25},
+             {"name": "Auto_AppearRev", "length": 0.25}, {"name": "appear", "length": 0.25},
+             {"name": "disappear", "length": 0.25}, {"name": "ns", "length": 0.25}, {"name": "nsfs", "length": 0.25}]})";
+
+class SpinBarNewFixture : public Lib::testing::GlobalDataFixture {
+protected:
+    using SS = EnumStageSceneState;
+    static constexpr float kBet0 = 1400; // level 7 x 20 lines x 10
+
+    SpinBarNewFixture() : rnd_(1234) {
+        Lib::SetSharedRandom(&rnd_);
+        RegisterSpinBarNew(engine::ComponentRegistry::Global());
+        Lib::GlobalData& g = gd();
+        g.usr.uInfo.lev = 7;
+        g.usr.uInfo.coin = 1'000'000;
+        g.selectRClass = 1;
+        Lib::StageListData stage;
+        stage.sNo = 400;
+        stage.line = 20;
+        g.selectedStage = stage;
+        g.currentExpRate = 35;
+        g.tutorial.viewSelectMax = 0; // no bet hint unless a test asks for it
+        g.userStageData[400].sLoc.emplace().lastBetShowDay = 99991231;
+        hubObject = engine::GameObject::Create("StageSceneData");
+        hubObject->SetActive(false);
+        sd = hubObject->AddComponent<StageSceneData>();
+        acts_ = hubObject->AddComponent<StageHubActs>();
+        sd->gameId = 400;
+        hubObject->SetActive(true);
+        sd->stageClassLevel = 1;
+        sd->lineCount = 20;
+        sd->stageSceneState = SS::Es_Play;
+        sd->nextState = SS::Es_Play;
+        platform::MainThreadPump::Install();
+        platform::PurchaseService::Current().Initialize({});
+
+        Lib::EventBag::AddListening(Lib::EnumEvent::EvNet_Send, [this] { acts.push_back(gd().actID); });
+        Lib::EventBag::AddListening(Lib::EnumEvent::Ev_Spin, [this] {
+            ++spins;
+            sd->stageSceneState = sd->nextState;
+        });
+        for (auto [ev, name] : std::vector<std::pair<Lib::EnumEvent, const char*>>{
+                 {Lib::EnumEvent::EvTop_CoinChange, "EvTop_CoinChange"},
+                 {Lib::EnumEvent::EvTop_ExpChange, "EvTop_ExpChange"},
+                 {Lib::EnumEvent::EvPop_CoinShort, "EvPop_CoinShort"},
+                 {Lib::EnumEvent::Ev_AutoStop, "Ev_AutoStop"},
+                 {Lib::EnumEvent::Ev_BetChange, "Ev_BetChange"},
+                 {Lib::EnumEvent::EvNg_Action, "EvNg_Action"},
+                 {Lib::EnumEvent::EvGn_Gen, "EvGn_Gen"},
+                 {Lib::EnumEvent::EvTop_BoostChange, "EvTop_BoostChange"},
+                 {Lib::EnumEvent::EvPop_BoostNoti, "EvPop_BoostNoti"},
+                 {Lib::EnumEvent::EvUI_Display, "EvUI_Display"},
+                 {Lib::EnumEvent::EvUI_FreeSpinUI, "EvUI_FreeSpinUI"},
+             })
+            Lib::EventBag::AddListening(ev, [this, n = std::string(name)] { events.push_back(n); });
+
+        root = engine::GameObject::Create("SpinBarNew");
+        root->SetActive(false);
+        barAnim = root->AddComponent<engine::Animator>();
+        barAnim->SetController(Controller(kBarController));
+        bar = root->AddComponent<SpinBarNew>();
+        bar->spinButton = Button("spin");
+        bar->stopButton = Button("stop");
+        bar->freespinButton = Button("freespin");
+        bar->boostButton = Button("boost");
+        bar->autoButton = Button("auto");
+        bar->autoButton->gameObject()->AddComponent<engine::Image>();
+        bar->auto_spin = engine::Ref<engine::Image>(Object("autoSpin")->AddComponent<engine::Image>());
+        bar->autoText = Text("autoText");
+        bar->betSelectButton = Button("bet");
+        bar->mission = Button("mission");
+        bar->payTableButton = Button("payTable");
+        bar->totalBet = Text("totalBet");
+        bar->totalWin = Text("totalWin");
+        bar->freeSpinCount = Text("freeSpinCount");
+        bar->freeSpinTotalMoney = Text("freeSpinTotalMoney");
+        bar->freeSpinMoney = Text("freeSpinMoney");
+        bar->betMenu = Panel("betMenu");
+        for (int k = 0; k < 4; ++k) {
+            auto item = Button("betItem" + std::to_string(k), bar->betMenu->gameObject());
+            item->gameObject()->AddComponent<engine::Text>();
+            bar->betItem.push_back(item);
+        }
+        bar->autoMenu = Panel("autoMenu");
+        for (int k = 0; k < 3; ++k) {
+            auto item = Button("autoItem" + std::to_string(k), bar->autoMenu->gameObject());
+            item->gameObject()->AddComponent<engine::Text>();
+            bar->autoItem.push_back(item);
+        }
+        bar->stopButton->gameObject()->SetActive(false);
+        bar->freespinButton->gameObject()->SetActive(false);
+        root->SetActive(true);
+    }
+    ~SpinBarNewFixture() override { Lib::SetSharedRandom(nullptr); }
+
+    static std::shared_ptr<const engine::AnimatorController> Controller(const char* json) {
+        auto parsed = engine::AnimatorController::Parse(json, "test:controller");
+        EXPECT_TRUE(parsed.controller) << parsed.error;
+        return parsed.controller;
+    }
+    void AddBoostPanel() {
+        bar->boostAni = Panel("boostPanel");
+        bar->boostCount = Text("boostCount");
+        bar->boMultiText = Text("boMulti");
+    }
+    [[nodiscard]] bool StageHas(SS s) const { return Lib::UtilEnum::HasState(sd->stageSceneState, s); }
+    [[nodiscard]] bool NextHas(SS s) const { return Lib::UtilEnum::HasState(sd->nextState, s); }
+    [[nodiscard]] int Count(const std::string& name) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), name));
+    }
+    [[nodiscard]] int SpinStartsFinished() const {
+        const auto f = capture_.finished();
+        return static_cast<int>(std::count(f.begin(), f.end(), Lib::EnumActionState::Engine_SpinStart));
+    }
+    // The reels stop and the payout flow ends below big-win level.
+    void EndSpin() {
+        sd->stageSceneState &= ~SS::Es_Spin;
+        sd->nextState = sd->stageSceneState;
+        Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_SpinEnd);
+    }
+    engine::GameObject* Object(const std::string& name, engine::GameObject* parent = nullptr) {
+        return engine::GameObject::Create(name, parent ? parent : root);
+    }
+    engine::Ref<engine::Button> Button(const std::string& name, engine::GameObject* parent = nullptr) {
+        return engine::Ref<engine::Button>(Object(name, parent)->AddComponent<engine::Button>());
+    }
+    engine::Ref<engine::Text> Text(const std::string& name) {
+        return engine::Ref<engine::Text>(Object(name)->AddComponent<engine::Text>());
+    }
+    engine::Ref<engine::Animator> Panel(const std::string& name) {
+        auto* a = Object(name)->AddComponent<engine::Animator>();
+        a->SetController(Controller(kPanelController));
+        return engine::Ref<engine::Animator>(a);
+    }
+
+    std::vector<std::string> reports;
+    Lib::testing::ErrorCapture capture_{[this](const std::string& text) { reports.push_back(text); }};
+    engine::SysRandom rnd_;
+    engine::GameObject* hubObject = nullptr;
+    StageSceneData* sd = nullptr;
+    StageHubActs* acts_ = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::Animator* barAnim = nullptr;
+    SpinBarNew* bar = nullptr;
+    std::vector<int> acts;
+    std::vector<std::string> events;
+    int spins = 0;
+};
+
+} // namespace Tarvo::StageScene::SpinBar::testing
