@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/gen/GenOptions.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -66,28 +67,9 @@ void Gen_Std::ReadTableSources() {
 }
 
 void Gen_Std::SizeBuffers() {
-    // Windows of top + visible + bottom cells, and strips at least that long, in both modes; the
-    // reel group may lengthen the strips later.
-    const auto& nsReel = sData.jsonRule_Engine.rule.ns.reel;
-    auto fit = [&nsReel](const ReelOption& reel, StageSceneData::Grid& first, StageSceneData::Grid& hit,
-                         StageSceneData::Grid& second, std::vector<int>& counts) {
-        const std::size_t reels = reel.stripSlotCnt.size();
-        first.resize(reels);
-        hit.resize(reels);
-        second.resize(reels);
-        counts.resize(reels, 0);
-        for (std::size_t r = 0; r < reels; ++r) {
-            const auto w = U(std::max(nsReel.top + reel.stripSlotCnt[r] + reel.bottom, 1));
-            if (first[r].size() != w) first[r].assign(w, 0);
-            if (hit[r].size() != w) hit[r].assign(w, 0);
-            const int configured = r < reel.slotCnt.size() ? reel.slotCnt[r] : 0;
-            if (counts[r] < static_cast<int>(w)) counts[r] = std::max(configured, static_cast<int>(w));
-            if (second[r].size() < U(counts[r])) second[r].resize(U(counts[r]), 0);
-        }
-    };
-    fit(nsReel, sData.arrReelFirstNS, sData.arrReelFirstHitNS, sData.arrReelSecondNS, sData.arrReelSlotCntNS);
-    fit(sData.jsonRule_Engine.rule.fs.reel, sData.arrReelFirstFS, sData.arrReelFirstHitFS, sData.arrReelSecondFS,
-        sData.arrReelSlotCntFS);
+    // The reel group may lengthen the strips later.
+    StageKernel::GenOptions::SizeModeBuffers(sData, sData.jsonRule_Engine.rule.ns.reel,
+                                             sData.jsonRule_Engine.rule.fs.reel);
 }
 
 void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
@@ -180,13 +162,7 @@ void Gen_Std::SwitchTo(Mode m) {
     (void)sData.ReelSecond(); // the strips that go are drawn whole
     // The outgoing mode's buffers go back to its set, the incoming mode's become the current ones.
     auto park = [this](Mode which) {
-        const bool fs = which == Mode::FS;
-        if (!shareLockRows_) {
-            std::swap(sData.pReelFirst, fs ? sData.arrReelFirstFS : sData.arrReelFirstNS);
-            std::swap(sData.pReelFirstHit, fs ? sData.arrReelFirstHitFS : sData.arrReelFirstHitNS);
-        }
-        std::swap(sData.pReelSecond, fs ? sData.arrReelSecondFS : sData.arrReelSecondNS);
-        std::swap(sData.pReelSlotCount, fs ? sData.arrReelSlotCntFS : sData.arrReelSlotCntNS);
+        StageKernel::GenOptions::SwapModeBuffers(sData, which == Mode::FS, !shareLockRows_);
     };
     if (mode_ != Mode::None) park(mode_);
     park(m);
@@ -286,9 +262,7 @@ void Gen_Std::SelectDrawMode() {
     }
 }
 
-int Gen_Std::WindowLength(int reel) const {
-    return reel >= 0 && U(reel) < sData.pReelFirst.size() ? static_cast<int>(sData.pReelFirst[U(reel)].size()) : 0;
-}
+int Gen_Std::WindowLength(int reel) const { return StageKernel::GenOptions::WindowLength(sData, reel); }
 
 void Gen_Std::Gen_First() {
     const DrawScope draw(*this);
