@@ -12,6 +12,7 @@
 
 #include "core/containers/IntArray2D.h"
 #include "engine/base/Random.h"
+#include "stage_kernel/GenTables.h"
 #include "stage_kernel/StageCore.h"
 #include "stage_kernel/records/JsonRule_Engine.h"
 
@@ -34,7 +35,16 @@ inline constexpr int kRedrawLimit = 99;
     return r >= 0 && U(r) < locked.size() && locked[U(r)];
 }
 
-[[nodiscard]] inline int At(const std::vector<int>& v, int i) { return i >= 0 && U(i) < v.size() ? v[U(i)] : 0; }
+// Entry `i` of a per-row table; a row outside it reads the default.
+template <class T>
+[[nodiscard]] T At(const std::vector<T>& v, int i) {
+    return i >= 0 && U(i) < v.size() ? v[U(i)] : T{};
+}
+[[nodiscard]] inline int At(const IntRowRef& row, int i) { return row ? At(*row, i) : 0; }
+// Adds to entry `i` of a shared row, where it has one.
+inline void AddAt(const IntRowRef& row, int i, int delta) {
+    if (row && i >= 0 && U(i) < row->size()) (*row)[U(i)] += delta;
+}
 
 [[nodiscard]] inline int WindowLength(const StageCore& sd, int reel) {
     return reel >= 0 && U(reel) < sd.pReelFirst.size() ? static_cast<int>(sd.pReelFirst[U(reel)].size()) : 0;
@@ -169,6 +179,18 @@ void AllWild(Hub& sd, int reels, const Lib::IntArray2D* row, bool strip) {
             std::fill(sd.pReelFirst[U(r)].begin(), sd.pReelFirst[U(r)].end(), wild);
             std::fill(sd.pReelFirstHit[U(r)].begin(), sd.pReelFirstHit[U(r)].end(), wild);
         }
+    }
+}
+
+// The hub's hitSlots: the distinct rows that the paying lines cross on `reel`, in line order.
+template <class Hub>
+void WinningRows(Hub& sd, int reel) {
+    sd.hitSlots.clear();
+    const auto& lines = sd.jsonRule_Line.lineNS;
+    for (std::size_t l = 0; l < sd.payList.size() && l < lines.size(); ++l) {
+        if (sd.payList[l] <= 0) continue;
+        const int row = lines[l].Item(reel);
+        if (std::find(sd.hitSlots.begin(), sd.hitSlots.end(), row) == sd.hitSlots.end()) sd.hitSlots.push_back(row);
     }
 }
 

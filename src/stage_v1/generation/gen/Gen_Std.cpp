@@ -50,6 +50,10 @@ void Gen_Std::Init() {
     // The buffers the stage info parse allocates, sized here where it has not.
     Opt::SizeModeBuffers(sData, sData.jsonRule_Engine.rule.ns.reel, sData.jsonRule_Engine.rule.fs.reel);
     Init_Setting();
+    // The scene's free-spin state picks the first-draw counts even where no free spin is left.
+    const auto& rule = sData.jsonRule_Engine.rule;
+    pFirstSymbolCnt_ = UtilEnum::HasState(sData.stageSceneState, SS::Es_FS) ? &rule.fs.gen.firstSymbolCnt
+                                                                            : &rule.ns.gen.firstSymbolCnt;
     pGenDivFirst_ = sData.genDivFirst;
     pGenSymbolListFirst_ = sData.genSymbolListFirst;
     preStageSceneState = SS::Es_None;
@@ -68,22 +72,10 @@ void Gen_Std::ReadTableSources() {
 }
 
 void Gen_Std::BuildGeometry(ModeSet& set, const RuleItem& item) const {
-    const int top = sData.jsonRule_Engine.rule.ns.reel.top; // both modes count from the normal-spin top
-    set.reelCnt = static_cast<int>(item.reel.stripSlotCnt.size());
-    set.stripSt.assign(U(set.reelCnt), top);
-    set.stripEn.resize(U(set.reelCnt));
-    for (int r = 0; r < set.reelCnt; ++r) set.stripEn[U(r)] = top + item.reel.stripSlotCnt[U(r)] - 1;
-    set.firstValue = &item.gen.firstValue;
-    set.firstEndValue = &item.gen.firstEndValue;
-    set.secondValue = &item.gen.secondValue;
-    set.secondEndValue = &item.gen.secondEndValue;
+    set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
 }
 
 void Gen_Std::BuildChains(ModeSet& set, const RuleItem& item, bool fs) {
-    set.first.clear();
-    set.second.clear();
-    set.firstEnd.clear();
-    set.secondEnd.clear();
     using R = EnumSymbolRole;
     for (R m : item.gen.first) {
         switch (m) {
@@ -173,18 +165,7 @@ void Gen_Std::SetFS() {
 void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
                        const IntRowRef& divSecond, const IntGridRef& symbolListSecond,
                        const IntGridRef& symbolListFirst, const IntGridRef& genTable) {
-    pReelCnt_ = s.reelCnt;
-    pStripSt_ = &s.stripSt;
-    pStripEn_ = &s.stripEn;
-    pGenFirst_ = &s.first;
-    pGenSecond_ = &s.second;
-    pGenFirstEnd_ = &s.firstEnd;
-    pGenSecondEnd_ = &s.secondEnd;
-    pSymbolRoleFirst_ = s.firstValue;
-    pSymbolRoleFirstEnd_ = s.firstEndValue;
-    pSymbolRoleSecond_ = s.secondValue;
-    pSymbolRoleSecondEnd_ = s.secondEndValue;
-    pFirstSymbolCnt_ = &firstSymbolCnt;
+    bound_.Bind(s, firstSymbolCnt);
     pSymbolListFirst_ = symbolListFirst;
     draw_.Bind(divFirst, divSecond, symbolListSecond, genTable);
 }

@@ -17,6 +17,7 @@
 #include "stage_kernel/GenRandom.h"
 #include "stage_kernel/JackpotNext.h"
 #include "stage_kernel/ReelDraw.h"
+#include "stage_kernel/gen/GenModeSet.h"
 #include "stage_kernel/gen/GenOptions.h"
 #include "stage_kernel/parts/IGen.h"
 #include "stage_v1/data/EnumActor.h"
@@ -118,16 +119,7 @@ protected:
     using CellOption = void (Gen_Std::*)(int rpos, int spos);
     using EndOption = void (Gen_Std::*)();
     enum class Mode { None, NS, FS };
-    struct ModeSet {
-        int reelCnt = 0;
-        std::vector<int> stripSt, stripEn;
-        std::vector<CellOption> first, second;
-        std::vector<EndOption> firstEnd, secondEnd;
-        const std::vector<IntArray2D>* firstValue = nullptr;
-        const std::vector<IntArray2D>* firstEndValue = nullptr;
-        const std::vector<IntArray2D>* secondValue = nullptr;
-        const std::vector<IntArray2D>* secondEndValue = nullptr;
-    };
+    using ModeSet = StageKernel::GenModeSet<Gen_Std>;
 
     // The symbol an urn draw gives that reaches no symbol (past a negative count): the counts' sum, at
     // most the table's last symbol.
@@ -152,6 +144,14 @@ protected:
     // The trigger symbol of free spins and where the last scoring found it.
     [[nodiscard]] int TriggerSymbol() const;
     [[nodiscard]] const Grid& TriggerPositions() const;
+    // Draws until the result stands: a win or a feature hit, or the hit-rate check lets it stand; a
+    // run past the redraw bound is reported as `where`.
+    void DrawUntilStanding(const char* where);
+    // The trigger symbols the last scoring found are drawn away, then `count` are placed on shuffled
+    // reels whose urn holds the trigger (`unlockedOnly`: locked reels are neither cleared nor chosen;
+    // `strip`: the strips' copies are written too). False, with nothing changed, unless three reels do;
+    // with `count` 2 or less the last of them is never chosen.
+    bool PlaceTriggers(int count, bool unlockedOnly, bool strip);
     // Reports a redraw loop that hit its bound.
     static void ReportLoop(const std::string& where);
 
@@ -197,18 +197,20 @@ protected:
 
     ModeSet ns_, fs_;
     Mode mode_ = Mode::None;
-    int pReelCnt_ = 0;
-    const std::vector<int>* pStripSt_ = nullptr;
-    const std::vector<int>* pStripEn_ = nullptr;
-    const std::vector<CellOption>* pGenFirst_ = nullptr;
-    const std::vector<CellOption>* pGenSecond_ = nullptr;
-    const std::vector<EndOption>* pGenFirstEnd_ = nullptr;
-    const std::vector<EndOption>* pGenSecondEnd_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleFirst_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleFirstEnd_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleSecond_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleSecondEnd_ = nullptr;
-    const std::vector<IntArray2D>* pFirstSymbolCnt_ = nullptr;
+    // The mode in force, under the generator's names.
+    StageKernel::GenBound<Gen_Std> bound_;
+    int& pReelCnt_ = bound_.reelCnt;
+    const std::vector<int>*& pStripSt_ = bound_.stripSt;
+    const std::vector<int>*& pStripEn_ = bound_.stripEn;
+    const std::vector<CellOption>*& pGenFirst_ = bound_.first;
+    const std::vector<CellOption>*& pGenSecond_ = bound_.second;
+    const std::vector<EndOption>*& pGenFirstEnd_ = bound_.firstEnd;
+    const std::vector<EndOption>*& pGenSecondEnd_ = bound_.secondEnd;
+    const std::vector<IntArray2D>*& pSymbolRoleFirst_ = bound_.firstValue;
+    const std::vector<IntArray2D>*& pSymbolRoleFirstEnd_ = bound_.firstEndValue;
+    const std::vector<IntArray2D>*& pSymbolRoleSecond_ = bound_.secondValue;
+    const std::vector<IntArray2D>*& pSymbolRoleSecondEnd_ = bound_.secondEndValue;
+    const std::vector<IntArray2D>*& pFirstSymbolCnt_ = bound_.firstSymbolCnt;
     std::vector<bool> stripReported_; // reels whose empty strip list was reported
 
     // The active tables' sources, shared with the hub.

@@ -250,13 +250,7 @@ void Gen_Std::SOpt_HitDistPerOne() {
     const int last = sd.reelCount - 1;
     if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
     if (std::accumulate(sd.distTableNS.begin(), sd.distTableNS.end(), 0) == 0) sd.distTableNS = sd.distNSRef;
-    sd.hitSlots.clear();
-    const auto& lines = sd.jsonRule_Line.lineNS;
-    for (std::size_t l = 0; l < sd.payList.size() && l < lines.size(); ++l) {
-        if (sd.payList[l] <= 0) continue;
-        const int row = lines[l].Item(sd.reelCount - 2);
-        if (!Contains(sd.hitSlots, row)) sd.hitSlots.push_back(row);
-    }
+    Opt::WinningRows(sd, sd.reelCount - 2);
     engine::SysRandom shuffle(rnd_.Millisecond());
     Lib::UtilList::ShuffleWith(shuffle, sd.hitSlots, 0, -1);
     const int top = sd.jsonRule_Engine.rule.ns.reel.top;
@@ -304,13 +298,7 @@ void Gen_Std::SOpt_HitDistFS() {
     }
     const int last = sd.reelCount - 1;
     if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    sd.hitSlots.clear();
-    const auto& lines = sd.jsonRule_Line.lineNS;
-    for (std::size_t l = 0; l < sd.payList.size() && l < lines.size(); ++l) {
-        if (sd.payList[l] <= 0) continue;
-        const int row = lines[l].Item(sd.reelCount - 2);
-        if (!Contains(sd.hitSlots, row)) sd.hitSlots.push_back(row);
-    }
+    Opt::WinningRows(sd, sd.reelCount - 2);
     for (int r : sd.hitSlots) {
         if (std::accumulate(sd.distTableFS.begin(), sd.distTableFS.end(), 0) == 0) sd.distTableFS = sd.distFSRef;
         WriteCell(last, r, TakeFromBag(sd.distTableFS, rnd_.Shared().Next()), false);

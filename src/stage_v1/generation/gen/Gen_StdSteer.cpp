@@ -34,16 +34,8 @@ namespace {
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
-template <class T>
-T At(const std::vector<T>& v, int i) {
-    return i >= 0 && U(i) < v.size() ? v[U(i)] : T{};
-}
-
-int At(const IntRowRef& row, int i) { return row ? At(*row, i) : 0; }
-
-void Add(const IntRowRef& row, int i, int delta) {
-    if (row && i >= 0 && U(i) < row->size()) (*row)[U(i)] += delta;
-}
+using Opt::At;
+constexpr auto Add = Opt::AddAt;
 
 constexpr int kLosingRedraws = 10;
 
@@ -282,7 +274,7 @@ void Gen_Std::EvGn_Gen() {
     finish();
 }
 
-void Gen_Std::Gen_FS() {
+void Gen_Std::DrawUntilStanding(const char* where) {
     StageSceneData& sd = sData;
     for (int redraws = 0;; ++redraws) {
         Gen_First();
@@ -290,34 +282,25 @@ void Gen_Std::Gen_FS() {
         const auto h = sd.hitState;
         if (Pays() || HasFlag(h, H::Es_ScatterHit) || HasFlag(h, H::Es_BonusHit) || HasFlag(h, H::Es_JumboGenHit) ||
             HasFlag(h, H::Es_RespinHit))
-            break;
-        if (checkHitPer ? checkHitPer(sd.regenTryCnt) : true) break;
+            return;
+        if (checkHitPer ? checkHitPer(sd.regenTryCnt) : true) return;
         if (redraws == Opt::kRedrawLimit) {
-            ReportLoop("Gen_FS position 1");
-            break;
+            ReportLoop(where);
+            return;
         }
         ++sd.regenTryCnt;
     }
+}
+
+void Gen_Std::Gen_FS() {
+    DrawUntilStanding("Gen_FS position 1");
     SetSpinCount();
     Gen_Second();
 }
 
 void Gen_Std::Gen_Boost() {
     StageSceneData& sd = sData;
-    for (int redraws = 0;; ++redraws) {
-        Gen_First();
-        Trace();
-        const auto h = sd.hitState;
-        if (Pays() || HasFlag(h, H::Es_ScatterHit) || HasFlag(h, H::Es_BonusHit) || HasFlag(h, H::Es_JumboGenHit) ||
-            HasFlag(h, H::Es_RespinHit))
-            break;
-        if (checkHitPer ? checkHitPer(sd.regenTryCnt) : true) break;
-        if (redraws == Opt::kRedrawLimit) {
-            ReportLoop("Gen_Boost position 1");
-            break;
-        }
-        ++sd.regenTryCnt;
-    }
+    DrawUntilStanding("Gen_Boost position 1");
     if (!Pays() && !sd.boForceSymbol.empty() && sd.gData) {
         // Where the boost run's payout stands against its sub-steps.
         const auto& loc = sd.gData->usr.uLoc;
@@ -360,8 +343,15 @@ void Gen_Std::Gen_Boost() {
 }
 
 void Gen_Std::Gen_FreeSpin(int count) {
-    StageSceneData& sd = sData;
     engine::Log::Warning("gen add scatter " + std::to_string(count));
+    if (!PlaceTriggers(count, true, false)) return;
+    // The jackpot machine's last reel never shows 9 beside a forced trigger.
+    const auto& h = sData.pReelFirstHit;
+    if (sData.gameId == 400 && h.size() > 9 && h[9].size() > 1 && h[9][1] == 9) WriteCell(9, 1, 10, false);
+}
+
+bool Gen_Std::PlaceTriggers(int count, bool unlockedOnly, bool strip) {
+    StageSceneData& sd = sData;
     const int t = TriggerSymbol();
     const Grid& positions = TriggerPositions();
     const auto& reel = sd.jsonRule_Engine.rule.ns.reel;
@@ -370,34 +360,29 @@ void Gen_Std::Gen_FreeSpin(int count) {
     for (int r = 0; r < reels; ++r) {
         const bool stocks = pSymbolListFirst_ && U(r) < pSymbolListFirst_->size() &&
                             Contains((*pSymbolListFirst_)[U(r)], t);
-        if (stocks && !Locked(r)) fsReel.push_back(r);
+        if (stocks && !(unlockedOnly && Locked(r))) fsReel.push_back(r);
     }
-    if (fsReel.size() < 3) return;
+    if (fsReel.size() < 3) return false;
     if (count <= 2) fsReel.pop_back();
     engine::SysRandom shuffle(rnd_.Millisecond());
     Lib::UtilList::ShuffleWith(shuffle, fsReel, 0, -1);
     // The triggers the draw left are drawn away first.
     for (int r = 0; r < reels && U(r) < positions.size(); ++r) {
-        if (Locked(r)) continue;
+        if (unlockedOnly && Locked(r)) continue;
         for (int p : positions[U(r)]) {
             int s = 0;
             if (!DrawUntil(
                     s, [&] { return RNG_First(r); }, [t](int v) { return v != t; }))
                 ReportLoop("Gen_FreeSpin position 1");
-            WriteCell(r, Opt::At(reel.stripSlotCnt, r) - 1 - p + reel.top, s, false);
+            WriteCell(r, Opt::At(reel.stripSlotCnt, r) - 1 - p + reel.top, s, strip);
         }
     }
-    {
-        EngineRandomScope engineRnd(rnd_);
-        for (int i = 0; i < count && U(i) < fsReel.size(); ++i) {
-            const int r = fsReel[U(i)];
-            WriteCell(r, reel.top + engineRnd.Range(0, Opt::At(reel.stripSlotCnt, r)), t, false);
-        }
+    EngineRandomScope engineRnd(rnd_);
+    for (int i = 0; i < count && U(i) < fsReel.size(); ++i) {
+        const int r = fsReel[U(i)];
+        WriteCell(r, reel.top + engineRnd.Range(0, Opt::At(reel.stripSlotCnt, r)), t, strip);
     }
-    // The jackpot machine's last reel never shows 9 beside a forced trigger.
-    if (sd.gameId == 400 && sd.pReelFirstHit.size() > 9 && sd.pReelFirstHit[9].size() > 1 &&
-        sd.pReelFirstHit[9][1] == 9)
-        WriteCell(9, 1, 10, false);
+    return true;
 }
 
 void Gen_Std::Gen_BaseHit(bool nohit) {

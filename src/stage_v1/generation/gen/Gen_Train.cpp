@@ -44,10 +44,6 @@ void Gen_Train::Init_Setting() {
     using R = EnumSymbolRole;
     for (auto [set, item, fs] : {std::tuple{&ns_, &sData.jsonRule_Engine.rule.ns, false},
                                  std::tuple{&fs_, &sData.jsonRule_Engine.rule.fs, true}}) {
-        set->first.clear();
-        set->second.clear();
-        set->firstEnd.clear();
-        set->secondEnd.clear();
         for (R m : item->gen.first) {
             switch (m) {
             case R::ReelPerOne: set->first.push_back(&Gen_Train::SOpt_ReelPerOne_First); break;
@@ -352,35 +348,7 @@ void Gen_Train::EvGn_Gen() {
     finish();
 }
 
-void Gen_Train::Gen_FreeSpin(int fscount) {
-    StageSceneData& sd = sData;
-    const int t = TriggerSymbol();
-    const Grid& positions = TriggerPositions();
-    const auto& reel = sd.jsonRule_Engine.rule.ns.reel;
-    const int reels = static_cast<int>(reel.stripSlotCnt.size());
-    fsReel.clear();
-    for (int r = 0; r < reels; ++r)
-        if (pSymbolListFirst_ && U(r) < pSymbolListFirst_->size() && Contains((*pSymbolListFirst_)[U(r)], t))
-            fsReel.push_back(r);
-    if (fsReel.size() < 3) return;
-    if (fscount <= 2) fsReel.pop_back();
-    engine::SysRandom shuffle(rnd_.Millisecond());
-    Lib::UtilList::ShuffleWith(shuffle, fsReel, 0, -1);
-    for (int r = 0; r < reels && U(r) < positions.size(); ++r) {
-        for (int p : positions[U(r)]) {
-            int s = 0;
-            if (!DrawUntil(
-                    s, [&] { return RNG_First(r); }, [t](int v) { return v != t; }))
-                ReportLoop("Gen_FreeSpin position 1");
-            WriteCell(r, Opt::At(reel.stripSlotCnt, r) - 1 - p + reel.top, s, true);
-        }
-    }
-    EngineRandomScope engineRnd(rnd_);
-    for (int i = 0; i < fscount && U(i) < fsReel.size(); ++i) {
-        const int r = fsReel[U(i)];
-        WriteCell(r, reel.top + engineRnd.Range(0, Opt::At(reel.stripSlotCnt, r)), t, true);
-    }
-}
+void Gen_Train::Gen_FreeSpin(int fscount) { (void)PlaceTriggers(fscount, false, true); }
 
 void Gen_Train::Gen_MinHit() {
     StageSceneData& sd = sData;

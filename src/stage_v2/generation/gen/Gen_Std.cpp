@@ -73,15 +73,7 @@ void Gen_Std::SizeBuffers() {
 }
 
 void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
-    const int top = sData.jsonRule_Engine.rule.ns.reel.top; // both modes count from the normal-spin top
-    set.reelCnt = static_cast<int>(item.reel.stripSlotCnt.size());
-    set.stripSt.assign(U(set.reelCnt), top);
-    set.stripEn.resize(U(set.reelCnt));
-    for (int r = 0; r < set.reelCnt; ++r) set.stripEn[U(r)] = top + item.reel.stripSlotCnt[U(r)] - 1;
-    set.first.clear();
-    set.second.clear();
-    set.firstEnd.clear();
-    set.secondEnd.clear();
+    set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
     using R = EnumSymbolRole;
     for (R m : item.gen.first) {
         switch (m) {
@@ -144,10 +136,6 @@ void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
         default: break;
         }
     }
-    set.firstValue = &item.gen.firstValue;
-    set.firstEndValue = &item.gen.firstEndValue;
-    set.secondValue = &item.gen.secondValue;
-    set.secondEndValue = &item.gen.secondEndValue;
 }
 
 void Gen_Std::Init_Setting() {
@@ -184,18 +172,7 @@ void Gen_Std::SetFS() {
 // The draw works through these pointers, so switching modes switches every table at once.
 void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
                        const IntRowRef& divSecond, const IntGridRef& symbolListSecond) {
-    pReelCnt_ = s.reelCnt;
-    pStripSt_ = &s.stripSt;
-    pStripEn_ = &s.stripEn;
-    pGenFirst_ = &s.first;
-    pGenSecond_ = &s.second;
-    pGenFirstEnd_ = &s.firstEnd;
-    pGenSecondEnd_ = &s.secondEnd;
-    pSymbolRoleFirst_ = s.firstValue;
-    pSymbolRoleFirstEnd_ = s.firstEndValue;
-    pSymbolRoleSecond_ = s.secondValue;
-    pSymbolRoleSecondEnd_ = s.secondEndValue;
-    pFirstSymbolCnt_ = &firstSymbolCnt;
+    bound_.Bind(s, firstSymbolCnt);
     draw_.Bind(divFirst, divSecond, symbolListSecond, sData.currentGenTable);
 }
 

@@ -134,14 +134,8 @@ void Gen_Std::SOpt_HitDistPerOne() {
     }
     const int last = sd.reelCount - 1;
     if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    sd.hitSlots.clear();
     if (std::accumulate(sd.distTableNS.begin(), sd.distTableNS.end(), 0) == 0) sd.distTableNS = sd.distNSRef;
-    const auto& lines = sd.jsonRule_Line.lineNS;
-    for (std::size_t k = 0; k < sd.payList.size() && k < lines.size(); ++k) {
-        if (sd.payList[k] <= 0) continue;
-        const int row = lines[k].Item(sd.reelCount - 2);
-        if (std::find(sd.hitSlots.begin(), sd.hitSlots.end(), row) == sd.hitSlots.end()) sd.hitSlots.push_back(row);
-    }
+    StageKernel::GenOptions::WinningRows(sd, sd.reelCount - 2);
     engine::SysRandom shuffle(rnd_.Millisecond());
     Lib::UtilList::ShuffleWith(shuffle, sd.hitSlots, 0, -1);
     const int top = sd.jsonRule_Engine.rule.ns.reel.top;
@@ -190,13 +184,7 @@ void Gen_Std::SOpt_HitDistFS() {
     }
     const int last = sd.reelCount - 1;
     if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    sd.hitSlots.clear();
-    const auto& lines = sd.jsonRule_Line.lineNS;
-    for (std::size_t k = 0; k < sd.payList.size() && k < lines.size(); ++k) {
-        if (sd.payList[k] <= 0) continue;
-        const int row = lines[k].Item(sd.reelCount - 2);
-        if (std::find(sd.hitSlots.begin(), sd.hitSlots.end(), row) == sd.hitSlots.end()) sd.hitSlots.push_back(row);
-    }
+    StageKernel::GenOptions::WinningRows(sd, sd.reelCount - 2);
     const int bottom = sd.jsonRule_Engine.rule.ns.reel.bottom;
     const int wl = WindowLength(last);
     for (int r : sd.hitSlots) {
