@@ -5,6 +5,7 @@
 // template over the engine's generator, whose member options the chains hold.
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "core/containers/IntArray2D.h"
@@ -43,6 +44,78 @@ struct GenModeSet {
         secondEndValue = &item.gen.secondEndValue;
     }
 };
+
+// The options a generator binds for the roles both engines bind alike.
+template <class Gen>
+struct GenRoleOptions {
+    using CellOption = typename GenModeSet<Gen>::CellOption;
+    using EndOption = typename GenModeSet<Gen>::EndOption;
+    CellOption reelPerOneFirst, multiFirst, stackedFirst, changeCell;
+    CellOption reelPerOneSecond, multiSecond, stackedSecond;
+    EndOption locking, expanding, change, allWildFirst, allWildSecond, allinOne, reelPerOne2First, reelPerOne2Second;
+};
+
+// Builds a mode's four chains from its role lists in list order: the shared roles as both engines bind
+// them (the multi one-per-reel option only in normal spins, all-wild only in free spins, the group option
+// only in normal spins; an option left null binds nothing), every other role of the end phases through
+// the engine's `ownFirstEnd(role)` and `ownSecondEnd(role)`, which push what they bind; a role bound by
+// neither takes no place.
+template <class Gen, class Gens, class OwnFirstEnd, class OwnSecondEnd>
+void BindRoles(GenModeSet<Gen>& set, const Gens& gen, bool fs, const GenRoleOptions<Gen>& o, OwnFirstEnd&& ownFirstEnd,
+               OwnSecondEnd&& ownSecondEnd) {
+    using R = typename std::decay_t<decltype(gen.first)>::value_type;
+    auto add = [](auto& chain, auto option) {
+        if (option) chain.push_back(option);
+    };
+    for (R m : gen.first) {
+        switch (m) {
+        case R::ReelPerOne: add(set.first, o.reelPerOneFirst); break;
+        case R::MultiSeat:
+        case R::Stacked: add(set.first, o.stackedFirst); break;
+        case R::Nudging:
+            if (!fs) add(set.first, o.multiFirst);
+            break;
+        case R::Change: add(set.first, o.changeCell); break;
+        default: break;
+        }
+    }
+    for (R m : gen.firstEnd) {
+        switch (m) {
+        case R::Locking: add(set.firstEnd, o.locking); break;
+        case R::Expanding: add(set.firstEnd, o.expanding); break;
+        case R::Change: add(set.firstEnd, o.change); break;
+        case R::AllWild:
+            if (fs) add(set.firstEnd, o.allWildFirst);
+            break;
+        case R::AllinOne:
+            if (!fs) add(set.firstEnd, o.allinOne);
+            break;
+        case R::ReelPerOne2: add(set.firstEnd, o.reelPerOne2First); break;
+        default: ownFirstEnd(m); break;
+        }
+    }
+    for (R m : gen.second) {
+        switch (m) {
+        case R::ReelPerOne: add(set.second, o.reelPerOneSecond); break;
+        case R::MultiSeat:
+        case R::Stacked: add(set.second, o.stackedSecond); break;
+        case R::Nudging:
+            if (!fs) add(set.second, o.multiSecond);
+            break;
+        default: break;
+        }
+    }
+    for (R m : gen.secondEnd) {
+        switch (m) {
+        case R::Locking: add(set.secondEnd, o.locking); break;
+        case R::AllWild:
+            if (fs) add(set.secondEnd, o.allWildSecond);
+            break;
+        case R::ReelPerOne2: add(set.secondEnd, o.reelPerOne2Second); break;
+        default: ownSecondEnd(m); break;
+        }
+    }
+}
 
 // The mode in force, as the draw and the options read it.
 template <class Gen>

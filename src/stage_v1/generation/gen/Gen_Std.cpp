@@ -77,59 +77,36 @@ void Gen_Std::BuildGeometry(ModeSet& set, const RuleItem& item) const {
 
 void Gen_Std::BuildChains(ModeSet& set, const RuleItem& item, bool fs) {
     using R = EnumSymbolRole;
-    for (R m : item.gen.first) {
-        switch (m) {
-        case R::ReelPerOne: set.first.push_back(&Gen_Std::SOpt_ReelPerOne_First); break;
-        case R::MultiSeat:
-        case R::Stacked: set.first.push_back(&Gen_Std::SOpt_Stacked_First); break;
-        case R::Nudging:
-            if (!fs) set.first.push_back(&Gen_Std::SOpt_ReelPerOneMulti_First);
-            break;
-        case R::Change: set.first.push_back(static_cast<CellOption>(&Gen_Std::SOpt_Change)); break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.firstEnd) {
-        switch (m) {
-        case R::Locking: set.firstEnd.push_back(&Gen_Std::SOpt_Locking); break;
-        case R::Expanding: set.firstEnd.push_back(&Gen_Std::SOpt_Expanding); break;
-        case R::Change: set.firstEnd.push_back(static_cast<EndOption>(&Gen_Std::SOpt_Change)); break;
-        case R::AllWild:
-            if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
-            break;
-        case R::AllinOne:
-            if (!fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllinOne);
-            break;
-        case R::Jackpot: set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot); break;
-        case R::ReelPerOne2: set.firstEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_FirstEnd); break;
-        case R::SymbolCnt: set.firstEnd.push_back(&Gen_Std::SOpt_SymbolCnt); break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.second) {
-        switch (m) {
-        case R::ReelPerOne: set.second.push_back(&Gen_Std::SOpt_ReelPerOne_Second); break;
-        case R::MultiSeat:
-        case R::Stacked: set.second.push_back(&Gen_Std::SOpt_Stacked_Second); break;
-        case R::Nudging:
-            if (!fs) set.second.push_back(&Gen_Std::SOpt_ReelPerOneMulti_Second);
-            break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.secondEnd) {
-        switch (m) {
-        case R::Locking: set.secondEnd.push_back(&Gen_Std::SOpt_Locking); break;
-        case R::AllWild:
-            if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
-            break;
-        case R::Dist: set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne); break;
-        case R::SymbolCnt: set.secondEnd.push_back(&Gen_Std::SOpt_SymbolCnt); break;
-        default: break;
-        }
-    }
+    StageKernel::BindRoles(
+        set, item.gen, fs, SharedRoleOptions(),
+        [&](R m) {
+            if (m == R::Jackpot) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
+            else if (m == R::SymbolCnt) set.firstEnd.push_back(&Gen_Std::SOpt_SymbolCnt);
+        },
+        [&](R m) {
+            if (m == R::Dist) set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne);
+            else if (m == R::SymbolCnt) set.secondEnd.push_back(&Gen_Std::SOpt_SymbolCnt);
+        });
     for (const auto* list : {&item.gen.firstEnd, &item.gen.secondEnd})
         if (std::find(list->begin(), list->end(), R::SymbolCnt) != list->end()) selectedreel.reserve(10);
+}
+
+StageKernel::GenRoleOptions<Gen_Std> Gen_Std::SharedRoleOptions() {
+    return {&Gen_Std::SOpt_ReelPerOne_First,
+            &Gen_Std::SOpt_ReelPerOneMulti_First,
+            &Gen_Std::SOpt_Stacked_First,
+            static_cast<CellOption>(&Gen_Std::SOpt_Change),
+            &Gen_Std::SOpt_ReelPerOne_Second,
+            &Gen_Std::SOpt_ReelPerOneMulti_Second,
+            &Gen_Std::SOpt_Stacked_Second,
+            &Gen_Std::SOpt_Locking,
+            &Gen_Std::SOpt_Expanding,
+            static_cast<EndOption>(&Gen_Std::SOpt_Change),
+            &Gen_Std::SOpt_AllWild_First,
+            &Gen_Std::SOpt_AllWild_Second,
+            &Gen_Std::SOpt_AllinOne,
+            &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
+            nullptr};
 }
 
 void Gen_Std::Init_Setting() {
@@ -237,17 +214,20 @@ void Gen_Std::SelectDrawMode() {
 void Gen_Std::Gen_First() {
     const StageKernel::ReelDraw::Scope scope(draw_);
     SelectDrawMode();
-    // Every draw starts from full urns.
-    draw_.RefillUrns();
-    DrawWindows(UtilEnum::HasState(sData.nextState, SS::Es_Respin));
+    DrawFromFullUrns(UtilEnum::HasState(sData.nextState, SS::Es_Respin));
     RunFirstEnd();
 }
 
-void Gen_Std::DrawWindows(bool held) {
+void Gen_Std::DrawFromFullUrns(bool held) {
     auto& win = sData.pReelFirst;
     auto& hit = sData.pReelFirstHit;
     const int reels = std::min({pReelCnt_, static_cast<int>(win.size()), static_cast<int>(hit.size())});
-    if (!held && pGenFirst_->empty() && draw_.DrawWindowsAtOnce(win, hit, sData.lockedReel, reels, rngNo)) return;
+    // Without cell options or held cells the refill goes with the draw; the urns are full either way.
+    if (!held && pGenFirst_->empty()) {
+        if (draw_.DrawWindowsAtOnce(win, hit, sData.lockedReel, reels, rngNo, true)) return;
+    } else {
+        draw_.RefillUrns();
+    }
     draw_.DrawWindows(
         win, hit, sData.lockedReel, reels, held ? &sData.arrReelFixed : nullptr, [this](int r) { return RNG_First(r); },
         [this](int r, int k, int s) {

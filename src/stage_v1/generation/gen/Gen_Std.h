@@ -130,9 +130,11 @@ protected:
     void ReadTableSources();
     void BuildGeometry(ModeSet& set, const RuleItem& item) const;
     void BuildChains(ModeSet& set, const RuleItem& item, bool fs);
+    // The options of the roles both engines bind alike.
+    [[nodiscard]] static StageKernel::GenRoleOptions<Gen_Std> SharedRoleOptions();
     void SelectDrawMode();
-    // The window draw itself, with or without the held cells of a respin.
-    void DrawWindows(bool held);
+    // Every urn refilled, then the window draw itself, with or without the held cells of a respin.
+    void DrawFromFullUrns(bool held);
     void RunFirstEnd();
     void Trace();
     void SetSpinCount();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
@@ -41,62 +40,14 @@ int Gen_Train::ModelRow() const { return Opt::At(sData.genLookUp, sData.lookupId
 void Gen_Train::Init_Setting() {
     BuildGeometry(ns_, sData.jsonRule_Engine.rule.ns);
     BuildGeometry(fs_, sData.jsonRule_Engine.rule.fs);
-    using R = EnumSymbolRole;
-    for (auto [set, item, fs] : {std::tuple{&ns_, &sData.jsonRule_Engine.rule.ns, false},
-                                 std::tuple{&fs_, &sData.jsonRule_Engine.rule.fs, true}}) {
-        for (R m : item->gen.first) {
-            switch (m) {
-            case R::ReelPerOne: set->first.push_back(&Gen_Train::SOpt_ReelPerOne_First); break;
-            case R::MultiSeat:
-            case R::Stacked: set->first.push_back(&Gen_Train::SOpt_Stacked_First); break;
-            case R::Nudging:
-                if (!fs) set->first.push_back(&Gen_Train::SOpt_ReelPerOneMulti_First);
-                break;
-            case R::Change: set->first.push_back(static_cast<CellOption>(&Gen_Train::SOpt_Change)); break;
-            default: break;
-            }
-        }
-        for (R m : item->gen.firstEnd) {
-            switch (m) {
-            case R::Locking: set->firstEnd.push_back(&Gen_Train::SOpt_Locking); break;
-            case R::Expanding: set->firstEnd.push_back(&Gen_Train::SOpt_Expanding); break;
-            case R::Change: set->firstEnd.push_back(static_cast<EndOption>(&Gen_Train::SOpt_Change)); break;
-            case R::AllinOne:
-                if (!fs) set->firstEnd.push_back(static_cast<EndOption>(&Gen_Train::SOpt_AllinOne));
-                break;
-            case R::AllWild:
-                if (fs) set->firstEnd.push_back(&Gen_Train::SOpt_AllWild_First);
-                break;
-            case R::ReelPerOne2:
-                set->firstEnd.push_back(static_cast<EndOption>(&Gen_Train::SOpt_ReelPerOne2_FirstEnd));
-                break;
-            default: break;
-            }
-        }
-        for (R m : item->gen.second) {
-            switch (m) {
-            case R::ReelPerOne: set->second.push_back(&Gen_Train::SOpt_ReelPerOne_Second); break;
-            case R::MultiSeat:
-            case R::Stacked: set->second.push_back(&Gen_Train::SOpt_Stacked_Second); break;
-            case R::Nudging:
-                if (!fs) set->second.push_back(&Gen_Train::SOpt_ReelPerOneMulti_Second);
-                break;
-            default: break;
-            }
-        }
-        for (R m : item->gen.secondEnd) {
-            switch (m) {
-            case R::Locking: set->secondEnd.push_back(&Gen_Train::SOpt_Locking); break;
-            case R::AllWild:
-                if (fs) set->secondEnd.push_back(&Gen_Train::SOpt_AllWild_Second);
-                break;
-            case R::ReelPerOne2:
-                set->secondEnd.push_back(static_cast<EndOption>(&Gen_Train::SOpt_ReelPerOne2_SecondEnd));
-                break;
-            default: break;
-            }
-        }
-    }
+    // The guest and group options are the train's own; the jackpot, dist and quota roles bind nothing.
+    auto options = SharedRoleOptions();
+    options.allinOne = static_cast<EndOption>(&Gen_Train::SOpt_AllinOne);
+    options.reelPerOne2First = static_cast<EndOption>(&Gen_Train::SOpt_ReelPerOne2_FirstEnd);
+    options.reelPerOne2Second = static_cast<EndOption>(&Gen_Train::SOpt_ReelPerOne2_SecondEnd);
+    auto none = [](EnumSymbolRole) {};
+    StageKernel::BindRoles(ns_, sData.jsonRule_Engine.rule.ns.gen, false, options, none, none);
+    StageKernel::BindRoles(fs_, sData.jsonRule_Engine.rule.fs.gen, true, options, none, none);
     if (UtilEnum::HasState(sData.stageSceneState, SS::Es_FS) && sData.fsCnt > 0) SetFS();
     else SetNS();
 }
@@ -110,8 +61,7 @@ void Gen_Train::EvGn_ChangeData() {
 void Gen_Train::Gen_First() {
     const StageKernel::ReelDraw::Scope scope(draw_);
     SelectDrawMode();
-    draw_.RefillUrns();
-    DrawWindows(false);
+    DrawFromFullUrns(false);
     RunFirstEnd();
 }
 

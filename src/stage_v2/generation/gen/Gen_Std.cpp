@@ -75,67 +75,32 @@ void Gen_Std::SizeBuffers() {
 void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
     set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
     using R = EnumSymbolRole;
-    for (R m : item.gen.first) {
-        switch (m) {
-        case R::ReelPerOne: set.first.push_back(&Gen_Std::SOpt_ReelPerOne_First); break;
-        case R::MultiSeat:
-        case R::Stacked: set.first.push_back(&Gen_Std::SOpt_Stacked_First); break;
-        case R::Nudging:
-            if (!fs) set.first.push_back(&Gen_Std::SOpt_ReelPerOneMulti_First);
-            break;
-        case R::Change: set.first.push_back(static_cast<CellOption>(&Gen_Std::SOpt_Change)); break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.firstEnd) {
-        switch (m) {
-        case R::Locking: set.firstEnd.push_back(&Gen_Std::SOpt_Locking); break;
-        case R::Expanding: set.firstEnd.push_back(&Gen_Std::SOpt_Expanding); break;
-        case R::Change: set.firstEnd.push_back(static_cast<EndOption>(&Gen_Std::SOpt_Change)); break;
-        case R::AllWild:
-            if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
-            break;
-        case R::Jackpot:
-            if (bindFeatureOptions_) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
-            break;
-        case R::AllinOne:
-            if (!fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllinOne);
-            break;
-        case R::ReelPerOne2: set.firstEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_FirstEnd); break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.second) {
-        switch (m) {
-        case R::ReelPerOne: set.second.push_back(&Gen_Std::SOpt_ReelPerOne_Second); break;
-        case R::MultiSeat:
-        case R::Stacked: set.second.push_back(&Gen_Std::SOpt_Stacked_Second); break;
-        case R::Nudging:
-            if (!fs) set.second.push_back(&Gen_Std::SOpt_ReelPerOneMulti_Second);
-            break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.secondEnd) {
-        switch (m) {
-        case R::Locking: set.secondEnd.push_back(&Gen_Std::SOpt_Locking); break;
-        case R::AllWild:
-            if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
-            break;
-        case R::ReelPerOne2: set.secondEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_SecondEnd); break;
-        case R::Dist:
-            if (bindFeatureOptions_)
-                set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne);
-            break;
-        case R::ForceHit:
-            if (!fs && bindFeatureOptions_) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
-            break;
-        case R::ForceAppear:
-            if (!fs && bindFeatureOptions_) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
-            break;
-        default: break;
-        }
-    }
+    const StageKernel::GenRoleOptions<Gen_Std> shared{&Gen_Std::SOpt_ReelPerOne_First,
+                                                      &Gen_Std::SOpt_ReelPerOneMulti_First,
+                                                      &Gen_Std::SOpt_Stacked_First,
+                                                      static_cast<CellOption>(&Gen_Std::SOpt_Change),
+                                                      &Gen_Std::SOpt_ReelPerOne_Second,
+                                                      &Gen_Std::SOpt_ReelPerOneMulti_Second,
+                                                      &Gen_Std::SOpt_Stacked_Second,
+                                                      &Gen_Std::SOpt_Locking,
+                                                      &Gen_Std::SOpt_Expanding,
+                                                      static_cast<EndOption>(&Gen_Std::SOpt_Change),
+                                                      &Gen_Std::SOpt_AllWild_First,
+                                                      &Gen_Std::SOpt_AllWild_Second,
+                                                      &Gen_Std::SOpt_AllinOne,
+                                                      &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
+                                                      &Gen_Std::SOpt_ReelPerOne2_SecondEnd};
+    StageKernel::BindRoles(
+        set, item.gen, fs, shared,
+        [&](R m) {
+            if (m == R::Jackpot && bindFeatureOptions_) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
+        },
+        [&](R m) {
+            if (!bindFeatureOptions_) return;
+            if (m == R::Dist) set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne);
+            else if (m == R::ForceHit && !fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
+            else if (m == R::ForceAppear && !fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
+        });
 }
 
 void Gen_Std::Init_Setting() {
