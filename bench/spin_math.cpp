@@ -190,6 +190,31 @@ void BM_V1_Lines_DrawAndScore(benchmark::State& state) {
     });
 }
 
+void BM_V1_DrawOnly(benchmark::State& state) {
+    Tarvo::Identity::BenchStageV1 s(kSeed);
+    Run(state, "v1 draw only", [&] {
+        s.Gen().Gen_First();
+        benchmark::DoNotOptimize(s.Hub().pReelFirst[0][0]);
+    });
+}
+
+void BM_V1_Lines_ScoreOnly(benchmark::State& state) {
+    Tarvo::Identity::BenchStageV1 s(kSeed);
+    s.Hit().Destroy();
+    Tarvo::StageScene::StageSceneData& sd = s.Hub();
+    std::vector<Grid> grids;
+    for (int i = 0; i < 256; ++i) {
+        s.Gen().Gen_First();
+        Tarvo::StageScene::Play::Hit::SetResultHitArray(sd);
+        grids.push_back(sd.pResultSymbol);
+    }
+    std::size_t i = 0;
+    Run(state, "v1 trace only", [&] {
+        s.Hit().Trace(grids[i++ & 255]);
+        benchmark::DoNotOptimize(sd.TotalPay());
+    });
+}
+
 void BM_V1_Lines_WholeStep(benchmark::State& state) {
     Tarvo::Identity::BenchStageV1 s(kSeed);
     Run(state, "v1 lines step", [&] {
@@ -377,6 +402,8 @@ BENCHMARK(BM_DrawOnly);
 BENCHMARK(BM_StripOnly);
 BENCHMARK(BM_V1_Lines_DrawAndScore);
 BENCHMARK(BM_V1_Lines_WholeStep);
+BENCHMARK(BM_V1_DrawOnly);
+BENCHMARK(BM_V1_Lines_ScoreOnly);
 BENCHMARK(BM_Sim_WholeSpin);
 
 // Spins per second of whole simulator runs on 1, 2, 4 and every core, each thread with the same share,
@@ -460,6 +487,8 @@ int main(int argc, char** argv) {
     times("v1 lines scored", "kernel v1 lines", 1.2);
     times("v1 lines scored", "lines scored", 1.1);
     times("v1 lines step", "lines step", 0);
+    times("v1 draw only", "draw only", 0);
+    times("v1 trace only", "lines trace only", 0);
     times("ways step", "kernel lines", 0);
     faster("lines trace only", "lines plain only", 1.0);
     faster("lines trace only", "lines tree only", 0);

@@ -209,9 +209,11 @@ std::span<const StoredDigest> StoredDigests() {
         {IdentityStage::Sample, 20000, 1, 0x7facc8a7ef1ec7ebull},
         {IdentityStage::Lines20, 20000, 1, 0xfad5cd57cde72511ull},
         {IdentityStage::Ways243, 20000, 1, 0x43aefb3ad0e64a1cull},
+        {IdentityStage::V1Lines20, 20000, 1, 0xbb092b5e9e431fd7ull},
         {IdentityStage::Sample, 1000000, 1, 0x0d742fe0327d705full},
         {IdentityStage::Lines20, 1000000, 1, 0xe9680d303c9a644cull},
         {IdentityStage::Ways243, 1000000, 1, 0x4244524c83410dfcull},
+        {IdentityStage::V1Lines20, 1000000, 1, 0x61d36e2726d45d62ull},
     };
     return kStored;
 }
