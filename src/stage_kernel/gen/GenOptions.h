@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "core/containers/IntArray2D.h"
+#include "core/events/EventBag.h"
 #include "engine/base/Random.h"
 #include "stage_kernel/GenTables.h"
 #include "stage_kernel/StageCore.h"
@@ -19,6 +22,20 @@
 namespace Tarvo::StageKernel::GenOptions {
 
 inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+// Whether the scored result pays: its line pays add up to more than 0.
+template <class Hub>
+[[nodiscard]] bool Pays(const Hub& sd) {
+    return std::accumulate(sd.payList.begin(), sd.payList.end(), std::int64_t{0}) > 0;
+}
+
+// Has the drawn result scored: by the hub's evaluator at once where it listens (the draw skips the bus's
+// lookup and lock, several times a spin), else through EvHt_Trace.
+template <class Hub>
+void Score(Hub& sd) {
+    if (auto* hit = sd.hit.get(); hit && hit->ScoreDrawn()) return;
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvHt_Trace);
+}
 
 // A one-per-column redraw gives up after this many draws, keeps the last one and reports.
 inline constexpr int kRedrawLimit = 99;

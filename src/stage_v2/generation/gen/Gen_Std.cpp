@@ -149,16 +149,11 @@ void Gen_Std::EvGn_ChangeData() {
     else SetNS();
 }
 
-void Gen_Std::Trace() {
-    // The hub's evaluator is the one listener of the trace: asked directly, the draw skips the bus's
-    // lookup and lock, several times a spin.
-    if (Lib::IHit* hit = sData.hit.get(); hit && hit->ScoreDrawn()) return;
-    EventBag::Invoke(EnumEvent::EvHt_Trace);
-}
+void Gen_Std::Trace() { StageKernel::GenOptions::Score(sData); }
 
 void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
 
-bool Gen_Std::Pays() const { return std::accumulate(sData.payList.begin(), sData.payList.end(), std::int64_t{0}) > 0; }
+bool Gen_Std::Pays() const { return StageKernel::GenOptions::Pays(sData); }
 
 void Gen_Std::EvGn_Gen() {
     const DrawScope draw(*this);
