@@ -5,7 +5,8 @@
 // stream reduced to [0, 2^31 - 1), reduced again modulo the urn's draws left, and is the first symbol
 // whose running count sum passes it. Tuned as far as the rule allows: the stream for all 25 cells is made
 // first, the modulo is a multiplication by a reciprocal from a table, the walk has no branch, and the
-// five reels' chains are walked side by side. Its plain line loop scores 20 paylines cell by cell.
+// five reels' chains are walked side by side. Its plain line loop scores 20 paylines cell by cell. The
+// rule of engine version 1 (every draw from full urns) is the same draw after a refill of every reel.
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,12 @@ public:
                 w[r][k] = static_cast<int>(s);
             }
         }
+    }
+
+    // The same draw by the rule of full urns at every draw (engine version 1): each reel refilled first.
+    void DrawFromFull(Window& w) {
+        for (std::size_t r = 0; r < kReels; ++r) Refill(r);
+        Draw(w);
     }
 
     // The payline loop of the benchmark stage's rules over the visible rows (cells 1 to 3).

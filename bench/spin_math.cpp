@@ -31,9 +31,14 @@
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
 #include "app/identity/BenchStage.h"
+#include "app/identity/BenchStageV1.h"
 #include "platform/storage/Preferences.h"
 
 #include "engine/base/Log.h"
+#include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/generation/gen/Gen_Std.h"
+#include "stage_v1/generation/hit/Hit.h"
+#include "stage_v1/generation/hit/HitBase.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/generation/hit/Hit.h"
@@ -160,6 +165,61 @@ void BM_Kernel_DrawAndLines(benchmark::State& state) {
     Run(state, "kernel lines", [&] {
         k.k.Draw(k.w);
         benchmark::DoNotOptimize(k.k.PlainLines(k.w, k.lines, k.pay));
+    });
+}
+
+// The reference kernel by engine version 1's rule: every draw from full urns.
+void BM_Kernel_DrawFromFullAndLines(benchmark::State& state) {
+    Kernel k;
+    Run(state, "kernel v1 lines", [&] {
+        k.k.DrawFromFull(k.w);
+        benchmark::DoNotOptimize(k.k.PlainLines(k.w, k.lines, k.pay));
+    });
+}
+
+// The engine-v1 stage's window draw and its scoring, as its generator asks for it.
+void BM_V1_Lines_DrawAndScore(benchmark::State& state) {
+    Tarvo::Identity::BenchStageV1 s(kSeed);
+    s.Hit().Destroy(); // scored here, not through the bus
+    Tarvo::StageScene::StageSceneData& sd = s.Hub();
+    Run(state, "v1 lines scored", [&] {
+        s.Gen().Gen_First();
+        Tarvo::StageScene::Play::Hit::SetResultHitArray(sd);
+        s.Hit().Trace(sd.pResultSymbol);
+        benchmark::DoNotOptimize(sd.TotalPay());
+    });
+}
+
+void BM_V1_DrawOnly(benchmark::State& state) {
+    Tarvo::Identity::BenchStageV1 s(kSeed);
+    Run(state, "v1 draw only", [&] {
+        s.Gen().Gen_First();
+        benchmark::DoNotOptimize(s.Hub().pReelFirst[0][0]);
+    });
+}
+
+void BM_V1_Lines_ScoreOnly(benchmark::State& state) {
+    Tarvo::Identity::BenchStageV1 s(kSeed);
+    s.Hit().Destroy();
+    Tarvo::StageScene::StageSceneData& sd = s.Hub();
+    std::vector<Grid> grids;
+    for (int i = 0; i < 256; ++i) {
+        s.Gen().Gen_First();
+        Tarvo::StageScene::Play::Hit::SetResultHitArray(sd);
+        grids.push_back(sd.pResultSymbol);
+    }
+    std::size_t i = 0;
+    Run(state, "v1 trace only", [&] {
+        s.Hit().Trace(grids[i++ & 255]);
+        benchmark::DoNotOptimize(sd.TotalPay());
+    });
+}
+
+void BM_V1_Lines_WholeStep(benchmark::State& state) {
+    Tarvo::Identity::BenchStageV1 s(kSeed);
+    Run(state, "v1 lines step", [&] {
+        s.Step();
+        benchmark::DoNotOptimize(s.Hub().TotalPay());
     });
 }
 
@@ -326,6 +386,7 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
 
 BENCHMARK(BM_Kernel_Draw);
 BENCHMARK(BM_Kernel_DrawAndLines);
+BENCHMARK(BM_Kernel_DrawFromFullAndLines);
 BENCHMARK(BM_Lines_WholeStep);
 BENCHMARK(BM_Lines_DrawAndScore);
 BENCHMARK(BM_Lines_DrawAndPlainLoop);
@@ -339,6 +400,10 @@ BENCHMARK(BM_Ways_ScoreOnly);
 BENCHMARK(BM_Ways_PlainLoopOnly);
 BENCHMARK(BM_DrawOnly);
 BENCHMARK(BM_StripOnly);
+BENCHMARK(BM_V1_Lines_DrawAndScore);
+BENCHMARK(BM_V1_Lines_WholeStep);
+BENCHMARK(BM_V1_DrawOnly);
+BENCHMARK(BM_V1_Lines_ScoreOnly);
 BENCHMARK(BM_Sim_WholeSpin);
 
 // Spins per second of whole simulator runs on 1, 2, 4 and every core, each thread with the same share,
@@ -418,6 +483,12 @@ int main(int argc, char** argv) {
     times("lines step", "kernel lines", 2.0);
     times("strip only", "kernel draw", 0);
     times("ways scored", "kernel lines", 0);
+    times("kernel v1 lines", "kernel lines", 0);
+    times("v1 lines scored", "kernel v1 lines", 1.2);
+    times("v1 lines scored", "lines scored", 1.1);
+    times("v1 lines step", "lines step", 0);
+    times("v1 draw only", "draw only", 0);
+    times("v1 trace only", "lines trace only", 0);
     times("ways step", "kernel lines", 0);
     faster("lines trace only", "lines plain only", 1.0);
     faster("lines trace only", "lines tree only", 0);

@@ -48,9 +48,19 @@ constexpr auto kTakes = TakeTable(std::make_index_sequence<17>{});
 
 } // namespace
 
-bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo) {
+bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo,
+                                 bool fromFull) {
     constexpr int kMaxReels = 8, kMaxCells = 16;
-    if (reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst) return false;
+    if (reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst) {
+        if (fromFull) RefillUrns();
+        return false;
+    }
+    // From full urns: each drawn reel's urn is filled in the pass that checks it, the others after.
+    std::uint32_t filled = 0;
+    auto fail = [&] {
+        if (fromFull) RefillUrns();
+        return false;
+    };
     struct Chain {
         int reel, cells;
         int* remaining;
@@ -64,32 +74,57 @@ bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& 
     for (int r = 0; r < reels; ++r) {
         if (U(r) < locked.size() && locked[U(r)]) continue;
         // A reel without an urn draws symbol 0 and takes no value.
-        if (U(r) >= pGenDivFirst->size() || U(r) >= pGenSymbolListFirst->size()) return false;
+        if (U(r) >= pGenDivFirst->size() || U(r) >= pGenSymbolListFirst->size()) return fail();
         int& remaining = (*pGenDivFirst)[U(r)];
         auto& counts = (*pGenSymbolListFirst)[U(r)];
         auto& w = win[U(r)];
         const int cells = static_cast<int>(w.size());
-        if (cells > kMaxCells) return false;
+        if (cells > kMaxCells) return fail();
         int held = 0, lowest = 0;
-        for (int c : counts) {
-            held += c;
-            lowest = std::min(lowest, c);
+        if (fromFull && pGenSymbolListRef && U(r) < pGenSymbolListRef->size() &&
+            (*pGenSymbolListRef)[U(r)].size() == counts.size() && pDivFirst && U(r) < pDivFirst->size()) {
+            // The refill, as RefillUrn makes it, in the same pass.
+            const int* weights = (*pGenSymbolListRef)[U(r)].data();
+            int* c = counts.data();
+            for (std::size_t i = 0, size = counts.size(); i < size; ++i) {
+                c[i] = weights[i];
+                held += weights[i];
+                lowest = std::min(lowest, weights[i]);
+            }
+            remaining = held;
+            if (held != (*pDivFirst)[U(r)])
+                UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
+                           " draws from its table, whose total says " + std::to_string((*pDivFirst)[U(r)]));
+            filled |= 1u << r;
+        } else {
+            if (fromFull) RefillUrn(r);
+            for (int c : counts) {
+                held += c;
+                lowest = std::min(lowest, c);
+            }
+            filled |= 1u << r;
         }
         // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
-        if (lowest < 0 || held != remaining) return false;
+        if (lowest < 0 || held != remaining) return fail();
         if (remaining < cells) {
-            if (!pGenSymbolListRef || U(r) >= pGenSymbolListRef->size()) return false;
+            if (!pGenSymbolListRef || U(r) >= pGenSymbolListRef->size()) return fail();
             int total = 0, least = 0;
             for (int c : (*pGenSymbolListRef)[U(r)]) {
                 total += c;
                 least = std::min(least, c);
             }
             const int full = pDivFirst && U(r) < pDivFirst->size() ? (*pDivFirst)[U(r)] : 0;
-            if (least < 0 || total <= 0 || total != full) return false;
+            if (least < 0 || total <= 0 || total != full) return fail();
         }
         auto& h = hit[U(r)];
         chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
         longest = std::max(longest, cells);
+    }
+    if (fromFull) {
+        // The urns of the reels not drawn (locked, or past the drawn ones) are full too.
+        const std::size_t urns = std::min(pGenDivFirst->size(), pGenSymbolListFirst->size());
+        for (std::size_t r = 0; r < urns; ++r)
+            if (r >= 32 || !(filled & (1u << r))) RefillUrn(static_cast<int>(r));
     }
     // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
     int values[kMaxReels][kMaxCells];
@@ -128,8 +163,28 @@ bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& 
 
 void ReelDraw::RefillUrns() {
     if (!pGenDivFirst || !pGenSymbolListFirst || !pGenSymbolListRef) return;
-    for (std::size_t r = 0; r < pGenDivFirst->size() && r < pGenSymbolListFirst->size(); ++r)
-        RefillUrn(static_cast<int>(r));
+    auto& left = *pGenDivFirst;
+    auto& urns = *pGenSymbolListFirst;
+    const auto& tables = *pGenSymbolListRef;
+    const std::size_t reels = std::min(left.size(), urns.size());
+    for (std::size_t r = 0; r < reels; ++r) {
+        // An urn of its table's length is copied in place, as a refill would leave it.
+        if (r >= tables.size() || urns[r].size() != tables[r].size() || !pDivFirst || r >= pDivFirst->size()) {
+            RefillUrn(static_cast<int>(r));
+            continue;
+        }
+        const int* weights = tables[r].data();
+        int* counts = urns[r].data();
+        int total = 0;
+        for (std::size_t i = 0, n = tables[r].size(); i < n; ++i) {
+            counts[i] = weights[i];
+            total += weights[i];
+        }
+        left[r] = total;
+        if (total != (*pDivFirst)[r])
+            UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(total) +
+                       " draws from its table, whose total says " + std::to_string((*pDivFirst)[r]));
+    }
 }
 
 void ReelDraw::RefillUrn(int rpos) {

@@ -90,8 +90,10 @@ public:
     // The windows of a pass without cell options when every urn is sound: one value per cell, all made
     // first in the order the cell-by-cell draw takes them, then the reels' urns walked side by side. False,
     // with nothing drawn, where a cell might take no value or an urn is out of step (or its refill would
-    // be): the cell-by-cell draw decides those. `rngNo` becomes the last cell's symbol.
-    [[nodiscard]] bool DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo);
+    // be): the cell-by-cell draw decides those. `rngNo` becomes the last cell's symbol. `fromFull`: every
+    // urn is refilled first (in the same pass where it is drawn), whatever the answer.
+    [[nodiscard]] bool DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo,
+                                         bool fromFull = false);
 
     // Every reel's strip, `slotCount[reel]` cells long (at least its window): the scroll cells from the
     // one next to the window down, then the window. With `cellOptions`, each scroll cell is drawn with

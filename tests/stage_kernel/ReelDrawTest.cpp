@@ -55,6 +55,43 @@ TEST(ReelDraw, TheBatchedWindowDrawGivesWhatTheCellByCellDrawGives) {
     EXPECT_EQ(batched.rng.Next(), cells.rng.Next()); // the same number of values taken
 }
 
+// From full urns at every draw: the batched draw fills each urn as it checks it and leaves a locked
+// reel's urn full too, exactly as a refill of every urn and the cell-by-cell draw; an urn the window
+// empties (reel 1: 3 draws for 4 cells) refills mid-window as the cell-by-cell draw refills it.
+TEST(ReelDraw, TheBatchedDrawFromFullUrnsGivesWhatRefillAndCellByCellGive) {
+    const std::vector<IntRow> weights{{5, 0, 3, 2}, {1, 1, 1}, {2, 7}};
+    Fixture batched(weights), cells(weights);
+    Grid winA(3, std::vector<int>(4)), hitA = winA, winB = winA, hitB = winA;
+    for (int spin = 0; spin < 40; ++spin) {
+        const std::vector<bool> locked{false, spin % 3 == 0, false};
+        int rngNo = -7;
+        ASSERT_TRUE(batched.draw.DrawWindowsAtOnce(winA, hitA, locked, 3, rngNo, true));
+        cells.draw.RefillUrns();
+        cells.CellByCell(winB, hitB, locked);
+        ASSERT_EQ(winA, winB) << "spin " << spin;
+        ASSERT_EQ(*batched.draw.pGenDivFirst, *cells.draw.pGenDivFirst) << "spin " << spin;
+        ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst) << "spin " << spin;
+    }
+    EXPECT_EQ(batched.rng.Next(), cells.rng.Next());
+}
+
+// A batched draw from full urns that leaves the window to the cell-by-cell draw still fills every urn.
+TEST(ReelDraw, ABatchedDrawFromFullUrnsThatDeclinesStillFillsEveryUrn) {
+    Fixture f(kWeights);
+    (*f.draw.pGenSymbolListFirst)[1] = {0, 0, 0, 0, 0, -1}; // a negative count: left to the cell draw
+    (*f.draw.pGenDivFirst)[0] = 0;
+    (*f.draw.pGenSymbolListFirst)[0] = {0, 0, 0, 0};
+    Grid win(3, std::vector<int>(4, 9)), hit = win;
+    int rngNo = -7;
+    f.draw.pGenSymbolListRef = std::make_shared<std::vector<IntRow>>(
+        std::vector<IntRow>{{5, 0, 3, 2}, {1, 1, 1, 1, 1, -1}, {2, 7}});
+    EXPECT_FALSE(f.draw.DrawWindowsAtOnce(win, hit, std::vector<bool>(3, false), 3, rngNo, true));
+    EXPECT_EQ(win, Grid(3, std::vector<int>(4, 9)));
+    EXPECT_EQ((*f.draw.pGenDivFirst)[0], 10);
+    EXPECT_EQ((*f.draw.pGenSymbolListFirst)[0], (IntRow{5, 0, 3, 2}));
+    EXPECT_EQ((*f.draw.pGenSymbolListFirst)[2], (IntRow{2, 7}));
+}
+
 TEST(ReelDraw, TheBatchedDrawLeavesAnUrnOutOfStepToTheCellByCellDraw) {
     Fixture f(kWeights);
     Grid win(3, std::vector<int>(4, 9)), hit = win;

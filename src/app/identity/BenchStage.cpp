@@ -26,56 +26,8 @@ BenchStage::BenchStage(BenchLayout layout, std::int32_t seed) : layout_(layout),
     // The hub brings up the global store, which installs a generator seeded from the clock: ours replaces it.
     Lib::SetSharedRandom(engine_, &rnd_);
     StageSceneData& sd = *sd_;
-    auto& sym = sd.jsonRule_Symbol;
-    sym.wildId = {kWild};
-    sym.scatterId = kScatter;
-    for (int i = 0; i < kSymbols; ++i) {
-        SymbolRule r;
-        r.id = i;
-        r.extraId = {i};
-        sym.symbols.push_back(r);
-    }
-    auto& pays = sd.jsonRule_Pay.payNS.symbol;
-    const int top[kSymbols] = {5, 5, 8, 8, 10, 15, 20, 50, 100, 0};
-    for (int i = 0; i < kSymbols; ++i) {
-        Lib::IntArray2D row;
-        row.col = std::vector<int>{0, 0, 0, top[i] / 5, top[i] / 2, top[i]};
-        pays.push_back(row);
-    }
-    for (RuleItem* item : {&sd.jsonRule_Engine.rule.ns, &sd.jsonRule_Engine.rule.fs}) {
-        item->reel.top = 1;
-        item->reel.bottom = 1;
-        item->reel.stripSlotCnt = {3, 3, 3, 3, 3};
-        item->reel.slotCnt = {20, 22, 24, 26, 28};
-        item->symbol.flag.wildPay = 1;
-    }
-    sd.reelCount = 5;
-    sd.baseRule = &sd.jsonRule_Engine.rule.ns;
-    sd.payRule = &sd.jsonRule_Pay.payNS;
     const bool ways = layout == BenchLayout::Ways243;
-    if (!ways) {
-        const std::vector<std::vector<int>> lines = {
-            {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0}, {2, 1, 0, 1, 2},
-            {0, 0, 1, 0, 0}, {2, 2, 1, 2, 2}, {1, 2, 2, 2, 1}, {1, 0, 0, 0, 1}, {1, 0, 1, 0, 1},
-            {1, 2, 1, 2, 1}, {0, 1, 0, 1, 0}, {2, 1, 2, 1, 2}, {1, 1, 0, 1, 1}, {1, 1, 2, 1, 1},
-            {0, 1, 1, 1, 0}, {2, 1, 1, 1, 2}, {0, 2, 0, 2, 0}, {2, 0, 2, 0, 2}, {0, 2, 2, 2, 0}};
-        for (const auto& l : lines) {
-            Lib::IntArray2D row;
-            row.col = l;
-            sd.jsonRule_Line.lineNS.push_back(row);
-        }
-    }
-    sd.lineCount = ways ? 243 : 20;
-    sd.betPerLine = 1;
-    sd.maxSerialNoFS = 150;
-    sd.maxSerialNoHit = 6;
-    sd.maxFSPer = {0.01f};
-    sd.forceFs = {150};
-    sd.forceFsRange = {20};
-    sd.forceHit = {6};
-    sd.forceHitRange = {2};
-    sd.forceHitSymbols = {0, 1, 2};
-    sd.genLookUp = {0};
+    SetBenchRules(sd, ways);
     const std::vector<int> weights = {30, 30, 25, 25, 20, 15, 10, 6, 4, 3};
     std::vector<std::vector<int>> table(5, weights);
     auto& counts = sd.jsonRule_Engine.rule.ns.gen.firstSymbolCnt;

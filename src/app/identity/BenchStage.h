@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "core/containers/IntArray2D.h"
 
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
@@ -24,6 +27,11 @@ class HitBase;
 namespace Tarvo::Identity {
 
 enum class BenchLayout { Lines20, Ways243 };
+
+// The rules of the benchmark stages on either engine's hub: the symbols, pays, reels, paylines (none on
+// 243 ways) and the normal-spin steering; the generation tables are each engine's own.
+template <class Hub>
+void SetBenchRules(Hub& sd, bool ways);
 
 class BenchStage {
 public:
@@ -54,5 +62,59 @@ private:
     StageScene_v2::Play::HitBase* hit_ = nullptr; // held by the hub
     std::unique_ptr<StageScene_v2::Play::Gen_Std> gen_;
 };
+
+template <class Hub>
+void SetBenchRules(Hub& sd, bool ways) {
+    constexpr int kSymbols = BenchStage::kSymbols;
+    auto& sym = sd.jsonRule_Symbol;
+    sym.wildId = {BenchStage::kWild};
+    sym.scatterId = BenchStage::kScatter;
+    for (int i = 0; i < kSymbols; ++i) {
+        typename decltype(sym.symbols)::value_type r;
+        r.id = i;
+        r.extraId = {i};
+        sym.symbols.push_back(r);
+    }
+    auto& pays = sd.jsonRule_Pay.payNS.symbol;
+    const int top[kSymbols] = {5, 5, 8, 8, 10, 15, 20, 50, 100, 0};
+    for (int i = 0; i < kSymbols; ++i) {
+        Lib::IntArray2D row;
+        row.col = std::vector<int>{0, 0, 0, top[i] / 5, top[i] / 2, top[i]};
+        pays.push_back(row);
+    }
+    for (auto* item : {&sd.jsonRule_Engine.rule.ns, &sd.jsonRule_Engine.rule.fs}) {
+        item->reel.top = 1;
+        item->reel.bottom = 1;
+        item->reel.stripSlotCnt = {3, 3, 3, 3, 3};
+        item->reel.slotCnt = {20, 22, 24, 26, 28};
+        item->symbol.flag.wildPay = 1;
+    }
+    sd.reelCount = 5;
+    sd.baseRule = &sd.jsonRule_Engine.rule.ns;
+    sd.payRule = &sd.jsonRule_Pay.payNS;
+    if (!ways) {
+        const std::vector<std::vector<int>> lines = {
+            {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0}, {2, 1, 0, 1, 2},
+            {0, 0, 1, 0, 0}, {2, 2, 1, 2, 2}, {1, 2, 2, 2, 1}, {1, 0, 0, 0, 1}, {1, 0, 1, 0, 1},
+            {1, 2, 1, 2, 1}, {0, 1, 0, 1, 0}, {2, 1, 2, 1, 2}, {1, 1, 0, 1, 1}, {1, 1, 2, 1, 1},
+            {0, 1, 1, 1, 0}, {2, 1, 1, 1, 2}, {0, 2, 0, 2, 0}, {2, 0, 2, 0, 2}, {0, 2, 2, 2, 0}};
+        for (const auto& l : lines) {
+            Lib::IntArray2D row;
+            row.col = l;
+            sd.jsonRule_Line.lineNS.push_back(row);
+        }
+    }
+    sd.lineCount = ways ? 243 : 20;
+    sd.betPerLine = 1;
+    sd.maxSerialNoFS = 150;
+    sd.maxSerialNoHit = 6;
+    sd.maxFSPer = {0.01f};
+    sd.forceFs = {150};
+    sd.forceFsRange = {20};
+    sd.forceHit = {6};
+    sd.forceHitRange = {2};
+    sd.forceHitSymbols = {0, 1, 2};
+    sd.genLookUp = {0};
+}
 
 } // namespace Tarvo::Identity

@@ -4,10 +4,12 @@
 
 #include "app/SimDriver.h"
 #include "app/identity/BenchStage.h"
+#include "app/identity/BenchStageV1.h"
 #include "core/base/SharedRandom.h"
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
+#include "stage_v1/data/StageSceneData.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::Identity {
@@ -102,13 +104,65 @@ engine::Result<IdentityRun> RunBench(const IdentityOptions& o) {
     return run;
 }
 
+// The engine-v1 benchmark stage: its steps digested as the v2 stages' are (the tests' disturbance hooks
+// take a v2 hub and do not reach it).
+engine::Result<IdentityRun> RunBenchV1(const IdentityOptions& o) {
+    BenchStageV1 stage(o.seed);
+    IdentityRun run;
+    for (std::int64_t k = 0; k < o.spins; ++k) {
+        stage.Step();
+        const std::uint64_t d = HubDigestV1(stage.Hub(), stage.Random(), stage.Engine().random());
+        if (o.onSpin) o.onSpin(k, d);
+        run.digest = Fold(run.digest, d);
+        ++run.spins;
+    }
+    return run;
+}
+
+template <class Hub>
+void AddResult(Digest& d, Hub& sd, const std::vector<std::vector<int>>& strips) {
+    d.Add(sd.pReelFirst);
+    d.Add(sd.pReelFirstHit);
+    d.Add(strips);
+    d.Add(sd.pReelSlotCount);
+    d.Add(sd.pResultSymbol);
+    d.Add(sd.payList);
+    d.Add(static_cast<std::uint64_t>(sd.hitState));
+}
+
+void AddGenerators(Digest& d, const engine::SysRandom& shared, const engine::Random& engineRandom) {
+    engine::SysRandom next = shared;
+    d.Add(static_cast<std::uint64_t>(next.Next()));
+    const engine::Random::State e = engineRandom.GetState();
+    d.Add((std::uint64_t{e.s0} << 32) | e.s1);
+    d.Add((std::uint64_t{e.s2} << 32) | e.s3);
+}
+
 } // namespace
+
+std::uint64_t HubDigestV1(StageScene::StageSceneData& sd, const engine::SysRandom& shared,
+                          const engine::Random& engineRandom) {
+    Digest d;
+    AddResult(d, sd, sd.pReelSecond);
+    for (std::int64_t v :
+         {std::int64_t{sd.currentSerialNoFS}, std::int64_t{sd.currentSerialNoHit}, std::int64_t{sd.maxSerialNoFS},
+          std::int64_t{sd.maxSerialNoHit}, std::int64_t{sd.fsGenCount}, std::int64_t{sd.totalSpinCount},
+          std::int64_t{sd.forceFs2Cnt}, std::int64_t{sd.regenTryCnt}, std::int64_t{sd.htbmCnt},
+          std::int64_t{sd.canceledPay}, std::int64_t{sd.bmuCoin}, std::int64_t{sd.TotalPay()}})
+        d.Add(static_cast<std::uint64_t>(v));
+    d.AddRef(sd.nsHitBaseCnt);
+    d.AddRef(sd.genDivFirst);
+    d.AddRef(sd.genSymbolListFirst);
+    AddGenerators(d, shared, engineRandom);
+    return d.Value();
+}
 
 const char* StageName(IdentityStage stage) {
     switch (stage) {
     case IdentityStage::Sample: return "sample";
     case IdentityStage::Lines20: return "lines20";
     case IdentityStage::Ways243: return "ways243";
+    case IdentityStage::V1Lines20: return "v1lines20";
     }
     return "?";
 }
@@ -145,6 +199,7 @@ std::uint64_t HubDigest(StageSceneData& sd, const engine::SysRandom& shared, con
 engine::Result<IdentityRun> RunIdentity(const IdentityOptions& options) {
     if (options.spins < 0) return engine::Error{"a run has no negative spin count"};
     if (options.stage == IdentityStage::Sample) return RunSample(options);
+    if (options.stage == IdentityStage::V1Lines20) return RunBenchV1(options);
     return RunBench(options);
 }
 
@@ -154,9 +209,11 @@ std::span<const StoredDigest> StoredDigests() {
         {IdentityStage::Sample, 20000, 1, 0x7facc8a7ef1ec7ebull},
         {IdentityStage::Lines20, 20000, 1, 0xfad5cd57cde72511ull},
         {IdentityStage::Ways243, 20000, 1, 0x43aefb3ad0e64a1cull},
+        {IdentityStage::V1Lines20, 20000, 1, 0xbb092b5e9e431fd7ull},
         {IdentityStage::Sample, 1000000, 1, 0x0d742fe0327d705full},
         {IdentityStage::Lines20, 1000000, 1, 0xe9680d303c9a644cull},
         {IdentityStage::Ways243, 1000000, 1, 0x4244524c83410dfcull},
+        {IdentityStage::V1Lines20, 1000000, 1, 0x61d36e2726d45d62ull},
     };
     return kStored;
 }

@@ -15,6 +15,9 @@
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
+namespace Tarvo::StageScene {
+class StageSceneData;
+}
 
 namespace engine {
 class SysRandom;
@@ -23,7 +26,8 @@ class Random;
 
 namespace Tarvo::Identity {
 
-enum class IdentityStage { Sample, Lines20, Ways243 };
+// V1Lines20: the 20-line benchmark stage on an engine-v1 hub and generator.
+enum class IdentityStage { Sample, Lines20, Ways243, V1Lines20 };
 
 [[nodiscard]] const char* StageName(IdentityStage stage);
 
@@ -49,6 +53,10 @@ struct IdentityRun {
 // The digest of the hub as a spin left it, with the generators' next values (each read from a copy).
 [[nodiscard]] std::uint64_t HubDigest(StageScene_v2::StageSceneData& sd, const engine::SysRandom& shared,
                                       const engine::Random& engineRandom);
+
+// The same of an engine-v1 hub.
+[[nodiscard]] std::uint64_t HubDigestV1(StageScene::StageSceneData& sd, const engine::SysRandom& shared,
+                                        const engine::Random& engineRandom);
 
 // The run digests the math is held to.
 struct StoredDigest {

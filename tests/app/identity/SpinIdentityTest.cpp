@@ -56,7 +56,7 @@ TEST_F(SpinIdentityTest, ShortSeededRunsKeepTheirStoredDigests) {
         EXPECT_EQ(run->digest, stored.digest) << StageName(stored.stage) << " over " << stored.spins << " spins";
         ++checked;
     }
-    EXPECT_EQ(checked, 3);
+    EXPECT_EQ(checked, 4);
 }
 
 // One draw more before spin 40, one window cell or urn count changed after it, or another seed: the run
@@ -95,6 +95,16 @@ TEST_F(SpinIdentityTest, OneDrawOrCellDifferentChangesTheDigestFromThatSpin) {
             EXPECT_EQ(parted, kAt) << StageName(stage) << ", " << d.what;
         }
     }
+}
+
+// The engine-v1 stage repeats its run for its seed and draws another on another seed.
+TEST_F(SpinIdentityTest, EngineV1StageRepeatsForItsSeed) {
+    const auto plain = Spins(Options(IdentityStage::V1Lines20, 200));
+    ASSERT_EQ(plain.size(), 200u);
+    EXPECT_EQ(Spins(Options(IdentityStage::V1Lines20, 200)), plain);
+    const auto other = Spins(Options(IdentityStage::V1Lines20, 200, 2));
+    EXPECT_NE(other, plain);
+    EXPECT_NE(other.front(), plain.front()) << "the first spin already draws from the seed";
 }
 
 } // namespace

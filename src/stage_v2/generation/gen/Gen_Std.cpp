@@ -9,6 +9,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/gen/GenOptions.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
@@ -66,106 +67,40 @@ void Gen_Std::ReadTableSources() {
 }
 
 void Gen_Std::SizeBuffers() {
-    // Windows of top + visible + bottom cells, and strips at least that long, in both modes; the
-    // reel group may lengthen the strips later.
-    const auto& nsReel = sData.jsonRule_Engine.rule.ns.reel;
-    auto fit = [&nsReel](const ReelOption& reel, StageSceneData::Grid& first, StageSceneData::Grid& hit,
-                         StageSceneData::Grid& second, std::vector<int>& counts) {
-        const std::size_t reels = reel.stripSlotCnt.size();
-        first.resize(reels);
-        hit.resize(reels);
-        second.resize(reels);
-        counts.resize(reels, 0);
-        for (std::size_t r = 0; r < reels; ++r) {
-            const auto w = U(std::max(nsReel.top + reel.stripSlotCnt[r] + reel.bottom, 1));
-            if (first[r].size() != w) first[r].assign(w, 0);
-            if (hit[r].size() != w) hit[r].assign(w, 0);
-            const int configured = r < reel.slotCnt.size() ? reel.slotCnt[r] : 0;
-            if (counts[r] < static_cast<int>(w)) counts[r] = std::max(configured, static_cast<int>(w));
-            if (second[r].size() < U(counts[r])) second[r].resize(U(counts[r]), 0);
-        }
-    };
-    fit(nsReel, sData.arrReelFirstNS, sData.arrReelFirstHitNS, sData.arrReelSecondNS, sData.arrReelSlotCntNS);
-    fit(sData.jsonRule_Engine.rule.fs.reel, sData.arrReelFirstFS, sData.arrReelFirstHitFS, sData.arrReelSecondFS,
-        sData.arrReelSlotCntFS);
+    // The reel group may lengthen the strips later.
+    StageKernel::GenOptions::SizeModeBuffers(sData, sData.jsonRule_Engine.rule.ns.reel,
+                                             sData.jsonRule_Engine.rule.fs.reel);
 }
 
 void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
-    const int top = sData.jsonRule_Engine.rule.ns.reel.top; // both modes count from the normal-spin top
-    set.reelCnt = static_cast<int>(item.reel.stripSlotCnt.size());
-    set.stripSt.assign(U(set.reelCnt), top);
-    set.stripEn.resize(U(set.reelCnt));
-    for (int r = 0; r < set.reelCnt; ++r) set.stripEn[U(r)] = top + item.reel.stripSlotCnt[U(r)] - 1;
-    set.first.clear();
-    set.second.clear();
-    set.firstEnd.clear();
-    set.secondEnd.clear();
+    set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
     using R = EnumSymbolRole;
-    for (R m : item.gen.first) {
-        switch (m) {
-        case R::ReelPerOne: set.first.push_back(&Gen_Std::SOpt_ReelPerOne_First); break;
-        case R::MultiSeat:
-        case R::Stacked: set.first.push_back(&Gen_Std::SOpt_Stacked_First); break;
-        case R::Nudging:
-            if (!fs) set.first.push_back(&Gen_Std::SOpt_ReelPerOneMulti_First);
-            break;
-        case R::Change: set.first.push_back(static_cast<CellOption>(&Gen_Std::SOpt_Change)); break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.firstEnd) {
-        switch (m) {
-        case R::Locking: set.firstEnd.push_back(&Gen_Std::SOpt_Locking); break;
-        case R::Expanding: set.firstEnd.push_back(&Gen_Std::SOpt_Expanding); break;
-        case R::Change: set.firstEnd.push_back(static_cast<EndOption>(&Gen_Std::SOpt_Change)); break;
-        case R::AllWild:
-            if (fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllWild_First);
-            break;
-        case R::Jackpot:
-            if (bindFeatureOptions_) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
-            break;
-        case R::AllinOne:
-            if (!fs) set.firstEnd.push_back(&Gen_Std::SOpt_AllinOne);
-            break;
-        case R::ReelPerOne2: set.firstEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_FirstEnd); break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.second) {
-        switch (m) {
-        case R::ReelPerOne: set.second.push_back(&Gen_Std::SOpt_ReelPerOne_Second); break;
-        case R::MultiSeat:
-        case R::Stacked: set.second.push_back(&Gen_Std::SOpt_Stacked_Second); break;
-        case R::Nudging:
-            if (!fs) set.second.push_back(&Gen_Std::SOpt_ReelPerOneMulti_Second);
-            break;
-        default: break;
-        }
-    }
-    for (R m : item.gen.secondEnd) {
-        switch (m) {
-        case R::Locking: set.secondEnd.push_back(&Gen_Std::SOpt_Locking); break;
-        case R::AllWild:
-            if (fs) set.secondEnd.push_back(&Gen_Std::SOpt_AllWild_Second);
-            break;
-        case R::ReelPerOne2: set.secondEnd.push_back(&Gen_Std::SOpt_ReelPerOne2_SecondEnd); break;
-        case R::Dist:
-            if (bindFeatureOptions_)
-                set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne);
-            break;
-        case R::ForceHit:
-            if (!fs && bindFeatureOptions_) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
-            break;
-        case R::ForceAppear:
-            if (!fs && bindFeatureOptions_) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
-            break;
-        default: break;
-        }
-    }
-    set.firstValue = &item.gen.firstValue;
-    set.firstEndValue = &item.gen.firstEndValue;
-    set.secondValue = &item.gen.secondValue;
-    set.secondEndValue = &item.gen.secondEndValue;
+    const StageKernel::GenRoleOptions<Gen_Std> shared{&Gen_Std::SOpt_ReelPerOne_First,
+                                                      &Gen_Std::SOpt_ReelPerOneMulti_First,
+                                                      &Gen_Std::SOpt_Stacked_First,
+                                                      static_cast<CellOption>(&Gen_Std::SOpt_Change),
+                                                      &Gen_Std::SOpt_ReelPerOne_Second,
+                                                      &Gen_Std::SOpt_ReelPerOneMulti_Second,
+                                                      &Gen_Std::SOpt_Stacked_Second,
+                                                      &Gen_Std::SOpt_Locking,
+                                                      &Gen_Std::SOpt_Expanding,
+                                                      static_cast<EndOption>(&Gen_Std::SOpt_Change),
+                                                      &Gen_Std::SOpt_AllWild_First,
+                                                      &Gen_Std::SOpt_AllWild_Second,
+                                                      &Gen_Std::SOpt_AllinOne,
+                                                      &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
+                                                      &Gen_Std::SOpt_ReelPerOne2_SecondEnd};
+    StageKernel::BindRoles(
+        set, item.gen, fs, shared,
+        [&](R m) {
+            if (m == R::Jackpot && bindFeatureOptions_) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
+        },
+        [&](R m) {
+            if (!bindFeatureOptions_) return;
+            if (m == R::Dist) set.secondEnd.push_back(fs ? &Gen_Std::SOpt_HitDistFS : &Gen_Std::SOpt_HitDistPerOne);
+            else if (m == R::ForceHit && !fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceHit_SecondEnd);
+            else if (m == R::ForceAppear && !fs) set.secondEnd.push_back(&Gen_Std::SOpt_ForceAppear_SecondEnd);
+        });
 }
 
 void Gen_Std::Init_Setting() {
@@ -180,13 +115,7 @@ void Gen_Std::SwitchTo(Mode m) {
     (void)sData.ReelSecond(); // the strips that go are drawn whole
     // The outgoing mode's buffers go back to its set, the incoming mode's become the current ones.
     auto park = [this](Mode which) {
-        const bool fs = which == Mode::FS;
-        if (!shareLockRows_) {
-            std::swap(sData.pReelFirst, fs ? sData.arrReelFirstFS : sData.arrReelFirstNS);
-            std::swap(sData.pReelFirstHit, fs ? sData.arrReelFirstHitFS : sData.arrReelFirstHitNS);
-        }
-        std::swap(sData.pReelSecond, fs ? sData.arrReelSecondFS : sData.arrReelSecondNS);
-        std::swap(sData.pReelSlotCount, fs ? sData.arrReelSlotCntFS : sData.arrReelSlotCntNS);
+        StageKernel::GenOptions::SwapModeBuffers(sData, which == Mode::FS, !shareLockRows_);
     };
     if (mode_ != Mode::None) park(mode_);
     park(m);
@@ -208,18 +137,7 @@ void Gen_Std::SetFS() {
 // The draw works through these pointers, so switching modes switches every table at once.
 void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
                        const IntRowRef& divSecond, const IntGridRef& symbolListSecond) {
-    pReelCnt_ = s.reelCnt;
-    pStripSt_ = &s.stripSt;
-    pStripEn_ = &s.stripEn;
-    pGenFirst_ = &s.first;
-    pGenSecond_ = &s.second;
-    pGenFirstEnd_ = &s.firstEnd;
-    pGenSecondEnd_ = &s.secondEnd;
-    pSymbolRoleFirst_ = s.firstValue;
-    pSymbolRoleFirstEnd_ = s.firstEndValue;
-    pSymbolRoleSecond_ = s.secondValue;
-    pSymbolRoleSecondEnd_ = s.secondEndValue;
-    pFirstSymbolCnt_ = &firstSymbolCnt;
+    bound_.Bind(s, firstSymbolCnt);
     draw_.Bind(divFirst, divSecond, symbolListSecond, sData.currentGenTable);
 }
 
@@ -231,16 +149,11 @@ void Gen_Std::EvGn_ChangeData() {
     else SetNS();
 }
 
-void Gen_Std::Trace() {
-    // The hub's evaluator is the one listener of the trace: asked directly, the draw skips the bus's
-    // lookup and lock, several times a spin.
-    if (Lib::IHit* hit = sData.hit.get(); hit && hit->ScoreDrawn()) return;
-    EventBag::Invoke(EnumEvent::EvHt_Trace);
-}
+void Gen_Std::Trace() { StageKernel::GenOptions::Score(sData); }
 
 void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
 
-bool Gen_Std::Pays() const { return std::accumulate(sData.payList.begin(), sData.payList.end(), std::int64_t{0}) > 0; }
+bool Gen_Std::Pays() const { return StageKernel::GenOptions::Pays(sData); }
 
 void Gen_Std::EvGn_Gen() {
     const DrawScope draw(*this);
@@ -286,9 +199,7 @@ void Gen_Std::SelectDrawMode() {
     }
 }
 
-int Gen_Std::WindowLength(int reel) const {
-    return reel >= 0 && U(reel) < sData.pReelFirst.size() ? static_cast<int>(sData.pReelFirst[U(reel)].size()) : 0;
-}
+int Gen_Std::WindowLength(int reel) const { return StageKernel::GenOptions::WindowLength(sData, reel); }
 
 void Gen_Std::Gen_First() {
     const DrawScope draw(*this);

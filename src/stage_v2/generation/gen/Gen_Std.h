@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/store/EnumStageSceneState.h"
+#include "stage_kernel/JackpotNext.h"
 #include "stage_kernel/ReelDraw.h"
+#include "stage_kernel/gen/GenModeSet.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/JsonRule_Engine.h"
@@ -48,14 +50,8 @@ enum class EnumSymbolRole : int {
 
 namespace Tarvo::StageScene_v2::Play {
 
-// What the jackpot feature decides for the coming draw when EvJp_CheckNext is raised, kept for every
-// jackpot part; the jackpot option reads it right after raising the event.
-struct JackpotNext {
-    bool isJackpot = false;
-    int jackpotCount = 0;
-    bool cancelJackpot = false;
-    static JackpotNext& Shared();
-};
+// What the jackpot feature decides for the coming draw: the kernel's.
+using StageKernel::JackpotNext;
 
 // The generator kind the stage start-up hands over.
 enum class EnumActorGen : int { None = 0, Gen_Std = 1, Gen_Train = 2, Gen_Ladder = 3 };
@@ -167,16 +163,7 @@ private:
     using CellOption = void (Gen_Std::*)(int rpos, int spos);
     using EndOption = void (Gen_Std::*)();
     enum class Mode { None, NS, FS };
-    struct ModeSet {
-        int reelCnt = 0;
-        std::vector<int> stripSt, stripEn;
-        std::vector<CellOption> first, second;
-        std::vector<EndOption> firstEnd, secondEnd;
-        const std::vector<IntArray2D>* firstValue = nullptr;
-        const std::vector<IntArray2D>* firstEndValue = nullptr;
-        const std::vector<IntArray2D>* secondValue = nullptr;
-        const std::vector<IntArray2D>* secondEndValue = nullptr;
-    };
+    using ModeSet = StageKernel::GenModeSet<Gen_Std>;
 
     static int Row(const std::vector<int>& v, int i) {
         return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
@@ -238,18 +225,20 @@ private:
     ModeSet ns_, fs_;
     Mode mode_ = Mode::None;
     bool shareLockRows_ = false; // a locking free-spin run draws into the normal-spin window itself
-    int pReelCnt_ = 0;
-    const std::vector<int>* pStripSt_ = nullptr;
-    const std::vector<int>* pStripEn_ = nullptr;
-    const std::vector<CellOption>* pGenFirst_ = nullptr;
-    const std::vector<CellOption>* pGenSecond_ = nullptr;
-    const std::vector<EndOption>* pGenFirstEnd_ = nullptr;
-    const std::vector<EndOption>* pGenSecondEnd_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleFirst_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleFirstEnd_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleSecond_ = nullptr;
-    const std::vector<IntArray2D>* pSymbolRoleSecondEnd_ = nullptr;
-    const std::vector<IntArray2D>* pFirstSymbolCnt_ = nullptr;
+    // The mode in force, under the generator's names.
+    StageKernel::GenBound<Gen_Std> bound_;
+    int& pReelCnt_ = bound_.reelCnt;
+    const std::vector<int>*& pStripSt_ = bound_.stripSt;
+    const std::vector<int>*& pStripEn_ = bound_.stripEn;
+    const std::vector<CellOption>*& pGenFirst_ = bound_.first;
+    const std::vector<CellOption>*& pGenSecond_ = bound_.second;
+    const std::vector<EndOption>*& pGenFirstEnd_ = bound_.firstEnd;
+    const std::vector<EndOption>*& pGenSecondEnd_ = bound_.secondEnd;
+    const std::vector<IntArray2D>*& pSymbolRoleFirst_ = bound_.firstValue;
+    const std::vector<IntArray2D>*& pSymbolRoleFirstEnd_ = bound_.firstEndValue;
+    const std::vector<IntArray2D>*& pSymbolRoleSecond_ = bound_.secondValue;
+    const std::vector<IntArray2D>*& pSymbolRoleSecondEnd_ = bound_.secondEndValue;
+    const std::vector<IntArray2D>*& pFirstSymbolCnt_ = bound_.firstSymbolCnt;
 
     // The active table's sources, shared with the hub.
     IntGridRef sdSymbolListFirstNS_, sdSymbolListFirstFS_, sdSymbolListSecondNS_, sdSymbolListSecondFS_;

@@ -9,6 +9,7 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilList.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/gen/GenOptions.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "stage_v2/generation/hit/Hit.h"
@@ -22,30 +23,10 @@ bool Locked(const StageSceneData& sd, int r) { return U(r) < sd.lockedReel.size(
 } // namespace
 
 int Gen_Std::WeightedDraw(std::vector<int>& table, bool take) {
-    const int total = std::accumulate(table.begin(), table.end(), 0);
-    if (total <= 0) return 0; // an exhausted table gives symbol 0 and takes nothing
-    const int x = rnd_.Shared().Next() % total;
-    int sum = 0;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        sum += table[i];
-        if (sum >= x + 1) {
-            if (take) --table[i];
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
+    return StageKernel::GenOptions::WeightedDraw(table, take, rnd_.Shared());
 }
 
-void Gen_Std::CopyWindowToStrip(int reel) {
-    if (U(reel) >= sData.pReelFirst.size() || U(reel) >= sData.pReelSecond.size()) return;
-    const auto& w = sData.pReelFirst[U(reel)];
-    auto& strip = sData.pReelSecond[U(reel)];
-    const int from = Row(sData.pReelSlotCount, reel) - static_cast<int>(w.size());
-    for (std::size_t j = 0; j < w.size(); ++j) {
-        const int k = from + static_cast<int>(j);
-        if (k >= 0 && U(k) < strip.size()) strip[U(k)] = w[j];
-    }
-}
+void Gen_Std::CopyWindowToStrip(int reel) { StageKernel::GenOptions::CopyWindowToStrip(sData, reel); }
 
 void Gen_Std::SOpt_AllinOne() {
     ++symbolRolePos;
@@ -153,14 +134,8 @@ void Gen_Std::SOpt_HitDistPerOne() {
     }
     const int last = sd.reelCount - 1;
     if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    sd.hitSlots.clear();
     if (std::accumulate(sd.distTableNS.begin(), sd.distTableNS.end(), 0) == 0) sd.distTableNS = sd.distNSRef;
-    const auto& lines = sd.jsonRule_Line.lineNS;
-    for (std::size_t k = 0; k < sd.payList.size() && k < lines.size(); ++k) {
-        if (sd.payList[k] <= 0) continue;
-        const int row = lines[k].Item(sd.reelCount - 2);
-        if (std::find(sd.hitSlots.begin(), sd.hitSlots.end(), row) == sd.hitSlots.end()) sd.hitSlots.push_back(row);
-    }
+    StageKernel::GenOptions::WinningRows(sd, sd.reelCount - 2);
     engine::SysRandom shuffle(rnd_.Millisecond());
     Lib::UtilList::ShuffleWith(shuffle, sd.hitSlots, 0, -1);
     const int top = sd.jsonRule_Engine.rule.ns.reel.top;
@@ -209,13 +184,7 @@ void Gen_Std::SOpt_HitDistFS() {
     }
     const int last = sd.reelCount - 1;
     if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    sd.hitSlots.clear();
-    const auto& lines = sd.jsonRule_Line.lineNS;
-    for (std::size_t k = 0; k < sd.payList.size() && k < lines.size(); ++k) {
-        if (sd.payList[k] <= 0) continue;
-        const int row = lines[k].Item(sd.reelCount - 2);
-        if (std::find(sd.hitSlots.begin(), sd.hitSlots.end(), row) == sd.hitSlots.end()) sd.hitSlots.push_back(row);
-    }
+    StageKernel::GenOptions::WinningRows(sd, sd.reelCount - 2);
     const int bottom = sd.jsonRule_Engine.rule.ns.reel.bottom;
     const int wl = WindowLength(last);
     for (int r : sd.hitSlots) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/store/GlobalData.h"
+#include "stage_kernel/gen/GenOptions.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 
@@ -13,13 +14,12 @@ namespace Tarvo::StageScene_v2::Play {
 
 namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
-constexpr int kRedrawLimit = 99;
 } // namespace
 
+namespace Opt = StageKernel::GenOptions;
+
 int Gen_Std::Value(const std::vector<IntArray2D>* rows, int i) const {
-    // A missing row or an entry past its end reads 0.
-    if (!rows || symbolRolePos < 0 || U(symbolRolePos) >= rows->size() || i < 0) return 0;
-    return (*rows)[U(symbolRolePos)].Item(i);
+    return Opt::Value(Opt::RowAt(rows, symbolRolePos), i);
 }
 
 int Gen_Std::WildId() const {
@@ -28,15 +28,7 @@ int Gen_Std::WildId() const {
 }
 
 void Gen_Std::WriteCell(int reel, int cell, int symbol, bool strip) {
-    auto set = [](StageSceneData::Grid& g, int r, int c, int v) {
-        if (U(r) < g.size() && c >= 0 && U(c) < g[U(r)].size()) g[U(r)][U(c)] = v;
-    };
-    set(sData.pReelFirst, reel, cell, symbol);
-    set(sData.pReelFirstHit, reel, cell, symbol);
-    if (strip) {
-        const int wl = WindowLength(reel);
-        set(sData.pReelSecond, reel, Row(sData.pReelSlotCount, reel) - wl + cell, symbol);
-    }
+    Opt::WriteCell(sData, reel, cell, symbol, strip);
 }
 
 void Gen_Std::OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool belowStart, const char* message,
@@ -50,20 +42,14 @@ void Gen_Std::OnePerReel(int rpos, int spos, bool strip, bool fromUrn, bool belo
     if (strip && spos > en) return;
     if (!strip && fromUrn && spos > en) return;
     const auto& cells = strip ? sData.pReelSecond[U(rpos)] : sData.pReelFirst[U(rpos)];
-    auto repeats = [&cells, st, spos](int symbol) {
-        for (int c = st; c < spos && U(c) < cells.size(); ++c)
-            if (c >= 0 && cells[U(c)] == symbol) return true;
-        return false;
-    };
-    for (int redraws = 0; repeats(s);) {
-        s = fromUrn ? RNG_First(rpos) : RNG_Second(rpos);
-        if (++redraws == kRedrawLimit) {
-            std::string text = message;
-            if (withReel) text += ", reel " + std::to_string(rpos);
-            if (withCursor) text += ", symbol " + std::to_string(symbolRolePos);
-            Lib::GlobalData::SendError(text);
-            break;
-        }
+    bool overLimit = false;
+    s = Opt::OnePerColumn(
+        cells, st, spos, s, [&] { return fromUrn ? RNG_First(rpos) : RNG_Second(rpos); }, overLimit);
+    if (overLimit) {
+        std::string text = message;
+        if (withReel) text += ", reel " + std::to_string(rpos);
+        if (withCursor) text += ", symbol " + std::to_string(symbolRolePos);
+        Lib::GlobalData::SendError(text);
     }
     rngNo = s;
     if (strip) sData.pReelSecond[U(rpos)][U(spos)] = s;
@@ -88,22 +74,14 @@ void Gen_Std::SOpt_ReelPerOneMulti_Second(int rpos, int spos) {
 
 void Gen_Std::SOpt_Stacked_First(int rpos, int spos) {
     ++symbolRolePos;
-    const int s = rngNo;
-    const int h = Value(pSymbolRoleFirst_, s);
-    if (h == -1) return;
-    // The window's last cell is never filled by a stack.
-    const int end = std::min(spos + h, WindowLength(rpos) - 1);
-    for (int c = spos + 1; c < end; ++c) WriteCell(rpos, c, s, false);
+    const int h = Value(pSymbolRoleFirst_, rngNo);
+    if (h != -1) Opt::StackWindow(sData, rpos, spos, rngNo, h);
 }
 
 void Gen_Std::SOpt_Stacked_Second(int rpos, int spos) {
     ++symbolRolePos;
-    const int s = rngNo;
-    const int h = Value(pSymbolRoleSecond_, s);
-    if (h == -1) return;
-    auto& strip = sData.pReelSecond[U(rpos)];
-    const int end = std::min({spos + h, Row(sData.pReelSlotCount, rpos), static_cast<int>(strip.size())});
-    for (int c = spos + 1; c < end; ++c) strip[U(c)] = s;
+    const int h = Value(pSymbolRoleSecond_, rngNo);
+    if (h != -1) Opt::StackStrip(sData, rpos, spos, rngNo, h);
 }
 
 void Gen_Std::SOpt_Change(int rpos, int spos) {
@@ -113,72 +91,27 @@ void Gen_Std::SOpt_Change(int rpos, int spos) {
 
 void Gen_Std::SOpt_Change() {
     ++symbolRolePos;
-    for (int r = 0; r < pReelCnt_ && U(r) < sData.pReelFirst.size(); ++r) {
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        auto& w = sData.pReelFirst[U(r)];
-        auto& h = sData.pReelFirstHit[U(r)];
-        for (int j = StripSt(r); j <= StripEn(r) && U(j) < w.size() && U(j) < h.size(); ++j) {
-            const int c = Value(pSymbolRoleFirstEnd_, w[U(j)]);
-            if (c != -1) h[U(j)] = c; // the reel stops on the drawn symbol and scores the changed one
-        }
-    }
+    Opt::ChangeScored(sData, pReelCnt_, *pStripSt_, *pStripEn_, Opt::RowAt(pSymbolRoleFirstEnd_, symbolRolePos));
 }
 
 void Gen_Std::SOpt_Locking() {
     ++symbolRolePos;
-    for (int r = 0; r < pReelCnt_ && U(r) < sData.pReelFirst.size(); ++r) {
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        if (U(r) >= sData.arrReelFixed.size()) continue;
-        const auto& fixed = sData.arrReelFixed[U(r)];
-        for (std::size_t j = 0; j < fixed.size(); ++j)
-            if (fixed[j] != -1) {
-                rngNo = fixed[j];
-                WriteCell(r, static_cast<int>(j), fixed[j], false);
-            }
-    }
+    Opt::ApplyHeld(sData, pReelCnt_, rngNo);
 }
 
 void Gen_Std::SOpt_Expanding() {
     ++symbolRolePos;
-    const int e = sData.expandSymbolId;
-    if (e == -1) return;
-    for (int r = 0; r < pReelCnt_ && U(r) < sData.pReelFirstHit.size(); ++r) {
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        if (U(r) >= sData.expandReel.size() || !sData.expandReel[U(r)]) continue;
-        auto& h = sData.pReelFirstHit[U(r)];
-        const auto middle = h.size() / 2;
-        if (middle < sData.pReelFirst[U(r)].size()) sData.pReelFirst[U(r)][middle] = e;
-        std::fill(h.begin(), h.end(), e);
-    }
+    Opt::Expand(sData, pReelCnt_);
 }
 
 void Gen_Std::SOpt_AllWild_First() {
     ++symbolRolePos;
-    if (!pSymbolRoleFirstEnd_ || U(symbolRolePos) >= pSymbolRoleFirstEnd_->size()) return;
-    const auto& reels = (*pSymbolRoleFirstEnd_)[U(symbolRolePos)].col;
-    if (!reels) return;
-    const int wild = WildId();
-    for (int r : *reels) {
-        if (r < 0 || r >= pReelCnt_ || U(r) >= sData.pReelFirst.size()) continue;
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        std::fill(sData.pReelFirst[U(r)].begin(), sData.pReelFirst[U(r)].end(), wild);
-        std::fill(sData.pReelFirstHit[U(r)].begin(), sData.pReelFirstHit[U(r)].end(), wild);
-    }
+    Opt::AllWild(sData, pReelCnt_, Opt::RowAt(pSymbolRoleFirstEnd_, symbolRolePos), false);
 }
 
 void Gen_Std::SOpt_AllWild_Second() {
     ++symbolRolePos;
-    if (!pSymbolRoleSecondEnd_ || U(symbolRolePos) >= pSymbolRoleSecondEnd_->size()) return;
-    const auto& reels = (*pSymbolRoleSecondEnd_)[U(symbolRolePos)].col;
-    if (!reels) return;
-    const int wild = WildId();
-    for (int r : *reels) {
-        if (r < 0 || r >= pReelCnt_ || U(r) >= sData.pReelSecond.size()) continue;
-        if (U(r) < sData.lockedReel.size() && sData.lockedReel[U(r)]) continue;
-        auto& strip = sData.pReelSecond[U(r)];
-        const int n = std::min(Row(sData.pReelSlotCount, r), static_cast<int>(strip.size()));
-        std::fill(strip.begin(), strip.begin() + n, wild);
-    }
+    Opt::AllWild(sData, pReelCnt_, Opt::RowAt(pSymbolRoleSecondEnd_, symbolRolePos), true);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

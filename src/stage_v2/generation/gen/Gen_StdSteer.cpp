@@ -17,6 +17,7 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/gen/GenOptions.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 
@@ -31,16 +32,8 @@ namespace {
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
-template <class T>
-T At(const std::vector<T>& v, int i) {
-    return i >= 0 && U(i) < v.size() ? v[U(i)] : T{};
-}
-
-int At(const IntRowRef& row, int i) { return row ? At(*row, i) : 0; }
-
-void Add(const IntRowRef& row, int i, int delta) {
-    if (row && i >= 0 && U(i) < row->size()) (*row)[U(i)] += delta;
-}
+using StageKernel::GenOptions::At;
+constexpr auto Add = StageKernel::GenOptions::AddAt;
 
 constexpr int kTriggerRedraws = 99;
 constexpr int kLosingRedraws = 10;
