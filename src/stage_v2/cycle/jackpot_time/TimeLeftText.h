@@ -1,13 +1,10 @@
 #pragma once
-// The countdown text of a timed jackpot: whole minutes (past an hour too), a colon and two-digit seconds,
-// so 65 minutes read "65:00" and never lose their hour.
+// The countdown text of a timed jackpot: the kernel's.
 
-#include <cstdint>
-#include <string>
+#include "stage_kernel/cycle/jackpot_time/TimeLeftText.h"
 
 namespace Tarvo::StageScene_v2 {
 
-// "m:ss" of the seconds left; "0:00" for none or less.
-[[nodiscard]] std::string TimeLeftText(std::int64_t seconds);
+using StageKernel::TimeLeftText;
 
 } // namespace Tarvo::StageScene_v2

@@ -16,6 +16,7 @@
 
 #include "core/store/EnumStageSceneState.h"
 #include "stage_kernel/ReelDraw.h"
+#include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/JsonRule_Engine.h"
@@ -48,14 +49,8 @@ enum class EnumSymbolRole : int {
 
 namespace Tarvo::StageScene_v2::Play {
 
-// What the jackpot feature decides for the coming draw when EvJp_CheckNext is raised, kept for every
-// jackpot part; the jackpot option reads it right after raising the event.
-struct JackpotNext {
-    bool isJackpot = false;
-    int jackpotCount = 0;
-    bool cancelJackpot = false;
-    static JackpotNext& Shared();
-};
+// What the jackpot feature decides for the coming draw: the kernel's.
+using StageKernel::JackpotNext;
 
 // The generator kind the stage start-up hands over.
 enum class EnumActorGen : int { None = 0, Gen_Std = 1, Gen_Train = 2, Gen_Ladder = 3 };

@@ -24,18 +24,7 @@ using H = EnumStageHitState;
 namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 constexpr int kRedrawLimit = 99;
-
-// Kept on the engine, so a new engine (a test, a relaunch) starts with no forced jackpot pending.
-struct JackpotNextSlot : engine::EngineSystem {
-    JackpotNext next;
-};
 } // namespace
-
-JackpotNext& JackpotNext::Shared() {
-    if (engine::Engine* e = engine::Engine::Current()) return e->System<JackpotNextSlot>().next;
-    static JackpotNext noEngine;
-    return noEngine;
-}
 
 bool Gen_Std::ShowsInVisibleRows(int reel, int symbol) const {
     if (U(reel) >= sData.pReelFirstHit.size()) return false;
