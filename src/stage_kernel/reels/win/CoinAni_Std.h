@@ -146,6 +146,23 @@ protected:
     [[nodiscard]] Lib::GlobalData* global() const { return gData_.get(); }
     [[nodiscard]] bool StateHas(EnumStageSceneState s) const;
 
+    // Big-win screen.
+    engine::Routine BigStep(std::int64_t amount, bool skipped);
+    engine::Routine MegaStep(std::int64_t amount, bool skipped);
+    engine::Routine UltraStep(std::int64_t amount, bool skipped);
+    engine::Routine BigWinMoneyChangeCor(std::int64_t end, std::uint32_t gen);
+    engine::Routine CloseCor(std::int64_t amount);
+    engine::Routine CloseUltraWinCor(std::int64_t amount);
+    engine::Routine ResetCor(std::int64_t amount);
+    void Launch(std::optional<engine::RoutineHandle>& slot, engine::Routine routine);
+    void Halt(std::optional<engine::RoutineHandle>& slot);
+    void HideResetParticles(bool stop);
+    void SetShower(float rate, float speed, float angle);
+    void SetBanner(const char* trigger);
+    void ShowBigText(std::int64_t amount);
+    // The running show phase and the two closing steps, by which one routine stops another.
+    std::optional<engine::RoutineHandle> currentWinCor_, closeCor_, closeUltraWin_;
+
 private:
     // Listeners.
     void EvNgCa_Check();
@@ -177,20 +194,6 @@ private:
     void SkipTime(float seconds);
     void FillUltraNoti();
 
-    // Big-win screen.
-    engine::Routine BigStep(std::int64_t amount, bool skipped);
-    engine::Routine MegaStep(std::int64_t amount, bool skipped);
-    engine::Routine UltraStep(std::int64_t amount, bool skipped);
-    engine::Routine BigWinMoneyChangeCor(std::int64_t end, std::uint32_t gen);
-    engine::Routine CloseCor(std::int64_t amount);
-    engine::Routine CloseUltraWinCor(std::int64_t amount);
-    engine::Routine ResetCor(std::int64_t amount);
-    void Launch(std::optional<engine::RoutineHandle>& slot, engine::Routine routine);
-    void Halt(std::optional<engine::RoutineHandle>& slot);
-    void HideResetParticles(bool stop);
-    void SetShower(float rate, float speed, float angle);
-    void SetBanner(const char* trigger);
-    void ShowBigText(std::int64_t amount);
     void ApplyBigWinSettings(const Lib::BigwinSetting& s);
     void ShowShareToggleByPreference();
 
@@ -199,7 +202,6 @@ private:
     bool listening_ = false;
     std::optional<engine::RoutineHandle> moneyCor_; // set while a count-up was last started and not ended
     std::uint32_t moneyGen_ = 0;
-    std::optional<engine::RoutineHandle> currentWinCor_, closeCor_, closeUltraWin_;
 };
 
 } // namespace Tarvo::StageKernel

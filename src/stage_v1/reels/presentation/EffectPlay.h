@@ -25,6 +25,11 @@ public:
     // The routine a reel starts on each lit cell's sprite; replaced by every Init.
     static inline ActImage ActiveImage = nullptr;
 
+    using StageKernel::HighlightImages::BlinkImage;
+    // A UI image fades out and in, 0.75 s each way on the fixed time step, then stays fully shown for
+    // 1.5 s, and again, until the routine is stopped. Nothing starts it.
+    static engine::Routine BlinkImage(engine::Ref<engine::Image> image);
+
 protected:
     void PublishImage(ActImage image) override { ActiveImage = image; }
 };

@@ -50,6 +50,29 @@ engine::Routine CoinAni_Std::MoneyChangeCor(engine::Ref<engine::TextMesh> text, 
     return CountText(std::move(text), start, end, duration);
 }
 
+void CoinAni_Std::EvCa_Skip_old() {
+    Halt(currentWinCor_);
+    const EnumWinLevel showing = currentPlayLevel;
+    auto shownLevel = [this](std::size_t i) {
+        if (i < winlevels.size()) ShowBigText(MulSaturated(winlevels[i], betMoney));
+    };
+    if (showing == EnumWinLevel::Normal) return;
+    if (showing == EnumWinLevel::Big && winLevel == EnumWinLevel::Mega) {
+        shownLevel(1);
+        Launch(currentWinCor_, MegaStep(targetMoney, false));
+    } else if (showing == EnumWinLevel::Big && winLevel == EnumWinLevel::Ultra) {
+        shownLevel(1);
+        Launch(currentWinCor_, UltraStep(targetMoney, false));
+    } else if (showing == EnumWinLevel::Mega && winLevel == EnumWinLevel::Ultra) {
+        shownLevel(2);
+        Launch(currentWinCor_, UltraStep(targetMoney, false));
+    } else if (showing == EnumWinLevel::Ultra) {
+        Launch(closeUltraWin_, CloseUltraWinCor(targetMoney));
+    } else {
+        Launch(closeCor_, CloseCor(targetMoney));
+    }
+}
+
 void CoinAni_Std::NoWinEnd() {
     if (StageSceneData* sd = hub()) {
         ++sd->noHitCount_analytics;

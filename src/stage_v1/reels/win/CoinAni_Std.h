@@ -30,6 +30,10 @@ public:
     static engine::Routine MoneyChangeCor(engine::Ref<engine::TextMesh> text, std::int64_t start, std::int64_t end,
                                           float duration);
 
+    // The earlier skip, which nothing registers: it moves on without a music skip time, giving the next
+    // phase its normal wait.
+    void EvCa_Skip_old();
+
 protected:
     void NoWinEnd() override;
     void ZeroAmountEnd() override;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "stage_v1/reels/presentation/LineControl.h"
 #include "stage_v1/reels/presentation/PresentationFixture.h"
 
@@ -162,6 +164,22 @@ TEST_F(EffectPlayV1, TheCellRoutineIsPublishedForEveryReel) {
     play->StartCoroutine(EffectPlay::ActiveImage(spr));
     e.RunFor(0.375);
     EXPECT_NEAR(spr->transform()->localScale().x, 1.1f, 0.01f);
+}
+
+// The UI image blink goes down and up in 0.75 s each and then stays fully shown for 1.5 s, again and again.
+TEST_F(EffectPlayV1, TheImageBlinkHoldsBetweenRounds) {
+    Make(false);
+    engine::Time::SetFixedDeltaTime(1.0f / 60); // one fixed step a frame
+    auto* img = engine::GameObject::Create("img")->AddComponent<engine::Image>();
+    play->StartCoroutine(EffectPlay::BlinkImage(engine::Ref<engine::Image>(img)));
+    e.RunFor(0.7);
+    EXPECT_LT(img->color().a, 0.2f);
+    e.RunFor(0.75);
+    EXPECT_GT(img->color().a, 0.9f);
+    e.RunFor(1.3); // inside the hold
+    EXPECT_EQ(img->color().a, 1.0f);
+    e.RunFor(0.6); // the next round fades again
+    EXPECT_LT(img->color().a, 0.6f);
 }
 
 } // namespace

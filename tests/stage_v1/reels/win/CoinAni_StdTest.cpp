@@ -311,6 +311,24 @@ TEST_F(CoinAniV1, SkipTable) {
     }
 }
 
+// The earlier skip: from the big phase of a mega win it shows the mega threshold and plays the mega
+// phase with its normal wait, with no music skip time.
+TEST_F(CoinAniV1, TheEarlierSkipGivesTheNextPhaseItsWait) {
+    Make();
+    SpinEnd(3000);
+    ASSERT_EQ(ca->currentPlayLevel, EnumWinLevel::Big);
+    skipTimes.clear();
+    ca->EvCa_Skip_old();
+    EXPECT_EQ(ca->currentPlayLevel, EnumWinLevel::Mega);
+    EXPECT_EQ(ca->bigwinMoneyText->text(), "2,500");
+    EXPECT_TRUE(skipTimes.empty());
+    e.RunFor(0.5);
+    EXPECT_EQ(ca->currentPlayLevel, EnumWinLevel::Mega) << "the mega wait is 1 s";
+    e.RunFor(0.6);
+    EXPECT_EQ(ca->currentPlayLevel, EnumWinLevel::Normal);
+    Settle();
+}
+
 TEST_F(CoinAniV1, SkippingWithNoShowOnlyStopsThePhase) {
     Make();
     EventBag::Invoke(EnumEvent::EvCa_Skip);

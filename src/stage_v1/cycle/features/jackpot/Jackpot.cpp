@@ -79,6 +79,7 @@ void Jackpot::Awake() {
     EventBag::AddListening(EnumEvent::EvRgJp_PlayHighlightEn, this, &Jackpot::EvRgJp_PlayHighlightEn);
     EventBag::AddListening(EnumEvent::EvJp_SaveJackpot, this, &Jackpot::SaveMoney);
     EventBag::AddListening(EnumEvent::Ev_JackpotRedist, this, &Jackpot::Ev_JackpotRedist);
+    EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &Jackpot::EvCa_PlayEn);
     EventBag::AddListening(EnumEvent::EvPop_LevelUp, this, &Jackpot::LevelUpChange);
     EventBag::AddListening(EnumEvent::Ev_BetChange, this, &Jackpot::BetChange);
 }

@@ -138,6 +138,7 @@ public:
     // ===== Amounts =====
     void SaveMoney();
     void Ev_JackpotRedist();
+    void EvCa_PlayEn() {}
     void LevelUpChange() { SendJackpotAct(0, 0); }
     void BetChange() { SendJackpotAct(0, 0); }
     void ExportData();
