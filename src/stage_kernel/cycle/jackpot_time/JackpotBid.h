@@ -122,4 +122,27 @@ private:
     std::shared_ptr<const platform::PictureTexture> topTexture_;
 };
 
+// The scene fields of the bid window: J is the engine's window.
+template <class J, class B>
+void JackpotBidFields(B& b) {
+    b.Field("darkBack", &J::darkBack)
+        .Field("helpPopup", &J::helpPopup)
+        .Field("helpPopupClose", &J::helpPopupClose)
+        .Field("jackpotCoin", &J::jackpotCoin)
+        .Field("topPortlait", &J::topPortlait)
+        .Field("topName", &J::topName)
+        .Field("topBet", &J::topBet)
+        .Field("myPortlait", &J::myPortlait)
+        .Field("myBetText", &J::myBetText)
+        .Field("ownChipText", &J::ownChipText)
+        .Field("betMoneyText", &J::betMoneyText)
+        .Field("timeLeftText", &J::timeLeftText)
+        .Field("myRankText", &J::myRankText)
+        .Field("betAmountText", &J::betAmountText)
+        .Field("betAmountSprites", &J::betAmountSprites)
+        .Field("SendBidButton", &J::SendBidButton)
+        .Field("giveUpButton", &J::giveUpButton)
+        .Field("playerAni", &J::playerAni);
+}
+
 } // namespace Tarvo::StageKernel

@@ -9,27 +9,8 @@ template class Tarvo::StageKernel::JackpotBid<Tarvo::StageScene::StageSceneData>
 namespace Tarvo::StageScene::Play {
 
 void RegisterJackpotBid(engine::ComponentRegistry& r) {
-    r.Register<JackpotBid>("v1:JackpotBid", [](engine::ComponentBuilder<JackpotBid>& b) {
-        using J = JackpotBid;
-        b.Field("darkBack", &J::darkBack)
-            .Field("helpPopup", &J::helpPopup)
-            .Field("helpPopupClose", &J::helpPopupClose)
-            .Field("jackpotCoin", &J::jackpotCoin)
-            .Field("topPortlait", &J::topPortlait)
-            .Field("topName", &J::topName)
-            .Field("topBet", &J::topBet)
-            .Field("myPortlait", &J::myPortlait)
-            .Field("myBetText", &J::myBetText)
-            .Field("ownChipText", &J::ownChipText)
-            .Field("betMoneyText", &J::betMoneyText)
-            .Field("timeLeftText", &J::timeLeftText)
-            .Field("myRankText", &J::myRankText)
-            .Field("betAmountText", &J::betAmountText)
-            .Field("betAmountSprites", &J::betAmountSprites)
-            .Field("SendBidButton", &J::SendBidButton)
-            .Field("giveUpButton", &J::giveUpButton)
-            .Field("playerAni", &J::playerAni);
-    });
+    r.Register<JackpotBid>(
+        "v1:JackpotBid", [](engine::ComponentBuilder<JackpotBid>& b) { StageKernel::JackpotBidFields<JackpotBid>(b); });
 }
 
 void RegisterJackpotTimeComponents() { RegisterJackpotBid(engine::ComponentRegistry::Global()); }

@@ -13,13 +13,8 @@ namespace {
 // The fields both payline displays share.
 template <class B>
 void LineFields(B& b) {
-    using L = LineControl;
-    b.Field("normalLineGroup", &L::normalLineGroup)
-        .Field("hitLineGroup", &L::hitLineGroup)
-        .Field("box", &L::box)
-        .Field("colors", &L::colors)
-        .Field("colorTable", &L::colorTable)
-        .Field("strips", &L::strips);
+    StageKernel::LineFields<LineControl>(b);
+    b.Field("strips", &LineControl::strips);
 }
 
 } // namespace
