@@ -10,11 +10,14 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/reels/highlight/Effect.h"
+#include "stage_v1/reels/presentation/Display.h"
 
 namespace Tarvo::StageScene::Play {
 namespace {
@@ -347,6 +350,21 @@ TEST_F(CoinAniV1, TheFreeCountUpEndsOnItsAmount) {
     EXPECT_NE(t->text(), "700");
     e.RunFor(0.6);
     EXPECT_EQ(t->text(), "700");
+}
+
+// The reels' presentation parts register under this engine's scope, never over the other engine's.
+TEST(ReelPresentationV1, RegistersUnderItsScope) {
+    RegisterWinComponents();
+    RegisterPresentationComponents();
+    RegisterHighlightComponents();
+    const auto& r = engine::ComponentRegistry::Global();
+    for (const char* name : {"v1:CoinAni_Std", "v1:EffectPlay", "v1:LineControl", "v1:LineControl1", "v1:Display",
+                             "v1:Train", "v1:Gauge", "v1:Effect"}) {
+        SCOPED_TRACE(name);
+        const engine::ComponentType* type = r.Find(name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->name, name);
+    }
 }
 
 } // namespace

@@ -11,8 +11,12 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
+#include "stage_v1/cycle/jackpot_time/JackpotBid.h"
+#include "stage_v1/cycle/mission/Mission_Std.h"
+#include "stage_v1/cycle/room/Social.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -385,6 +389,20 @@ TEST_F(JackpotV1, ExportAndImportKeepTheAmounts) {
     jp->Import();
     EXPECT_EQ(Value(G::Maxi), 6.0f);
     EXPECT_EQ(jp->jackpotData.Find(G::Maxi)->lastValue, 6.0f);
+}
+
+TEST(CyclePeripheryV1, RegistersUnderItsScope) {
+    RegisterJackpotComponents();
+    RegisterJackpotTimeComponents();
+    RegisterRoomComponents();
+    RegisterMissionComponents();
+    const auto& r = engine::ComponentRegistry::Global();
+    for (const char* name : {"v1:Jackpot", "v1:JackpotBid", "v1:Social", "v1:SocialItem", "v1:Mission_Std"}) {
+        SCOPED_TRACE(name);
+        const engine::ComponentType* type = r.Find(name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->name, name);
+    }
 }
 
 } // namespace
