@@ -10,6 +10,7 @@
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -286,6 +287,44 @@ TEST_F(JackpotV1, ALargeGradeIsPaidAndTakenOutWhole) {
     EXPECT_EQ(room().sInfo.tbm, 2'000'000'000'000 - 3'000'000'000 / 20 * 10);
     EXPECT_EQ(sent, std::vector<std::string>{"16004:1:5"});
     EXPECT_EQ(Count("EvNg_Action"), 1);
+}
+
+constexpr const char* kPopupController = R"({"name": "JackpotPopup", "defaultState": "idle",
+  "states": [{"name": "idle", "length": 1}, {"name": "normal", "length": 0.5}, {"name": "big", "length": 2}]})";
+
+// A won Grand: the stage's analytics hear grade 8, the popup shows the symbol count that pays it in its
+// big state for that state's length, and the award goes to the server after it.
+TEST_F(JackpotV1, AWonGrandIsShownInTheBigPopupThenReported) {
+    Make();
+    engine::GameObject* pop = engine::GameObject::Create("popup");
+    auto* anim = pop->AddComponent<engine::Animator>();
+    auto parsed = engine::AnimatorController::Parse(kPopupController, "popup");
+    ASSERT_TRUE(parsed.controller) << parsed.error;
+    anim->SetController(parsed.controller);
+    pop->SetActive(false);
+    jp->jackpotPopup = anim;
+    jp->resultText = engine::GameObject::Create("result", pop)->AddComponent<engine::Text>();
+    std::vector<std::pair<int, int>> udp;
+    jp->sendStageUdpAnalytics = [&udp](int kind, int value) { udp.emplace_back(kind, value); };
+    jp->sdGradeNext = {G::Grand};
+    EventBag::Invoke(EnumEvent::EvNgJp_CheckMoney);
+    EventBag::Invoke(EnumEvent::EvNgJp_PlayJackpotSt);
+    EXPECT_EQ(sd->bonusGameLevel, 8);
+    EXPECT_EQ(sd->selectedIndex, 3);
+    EXPECT_EQ(sd->currentPlayData, &sd->resultJackpotCurrent);
+    EXPECT_EQ(udp, (std::vector<std::pair<int, int>>{{1, 8}}));
+    e.RunFrames(1);
+    EXPECT_EQ(Count("HighlightSt"), 1);
+    EventBag::Invoke(EnumEvent::EvRgJp_PlayHighlightEn);
+    e.RunFrames(2);
+    EXPECT_TRUE(pop->activeSelf());
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("big"));
+    EXPECT_EQ(jp->resultText->text(), "8");
+    EXPECT_TRUE(sent.empty()) << "reported after the popup";
+    e.RunFor(2.1);
+    EXPECT_FALSE(pop->activeSelf());
+    EXPECT_EQ(sent, std::vector<std::string>{"16004:1:3"});
+    EXPECT_EQ(sd->afterSpinState, StageKernel::EnumAfterSpinState::Es_Jackpot);
 }
 
 // A grade below Mini shows no popup and sends no act, but the engine still goes on.
