@@ -40,7 +40,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/storage/Preferences.h"
-#include "stage_kernel/spinbar/TimeLeftText.h"
+#include "stage_kernel/cycle/jackpot_time/TimeLeftText.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stage_kernel/JackpotNext.h"
+#include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_v1/generation/GenFixture.h"
 
 namespace Tarvo::StageScene::Play {

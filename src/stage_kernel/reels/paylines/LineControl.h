@@ -415,4 +415,14 @@ void LineControl1<Base>::Deactivate() {
     currentActiveLines.clear();
 }
 
+// The scene fields every engine's payline display registers first: L is the display.
+template <class L, class B>
+void LineFields(B& b) {
+    b.Field("normalLineGroup", &L::normalLineGroup)
+        .Field("hitLineGroup", &L::hitLineGroup)
+        .Field("box", &L::box)
+        .Field("colors", &L::colors)
+        .Field("colorTable", &L::colorTable);
+}
+
 } // namespace Tarvo::StageKernel

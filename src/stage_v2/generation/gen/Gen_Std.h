@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/store/EnumStageSceneState.h"
-#include "stage_kernel/JackpotNext.h"
 #include "stage_kernel/ReelDraw.h"
+#include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_kernel/gen/GenModeSet.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/IGen.h"

@@ -14,13 +14,8 @@ namespace {
 // The fields both payline displays share.
 template <class B>
 void LineFields(B& b) {
-    using L = LineControl;
-    b.Field("normalLineGroup", &L::normalLineGroup)
-        .Field("hitLineGroup", &L::hitLineGroup)
-        .Field("box", &L::box)
-        .Field("colors", &L::colors)
-        .Field("colorTable", &L::colorTable)
-        .Field("lineData", &L::lineData);
+    StageKernel::LineFields<LineControl>(b);
+    b.Field("lineData", &LineControl::lineData);
 }
 
 } // namespace

@@ -46,34 +46,6 @@ engine::Routine Popup_Std::Play5ofKindCor() {
     if (engine::Animator* a = anim.get()) a->gameObject()->SetActive(false);
 }
 
-// ----- Mode display -----
-
-void Display::Awake() {
-    sData = StageSceneData::Instance();
-    EventBag::AddListening(EnumEvent::EvUI_Display, this, &Display::EvUI_Display);
-}
-
-void Display::EvUI_Display() {
-    engine::Text* text = display.get();
-    if (!text || !sData) return;
-    engine::Animator* anim = nsObject.get();
-    if (sData->displayMent.empty()) {
-        if (anim) anim->Play(nsHash);
-        StartCoroutine(ClearAfterNS());
-    } else {
-        text->SetText(sData->displayMent);
-        if (anim) anim->Play(fsHash);
-    }
-}
-
-engine::Routine Display::ClearAfterNS() {
-    engine::Ref<Display> self = this;
-    co_await engine::WaitForSeconds(CurrentLength(nsObject.get()));
-    if (!self) co_return;
-    // A later free-spin text is cleared too: the pending clear is not cancelled.
-    if (engine::Text* text = self->display.get()) text->SetText("");
-}
-
 void RegisterPopup_Std(engine::ComponentRegistry& r) {
     r.Register<Popup_Std>("Popup_Std", [](engine::ComponentBuilder<Popup_Std>&) {});
 }

@@ -8,14 +8,12 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/reels/presentation/Display.h"
 #include "stage_v2/data/ICommon.h"
+#include "stage_v2/data/StageSceneData.h"
 
 namespace engine {
 class ComponentRegistry;
-}
-
-namespace Tarvo::StageScene_v2 {
-class StageSceneData;
 }
 
 namespace Tarvo::StageScene_v2::Play {
@@ -38,24 +36,7 @@ private:
     engine::Routine Play5ofKindCor();
 };
 
-class Display : public engine::Component {
-public:
-    StageSceneData* sData = nullptr;
-    engine::Ref<engine::Animator> nsObject;
-    engine::Ref<engine::Text> display;
-    bool isquitting = false;
-    const int nsHash = engine::Animator::StringToHash("NS");
-    const int fsHash = engine::Animator::StringToHash("FS");
-
-    void EvUI_Display();
-
-protected:
-    void Awake() override;
-    void OnApplicationQuit() override { isquitting = true; }
-
-private:
-    engine::Routine ClearAfterNS();
-};
+class Display : public StageKernel::Display<StageSceneData> {};
 
 // Registers Popup_Std for scene descriptions (part of RegisterWinPresentationComponents).
 void RegisterPopup_Std(engine::ComponentRegistry& r);

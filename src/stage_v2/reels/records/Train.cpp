@@ -1,42 +1,9 @@
 #include "stage_v2/reels/records/Train.h"
 
-#include "core/text/UtilString.h"
 #include "engine/object/ComponentRegistry.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
 #include "engine/render/RenderFields.h"
 
 namespace Tarvo::StageScene_v2::Play {
-
-void Train::Awake() {
-    if (engine::SpriteRenderer* body = mainBody.get()) width = body->bounds().size().x * 0.5f;
-}
-
-void Train::ChangeColor(const engine::Sprite& newSprite) {
-    if (engine::SpriteRenderer* body = mainBody.get()) body->SetSprite(newSprite);
-}
-
-void Train::Disable() {
-    TextOff();
-    gameObject()->SetActive(false);
-}
-
-engine::Vector3 Train::GetTextPosition() const {
-    const engine::TextMesh* text = trainMoneyText.get();
-    return text ? text->transform()->position() : transform()->position();
-}
-
-void Train::TextOff() {
-    if (engine::TextMesh* text = trainMoneyText.get()) text->gameObject()->SetActive(false);
-}
-
-void Train::SetMoney(int value) {
-    money_ = value;
-    if (engine::TextMesh* text = trainMoneyText.get()) {
-        text->SetText(Lib::UtilString::MoneyFormat(value));
-        text->gameObject()->SetActive(true);
-    }
-}
 
 void RegisterTrain(engine::ComponentRegistry& r) {
     r.Register<Train>("Train", [](engine::ComponentBuilder<Train>& b) {

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/storage/Preferences.h"
-#include "stage_kernel/spinbar/TimeLeftText.h"
+#include "stage_kernel/cycle/jackpot_time/TimeLeftText.h"
 #include "stage_v2/data/StageHubFixture.h"
 
 namespace Tarvo::StageScene_v2::SpinBar {

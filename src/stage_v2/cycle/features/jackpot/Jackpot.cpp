@@ -18,6 +18,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/cycle/jackpot/JackpotCounts.h"
 #include "stage_v2/cycle/features/shared/PayEntry.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -295,13 +296,7 @@ engine::Routine Jackpot::JackpotActionNormal() {
 }
 
 engine::Routine Jackpot::PlayHighlight(engine::Ref<engine::GameObject> target) {
-    if (!target) co_return;
-    target->SetActive(false);
-    co_await engine::NextFrame{};
-    if (!target) co_return;
-    target->SetActive(true);
-    co_await engine::WaitForSeconds(4.0f);
-    if (target) target->SetActive(false);
+    return StageKernel::PlayJackpotHighlight(std::move(target));
 }
 
 engine::Routine Jackpot::JackpotActionNormalAfter() {

@@ -11,6 +11,7 @@
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/cycle/jackpot/JackpotCounts.h"
 #include "stage_v2/cycle/features/jackpot/Jackpot.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -105,39 +106,11 @@ void Jackpot::ExportData() {
 }
 
 engine::Routine Jackpot::ChangeNumberTextCor(engine::Ref<engine::Text> text, int start, int end) {
-    if (start == end) {
-        if (text) text->SetText(N0(end));
-        co_return;
-    }
-    const double step = static_cast<double>(end - start) / 60.0;
-    for (int k = 0;; ++k) {
-        if (!text) co_return;
-        const auto shown = static_cast<std::int64_t>(start + k * step);
-        text->SetText(N0(shown));
-        const bool reached = end > start ? shown >= end : shown <= end;
-        co_await engine::NextFrame{};
-        if (reached) break;
-    }
-    if (text) text->SetText(N0(end));
+    return StageKernel::ChangeNumberTextCor(std::move(text), start, end);
 }
 
 engine::Routine Jackpot::ChangeNumberTextCor(engine::Ref<engine::Text> text, std::int64_t start, std::int64_t end) {
-    if (start == end) {
-        if (text) text->SetText(N0(end));
-        co_return;
-    }
-    const bool up = end > start;
-    const double step = static_cast<double>(up ? end - start : start - end) / 60.0;
-    for (int k = 0;; ++k) {
-        if (!text) co_return;
-        const double at = static_cast<double>(start) + (up ? k * step : -k * step);
-        const auto shown = static_cast<std::int64_t>(at);
-        text->SetText(N0(shown));
-        const bool reached = up ? shown >= end : shown <= end;
-        co_await engine::NextFrame{};
-        if (reached) break;
-    }
-    if (text) text->SetText(N0(end));
+    return StageKernel::ChangeNumberTextCor(std::move(text), start, end);
 }
 
 // ----- Without a live caller -----

@@ -1,4 +1,4 @@
-#include "stage_kernel/spinbar/TimeLeftText.h"
+#include "stage_kernel/cycle/jackpot_time/TimeLeftText.h"
 
 #include "core/text/TextFormat.h"
 

@@ -1,10 +1,11 @@
-#include "stage_kernel/JackpotNext.h"
+#include "stage_kernel/cycle/jackpot/JackpotNext.h"
 
 #include "engine/object/Engine.h"
 
 namespace Tarvo::StageKernel {
 
 namespace {
+// Kept on the engine, so a new engine (a test, a relaunch) starts with no forced jackpot pending.
 struct JackpotNextSlot : engine::EngineSystem {
     JackpotNext next;
 };

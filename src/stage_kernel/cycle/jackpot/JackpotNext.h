@@ -1,7 +1,7 @@
 #pragma once
 // What the jackpot feature decides for the coming draw when EvJp_CheckNext (or EvJp_CheckGen) is raised,
 // kept for every jackpot part of either engine; the generator's jackpot option reads it right after
-// raising the event. Kept on the engine, so a new engine (a test, a relaunch) starts with none pending.
+// raising the event.
 
 namespace Tarvo::StageKernel {
 
