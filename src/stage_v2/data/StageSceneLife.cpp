@@ -33,12 +33,12 @@
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_kernel/hub/StorePrices.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/IHit.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
-#include "stage_v2/data/StorePrices.h"
 
 namespace Tarvo::StageScene_v2 {
 
@@ -102,7 +102,7 @@ void StageSceneData::ComeUp() {
             // A stage info the act handler cannot read leaves no room to enter: the player goes back.
             Lib::GlobalData::SendError(*failed);
             EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);
-            ReportFatal(*failed);
+            engine::Log::Error(*failed);
             roomIn = false;
         }
     }
@@ -423,7 +423,7 @@ void StageSceneData::BoostChance() {
 }
 
 engine::Routine StageSceneData::BoostChanceCor() {
-    co_await WaitStorePrices(engine::Ref<Lib::GlobalData>(gData), "boost offer");
+    co_await StageKernel::WaitStorePrices(engine::Ref<Lib::GlobalData>(gData), "boost offer");
     EventBag::Trigger(EnumEvent::EvPop_BoostChance);
 }
 

@@ -2,8 +2,8 @@
 
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "core/store/SendAct.h"
+#include "stage_kernel/hub/StorePrices.h"
 #include "stage_v2/cycle/spinbar/SpinBarWidgets.h"
-#include "stage_v2/data/StorePrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -517,7 +517,7 @@ void SpinBar::EvUI_Stop() {
 }
 
 engine::Routine SpinBar::CoinShortCor() {
-    co_await WaitStorePrices(gData_, "coin offer");
+    co_await StageKernel::WaitStorePrices(gData_, "coin offer");
     EventBag::Trigger(EnumEvent::EvPop_CoinShort);
 }
 

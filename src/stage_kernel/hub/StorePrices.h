@@ -12,11 +12,11 @@ namespace Tarvo::Lib {
 class GlobalData;
 }
 
-namespace Tarvo::StageScene_v2 {
+namespace Tarvo::StageKernel {
 
 inline constexpr float kStoreWaitLimit = 10.0f;
 
 // The store is held by handle: it may be gone by the time the wait ends.
 engine::Routine WaitStorePrices(engine::Ref<Lib::GlobalData> gd, std::string offer, float limit = kStoreWaitLimit);
 
-} // namespace Tarvo::StageScene_v2
+} // namespace Tarvo::StageKernel

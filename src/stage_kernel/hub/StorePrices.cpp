@@ -1,4 +1,4 @@
-#include "stage_v2/data/StorePrices.h"
+#include "stage_kernel/hub/StorePrices.h"
 
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
@@ -7,7 +7,7 @@
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/services/PurchaseService.h"
 
-namespace Tarvo::StageScene_v2 {
+namespace Tarvo::StageKernel {
 
 engine::Routine WaitStorePrices(engine::Ref<Lib::GlobalData> gd, std::string offer, float limit) {
     // The service is looked up at each step: it may be replaced (and the old one gone) between frames.
@@ -26,4 +26,4 @@ engine::Routine WaitStorePrices(engine::Ref<Lib::GlobalData> gd, std::string off
         if (auto* handler = dynamic_cast<Lib::LocalHandler*>(global->networkHandler.get())) handler->SetPriceStr();
 }
 
-} // namespace Tarvo::StageScene_v2
+} // namespace Tarvo::StageKernel
