@@ -2,6 +2,7 @@
 
 #include "stage_kernel/Beside.h"
 #include "stage_kernel/pools/AvgTotalBet.h"
+#include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene {
@@ -37,27 +38,13 @@ void StageHubActs::MarkBigBonus(bool bigbonusWin) {
     h.bigbonusWin = bigbonusWin;
 }
 
-void StageHubActs::CheckBoostAnalytics() {
-    if (seams.checkBoostAnalytics) seams.checkBoostAnalytics();
-}
-void StageHubActs::IncreaseBoostLevel() {
-    if (seams.increaseBoostLevel) seams.increaseBoostLevel();
-}
-void StageHubActs::SetBoostCnt() {
-    if (seams.setBoostCnt) seams.setBoostCnt();
-}
-void StageHubActs::SetBoUnit() {
-    if (seams.setBoUnit) seams.setBoUnit();
-}
-void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) {
-    if (seams.setRedist) seams.setRedist(values);
-}
-void StageHubActs::SetBigAppear(int count) {
-    if (seams.setBigAppear) seams.setBigAppear(count);
-}
-void StageHubActs::SetJackpotCount(int pickNo) {
-    if (seams.setJackpotCount) seams.setJackpotCount(pickNo);
-}
+void StageHubActs::CheckBoostAnalytics() { StageAnalytics(hub()).CheckBoostAnalytics(); }
+void StageHubActs::IncreaseBoostLevel() { hub().IncreaseBoostLevel(); }
+void StageHubActs::SetBoostCnt() { hub().SetBoostCnt(); }
+void StageHubActs::SetBoUnit() { hub().SetBoUnit(); }
+void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) { hub().SetRedist(values); }
+void StageHubActs::SetBigAppear(int count) { hub().SetBigAppear(count); }
+void StageHubActs::SetJackpotCount(int pickNo) { hub().SetJackpotCount(pickNo); }
 bool StageHubActs::SetPlot800ASelPick(int /*pickNo*/) { return false; }
 bool StageHubActs::SetPlot800KSelPick(int /*pickNo*/) { return false; }
 void StageHubActs::SetMultiBonus(const std::vector<Lib::DonStepResult>& results, int retriggerWinMax) {

@@ -123,8 +123,7 @@ void StageSceneData::SetGenData() {
 void StageSceneData::SetGenDataNew() {
     if (genTable.empty()) return;
     const int old = boostIdx;
-    if (seams.setBoostLevNew) seams.setBoostLevNew();
-    else SetBoost();
+    SetBoostLevNew();
     const bool changed = boostIdx != old;
     if (changed) {
         MoveTo(boostLevGenIdx, boostIdx, RowOf(boostLevGen, boostIdx).size());
