@@ -411,9 +411,10 @@ public:
     struct Seams {
         // The loading scene's progress gauge grows by the amount.
         std::function<void(float)> progressAdd;
-        // The restored stage's normal-spin tables; the saved locks made true in the drawn window.
-        std::function<void()> selectSavedGenTable;
-        std::function<bool()> importLock;
+        // The sound the next EvSn_Play plays; the engine's routine that closes the free spins after the
+        // result popup's wait.
+        std::function<void(int)> setSoundType;
+        std::function<void()> startFsAutoClose;
         // The jackpot's tuning: its big-jackpot appearance and jackpot count; its grades' values.
         std::function<void(int)> setBigAppear, setJackpotCount;
         std::function<int()> getBigAppear;
@@ -511,6 +512,10 @@ public:
     void StateSave();
     // A saved text handed over for upload with act 11000.
     void SendSaveData(const std::string& jsonstr);
+    // The free-spin result popup: opened once no other popup is open, with the result sound when asked and
+    // the engine's automatic close with `autoclose`; closed by taking it off the popup stack.
+    void FsResult(bool autoclose, bool sound);
+    void FSResultClose();
 
 protected:
     void Awake() override;

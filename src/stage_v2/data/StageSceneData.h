@@ -579,7 +579,6 @@ protected:
 private:
     void AdvanceGenLevel(const std::vector<int>& nsRow, bool changed);
     [[nodiscard]] Lib::User& Usr() const;
-    engine::Routine OpenFSPopup(bool autoclose, bool sound);
     [[nodiscard]] bool InFreeSpins() const;
     [[nodiscard]] bool ApplySavedState();
     void DropSavedFeature(EnumStageSceneState feature, const std::string& why);
@@ -588,8 +587,6 @@ private:
     void ProgressAdd(float amount) const;
     [[nodiscard]] bool HasSpin3Respin() const;
     [[nodiscard]] bool Boosting() const;
-    [[nodiscard]] int RedrawLockCell(int reel, int cell, int current, const std::function<bool(int)>& allowed,
-                                     int position);
     void WriteStateText();
     void SaveAndUpload();
     void ComeUp();
