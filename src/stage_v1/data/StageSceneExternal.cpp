@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "stage_kernel/StageState.h"
+#include "stage_kernel/info/StageTables.h"
 #include "stage_v1/data/StageModelNames.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -142,22 +143,8 @@ std::optional<StageParseError> StageSceneData::Init() {
         return bad;
     }
 
-    auto& sym = jsonRule_Symbol;
-    for (std::size_t k = 0; k < sym.symbols.size(); ++k) {
-        const EnumSymbolType type = sym.symbols[k].type;
-        const int id = static_cast<int>(k);
-        if (Lib::HasFlag(type, EnumSymbolType::Collect)) {
-            sym.collectId.push_back(id);
-            resultCollect[id] = perReel();
-            resultCollectCurrent[id] = perReel();
-            resultCollectSlots[id] = {};
-        }
-        if (Lib::HasFlag(type, EnumSymbolType::Change)) {
-            ChangeSymbol = true;
-            changeSymbolList.push_back(id);
-        }
-        if (Lib::HasFlag(type, EnumSymbolType::Expand)) expandSymbolId = id;
-    }
+    StageKernel::ScanSymbols<StageSceneData, EnumSymbolType>(*this, ChangeSymbol, false);
+    const auto& sym = jsonRule_Symbol;
     if (sym.bonusId >= 0) {
         isBonus = true;
         if (ICommon* part = bonus.get()) part->Init();
@@ -236,23 +223,11 @@ std::optional<StageParseError> StageSceneData::CheckRules() {
 std::optional<StageParseError> StageSceneData::CheckPays() { return StageInfoReader(*this).CheckPays(); }
 
 void StageSceneData::RebuildNsTables(const std::vector<IntGridRef>& tables) {
-    genTable = tables;
-    GenTables::Derived d = GenTables::Derive(tables, reelCount, jsonRule_Engine.rule.ns.gen.firstSymbolCnt);
-    arrDivFirstbyBLev = std::move(d.divFirst);
-    arrDivSecondByBLev = std::move(d.divSecond);
-    arrSymbolListFirstbyBLev = std::move(d.symbolListFirst);
-    genDivFirstByBLev = std::move(d.genDiv);
-    genSymbolListFirstByBLev = std::move(d.genSymbolList);
+    StageKernel::RebuildNsTables(*this, tables);
 }
 
 void StageSceneData::RebuildFsTables(const std::vector<IntGridRef>& tables) {
-    genTableFS = tables;
-    GenTables::Derived d = GenTables::Derive(tables, reelCount, jsonRule_Engine.rule.ns.gen.firstSymbolCnt);
-    arrDivFirstFSbyBLev = std::move(d.divFirst);
-    arrDivSecondFSByBLev = std::move(d.divSecond);
-    arrSymbolListFirstFSbyBLev = std::move(d.symbolListFirst);
-    genDivFirstFSByBLev = std::move(d.genDiv);
-    genSymbolListFirstFSByBLev = std::move(d.genSymbolList);
+    StageKernel::RebuildFsTables(*this, tables);
 }
 
 int StageSceneData::LevelRow() const {

@@ -10,6 +10,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/info/StageTables.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -52,13 +53,7 @@ int NextIndex(int index, std::size_t size) { return size == 0 ? 0 : (index + 1) 
 } // namespace
 
 void StageSceneData::RebuildNsTables(const std::vector<IntGridRef>& tables) {
-    genTable = tables;
-    GenTables::Derived d = GenTables::Derive(tables, reelCount, jsonRule_Engine.rule.ns.gen.firstSymbolCnt);
-    arrDivFirstbyBLev = std::move(d.divFirst);
-    arrDivSecondByBLev = std::move(d.divSecond);
-    arrSymbolListFirstbyBLev = std::move(d.symbolListFirst);
-    genDivFirstByBLev = std::move(d.genDiv);
-    genSymbolListFirstByBLev = std::move(d.genSymbolList);
+    StageKernel::RebuildNsTables(*this, tables);
 }
 
 void StageSceneData::RebuildFsTables(const std::vector<IntGridRef>& tables) {
@@ -79,12 +74,7 @@ void StageSceneData::RebuildFsTables(const std::vector<IntGridRef>& tables) {
         genSymbolListFirstFSByBLev = {At(genSymbolListFirstFSBySelect, 0)};
         return;
     }
-    genTableFS = tables;
-    arrDivFirstFSbyBLev = std::move(d.divFirst);
-    arrDivSecondFSByBLev = std::move(d.divSecond);
-    arrSymbolListFirstFSbyBLev = std::move(d.symbolListFirst);
-    genDivFirstFSByBLev = std::move(d.genDiv);
-    genSymbolListFirstFSByBLev = std::move(d.genSymbolList);
+    StageKernel::RebuildFsTables(*this, tables);
 }
 
 bool StageSceneData::InFreeSpins() const {
