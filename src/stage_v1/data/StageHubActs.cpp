@@ -1,7 +1,6 @@
 #include "stage_v1/data/StageHubActs.h"
 
 #include "stage_kernel/Beside.h"
-#include "stage_kernel/pools/AvgTotalBet.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -14,10 +13,7 @@ int StageHubActs::betLevel() const { return hub().betLevel; }
 int StageHubActs::lineExp() const { return hub().lineExp; }
 int StageHubActs::lineCount() const { return hub().lineCount; }
 std::vector<int>& StageHubActs::spinCounts() { return hub().spinCounts; }
-float StageHubActs::AvgTotalBet() const {
-    const StageSceneData& h = hub();
-    return StageKernel::AvgTotalBet(h.stageClassLevel, h.spinCounts, h.betLevel, h.lineCount);
-}
+float StageHubActs::AvgTotalBet() const { return hub().AvgTotalBet(); }
 Lib::SpinData& StageHubActs::spinData() { return hub().spinData; }
 void StageHubActs::SetUseBase(const std::vector<int>& useBase) { hub().useBase = useBase; }
 const std::vector<std::vector<float>>& StageHubActs::boMultiTbl() const { return hub().boMultiTbl; }
