@@ -7,7 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+#include <string>
+
 #include "core/base/UtilEnum.h"
+#include "core/events/EventBag.h"
+#include "engine/base/Log.h"
 #include "stage_kernel/GenTables.h"
 
 namespace Tarvo::StageKernel {
@@ -62,6 +67,59 @@ void ScanSymbols(Hub& h, bool& changeSymbol, bool byId) {
         }
         if (Lib::HasFlag(s.type, SymbolType::Expand)) h.expandSymbolId = k;
     }
+}
+
+// Entry `i` of a level's structures; an index past the list takes the last level, as the weights in force
+// do, so the generator never reads a table that is not there.
+template <class T>
+T LevelTableEntry(const std::vector<T>& list, int i) {
+    if (list.empty()) return T{};
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
+        engine::Log::Warning("generation table " + std::to_string(i) + " not in a list of " +
+                             std::to_string(list.size()));
+        return list[i < 0 ? 0 : list.size() - 1];
+    }
+    return list[static_cast<std::size_t>(i)];
+}
+
+// The switch of one level's tables into the tables in force, by the generation state; the generator
+// takes them at once (EvGn_ChangeData).
+template <class Names>
+void ChangeGentable(typename Names::Hub& h, int level) {
+    using Gen = decltype(h.enumGen);
+    const auto clamped = [level](const auto& tables) {
+        return tables[std::min<std::size_t>(static_cast<std::size_t>(level < 0 ? 0 : level), tables.size() - 1)];
+    };
+    if (h.enumGen == Gen::Es_FS || h.enumGen == Gen::Es_BoFS) {
+        h.arrSymbolListFirstFS = LevelTableEntry(h.arrSymbolListFirstFSbyBLev, level);
+        h.arrDivFirstFS = LevelTableEntry(h.arrDivFirstFSbyBLev, level);
+        h.genDivFirst = LevelTableEntry(h.genDivFirstFSByBLev, level);
+        h.genSymbolListFirst = LevelTableEntry(h.genSymbolListFirstFSByBLev, level);
+        if (!h.genTableFS.empty()) h.currentGenTable = clamped(h.genTableFS);
+    } else {
+        h.arrSymbolListFirstNS = LevelTableEntry(h.arrSymbolListFirstbyBLev, level);
+        h.arrDivFirstNS = LevelTableEntry(h.arrDivFirstbyBLev, level);
+        h.genDivFirst = LevelTableEntry(h.genDivFirstByBLev, level);
+        h.genSymbolListFirst = LevelTableEntry(h.genSymbolListFirstByBLev, level);
+        if (!h.genTable.empty()) h.currentGenTable = clamped(h.genTable);
+    }
+    h.arrSymbolListSecondNS = h.arrSymbolListFirstNS;
+    h.arrDivSecondNS = LevelTableEntry(h.arrDivSecondByBLev, h.enumGen == Gen::Es_BoNS ? level : Names::LevGenIdx(h));
+    h.arrSymbolListSecondFS = h.arrSymbolListFirstFS;
+    h.arrDivSecondFS = LevelTableEntry(h.arrDivSecondFSByBLev, Names::FsLevGenIdx(h));
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);
+}
+
+// The boost-level bag: each level of the room class's row as often as its count.
+template <class Hub>
+void SetBoGenSel(Hub& h) {
+    h.boGenSel.clear();
+    const auto rc = static_cast<std::size_t>(h.stageClassLevel < 0 ? 0 : h.stageClassLevel);
+    if (rc >= h.boGenSelRef.size()) return;
+    const std::vector<int>& counts = h.boGenSelRef[rc];
+    for (std::size_t level = 0; level < counts.size(); ++level)
+        h.boGenSel.insert(h.boGenSel.end(), static_cast<std::size_t>(std::max(counts[level], 0)),
+                          static_cast<int>(level));
 }
 
 } // namespace Tarvo::StageKernel

@@ -12,6 +12,7 @@
 #include "core/util/UtilList.h"
 #include "core/util/UtilMath.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/info/StageTables.h"
 #include "stage_v2/data/StageModelNames.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -19,25 +20,11 @@ namespace Tarvo::StageScene_v2 {
 
 using Lib::UtilMath;
 
-namespace {
-
-const std::vector<int>& RowOf(const std::vector<std::vector<int>>& rows, int i) {
-    static const std::vector<int> empty;
-    return i >= 0 && static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : empty;
-}
-
-} // namespace
-
 void StageSceneData::SetupBoost() { StageBoost::SetupBoost(*this); }
 
 void StageSceneData::SetBoostCnt() { StageBoost::SetBoostCnt(*this); }
 
-void StageSceneData::SetBoGenSel() {
-    boGenSel.clear();
-    const std::vector<int>& counts = RowOf(boGenSelRef, stageClassLevel);
-    for (std::size_t t = 0; t < counts.size(); ++t)
-        for (int k = 0; k < counts[t]; ++k) boGenSel.push_back(static_cast<int>(t));
-}
+void StageSceneData::SetBoGenSel() { StageKernel::SetBoGenSel(*this); }
 
 void StageSceneData::SelectBoostGenTable() {
     if (boGenSel.empty()) SetBoGenSel();
