@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
+#include "stage_kernel/hub/StageStartUp.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/hit/Hit_All.h"
 #include "stage_v2/generation/hit/Hit_Classic.h"
@@ -16,8 +14,6 @@
 
 namespace Tarvo::StageScene_v2 {
 
-using Lib::EnumEvent;
-using Lib::EventBag;
 using Play::Gen_Std;
 using Play::Hit_All;
 using Play::Hit_Classic;
@@ -48,55 +44,25 @@ void StageSceneInit::Start() {
 }
 
 void StageSceneInit::Step2() {
-    // A stage without free-spin rules of its own plays free spins with its normal-spin ones.
-    Rule& rule = sData->jsonRule_Engine.rule;
-    if (rule.fs.gen == GenOption{}) rule.fs.gen = rule.ns.gen;
-    if (rule.fs.reel == ReelOption{}) rule.fs.reel = rule.ns.reel;
-    if (rule.fs.symbol == SymbolOption{}) rule.fs.symbol = rule.ns.symbol;
-    if (!sData->jsonRule_Pay.payFS) sData->jsonRule_Pay.payFS = sData->jsonRule_Pay.payNS;
-
-    // World units per canvas unit: the canvas's height spans the camera's view.
-    engine::GameObject* main = engine::GameObject::FindWithTag("MainCanvas");
-    engine::Camera* camera = engine::Camera::main();
-    auto* rt = main ? dynamic_cast<engine::RectTransform*>(main->transform()) : nullptr;
-    if (rt && camera && camera->orthographicSize > 0) {
-        gData->SetOrthoSize(rt->sizeDelta().y / (2 * camera->orthographicSize));
-        if (gData->OrthoSize() != 0) gData->OrthoSizeInv = 1 / gData->OrthoSize();
-    }
-
     // A model that cannot work goes no further: no generator, no draw, no spin bar to take a stake.
-    if (auto stopped = sData->Init()) {
-        bErr = true;
-        return;
-    }
-    if (ICommon* bar = sData->spinBar.get()) bar->Init();
+    if (!StageKernel::StartUpStep2(*sData, *gData)) bErr = true;
 }
 
 void StageSceneInit::Step3() {
-    EventBag::Invoke(EnumEvent::EvRg_Init);
-
-    // Whatever kind the scene names, the stage draws with the standard generator.
-    auto gen = std::make_unique<Gen_Std>(*sData);
-    gen->genType = genType;
-    sData->gen = std::move(gen);
-    sData->gen->Init();
-
-    EventBag::Invoke(EnumEvent::EvRg_InitView);
-
-    if (ICommon* part = sData->bonus.get()) part->Init();
-    if (ICommon* part = sData->collect.get()) part->Init();
-    if (ICommon* part = sData->coinAni.get()) part->Init();
-    if (IEffectPlay* part = sData->effectPlay.get()) {
-        part->Init();
-        part->SetHitType(hitType);
-    }
-
-    sData->hit = MakeHit(hitType, *sData);
-    if (sData->hit) sData->hit->Init();
-
-    if (ICommon* part = sData->payModule.get()) part->Init();
-    if (engine::GameObject* p = plot.get()) p->SendMessage("Init");
-    if (ICommon* part = sData->engine.get()) part->Init();
+    StageKernel::StartUpStep3(
+        *sData,
+        [this] {
+            // Whatever kind the scene names, the stage draws with the standard generator.
+            auto gen = std::make_unique<Gen_Std>(*sData);
+            gen->genType = genType;
+            return gen;
+        },
+        [this] { return MakeHit(hitType, *sData); },
+        [this](IEffectPlay& part) {
+            part.Init();
+            part.SetHitType(hitType);
+        },
+        plot.get());
 }
 
 // The start-up builds the generator and the evaluator, so it registers here, above both.

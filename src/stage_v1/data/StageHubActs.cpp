@@ -1,7 +1,7 @@
 #include "stage_v1/data/StageHubActs.h"
 
 #include "stage_kernel/Beside.h"
-#include "stage_kernel/pools/AvgTotalBet.h"
+#include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene {
@@ -13,10 +13,7 @@ int StageHubActs::betLevel() const { return hub().betLevel; }
 int StageHubActs::lineExp() const { return hub().lineExp; }
 int StageHubActs::lineCount() const { return hub().lineCount; }
 std::vector<int>& StageHubActs::spinCounts() { return hub().spinCounts; }
-float StageHubActs::AvgTotalBet() const {
-    const StageSceneData& h = hub();
-    return StageKernel::AvgTotalBet(h.stageClassLevel, h.spinCounts, h.betLevel, h.lineCount);
-}
+float StageHubActs::AvgTotalBet() const { return hub().AvgTotalBet(); }
 Lib::SpinData& StageHubActs::spinData() { return hub().spinData; }
 void StageHubActs::SetUseBase(const std::vector<int>& useBase) { hub().useBase = useBase; }
 const std::vector<std::vector<float>>& StageHubActs::boMultiTbl() const { return hub().boMultiTbl; }
@@ -37,27 +34,13 @@ void StageHubActs::MarkBigBonus(bool bigbonusWin) {
     h.bigbonusWin = bigbonusWin;
 }
 
-void StageHubActs::CheckBoostAnalytics() {
-    if (seams.checkBoostAnalytics) seams.checkBoostAnalytics();
-}
-void StageHubActs::IncreaseBoostLevel() {
-    if (seams.increaseBoostLevel) seams.increaseBoostLevel();
-}
-void StageHubActs::SetBoostCnt() {
-    if (seams.setBoostCnt) seams.setBoostCnt();
-}
-void StageHubActs::SetBoUnit() {
-    if (seams.setBoUnit) seams.setBoUnit();
-}
-void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) {
-    if (seams.setRedist) seams.setRedist(values);
-}
-void StageHubActs::SetBigAppear(int count) {
-    if (seams.setBigAppear) seams.setBigAppear(count);
-}
-void StageHubActs::SetJackpotCount(int pickNo) {
-    if (seams.setJackpotCount) seams.setJackpotCount(pickNo);
-}
+void StageHubActs::CheckBoostAnalytics() { StageAnalytics(hub()).CheckBoostAnalytics(); }
+void StageHubActs::IncreaseBoostLevel() { hub().IncreaseBoostLevel(); }
+void StageHubActs::SetBoostCnt() { hub().SetBoostCnt(); }
+void StageHubActs::SetBoUnit() { hub().SetBoUnit(); }
+void StageHubActs::SetRedist(const std::vector<std::int64_t>& values) { hub().SetRedist(values); }
+void StageHubActs::SetBigAppear(int count) { hub().SetBigAppear(count); }
+void StageHubActs::SetJackpotCount(int pickNo) { hub().SetJackpotCount(pickNo); }
 bool StageHubActs::SetPlot800ASelPick(int /*pickNo*/) { return false; }
 bool StageHubActs::SetPlot800KSelPick(int /*pickNo*/) { return false; }
 void StageHubActs::SetMultiBonus(const std::vector<Lib::DonStepResult>& results, int retriggerWinMax) {

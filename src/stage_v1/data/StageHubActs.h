@@ -30,7 +30,6 @@ public:
     [[nodiscard]] const std::vector<std::vector<float>>& boMultiTbl() const override;
     void SetBoMulti(float multi) override;
     void SetBmuCoin(int coin) override;
-    // The boost run's end goes to the stage's boost parts, which this hub reaches through its seams.
     void CheckBoostAnalytics() override;
     void IncreaseBoostLevel() override;
     [[nodiscard]] const std::vector<float>& payRate() const override;
@@ -54,9 +53,6 @@ public:
 
     // What the stage's parts built elsewhere do for the calls above; each is used only when set.
     struct Seams {
-        std::function<void()> checkBoostAnalytics, increaseBoostLevel, setBoostCnt, setBoUnit;
-        std::function<void(const std::vector<std::int64_t>&)> setRedist;
-        std::function<void(int)> setBigAppear, setJackpotCount;
         std::function<void(const std::vector<Lib::DonStepResult>&, int)> setMultiBonus;
     } seams;
 

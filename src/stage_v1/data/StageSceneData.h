@@ -36,6 +36,7 @@
 #include "engine/ui/Text.h"
 #include "stage_kernel/GenTables.h"
 #include "stage_kernel/StageCore.h"
+#include "stage_kernel/info/StageInfoSection.h"
 #include "stage_kernel/parts/FSResultPopup.h"
 #include "stage_kernel/parts/ICommon.h"
 #include "stage_kernel/parts/IGen.h"
@@ -62,6 +63,7 @@ using StageKernel::IHit;
 using StageKernel::IntGridRef;
 using StageKernel::IntRow;
 using StageKernel::IntRowRef;
+using StageKernel::StageParseError;
 using StageKernel::UdpAnalyticsData;
 
 class StageSceneData : public Lib::SingleTon<StageSceneData>, public StageKernel::StageCore {
@@ -315,6 +317,8 @@ public:
                   megaWinCount = 0, UltraWinCount = 0, showPaytableCount = 0;
     int sCnt = 100, nsCnt = 30, hsCnt = 100, hnsCnt = 30; // report intervals in spins
     std::int64_t startMoney = 0;
+    std::int64_t startTime = 0, stopTime = 0; // unix milliseconds of the play period
+    std::int64_t nonPlayTime = 0;
     std::int64_t baStartCoin = 0;
     int baUsed = 0;
 
@@ -407,15 +411,17 @@ public:
     struct Seams {
         // The loading scene's progress gauge grows by the amount.
         std::function<void(float)> progressAdd;
-        // The restored stage's normal-spin tables; the saved locks made true in the drawn window.
-        std::function<void()> selectSavedGenTable;
-        std::function<bool()> importLock;
-        // The level in use recomputed; the boost-chance routine; the cancel-hit refresh at a level-up.
-        std::function<void()> boostChance, setCancelHitEx;
-        // The boost-point level choice of the level-first form.
-        std::function<void()> setBoostLevNew;
-        // The class analytics on leaving, and the big-win and coin-class lines at the scene's end.
-        std::function<void()> sendBoostStageAnalytics, sendUmbAnalytics, sendGcoinAnalytics;
+        // The sound the next EvSn_Play plays; the engine's routine that closes the free spins after the
+        // result popup's wait.
+        std::function<void(int)> setSoundType;
+        std::function<void()> startFsAutoClose;
+        // The jackpot's tuning: its big-jackpot appearance and jackpot count; its grades' values.
+        std::function<void(int)> setBigAppear, setJackpotCount;
+        std::function<int()> getBigAppear;
+        std::function<void(const std::vector<std::int64_t>&)> setRedist;
+        std::function<std::vector<int>()> getRedist;
+        // Where the stage's game-log lines go instead of the game-log collector (a test's recorder).
+        std::function<void(const std::string&)> sendLog;
     } seams;
 
     // ===== Generation state and level cycling =====
@@ -439,6 +445,61 @@ public:
     void ChangeBoostGenIndex();
     void SetNextResult(const Grid& table) { arrReelNextResult = table; }
 
+    // ===== Start-up parse of the stage info document =====
+    // Called by the stage start-up only: registers the listeners, builds the result buffers, parses the
+    // stage info document and derives the options from the rules. A model that cannot work stops it: the
+    // error is kept in `startError`, and the stage goes no further.
+    std::optional<StageParseError> Init();
+    std::optional<StageParseError> startError;
+    // Stored per-stage values, then the stage info text.
+    [[nodiscard]] std::optional<StageParseError> InitExternal();
+    [[nodiscard]] std::optional<StageParseError> SetExternal(const nlohmann::ordered_json& root);
+    // The free-spin generation, reel and symbol options fall back to the normal-spin ones.
+    void InitFSData();
+    [[nodiscard]] std::optional<StageParseError> CheckRules();
+    [[nodiscard]] std::optional<StageParseError> CheckPays();
+    // A list of tables and their derived structures (urns empty).
+    void RebuildNsTables(const std::vector<IntGridRef>& tables);
+    void RebuildFsTables(const std::vector<IntGridRef>& tables);
+    // The level row in force: boostIdx in the level-first form, else genLookUp[lookupIdx].
+    [[nodiscard]] int LevelRow() const;
+
+    // ===== Boosts and the boost-point level choice =====
+    void SetupBoost();
+    void SetBoostCnt();
+    void SetBoUnit();
+    void SetBoostLevNew();
+    [[nodiscard]] int BoostPointMode() const;
+    // The end of a boost run: the spin batch settled, then the level step.
+    void IncreaseBoostLevel();
+    void ResetBoost();
+    [[nodiscard]] int MaxBoostLevel() const;
+    [[nodiscard]] int MaxBoLowLevel() const;
+    // Opens the boost-chance offer once the store has its prices.
+    engine::Routine BoostChanceCor();
+    void SetBoostCnt_old();
+
+    // ===== Money pools and jackpot tuning =====
+    // Feeds both pools for one paid spin; nothing while boost spins remain.
+    void SaveMoney();
+    // Takes a payout out of the bonus pool; nothing during an N-step run.
+    void TakeMoney(float money);
+    [[nodiscard]] int SavedMoney();
+    [[nodiscard]] float MinReward();
+    [[nodiscard]] float AvgTotalBet() const;
+    [[nodiscard]] float ABM() const;
+    void SetBigAppear(int bigappear);
+    void SetJackpotCount(int cnt);
+    void SetRedist(const std::vector<std::int64_t>& redist);
+    [[nodiscard]] int GetBigAppear() const;
+    [[nodiscard]] std::vector<int> GetRedist() const;
+
+    // ===== Hit-rate limits and cancelled hits =====
+    // True: the drawn result without a win may stand. The argument is not read.
+    [[nodiscard]] bool CheckHitPer(int& hitCnt);
+    void SetCancelHit();
+    void SetCancelHitEx();
+
     // ===== Stage state save and restore =====
     // Reads the room class's saved state into the hub's fields. A text of another player, or one that does
     // not read, is dropped (the stage's stored jackpot state with it) and the stage opens fresh.
@@ -451,6 +512,10 @@ public:
     void StateSave();
     // A saved text handed over for upload with act 11000.
     void SendSaveData(const std::string& jsonstr);
+    // The free-spin result popup: opened once no other popup is open, with the result sound when asked and
+    // the engine's automatic close with `autoclose`; closed by taking it off the popup stack.
+    void FsResult(bool autoclose, bool sound);
+    void FSResultClose();
 
 protected:
     void Awake() override;
@@ -461,6 +526,8 @@ protected:
 
 private:
     void ComeUp();
+    void BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
+                      std::vector<int>& slotCnt, bool fixed);
     engine::Routine StartCor();
     void BoostChanceOffer();
     [[nodiscard]] int BoostSpins() const;

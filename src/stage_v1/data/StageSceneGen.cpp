@@ -11,6 +11,8 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/info/StageTables.h"
+#include "stage_v1/data/StageModelNames.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene {
@@ -53,25 +55,6 @@ void MoveTo(int& index, int to, std::size_t size) {
     }
     index = to;
 }
-
-// Entry `i` of a level's tables; a level past the list takes nothing, so the generator keeps what it has.
-template <class T>
-T LevelEntry(const std::vector<T>& list, int i) {
-    if (!Inside(list, i)) {
-        engine::Log::Warning("generation level " + std::to_string(i) + " not in a list of " +
-                             std::to_string(list.size()));
-        return T{};
-    }
-    return list[static_cast<std::size_t>(i)];
-}
-
-template <class T>
-T Clamped(const std::vector<T>& list, int i) {
-    if (list.empty()) return T{};
-    return list[std::min<std::size_t>(static_cast<std::size_t>(i < 0 ? 0 : i), list.size() - 1)];
-}
-
-bool InFreeSpinTables(EnumGenState g) { return g == EnumGenState::Es_FS || g == EnumGenState::Es_BoFS; }
 
 } // namespace
 
@@ -123,8 +106,7 @@ void StageSceneData::SetGenData() {
 void StageSceneData::SetGenDataNew() {
     if (genTable.empty()) return;
     const int old = boostIdx;
-    if (seams.setBoostLevNew) seams.setBoostLevNew();
-    else SetBoost();
+    SetBoostLevNew();
     const bool changed = boostIdx != old;
     if (changed) {
         MoveTo(boostLevGenIdx, boostIdx, RowOf(boostLevGen, boostIdx).size());
@@ -168,44 +150,20 @@ void StageSceneData::ChangeLevGen(const std::vector<int>& levels, int& index) {
     ChangeGentable(index);
 }
 
-void StageSceneData::ChangeGentable(int level) {
-    if (InFreeSpinTables(enumGen)) {
-        arrSymbolListFirstFS = LevelEntry(arrSymbolListFirstFSbyBLev, level);
-        arrDivFirstFS = LevelEntry(arrDivFirstFSbyBLev, level);
-        genDivFirst = LevelEntry(genDivFirstFSByBLev, level);
-        genSymbolListFirst = LevelEntry(genSymbolListFirstFSByBLev, level);
-        currentGenTable = Clamped(genTableFS, level);
-    } else {
-        arrSymbolListFirstNS = LevelEntry(arrSymbolListFirstbyBLev, level);
-        arrDivFirstNS = LevelEntry(arrDivFirstbyBLev, level);
-        genDivFirst = LevelEntry(genDivFirstByBLev, level);
-        genSymbolListFirst = LevelEntry(genSymbolListFirstByBLev, level);
-        currentGenTable = Clamped(genTable, level);
-    }
-    arrSymbolListSecondNS = arrSymbolListFirstNS;
-    arrDivSecondNS = LevelEntry(arrDivSecondByBLev, enumGen == EnumGenState::Es_BoNS ? level : boostLevGenIdx);
-    arrSymbolListSecondFS = arrSymbolListFirstFS;
-    arrDivSecondFS = LevelEntry(arrDivSecondFSByBLev, fsLevGenIdx);
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);
-}
+void StageSceneData::ChangeGentable(int level) { StageKernel::ChangeGentable<StageModelNames>(*this, level); }
 
 void StageSceneData::ChangeGentable_old(int level) {
-    arrSymbolListFirstNS = LevelEntry(arrSymbolListFirstbyBLev, level);
-    arrDivFirstNS = LevelEntry(arrDivFirstbyBLev, level);
-    genDivFirst = LevelEntry(genDivFirstByBLev, level);
-    genSymbolListFirst = LevelEntry(genSymbolListFirstByBLev, level);
-    currentGenTable = Clamped(genTable, level);
+    arrSymbolListFirstNS = StageKernel::LevelTableEntry(arrSymbolListFirstbyBLev, level);
+    arrDivFirstNS = StageKernel::LevelTableEntry(arrDivFirstbyBLev, level);
+    genDivFirst = StageKernel::LevelTableEntry(genDivFirstByBLev, level);
+    genSymbolListFirst = StageKernel::LevelTableEntry(genSymbolListFirstByBLev, level);
+    currentGenTable = StageKernel::LevelTableEntry(genTable, level);
     arrSymbolListSecondNS = arrSymbolListFirstNS;
-    arrDivSecondNS = LevelEntry(arrDivSecondByBLev, level);
+    arrDivSecondNS = StageKernel::LevelTableEntry(arrDivSecondByBLev, level);
     Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);
 }
 
-void StageSceneData::SetBoGenSel() {
-    boGenSel.clear();
-    const std::vector<int>& counts = RowOf(boGenSelRef, stageClassLevel);
-    for (std::size_t level = 0; level < counts.size(); ++level)
-        boGenSel.insert(boGenSel.end(), static_cast<std::size_t>(std::max(counts[level], 0)), static_cast<int>(level));
-}
+void StageSceneData::SetBoGenSel() { StageKernel::SetBoGenSel(*this); }
 
 void StageSceneData::SelectBoostGenTable() {
     if (boGenSel.empty()) SetBoGenSel();
@@ -249,9 +207,9 @@ void StageSceneData::ChangeBoostGenIndex() {
     }
     const int t = boostGenIndex.front();
     boostGenIndex.erase(boostGenIndex.begin());
-    arrSymbolListFirstNS = LevelEntry(arrSymbolListFirstBoost, t);
-    arrDivFirstNS = LevelEntry(arrDivFirstBoost, t);
-    currentGenTable = LevelEntry(boostGenTable, t);
+    arrSymbolListFirstNS = StageKernel::LevelTableEntry(arrSymbolListFirstBoost, t);
+    arrDivFirstNS = StageKernel::LevelTableEntry(arrDivFirstBoost, t);
+    currentGenTable = StageKernel::LevelTableEntry(boostGenTable, t);
     arrSymbolListSecondNS = arrSymbolListFirstNS;
     arrDivSecondNS = arrDivFirstNS ? std::make_shared<IntRow>(*arrDivFirstNS) : nullptr;
     Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);

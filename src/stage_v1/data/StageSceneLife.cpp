@@ -30,6 +30,7 @@
 #include "stage_kernel/StageRoomIn.h"
 #include "stage_kernel/hub/StageHooks.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -46,10 +47,6 @@ namespace {
 constexpr int kLoadingSceneBuildIndex = 1;
 
 std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
-
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
 
 } // namespace
 
@@ -226,11 +223,11 @@ void StageSceneData::EvSd_SendLast() {
     }
     EventBag::Invoke(EnumEvent::EvNet_PeriodStop);
     if (gData) Lib::SendAct(gData.get(), Lib::kActSpinBatch);
-    Call(seams.sendBoostStageAnalytics);
+    StageAnalytics(*this).SendBoostStageAnalytics();
 }
 
 void StageSceneData::EvSd_SetLevelUp() {
-    if (currentCancelHit.op > 1) Call(seams.setCancelHitEx);
+    if (currentCancelHit.op > 1) SetCancelHitEx();
     if (!gData) return;
     const std::vector<int>& rate = gData->bigWin.rate;
     const int u = userStage ? userStage->comm.sInfo.umb : 0;
@@ -311,7 +308,7 @@ void StageSceneData::BoostChanceOffer() {
         loc.boChanceDay = today;
         loc.boChanceCnt = 0;
     }
-    Call(seams.boostChance);
+    StartCoroutine(BoostChanceCor());
 }
 
 // ----- Pause, quit, the scene's end -----
@@ -331,8 +328,8 @@ void StageSceneData::OnDestroy() {
         Lib::UtilPrefs::SetFloat(std::to_string(gameId) + "_" + std::to_string(stageClassLevel) + "_currentPayRate",
                                  currentPayRate);
     }
-    Call(seams.sendUmbAnalytics);
-    Call(seams.sendGcoinAnalytics);
+    StageAnalytics(*this).SendUmbAnalytics();
+    StageAnalytics(*this).SendGcoinAnalytics();
     (void)platform::AnalyticsAuthService::Current().Flush();
     engine::Engine::Get().sleepTimeout = -2;
     auto& scenes = engine::Engine::Get().scenes();

@@ -2,6 +2,7 @@
 // events, read back into the hub's fields when the hub comes up, and applied to the stage's parts once
 // they have started.
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/object/GameObject.h"
 #include "platform/storage/Preferences.h"
 #include "stage_kernel/StageState.h"
+#include "stage_kernel/hub/FsResultShow.h"
+#include "stage_kernel/hub/SavedLocks.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene {
@@ -151,10 +154,80 @@ void StageSceneData::ApplySavedState() {
 }
 
 void StageSceneData::SelectSavedGenTable() {
-    if (seams.selectSavedGenTable) seams.selectSavedGenTable();
+    if (Boosting()) {
+        SelectBoostGenTable();
+        return;
+    }
+    if (boostLevGenIdx == -1) boostLevGenIdx = LevelRow();
+    ChangeGentable(boostLevGenIdx);
 }
 
-bool StageSceneData::ImportLock() { return seams.importLock ? seams.importLock() : false; }
+bool StageSceneData::ImportLock() {
+    if (!currentLevel || !currentLevel->lr) return false;
+    const Rule& rule = jsonRule_Engine.rule;
+    const bool locking = rule.fs.symbol.flag.locking == 1;
+    if (lockSymbolList.empty() && !locking) return false;
+    int lockSymbol = 0;
+    if (!lockSymbolList.empty()) lockSymbol = lockSymbolList[0];
+    else if (!jsonRule_Symbol.wildId.empty()) lockSymbol = jsonRule_Symbol.wildId[0];
+    else {
+        // No symbol to lock with: the window is left as drawn.
+        Lib::GlobalData::SendError("no lock symbol: the stage has neither lock symbols nor a wild symbol");
+        return false;
+    }
+    const int symbols = payRule ? static_cast<int>(payRule->symbol.size()) : 0;
+    const auto isLock = [this](int c) {
+        return std::find(lockSymbolList.begin(), lockSymbolList.end(), c) != lockSymbolList.end();
+    };
+    const auto top = static_cast<std::size_t>(std::max(rule.ns.reel.top, 0));
+
+    if (rule.bonusFS.type == EnumBonusFSType::Lock) {
+        const std::vector<bool>& lr = *currentLevel->lr;
+        bool marked = false;
+        for (std::size_t i = 0; i < lr.size() && i < pReelFirst.size(); ++i) {
+            auto& window = pReelFirst[i];
+            if (top >= window.size()) continue;
+            if (lr[i]) {
+                window[top] = lockSymbol;
+                marked = true;
+            } else if (isLock(window[top])) {
+                window[top] = StageKernel::RedrawLockCell(
+                    symbols, static_cast<int>(i), static_cast<int>(top), window[top], [&](int c) { return !isLock(c); },
+                    2);
+            }
+        }
+        // The run's last reel shows symbol 10 below its first cell, where the stage has that symbol.
+        if (!pReelFirst.empty() && pReelFirst.back().size() > 1 && symbols > 10) pReelFirst.back()[1] = 10;
+        if (!marked) return false;
+    } else if (locking) {
+        bool fixed = false;
+        for (std::size_t r = 0; r < arrReelFixed.size() && r < pReelFirst.size(); ++r) {
+            auto& window = pReelFirst[r];
+            for (std::size_t k = 0; k < arrReelFixed[r].size() && k < window.size(); ++k) {
+                if (arrReelFixed[r][k] >= 0) {
+                    window[k] = lockSymbol;
+                    fixed = true;
+                } else if (window[k] == lockSymbol || isLock(window[k])) {
+                    window[k] = StageKernel::RedrawLockCell(
+                        symbols, static_cast<int>(r), static_cast<int>(k), window[k],
+                        [&](int c) { return c != lockSymbol && !isLock(c); }, 1);
+                }
+            }
+        }
+        if (!fixed) return false;
+    } else {
+        return false;
+    }
+    EventBag::Invoke(EnumEvent::EvRg_InitImportView);
+    return true;
+}
+
+void StageSceneData::FsResult(bool autoclose, bool sound) {
+    spinbarAction |= EnumSpinbarAction::Es_Ns;
+    StartCoroutine(StageKernel::ShowFsResult(*this, autoclose, sound, seams.setSoundType, seams.startFsAutoClose));
+}
+
+void StageSceneData::FSResultClose() { StageKernel::CloseFsResult(gData.get()); }
 
 // ----- Save -----
 

@@ -41,6 +41,7 @@
 #include "engine/ui/Text.h"
 #include "stage_kernel/PendingStrips.h"
 #include "stage_kernel/StageCore.h"
+#include "stage_kernel/info/StageInfoSection.h"
 #include "stage_kernel/parts/FSResultPopup.h"
 #include "stage_kernel/records/FsSelect.h"
 #include "stage_v2/data/BaseHitConf.h"
@@ -75,9 +76,7 @@ class SlotAction;
 }
 
 // A stage info document that cannot be used: the message names the mismatch or the missing key.
-struct StageParseError {
-    std::string message;
-};
+using StageKernel::StageParseError;
 
 class StageSceneData : public Lib::SingleTon<StageSceneData>, public StageKernel::StageCore {
 public:
@@ -579,22 +578,7 @@ protected:
 private:
     void AdvanceGenLevel(const std::vector<int>& nsRow, bool changed);
     [[nodiscard]] Lib::User& Usr() const;
-    engine::Routine OpenFSPopup(bool autoclose, bool sound);
     [[nodiscard]] bool InFreeSpins() const;
-    void ModeTuning(int mode);
-    [[nodiscard]] int Threshold(int points, std::int64_t bagSum, int mode) const;
-    [[nodiscard]] int StepOf(int points, std::int64_t bagSum, int mode) const;
-    void FitBetLevel(int level);
-    void BuildCancelBag();
-    void ReportFatal(const std::string& message);
-    std::optional<StageParseError> ParseNs(const nlohmann::ordered_json& ns, bool isNs2);
-    std::optional<std::string> ParseFs(const nlohmann::ordered_json& fs);
-    void ParseBo(const nlohmann::ordered_json& bo);
-    void ParseBaseHit(const nlohmann::ordered_json& gns);
-    std::optional<StageParseError> ParseTuning(const nlohmann::ordered_json& sData);
-    [[nodiscard]] std::optional<std::string> CheckTables() const;
-    std::optional<StageParseError> ParseTuningTexts(const nlohmann::ordered_json& sData);
-    void ApplyBoostSetupStep(const Lib::BuyItemInfo& entry);
     [[nodiscard]] bool ApplySavedState();
     void DropSavedFeature(EnumStageSceneState feature, const std::string& why);
     void CopySavedFsCounters();
@@ -602,8 +586,6 @@ private:
     void ProgressAdd(float amount) const;
     [[nodiscard]] bool HasSpin3Respin() const;
     [[nodiscard]] bool Boosting() const;
-    [[nodiscard]] int RedrawLockCell(int reel, int cell, int current, const std::function<bool(int)>& allowed,
-                                     int position);
     void WriteStateText();
     void SaveAndUpload();
     void ComeUp();

@@ -10,6 +10,8 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/info/StageTables.h"
+#include "stage_v2/data/StageModelNames.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -34,31 +36,12 @@ const std::vector<int>& RowOf(const std::vector<std::vector<int>>& rows, int i) 
     return Inside(rows, i) ? rows[static_cast<std::size_t>(i)] : empty;
 }
 
-// Entry `i` of a table's structures; an index past the list takes the last table, as the active weights
-// do, so the generator never reads a table that is not there.
-template <class T>
-T TableEntry(const std::vector<T>& list, int i) {
-    if (list.empty()) return T{};
-    if (!Inside(list, i)) {
-        engine::Log::Warning("generation table " + std::to_string(i) + " not in a list of " +
-                             std::to_string(list.size()));
-        return list[i < 0 ? 0 : list.size() - 1];
-    }
-    return list[static_cast<std::size_t>(i)];
-}
-
 int NextIndex(int index, std::size_t size) { return size == 0 ? 0 : (index + 1) % static_cast<int>(size); }
 
 } // namespace
 
 void StageSceneData::RebuildNsTables(const std::vector<IntGridRef>& tables) {
-    genTable = tables;
-    GenTables::Derived d = GenTables::Derive(tables, reelCount, jsonRule_Engine.rule.ns.gen.firstSymbolCnt);
-    arrDivFirstbyBLev = std::move(d.divFirst);
-    arrDivSecondByBLev = std::move(d.divSecond);
-    arrSymbolListFirstbyBLev = std::move(d.symbolListFirst);
-    genDivFirstByBLev = std::move(d.genDiv);
-    genSymbolListFirstByBLev = std::move(d.genSymbolList);
+    StageKernel::RebuildNsTables(*this, tables);
 }
 
 void StageSceneData::RebuildFsTables(const std::vector<IntGridRef>& tables) {
@@ -79,12 +62,7 @@ void StageSceneData::RebuildFsTables(const std::vector<IntGridRef>& tables) {
         genSymbolListFirstFSByBLev = {At(genSymbolListFirstFSBySelect, 0)};
         return;
     }
-    genTableFS = tables;
-    arrDivFirstFSbyBLev = std::move(d.divFirst);
-    arrDivSecondFSByBLev = std::move(d.divSecond);
-    arrSymbolListFirstFSbyBLev = std::move(d.symbolListFirst);
-    genDivFirstFSByBLev = std::move(d.genDiv);
-    genSymbolListFirstFSByBLev = std::move(d.genSymbolList);
+    StageKernel::RebuildFsTables(*this, tables);
 }
 
 bool StageSceneData::InFreeSpins() const {
@@ -137,30 +115,7 @@ void StageSceneData::ChangeLevGen(const std::vector<int>& row, int& index) {
     ChangeGentable(index);
 }
 
-void StageSceneData::ChangeGentable(int blev) {
-    if (enumGen == EnumGenState::Es_FS || enumGen == EnumGenState::Es_BoFS) {
-        arrSymbolListFirstFS = TableEntry(arrSymbolListFirstFSbyBLev, blev);
-        arrDivFirstFS = TableEntry(arrDivFirstFSbyBLev, blev);
-        genDivFirst = TableEntry(genDivFirstFSByBLev, blev);
-        genSymbolListFirst = TableEntry(genSymbolListFirstFSByBLev, blev);
-        if (!genTableFS.empty())
-            currentGenTable =
-                genTableFS[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTableFS.size() - 1)];
-    } else {
-        arrSymbolListFirstNS = TableEntry(arrSymbolListFirstbyBLev, blev);
-        arrDivFirstNS = TableEntry(arrDivFirstbyBLev, blev);
-        genDivFirst = TableEntry(genDivFirstByBLev, blev);
-        genSymbolListFirst = TableEntry(genSymbolListFirstByBLev, blev);
-        if (!genTable.empty())
-            currentGenTable =
-                genTable[std::min<std::size_t>(static_cast<std::size_t>(blev < 0 ? 0 : blev), genTable.size() - 1)];
-    }
-    arrSymbolListSecondNS = arrSymbolListFirstNS;
-    arrDivSecondNS = TableEntry(arrDivSecondByBLev, enumGen == EnumGenState::Es_BoNS ? blev : genLevIdx);
-    arrSymbolListSecondFS = arrSymbolListFirstFS;
-    arrDivSecondFS = TableEntry(arrDivSecondFSByBLev, fsGenLevIdx);
-    Lib::EventBag::Invoke(Lib::EnumEvent::EvGn_ChangeData);
-}
+void StageSceneData::ChangeGentable(int blev) { StageKernel::ChangeGentable<StageModelNames>(*this, blev); }
 
 void StageSceneData::SetGenData() {
     if (levFirst) {

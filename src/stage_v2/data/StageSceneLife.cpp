@@ -33,6 +33,7 @@
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_kernel/info/StageTables.h"
 #include "stage_kernel/parts/StorePrices.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/IHit.h"
@@ -102,7 +103,7 @@ void StageSceneData::ComeUp() {
             // A stage info the act handler cannot read leaves no room to enter: the player goes back.
             Lib::GlobalData::SendError(*failed);
             EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);
-            ReportFatal(*failed);
+            engine::Log::Error(*failed);
             roomIn = false;
         }
     }
@@ -293,24 +294,8 @@ std::optional<StageParseError> StageSceneData::Init() {
         return bad;
     }
 
-    auto& sym = jsonRule_Symbol;
-    for (const SymbolRule& s : sym.symbols) {
-        const int k = s.id;
-        if (Lib::HasFlag(s.type, EnumSymbolType::Collect)) {
-            sym.collectId.push_back(k);
-            if (!resultCollect.count(k)) {
-                resultCollect[k] = perReel();
-                resultCollectCurrent[k] = perReel();
-                resultCollectSlots[k] = {};
-            }
-        }
-        if (Lib::HasFlag(s.type, EnumSymbolType::Change)) {
-            optChangeSymbol = true;
-            changeSymbolList.push_back(k);
-        }
-        if (Lib::HasFlag(s.type, EnumSymbolType::Expand)) expandSymbolId = k;
-    }
-
+    StageKernel::ScanSymbols<StageSceneData, EnumSymbolType>(*this, optChangeSymbol, true);
+    const auto& sym = jsonRule_Symbol;
     if (sym.bonusId >= 0) {
         optBonus = true;
         if (ICommon* part = bonus.get()) part->Init();

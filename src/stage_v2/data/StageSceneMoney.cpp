@@ -17,6 +17,7 @@
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
 #include "stage_kernel/pools/AvgTotalBet.h"
+#include "stage_kernel/pools/Pools.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -26,22 +27,6 @@ using Lib::UtilMath;
 using Lib::UtilNumber;
 
 namespace {
-
-// To the nearest 32-bit integer, halves to the even neighbour.
-std::int64_t RoundHalfEven(float x) {
-    const double r = std::nearbyint(static_cast<double>(x));
-    if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max())) {
-        engine::Log::Warning("pool share out of range: " + std::to_string(x));
-        return 0;
-    }
-    return static_cast<std::int64_t>(r);
-}
-
-// An unset pool starts from nothing when it is first paid into.
-void AddToPool(std::int64_t& pool, std::int64_t add) {
-    if (pool == StageInfo::kUnsetPool) pool = 0;
-    pool += add;
-}
 
 template <class T>
 bool Inside(const std::vector<T>& list, int i) {
@@ -58,40 +43,30 @@ void StageSceneData::SaveMoney() {
     float factor = 0;
     if (Inside(tbmLookup, g)) factor = tbmLookup[static_cast<std::size_t>(g)];
     else engine::Log::Warning("no pool factor for level row " + std::to_string(g));
-    // Single precision, multiplied in this order: the pools must come out as they always have.
-    float a = stackRate * 10.0f;
-    a *= static_cast<float>(lineCount);
-    a *= static_cast<float>(gData->currentBetRate);
-    a *= factor;
     StageInfo& info = ClassInfo();
     if (levFirst && tbmPer > 0 && tbmPer < 1) {
-        AddToPool(info.tbm, RoundHalfEven(a * tbmPer));
-        AddToPool(info.tbm2, RoundHalfEven(a * (1 - tbmPer)));
+        // The share is split between the two pools after it is worked out.
+        float a = stackRate * 10.0f;
+        a *= static_cast<float>(lineCount);
+        a *= static_cast<float>(gData->currentBetRate);
+        a *= factor;
+        StageKernel::AddToPool(info.tbm, StageKernel::RoundShare(a * tbmPer));
+        StageKernel::AddToPool(info.tbm2, StageKernel::RoundShare(a * (1 - tbmPer)));
     } else {
-        AddToPool(info.tbm, RoundHalfEven(a));
+        StageKernel::AddToPool(info.tbm, StageKernel::PoolShare(stackRate, lineCount, gData->currentBetRate, factor));
     }
-    float jp = gData->jpSetting.stackRate * 10.0f;
-    jp *= static_cast<float>(lineCount);
-    jp *= static_cast<float>(gData->currentBetRate);
-    info.jptbm += RoundHalfEven(jp);
+    info.jptbm += StageKernel::PoolShare(gData->jpSetting.stackRate, lineCount, gData->currentBetRate, 1.0f);
 }
 
 void StageSceneData::TakeMoney(float money) {
     // The scripted first cycle pays from its own table, not from the pool.
     if (nStep >= 0) return;
-    const float units = UtilMath::Divide(money, static_cast<float>(Usr().uInfo.lev), 0.0f) * 10.0f;
     StageInfo& info = ClassInfo();
     if (info.tbm == StageInfo::kUnsetPool) info.tbm = 0;
-    info.tbm -= UtilNumber::TruncToLong(units);
+    info.tbm -= StageKernel::PoolUnits(money, Usr().uInfo.lev);
 }
 
-int StageSceneData::SavedMoney() {
-    const StageInfo& info = ClassInfo();
-    if (info.tbm == StageInfo::kUnsetPool) return 0;
-    const std::int64_t coins = info.tbm * Usr().uInfo.lev / 10;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int StageSceneData::SavedMoney() { return StageKernel::PoolCoins(ClassInfo().tbm, Usr().uInfo.lev); }
 
 float StageSceneData::AvgTotalBet() const {
     return StageKernel::AvgTotalBet(stageClassLevel, spinCounts, betLevel, lineCount);
@@ -131,9 +106,7 @@ void StageSceneData::EvSd_SetLevelUp() {
 
 void StageSceneData::SetBaseHitEx() {
     const int lev = Usr().uInfo.lev;
-    int band = 0;
-    if (baseHitExLev.size() >= 2)
-        for (std::size_t j = 1; j < baseHitExLev.size() && lev >= baseHitExLev[j]; ++j) ++band;
+    const int band = static_cast<int>(StageKernel::CancelBandAfterLevelUp(lev, baseHitExLev));
     if (!Inside(baseHitEx, band)) {
         engine::Log::Warning("no base-hit steps for level band " + std::to_string(band));
         return;
@@ -180,36 +153,15 @@ void StageSceneData::EvNetSd_1040() {
 }
 
 bool StageSceneData::CheckHitPer(int& /*hitCnt*/) {
-    const std::vector<float>* bands = nullptr;
-    const std::vector<int>* limits = nullptr;
-    int hits = 0, spins = 0;
     switch (enumGen) {
-    case EnumGenState::Es_NS: bands = &hitPer, limits = &maxRegenCnt, hits = nsHitCnt, spins = nsSpinCnt; break;
+    case EnumGenState::Es_NS: return StageKernel::HitPerAllows(hitPer, maxRegenCnt, nsHitCnt, nsSpinCnt, regenTryCnt);
     case EnumGenState::Es_BoNS:
-        bands = &boHitPer, limits = &boMaxRegenCnt, hits = Usr().uLoc.bhc, spins = Usr().uLoc.bsc;
-        break;
+        return StageKernel::HitPerAllows(boHitPer, boMaxRegenCnt, Usr().uLoc.bhc, Usr().uLoc.bsc, regenTryCnt);
     case EnumGenState::Es_FS:
-    case EnumGenState::Es_BoFS: bands = &fsHitPer, limits = &fsMaxRegenCnt, hits = fsHitCnt, spins = fsSpinCnt; break;
+    case EnumGenState::Es_BoFS:
+        return StageKernel::HitPerAllows(fsHitPer, fsMaxRegenCnt, fsHitCnt, fsSpinCnt, regenTryCnt);
     }
-    if (!bands || bands->empty()) {
-        engine::Log::Warning("no hit-rate bands for mode " + std::to_string(static_cast<int>(enumGen)));
-        return true;
-    }
-    const float rate = spins == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(spins);
-    const float percent = rate * 100.0f;
-    if ((*bands)[0] < percent) return true;
-    std::size_t a = bands->size() - 1;
-    for (std::size_t i = 0; i < bands->size(); ++i)
-        if (percent > (*bands)[i]) {
-            a = i;
-            break;
-        }
-    if (percent < bands->back()) a = bands->size() - 1;
-    if (a >= limits->size()) {
-        engine::Log::Warning("no redraw limit for hit-rate band " + std::to_string(a));
-        return true;
-    }
-    return regenTryCnt >= (*limits)[a];
+    return true;
 }
 
 void StageSceneData::SetCancelHit() {
@@ -222,16 +174,7 @@ void StageSceneData::SetCancelHit() {
     case 1: baseHitCount = currentBaseHit->cnt; break;
     case 2: {
         const int lev = Usr().uInfo.lev;
-        std::size_t band = 0;
-        if (!baseHitExLev.empty() && lev < baseHitExLev[0]) {
-            band = baseHitExLev.size();
-            for (std::size_t i = 0; i < baseHitExLev.size(); ++i)
-                if (baseHitExLev[i] < lev) {
-                    band = i;
-                    break;
-                }
-            band = std::min(band, baseHitExLev.size() - 1);
-        }
+        const std::size_t band = StageKernel::CancelBandAtEntry(lev, baseHitExLev);
         if (band >= baseHitEx.size() || baseHitEx[band].empty()) return;
         currentBaseHitEx = baseHitEx[band];
         currentBaseHitIndex = std::clamp<int>(currentBaseHitIndex, 0, static_cast<int>(currentBaseHitEx.size()) - 1);

@@ -19,6 +19,7 @@
 #include "engine/object/GameObject.h"
 #include "platform/storage/Preferences.h"
 #include "stage_kernel/StageState.h"
+#include "stage_kernel/hub/SavedLocks.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -245,28 +246,8 @@ bool StageSceneData::ApplySavedState() {
 
 // ----- Lock restore -----
 
-int StageSceneData::RedrawLockCell(int reel, int cell, int current, const std::function<bool(int)>& allowed,
-                                   int position) {
-    const int symbols = payRule ? static_cast<int>(payRule->symbol.size()) : 0;
-    for (int n = 0; n < kLockRedrawLimit && symbols > 0; ++n) {
-        const int c = Lib::SharedRandom().Next(symbols);
-        engine::Log::Info("newsymbol " + std::to_string(c));
-        if (allowed(c)) return c;
-    }
-    // A table with no allowed symbol on this reel must not hang the stage entry.
-    int kept = current;
-    for (int c = 0; c < symbols; ++c)
-        if (allowed(c)) {
-            kept = c;
-            break;
-        }
-    Lib::GlobalData::SendError("while count 100 in ImportLock position " + std::to_string(position) + ", reel " +
-                               std::to_string(reel) + ", cell " + std::to_string(cell) + ", " +
-                               (kept == current ? "cell left" : "kept symbol " + std::to_string(kept)));
-    return kept;
-}
-
 std::optional<std::string> StageSceneData::ImportLock() {
+    const auto PaySymbols = [this] { return payRule ? static_cast<int>(payRule->symbol.size()) : 0; };
     if (!currentLevel || !currentLevel->lr) return std::nullopt;
     const SymbolFlag& fsFlag = jsonRule_Engine.rule.fs.symbol.flag;
     if (lockSymbolList.empty() && fsFlag.locking != 1) return std::nullopt;
@@ -294,7 +275,8 @@ std::optional<std::string> StageSceneData::ImportLock() {
                     fixed = true;
                 } else if (window[k] == lockSymbol || Contains(lockSymbolList, window[k])) {
                     const int reel = static_cast<int>(r);
-                    window[k] = RedrawLockCell(reel, static_cast<int>(k), window[k], allowed(reel), 1);
+                    window[k] = StageKernel::RedrawLockCell(PaySymbols(), reel, static_cast<int>(k), window[k],
+                                                            allowed(reel), 1);
                 }
             }
         }
@@ -314,7 +296,8 @@ std::optional<std::string> StageSceneData::ImportLock() {
             window[cellTop] = lockSymbol;
             locked = true;
         } else if (Contains(lockSymbolList, window[cellTop])) {
-            window[cellTop] = RedrawLockCell(static_cast<int>(i), top, window[cellTop], notLockSymbol, 2);
+            window[cellTop] = StageKernel::RedrawLockCell(PaySymbols(), static_cast<int>(i), top, window[cellTop],
+                                                          notLockSymbol, 2);
         }
     }
     if (!pReelFirst.empty() && pReelFirst.back().size() > 1) pReelFirst.back()[1] = 10;

@@ -11,12 +11,12 @@
 #include "engine/base/Result.h"
 
 #include "stage_kernel/StageState.h"
+#include "stage_kernel/hub/SavedLocks.h"
 #include "stage_v2/data/StageStateLevel.h"
 
 namespace Tarvo::StageScene_v2 {
 
-// Redraws of one cell before the lock restore stops drawing and falls back.
-inline constexpr int kLockRedrawLimit = 99;
+using StageKernel::kLockRedrawLimit;
 
 // Compact JSON with every key, absent parts written as null, enums as their numbers.
 [[nodiscard]] std::string StageStateText(const StageStateLevel& level);

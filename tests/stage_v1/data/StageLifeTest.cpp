@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilTime.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "platform/services/MainThreadQueue.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene {
@@ -189,8 +192,15 @@ TEST_F(HubLife, LevelUpSetsTheBigWinCoinFromTheStagesRate) {
 // The offer comes on the first entry after its period, then every third entry within it; the period's
 // days are calendar days, across a month's end too.
 TEST_F(HubLife, BoostChanceOfferSchedule) {
-    int offers = 0;
-    sd->seams.boostChance = [&offers] { ++offers; };
+    Hear(EnumEvent::EvPop_BoostChance, "chance");
+    const auto offersOpened = [this] {
+        // The offer waits for the store's prices, which answer through the main-thread queue.
+        for (int i = 0; i < 4; ++i) {
+            platform::MainThreadQueue::Shared().Pump();
+            engine::Engine::Get().RunFrames(1);
+        }
+        return static_cast<int>(std::count(events.begin(), events.end(), "chance"));
+    };
     ComeUp();
     gd().usr.uInfo.lev = 50;
     gd().boost.stageIn.first = 5;
@@ -200,7 +210,11 @@ TEST_F(HubLife, BoostChanceOfferSchedule) {
     engine::Scene loading;
     loading.name = "Loading";
     loading.buildIndex = 1;
-    const auto enter = [&] { sd->OnSceneUnloaded(loading); };
+    int offers = 0;
+    const auto enter = [&] {
+        sd->OnSceneUnloaded(loading);
+        offers = offersOpened();
+    };
     loc.boChanceDay = 0; // long ago
     enter();
     EXPECT_EQ(offers, 1);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "stage_v2/data/GenTables.h"
-#include "stage_v2/data/JsonRule_Engine.h"
-#include "stage_v2/data/JsonRule_Pay.h"
+#include "stage_kernel/GenTables.h"
+#include "stage_kernel/records/JsonRule_Engine.h"
+#include "stage_kernel/records/JsonRule_Pay.h"
 
-namespace Tarvo::StageScene_v2::ModelCheck {
+namespace Tarvo::StageKernel::ModelCheck {
 
 inline constexpr int kMaxReels = 10;
 inline constexpr int kMaxVisibleCells = 10; // visible cells of one reel
@@ -32,4 +32,4 @@ inline constexpr std::int64_t kMaxReelWeight = 1000000;
 // Pays in bets: none below 0, none whose win at the largest bet would not fit the win's 32 bits.
 [[nodiscard]] std::optional<std::string> Pays(const PayRule& pay, double largestBet, const std::string& what);
 
-} // namespace Tarvo::StageScene_v2::ModelCheck
+} // namespace Tarvo::StageKernel::ModelCheck

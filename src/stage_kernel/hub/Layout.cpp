@@ -1,4 +1,4 @@
-#include "stage_v2/data/Layout.h"
+#include "stage_kernel/hub/Layout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,9 +15,8 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "stage_kernel/spinbar/SpinBarLayoutFrame.h"
-#include "stage_v2/data/StageSceneData.h"
 
-namespace Tarvo::StageScene_v2 {
+namespace Tarvo::StageKernel {
 
 using Lib::UtilScreen;
 
@@ -34,8 +33,6 @@ const std::vector<float>& Row(const std::vector<std::vector<float>>& rows, std::
 
 void Layout::Start() {
     gData = Lib::GlobalData::Instance();
-    // The scene's own hub; a layout never makes one.
-    sData = engine::Engine::Get().FindObjectOfType<StageSceneData>();
     if (!gData) return;
     bool present = false;
     const auto layout = StageInfoLayout(gData->stageStateString, "stageLayout", present);
@@ -51,7 +48,7 @@ std::optional<Lib::CustomLayout> Layout::StageInfoLayout(const std::string& stag
     return StageKernel::StageInfoLayout(stageInfoText, key, present);
 }
 
-bool Layout::IsReelFrame(const engine::Transform& trans) {
+bool Layout::IsReelFrame(const engine::Transform& trans) const {
     std::string name = trans.gameObject()->name();
     if (name == "reelParent") return true;
     std::transform(name.begin(), name.end(), name.begin(),
@@ -132,4 +129,4 @@ void RegisterCheat(engine::ComponentRegistry& r) {
                       [](engine::ComponentBuilder<Cheat>& b) { b.Field("cheatObjects", &Cheat::cheatObjects); });
 }
 
-} // namespace Tarvo::StageScene_v2
+} // namespace Tarvo::StageKernel

@@ -1,10 +1,10 @@
-#include "stage_v2/data/ModelCheck.h"
+#include "stage_kernel/info/ModelCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
-namespace Tarvo::StageScene_v2::ModelCheck {
+namespace Tarvo::StageKernel::ModelCheck {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::optional<std::string> Pays(const PayRule& pay, double largestBet, const std
     return std::nullopt;
 }
 
-} // namespace Tarvo::StageScene_v2::ModelCheck
+} // namespace Tarvo::StageKernel::ModelCheck
