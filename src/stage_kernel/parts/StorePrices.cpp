@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:src/stage_kernel/parts/StorePrices.cpp
 #include "stage_kernel/parts/StorePrices.h"
-========
-#include "stage_kernel/hub/StorePrices.h"
->>>>>>>> v1hub:src/stage_kernel/hub/StorePrices.cpp
 
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
