@@ -202,6 +202,9 @@ engine::Routine Respin<Names>::StartRespin() {
     if (!sData) co_return;
     for (const auto& s : ShowingSymbol())
         if (IRespinSlot* slot = s.get()) slot->ActionPlayActive();
+    // The respin's own watch outlasts the symbols' animation.
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance())
+        gd->UdpCheckExtend(Lib::EnumActionState::Engine_Respin, symbolActionTime);
     co_await engine::WaitForSeconds(symbolActionTime);
 
     BeforeSymbolsStop();

@@ -129,11 +129,29 @@ protected:
     // The win actions of a stopped spin, queued in this order; true when a big win may be presented at
     // once, with nothing between the total highlight and its count-up.
     bool QueueWinActions(bool S, bool B, bool R, bool J);
+    // The engine's own steps around a spin end: what is left in the queue when the reels stop, the
+    // settlement of the open batch that queueing the jackpot asks for, the steps just before and just after
+    // the next result is drawn, what follows the count-up's start, and the actions the cycle leaves to it.
+    virtual void DropLeftoverQueue() { actionQueue.clear(); }
+    virtual void SettleBatch();
+    virtual void BeforeNextDraw() {}
+    virtual void AfterNextDraw() {}
+    virtual void CoinActionStarted() {}
+    virtual void RunOtherAction(EnumEngineAction action) { (void)action; }
+    // Whether the stage's fast next spin lets the count-up start under the total highlight, and how long
+    // the fast advance to a cycle end waits.
+    [[nodiscard]] virtual bool FastNextTakesCoin() const { return true; }
+    [[nodiscard]] virtual float FastCycleEndWait() const;
+    // The total highlight has one advance of the queue to give: the fast advance, the big win's early
+    // count-up or the highlight's end, whichever comes first. True for the first asker only.
+    [[nodiscard]] bool TakeTotalAdvance();
     [[nodiscard]] bool LastFreeSpinPlayed() const;
     engine::Routine SpinEnCor();
     engine::Routine TotalHighlightWait();
 
     engine::Routine FastPlay(float wait);
+    // The advance the running total highlight gave away; none while no total highlight runs.
+    bool totalAdvanceTaken_ = true;
     engine::Routine FastBonusStart();
     engine::Routine HighlightLoop();
     engine::Routine CoinActionWait(bool wait);

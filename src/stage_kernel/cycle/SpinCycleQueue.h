@@ -61,7 +61,7 @@ void SpinCycle<Names>::EvRgNg_SpinEn() {
     PayCheck();
 
     const bool J = sd->CheckHitFlag(HS::Es_JumboHit);
-    actionQueue.clear();
+    DropLeftoverQueue();
     EventBag::Invoke(EnumEvent::EvNgCa_Check); // the win level of this spin is fixed now
     sd->udpAnalyticsData.stageSpin += 1;
     FillQueue(S, B, R, T, J);
@@ -123,10 +123,22 @@ void SpinCycle<Names>::ActionEnQueue(EnumEngineAction action) {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         break;
     case EnumEngineAction::Jackpot:
-        Lib::SendAct(gData(), Lib::kActSpinBatch); // the open batch is settled before the jackpot shows
+        SettleBatch(); // the open batch is settled before the jackpot shows
         break;
     default: break;
     }
+}
+
+template <class Names>
+void SpinCycle<Names>::SettleBatch() {
+    Lib::SendAct(gData(), Lib::kActSpinBatch);
+}
+
+template <class Names>
+float SpinCycle<Names>::FastCycleEndWait() const {
+    const Hub* sd = sData();
+    const bool totalPaidFs = HasFlag(sd->stageState, SS::Es_FS) && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
+    return totalPaidFs && sd->fsMoney >= 1 ? 3.0f : 1.0f;
 }
 
 template <class Names>
@@ -142,6 +154,7 @@ engine::Routine SpinCycle<Names>::SpinEnCor() {
     if (scatter || bonus) sd->stageState &= ~SS::Es_Play;
     if (!HasFlag(sd->stageState, SS::Es_FS) && !HasFlag(sd->stageState, SS::Es_Auto))
         EventBag::Invoke(EnumEvent::EvSn_WaitMainBGM);
+    BeforeNextDraw();
 
     const bool eoPlotBonus = HasFlag(sd->opState, Names::EnumStageOption::Eo_PlotBonus);
     // Free spins that start draw their own first result; the last free spin drew when it was queued. A plot
@@ -156,6 +169,7 @@ engine::Routine SpinCycle<Names>::SpinEnCor() {
     } else {
         sd->SetGenData();
         EventBag::Invoke(EnumEvent::EvGn_Gen);
+        AfterNextDraw();
     }
     EventBag::Trigger(EnumEvent::EvNgRg_AfterActionSt);
 }
@@ -210,6 +224,7 @@ engine::Routine SpinCycle<Names>::ActionCor() {
         gd->UdpCheckStart(EnumActionState::Engine_CoinAni, 5);
         EventBag::Invoke(EnumEvent::EvNgCa_PlaySt);
         EventBag::Invoke(EnumEvent::EvCa_Bigwin);
+        CoinActionStarted();
         break;
     case EnumEngineAction::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
     case EnumEngineAction::LevelUp: Lib::SendAct(gData(), Lib::kActSpinBatch); break;
@@ -226,7 +241,7 @@ engine::Routine SpinCycle<Names>::ActionCor() {
         EventBag::Trigger(EnumEvent::EvPop_5ofKindNotice);
         EventBag::Trigger(EnumEvent::EvNg_Action);
         break;
-    default: break; // the actions that nothing queues do nothing
+    default: RunOtherAction(action); break; // the cycle itself queues none of the others
     }
 }
 
@@ -241,18 +256,18 @@ engine::Routine SpinCycle<Names>::TotalHighlightWait() {
     if (!actionQueue.empty()) {
         const EnumEngineAction next = actionQueue.front();
         if (next == EnumEngineAction::CycleEnd && fastNext) {
-            const bool totalPaidFs = HasFlag(sd->stageState, SS::Es_FS) && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
-            StartCoroutine(FastPlay(totalPaidFs && sd->fsMoney >= 1 ? 3.0f : 1.0f));
+            StartCoroutine(FastPlay(FastCycleEndWait()));
         } else if (next == EnumEngineAction::CoinAction && sd->winLevel == Lib::EnumWinLevel::Normal &&
                    (((HasFlag(sd->stageState, SS::Es_Auto) || actionQueue.size() >= 4) &&
                      !Queued(EnumEngineAction::BonusGame)) ||
-                    fastNext)) {
+                    (fastNext && FastNextTakesCoin()))) {
             StartCoroutine(FastPlay(static_cast<float>(gd->bigWin.coinAniWait) * 0.001f));
         } else if (next == EnumEngineAction::BonusGame) {
             StartCoroutine(FastBonusStart());
         }
     }
     totalhighlight = true;
+    totalAdvanceTaken_ = false;
     // A stage where no highlight player hears the start has nothing to wait for: it ends at once.
     const bool heard = EventBag::ListenerCount(EnumEvent::EvNgEp_PlayTotalHighlightSt) > 0;
     EventBag::Invoke(EnumEvent::EvNgEp_PlayTotalHighlightSt);
@@ -260,7 +275,7 @@ engine::Routine SpinCycle<Names>::TotalHighlightWait() {
     if (HasFlag(sd->hitState, HS::Es_BigWinHit) && !HasFlag(sd->preState, SS::Es_FS) && sd->fsCnt < 1) {
         // The big-win count-up starts while the total highlight still plays.
         co_await engine::WaitForSeconds(0.8f);
-        EventBag::Trigger(EnumEvent::EvNg_Action);
+        if (TakeTotalAdvance()) EventBag::Trigger(EnumEvent::EvNg_Action);
     }
 }
 

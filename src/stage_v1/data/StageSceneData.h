@@ -42,6 +42,7 @@
 #include "stage_kernel/parts/IHit.h"
 #include "stage_kernel/records/FsSelect.h"
 #include "stage_kernel/records/UdpAnalyticsData.h"
+#include "stage_v1/data/IRespin.h"
 #include "stage_v1/data/JsonMission.h"
 #include "stage_v1/data/JsonRule_Engine.h"
 #include "stage_v1/data/JsonRule_Gauge.h"
@@ -105,7 +106,8 @@ public:
     std::unique_ptr<IGen> gen; // made by the start-up
     engine::Ref<ICommon> bonus, collect, coinAni, effectPlay;
     std::unique_ptr<IHit> hit; // made by the start-up
-    engine::Ref<ICommon> payModule, jackpot, scatter, respin, spinBar, engine;
+    engine::Ref<ICommon> payModule, jackpot, scatter, spinBar, engine;
+    engine::Ref<IRespin> respin;
     engine::Ref<engine::GameObject> socialModule;
     std::map<int, SymbolDicItem> symbolImageDic;
     Lib::ImageDictionary imageDic;
@@ -416,7 +418,24 @@ public:
         std::function<void()> setBoostLevNew;
         // The class analytics on leaving, and the big-win and coin-class lines at the scene's end.
         std::function<void()> sendBoostStageAnalytics, sendUmbAnalytics, sendGcoinAnalytics;
+        // The periodic spin analytics at a spin start, and the free-spin line at a run's end.
+        std::function<void()> checkAnalytics, sendFSUdpAnalytics;
+        // The engine's automatic close of the free-spin result popup; whether the loading gauge is full
+        // (unset: the stage is on screen).
+        std::function<void()> startFsAutoClose;
+        std::function<bool()> loadingGaugeFull;
     } seams;
+
+    // ===== What the spin cycle asks of the hub (StageSceneCycle.cpp) =====
+    // Books a paid spin's stake into the room class's pools; nothing while the player has boost spins.
+    void SaveMoney();
+    // Opens the free-spin result popup once no other popup is open; the bar goes back to normal spins.
+    void FsResult(bool autoclose, bool sound);
+    void FSResultClose();
+    // The room class's stage pools, made when the record lacks them.
+    [[nodiscard]] Lib::StageInfo* ClassInfo();
+    void CheckAnalytics();
+    void SendFSUdpAnalytics();
 
     // ===== Generation state and level cycling =====
     // The generation state from the boost spins left and the free spins; SetBoostLev also takes the

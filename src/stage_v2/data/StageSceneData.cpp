@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/hub/FsResultOpen.h"
 #include "stage_kernel/hub/StageHooks.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -19,29 +20,19 @@ using Lib::UtilEnum;
 
 StageSceneData::StageSceneData() = default;
 
-void StageSceneData::FsResult(bool autoclose, bool sound) { StartCoroutine(OpenFSPopup(autoclose, sound)); }
-
-engine::Routine StageSceneData::OpenFSPopup(bool autoclose, bool sound) {
-    while (gData && Lib::HasFlag(gData->topState, Lib::EnumTopState::Es_Popup)) co_await engine::NextFrame{};
-    if (!gData) co_return;
-    if (sound) {
-        if (features.setSoundType) features.setSoundType(5);
-        Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_Play);
-    }
-    FSResultPopup* popup = fsResultPopup.get();
-    if (!popup) {
-        popup = gameObject()->AddComponent<FSResultPopup>();
-        fsResultPopup = popup;
-    }
-    gData->PushPopup(popup);
-    gData->topState |= Lib::EnumTopState::Es_Popup;
-    if (engine::GameObject* go = FSPopup.get()) go->SetActive(true);
-    if (autoclose && gData->fs.autoClose && features.startFsAutoClose) features.startFsAutoClose();
+void StageSceneData::FsResult(bool autoclose, bool sound) {
+    // The seams are read when the popup opens, not now.
+    StartCoroutine(StageKernel::OpenFsResult(
+        *this, autoclose, sound,
+        [this](int type) {
+            if (features.setSoundType) features.setSoundType(type);
+        },
+        [this] {
+            if (features.startFsAutoClose) features.startFsAutoClose();
+        }));
 }
 
-void StageSceneData::FSResultClose() {
-    if (gData && gData->PeekPopup()) (void)gData->PopupRemove(true);
-}
+void StageSceneData::FSResultClose() { StageKernel::CloseFsResult(*this); }
 
 void StageSceneData::BindStage(Lib::GlobalData& gd) {
     gData = &gd;

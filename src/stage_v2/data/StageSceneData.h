@@ -580,7 +580,6 @@ protected:
 private:
     void AdvanceGenLevel(const std::vector<int>& nsRow, bool changed);
     [[nodiscard]] Lib::User& Usr() const;
-    engine::Routine OpenFSPopup(bool autoclose, bool sound);
     [[nodiscard]] bool InFreeSpins() const;
     void ModeTuning(int mode);
     [[nodiscard]] int Threshold(int points, std::int64_t bagSum, int mode) const;

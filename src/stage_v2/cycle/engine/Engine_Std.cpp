@@ -17,6 +17,8 @@
 
 namespace Tarvo::StageScene_v2::Play {
 
+int CycleNames::GenLevIdx(const Hub& h) { return h.genLevIdx; }
+
 namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;

@@ -50,6 +50,8 @@ struct CycleNames {
     // Seconds the watchdog gives a scatter's presentation and a bonus game's start.
     static constexpr float kFreeSpinWatch = 10;
     static constexpr float kBonusGameWatch = 20;
+    // The generation level whose spins the analytics count.
+    static int GenLevIdx(const Hub& h);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
