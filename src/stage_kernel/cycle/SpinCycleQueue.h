@@ -4,6 +4,7 @@
 // ends in a spin start, the idle line highlight or a feature. Included once by each engine, where it makes
 // its cycle.
 
+#include <cstdint>
 #include <utility>
 
 #include "core/events/ActId.h"
@@ -12,6 +13,7 @@
 #include "core/store/SendAct.h"
 #include "engine/base/Clock.h"
 #include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
 
 namespace Tarvo::StageKernel {
@@ -69,6 +71,73 @@ void SpinCycle<Names>::EvRgNg_SpinEn() {
     sd->scatterPayCurrent = sd->scatterPay;
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
     StartCoroutine(SpinEnCor());
+}
+
+template <class Names>
+std::int64_t SpinCycle<Names>::JackpotPart() const {
+    const Hub* sd = sData();
+    const Lib::GlobalData* gd = gData();
+    return !sd || !gd || HasFlag(sd->hitState, HS::Es_RespinHit) ? 0 : gd->jackpotWinMoney;
+}
+
+template <class Names>
+void SpinCycle<Names>::PayCheck() {
+    using EngineBook::BookFreeSpin;
+    using EngineBook::Coins;
+    using EngineBook::Trunc;
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) return;
+    BeforePayCheck();
+    EventBag::Invoke(EnumEvent::EvNgJp_CheckMoney);
+    const std::int64_t J = JackpotPart();
+    const auto& bonusFS = sd->jsonRule_Engine.rule.bonusFS;
+    const bool inFs = HasFlag(sd->stageState, SS::Es_FS);
+    const bool multipleMoney = bonusFS.type == decltype(bonusFS.type)::MultipleMoney;
+    const int bet = Trunc(sd->betMoney);
+
+    if (inFs && bonusFS.totalMoney) {
+        // Free spins paid as one total: the pay rule is not asked.
+        double X = static_cast<double>(J + sd->TotalPay());
+        sd->fsMoney = Trunc(X);
+        if (multipleMoney) X = sd->multiplier * X;
+        gd->evTop_CoinChange = static_cast<float>(X);
+        gd->lastWin = Coins(X);
+        sd->fsTotalMoney += Trunc(X);
+        TotalPaidSpinBooked();
+        BookFreeSpin(*sd, X, bet, true);
+        spinMoney = gd->lastWin;
+        return;
+    }
+
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    double X = static_cast<double>(J + sd->TotalPay());
+
+    if (inFs && multipleMoney) {
+        sd->fsMoney = Trunc(X); // the base pay, before the multiplier
+        X = sd->multiplier * X;
+        const double total = static_cast<double>(gd->evTop_CoinChange) + X;
+        gd->evTop_CoinChange = static_cast<float>(total);
+        gd->lastWin = Coins(total);
+        sd->fsTotalMoney += Trunc(X);
+        sd->nonGetMoney = static_cast<float>(X);
+        BookFreeSpin(*sd, X, bet, true);
+        spinMoney = gd->lastWin;
+        return;
+    }
+
+    if (HasBoostSpins()) X = sd->boMulti * X;
+    // Pay steps may have added to the coin change already.
+    const double total = static_cast<double>(gd->evTop_CoinChange) + X;
+    gd->evTop_CoinChange = static_cast<float>(total);
+    gd->lastWin = Coins(total);
+    if (inFs) {
+        sd->fsMoney = Trunc(total);
+        sd->fsTotalMoney += Trunc(X);
+    }
+    sd->nonGetMoney = static_cast<float>(X);
+    PaidSpinBooked(X, J, inFs);
+    spinMoney = gd->lastWin;
 }
 
 template <class Names>
@@ -276,6 +345,23 @@ engine::Routine SpinCycle<Names>::TotalHighlightWait() {
         // The big-win count-up starts while the total highlight still plays.
         co_await engine::WaitForSeconds(0.8f);
         if (TakeTotalAdvance()) EventBag::Trigger(EnumEvent::EvNg_Action);
+    }
+}
+
+template <class Names>
+void SpinCycle<Names>::EvNg_ActionBonus() {
+    Hub* sd = sData();
+    if (!sd) return;
+    const bool idle = actionQueue.empty();
+    BonusAsked(idle);
+    if (!HasFlag(sd->stageState, SS::Es_BonusReady) && !Queued(EnumEngineAction::BonusGame)) {
+        ActionEnQueue(EnumEngineAction::BonusGame);
+        sd->SetSpinbarAction(Names::EnumSpinbarAction::Es_Down);
+    }
+    if (idle) {
+        // The cycle is idle: the bonus game starts at once.
+        sd->effectQueue.clear();
+        EventBag::Trigger(EnumEvent::EvNg_Action);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "shared_ui/sound/SoundManager.h"
+#include "stage_kernel/cycle/SpinCycleFields.h"
 #include "stage_kernel/cycle/SpinCycleFreeSpin.h"
 #include "stage_kernel/cycle/SpinCycleQueue.h"
 #include "stage_kernel/cycle/SpinCycleSteps.h"
@@ -126,20 +127,8 @@ void Engine_Std::BookCancelledPay() {
 void RegisterEngine_Std(engine::ComponentRegistry& r) {
     r.Register<Engine_Std>("v1:Engine_Std", [](engine::ComponentBuilder<Engine_Std>& b) {
         using E = Engine_Std;
-        b.Field("NSObject", &E::NSObject)
-            .Field("FSObject", &E::FSObject)
-            .Field("fsMent", &E::fsMent)
-            .Field("retriggerObject", &E::retriggerObject)
-            .Field("FSAnimation", &E::FSAnimation)
-            .Field("fsAmountText", &E::fsAmountText)
-            .Field("spinbarFSText", &E::spinbarFSText)
-            .Field("fsAmountResultText", &E::fsAmountResultText)
-            .Field("fsResultMoneyText", &E::fsResultMoneyText)
-            .Field("fsResultFormulaText", &E::fsResultFormulaText)
-            .Field("retriggerAmountText", &E::retriggerAmountText)
-            .Field("retriggerTime", &E::retriggerTime)
-            .Method("CloseFreeSpin", &E::CloseFreeSpin)
-            .Method("FsSelect", &E::FsSelect);
+        StageKernel::SpinCycleFields(b);
+        b.Method("CloseFreeSpin", &E::CloseFreeSpin).Method("FsSelect", &E::FsSelect);
     });
 }
 

@@ -6,7 +6,8 @@
 // through events, the data hub and the global store's watchdog.
 //
 // Main thread only. Sources: the set-up and the stake (Engine_Std.cpp), the spin end and the queue
-// (Engine_StdQueue.cpp), the pay totals (Engine_StdPay.cpp), free spins (Engine_StdFreeSpin.cpp).
+// (Engine_StdQueue.cpp), the symbol counts of the pay totals (Engine_StdPay.cpp), free spins
+// (Engine_StdFreeSpin.cpp).
 
 #include <cstdint>
 
@@ -50,11 +51,8 @@ public:
 
     // A spin asked for by the spin bar (the shared booking, and the win it still credits).
     void Ev_Spin();
-    // Evaluates the stopped spin: the pay totals, and the win and the stake into the open batch.
-    void PayCheck() override;
 
     // --- Bonus requests and bonus end ---
-    void EvNg_ActionBonus();
     void EvBnNg_PlayBonusEn();
     // A saved bonus game's restore asks nothing of the engine.
     void EvPlay_ImportBonus() {}
@@ -94,6 +92,7 @@ private:
     void SetSoundType(int type) override;
     void SendFSUdpAnalytics() override;
     void PostUltraWin() override {}
+    void BeforePayCheck() override;
     void FillQueue(bool S, bool B, bool R, bool T, bool J) override;
     void RunCycleEnd() override;
     void DropLeftoverQueue() override;
@@ -107,7 +106,6 @@ private:
 
     void BookBatch();
     void BookSpinAnalytics(bool inRespin);
-    void CountHitSymbols();
     void QueueTail(bool S, bool B, bool R, bool T);
     void QueueNextStep(bool R);
     engine::Routine BonusEndCor();
@@ -122,7 +120,6 @@ private:
     void PickForcedHitSpin();
 
     std::int64_t pendingWin_ = 0;
-    std::int64_t paidJackpot_ = 0; // the jackpot part of the stopped spin's win, settled on its own
 };
 
 // Registers Engine_Std for scene descriptions under the engine's scope (part of RegisterEngineComponents).

@@ -187,11 +187,7 @@ engine::Routine Engine_Std::EndFreeSpin() {
     }
     StopSound(kBGM_FS);
     FillResultTexts();
-    if (Lib::AnalyticsData* an = EngineBook::Analytics(*sd)) {
-        const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
-        an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
-        an->winCoin_bonus += an->fsPayAmount;
-    }
+    BookRunPay();
     sd->FsResult(true, true);
 }
 
@@ -289,29 +285,15 @@ engine::Routine Engine_Std::ImportFSCor() {
     if (sd->seams.progressAdd) sd->seams.progressAdd(kImportProgress);
     EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
     if (sd->fsCnt > 0) {
-        sd->baseRule = &sd->jsonRule_Engine.rule.fs;
-        sd->payRule = &sd->jsonRule_Pay.PayFS();
-        EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
-        if (HasFlag(sd->stageSceneState, SS::Es_BonusGame)) {
-            EventBag::Invoke(EnumEvent::EvRg_HideLock);
-        } else if (sd->fsMax > 0) {
-            PlayAll(FSAnimation, "FS");
-        }
-        sd->SetFS();
-        EventBag::Invoke(EnumEvent::EvGn_Gen);
+        ResumeRun();
         co_return;
     }
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         EventBag::Trigger(EnumEvent::Ev_FreeSpinEn);
         co_return;
     }
-    // The run ended before the stage was left: its result shows once the stage is on screen.
-    while (sd->seams.loadingGaugeFull && !sd->seams.loadingGaugeFull()) co_await engine::NextFrame{};
-    FillResultTexts();
-    SetNormalSpinData();
-    sd->SetGenData();
-    sd->FsResult(true, true);
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
+    // The run ended before the stage was left.
+    co_await ShowEndedRun(sd->seams.loadingGaugeFull);
 }
 
 } // namespace Tarvo::StageScene::Play

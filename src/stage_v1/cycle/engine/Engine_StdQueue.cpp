@@ -57,7 +57,7 @@ void Engine_Std::BookBatch() {
         sd->spinData.uCoin = AddToBatch(sd->spinData.uCoin, UtilNumber::TruncToLong(gd->betMoney), "stake");
     pendingWin_ = 0;
     if (inFs && sd->jsonRule_Engine.rule.bonusFS.totalMoney) return; // the run's total is settled at its end
-    pendingWin_ = gd->lastWin - paidJackpot_;
+    pendingWin_ = gd->lastWin - JackpotPart();                       // the jackpot part is settled on its own
     sd->spinData.gCoin += pendingWin_;
 }
 
@@ -232,21 +232,6 @@ void Engine_Std::RunCycleEnd() {
 }
 
 // ----- Bonus requests and bonus end -----
-
-void Engine_Std::EvNg_ActionBonus() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    const std::size_t queued = actionQueue.size();
-    if (!HasFlag(sd->stageSceneState, SS::Es_BonusReady) && !Queued(Action::BonusGame)) {
-        ActionEnQueue(Action::BonusGame);
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
-    }
-    if (queued == 0) {
-        // The cycle is idle: the bonus game starts at once.
-        sd->effectQueue.clear();
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-    }
-}
 
 void Engine_Std::EvBnNg_PlayBonusEn() {
     StageSceneData* sd = sData();

@@ -70,12 +70,8 @@ public:
     void Init() override;
 
     // --- Bonus requests and bonus end (the spin end and the queue are the shared cycle's) ---
-    void EvNg_ActionBonus();
     void EvBnNg_PlayBonusEn();
     void EvBnNg_PlayBonusEnNoReset();
-
-    // Turns the stopped spin's evaluated result into the win to credit and books its counters.
-    void PayCheck() override;
 
     // --- Free-spin entry, retrigger and exit (Engine_StdFreeSpin.cpp) ---
     void NormalSpin();
@@ -107,6 +103,9 @@ private:
     void SendFSUdpAnalytics() override;
     void PostUltraWin() override;
     void FillQueue(bool S, bool B, bool R, bool T, bool J) override;
+    void BonusAsked(bool idle) override;
+    void TotalPaidSpinBooked() override;
+    void PaidSpinBooked(double X, std::int64_t J, bool inFs) override;
 
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);

@@ -212,11 +212,7 @@ engine::Routine Engine_Std::EndFreeSpin() {
     Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
     StopSound(kBGM_FS);
     FillResultTexts();
-    if (Lib::AnalyticsData* an = EngineBook::Analytics(*sd)) {
-        const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
-        an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
-        an->winCoin_bonus += an->fsPayAmount;
-    }
+    BookRunPay();
     sd->FsResult(true, true);
 }
 
@@ -347,16 +343,7 @@ engine::Routine Engine_Std::ImportCor() {
     if (sd->stateSeams.progressAdd) sd->stateSeams.progressAdd(0.2f);
     if (sd->fsCnt > 0 || (SelectScatter() && sd->fsMax == 0)) {
         EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
-        sd->baseRule = &sd->jsonRule_Engine.rule.fs;
-        sd->payRule = &sd->jsonRule_Pay.PayFS();
-        EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
-        if (HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
-            EventBag::Invoke(EnumEvent::EvRg_HideLock);
-        } else if (sd->fsMax > 0) {
-            PlayAll(FSAnimation, "FS");
-        }
-        sd->SetFS();
-        EventBag::Invoke(EnumEvent::EvGn_Gen);
+        ResumeRun();
         co_return;
     }
     if (sd->fsCnt < 0) {
@@ -374,13 +361,7 @@ engine::Routine Engine_Std::ImportCor() {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         co_return;
     }
-    // The result shows once the stage is on screen.
-    while (sd->stateSeams.loadingGaugeFull && !sd->stateSeams.loadingGaugeFull()) co_await engine::NextFrame{};
-    FillResultTexts();
-    SetNormalSpinData();
-    sd->SetGenData();
-    sd->FsResult(true, true);
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
+    co_await ShowEndedRun(sd->stateSeams.loadingGaugeFull);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -166,20 +166,8 @@ void Engine_Std::PostUltraWin() {
     if (Lib::IWebHandler* web = gd ? gd->webHandler.get() : nullptr) web->SendUltraNoti(gd->ultraNoti);
 }
 
-void Engine_Std::EvNg_ActionBonus() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    const std::size_t queued = actionQueue.size();
-    sd->bonusBetweenCycles = queued == 0;
-    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !Queued(Action::BonusGame)) {
-        ActionEnQueue(Action::BonusGame);
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
-    }
-    if (queued == 0) {
-        // The cycle is idle: the bonus game starts at once.
-        sd->effectQueue.clear();
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-    }
+void Engine_Std::BonusAsked(bool idle) {
+    if (StageSceneData* sd = sData()) sd->bonusBetweenCycles = idle;
 }
 
 void Engine_Std::EvBnNg_PlayBonusEn() {

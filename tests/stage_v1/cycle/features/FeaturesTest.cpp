@@ -196,6 +196,21 @@ TEST_F(Features, ARespinSymbolAnywhereLocksTheNextSpin) {
     EXPECT_EQ(sd->reelState, EnumReelState::Es_Spin); // the reels' state as it was before the lock
 }
 
+TEST_F(Features, TheRespinAnnouncementKeepsItsWatchAliveAndGoesOn) {
+    auto* rs = engine::GameObject::Create("Respin")->AddComponent<Play::Respin>();
+    rs->Init();
+    int goOn = 0;
+    Answer(EnumEvent::EvNg_Action, [&goOn] { ++goOn; });
+    EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinSt);
+    ASSERT_FALSE(watch_->extends.empty());
+    EXPECT_EQ(watch_->extends.front(), (WatchChannel::Start{Lib::EnumActionState::Engine_Respin, 3}));
+    Seconds(2.9f);
+    EXPECT_FALSE(watch_->Finished(Lib::EnumActionState::Engine_Respin));
+    Seconds(0.3f);
+    EXPECT_TRUE(watch_->Finished(Lib::EnumActionState::Engine_Respin));
+    EXPECT_EQ(goOn, 1);
+}
+
 TEST_F(Features, TheFiveOfAKindNoticeWithoutItsAnimatorPlaysNothing) {
     auto* popup = engine::GameObject::Create("Popup_Std")->AddComponent<Play::Popup_Std>();
     int sounds = 0;

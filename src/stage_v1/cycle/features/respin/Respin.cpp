@@ -1,6 +1,8 @@
 #include "stage_v1/cycle/features/respin/Respin.h"
 
 #include "core/containers/ContainerFields.h"
+#include "core/errors/EnumActionState.h"
+#include "core/store/GlobalData.h"
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -11,6 +13,11 @@ namespace Tarvo::StageScene::Play {
 void Respin::Init() {
     Check = [this] { CheckRespinLock(); };
     CheckRespin = [this] { return CheckRespinNormal(); };
+}
+
+void Respin::SymbolsAnimate() {
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance())
+        gd->UdpCheckExtend(Lib::EnumActionState::Engine_Respin, symbolActionTime);
 }
 
 void RegisterRespin(engine::ComponentRegistry& r) {

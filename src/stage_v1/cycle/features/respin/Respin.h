@@ -39,6 +39,10 @@ class Respin : public StageKernel::Respin<RespinNames> {
 public:
     // The lock kind is this engine's only one.
     void Init() override;
+
+protected:
+    // The respin's watch outlasts the symbols' animation.
+    void SymbolsAnimate() override;
 };
 
 // Registers Respin for scene descriptions under the engine's scope (part of RegisterFeatureComponents).
