@@ -143,6 +143,14 @@ protected:
     // The win actions of a stopped spin, queued in this order; true when a big win may be presented at
     // once, with nothing between the total highlight and its count-up.
     bool QueueWinActions(bool S, bool B, bool R, bool J);
+    // The tail of the queue after the count-up: a respin, a run's start, retrigger or end, the cycle end
+    // with what follows it, or the bonus game.
+    void QueueTail(bool S, bool B, bool R, bool T);
+    // The stage's scatter lets the player choose the run's package.
+    [[nodiscard]] bool SelectScatter() const;
+    // The generation state of free spins and of normal spins, boosted while the player has boost spins.
+    [[nodiscard]] typename Names::EnumGenState FsGen() const;
+    [[nodiscard]] typename Names::EnumGenState NsGen() const;
     // The engine's own steps around a spin end: what is left in the queue when the reels stop, the
     // settlement of the open batch that queueing the jackpot asks for, the steps just before and just after
     // the next result is drawn, what follows the count-up's start, and the actions the cycle leaves to it.

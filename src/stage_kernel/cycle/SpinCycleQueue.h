@@ -4,6 +4,7 @@
 // ends in a spin start, the idle line highlight or a feature. Included once by each engine, where it makes
 // its cycle.
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -167,6 +168,60 @@ bool SpinCycle<Names>::QueueWinActions(bool S, bool B, bool R, bool J) {
     }
 
     return F;
+}
+
+template <class Names>
+bool SpinCycle<Names>::SelectScatter() const {
+    const Hub* sd = sData();
+    if (!sd) return false;
+    const auto type = sd->jsonRule_Pay.payNS.scatter.type;
+    return type == decltype(type)::Select;
+}
+
+template <class Names>
+typename Names::EnumGenState SpinCycle<Names>::FsGen() const {
+    return HasBoostSpins() ? Names::EnumGenState::Es_BoFS : Names::EnumGenState::Es_FS;
+}
+
+template <class Names>
+typename Names::EnumGenState SpinCycle<Names>::NsGen() const {
+    return HasBoostSpins() ? Names::EnumGenState::Es_BoNS : Names::EnumGenState::Es_NS;
+}
+
+template <class Names>
+void SpinCycle<Names>::QueueTail(bool S, bool B, bool R, bool T) {
+    Hub* sd = sData();
+    const bool eoPlotBonus = HasFlag(sd->opState, Names::EnumStageOption::Eo_PlotBonus);
+    const bool inFs = HasFlag(sd->stageState, SS::Es_FS);
+    if (R) {
+        if (S) {
+            // The respin comes first: the spins that the scatter just added are taken back.
+            sd->hitState &= ~HS::Es_ScatterCurrent;
+            sd->fsCnt = std::max(0, sd->fsCnt - sd->scatterPay);
+        }
+        ActionEnQueue(EnumEngineAction::Respin);
+        ActionEnQueue(EnumEngineAction::CycleEnd);
+        ActionEnQueue(EnumEngineAction::SpinStart);
+    } else if (S && !(B && eoPlotBonus)) {
+        ActionEnQueue(T ? EnumEngineAction::Retrigger : EnumEngineAction::FreeSpin);
+    } else if (LastFreeSpinPlayed()) {
+        ActionEnQueue(EnumEngineAction::FreeSpinEnd);
+        if (B) sd->stageState |= SS::Es_BonusNext;
+    } else if (!B || (eoPlotBonus && inFs)) {
+        ActionEnQueue(EnumEngineAction::CycleEnd);
+        // A run whose package is still to be chosen waits for the choice.
+        const bool selectWaits = SelectScatter() && sd->fsCnt >= sd->fsMax;
+        const bool next = HasFlag(sd->stageState, SS::Es_Auto) || (HasFlag(sd->nextState, SS::Es_FS) && !selectWaits);
+        ActionEnQueue(next ? EnumEngineAction::SpinStart : EnumEngineAction::Highlight);
+    } else {
+        sd->stageState |= SS::Es_BonusNext;
+        if (S && !T) {
+            ActionEnQueue(EnumEngineAction::FreeSpin);
+        } else {
+            ActionEnQueue(EnumEngineAction::BonusGame);
+            sd->SetSpinbarAction(Names::EnumSpinbarAction::Es_Down);
+        }
+    }
 }
 
 template <class Names>

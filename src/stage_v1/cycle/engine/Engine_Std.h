@@ -106,17 +106,12 @@ private:
 
     void BookBatch();
     void BookSpinAnalytics(bool inRespin);
-    void QueueTail(bool S, bool B, bool R, bool T);
-    void QueueNextStep(bool R);
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool isimport);
     engine::Routine ChangeFSCor(bool isimport);
     engine::Routine ChangeNormalSpinCor();
     engine::Routine ImportFSCor();
     engine::Routine WaitAndRunNext();
-    [[nodiscard]] bool SelectScatter() const;
-    [[nodiscard]] EnumGenState FsGen() const;
-    [[nodiscard]] EnumGenState NsGen() const;
     void PickForcedHitSpin();
 
     std::int64_t pendingWin_ = 0;

@@ -38,15 +38,6 @@ constexpr float kEndWait = 2;
 constexpr float kImportProgress = 0.2f;
 } // namespace
 
-bool Engine_Std::SelectScatter() const {
-    const StageSceneData* sd = sData();
-    return sd && sd->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select;
-}
-
-EnumGenState Engine_Std::FsGen() const { return HasBoostSpins() ? EnumGenState::Es_BoFS : EnumGenState::Es_FS; }
-
-EnumGenState Engine_Std::NsGen() const { return HasBoostSpins() ? EnumGenState::Es_BoNS : EnumGenState::Es_NS; }
-
 void Engine_Std::SetFreeSpinData() {
     StageSceneData* sd = sData();
     sd->fsMoney = 0;

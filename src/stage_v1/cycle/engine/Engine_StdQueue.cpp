@@ -116,53 +116,6 @@ void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
     QueueTail(S, B, R, T);
 }
 
-void Engine_Std::QueueTail(bool S, bool B, bool R, bool T) {
-    StageSceneData* sd = sData();
-    const bool eoPlotBonus = HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus);
-    const bool inFs = HasFlag(sd->stageSceneState, SS::Es_FS);
-    if (R) {
-        if (S) {
-            // The respin comes first: the spins that the scatter just added are taken back.
-            sd->hitState &= ~HS::Es_ScatterCurrent;
-            sd->fsCnt = std::max(0, sd->fsCnt - sd->scatterPay);
-        }
-        ActionEnQueue(Action::Respin);
-        ActionEnQueue(Action::CycleEnd);
-        QueueNextStep(R);
-    } else if (S && !(B && eoPlotBonus)) {
-        ActionEnQueue(T ? Action::Retrigger : Action::FreeSpin);
-    } else if (LastFreeSpinPlayed()) {
-        ActionEnQueue(Action::FreeSpinEnd);
-        if (B) sd->stageSceneState |= SS::Es_BonusNext;
-    } else if (!B || (eoPlotBonus && inFs)) {
-        ActionEnQueue(Action::CycleEnd);
-        QueueNextStep(R);
-    } else {
-        sd->stageSceneState |= SS::Es_BonusNext;
-        if (S && !T) {
-            ActionEnQueue(Action::FreeSpin);
-        } else {
-            ActionEnQueue(Action::BonusGame);
-            sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
-        }
-    }
-}
-
-// What follows a cycle end: the next spin in auto play, after a respin hit and in free spins (a run whose
-// package is still to be chosen waits for the choice), else the idle line highlight.
-void Engine_Std::QueueNextStep(bool R) {
-    StageSceneData* sd = sData();
-    bool next = false;
-    if (HasFlag(sd->stageSceneState, SS::Es_Auto)) {
-        next = true;
-    } else if (!HasFlag(sd->nextState, SS::Es_FS)) {
-        next = R;
-    } else {
-        next = !(SelectScatter() && !R && sd->fsCnt >= sd->fsMax);
-    }
-    ActionEnQueue(next ? Action::SpinStart : Action::Highlight);
-}
-
 // ----- Settlements the queue asks for -----
 
 void Engine_Std::SettleBatch() {

@@ -113,8 +113,6 @@ private:
     engine::Routine NormalSpinCor();
     engine::Routine ImportCor();
     engine::Routine WaitAndRunNext(float wait);
-    [[nodiscard]] bool SelectScatter() const;
-    [[nodiscard]] EnumGenState FsGen() const;
     void RunCycleEnd() override;
     void PayBook(double X, std::int64_t J);
 };

@@ -42,13 +42,6 @@ using StageKernel::FreeSpinLook::SaveRunChange;
 using StageKernel::FreeSpinLook::SetText;
 using StageKernel::FreeSpinLook::ShowAll;
 
-bool Engine_Std::SelectScatter() const {
-    const StageSceneData* sd = sData();
-    return sd && sd->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select;
-}
-
-EnumGenState Engine_Std::FsGen() const { return HasBoostSpins() ? EnumGenState::Es_BoFS : EnumGenState::Es_FS; }
-
 void Engine_Std::SetFreeSpinData() {
     StageSceneData* sd = sData();
     sd->fsMoney = 0;
@@ -223,7 +216,7 @@ void Engine_Std::CloseFreeSpin() {
     sd->enumStageState &= ~SS::Es_FS;
     sd->nextState &= ~SS::Es_FS;
     sd->suState.state &= ~1;
-    sd->enumGen = HasBoostSpins() ? EnumGenState::Es_BoNS : EnumGenState::Es_NS;
+    sd->enumGen = NsGen();
     ClearAction();
     if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
     sd->FSResultClose();
