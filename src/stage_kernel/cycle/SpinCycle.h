@@ -174,7 +174,8 @@ protected:
     [[nodiscard]] virtual bool FastNextTakesCoin() const { return true; }
     [[nodiscard]] virtual float FastCycleEndWait() const;
     // The total highlight has one advance of the queue to give: the fast advance, the big win's early
-    // count-up or the highlight's end, whichever comes first. True for the first asker only.
+    // count-up or the highlight's end, whichever comes first. True for the first asker only, on an engine
+    // whose names ask for it (`kOneTotalAdvance`); always true otherwise, each of them advancing.
     [[nodiscard]] bool TakeTotalAdvance();
     [[nodiscard]] bool LastFreeSpinPlayed() const;
     engine::Routine SpinEnCor();

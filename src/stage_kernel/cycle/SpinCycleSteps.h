@@ -216,6 +216,7 @@ engine::Routine SpinCycle<Names>::FastPlay(float wait) {
 
 template <class Names>
 bool SpinCycle<Names>::TakeTotalAdvance() {
+    if constexpr (!Names::kOneTotalAdvance) return true;
     return !std::exchange(totalAdvanceTaken_, true);
 }
 
@@ -272,8 +273,16 @@ void SpinCycle<Names>::EvEpNg_PlayTotalHighlightEn() {
     sd->effectPlayCount += 1;
     totalhighlight = false;
     EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    // The fast advance or the big win's early count-up may have moved the queue on already.
-    if (TakeTotalAdvance()) EventBag::Trigger(EnumEvent::EvNg_Action);
+    if constexpr (Names::kOneTotalAdvance) {
+        // The fast advance or the big win's early count-up may have moved the queue on already.
+        if (TakeTotalAdvance()) EventBag::Trigger(EnumEvent::EvNg_Action);
+    } else if (HasFlag(sd->hitState, HS::Es_BigWinHit)) {
+        // Otherwise the 0.8 s wait of the total highlight has moved the queue on already.
+        if (!actionQueue.empty() && actionQueue.front() == EnumEngineAction::CoinAction)
+            EventBag::Trigger(EnumEvent::EvNg_Action);
+    } else {
+        EventBag::Trigger(EnumEvent::EvNg_Action);
+    }
     sd->hitState &= ~HS::Es_BigWinHit;
 }
 

@@ -34,6 +34,8 @@ struct CycleNames {
     // Seconds the watchdog gives a scatter's presentation and a bonus game's start.
     static constexpr float kFreeSpinWatch = 5;
     static constexpr float kBonusGameWatch = 9;
+    // The total highlight moves the queue on once, whichever of its advances comes first.
+    static constexpr bool kOneTotalAdvance = true;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h) { return h.boostLevGenIdx; }
 };

@@ -50,6 +50,8 @@ struct CycleNames {
     // Seconds the watchdog gives a scatter's presentation and a bonus game's start.
     static constexpr float kFreeSpinWatch = 10;
     static constexpr float kBonusGameWatch = 20;
+    // Each of the total highlight's advances moves the queue on, as this engine's sessions are tuned to.
+    static constexpr bool kOneTotalAdvance = false;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h);
 };
