@@ -30,12 +30,16 @@ public:
 
 protected:
     void AddSteps() override;
+    // Whether the wild-multiplier rule adds its step here; an engine may keep its lines as they are.
+    [[nodiscard]] virtual bool AddsWildMulti() const { return true; }
 };
 
 template <class Base>
 void Pay_Std<Base>::AddSteps() {
     switch (additionRule) {
-    case EnumPayRule::WildMulti: GetPay.emplace_back([this] { this->PayWildMulti(); }); break;
+    case EnumPayRule::WildMulti:
+        if (AddsWildMulti()) GetPay.emplace_back([this] { this->PayWildMulti(); });
+        break;
     case EnumPayRule::FreeSpinMulti: GetPay.emplace_back([this] { PayFreeSpinMulti(); }); break;
     default: break; // Normal has nothing to do; MultiPerSpin is not this rule's
     }

@@ -81,8 +81,9 @@ protected:
     void Awake() override;
     void OnApplicationQuit() override { isquitting = true; }
 
-    // The engine's own steps of its other kinds: shown as the respin symbols stop, and whether the held
+    // The engine's own steps: as the respin symbols start to animate and as they stop, and whether the held
     // cells are let go at this spin start (the lock kind lets them go, its reel state back as it was).
+    virtual void SymbolsAnimate() {}
     virtual void BeforeSymbolsStop() {}
     virtual void AfterSymbolsStop() {}
     [[nodiscard]] virtual bool ReleaseNow() {
@@ -202,6 +203,7 @@ engine::Routine Respin<Names>::StartRespin() {
     if (!sData) co_return;
     for (const auto& s : ShowingSymbol())
         if (IRespinSlot* slot = s.get()) slot->ActionPlayActive();
+    SymbolsAnimate();
     co_await engine::WaitForSeconds(symbolActionTime);
 
     BeforeSymbolsStop();

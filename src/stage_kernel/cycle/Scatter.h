@@ -6,9 +6,10 @@
 // hands the cycle on.
 //
 // `Names` are the engine's names: its hub (`Hub`), the interface by which its start-up initialises the
-// stage parts (`Part`), its pay table record (`PayRule`), the enums the scatter reads and the saved
-// state's mark of a running free-spin series. Main thread only. Listens from Awake to OnDestroy (not while
-// the application quits).
+// stage parts (`Part`), its pay table record (`PayRule`), the enums the scatter reads, the saved state's
+// mark of a running free-spin series, whether the stage changes symbols (`ChangesSymbols`) and where the
+// scatters' coins are summed besides the total pay (`AddScatterCoins`). Main thread only. Listens from Awake to
+// OnDestroy (not while the application quits).
 
 #include <algorithm>
 #include <cstddef>
@@ -202,7 +203,7 @@ template <class Names>
 void Scatter<Names>::CheckHitCount() {
     const int id = sData->jsonRule_Symbol.scatterId;
     StageKernel::CheckHitCount(sData->resultScatter, sData->pResultSymbol, sData->reelCount, id, 0, 0);
-    if (Lib::HasFlag(sData->opState, Names::EnumStageOption::Eo_ChangeSymbol))
+    if (Names::ChangesSymbols(*sData))
         StageKernel::CheckHitCount(sData->resultScatterNoChange, sData->pReelFirst, sData->reelCount, id, 1, 1);
 }
 
@@ -226,7 +227,7 @@ void Scatter<Names>::ExtraPay(int count) {
 template <class Names>
 void Scatter<Names>::CheckTotalBetCount(const PayRule& payRule, int count) {
     const int v = EntryFor(payRule.scatter.TB, count);
-    sData->totalWinCoin += v;
+    Names::AddScatterCoins(*sData, v);
     sData->SetTotalPay(sData->TotalPay() + v);
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "core/events/EnumEvent.h"
@@ -72,13 +73,19 @@ public:
     void EvCaNg_PlayEn();
     void EvEpNg_PlayHighlightEn();
     void EvEpNg_PlayTotalHighlightEn();
+    // A plot asks for its bonus game: queued unless one is on its way, and started at once when the cycle is
+    // idle.
+    void EvNg_ActionBonus();
     void StopAction();
     void ClearAction();
     // Queues one action with its side effects (a free-spin start or end, the jackpot's batch settlement).
     void ActionEnQueue(EnumEngineAction action);
 
-    // The engine's own steps of a spin end: the pay totals of the stopped spin, and the queue after them.
-    virtual void PayCheck() = 0;
+    // The pay totals of the stopped spin: the jackpot win joins the evaluator's total pay, the pay rule
+    // adjusts it (except in free spins paid as one total), the free-spin or boost multiplier applies, and a
+    // spin of a run paid as one total is booked into the run.
+    virtual void PayCheck();
+    // The engine's own steps of a spin end: the queue after the pay totals.
     virtual void FillQueue(bool S, bool B, bool R, bool T, bool J) = 0;
     // The engine's own actions: the cycle end, and the end of a free-spin run.
     virtual void RunCycleEnd() = 0;
@@ -98,6 +105,13 @@ public:
     // The engine's own close of a run's result.
     virtual void CloseFreeSpin() = 0;
     void SetNormalSpinData();
+    // A saved run with spins left goes on: the free-spin rules, strips and look, and its next result.
+    void ResumeRun();
+    // A saved run every spin of which was played: its result once the loading gauge is full (unset: at
+    // once), and a normal result drawn.
+    engine::Routine ShowEndedRun(std::function<bool()> gaugeFull);
+    // The run's total into the analytics, in the player's level units.
+    void BookRunPay();
 
     [[nodiscard]] Lib::GlobalData* gData() const { return gData_.get(); }
     [[nodiscard]] Hub* sData() const { return sData_.get(); }
@@ -129,11 +143,47 @@ protected:
     // The win actions of a stopped spin, queued in this order; true when a big win may be presented at
     // once, with nothing between the total highlight and its count-up.
     bool QueueWinActions(bool S, bool B, bool R, bool J);
+    // The tail of the queue after the count-up: a respin, a run's start, retrigger or end, the cycle end
+    // with what follows it, or the bonus game.
+    void QueueTail(bool S, bool B, bool R, bool T);
+    // The stage's scatter lets the player choose the run's package.
+    [[nodiscard]] bool SelectScatter() const;
+    // The generation state of free spins and of normal spins, boosted while the player has boost spins.
+    [[nodiscard]] typename Names::EnumGenState FsGen() const;
+    [[nodiscard]] typename Names::EnumGenState NsGen() const;
+    // The engine's own steps around a spin end: what is left in the queue when the reels stop, the
+    // settlement of the open batch that queueing the jackpot asks for, the steps just before and just after
+    // the next result is drawn, what follows the count-up's start, and the actions the cycle leaves to it.
+    virtual void DropLeftoverQueue() { actionQueue.clear(); }
+    // The engine's own steps of the pay totals: before them, once a spin of a run paid as one total is in
+    // the run's total, and once any other spin's win `X` (with the jackpot part `J`) is in.
+    // The engine's own note of a bonus asked for, and whether the cycle was idle then.
+    virtual void BonusAsked(bool idle) { (void)idle; }
+    virtual void BeforePayCheck() {}
+    virtual void TotalPaidSpinBooked() {}
+    virtual void PaidSpinBooked(double X, std::int64_t J, bool inFs) { (void)X, (void)J, (void)inFs; }
+    // The jackpot part of the stopped spin's win: none with a respin hit.
+    [[nodiscard]] std::int64_t JackpotPart() const;
+    virtual void SettleBatch();
+    virtual void BeforeNextDraw() {}
+    virtual void AfterNextDraw() {}
+    virtual void CoinActionStarted() {}
+    virtual void RunOtherAction(EnumEngineAction action) { (void)action; }
+    // Whether the stage's fast next spin lets the count-up start under the total highlight, and how long
+    // the fast advance to a cycle end waits.
+    [[nodiscard]] virtual bool FastNextTakesCoin() const { return true; }
+    [[nodiscard]] virtual float FastCycleEndWait() const;
+    // The total highlight has one advance of the queue to give: the fast advance, the big win's early
+    // count-up or the highlight's end, whichever comes first. True for the first asker only, on an engine
+    // whose names ask for it (`kOneTotalAdvance`); always true otherwise, each of them advancing.
+    [[nodiscard]] bool TakeTotalAdvance();
     [[nodiscard]] bool LastFreeSpinPlayed() const;
     engine::Routine SpinEnCor();
     engine::Routine TotalHighlightWait();
 
     engine::Routine FastPlay(float wait);
+    // The advance the running total highlight gave away; none while no total highlight runs.
+    bool totalAdvanceTaken_ = true;
     engine::Routine FastBonusStart();
     engine::Routine HighlightLoop();
     engine::Routine CoinActionWait(bool wait);

@@ -4,13 +4,17 @@
 // Included once by each engine, where it makes its cycle.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
+#include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
+#include "engine/object/Routine.h"
+#include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/FreeSpinLook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
 
@@ -20,6 +24,44 @@ template <class Names>
 void SpinCycle<Names>::SetNormalSpinData() {
     sData()->SetNS();
     EventBag::Invoke(EnumEvent::EvRg_NormalSpin);
+}
+
+template <class Names>
+void SpinCycle<Names>::ResumeRun() {
+    Hub* sd = sData();
+    sd->baseRule = &sd->jsonRule_Engine.rule.fs;
+    sd->payRule = &sd->jsonRule_Pay.PayFS();
+    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+    if (HasFlag(sd->stageState, SS::Es_BonusGame)) {
+        EventBag::Invoke(EnumEvent::EvRg_HideLock);
+    } else if (sd->fsMax > 0) {
+        FreeSpinLook::PlayAll(FSAnimation, "FS");
+    }
+    sd->SetFS();
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::ShowEndedRun(std::function<bool()> gaugeFull) {
+    while (gaugeFull && !gaugeFull()) co_await engine::NextFrame{};
+    Hub* sd = sData();
+    if (!sd) co_return;
+    FillResultTexts();
+    SetNormalSpinData();
+    sd->SetGenData();
+    sd->FsResult(true, true);
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+}
+
+template <class Names>
+void SpinCycle<Names>::BookRunPay() {
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    Lib::AnalyticsData* an = sd ? EngineBook::Analytics(*sd) : nullptr;
+    if (!an || !gd) return;
+    const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
+    an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
+    an->winCoin_bonus += an->fsPayAmount;
 }
 
 template <class Names>

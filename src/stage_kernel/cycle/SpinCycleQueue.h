@@ -4,6 +4,8 @@
 // ends in a spin start, the idle line highlight or a feature. Included once by each engine, where it makes
 // its cycle.
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/events/ActId.h"
@@ -12,6 +14,7 @@
 #include "core/store/SendAct.h"
 #include "engine/base/Clock.h"
 #include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
 
 namespace Tarvo::StageKernel {
@@ -61,7 +64,7 @@ void SpinCycle<Names>::EvRgNg_SpinEn() {
     PayCheck();
 
     const bool J = sd->CheckHitFlag(HS::Es_JumboHit);
-    actionQueue.clear();
+    DropLeftoverQueue();
     EventBag::Invoke(EnumEvent::EvNgCa_Check); // the win level of this spin is fixed now
     sd->udpAnalyticsData.stageSpin += 1;
     FillQueue(S, B, R, T, J);
@@ -69,6 +72,73 @@ void SpinCycle<Names>::EvRgNg_SpinEn() {
     sd->scatterPayCurrent = sd->scatterPay;
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
     StartCoroutine(SpinEnCor());
+}
+
+template <class Names>
+std::int64_t SpinCycle<Names>::JackpotPart() const {
+    const Hub* sd = sData();
+    const Lib::GlobalData* gd = gData();
+    return !sd || !gd || HasFlag(sd->hitState, HS::Es_RespinHit) ? 0 : gd->jackpotWinMoney;
+}
+
+template <class Names>
+void SpinCycle<Names>::PayCheck() {
+    using EngineBook::BookFreeSpin;
+    using EngineBook::Coins;
+    using EngineBook::Trunc;
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) return;
+    BeforePayCheck();
+    EventBag::Invoke(EnumEvent::EvNgJp_CheckMoney);
+    const std::int64_t J = JackpotPart();
+    const auto& bonusFS = sd->jsonRule_Engine.rule.bonusFS;
+    const bool inFs = HasFlag(sd->stageState, SS::Es_FS);
+    const bool multipleMoney = bonusFS.type == decltype(bonusFS.type)::MultipleMoney;
+    const int bet = Trunc(sd->betMoney);
+
+    if (inFs && bonusFS.totalMoney) {
+        // Free spins paid as one total: the pay rule is not asked.
+        double X = static_cast<double>(J + sd->TotalPay());
+        sd->fsMoney = Trunc(X);
+        if (multipleMoney) X = sd->multiplier * X;
+        gd->evTop_CoinChange = static_cast<float>(X);
+        gd->lastWin = Coins(X);
+        sd->fsTotalMoney += Trunc(X);
+        TotalPaidSpinBooked();
+        BookFreeSpin(*sd, X, bet, true);
+        spinMoney = gd->lastWin;
+        return;
+    }
+
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    double X = static_cast<double>(J + sd->TotalPay());
+
+    if (inFs && multipleMoney) {
+        sd->fsMoney = Trunc(X); // the base pay, before the multiplier
+        X = sd->multiplier * X;
+        const double total = static_cast<double>(gd->evTop_CoinChange) + X;
+        gd->evTop_CoinChange = static_cast<float>(total);
+        gd->lastWin = Coins(total);
+        sd->fsTotalMoney += Trunc(X);
+        sd->nonGetMoney = static_cast<float>(X);
+        BookFreeSpin(*sd, X, bet, true);
+        spinMoney = gd->lastWin;
+        return;
+    }
+
+    if (HasBoostSpins()) X = sd->boMulti * X;
+    // Pay steps may have added to the coin change already.
+    const double total = static_cast<double>(gd->evTop_CoinChange) + X;
+    gd->evTop_CoinChange = static_cast<float>(total);
+    gd->lastWin = Coins(total);
+    if (inFs) {
+        sd->fsMoney = Trunc(total);
+        sd->fsTotalMoney += Trunc(X);
+    }
+    sd->nonGetMoney = static_cast<float>(X);
+    PaidSpinBooked(X, J, inFs);
+    spinMoney = gd->lastWin;
 }
 
 template <class Names>
@@ -101,6 +171,60 @@ bool SpinCycle<Names>::QueueWinActions(bool S, bool B, bool R, bool J) {
 }
 
 template <class Names>
+bool SpinCycle<Names>::SelectScatter() const {
+    const Hub* sd = sData();
+    if (!sd) return false;
+    const auto type = sd->jsonRule_Pay.payNS.scatter.type;
+    return type == decltype(type)::Select;
+}
+
+template <class Names>
+typename Names::EnumGenState SpinCycle<Names>::FsGen() const {
+    return HasBoostSpins() ? Names::EnumGenState::Es_BoFS : Names::EnumGenState::Es_FS;
+}
+
+template <class Names>
+typename Names::EnumGenState SpinCycle<Names>::NsGen() const {
+    return HasBoostSpins() ? Names::EnumGenState::Es_BoNS : Names::EnumGenState::Es_NS;
+}
+
+template <class Names>
+void SpinCycle<Names>::QueueTail(bool S, bool B, bool R, bool T) {
+    Hub* sd = sData();
+    const bool eoPlotBonus = HasFlag(sd->opState, Names::EnumStageOption::Eo_PlotBonus);
+    const bool inFs = HasFlag(sd->stageState, SS::Es_FS);
+    if (R) {
+        if (S) {
+            // The respin comes first: the spins that the scatter just added are taken back.
+            sd->hitState &= ~HS::Es_ScatterCurrent;
+            sd->fsCnt = std::max(0, sd->fsCnt - sd->scatterPay);
+        }
+        ActionEnQueue(EnumEngineAction::Respin);
+        ActionEnQueue(EnumEngineAction::CycleEnd);
+        ActionEnQueue(EnumEngineAction::SpinStart);
+    } else if (S && !(B && eoPlotBonus)) {
+        ActionEnQueue(T ? EnumEngineAction::Retrigger : EnumEngineAction::FreeSpin);
+    } else if (LastFreeSpinPlayed()) {
+        ActionEnQueue(EnumEngineAction::FreeSpinEnd);
+        if (B) sd->stageState |= SS::Es_BonusNext;
+    } else if (!B || (eoPlotBonus && inFs)) {
+        ActionEnQueue(EnumEngineAction::CycleEnd);
+        // A run whose package is still to be chosen waits for the choice.
+        const bool selectWaits = SelectScatter() && sd->fsCnt >= sd->fsMax;
+        const bool next = HasFlag(sd->stageState, SS::Es_Auto) || (HasFlag(sd->nextState, SS::Es_FS) && !selectWaits);
+        ActionEnQueue(next ? EnumEngineAction::SpinStart : EnumEngineAction::Highlight);
+    } else {
+        sd->stageState |= SS::Es_BonusNext;
+        if (S && !T) {
+            ActionEnQueue(EnumEngineAction::FreeSpin);
+        } else {
+            ActionEnQueue(EnumEngineAction::BonusGame);
+            sd->SetSpinbarAction(Names::EnumSpinbarAction::Es_Down);
+        }
+    }
+}
+
+template <class Names>
 void SpinCycle<Names>::ActionEnQueue(EnumEngineAction action) {
     Hub* sd = sData();
     actionQueue.push_back(action);
@@ -123,10 +247,22 @@ void SpinCycle<Names>::ActionEnQueue(EnumEngineAction action) {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         break;
     case EnumEngineAction::Jackpot:
-        Lib::SendAct(gData(), Lib::kActSpinBatch); // the open batch is settled before the jackpot shows
+        SettleBatch(); // the open batch is settled before the jackpot shows
         break;
     default: break;
     }
+}
+
+template <class Names>
+void SpinCycle<Names>::SettleBatch() {
+    Lib::SendAct(gData(), Lib::kActSpinBatch);
+}
+
+template <class Names>
+float SpinCycle<Names>::FastCycleEndWait() const {
+    const Hub* sd = sData();
+    const bool totalPaidFs = HasFlag(sd->stageState, SS::Es_FS) && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
+    return totalPaidFs && sd->fsMoney >= 1 ? 3.0f : 1.0f;
 }
 
 template <class Names>
@@ -142,6 +278,7 @@ engine::Routine SpinCycle<Names>::SpinEnCor() {
     if (scatter || bonus) sd->stageState &= ~SS::Es_Play;
     if (!HasFlag(sd->stageState, SS::Es_FS) && !HasFlag(sd->stageState, SS::Es_Auto))
         EventBag::Invoke(EnumEvent::EvSn_WaitMainBGM);
+    BeforeNextDraw();
 
     const bool eoPlotBonus = HasFlag(sd->opState, Names::EnumStageOption::Eo_PlotBonus);
     // Free spins that start draw their own first result; the last free spin drew when it was queued. A plot
@@ -156,6 +293,7 @@ engine::Routine SpinCycle<Names>::SpinEnCor() {
     } else {
         sd->SetGenData();
         EventBag::Invoke(EnumEvent::EvGn_Gen);
+        AfterNextDraw();
     }
     EventBag::Trigger(EnumEvent::EvNgRg_AfterActionSt);
 }
@@ -210,6 +348,7 @@ engine::Routine SpinCycle<Names>::ActionCor() {
         gd->UdpCheckStart(EnumActionState::Engine_CoinAni, 5);
         EventBag::Invoke(EnumEvent::EvNgCa_PlaySt);
         EventBag::Invoke(EnumEvent::EvCa_Bigwin);
+        CoinActionStarted();
         break;
     case EnumEngineAction::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
     case EnumEngineAction::LevelUp: Lib::SendAct(gData(), Lib::kActSpinBatch); break;
@@ -226,7 +365,7 @@ engine::Routine SpinCycle<Names>::ActionCor() {
         EventBag::Trigger(EnumEvent::EvPop_5ofKindNotice);
         EventBag::Trigger(EnumEvent::EvNg_Action);
         break;
-    default: break; // the actions that nothing queues do nothing
+    default: RunOtherAction(action); break; // the cycle itself queues none of the others
     }
 }
 
@@ -241,18 +380,18 @@ engine::Routine SpinCycle<Names>::TotalHighlightWait() {
     if (!actionQueue.empty()) {
         const EnumEngineAction next = actionQueue.front();
         if (next == EnumEngineAction::CycleEnd && fastNext) {
-            const bool totalPaidFs = HasFlag(sd->stageState, SS::Es_FS) && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
-            StartCoroutine(FastPlay(totalPaidFs && sd->fsMoney >= 1 ? 3.0f : 1.0f));
+            StartCoroutine(FastPlay(FastCycleEndWait()));
         } else if (next == EnumEngineAction::CoinAction && sd->winLevel == Lib::EnumWinLevel::Normal &&
                    (((HasFlag(sd->stageState, SS::Es_Auto) || actionQueue.size() >= 4) &&
                      !Queued(EnumEngineAction::BonusGame)) ||
-                    fastNext)) {
+                    (fastNext && FastNextTakesCoin()))) {
             StartCoroutine(FastPlay(static_cast<float>(gd->bigWin.coinAniWait) * 0.001f));
         } else if (next == EnumEngineAction::BonusGame) {
             StartCoroutine(FastBonusStart());
         }
     }
     totalhighlight = true;
+    totalAdvanceTaken_ = false;
     // A stage where no highlight player hears the start has nothing to wait for: it ends at once.
     const bool heard = EventBag::ListenerCount(EnumEvent::EvNgEp_PlayTotalHighlightSt) > 0;
     EventBag::Invoke(EnumEvent::EvNgEp_PlayTotalHighlightSt);
@@ -260,6 +399,23 @@ engine::Routine SpinCycle<Names>::TotalHighlightWait() {
     if (HasFlag(sd->hitState, HS::Es_BigWinHit) && !HasFlag(sd->preState, SS::Es_FS) && sd->fsCnt < 1) {
         // The big-win count-up starts while the total highlight still plays.
         co_await engine::WaitForSeconds(0.8f);
+        if (TakeTotalAdvance()) EventBag::Trigger(EnumEvent::EvNg_Action);
+    }
+}
+
+template <class Names>
+void SpinCycle<Names>::EvNg_ActionBonus() {
+    Hub* sd = sData();
+    if (!sd) return;
+    const bool idle = actionQueue.empty();
+    BonusAsked(idle);
+    if (!HasFlag(sd->stageState, SS::Es_BonusReady) && !Queued(EnumEngineAction::BonusGame)) {
+        ActionEnQueue(EnumEngineAction::BonusGame);
+        sd->SetSpinbarAction(Names::EnumSpinbarAction::Es_Down);
+    }
+    if (idle) {
+        // The cycle is idle: the bonus game starts at once.
+        sd->effectQueue.clear();
         EventBag::Trigger(EnumEvent::EvNg_Action);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
@@ -142,9 +143,10 @@ void SpinCycle<Names>::BookNormalSpin() {
         an->nsSpinCount += 1;
         an->nsHitSpinCount += 1;
         an->winCoin_bonus -= sd->lineCount;
-        if (!HasBoostSpins() && sd->genLevIdx >= 0) {
-            EngineBook::AddAt(an->gCnt, sd->genLevIdx, 1);
-            EngineBook::AddAt(an->gOut, sd->genLevIdx, sd->lineCount);
+        const int level = Names::GenLevIdx(*sd);
+        if (!HasBoostSpins() && level >= 0) {
+            EngineBook::AddAt(an->gCnt, level, 1);
+            EngineBook::AddAt(an->gOut, level, sd->lineCount);
         }
     }
     sd->totalSpinCount += 1;
@@ -208,14 +210,21 @@ engine::Routine SpinCycle<Names>::FastPlay(float wait) {
     if (Hub* sd = sData(); sd && !scatterNext) sd->stageState |= Lib::EnumStageSceneState::Es_Play;
     Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_SpinEnd);
     co_await engine::WaitForSeconds(wait);
-    RunNextAction();
+    // The total highlight's end may have moved the queue on meanwhile: the action it took is not run twice.
+    if (TakeTotalAdvance()) RunNextAction();
+}
+
+template <class Names>
+bool SpinCycle<Names>::TakeTotalAdvance() {
+    if constexpr (!Names::kOneTotalAdvance) return true;
+    return !std::exchange(totalAdvanceTaken_, true);
 }
 
 template <class Names>
 engine::Routine SpinCycle<Names>::FastBonusStart() {
     co_await engine::WaitForSeconds(1);
     if (Hub* sd = sData()) sd->stageState &= ~Lib::EnumStageSceneState::Es_HitAni;
-    RunNextAction();
+    if (TakeTotalAdvance()) RunNextAction();
 }
 
 // ----- Line highlights -----
@@ -264,7 +273,10 @@ void SpinCycle<Names>::EvEpNg_PlayTotalHighlightEn() {
     sd->effectPlayCount += 1;
     totalhighlight = false;
     EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    if (HasFlag(sd->hitState, HS::Es_BigWinHit)) {
+    if constexpr (Names::kOneTotalAdvance) {
+        // The fast advance or the big win's early count-up may have moved the queue on already.
+        if (TakeTotalAdvance()) EventBag::Trigger(EnumEvent::EvNg_Action);
+    } else if (HasFlag(sd->hitState, HS::Es_BigWinHit)) {
         // Otherwise the 0.8 s wait of the total highlight has moved the queue on already.
         if (!actionQueue.empty() && actionQueue.front() == EnumEngineAction::CoinAction)
             EventBag::Trigger(EnumEvent::EvNg_Action);

@@ -10,6 +10,7 @@
 #include "core/records/content/GraphicJson.h"
 #include "core/records/content/TextJson.h"
 #include "stage_v1/data/EnumActor.h"
+#include "stage_v1/data/IRespin.h"
 #include "stage_v1/data/JsonRule_Engine.h"
 
 namespace Tarvo::StageScene {
@@ -223,9 +224,6 @@ struct JsonView_Symbol {
     }
     friend bool operator==(const JsonView_Symbol&, const JsonView_Symbol&) = default;
 };
-
-// An engine-v1 respin only locks reels.
-enum class EnumRespinType : int { Lock = 0 };
 
 struct RespinSymbolRule {
     int id = 0;

@@ -43,6 +43,7 @@
 #include "stage_kernel/parts/IHit.h"
 #include "stage_kernel/records/FsSelect.h"
 #include "stage_kernel/records/UdpAnalyticsData.h"
+#include "stage_v1/data/IRespin.h"
 #include "stage_v1/data/JsonMission.h"
 #include "stage_v1/data/JsonRule_Engine.h"
 #include "stage_v1/data/JsonRule_Gauge.h"
@@ -107,7 +108,8 @@ public:
     std::unique_ptr<IGen> gen; // made by the start-up
     engine::Ref<ICommon> bonus, collect, coinAni, effectPlay;
     std::unique_ptr<IHit> hit; // made by the start-up
-    engine::Ref<ICommon> payModule, jackpot, scatter, respin, spinBar, engine;
+    engine::Ref<ICommon> payModule, jackpot, scatter, spinBar, engine;
+    engine::Ref<IRespin> respin;
     engine::Ref<engine::GameObject> socialModule;
     std::map<int, SymbolDicItem> symbolImageDic;
     Lib::ImageDictionary imageDic;
@@ -422,7 +424,15 @@ public:
         std::function<std::vector<int>()> getRedist;
         // Where the stage's game-log lines go instead of the game-log collector (a test's recorder).
         std::function<void(const std::string&)> sendLog;
+        // Whether the loading gauge is full (unset: the stage is on screen).
+        std::function<bool()> loadingGaugeFull;
     } seams;
+
+    // ===== What the spin cycle asks of the hub (StageSceneCycle.cpp) =====
+    // The room class's stage pools, made when the record lacks them.
+    [[nodiscard]] Lib::StageInfo* ClassInfo();
+    void CheckAnalytics();
+    void SendFSUdpAnalytics();
 
     // ===== Generation state and level cycling =====
     // The generation state from the boost spins left and the free spins; SetBoostLev also takes the

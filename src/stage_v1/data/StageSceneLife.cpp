@@ -219,6 +219,7 @@ void StageSceneData::EvSd_SendLast() {
     if (gData && nonGetMoney > 0) {
         std::int64_t& coin = gData->usr.uInfo.coin;
         coin += Lib::UtilNumber::TruncToLong(nonGetMoney);
+        nonGetMoney = 0; // credited once: nothing on the way out adds it again
         engine::Log::Warning("sdata non get coin " + std::to_string(coin));
     }
     EventBag::Invoke(EnumEvent::EvNet_PeriodStop);

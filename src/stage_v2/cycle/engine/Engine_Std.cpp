@@ -10,12 +10,15 @@
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/cycle/SpinCycleFields.h"
 #include "stage_kernel/cycle/SpinCycleFreeSpin.h"
 #include "stage_kernel/cycle/SpinCycleQueue.h"
 #include "stage_kernel/cycle/SpinCycleSteps.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Play {
+
+int CycleNames::GenLevIdx(const Hub& h) { return h.genLevIdx; }
 
 namespace EngineBook = StageKernel::EngineBook;
 
@@ -125,19 +128,8 @@ void Engine_Std::BookCancelledPay() {
 void RegisterEngine_Std(engine::ComponentRegistry& r) {
     r.Register<Engine_Std>("Engine_Std", [](engine::ComponentBuilder<Engine_Std>& b) {
         using E = Engine_Std;
-        b.Field("NSObject", &E::NSObject)
-            .Field("FSObject", &E::FSObject)
-            .Field("fsMent", &E::fsMent)
-            .Field("retriggerObject", &E::retriggerObject)
-            .Field("FSAnimation", &E::FSAnimation)
-            .Field("fsAmountText", &E::fsAmountText)
-            .Field("spinbarFSText", &E::spinbarFSText)
-            .Field("fsAmountResultText", &E::fsAmountResultText)
-            .Field("fsResultMoneyText", &E::fsResultMoneyText)
-            .Field("fsResultFormulaText", &E::fsResultFormulaText)
-            .Field("retriggerAmountText", &E::retriggerAmountText)
-            .Field("retriggerTime", &E::retriggerTime)
-            .Field("autoWaitTime", &E::autoWaitTime)
+        StageKernel::SpinCycleFields(b);
+        b.Field("autoWaitTime", &E::autoWaitTime)
             .Method("CloseFreeSpin", &E::CloseFreeSpin)
             .Method("FsSelect", &E::FsSelect);
     });

@@ -50,6 +50,10 @@ struct CycleNames {
     // Seconds the watchdog gives a scatter's presentation and a bonus game's start.
     static constexpr float kFreeSpinWatch = 10;
     static constexpr float kBonusGameWatch = 20;
+    // Each of the total highlight's advances moves the queue on, as this engine's sessions are tuned to.
+    static constexpr bool kOneTotalAdvance = false;
+    // The generation level whose spins the analytics count.
+    static int GenLevIdx(const Hub& h);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -68,12 +72,8 @@ public:
     void Init() override;
 
     // --- Bonus requests and bonus end (the spin end and the queue are the shared cycle's) ---
-    void EvNg_ActionBonus();
     void EvBnNg_PlayBonusEn();
     void EvBnNg_PlayBonusEnNoReset();
-
-    // Turns the stopped spin's evaluated result into the win to credit and books its counters.
-    void PayCheck() override;
 
     // --- Free-spin entry, retrigger and exit (Engine_StdFreeSpin.cpp) ---
     void NormalSpin();
@@ -105,6 +105,9 @@ private:
     void SendFSUdpAnalytics() override;
     void PostUltraWin() override;
     void FillQueue(bool S, bool B, bool R, bool T, bool J) override;
+    void BonusAsked(bool idle) override;
+    void TotalPaidSpinBooked() override;
+    void PaidSpinBooked(double X, std::int64_t J, bool inFs) override;
 
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
@@ -112,8 +115,6 @@ private:
     engine::Routine NormalSpinCor();
     engine::Routine ImportCor();
     engine::Routine WaitAndRunNext(float wait);
-    [[nodiscard]] bool SelectScatter() const;
-    [[nodiscard]] EnumGenState FsGen() const;
     void RunCycleEnd() override;
     void PayBook(double X, std::int64_t J);
 };

@@ -42,13 +42,6 @@ using StageKernel::FreeSpinLook::SaveRunChange;
 using StageKernel::FreeSpinLook::SetText;
 using StageKernel::FreeSpinLook::ShowAll;
 
-bool Engine_Std::SelectScatter() const {
-    const StageSceneData* sd = sData();
-    return sd && sd->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select;
-}
-
-EnumGenState Engine_Std::FsGen() const { return HasBoostSpins() ? EnumGenState::Es_BoFS : EnumGenState::Es_FS; }
-
 void Engine_Std::SetFreeSpinData() {
     StageSceneData* sd = sData();
     sd->fsMoney = 0;
@@ -212,11 +205,7 @@ engine::Routine Engine_Std::EndFreeSpin() {
     Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
     StopSound(kBGM_FS);
     FillResultTexts();
-    if (Lib::AnalyticsData* an = EngineBook::Analytics(*sd)) {
-        const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
-        an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
-        an->winCoin_bonus += an->fsPayAmount;
-    }
+    BookRunPay();
     sd->FsResult(true, true);
 }
 
@@ -227,7 +216,7 @@ void Engine_Std::CloseFreeSpin() {
     sd->enumStageState &= ~SS::Es_FS;
     sd->nextState &= ~SS::Es_FS;
     sd->suState.state &= ~1;
-    sd->enumGen = HasBoostSpins() ? EnumGenState::Es_BoNS : EnumGenState::Es_NS;
+    sd->enumGen = NsGen();
     ClearAction();
     if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
     sd->FSResultClose();
@@ -347,16 +336,7 @@ engine::Routine Engine_Std::ImportCor() {
     if (sd->stateSeams.progressAdd) sd->stateSeams.progressAdd(0.2f);
     if (sd->fsCnt > 0 || (SelectScatter() && sd->fsMax == 0)) {
         EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
-        sd->baseRule = &sd->jsonRule_Engine.rule.fs;
-        sd->payRule = &sd->jsonRule_Pay.PayFS();
-        EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
-        if (HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
-            EventBag::Invoke(EnumEvent::EvRg_HideLock);
-        } else if (sd->fsMax > 0) {
-            PlayAll(FSAnimation, "FS");
-        }
-        sd->SetFS();
-        EventBag::Invoke(EnumEvent::EvGn_Gen);
+        ResumeRun();
         co_return;
     }
     if (sd->fsCnt < 0) {
@@ -374,13 +354,7 @@ engine::Routine Engine_Std::ImportCor() {
         EventBag::Invoke(EnumEvent::EvGn_Gen);
         co_return;
     }
-    // The result shows once the stage is on screen.
-    while (sd->stateSeams.loadingGaugeFull && !sd->stateSeams.loadingGaugeFull()) co_await engine::NextFrame{};
-    FillResultTexts();
-    SetNormalSpinData();
-    sd->SetGenData();
-    sd->FsResult(true, true);
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
+    co_await ShowEndedRun(sd->stateSeams.loadingGaugeFull);
 }
 
 } // namespace Tarvo::StageScene_v2::Play

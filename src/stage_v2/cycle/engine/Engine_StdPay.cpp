@@ -1,6 +1,6 @@
-// The pay totals of a stopped spin: the jackpot win joins the evaluator's total pay, the pay rule adjusts
-// it (except in free spins paid as one total), the boost or free-spin multiplier applies, and the spin is
-// booked into the free-spin totals and the analytics counters.
+// What this engine books of a stopped spin's pay totals (the totals are the shared cycle's): a spin of a run
+// paid as one total is told to the bar, a free spin goes into the run's counters and a paid spin into the
+// analytics counters.
 
 #include <cstdint>
 #include <string>
@@ -24,70 +24,21 @@ using Lib::UtilNumber;
 using SS = Lib::EnumStageSceneState;
 
 using EngineBook::BookFreeSpin;
-using EngineBook::Coins;
-using EngineBook::Nearest;
 using EngineBook::Trunc;
 
-void Engine_Std::PayCheck() {
+void Engine_Std::TotalPaidSpinBooked() {
     StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) return;
-    EventBag::Invoke(EnumEvent::EvNgJp_CheckMoney);
-    // A respin hit pays no jackpot with it.
-    const std::int64_t J = HasFlag(sd->hitState, EnumStageHitState::Es_RespinHit) ? 0 : gd->jackpotWinMoney;
-    const BonusFS& bonusFS = sd->jsonRule_Engine.rule.bonusFS;
-    const bool inFs = HasFlag(sd->enumStageState, SS::Es_FS);
-    const bool multipleMoney = bonusFS.type == EnumBonusFSType::MultipleMoney;
-    const int bet = Trunc(sd->betMoney);
+    engine::Log::Info("fs total " + std::to_string(sd->fsTotalMoney));
+    const bool spin3 = sd->stateSeams.hasSpin3Respin && sd->stateSeams.hasSpin3Respin();
+    if (!spin3) EventBag::Trigger(EnumEvent::EvUI_TotalWin);
+}
 
-    if (inFs && bonusFS.totalMoney) {
-        // Free spins paid as one total: the pay rule is not asked.
-        double X = static_cast<double>(J + sd->TotalPay());
-        sd->fsMoney = Trunc(X);
-        if (multipleMoney) X = sd->multiplier * X;
-        gd->evTop_CoinChange = static_cast<float>(X);
-        gd->lastWin = Coins(X);
-        sd->fsTotalMoney += Trunc(X);
-        engine::Log::Info("fs total " + std::to_string(sd->fsTotalMoney));
-        const bool spin3 = sd->stateSeams.hasSpin3Respin && sd->stateSeams.hasSpin3Respin();
-        if (!spin3) EventBag::Trigger(EnumEvent::EvUI_TotalWin);
-        BookFreeSpin(*sd, X, bet, true);
-        spinMoney = gd->lastWin;
-        return;
-    }
-
-    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
-    double X = static_cast<double>(J + sd->TotalPay());
-
-    if (inFs && multipleMoney) {
-        sd->fsMoney = Trunc(X); // the base pay, before the multiplier
-        X = sd->multiplier * X;
-        const double total = static_cast<double>(gd->evTop_CoinChange) + X;
-        gd->evTop_CoinChange = static_cast<float>(total);
-        gd->lastWin = Coins(total);
-        sd->fsTotalMoney += Trunc(X);
-        sd->nonGetMoney = static_cast<float>(X);
-        BookFreeSpin(*sd, X, bet, true);
-        spinMoney = gd->lastWin;
-        return;
-    }
-
-    if (HasBoostSpins()) X = sd->boMulti * X;
-    // Pay steps may have added to the coin change already.
-    const double total = static_cast<double>(gd->evTop_CoinChange) + X;
-    gd->evTop_CoinChange = static_cast<float>(total);
-    gd->lastWin = Coins(total);
+void Engine_Std::PaidSpinBooked(double X, std::int64_t J, bool inFs) {
     if (inFs) {
-        sd->fsMoney = Trunc(total);
-        sd->fsTotalMoney += Trunc(X);
-    }
-    sd->nonGetMoney = static_cast<float>(X);
-    if (inFs) {
-        BookFreeSpin(*sd, X, bet, false);
+        BookFreeSpin(*sData(), X, Trunc(sData()->betMoney), false);
     } else {
         PayBook(X, J);
     }
-    spinMoney = gd->lastWin;
 }
 
 // The analytics of a paid normal spin.

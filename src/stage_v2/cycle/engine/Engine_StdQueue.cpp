@@ -49,7 +49,6 @@ std::optional<int> StakeSum(int staked, int stake) {
 void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
     StageSceneData* sd = sData();
     Lib::GlobalData* gd = gData();
-    const bool eoPlotBonus = HasFlag(sd->opState, EnumStageOption::Eo_PlotBonus);
     const bool inFs = HasFlag(sd->enumStageState, SS::Es_FS);
 
     // F: a big win may be presented at once, with nothing between the total highlight and its count-up.
@@ -102,36 +101,7 @@ void Engine_Std::FillQueue(bool S, bool B, bool R, bool T, bool J) {
         ActionEnQueue(Action::CoinAction);
     }
 
-    if (R) {
-        if (S) {
-            // The respin comes first: the spins that the scatter just added are taken back.
-            sd->hitState &= ~HS::Es_ScatterCurrent;
-            sd->fsCnt = std::max(0, sd->fsCnt - sd->scatterPay);
-        }
-        ActionEnQueue(Action::Respin);
-        ActionEnQueue(Action::CycleEnd);
-        ActionEnQueue(Action::SpinStart);
-    } else if (S && !(B && eoPlotBonus)) {
-        ActionEnQueue(T ? Action::Retrigger : Action::FreeSpin);
-    } else if (LastFreeSpinPlayed()) {
-        ActionEnQueue(Action::FreeSpinEnd);
-        if (B) sd->enumStageState |= SS::Es_BonusNext;
-    } else if (!B || (eoPlotBonus && inFs)) {
-        ActionEnQueue(Action::CycleEnd);
-        const bool selectWaits = sd->jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select &&
-                                 sd->fsCnt >= sd->fsMax;
-        const bool next = HasFlag(sd->enumStageState, SS::Es_Auto) ||
-                          (HasFlag(sd->nextState, SS::Es_FS) && !selectWaits);
-        ActionEnQueue(next ? Action::SpinStart : Action::Highlight);
-    } else {
-        sd->enumStageState |= SS::Es_BonusNext;
-        if (S && !T) {
-            ActionEnQueue(Action::FreeSpin);
-        } else {
-            ActionEnQueue(Action::BonusGame);
-            sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
-        }
-    }
+    QueueTail(S, B, R, T);
 }
 
 void Engine_Std::RunCycleEnd() {
@@ -166,20 +136,8 @@ void Engine_Std::PostUltraWin() {
     if (Lib::IWebHandler* web = gd ? gd->webHandler.get() : nullptr) web->SendUltraNoti(gd->ultraNoti);
 }
 
-void Engine_Std::EvNg_ActionBonus() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    const std::size_t queued = actionQueue.size();
-    sd->bonusBetweenCycles = queued == 0;
-    if (!HasFlag(sd->enumStageState, SS::Es_BonusReady) && !Queued(Action::BonusGame)) {
-        ActionEnQueue(Action::BonusGame);
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
-    }
-    if (queued == 0) {
-        // The cycle is idle: the bonus game starts at once.
-        sd->effectQueue.clear();
-        EventBag::Trigger(EnumEvent::EvNg_Action);
-    }
+void Engine_Std::BonusAsked(bool idle) {
+    if (StageSceneData* sd = sData()) sd->bonusBetweenCycles = idle;
 }
 
 void Engine_Std::EvBnNg_PlayBonusEn() {

@@ -20,30 +20,9 @@ float CurrentLength(const engine::Animator* a) { return a ? a->GetCurrentAnimato
 
 // ----- Five of a kind -----
 
-void Popup_Std::Awake() {
-    if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) Anim5ofKind = g->anim5ofKind;
-    EventBag::AddListening(EnumEvent::EvPop_5ofKindNotice, this, &Popup_Std::Play5ofKind);
-}
-
-void Popup_Std::OnDestroy() {
-    if (isquitting) return;
-    // The animation belongs to the global object: leaving the stage must not leave it shown.
-    if (engine::Animator* a = Anim5ofKind.get()) a->gameObject()->SetActive(false);
-}
-
-void Popup_Std::Play5ofKind() {
-    if (!Anim5ofKind) return;
-    StartCoroutine(Play5ofKindCor());
-}
-
-engine::Routine Popup_Std::Play5ofKindCor() {
+void Popup_Std::SetSoundType(int type) {
     if (StageSceneData* sd = StageSceneData::Instance(); sd && sd->features.setSoundType)
-        sd->features.setSoundType(Sound_5ofKind);
-    EventBag::Invoke(EnumEvent::EvSn_Play);
-    engine::Ref<engine::Animator> anim = Anim5ofKind;
-    if (engine::Animator* a = anim.get()) a->gameObject()->SetActive(true);
-    co_await engine::WaitForSeconds(CurrentLength(anim.get()));
-    if (engine::Animator* a = anim.get()) a->gameObject()->SetActive(false);
+        sd->features.setSoundType(type);
 }
 
 void RegisterPopup_Std(engine::ComponentRegistry& r) {

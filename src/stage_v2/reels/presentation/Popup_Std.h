@@ -1,7 +1,8 @@
 #pragma once
-// Two short stage notices: the five-of-a-kind animation when the engine reports one (Popup_Std), and
-// the mode display (Display), which shows the free spins left and plays the normal-spin animation when
-// the stage goes back to normal spins. Neither answers its raiser; the engine goes on by itself.
+// Two short stage notices: the five-of-a-kind animation when the engine reports one (Popup_Std, the
+// kernel's with this engine's sound), and the mode display (Display), which shows the free spins left and plays the
+// normal-spin animation when the stage goes back to normal spins. Neither answers its raiser; the engine goes on by
+// itself.
 
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
@@ -9,6 +10,7 @@
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
 #include "stage_kernel/reels/presentation/Display.h"
+#include "stage_kernel/parts/Popup_Std.h"
 #include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -18,22 +20,9 @@ class ComponentRegistry;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Popup_Std : public engine::Component, public ICommon {
-public:
-    static constexpr int Sound_5ofKind = 132;
-    engine::Ref<engine::Animator> Anim5ofKind;
-    bool isquitting = false;
-
-    void Init() override {}
-    void Play5ofKind();
-
+class Popup_Std : public StageKernel::Popup_Std<ICommon> {
 protected:
-    void Awake() override;
-    void OnDestroy() override;
-    void OnApplicationQuit() override { isquitting = true; }
-
-private:
-    engine::Routine Play5ofKindCor();
+    void SetSoundType(int type) override;
 };
 
 class Display : public StageKernel::Display<StageSceneData> {};

@@ -14,6 +14,9 @@ template class Tarvo::StageKernel::Scatter<Tarvo::StageScene_v2::Play::ScatterNa
 
 namespace Tarvo::StageScene_v2::Play {
 
+bool ScatterNames::ChangesSymbols(const Hub& h) { return Lib::HasFlag(h.opState, EnumStageOption::Eo_ChangeSymbol); }
+void ScatterNames::AddScatterCoins(Hub& h, int coins) { h.totalWinCoin += coins; }
+
 void Scatter::NewDraw() { sData->fsAwardAfterRun.reset(); }
 
 void Scatter::SetSoundType(int type) {

@@ -33,6 +33,8 @@ struct ScatterNames {
     using EnumStageOption = StageScene_v2::EnumStageOption;
     // The saved state's mark of a running free-spin series.
     static constexpr int kSavedFreeSpinMark = 1;
+    static bool ChangesSymbols(const Hub& h);
+    static void AddScatterCoins(Hub& h, int coins);
 };
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -1,0 +1,34 @@
+#pragma once
+// The pay rule of an engine-v1 stage: the shared pay rule over the engine's hub, one component per stage
+// scene, kept by the data hub as its payModule.
+//
+// Main thread only.
+
+#include "stage_kernel/cycle/Pay.h"
+#include "stage_kernel/parts/ICommon.h"
+
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
+namespace Tarvo::StageScene {
+class StageSceneData;
+}
+
+extern template class Tarvo::StageKernel::Pay<Tarvo::StageScene::StageSceneData, Tarvo::StageKernel::ICommon>;
+
+namespace Tarvo::StageScene::Play {
+
+using StageKernel::EnumPayRule;
+using StageKernel::GetPayAction;
+
+class Pay : public StageKernel::Pay<StageSceneData, StageKernel::ICommon> {};
+
+// The scene fields every pay rule has, first in each rule's registration.
+template <class P>
+void PayFields(engine::ComponentBuilder<P>& b) {
+    b.Field("additionRule", &P::additionRule).Field("multiList", &P::multiList);
+}
+
+} // namespace Tarvo::StageScene::Play
