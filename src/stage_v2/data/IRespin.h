@@ -4,32 +4,15 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "stage_kernel/parts/IRespinHold.h"
 #include "stage_v2/data/StageParts.h"
 
 namespace Tarvo::StageScene_v2 {
 
 enum class EnumRespinType : int { Lock = 0, Spin3 = 1 };
 
-// A reel cell's animated holder (the reels' slot action).
-class IRespinSlot {
-public:
-    virtual ~IRespinSlot() = default;
-    [[nodiscard]] virtual int SymbolId() const = 0;
-    [[nodiscard]] virtual bool IsLocked() const = 0;
-    virtual void SetLocked(bool locked) = 0;
-    // The cell's Active animation on, and off again.
-    virtual void ActionPlayActive() = 0;
-    virtual void ActionStop() = 0;
-};
-
-// A one-cell reel that locks as a whole.
-class IRespinReel {
-public:
-    virtual ~IRespinReel() = default;
-    [[nodiscard]] virtual int ReelId() const = 0;
-    virtual void Unlock() = 0;
-    virtual void PlayUnlock() = 0;
-};
+using StageKernel::IRespinReel;
+using StageKernel::IRespinSlot;
 
 class IRespin : public ICommon {
 public:

@@ -70,6 +70,8 @@ float ReelGroupEngine::LockingTime(const Hub& hub) { return hub.optLockingTime; 
 
 float ReelGroupEngine::NudgingTime(const Hub& hub) { return hub.optNudgingTime; }
 
+float ReelGroupEngine::FSChangeTime(const Hub& hub) { return hub.optFSChangeTime; }
+
 void ReelGroup_Std::Awake() {
     gData = Lib::GlobalData::Instance();
     if (gData) gData->ClearPopup();

@@ -19,6 +19,7 @@
 #include "stage_kernel/reels/group/ReelGroup.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/StageEnums.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/reel/Reel.h"
 
@@ -36,7 +37,6 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class EffectReel;
 class SlotAction;
 
 enum class EnumReelGroup : int { reelGroup_Standard = 0, reelGroup_LastReel = 1 };
@@ -48,9 +48,11 @@ struct ReelGroupEngine : ReelEngine {
     using EnumBonusFSType = StageScene_v2::EnumBonusFSType;
     using EnumStageOption = StageScene_v2::EnumStageOption;
     using EnumReelState = StageScene_v2::EnumReelState;
+    using CollectSlots = std::map<int, std::vector<engine::Ref<SlotAction>>>;
     static bool ChangeSymbol(const Hub& hub);
     static float LockingTime(const Hub& hub);
     static float NudgingTime(const Hub& hub);
+    static float FSChangeTime(const Hub& hub);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -90,13 +92,8 @@ public:
     void EvRg_TransparentOff();
     void EvRg_ImportCoinSymbol();
 
-    // --- After-spin actions and spin-end chains (ReelGroup_AfterAction.cpp) ---
-    // What the lists and chains hold, by action name, in their order.
-    std::vector<const char*> afterActionNamesNS, afterActionNamesFS, setNextNamesNS, setNextNamesFS;
-    // Builds both lists and chains from the stage's rules and puts the pair in force that the stage's
-    // state asks for (a stage restored in free spins takes the free-spin pair).
-    void InitAction();
-    void Respin();
+    // --- Spin-end chain and free-spin locking (ReelGroup_AfterAction.cpp) ---
+    void Respin() override;
     // Steps 5 and 6 of the switch to free spins: relock saved cells when restoring, expand or lock.
     void FreeSpinLocking();
 
@@ -110,8 +107,6 @@ protected:
     [[nodiscard]] virtual std::vector<std::vector<int>>& RuleMaxBonusLists();
     virtual void UnlockAfterFreeSpins();
     [[nodiscard]] virtual bool ReelsHeld() const;
-    // Whether the free-spin list and chain carry the expansion.
-    [[nodiscard]] virtual bool ExpandsInFreeSpins() const;
 
     void Awake() override;
     void Update() override;

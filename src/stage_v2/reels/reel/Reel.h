@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "stage_kernel/reels/reel/Reel.h"
 #include "stage_v2/data/JsonRule_Engine.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/reel/CircularArray.h"
 
@@ -35,7 +36,6 @@ class StageSceneData;
 namespace Tarvo::StageScene_v2::Play {
 
 class Effect;
-class EffectReel;
 class SlotAction;
 class SlotMask;
 
