@@ -74,7 +74,7 @@ public:
             if (reel) reel->LockFS();
         this->Locking(this->sData->jsonRule_Engine.rule.bonusFS.lockSymbol);
         // The set-up paces itself; the lock animations run beside it.
-        this->StartCoroutine(this->PlayLockingFS());
+        this->StartCoroutine(this->LockingFSRun());
     }
 
 protected:

@@ -29,6 +29,14 @@ void ReelGroup_Std::Respin() {
 
 void ReelGroup_Std::FreeSpinLocking() {
     const bool spin3 = sData->respin && sData->respin->RespinType() == EnumRespinType::Spin3;
+    if (baseRule.symbol.flag.locking == 1 || (baseRule.symbol.flag.respin == 1 && spin3))
+        sData->reelState |= EnumReelState::Es_Locking;
+    if (freeSpinLocking) freeSpinLocking(*this);
+    else FreeSpinLockingSteps();
+}
+
+void ReelGroup_Std::FreeSpinLockingSteps() {
+    const bool spin3 = sData->respin && sData->respin->RespinType() == EnumRespinType::Spin3;
     if ((baseRule.symbol.flag.locking == 1 || (baseRule.symbol.flag.respin == 1 && spin3)) && isImport &&
         sData->fsMax >= sData->fsCnt) {
         // A stage restored in free spins puts its saved locks back.
