@@ -5,6 +5,7 @@
 #include "engine/render/RenderFields.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "stage_kernel/reels/reel/ReelActions.h"
+#include "stage_kernel/reels/reel/ReelSymbols.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/reels/anticipation/EffectReel.h"
 #include "stage_v1/reels/cell/Slot.h"

@@ -59,7 +59,10 @@ struct ReelEngine {
     using EnumInitFlag = StageScene::EnumInitFlag;
     using EnumReelSpinType = StageScene::EnumReelSpinType;
     using EnumSymbolType = StageScene::EnumSymbolType;
+    using EnumBonusFSType = StageScene::EnumBonusFSType;
     using StoredIntArray = Play::StoredIntArray;
+    // A symbol the rules do not list keeps its own materials.
+    static constexpr bool kMaterialsForUnlistedSymbols = false;
     static float SlotWidth(const Hub& hub);
     static float SlotHeight(const Hub& hub);
     static bool FastSpin(const Hub& hub);
@@ -80,7 +83,6 @@ namespace Tarvo::StageScene::Play {
 class Reel : public StageKernel::Reel<ReelEngine> {
 public:
     // ----- Cell actions -----
-    engine::Routine SetSlotAction(std::vector<int> results);
     void PlaySlotAction(int slotidx) override;
     virtual int Lock(std::vector<int>& fixedarray, const std::vector<int>& locksymbol);
     // The same scan, for the stage's stored lock list.
@@ -95,9 +97,12 @@ public:
     // fills it); with none set the still image only stays shown.
     std::function<engine::Routine(engine::Ref<engine::SpriteRenderer>)> activeImage;
 
+protected:
+    // A money symbol shows twice the whole part of the bet per line.
+    void PlaceForResult(SlotAction* a, int c, int s) override;
+
 private:
     int LockRows(std::vector<int>& fixedarray);
-    bool poolReported_ = false;
 };
 
 // Registers Reel as "v1:Reel" (part of RegisterReelComponents).

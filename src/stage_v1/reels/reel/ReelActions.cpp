@@ -35,91 +35,12 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 // ----- The row actions of a result -----
 
-engine::Routine Reel::SetSlotAction(std::vector<int> results) {
-    if (!sData || !gData_ || slotMax <= 0) co_return;
-    if (slotActions.size() < U(slotMax)) slotActions.resize(U(slotMax));
-
-    const SS state = sData->stageSceneState;
-    const bool expanded = sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Expand &&
-                          U(reelId) < sData->expandReelCurrent.size() && sData->expandReelCurrent[U(reelId)] &&
-                          (HasFlag(state, SS::Es_FS) || HasFlag(sData->preState, SS::Es_FS));
-    if (expanded) {
-        // After an expansion every row refers to the middle row's symbol.
-        Despawn(slotActions[slotActions.size() / 2].get());
-    } else {
-        for (int c = slotMax - 1; c >= 0; --c) {
-            SlotAction* a = slotActions[U(c)].get();
-            if (!a || a->isLocked) continue;
-            Despawn(a);
-            slotActions[U(c)].Reset();
-        }
-    }
-
-    engine::SpawnPool* pool = engine::PoolManager::Get(kActionPool);
-    if (!pool && !poolReported_) {
-        // Without the animated symbols the reel still scrolls and lands; only its rows cannot animate.
-        Lib::ReportError("reel " + std::to_string(reelId) + ": no \"slotAction\" pool for its animated symbols");
-        poolReported_ = true;
-    }
-    const bool upOrder = HasFlag(flagoption, EnumInitFlag::SymbolOrder);
-    const int orderUnit = gData_->reel.slotOrderUnit;
-    const auto& rules = sData->jsonRule_Symbol.symbols;
-    int covered = 0;
-    engine::Ref<SlotAction> lowest;
-    // From the bottom row up, so a tall symbol is spawned on its lowest row and the rows above share it.
-    for (int c = slotMax - 1; c >= 0; --c) {
-        const int s = U(slotMax - 1 - c) < results.size() ? results[U(slotMax - 1 - c)] : 0;
-        engine::SpriteMask* m = U(c) < mask.size() ? mask[U(c)].get() : nullptr;
-        if (m) m->SetEnabled(true);
-        if (SlotAction* held = slotActions[U(c)].get(); held && held->isLocked) continue;
-        if (covered != 0) {
-            slotActions[U(c)] = lowest;
-            --covered;
-            continue;
-        }
-        engine::Transform* holder = U(c) < activeSlotParent.size() ? activeSlotParent[U(c)].get() : nullptr;
-        engine::GameObject* obj = pool ? pool->Spawn(std::to_string(s), holder ? holder->gameObject() : nullptr)
-                                       : nullptr;
-        SlotAction* a = obj ? obj->GetComponent<SlotAction>() : nullptr;
-        if (!a) continue;
-        obj->SetActive(true);
-        if (a->moneySymbol) {
-            const std::int64_t v = 2 * static_cast<std::int64_t>(std::trunc(sData->betPerLine));
-            a->SetMoney(Lib::UtilNumber::FormattedNumber(v, Lib::UtilNumber::FindCutGrade(static_cast<float>(v), -1)));
-        }
-        obj->transform()->SetLocalPosition({0, 0, 0});
-        a->ActiveSymbol(upOrder ? orderUnit * (slotCount - 1 - c) : c * orderUnit);
-
-        const auto dic = sData->symbolImageDic.find(s);
-        const int n = dic == sData->symbolImageDic.end() ? 1 : std::max(dic->second.slotCount, 1);
-        float y = 0;
-        if (n > 1) {
-            const float cellHeight = Lib::UtilMath::Divide(dic->second.height, static_cast<float>(n), 0.0f);
-            y = gData_->CanvasToOrtho(cellHeight * static_cast<float>(n - 1) * 0.5f);
-        }
-        obj->transform()->SetLocalPosition({0, y, 0});
-        if (m) {
-            const engine::Vector3 p = m->transform()->localPosition();
-            m->transform()->SetLocalPosition({p.x, y, p.z});
-        }
-        const SymbolRule* rule = s >= 0 && U(s) < rules.size() ? &rules[U(s)] : nullptr;
-        if (highlightType == EnumHighlightType::Panel && U(c) < highlights.size()) {
-            if (ReelEngine::Effect* h = highlights[U(c)].get()) {
-                a->panelParent = h->transform();
-                h->ShowBackPanel(rule && rule->panelBox != 0);
-            }
-        }
-        if (rule && !HasFlag(rule->type, EnumSymbolType::Expand)) {
-            if (U(c) < materials.size()) a->SetMaterial(materials[U(c)]);
-            Lib::SlotMask::ResizeMask(m, slotWidth, slotHeight * static_cast<float>(n));
-        }
-        a->Reset();
-        obj->SetActive(false);
-        slotActions[U(c)] = a;
-        if (m) m->RefreshRenderers();
-        lowest = a;
-        covered = n - 1;
-    }
+void Reel::PlaceForResult(SlotAction* a, int c, int s) {
+    (void)c;
+    (void)s;
+    if (!a->moneySymbol) return;
+    const std::int64_t v = 2 * static_cast<std::int64_t>(std::trunc(sData->betPerLine));
+    a->SetMoney(Lib::UtilNumber::FormattedNumber(v, Lib::UtilNumber::FindCutGrade(static_cast<float>(v), -1)));
 }
 
 // ----- Highlights -----
