@@ -48,106 +48,6 @@ void SlotAction::Awake() {
     Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites);
 }
 
-void SlotAction::Reset() {
-    if (engine::SpriteRenderer* img = normal.get()) {
-        img->SetColor(engine::Color::white());
-        img->gameObject()->SetActive(false);
-    }
-    if (active) {
-        Show(active, false);
-        Enable(activeAni, false);
-    }
-    if (stopActive) {
-        Show(stopActive, false);
-        Enable(stopActiveAni, false);
-    }
-    if (engine::Animator* c = changeAni.get()) {
-        c->gameObject()->SetActive(false);
-        c->SetEnabled(false);
-    }
-    isPlaying = false;
-}
-
-engine::SpriteRenderer* SlotAction::ActionPlay(EnumSymbolActionType type, bool on) {
-    using T = EnumSymbolActionType;
-    if (on) {
-        if (isPlaying) return nullptr;
-        gameObject()->SetActive(true);
-    } else {
-        isPlaying = false;
-    }
-    auto remember = [this](const engine::Ref<engine::GameObject>& form, const engine::Ref<engine::Animator>& ani) {
-        currentActive = form;
-        if (ani) {
-            ani->SetEnabled(true);
-            currentAni = ani;
-        }
-    };
-    switch (type) {
-    case T::Active:
-        isPlaying = true;
-        if (moneySymbol && moneyAni) moneyAni->gameObject()->SetActive(true);
-        if (!active) {
-            engine::SpriteRenderer* img = normal.get();
-            if (img) {
-                img->SetColor(engine::Color::white());
-                img->gameObject()->SetActive(true);
-            }
-            return img;
-        }
-        Show(active, on);
-        remember(active, activeAni);
-        if (engine::Animator* a = activeAni.get(); a && isLocked && a->HasParameter(lockHash)) a->SetTrigger(lockHash);
-        break;
-    case T::ActiveFront:
-        if (frontActive) {
-            Show(frontActive, on);
-            remember(frontActive, frontActiveAni);
-        }
-        return nullptr;
-    case T::ActiveFreeSpin:
-        if (activeFS) {
-            Show(activeFS, on);
-            remember(activeFS, activeFSAni);
-        } else if (active) {
-            Show(active, on);
-            remember(active, activeAni);
-        } else {
-            return nullptr;
-        }
-        break;
-    case T::Change: {
-        engine::Animator* c = changeAni.get();
-        if (!c) return nullptr;
-        if (on) {
-            c->gameObject()->SetActive(true);
-            c->SetEnabled(true);
-            currentAni = changeAni;
-        } else {
-            c->gameObject()->SetActive(false);
-            c->SetEnabled(false);
-            currentAni.Reset();
-            ShowObjectOf(normal.get(), false);
-        }
-        break;
-    }
-    case T::StopActive:
-        if (!stopActive) return nullptr;
-        if (!on) {
-            Show(stopActive, false);
-            Enable(stopActiveAni, false);
-            currentAni.Reset();
-            return nullptr;
-        }
-        Show(stopActive, true);
-        remember(stopActive, stopActiveAni);
-        break;
-    default: return nullptr;
-    }
-    if (engine::SpriteRenderer* img = normal.get()) img->SetColor(engine::Color::clear());
-    return nullptr;
-}
-
 void SlotAction::ActionStop() {
     StageSceneData* sd = Data();
     // An expanded symbol stays on show between spins while the stage keeps its expansion.
@@ -168,11 +68,6 @@ void SlotAction::ActionStop() {
     }
     if (engine::Animator* m = moneyAni.get()) m->gameObject()->SetActive(false);
     isPlaying = false;
-}
-
-void SlotAction::ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder) {
-    for (const auto& r : source)
-        if (engine::Renderer* p = r.get()) p->sortingOrder += rootorder;
 }
 
 void SlotAction::ActiveSymbol(int order) {

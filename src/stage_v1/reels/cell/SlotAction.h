@@ -31,16 +31,10 @@ using StageKernel::EnumSymbolActionType;
 
 class SlotAction : public StageKernel::SlotAction, public StageKernel::IRespinSlot {
 public:
-    // The idle, hidden state.
-    void Reset();
-    // Shows or ends a form; returns the still image when the symbol has no win animation, for the
-    // caller to animate.
-    engine::SpriteRenderer* ActionPlay(EnumSymbolActionType type, bool on);
     void ActionStop() override;
     void RemoveSymbol() { ActionStop(); }
     // Adds order to every renderer of the forms: placing a copy twice adds it twice.
     void ActiveSymbol(int order);
-    static void ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder);
     void SetMaterial(const std::vector<engine::Material>& material);
     // The coin value with thousands separators.
     void SetMoney(std::int64_t amount);
