@@ -143,6 +143,7 @@ struct Hub : StageKernel::StageCore {
             std::vector<int> extraId;
         };
         std::vector<Rule> symbols;
+        std::vector<int> collectId;
     } jsonRule_Symbol;
     struct {
         std::vector<Lib::IntArray2D> lineNS;
@@ -207,6 +208,7 @@ struct ReelGroupEngine : ReelEngine {
     using EnumBonusFSType = BonusFSType;
     using EnumStageOption = StageOption;
     using EnumReelState = ReelState;
+    using CollectSlots = std::map<int, std::vector<engine::Ref<SlotAction>>>;
     static bool ChangeSymbol(const Hub& hub) { return hub.ChangeSymbol; }
     static float LockingTime(const Hub& hub) { return hub.lockingTime; }
     static float NudgingTime(const Hub& hub) { return hub.nudgingTime; }
@@ -216,6 +218,7 @@ class ReelGroup : public StageKernel::ReelGroup<ReelGroupEngine> {
 public:
     void Init() override {}
     void InitView() override {}
+    void Respin() override {}
 };
 
 class LineControl : public StageKernel::LineControl<ReelEngine> {};

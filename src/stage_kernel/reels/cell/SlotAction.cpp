@@ -19,6 +19,114 @@ void Enable(const engine::Ref<engine::Animator>& a, bool on) {
 
 SlotAction::SlotAction() : lockHash(engine::Animator::StringToHash("lockAction")) {}
 
+void SlotAction::Reset() {
+    if (engine::SpriteRenderer* img = normal.get()) {
+        img->SetColor(engine::Color::white());
+        img->gameObject()->SetActive(false);
+    }
+    Show(active, false);
+    Enable(activeAni, false);
+    Show(stopActive, false);
+    Enable(stopActiveAni, false);
+    if (engine::Animator* c = changeAni.get()) {
+        c->gameObject()->SetActive(false);
+        c->SetEnabled(false);
+    }
+    OnReset();
+    isPlaying = false;
+}
+
+engine::SpriteRenderer* SlotAction::ActionPlay(EnumSymbolActionType type, bool on) {
+    using T = EnumSymbolActionType;
+    if (on) {
+        if (isPlaying) return nullptr;
+        gameObject()->SetActive(true);
+    } else {
+        isPlaying = false;
+    }
+    switch (type) {
+    case T::Active: {
+        isPlaying = true;
+        if (moneySymbol && moneyAni) moneyAni->gameObject()->SetActive(true);
+        OnActivePlay();
+        if (!active) {
+            engine::SpriteRenderer* img = normal.get();
+            if (img) {
+                img->SetColor(engine::Color::white());
+                img->gameObject()->SetActive(true);
+            }
+            return img;
+        }
+        Show(active, on);
+        Enable(activeAni, true);
+        currentAni = activeAni;
+        if (engine::Animator* a = activeAni.get(); a && isLocked && a->HasParameter(lockHash)) a->SetTrigger(lockHash);
+        currentActive = active;
+        break;
+    }
+    case T::ActiveFront:
+        if (frontActive) {
+            Show(frontActive, on);
+            Enable(frontActiveAni, true);
+            currentAni = frontActiveAni;
+            currentActive = frontActive;
+        }
+        return nullptr;
+    case T::ActiveFreeSpin:
+        if (activeFS) {
+            Show(activeFS, on);
+            Enable(activeFSAni, true);
+            currentAni = activeFSAni;
+            currentActive = activeFS;
+        } else if (active) {
+            Show(active, on);
+            Enable(activeAni, true);
+            currentAni = activeAni;
+            currentActive = active;
+        } else {
+            return nullptr;
+        }
+        break;
+    case T::Change: {
+        engine::Animator* c = changeAni.get();
+        if (!c) return nullptr;
+        if (on) {
+            c->gameObject()->SetActive(true);
+            c->SetEnabled(true);
+            currentAni = changeAni;
+        } else {
+            c->gameObject()->SetActive(false);
+            c->SetEnabled(false);
+            currentAni.Reset();
+            ShowObjectOf(normal.get(), false);
+        }
+        break;
+    }
+    case T::StopActive:
+        if (!stopActive) return nullptr;
+        if (on) {
+            Show(stopActive, true);
+            Enable(stopActiveAni, true);
+            currentAni = stopActiveAni;
+            if (RemembersStopForm()) currentActive = stopActive;
+        } else {
+            Show(stopActive, false);
+            Enable(stopActiveAni, false);
+            currentAni.Reset();
+            return nullptr;
+        }
+        break;
+    default: return nullptr;
+    }
+    if (engine::SpriteRenderer* img = normal.get()) img->SetColor(engine::Color::clear());
+    return nullptr;
+}
+
+void SlotAction::ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder) {
+    for (const auto& r : source)
+        if (engine::Renderer* p = r.get()) p->sortingOrder += rootorder;
+}
+
 void SlotAction::HideLockSymbol() {
     if (isLocked) gameObject()->SetActive(false);
 }

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
+#include "stage_kernel/reels/cell/EnumSymbolActionType.h"
 
 namespace Tarvo::StageKernel {
 
@@ -42,6 +43,13 @@ public:
     float movedistance = 0;
     int lockHash = 0;
 
+    // The idle, hidden state.
+    void Reset();
+    // Shows or ends a form; returns the still image when the symbol has no win animation, for the caller
+    // to animate. A second start while one plays changes nothing.
+    engine::SpriteRenderer* ActionPlay(EnumSymbolActionType type, bool on);
+    // Adds rootorder to the sorting order of every renderer listed.
+    static void ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder);
     // Returns the form to idle, as the engine's forms stop.
     virtual void ActionStop() = 0;
     void HideLockSymbol();
@@ -50,6 +58,13 @@ public:
     void NudgingStop();
     engine::Routine Expansion(float distance);
     void Unlock() { isLocked = false; }
+
+protected:
+    // Where the engines differ: after the win form starts, after the idle state is restored, and
+    // whether the landing form becomes the current form.
+    virtual void OnActivePlay() {}
+    virtual void OnReset() {}
+    [[nodiscard]] virtual bool RemembersStopForm() const { return true; }
 
 private:
     bool hasPanelParent_ = false;

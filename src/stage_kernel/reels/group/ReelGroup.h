@@ -7,9 +7,9 @@
 //
 // Each engine's reel group derives from it and adds its set-up, its listeners and per-frame input, its
 // spin start and its switches between normal and free spins. The engine parameter names the engine's
-// types (Hub, Reel, SlotAction, EffectReel, RuleItem, StoredIntArray, EnumBonusFSType, EnumStageOption,
-// EnumReelState) and reads the hub values whose names differ between the engines (ChangeSymbol,
-// ChangeWaitTime, LockingTime, NudgingTime).
+// types (Hub, Reel, SlotAction, EffectReel, RuleItem, StoredIntArray, CollectSlots, EnumBonusFSType,
+// EnumStageOption, EnumReelState) and reads the hub values whose names differ between the engines
+// (ChangeSymbol, ChangeWaitTime, LockingTime, NudgingTime).
 
 #include <algorithm>
 #include <cstddef>
@@ -49,7 +49,7 @@ public:
     engine::Ref<EffectReel> effectReel;
     std::vector<std::vector<int>>* sdFixedSlotData = nullptr;
     std::map<int, std::vector<std::vector<int>>>* sdResultCollect = nullptr;
-    std::map<int, std::vector<engine::Ref<SlotAction>>>* sdResultCollectSlot = nullptr; // the hub's, for the plots
+    typename Engine::CollectSlots* sdResultCollectSlot = nullptr; // the hub's, for the plots
     std::vector<CoroutineDelegate> afterActions, afterActionsNS, afterActionsFS;
     Action SetNext, SetNextNS, SetNextFS;
     engine::RoutineHandle highlightCor;
@@ -80,6 +80,13 @@ public:
     void EvRg_RestoreLock();
 
     // --- After-spin actions and spin-end chain members ---
+    // What the lists and chains hold, by action name, in their order.
+    std::vector<const char*> afterActionNamesNS, afterActionNamesFS, setNextNamesNS, setNextNamesFS;
+    // Builds both lists and chains from the stage's rules and puts the pair in force that the stage's
+    // state asks for (a stage restored in free spins takes the free-spin pair).
+    void InitAction();
+    // The spin-end chain's respin step: the respin feature decides, the group locks.
+    virtual void Respin() = 0;
     engine::Routine PlayNudging();
     engine::Routine PlayChange();
     virtual engine::Routine PlayLocking();
@@ -111,6 +118,10 @@ protected:
 
     // Sets every reel's view up with its first symbols.
     virtual void InitReels();
+    // Whether the free-spin list and chain carry the expansion.
+    [[nodiscard]] virtual bool ExpandsInFreeSpins() const {
+        return sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Expand;
+    }
 
     static std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
@@ -291,6 +302,62 @@ void ReelGroup<Engine>::EvRg_RestoreLock() {
 }
 
 // ----- After-spin actions and spin-end chain members -----
+
+template <class Engine>
+void ReelGroup<Engine>::InitAction() {
+    const auto& rules = sData->jsonRule_Engine.rule;
+    const bool change = Engine::ChangeSymbol(*sData);
+    const bool collect = !sData->jsonRule_Symbol.collectId.empty();
+    const bool plot = HasFlag(sData->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot);
+    const bool expand = ExpandsInFreeSpins();
+    engine::Ref<ReelGroup> self = this;
+    // Each entry makes its routine when the run reaches it.
+    auto entry = [self](engine::Routine (ReelGroup::*play)()) -> CoroutineDelegate {
+        return [self, play]() -> engine::Routine {
+            if (ReelGroup* g = self.get()) return (g->*play)();
+            return {};
+        };
+    };
+    auto build = [&](const auto& flag, bool fs, std::vector<CoroutineDelegate>& list, std::vector<const char*>& names) {
+        list.clear();
+        names.clear();
+        auto add = [&](bool when, const char* name, engine::Routine (ReelGroup::*play)()) {
+            if (!when) return;
+            list.push_back(entry(play));
+            names.push_back(name);
+        };
+        add(flag.nudging == 1, "PlayNudging", &ReelGroup::PlayNudging);
+        add(change, "PlayChange", &ReelGroup::PlayChange);
+        add(flag.locking == 1, "PlayLocking", &ReelGroup::PlayLocking);
+        add(fs && expand, "PlayExpand", &ReelGroup::PlayExpand);
+        add(collect, "PlayCollect", &ReelGroup::PlayCollect);
+        add(plot, "PlayPlot", &ReelGroup::PlayPlot);
+        add(flag.respin == 1, "PlayRespin", &ReelGroup::PlayRespin);
+    };
+    build(rules.ns.symbol.flag, false, afterActionsNS, afterActionNamesNS);
+    build(rules.fs.symbol.flag, true, afterActionsFS, afterActionNamesFS);
+
+    auto chain = [&](const auto& flag, bool fs, Action& steps, std::vector<const char*>& names) {
+        steps.clear();
+        names.clear();
+        auto add = [&](bool when, const char* name, void (ReelGroup::*step)()) {
+            if (!when) return;
+            steps.push_back([self, step] {
+                if (ReelGroup* g = self.get()) (g->*step)();
+            });
+            names.push_back(name);
+        };
+        add(flag.respin == 1, "Respin", &ReelGroup::Respin);
+        add(flag.locking == 1, "Locking", static_cast<void (ReelGroup::*)()>(&ReelGroup::Locking));
+        add(fs && expand, "Expand", &ReelGroup::Expand);
+    };
+    chain(rules.ns.symbol.flag, false, SetNextNS, setNextNamesNS);
+    chain(rules.fs.symbol.flag, true, SetNextFS, setNextNamesFS);
+
+    const bool inFS = HasFlag(sData->stageState, SS::Es_FS);
+    afterActions = inFS ? afterActionsFS : afterActionsNS;
+    SetNext = inFS ? SetNextFS : SetNextNS;
+}
 
 template <class Engine>
 engine::Routine ReelGroup<Engine>::PlayNudging() {

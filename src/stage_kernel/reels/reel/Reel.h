@@ -126,6 +126,8 @@ public:
     engine::Transform* InitSlotEmpty(int symbolID, int order);
 
     // ----- Cell actions -----
+    // The animated symbols of a result placed over the rows, hidden (ReelSymbols.h).
+    engine::Routine SetSlotAction(std::vector<int> results);
     // The rows' landing animations, started when the reel comes to rest.
     virtual engine::Routine StopActionPlay();
     void PlayHighlight(const std::vector<int>& slotIndex);
@@ -158,6 +160,14 @@ public:
 
 protected:
     void Awake() override;
+    // What a copy takes for its row when a result is placed (ring row c from the top, symbol s), and
+    // what goes before a new result.
+    virtual void PlaceForResult(SlotAction* a, int c, int s) {
+        (void)a;
+        (void)c;
+        (void)s;
+    }
+    virtual void BeforeResult() {}
     // Cells a symbol covers, 1 for a symbol the stage does not picture.
     [[nodiscard]] int SymbolCells(int symbol) const;
     [[nodiscard]] EnumSymbolType SymbolTypeOf(int symbol) const;
@@ -166,6 +176,7 @@ protected:
     void ShowStill(Slot* cell, bool show);
 
     Lib::GlobalData* gData_ = nullptr;
+    bool poolReported_ = false;
 
 private:
     [[nodiscard]] float ChosenSpeed() const;

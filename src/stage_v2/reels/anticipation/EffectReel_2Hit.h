@@ -1,9 +1,8 @@
 #pragma once
-// The anticipation kind that waits only from the second symbol reel on: in the current mode the first
-// symbol reel gives no extra wait, in the next mode the appear reels after the second symbol reel wait
-// twice the first length, and in the extra mode earlier scatter lights stay on until the spin ends.
+// The anticipation kind that waits only from the second symbol reel on: the kernel's.
 
-#include "stage_v2/reels/anticipation/EffectReel_Std.h"
+#include "stage_kernel/reels/anticipation/EffectReel_2Hit.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -11,20 +10,11 @@ class ComponentRegistry;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class EffectReel_2Hit : public EffectReel_Std {
-public:
-    void Init(const ReelOption& option, IReelGroup* rg) override;
-
-    void CheckSpinCountCurrent();
-    void CheckSpinCountNext();
-    void CheckNext(int r);
-    void CheckExtra(int r);
-
-protected:
-    [[nodiscard]] int LongestExtension(int reelID) const override;
-};
+using EffectReel_2Hit = StageKernel::EffectReel_2Hit<AnticipationEngine>;
 
 // Registers EffectReel_2Hit for scene descriptions (part of RegisterReelComponents).
 void RegisterEffectReel_2Hit(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene_v2::Play
+
+extern template class Tarvo::StageKernel::EffectReel_2Hit<Tarvo::StageScene_v2::Play::AnticipationEngine>;

@@ -43,12 +43,8 @@ public:
     std::vector<engine::Material> normalMaterials;
     bool lockAni = false;
 
-    void Reset();
     void SetAction(engine::GameObject* obj, EnumSymbolActionType type);
-    // Shows or ends a state; returns the still image when the caller should blink it instead.
-    engine::SpriteRenderer* ActionPlay(EnumSymbolActionType type, bool on);
     void ActiveSymbol(int order);
-    static void ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder);
     void RemoveSymbol() { ActionStop(); }
     void ActionStop() override;
     // As the respin holds the cell.
@@ -64,6 +60,10 @@ public:
 
 protected:
     void Awake() override;
+    // A Spin3 respin shows the coin value of every playing money symbol.
+    void OnActivePlay() override;
+    void OnReset() override;
+    [[nodiscard]] bool RemembersStopForm() const override { return false; }
 
 private:
     StageSceneData* Data();

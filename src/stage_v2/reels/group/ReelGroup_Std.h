@@ -1,8 +1,8 @@
 #pragma once
-// The reel group of an engine-v2 stage, on the kernel's: it sets the reels up when the stage starts,
-// starts them all on EvNgRg_SpinSt, moves them once per frame with the engine's smoothed frame time, and
-// when the last reel has sprung back the kernel's group closes the spin and raises EvRgNg_SpinEn. While
-// no spin runs it hears the back key and taps on the stage.
+// The reel group of an engine-v2 stage: the kernel's standard group (it sets the reels up when the stage
+// starts, starts them all on EvNgRg_SpinSt, moves them once per frame, closes the spin when the last reel
+// has sprung back, hears the back key and taps) with this engine's free-spin locking, its coin symbols,
+// its dimming of the reels and its way of leaving an idle stage.
 //
 // The after-spin actions and the spin-end chain are operation slots that the stage's rules fill (empty:
 // the after-spin run answers EvNg_Action on the next frame); the highlight passes answer after their
@@ -16,9 +16,10 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
-#include "stage_kernel/reels/group/ReelGroup.h"
+#include "stage_kernel/reels/group/ReelGroup_Std.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/StageEnums.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/reel/Reel.h"
 
@@ -36,7 +37,6 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class EffectReel;
 class SlotAction;
 
 enum class EnumReelGroup : int { reelGroup_Standard = 0, reelGroup_LastReel = 1 };
@@ -48,18 +48,24 @@ struct ReelGroupEngine : ReelEngine {
     using EnumBonusFSType = StageScene_v2::EnumBonusFSType;
     using EnumStageOption = StageScene_v2::EnumStageOption;
     using EnumReelState = StageScene_v2::EnumReelState;
+    using CollectSlots = std::map<int, std::vector<engine::Ref<SlotAction>>>;
     static bool ChangeSymbol(const Hub& hub);
     static float LockingTime(const Hub& hub);
     static float NudgingTime(const Hub& hub);
+    static float FSChangeTime(const Hub& hub);
+    static void SetNudgingTime(Hub& hub, float speed);
+    static bool HasBonus(const Hub& hub);
+    static bool HasScatter(const Hub& hub);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
 
 extern template class Tarvo::StageKernel::ReelGroup<Tarvo::StageScene_v2::Play::ReelGroupEngine>;
+extern template class Tarvo::StageKernel::ReelGroup_Std<Tarvo::StageScene_v2::Play::ReelGroupEngine>;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class ReelGroup_Std : public StageKernel::ReelGroup<ReelGroupEngine> {
+class ReelGroup_Std : public StageKernel::ReelGroup_Std<ReelGroupEngine> {
 public:
     EnumReelGroup type = EnumReelGroup::reelGroup_Standard;
 
@@ -71,60 +77,28 @@ public:
     std::function<void(ReelGroup_Std&)> freeSpinLocking;
     std::function<engine::Routine()> playLockingFS;
 
-    void Init() override;
-    void InitView() override;
-
-    void SetRuleMax();
-    virtual void ClickAreaAction();
+    void ClickAreaAction() override;
 
     // Event handlers.
-    void EvRg_Init() { Init(); }
-    void EvRg_InitView() { InitView(); }
-    void EvRg_InitImportView();
-    void EvNgRg_SpinSt();
-    void EvRg_SetSpinCount();
-    virtual void EvRg_FreeSpin();
-    virtual void EvRg_NormalSpin();
-    virtual void EvRg_NormalSpinAfter();
+    void EvRg_InitImportView() override;
     void EvRg_TransparentOn();
     void EvRg_TransparentOff();
     void EvRg_ImportCoinSymbol();
 
-    // --- After-spin actions and spin-end chains (ReelGroup_AfterAction.cpp) ---
-    // What the lists and chains hold, by action name, in their order.
-    std::vector<const char*> afterActionNamesNS, afterActionNamesFS, setNextNamesNS, setNextNamesFS;
-    // Builds both lists and chains from the stage's rules and puts the pair in force that the stage's
-    // state asks for (a stage restored in free spins takes the free-spin pair).
-    void InitAction();
-    void Respin();
+    // --- Spin-end chain and free-spin locking (ReelGroup_AfterAction.cpp) ---
+    void Respin() override;
     // Steps 5 and 6 of the switch to free spins: relock saved cells when restoring, expand or lock.
-    void FreeSpinLocking();
+    void FreeSpinLocking() override;
 
 protected:
-    // The first free spin starts by itself once no popup is open, unless the player picks the free
-    // spins, none are left, or a bonus game runs on a stage that does not spin beside it.
-    engine::Routine StartFirstFreeSpin();
-
-    // Where the last-reel group differs from this one.
-    [[nodiscard]] virtual bool Hears(Lib::EnumEvent event) const;
-    [[nodiscard]] virtual std::vector<std::vector<int>>& RuleMaxBonusLists();
-    virtual void UnlockAfterFreeSpins();
-    [[nodiscard]] virtual bool ReelsHeld() const;
-    // Whether the free-spin list and chain carry the expansion.
-    [[nodiscard]] virtual bool ExpandsInFreeSpins() const;
-
-    void Awake() override;
-    void Update() override;
-    void OnApplicationQuit() override { isquitting = true; }
+    void ListenMore() override;
+    void BuildLists() override;
+    engine::Routine LockingFSRun() override { return playLockingFS ? playLockingFS() : PlayLockingFS(); }
+    void ClearFixedRow(std::size_t reel) override;
+    void LeaveStage() override;
 
 private:
-    void Listen();
-    void BackKey();
-    engine::Routine SetFreeSpinData();
-    [[nodiscard]] bool LocksInFreeSpins() const;
-
-    bool listening_ = false;
-    bool lastReelHeld_ = false;
+    void FreeSpinLockingSteps();
 };
 
 // Registers ReelGroup_Std for scene descriptions (part of RegisterReelComponents).

@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
 #include "stage_kernel/reels/reel/ReelActions.h"
+#include "stage_kernel/reels/reel/ReelSymbols.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/Slot.h"

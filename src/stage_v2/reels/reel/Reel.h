@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "stage_kernel/reels/reel/Reel.h"
 #include "stage_v2/data/JsonRule_Engine.h"
+#include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/anticipation/IReelGroup.h"
 #include "stage_v2/reels/reel/CircularArray.h"
 
@@ -35,7 +36,6 @@ class StageSceneData;
 namespace Tarvo::StageScene_v2::Play {
 
 class Effect;
-class EffectReel;
 class SlotAction;
 class SlotMask;
 
@@ -60,7 +60,10 @@ struct ReelEngine {
     using EnumInitFlag = StageScene_v2::EnumInitFlag;
     using EnumReelSpinType = StageScene_v2::EnumReelSpinType;
     using EnumSymbolType = StageScene_v2::EnumSymbolType;
+    using EnumBonusFSType = StageScene_v2::EnumBonusFSType;
     using StoredIntArray = Play::StoredIntArray;
+    // A symbol the rules do not list takes the row's materials too.
+    static constexpr bool kMaterialsForUnlistedSymbols = true;
     // The stage's cell size, for a reel whose scene leaves it 0.
     static float SlotWidth(const Hub& hub);
     static float SlotHeight(const Hub& hub);
@@ -84,7 +87,6 @@ public:
     Reel();
 
     // ----- Cell actions -----
-    engine::Routine SetSlotAction(std::vector<int> results);
     void PlaySlotAction(int slotidx) override;
     virtual int Lock(std::vector<int>& fixedarray, const std::vector<int>& locksymbol);
     // The same scan, for the stage's stored lock list: this one always writes the fixed row.
@@ -100,7 +102,10 @@ public:
     std::function<engine::Routine(engine::Ref<engine::SpriteRenderer>)> activeImage;
 
 protected:
-    bool poolReported_ = false;
+    // A copy takes its symbol and, on a money symbol, its coin value.
+    void PlaceForResult(SlotAction* a, int c, int s) override;
+    // A change animation belongs to the result it played on.
+    void BeforeResult() override { changeSlots.clear(); }
 
 private:
     [[nodiscard]] bool HasSpin3Respin() const;

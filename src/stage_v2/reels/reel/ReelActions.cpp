@@ -44,107 +44,27 @@ bool Reel::HasSpin3Respin() const {
 
 // ----- The row actions of a result -----
 
-engine::Routine Reel::SetSlotAction(std::vector<int> results) {
-    if (!sData || !gData_ || slotMax <= 0) co_return;
-    // A change animation belongs to the result it played on: copies go back to the pool below and may
-    // come out again on other rows.
-    changeSlots.clear();
-    if (slotActions.size() < U(slotMax)) slotActions.resize(U(slotMax));
-
+void Reel::PlaceForResult(SlotAction* a, int c, int s) {
+    a->symbolId = s;
+    if (!a->moneySymbol) {
+        a->SetMoney(0);
+        return;
+    }
     const SS state = sData->enumStageState;
-    const bool fsNow = HasFlag(state, SS::Es_FS);
-    const bool expandReel = sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Expand &&
-                            U(reelId) < sData->expandReelCurrent.size() && sData->expandReelCurrent[U(reelId)] &&
-                            (fsNow || HasFlag(sData->preState, SS::Es_FS));
-    if (expandReel) {
-        Despawn(slotActions[slotActions.size() / 2].get());
+    if (c < slotTop || c > slotMax - 1 - slotBottom ||
+        (HasSpin3Respin() && !HasFlag(state, SS::Es_FS) && !HasFlag(sData->hitState, HS::Es_ScatterHit)))
+        return;
+    std::int64_t value = 0;
+    if (!sData->symbolCoins.empty()) {
+        value = static_cast<std::int64_t>(sData->symbolCoins.front() * sData->betMoney);
+        sData->symbolCoins.erase(sData->symbolCoins.begin());
     } else {
-        for (int c = slotMax - 1; c >= 0; --c) {
-            SlotAction* a = slotActions[U(c)].get();
-            if (!a || a->isLocked) continue;
-            Despawn(a);
-            slotActions[U(c)].Reset();
-        }
+        value = static_cast<std::int64_t>(static_cast<float>(sData->symbolCoin) * sData->betPerLine);
     }
-
-    engine::SpawnPool* pool = engine::PoolManager::Get(kActionPool);
-    if (!pool && !poolReported_) {
-        // Without the animated symbols the reel still scrolls and lands; only its rows cannot animate.
-        Lib::ReportError("reel " + std::to_string(reelId) + ": no \"slotAction\" pool for its animated symbols");
-        poolReported_ = true;
-    }
-    const bool upOrder = HasFlag(flagoption, EnumInitFlag::SymbolOrder);
-    const int orderUnit = gData_->reel.slotOrderUnit;
-    int covered = 0;
-    engine::Ref<SlotAction> lowest;
-    for (int c = slotMax - 1; c >= 0; --c) {
-        const int s = U(slotMax - 1 - c) < results.size() ? results[U(slotMax - 1 - c)] : 0;
-        engine::SpriteMask* m = U(c) < mask.size() ? mask[U(c)].get() : nullptr;
-        if (m) m->SetEnabled(true);
-        if (SlotAction* held = slotActions[U(c)].get(); held && held->isLocked) continue;
-        if (covered != 0) {
-            slotActions[U(c)] = lowest;
-            --covered;
-            continue;
-        }
-        engine::Transform* holder = U(c) < activeSlotParent.size() ? activeSlotParent[U(c)].get() : nullptr;
-        engine::GameObject* obj = pool ? pool->Spawn(std::to_string(s), holder ? holder->gameObject() : nullptr)
-                                       : nullptr;
-        SlotAction* a = obj ? obj->GetComponent<SlotAction>() : nullptr;
-        if (!a) continue;
-        obj->SetActive(true);
-        a->symbolId = s;
-
-        if (!a->moneySymbol) {
-            a->SetMoney(0);
-        } else if (c >= slotTop && c <= slotMax - 1 - slotBottom &&
-                   (!HasSpin3Respin() || HasFlag(state, SS::Es_FS) || HasFlag(sData->hitState, HS::Es_ScatterHit))) {
-            std::int64_t value = 0;
-            if (!sData->symbolCoins.empty()) {
-                value = static_cast<std::int64_t>(sData->symbolCoins.front() * sData->betMoney);
-                sData->symbolCoins.erase(sData->symbolCoins.begin());
-            } else {
-                value = static_cast<std::int64_t>(static_cast<float>(sData->symbolCoin) * sData->betPerLine);
-            }
-            value = Lib::UtilNumber::FormattedNumber(value,
-                                                     Lib::UtilNumber::FindCutGrade(static_cast<float>(value), -1));
-            a->SetMoney(value);
-            if (std::vector<int>* coins = RowOf(sData->arrReelFixedCoin, reelId))
-                Write(*coins, c, static_cast<int>(std::clamp<std::int64_t>(value, 0, INT32_MAX)));
-        }
-
-        obj->transform()->SetLocalPosition({0, 0, 0});
-        a->ActiveSymbol(orderUnit * (upOrder ? slotCount - c - 1 : c));
-
-        const auto dic = sData->symbolImageDic.find(s);
-        const int n = dic == sData->symbolImageDic.end() ? 1 : std::max(dic->second.slotCount, 1);
-        float y = 0;
-        if (n > 1) {
-            const float cellHeight = Lib::UtilMath::Divide(dic->second.height, static_cast<float>(n), 0.0f);
-            y = gData_->CanvasToOrtho(cellHeight * static_cast<float>(n - 1) * 0.5f);
-        }
-        obj->transform()->SetLocalPosition({0, y, 0});
-        if (m) m->transform()->SetLocalPosition({0, y, 0});
-
-        const auto& rules = sData->jsonRule_Symbol.symbols;
-        const SymbolRule* rule = s >= 0 && U(s) < rules.size() ? &rules[U(s)] : nullptr;
-        if (highlightType == EnumHighlightType::Panel && U(c) < highlights.size()) {
-            if (Effect* h = highlights[U(c)].get()) {
-                a->panelParent = h->transform();
-                h->ShowBackPanel(rule && rule->panelBox != 0);
-            }
-        }
-        if (!rule || !HasFlag(rule->type, EnumSymbolType::Expand)) {
-            if (U(c) < materials.size()) a->SetMaterial(materials[U(c)]);
-            SlotMask::ResizeMask(m, slotWidth, slotHeight * static_cast<float>(n));
-        }
-        a->Reset();
-        obj->SetActive(false);
-        slotActions[U(c)] = a;
-        if (m) m->RefreshRenderers();
-        lowest = a;
-        covered = n - 1;
-    }
+    value = Lib::UtilNumber::FormattedNumber(value, Lib::UtilNumber::FindCutGrade(static_cast<float>(value), -1));
+    a->SetMoney(value);
+    if (std::vector<int>* coins = RowOf(sData->arrReelFixedCoin, reelId))
+        Write(*coins, c, static_cast<int>(std::clamp<std::int64_t>(value, 0, INT32_MAX)));
 }
 
 // ----- Highlights -----

@@ -1,8 +1,8 @@
-#include "stage_v2/reels/anticipation/EffectReelRule.h"
+#include "stage_kernel/reels/anticipation/EffectReelRule.h"
 
 #include "core/util/UtilArray.h"
 
-namespace Tarvo::StageScene_v2::Play {
+namespace Tarvo::StageKernel {
 
 namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
@@ -55,4 +55,4 @@ RuleCheck ThreeHighlightRule::Check(int reelID, const Grid&) const {
     return {kA >= 1, false};
 }
 
-} // namespace Tarvo::StageScene_v2::Play
+} // namespace Tarvo::StageKernel

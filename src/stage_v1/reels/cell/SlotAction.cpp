@@ -1,0 +1,179 @@
+#include "stage_v1/reels/cell/SlotAction.h"
+
+#include <string>
+
+#include "core/text/UtilString.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/render/RenderFields.h"
+#include "engine/ui/TextMesh.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::StageScene::Play {
+
+namespace {
+using SS = EnumStageSceneState;
+
+void Show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->SetActive(on);
+}
+void ShowObjectOf(engine::Component* c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+void Enable(const engine::Ref<engine::Animator>& a, bool on) {
+    if (engine::Animator* p = a.get()) p->SetEnabled(on);
+}
+} // namespace
+
+StageSceneData* SlotAction::Data() {
+    if (!sData_) sData_ = StageSceneData::Instance();
+    return sData_;
+}
+
+void SlotAction::Gather(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out) {
+    out.clear();
+    if (!root) return;
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true)) out.emplace_back(r);
+}
+
+void SlotAction::Awake() {
+    Data();
+    if (gathered_) return;
+    gathered_ = true;
+    Gather(active.get(), activeSprites);
+    Gather(activeFS.get(), activeFSSprites);
+    Gather(stopActive.get(), stopActiveSprites);
+    Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites);
+}
+
+void SlotAction::ActionStop() {
+    StageSceneData* sd = Data();
+    // An expanded symbol stays on show between spins while the stage keeps its expansion.
+    if (isExpand && sd && !HasFlag(sd->stageSceneState, SS::Es_Spin) && sd->expandSpin) return;
+    if (isLocked && actionInLock) {
+        if (currentAni) engine::Log::Warning("jumbo lock symbol " + std::to_string(symbolId));
+    } else {
+        const bool plain = !isLocked && !isNudged && !moneySymbol;
+        if (plain) gameObject()->SetActive(false);
+        Show(currentActive, false);
+        currentActive.Reset();
+        Enable(currentAni, false);
+        currentAni.Reset();
+        if (engine::SpriteRenderer* img = normal.get()) {
+            img->SetColor(engine::Color::white());
+            img->gameObject()->SetActive(!plain);
+        }
+    }
+    if (engine::Animator* m = moneyAni.get()) m->gameObject()->SetActive(false);
+    isPlaying = false;
+}
+
+void SlotAction::ActiveSymbol(int order) {
+    Awake();
+    for (const auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites})
+        ChangeOrder(*group, order);
+    if (moneySymbol && moneyAni) moneyAni->gameObject()->SetActive(false);
+}
+
+void SlotAction::SetMaterial(const std::vector<engine::Material>& material) {
+    Awake();
+    if (engine::SpriteRenderer* img = normal.get()) img->SetSharedMaterials(material);
+    if (engine::SpriteRenderer* img = normalFS.get()) img->SetSharedMaterials(material);
+    for (const auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites})
+        for (const auto& r : *group)
+            if (engine::Renderer* p = r.get()) p->SetSharedMaterials(material);
+}
+
+void SlotAction::SetMoney(std::int64_t amount) {
+    if (engine::TextMesh* t = activeMoneyText.get()) t->SetText(Lib::UtilString::MoneyFormat(amount, false));
+}
+
+engine::Routine SlotAction::Nudge(float distance) {
+    engine::Ref<SlotAction> self = this;
+    gameObject()->SetActive(true);
+    ShowObjectOf(normal.get(), true);
+    StageSceneData* sd = Data();
+    const float speed = sd ? sd->nudgingTime : 1.0f;
+    engine::Ref<engine::Transform> holder = transform()->parent();
+    if (!holder) co_return;
+    const engine::Vector3 start = holder->position();
+    const float target = start.y - distance;
+    float y = start.y;
+    if (start.y > target) {
+        while (y > target) {
+            y -= speed * engine::Time::smoothDeltaTime();
+            holder->SetPosition({start.x, y, start.z});
+            co_await engine::NextFrame{};
+            if (!self || !holder) co_return;
+        }
+    } else if (start.y < target) {
+        while (y < target) {
+            y += speed * engine::Time::smoothDeltaTime();
+            holder->SetPosition({start.x, y, start.z});
+            co_await engine::NextFrame{};
+            if (!self || !holder) co_return;
+        }
+    }
+    holder->SetPosition({start.x, target, start.z});
+    self->isNudged = true;
+    self->movedistance = distance;
+}
+
+void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
+    using T = EnumSymbolActionType;
+    engine::Animator* ani = obj ? obj->GetComponent<engine::Animator>() : nullptr;
+    auto take = [ani](engine::Ref<engine::Animator>& field) {
+        field = ani;
+        if (ani) ani->SetEnabled(false);
+    };
+    switch (type) {
+    case T::Active:
+        active = obj;
+        Gather(obj, activeSprites);
+        take(activeAni);
+        break;
+    case T::ActiveFront:
+        frontActive = obj;
+        take(frontActiveAni);
+        break;
+    case T::ActiveFreeSpin:
+        activeFS = obj;
+        Gather(obj, activeFSSprites);
+        take(activeFSAni);
+        break;
+    case T::StopActive:
+        stopActive = obj;
+        Gather(obj, stopActiveSprites);
+        take(stopActiveAni);
+        break;
+    case T::Collect: collect = obj; break;
+    default: break;
+    }
+}
+
+void RegisterSlotAction(engine::ComponentRegistry& r) {
+    r.Register<SlotAction>("v1:SlotAction", [](engine::ComponentBuilder<SlotAction>& b) {
+        using A = SlotAction;
+        b.Field("symbolId", &A::symbolId)
+            .Field("moneySymbol", &A::moneySymbol)
+            .Field("normal", &A::normal)
+            .Field("activeMoneyText", &A::activeMoneyText)
+            .Field("active", &A::active)
+            .Field("activeFS", &A::activeFS)
+            .Field("stopActive", &A::stopActive)
+            .Field("frontActive", &A::frontActive)
+            .Field("normalFS", &A::normalFS)
+            .Field("activeAni", &A::activeAni)
+            .Field("activeFSAni", &A::activeFSAni)
+            .Field("changeAni", &A::changeAni)
+            .Field("stopActiveAni", &A::stopActiveAni)
+            .Field("frontActiveAni", &A::frontActiveAni)
+            .Field("moneyAni", &A::moneyAni)
+            .Field("collect", &A::collect)
+            .Field("actionInLock", &A::actionInLock);
+    });
+}
+
+} // namespace Tarvo::StageScene::Play
