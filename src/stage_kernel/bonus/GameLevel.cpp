@@ -35,6 +35,13 @@ void GameLevel::SetValue(int row, int slot, float v) {
     rewardValue[static_cast<std::size_t>(row)].SetItem(slot, v);
 }
 
+void GameLevel::ReplaceRow(R kind, const std::vector<float>& values) {
+    const int k = RowOf(kind);
+    if (k < 0) return;
+    if (static_cast<std::size_t>(k) >= rewardValue.size()) rewardValue.resize(static_cast<std::size_t>(k) + 1);
+    rewardValue[static_cast<std::size_t>(k)].col = values;
+}
+
 int GameLevel::SlotOf(int object) const {
     if (object < 0 || static_cast<std::size_t>(object) >= indexPosition.size()) return object;
     return indexPosition[static_cast<std::size_t>(object)];

@@ -115,6 +115,8 @@ public:
     [[nodiscard]] virtual int ObjectCount() const = 0;
     [[nodiscard]] virtual SelectObject* Object(int i) const = 0;
     [[nodiscard]] int SlotOf(int object) const;
+    // The row of a kind replaced by the values (a tuning's multiplier row); nothing without that kind.
+    void ReplaceRow(EnumBonusSelectReward kind, const std::vector<float>& values);
 
 protected:
     // What the level reads of its hubs: they are taken when unset; the stage's reward shares (none without
