@@ -182,6 +182,31 @@ TEST_F(GameLevelTest, AFailLevelWithMissesLeftEndsAtTheMissThatClosesPicking) {
     EXPECT_EQ(l->selectedIndex, (std::vector<int>{1}));
 }
 
+TEST_F(GameLevelTest, AFailLevelWithoutARowOfMissesEndsWithItsBudget) {
+    GameLevel* l = Board(4, {R::Coin}, {Row({})}, EnumBonusLevelType::Fail, 2);
+    int ends = 0;
+    EventBag::AddListening(EnumEvent::Ev_EndBonusLevel, [&ends] { ++ends; });
+    l->Init();
+    Tap(l, 0);
+    EXPECT_EQ(ends, 0);
+    Tap(l, 1, 2.0);
+    EXPECT_EQ(l->currentCount, 2);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(GameLevelTest, AJackpotGradePastTheSavedMoneyPaysAndShowsNothing) {
+    sd->jsonRule_Engine.initOption.jackpotOption.saveMoney = {1000, 2000};
+    GameLevel* l = Board(3, {R::BigBonus}, {Row({1, 7, 0})}, EnumBonusLevelType::Select, 2);
+    l->Init();
+    InOrder(*l);
+    l->ImportData(); // drawn again in slot order
+    EXPECT_EQ(l->Value(0, 1), 7);  // the grade stays a grade: no coin floor is laid on it
+    Tap(l, 1);
+    EXPECT_EQ(game->totalMoney, 0);
+    Tap(l, 0);
+    EXPECT_EQ(game->totalMoney, 2000);
+}
+
 TEST_F(GameLevelTest, AFailLevelTakesTheTapsStopLookEvenWhenItRefusesTheTap) {
     GameLevel* l = Board(3, {R::OX}, {Row({0, 1, 1})}, EnumBonusLevelType::Fail, 1);
     l->Init();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/RecordJson.h"
+#include "shared_ui/sound/SoundManager.h"
 #include "stage_v1/bonus/BonusFixture.h"
 
 namespace Tarvo::StageScene::Bonus::testing {
@@ -107,6 +108,24 @@ TEST_F(SaveRestoreTest, AGameKilledAtItsResultIsPaidOnceAndASettledGameKeepsNoRe
     e.RunFor(3.0);
     EXPECT_EQ(acts.size(), 1u);
     EXPECT_FALSE(Lib::HasFlag(sd->stageSceneState, EnumStageSceneState::Es_BonusGame));
+}
+
+TEST_F(SaveRestoreTest, ARestoreWaitsForTheLoadingBarOnlySoLong) {
+    int music = 0;
+    EventBag::AddListening(EnumEvent::EvSn_Play, [&music] {
+        if (static_cast<int>(Lib::SoundManager::type()) == kSoundBonusMusic) ++music;
+    });
+    BonusGame::LoadingGaugeFull() = [] { return false; }; // a loading scene that never fills its bar
+    Pool().tbm = 0;                                        // and a pool that booked nothing
+    MakeGame(Levels(1, "a", 2), EnumBonusNextType::None);
+    BonusState saved;
+    saved.lv = 0, saved.max = 2, saved.sel = {{0}}, saved.lp = {std::nullopt}, saved.cp = {0, 1, 2};
+    Restore(saved);
+    e.RunFor(3.0);
+    EXPECT_EQ(music, 0);
+    e.RunFor(BonusGame::kLoadingWaitLimit);
+    EXPECT_EQ(music, 1);
+    BonusGame::LoadingGaugeFull() = nullptr;
 }
 
 TEST_F(SaveRestoreTest, AFinishedMultiplierGameComesBackWithItsLastMultiplierPick) {
