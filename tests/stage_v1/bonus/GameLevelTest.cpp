@@ -199,8 +199,8 @@ TEST_F(GameLevelTest, AJackpotGradePastTheSavedMoneyPaysAndShowsNothing) {
     GameLevel* l = Board(3, {R::BigBonus}, {Row({1, 7, 0})}, EnumBonusLevelType::Select, 2);
     l->Init();
     InOrder(*l);
-    l->ImportData(); // drawn again in slot order
-    EXPECT_EQ(l->Value(0, 1), 7);  // the grade stays a grade: no coin floor is laid on it
+    l->ImportData();              // drawn again in slot order
+    EXPECT_EQ(l->Value(0, 1), 7); // the grade stays a grade: no coin floor is laid on it
     Tap(l, 1);
     EXPECT_EQ(game->totalMoney, 0);
     Tap(l, 0);

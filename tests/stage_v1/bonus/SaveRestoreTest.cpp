@@ -116,7 +116,7 @@ TEST_F(SaveRestoreTest, ARestoreWaitsForTheLoadingBarOnlySoLong) {
         if (static_cast<int>(Lib::SoundManager::type()) == kSoundBonusMusic) ++music;
     });
     BonusGame::LoadingGaugeFull() = [] { return false; }; // a loading scene that never fills its bar
-    Pool().tbm = 0;                                        // and a pool that booked nothing
+    Pool().tbm = 0;                                       // and a pool that booked nothing
     MakeGame(Levels(1, "a", 2), EnumBonusNextType::None);
     BonusState saved;
     saved.lv = 0, saved.max = 2, saved.sel = {{0}}, saved.lp = {std::nullopt}, saved.cp = {0, 1, 2};
