@@ -49,7 +49,6 @@ public:
     float Disappear(bool uidisappear);
     float DisappearBigBonus();
     engine::Routine ImportCor();
-    engine::Routine ImportFinishCor();
     // An older pick handler that applies every reward at once; nothing binds it.
     void Action_Select_old(int selected);
 
@@ -67,6 +66,7 @@ protected:
     [[nodiscard]] const std::vector<float>* StageShares() const override;
     [[nodiscard]] int FailBonus() const override;
     [[nodiscard]] bool RepeatsLevel() const override;
+    [[nodiscard]] bool InFreeSpins() const override;
     [[nodiscard]] float BonusMoney() const;
     [[nodiscard]] int PlayerLevel() const;
     // The saved jackpot money of a grade, 0 for a grade the jackpot list does not hold.

@@ -215,28 +215,9 @@ engine::Routine GameLevel::ImportCurrentCor() {
     isImport = false;
 }
 
-engine::Routine GameLevel::ImportFinishCor() {
+bool GameLevel::InFreeSpins() const {
     const StageSceneData* sd = sData.get();
-    for (const auto& r : appearAction) {
-        engine::Animator* a = r.get();
-        if (!a) continue;
-        Activate(a);
-        ImportFsFlag(a, sd);
-        if (HasParam(a, kImport)) a->SetBool(kImport, true);
-        else if (HasState(a, kImport)) a->Play(kImport, 0);
-        else TriggerOrPlay(a, kAppear);
-    }
-    co_await engine::NextFrame{};
-    for (const auto& r : importActions) {
-        engine::Animator* a = r.get();
-        if (!a) continue;
-        Activate(a);
-        if (HasParam(a, kImportAct)) a->SetTrigger(kImportAct);
-        else if (HasState(a, kImportAct)) a->Play(kImportAct, 0);
-        else TriggerOrPlay(a, kAppear);
-    }
-    co_await engine::NextFrame{};
-    isImport = false;
+    return sd && Lib::HasFlag(sd->stageSceneState, EnumStageSceneState::Es_FS);
 }
 
 } // namespace Tarvo::StageScene::Bonus
