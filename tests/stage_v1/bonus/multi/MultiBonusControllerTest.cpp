@@ -159,6 +159,39 @@ TEST_F(MultiBonusControllerTest, TheClosedResultCountsTheTotalUpOnTheCoinsTheSer
     EXPECT_EQ(countUps, 1);
 }
 
+TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPaidOnce) {
+    // The retrigger game: two objects, grade 0 wins the wheel again, grade 1 loses with the last coin.
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    controller->rtFailCoin = 2; // 2 x the average total bet (10) x level 10: a last coin of 200
+    MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+    MultiBonusController::retriggerWinMax() = 0; // one step: the retrigger game is lost
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 2;
+    const int coin = wheel->amounts[2];
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(8.0);
+    ASSERT_EQ(controller->bonusState, State::Retrigger);
+    ASSERT_TRUE(rt->gameObject()->activeSelf());
+    Tap(level, 0, 3.0); // steered to the losing object
+    EXPECT_EQ(rt->grade, 1);
+    e.RunFor(8.0);
+    EXPECT_EQ(controller->bonusState, State::Result);
+    std::vector<SentAct> wheelActs;
+    for (const SentAct& a : acts)
+        if (a.act == Lib::kActBonusWheel) wheelActs.push_back(a);
+    ASSERT_EQ(wheelActs.size(), 2u);
+    EXPECT_EQ(wheelActs[0].lastWin, coin); // the coin step
+    EXPECT_EQ(wheelActs[1].lastWin, 200);  // the result with the last coin
+    EXPECT_EQ(controller->totalBonusMoney, coin + 200);
+    EXPECT_EQ(controller->lastCoin, 0); // paid: a restore in the result pays it no more
+}
+
 // ----- Save, restore and tuning -----
 
 TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateWords) {
