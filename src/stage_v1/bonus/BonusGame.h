@@ -146,6 +146,8 @@ private:
     engine::Routine WaitLoadingGauge();
     void ProgressAdd(float share);
     void ReportImportFailure(const std::string& what);
+    // The shares of a restored level in play, with the budget its save gave it.
+    static void RestoreShares(GameLevel* level);
 
     // The result was settled: a save from now on keeps no game to restore, so nothing is paid twice.
     bool settled_ = false;

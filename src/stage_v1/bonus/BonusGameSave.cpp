@@ -236,6 +236,14 @@ engine::Routine BonusGame::ImportCor() {
     ProgressAdd(0.2f);
 }
 
+void BonusGame::RestoreShares(GameLevel* level) {
+    // The shares are not saved: without them a restored level would lay out (and pay) coins of nothing.
+    if (!level) return;
+    const int budget = level->currentMaxCount;
+    level->SetRatio();
+    level->currentMaxCount = budget;
+}
+
 engine::Routine BonusGame::ImportCor_Std() {
     const int count = static_cast<int>(gameLevels.size());
     for (int i = 0; i < count; ++i) {
@@ -245,6 +253,7 @@ engine::Routine BonusGame::ImportCor_Std() {
             if (GameLevel* c = CurrentLevel()) c->SetRatio();
             l->Init();
         } else {
+            if (i == currentLevel) RestoreShares(l);
             l->ImportData();
         }
         if (i < count - 1) EventBag::Invoke(EnumEvent::Ev_BonusLevelNext);
@@ -269,8 +278,12 @@ engine::Routine BonusGame::ImportCor_Repeat() {
     for (int i = 0; i < count; ++i) {
         GameLevel* l = Level(i);
         if (!l) continue;
-        if (i > currentLevel) l->Init();
-        else l->ImportData();
+        if (i > currentLevel) {
+            l->Init();
+        } else {
+            if (i == 0) RestoreShares(l);
+            l->ImportData();
+        }
         if (i < count - 1) EventBag::Invoke(EnumEvent::Ev_BonusLevelNext);
         if (l->gameObject() && sData && sData->gameId != 600) l->gameObject()->SetActive(false);
     }
@@ -287,6 +300,7 @@ engine::Routine BonusGame::ImportCor_Repeat() {
 engine::Routine BonusGame::ImportCor_Change() {
     GameLevel* c = CurrentLevel();
     if (!c) co_return;
+    RestoreShares(c);
     c->ImportData();
     for (const auto& r : gameLevels)
         if (GameLevel* l = r.get(); l && l->gameObject() && sData && sData->gameId != 600)
@@ -314,7 +328,7 @@ engine::Routine BonusGame::ImportCor_Ani() {
             l->SetRatio();
             l->Init();
         } else {
-            if (i == currentLevel) l->SetRatio();
+            if (i == currentLevel) RestoreShares(l);
             l->ImportData();
         }
         if (l->gameObject() && sData && sData->gameId != 600) l->gameObject()->SetActive(false);

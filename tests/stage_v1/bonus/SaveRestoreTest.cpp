@@ -110,6 +110,50 @@ TEST_F(SaveRestoreTest, AGameKilledAtItsResultIsPaidOnceAndASettledGameKeepsNoRe
     EXPECT_FALSE(Lib::HasFlag(sd->stageSceneState, EnumStageSceneState::Es_BonusGame));
 }
 
+TEST_F(SaveRestoreTest, AGameKilledAtAnyMomentIsPaidExactlyOnce) {
+    struct Moment {
+        const char* what;
+        bool tap, close;
+    };
+    const std::vector<Moment> moments{
+        {"opened, no pick yet", false, false},
+        {"the result on screen", true, false},
+        {"the result closed", true, true},
+    };
+    int run = 0;
+    for (const Moment& m : moments) {
+        acts.clear();
+        sd->bonusSaveState.reset();
+        std::vector<GameLevel*> first = Levels(1, "a" + std::to_string(run));
+        MakeGame(first, EnumBonusNextType::None);
+        Start();
+        if (m.tap) Tap(first[0], 0, 3.0);
+        if (m.close) CloseResult();
+        game->Ev_ExportBonus(); // the save the stage holds when the process dies
+        const std::optional<BonusState> kept = sd->bonusSaveState;
+        game->SetEnabled(false);
+        game->gameObject()->SetActive(false);
+        gd().ClearPopup();
+
+        std::vector<GameLevel*> second = Levels(1, "b" + std::to_string(run++));
+        MakeGame(second, EnumBonusNextType::None);
+        if (kept) {
+            Restore(*kept);
+            e.RunFor(3.0);
+            if (!ResultShown()) Tap(second[0], 1, 3.0);
+            if (ResultShown()) CloseResult();
+        }
+        int paid = 0;
+        for (const SentAct& a : acts) paid += a.act == kActBonusPaid;
+        EXPECT_EQ(paid, 1) << m.what;
+        for (const SentAct& a : acts)
+            if (a.act == kActBonusPaid) EXPECT_EQ(a.coinAniMoney, 10000) << m.what; // the pick's coins, whole
+        game->SetEnabled(false);
+        game->gameObject()->SetActive(false);
+        gd().ClearPopup();
+    }
+}
+
 TEST_F(SaveRestoreTest, ARestoreWaitsForTheLoadingBarOnlySoLong) {
     int music = 0;
     EventBag::AddListening(EnumEvent::EvSn_Play, [&music] {
