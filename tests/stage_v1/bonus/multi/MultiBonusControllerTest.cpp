@@ -267,6 +267,34 @@ TEST_F(MultiBonusControllerTest, EveryRestoreOfARunningBonusPutsItsRetriggerCoun
     }
 }
 
+TEST_F(MultiBonusControllerTest, APickGameRestoredInTheBonusComesBackFromItsOwnRecord) {
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    GameLevel* level = MakeLevel("princess", 3, {R::Coin}, {Row({})}, EnumBonusLevelType::Select, 2);
+    BonusGame* princess = MakeGame({level}, EnumBonusNextType::None);
+    princess->SetEnabled(false);
+    controller->bonusGames = {princess};
+    controller->bonusSelects = {{0.5f}, {0.1f, 0.1f, 0.1f}};
+    Add().wResult = {{static_cast<int>(K::Bonus), 100000}};
+    Add().rtSelCnt = {1};
+    BonusState saved;
+    saved.lv = 0, saved.max = 2, saved.co = 10000, saved.sel = {{1}}, saved.lp = {std::nullopt};
+    saved.cp = {2, 0, 1};
+    sd->bonusSaveState = saved;
+    sd->plotString = R"({"bonusstate":2,"totalBonusMoney":0,"retriggerWinCount":0,"retriggerWinMax":0,
+        "lastCoin":0,"hitBonus":false})";
+    controller->Ev_ImportPlot();
+    e.RunFor(3.0);
+    EXPECT_EQ(Add().rtSelCnt, (std::vector<int>{2}));
+    EXPECT_TRUE(princess->enabled());
+    EXPECT_TRUE(princess->gameObject()->activeSelf());
+    EXPECT_EQ(princess->totalMoney, 10000);
+    EXPECT_EQ(level->indexPosition, saved.cp);
+    EXPECT_EQ(level->currentCount, 1);
+    EXPECT_EQ(sd->currentSelPer, (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(Ext().bm, 100000); // the step's budget is the room's bonus money again
+    EXPECT_FALSE(controller->isImport);
+}
+
 TEST_F(MultiBonusControllerTest, TheTuningIsReadKeyByKey) {
     sd->bonusExternalString = R"({"wCoin":{"a":[1.5,3],"v":[2]},"wCoinSlotPos":{"a":[1,0],"v":[2]},
         "rtSelCnt":{"a":[2,1],"v":[2]},"aPer":{"a":[[0.1,0.2],[0.3]],"v":[2]},"pPer":{"a":[0.5],"v":[1]},
