@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/store/IPopup.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
@@ -134,6 +136,16 @@ public:
 
     // Gauge.
     [[nodiscard]] std::string GaugeJson() const;
+    // The gauge's saved text read back: its level, and its step values with the step texts showing them in
+    // the grade of the first value. False (nothing changed) when the text is not a JSON object.
+    bool ReadGaugeText(const std::string& text);
+    // The stage's bonus tuning: the reward-share rows ("selPer"), the shares of the big or mini-jackpot
+    // level ("bigSelPer") and the multiplier row ("selMultiple"), each read only from a valid array
+    // wrapper (a key missing or refused keeps its field). The document, or none when it is not an object.
+    static std::optional<nlohmann::ordered_json> ReadBonusTuning(const std::string& text,
+                                                                 std::vector<std::vector<float>>& selPer,
+                                                                 std::vector<float>& bigSelPer,
+                                                                 std::vector<float>& selMultiple);
     engine::Routine ChangeGaugeValue(engine::Ref<engine::Text> textui, int gaugeid, int digit);
 
     // Heard events, each engine's own.

@@ -7,8 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/UtilJson.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
+#include "core/util/UtilNumber.h"
+#include "engine/base/Log.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusGame.h"
 
@@ -119,6 +122,40 @@ engine::Routine BonusGame::ChangeGaugeValue(engine::Ref<engine::Text> textui, in
         co_await engine::NextFrame{};
     }
     if (engine::Text* t = textui.get()) t->SetText(UtilString::NumberFormat(value, digit, false));
+}
+
+bool BonusGame::ReadGaugeText(const std::string& text) {
+    const Json j = Json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        engine::Log::Warning("gauge text is not a JSON object: " + text);
+        return false;
+    }
+    if (auto it = j.find("gaugeLevel"); it != j.end() && it->is_number_integer()) gaugeLevel = it->get<int>();
+    auto values = j.find("gaugeValues");
+    if (values == j.end() || !values->is_array()) return true;
+    gaugeValues.clear();
+    for (const auto& v : *values)
+        if (v.is_number_integer()) gaugeValues.push_back(v.get<int>());
+    if (gaugeValues.empty()) return true;
+    const int g = Lib::UtilNumber::FindCutGrade(static_cast<float>(gaugeValues[0]), -1);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(gaugeLevel, 0)), gaugeText.size());
+    for (std::size_t i = 0; i < n && i < gaugeValues.size(); ++i)
+        if (engine::Text* t = gaugeText[i].get()) t->SetText(UtilString::NumberFormat(gaugeValues[i], g, false));
+    return true;
+}
+
+std::optional<Json> BonusGame::ReadBonusTuning(const std::string& text, std::vector<std::vector<float>>& selPer,
+                                               std::vector<float>& bigSelPer, std::vector<float>& selMultiple) {
+    Json root = Json::parse(text, nullptr, false);
+    if (!root.is_object()) {
+        engine::Log::Warning("bonus tuning is not a JSON object");
+        return std::nullopt;
+    }
+    constexpr const char* kDoc = "bonus";
+    (void)Lib::UtilJson::ReadChecked(root, "selPer", selPer, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", bigSelPer, kDoc);
+    (void)Lib::UtilJson::ReadChecked(root, "selMultiple", selMultiple, kDoc);
+    return root;
 }
 
 std::string BonusGame::GaugeJson() const {

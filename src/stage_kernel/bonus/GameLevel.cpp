@@ -16,6 +16,9 @@ namespace {
 const int kReset = Hash("reset");
 const int kAppear = Hash("appear");
 const int kNext = Hash("next");
+const int kImport = Hash("import");
+const int kImportFs = Hash("importfs");
+const int kImportAct = Hash("importAct");
 } // namespace
 
 int GameLevel::RowOf(R kind) const {
@@ -33,6 +36,13 @@ void GameLevel::SetValue(int row, int slot, float v) {
     if (row < 0 || slot < 0) return;
     if (static_cast<std::size_t>(row) >= rewardValue.size()) rewardValue.resize(static_cast<std::size_t>(row) + 1);
     rewardValue[static_cast<std::size_t>(row)].SetItem(slot, v);
+}
+
+void GameLevel::ReplaceRow(R kind, const std::vector<float>& values) {
+    const int k = RowOf(kind);
+    if (k < 0) return;
+    if (static_cast<std::size_t>(k) >= rewardValue.size()) rewardValue.resize(static_cast<std::size_t>(k) + 1);
+    rewardValue[static_cast<std::size_t>(k)].col = values;
 }
 
 int GameLevel::SlotOf(int object) const {
@@ -124,6 +134,32 @@ void GameLevel::ResetLevel() {
 }
 
 void GameLevel::ResetSelectObjects() { ResetObjects(); }
+
+engine::Routine GameLevel::ImportFinishCor() {
+    const bool fs = InFreeSpins();
+    for (const auto& a : appearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (fs) SetBool(ani, kImportFs, true);
+        if (HasParam(ani, kImport)) ani->SetBool(kImport, true);
+        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
+        else TriggerOrPlay(ani, kAppear);
+    }
+    co_await engine::NextFrame{};
+    if (!importActions.empty()) {
+        for (const auto& a : importActions) {
+            engine::Animator* ani = a.get();
+            if (!ani) continue;
+            Activate(ani);
+            if (HasParam(ani, kImportAct)) ani->SetTrigger(kImportAct);
+            else if (HasState(ani, kImportAct)) ani->Play(kImportAct, 0);
+            else TriggerOrPlay(ani, kAppear);
+        }
+        co_await engine::NextFrame{};
+    }
+    isImport = false;
+}
 
 // ----- Picks -----
 

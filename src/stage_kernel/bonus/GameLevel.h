@@ -94,6 +94,8 @@ public:
     void Repeat();
     void ResetLevel();
     void ResetSelectObjects();
+    // The finished look of a restored level: its entrance and import animators at their import states.
+    engine::Routine ImportFinishCor();
 
     // --- Forced outcomes (before a tap is queued) ---
     bool SetSelectSuccess(int selected);
@@ -115,6 +117,8 @@ public:
     [[nodiscard]] virtual int ObjectCount() const = 0;
     [[nodiscard]] virtual SelectObject* Object(int i) const = 0;
     [[nodiscard]] int SlotOf(int object) const;
+    // The row of a kind replaced by the values (a tuning's multiplier row); nothing without that kind.
+    void ReplaceRow(EnumBonusSelectReward kind, const std::vector<float>& values);
 
 protected:
     // What the level reads of its hubs: they are taken when unset; the stage's reward shares (none without
@@ -123,6 +127,8 @@ protected:
     [[nodiscard]] virtual const std::vector<float>* StageShares() const = 0;
     [[nodiscard]] virtual int FailBonus() const = 0;
     [[nodiscard]] virtual bool RepeatsLevel() const = 0;
+    // The stage is in its free spins (the entrance animators show their free-spin import form).
+    [[nodiscard]] virtual bool InFreeSpins() const = 0;
     // A budget of every object is one less, unless the level is replayed.
     void CapPicks(int& picks) const;
 

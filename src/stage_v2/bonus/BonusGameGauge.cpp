@@ -207,14 +207,11 @@ void BonusGame::Ev_ExternalBonus() {
     ReadMaxFailCount();
     StageSceneData* sd = sData.get();
     if (!sd || sd->bonusExternalString.empty()) return;
-    const Json root = Json::parse(sd->bonusExternalString, nullptr, false);
-    if (!root.is_object()) {
-        engine::Log::Warning("bonus tuning is not a JSON object");
-        return;
-    }
+    std::vector<float> multiples;
+    const std::optional<Json> tuning = ReadBonusTuning(sd->bonusExternalString, sd->selPer, sd->bigSelPer, multiples);
+    if (!tuning) return;
+    const Json& root = *tuning;
     constexpr const char* kDoc = "bonus";
-    (void)Lib::UtilJson::ReadChecked(root, "selPer", sd->selPer, kDoc);
-    (void)Lib::UtilJson::ReadChecked(root, "bigSelPer", sd->bigSelPer, kDoc);
     std::vector<std::vector<int>> counts;
     if (Lib::UtilJson::ReadChecked(root, "winSelTable", counts, kDoc) == Lib::JsonKeyRead::Read) {
         winTable.clear();
@@ -227,18 +224,9 @@ void BonusGame::Ev_ExternalBonus() {
         }
         if (sd->winTableRef.empty()) sd->winTableRef = winTable;
     }
-    std::vector<float> multiples;
-    if (Lib::UtilJson::ReadChecked(root, "selMultiple", multiples, kDoc) == Lib::JsonKeyRead::Read) {
-        for (const auto& r : gameLevels) {
-            GameLevel* l = r.get();
-            if (!l) continue;
-            const int k = l->RowOf(Lib::EnumBonusSelectReward::Multi);
-            if (k < 0) continue;
-            if (static_cast<std::size_t>(k) >= l->rewardValue.size())
-                l->rewardValue.resize(static_cast<std::size_t>(k) + 1);
-            l->rewardValue[static_cast<std::size_t>(k)].col = multiples;
-        }
-    }
+    if (!multiples.empty())
+        for (const auto& r : gameLevels)
+            if (GameLevel* l = r.get()) l->ReplaceRow(Lib::EnumBonusSelectReward::Multi, multiples);
     if (BigBonusLevel* big = bigBonusLevel.get()) {
         int bigCnt = big->baseBigBonusCount;
         if (Lib::UtilJson::ReadKey(root, "bigCnt", bigCnt, kDoc) == Lib::JsonKeyRead::Read)
@@ -249,23 +237,7 @@ void BonusGame::Ev_ExternalBonus() {
 void BonusGame::Ev_ImportGauge() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->gaugeString.empty()) return;
-    const Json j = Json::parse(sd->gaugeString, nullptr, false);
-    if (!j.is_object()) {
-        engine::Log::Warning("gauge text is not a JSON object: " + sd->gaugeString);
-        return;
-    }
-    if (auto it = j.find("gaugeLevel"); it != j.end() && it->is_number_integer()) gaugeLevel = it->get<int>();
-    sd->bonusGameLevel = gaugeLevel;
-    auto values = j.find("gaugeValues");
-    if (values == j.end() || !values->is_array()) return;
-    gaugeValues.clear();
-    for (const auto& v : *values)
-        if (v.is_number_integer()) gaugeValues.push_back(v.get<int>());
-    if (gaugeValues.empty()) return;
-    const int g = UtilNumber::FindCutGrade(static_cast<float>(gaugeValues[0]), -1);
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(gaugeLevel, 0)), gaugeText.size());
-    for (std::size_t i = 0; i < n && i < gaugeValues.size(); ++i)
-        if (engine::Text* t = gaugeText[i].get()) t->SetText(UtilString::NumberFormat(gaugeValues[i], g, false));
+    if (ReadGaugeText(sd->gaugeString)) sd->bonusGameLevel = gaugeLevel;
 }
 
 } // namespace Tarvo::StageScene_v2::Bonus

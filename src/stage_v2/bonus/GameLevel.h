@@ -53,7 +53,6 @@ public:
     float Disappear(bool uidisappear);
     float DisappearBigBonus();
     engine::Routine ImportCor();
-    engine::Routine ImportFinishCor();
 
     [[nodiscard]] int ObjectCount() const override { return static_cast<int>(selectObjects.size()); }
     [[nodiscard]] SelectObject* Object(int i) const override;
@@ -70,6 +69,7 @@ protected:
     [[nodiscard]] const std::vector<float>* StageShares() const override;
     [[nodiscard]] int FailBonus() const override;
     [[nodiscard]] bool RepeatsLevel() const override;
+    [[nodiscard]] bool InFreeSpins() const override;
     [[nodiscard]] BonusGame* Game() const { return bonusRoot.get(); }
     [[nodiscard]] float BonusMoney() const;
     [[nodiscard]] int PlayerLevel() const;

@@ -225,31 +225,9 @@ engine::Routine GameLevel::ImportCor() {
     isImport = false;
 }
 
-engine::Routine GameLevel::ImportFinishCor() {
+bool GameLevel::InFreeSpins() const {
     const StageSceneData* sd = sData.get();
-    const bool fs = sd && HasFlag(sd->enumStageState, EnumStageSceneState::Es_FS);
-    for (const auto& a : appearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        Activate(ani);
-        if (fs) SetBool(ani, kImportFs, true);
-        if (HasParam(ani, kImport)) ani->SetBool(kImport, true);
-        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
-        else TriggerOrPlay(ani, kAppear);
-    }
-    co_await engine::NextFrame{};
-    if (!importActions.empty()) {
-        for (const auto& a : importActions) {
-            engine::Animator* ani = a.get();
-            if (!ani) continue;
-            Activate(ani);
-            if (HasParam(ani, kImportAct)) ani->SetTrigger(kImportAct);
-            else if (HasState(ani, kImportAct)) ani->Play(kImportAct, 0);
-            else TriggerOrPlay(ani, kAppear);
-        }
-        co_await engine::NextFrame{};
-    }
-    isImport = false;
+    return sd && HasFlag(sd->enumStageState, EnumStageSceneState::Es_FS);
 }
 
 } // namespace Tarvo::StageScene_v2::Bonus

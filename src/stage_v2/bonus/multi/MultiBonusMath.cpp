@@ -18,6 +18,7 @@
 #include "engine/object/Engine.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "game_server/stage_acts/StageActHandler.h"
+#include "stage_kernel/bonus/MultiWheel.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2::Bonus {
@@ -25,9 +26,6 @@ namespace Tarvo::StageScene_v2::Bonus {
 namespace {
 constexpr const char* kDoc = "bonus";
 constexpr const char* kPlotDoc = "plot nStep";
-// The coin segments of the wheel and the segments of the other kinds.
-constexpr int kCoinSegments[] = {2, 3, 6, 7, 10, 11, 14, 15};
-constexpr int kTicketSegment = 8, kJackpotSegment = 12, kPickSegment = 4, kFreeSpinSegment = 0;
 } // namespace
 
 void ReadMultiTuning(const std::string& text, MultiBonusTuning& tuning) {
@@ -88,24 +86,11 @@ std::vector<MultiStepResult> DrawMultiPlan(std::deque<std::int32_t>& rtResults,
 }
 
 int MultiTargetSegment(int gNo, engine::Random& rnd) {
-    switch (static_cast<MultiKind>(gNo)) {
-    case MultiKind::Coin: return kCoinSegments[rnd.Range(0, static_cast<int>(std::size(kCoinSegments)))];
-    case MultiKind::Ticket: return kTicketSegment;
-    case MultiKind::Jackpot: return kJackpotSegment;
-    case MultiKind::Pick: return kPickSegment;
-    case MultiKind::FreeSpin: return kFreeSpinSegment;
-    }
-    return -1;
+    return StageKernel::PickBonus::MultiTargetSegment(gNo, [&rnd](int n) { return rnd.Range(0, n); });
 }
 
 void SetWheelCoinAmounts(std::vector<int>& amounts, const std::vector<float>& shares, std::int32_t base) {
-    std::size_t k = 0;
-    for (int& amount : amounts) {
-        if (amount <= 0) continue;
-        const float share = k < shares.size() ? shares[k] : 0.0f;
-        amount = Lib::UtilNumber::CutNumberHead(share * static_cast<float>(base), 3);
-        ++k;
-    }
+    StageKernel::PickBonus::SetWheelCoinAmounts(amounts, shares, static_cast<float>(base));
 }
 
 std::int32_t MultiCoinBase(float avgTotalBet, int levelFactor) {

@@ -1,0 +1,320 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "stage_v1/bonus/BonusFixture.h"
+#include "stage_v1/bonus/multi/MultiBonusController.h"
+
+namespace Tarvo::StageScene::Bonus::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using K = Lib::EnumWheelSlotType;
+using State = MultiBonusController::BonusState;
+
+// The stage-500 controller with a 16-segment wheel (free spins on 0, the pick games on 4, ticket 8,
+// jackpot 12, coins on the other eight), and the room class's multi-bonus record.
+class MultiBonusControllerTest : public BonusFixture {
+protected:
+    MultiBonusControllerTest() {
+        MultiBonusController::results().clear();
+        MultiBonusController::retriggerWinMax() = 0;
+        auto& rc = *gd().userStageData[kStage].rClass[0];
+        rc.sAdd = Lib::StageAdd{Lib::StageAdd500{}};
+        engine::GameObject* wheelObject = engine::GameObject::Create("wheel");
+        wheel = wheelObject->AddComponent<Lib::Wheel2>();
+        wheel->amounts.assign(16, 100);
+        wheel->slotTypes.assign(16, K::Coin);
+        wheel->amounts[0] = 0, wheel->slotTypes[0] = K::FreeSpin;
+        wheel->amounts[4] = -1, wheel->slotTypes[4] = K::Bonus;
+        wheel->amounts[8] = 0, wheel->slotTypes[8] = K::Ticket;
+        wheel->amounts[12] = 0, wheel->slotTypes[12] = K::Jackpot;
+        wheel->amounts[1] = wheel->amounts[5] = wheel->amounts[9] = wheel->amounts[13] = 0;
+        engine::GameObject* go = engine::GameObject::Create("multi");
+        go->SetActive(false);
+        controller = go->AddComponent<MultiBonusController>();
+        controller->wheel = wheel;
+        controller->wheelCoinRatio = {1, 2};
+        controller->wCoinSlotPos = {0, 1, 0, 1, 0, 1, 0, 1};
+        go->SetActive(true);
+        e.RunFrames(2); // its first frame sets it up and switches it off
+    }
+    Lib::StageAdd500& Add() { return std::get<Lib::StageAdd500>(*gd().userStageData[kStage].rClass[0]->sAdd); }
+    [[nodiscard]] Json Plot() const { return Json::parse(sd->plotString); }
+
+    engine::Ref<Lib::Wheel2> wheel;
+    engine::Ref<MultiBonusController> controller;
+};
+
+TEST_F(MultiBonusControllerTest, EachStepKindLandsOnItsSegment) {
+    const std::vector<int> coins{2, 3, 6, 7, 10, 11, 14, 15};
+    for (int i = 0; i < 40; ++i) {
+        const int s = controller->TargetSegment(static_cast<int>(K::Coin));
+        EXPECT_NE(std::find(coins.begin(), coins.end(), s), coins.end()) << s;
+    }
+    EXPECT_EQ(controller->TargetSegment(static_cast<int>(K::Ticket)), 8);
+    EXPECT_EQ(controller->TargetSegment(static_cast<int>(K::Jackpot)), 12);
+    EXPECT_EQ(controller->TargetSegment(static_cast<int>(K::Bonus)), 4);
+    EXPECT_EQ(controller->TargetSegment(static_cast<int>(K::FreeSpin)), 0);
+    EXPECT_EQ(controller->TargetSegment(9), -1);
+}
+
+TEST_F(MultiBonusControllerTest, TheWheelsCoinSegmentsAreCutSharesOfTheMinimumReward) {
+    sd->_minReward = {123.456f};
+    sd->lineCount = 10; // an average total bet of 10 at level 10: a minimum reward of 12,345.6
+    MultiBonusController::results() = {{static_cast<int>(K::FreeSpin), 1000}};
+    controller->SetWheel();
+    EXPECT_EQ(wheel->amounts[2], 12300);                              // x1, cut to three leading digits
+    EXPECT_EQ(wheel->amounts[3], 24600);                              // x2
+    EXPECT_EQ(wheel->amounts[0], 0);                                  // a special segment keeps its amount
+    EXPECT_EQ(ActIds(), (std::vector<int>{Lib::kActBigBonusSelect})); // a free-spin step asks for the big bonus
+}
+
+TEST_F(MultiBonusControllerTest, TheKindsPlayedAreRecordedAsDigitsWithoutTheCoins) {
+    for (K kind : {K::Bonus, K::Coin, K::FreeSpin, K::Jackpot}) {
+        MultiBonusController::results() = {{static_cast<int>(kind), 1000}};
+        controller->SetWheel();
+    }
+    EXPECT_EQ(controller->bno, 243);
+    EXPECT_EQ(controller->wheelcount, 3);
+}
+
+TEST_F(MultiBonusControllerTest, AfterARestartTheStepsComeBackFromTheRoomRecord) {
+    Add().wResult = {{static_cast<int>(K::Ticket), 500}, {static_cast<int>(K::Coin), 700}};
+    ASSERT_TRUE(MultiBonusController::results().empty());
+    controller->SetWheel();
+    EXPECT_EQ(controller->wheelResult, static_cast<int>(K::Ticket));
+    EXPECT_EQ(MultiBonusController::results().size(), 2u);
+}
+
+TEST_F(MultiBonusControllerTest, ATicketPaysNothingAndStaysFirst) {
+    MultiBonusController::results() = {{static_cast<int>(K::Ticket), 500}, {static_cast<int>(K::Coin), 700}};
+    MultiBonusController::retriggerWinMax() = 1;
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 8;
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(8.0);
+    EXPECT_EQ(controller->totalBonusMoney, 0);
+    for (const SentAct& a : acts) EXPECT_NE(a.act, Lib::kActBonusWheel);
+    ASSERT_EQ(MultiBonusController::results().size(), 2u);
+    EXPECT_EQ(MultiBonusController::results().front().gty, static_cast<int>(K::Ticket));
+    EXPECT_EQ(controller->bonusState, State::Retrigger); // the retrigger game follows the prize
+}
+
+TEST_F(MultiBonusControllerTest, ACoinPrizeIsSettledAsItsStepAndTakesTheStep) {
+    MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 2;
+    const int amount = wheel->amounts[2];
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(5.0);
+    EXPECT_EQ(controller->totalBonusMoney, amount);
+    ASSERT_FALSE(acts.empty());
+    EXPECT_EQ(acts.back(), (SentAct{Lib::kActBonusWheel, amount, 0}));
+    EXPECT_TRUE(MultiBonusController::results().empty());
+}
+
+TEST_F(MultiBonusControllerTest, WithASingleStepTheFirstRetriggerGameIsSteeredToLose) {
+    MultiBonusController::retriggerWinMax() = 0;
+    controller->Retrigger();
+    EXPECT_TRUE(sd->manipulate);
+    EXPECT_FALSE(sd->bigbonusWin);
+    MultiBonusController::retriggerWinMax() = 2;
+    controller->retriggerWinCount = 1;
+    controller->Retrigger();
+    EXPECT_TRUE(sd->bigbonusWin);
+}
+
+TEST_F(MultiBonusControllerTest, FreeSpinCoinsLeaveThePoolOnceAndOtherStepsAtTheirEnd) {
+    Pool().tbm = 50000;
+    controller->bonusState = State::FreeSpin;
+    controller->stepBonusMoney = 1000;
+    controller->Ev_BonusEn();
+    EXPECT_EQ(Pool().tbm, 50000);
+    EXPECT_EQ(acts.back(), (SentAct{Lib::kActBonusWheel, 1000, 0}));
+    controller->bonusState = State::Princess;
+    controller->stepBonusMoney = 1000;
+    controller->Ev_BonusEn();
+    EXPECT_EQ(Pool().tbm, 49000); // 1,000 coins at level 10
+    EXPECT_EQ(controller->bonusState, State::Wheel);
+    EXPECT_EQ(controller->stepBonusMoney, 0);
+}
+
+TEST_F(MultiBonusControllerTest, TheClosedResultCountsTheTotalUpOnTheCoinsTheServerLeft) {
+    gd().usr.uInfo.coin = 90000; // the server's total after its final payout
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Result;
+    controller->totalBonusMoney = 30000;
+    controller->CloseEndBonus();
+    EXPECT_EQ(gd().usr.uInfo.coin, 60000);
+    EXPECT_EQ(gd().coinAniMoney, 30000);
+    EXPECT_EQ(countUps, 1);
+    EXPECT_EQ(controller->bonusState, State::None);
+    EXPECT_EQ(sd->nStep, -1);
+    controller->CloseEndBonus(); // a second close does nothing
+    EXPECT_EQ(countUps, 1);
+}
+
+TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPaidOnce) {
+    // The retrigger game: two objects, grade 0 wins the wheel again, grade 1 loses with the last coin.
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    controller->rtFailCoin = 2; // 2 x the average total bet (10) x level 10: a last coin of 200
+    MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+    MultiBonusController::retriggerWinMax() = 0; // one step: the retrigger game is lost
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 2;
+    const int coin = wheel->amounts[2];
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(8.0);
+    ASSERT_EQ(controller->bonusState, State::Retrigger);
+    ASSERT_TRUE(rt->gameObject()->activeSelf());
+    Tap(level, 0, 3.0); // steered to the losing object
+    EXPECT_EQ(rt->grade, 1);
+    e.RunFor(8.0);
+    EXPECT_EQ(controller->bonusState, State::Result);
+    std::vector<SentAct> wheelActs;
+    for (const SentAct& a : acts)
+        if (a.act == Lib::kActBonusWheel) wheelActs.push_back(a);
+    ASSERT_EQ(wheelActs.size(), 2u);
+    EXPECT_EQ(wheelActs[0].lastWin, coin); // the coin step
+    EXPECT_EQ(wheelActs[1].lastWin, 200);  // the result with the last coin
+    EXPECT_EQ(controller->totalBonusMoney, coin + 200);
+    EXPECT_EQ(controller->lastCoin, 0); // paid: a restore in the result pays it no more
+}
+
+// ----- Save, restore and tuning -----
+
+TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateWords) {
+    controller->bonusState = State::Wheel;
+    controller->totalBonusMoney = 1234;
+    controller->retriggerWinCount = 2;
+    MultiBonusController::retriggerWinMax() = 3;
+    controller->lastCoin = 40;
+    sd->stageSceneState = EnumStageSceneState::Es_Play | EnumStageSceneState::Es_Auto;
+    sd->bonusSaveState.emplace();
+    controller->Ev_ExportPlot();
+    EXPECT_EQ(Plot(), Json::parse(R"({"bonusstate":1,"totalBonusMoney":1234.0,"retriggerWinCount":2,
+        "retriggerWinMax":3,"lastCoin":40,"hitBonus":false})"));
+    EXPECT_EQ(sd->stageSceneState,
+              EnumStageSceneState::Es_Spinbar | EnumStageSceneState::Es_BonusGame | EnumStageSceneState::Es_Auto);
+    EXPECT_EQ(sd->preState, sd->stageSceneState);
+    EXPECT_FALSE(sd->bonusSaveState);
+}
+
+TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSecondExport) {
+    sd->stageSceneState = EnumStageSceneState::Es_BonusGame;
+    controller->Ev_ExportPlot();
+    EXPECT_EQ(Plot()["bonusstate"], 0);
+    EXPECT_EQ(controller->bonusState, State::Wheel);
+    controller->Ev_ExportPlot();
+    EXPECT_EQ(Plot()["bonusstate"], 1);
+    sd->stageSceneState = EnumStageSceneState::Es_Play;
+    controller->bonusState = State::None;
+    controller->Ev_ExportPlot();
+    EXPECT_TRUE(sd->plotString.empty());
+}
+
+TEST_F(MultiBonusControllerTest, ARestoredResultIsPaidOnce) {
+    Add().rtSelCnt = {3, 3, 3};
+    sd->plotString = R"({"bonusstate":7,"totalBonusMoney":5000,"retriggerWinCount":0,"retriggerWinMax":1,
+        "lastCoin":300,"hitBonus":false})";
+    controller->Ev_ImportPlot();
+    ASSERT_EQ(acts.size(), 1u);
+    EXPECT_EQ(acts[0], (SentAct{Lib::kActBonusWheel, 300, 0}));
+    EXPECT_EQ(Add().rtSelCnt, (std::vector<int>{3, 4, 3}));
+    EXPECT_EQ(controller->totalBonusMoney, 5000);
+    // The payout is kept as made: a second restart sends the result again with no coin of its own.
+    controller->Ev_ExportPlot();
+    EXPECT_EQ(Plot()["lastCoin"], 0);
+    acts.clear();
+    controller->Ev_ImportPlot();
+    EXPECT_EQ(acts.back().lastWin, 0);
+}
+
+TEST_F(MultiBonusControllerTest, APendingBonusWithoutStepsAsksTheServerFirst) {
+    sd->plotString = R"({"bonusstate":0,"totalBonusMoney":0,"retriggerWinCount":0,"retriggerWinMax":0,
+        "lastCoin":0,"hitBonus":true})";
+    controller->Ev_ImportPlot();
+    ASSERT_FALSE(acts.empty());
+    EXPECT_EQ(acts.front().act, Lib::kActBonusWheel);
+    EXPECT_EQ(gd().ty, 0);
+    EXPECT_TRUE(controller->gameObject()->activeSelf());
+}
+
+TEST_F(MultiBonusControllerTest, EveryRestoreOfARunningBonusPutsItsRetriggerCountBack) {
+    struct Case {
+        int state;
+        bool raises;
+    };
+    for (const Case& c : std::vector<Case>{{1, true}, {2, true}, {6, true}, {7, true}, {0, false}}) {
+        Add().rtSelCnt = {1, 1};
+        controller->gameObject()->SetActive(false);
+        sd->plotString = Json{{"bonusstate", c.state}, {"totalBonusMoney", 0}, {"retriggerWinCount", 0},
+                              {"retriggerWinMax", 0},  {"lastCoin", 0},        {"hitBonus", false}}
+                             .dump();
+        controller->Ev_ImportPlot();
+        EXPECT_EQ(Add().rtSelCnt[0], c.raises ? 2 : 1) << c.state;
+    }
+}
+
+TEST_F(MultiBonusControllerTest, APickGameRestoredInTheBonusComesBackFromItsOwnRecord) {
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    GameLevel* level = MakeLevel("princess", 3, {R::Coin}, {Row({})}, EnumBonusLevelType::Select, 2);
+    BonusGame* princess = MakeGame({level}, EnumBonusNextType::None);
+    princess->SetEnabled(false);
+    controller->bonusGames = {princess};
+    controller->bonusSelects = {{0.5f}, {0.1f, 0.1f, 0.1f}};
+    Add().wResult = {{static_cast<int>(K::Bonus), 100000}};
+    Add().rtSelCnt = {1};
+    BonusState saved;
+    saved.lv = 0, saved.max = 2, saved.co = 10000, saved.sel = {{1}}, saved.lp = {std::nullopt};
+    saved.cp = {2, 0, 1};
+    sd->bonusSaveState = saved;
+    sd->plotString = R"({"bonusstate":2,"totalBonusMoney":0,"retriggerWinCount":0,"retriggerWinMax":0,
+        "lastCoin":0,"hitBonus":false})";
+    controller->Ev_ImportPlot();
+    e.RunFor(3.0);
+    EXPECT_EQ(Add().rtSelCnt, (std::vector<int>{2}));
+    EXPECT_TRUE(princess->enabled());
+    EXPECT_TRUE(princess->gameObject()->activeSelf());
+    EXPECT_EQ(princess->totalMoney, 10000);
+    EXPECT_EQ(level->indexPosition, saved.cp);
+    EXPECT_EQ(level->currentCount, 1);
+    EXPECT_EQ(sd->currentSelPer, (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(Ext().bm, 100000); // the step's budget is the room's bonus money again
+    EXPECT_FALSE(controller->isImport);
+}
+
+TEST_F(MultiBonusControllerTest, TheTuningIsReadKeyByKey) {
+    sd->bonusExternalString = R"({"wCoin":{"a":[1.5,3],"v":[2]},"wCoinSlotPos":{"a":[1,0],"v":[2]},
+        "rtSelCnt":{"a":[2,1],"v":[2]},"aPer":{"a":[[0.1,0.2],[0.3]],"v":[2]},"pPer":{"a":[0.5],"v":[1]},
+        "bigSelPer":{"a":[0.7],"v":[1]}})";
+    controller->rtFailCoin = 4;
+    sd->plotFervoExternalString = R"({"nForceFs":{"a":[5,5],"v":[2]},"nTbm":{"a":[900],"v":[1]},"bigCnt":3})";
+    sd->nStep = 0;
+    controller->SetExternalData();
+    EXPECT_EQ(controller->wheelCoinRatio, (std::vector<float>{1.5f, 3}));
+    EXPECT_EQ(controller->wCoinSlotPos, (std::vector<int>{1, 0}));
+    EXPECT_EQ(Add().rtSelCnt, (std::vector<int>{2, 1})); // an empty bag takes the tuning's
+    ASSERT_EQ(controller->bonusSelects.size(), 4u);
+    EXPECT_EQ(controller->bonusSelects[0], (std::vector<float>{0.7f}));
+    EXPECT_EQ(controller->bonusSelects[1], (std::vector<float>{0.5f}));
+    EXPECT_EQ(controller->bonusSelects[3], (std::vector<float>{0.3f}));
+    EXPECT_EQ(controller->rtFailCoin, 4); // missing: kept, and nothing else skipped
+    EXPECT_EQ(sd->maxSerialNoFS, 5);
+    EXPECT_EQ(sd->nTbm, (std::vector<int>{900}));
+    EXPECT_EQ(sd->bigCnt, 3);
+}
+
+} // namespace
+} // namespace Tarvo::StageScene::Bonus::testing
