@@ -235,29 +235,15 @@ engine::Routine Plot_Common::AfterBonus(int i) {
 // ----- Reset after the bonus -----
 
 void Plot_Common::Ev_ResetPlot() {
-    if (bonusLevel >= maxBonusLevel) {
-        for (const auto& letter : bonusLetters) Show(letter, false);
-        bonusLevel = bonusIdx = 0;
-    }
+    if (bonusLevel >= maxBonusLevel) bonusIdx = 0;
     Plot_Base* script = customPlot.get();
-    bool anyPlayed = false;
     bool intro = false;
-    for (PlotData& row : plotData) {
-        if (Bonus::BonusGame* g = row.targetBonusGame.get()) g->SetEnabled(false);
-        if (!row.bonusPlay) continue;
-        anyPlayed = true;
-        row.bonusPlay = false;
-        PutRowBack(row);
+    const bool anyPlayed = PutPlayedRowsBack(false, [script, &intro](PlotData&) {
         if (script) intro = script->ResetPlot();
-    }
+    });
     for (PlotData& row : plotData)
         if (!row.midAction.empty()) row.midActionIdx = 0;
-    isBonus = false;
-    if (StageSceneData* sd = sData.get()) {
-        sd->RemoveHitState(HS::Es_BonusHit);
-        sd->enumStageState &= ~SS::Es_BonusNext;
-    }
-    isRestart = false;
+    ClearPending();
     EventBag::Trigger(EnumEvent::Ev_SaveStateNow);
     if (intro || !anyPlayed) StartCoroutine(GameStart());
 }
