@@ -143,7 +143,7 @@ engine::Routine Plot_Common::SocialRoutine(int i) {
 
 void RegisterPlot_Common(engine::ComponentRegistry& r) {
     using C = Plot_Common;
-    r.Register<C>("Plot_Common", [](engine::ComponentBuilder<C>& b) {
+    r.Register<C>("v1:Plot_Common", [](engine::ComponentBuilder<C>& b) {
         b.Field("st1", &C::st1)
             .Field("st2", &C::st2)
             .Field("plotData", &C::plotData)

@@ -95,7 +95,7 @@ private:
 // Where a marker heads for `count` symbols from local x `x`.
 [[nodiscard]] float MoveTarget(float x, float startPos, float endPos, int count, int collectMax);
 
-// Registers the plot component for this engine's scene descriptions.
+// Registers the plot component for this engine's scene descriptions, under the engine's scope.
 void RegisterPlot_Common(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play
