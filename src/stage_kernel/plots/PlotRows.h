@@ -2,9 +2,9 @@
 // The plot component's own state and the steps both engines take alike: its rows set up (a Collect row's
 // symbols made known to the stage, each gauge sized and set at its start, each mover at the start of its
 // track), the seven plot events heard for the component's life, the rows' games put away when it starts,
-// a row's pick game started (the stage's first pay rate, the game shown and switched on, the row's pick
-// percentages), a saved plot state put back onto the rows and letters, and the reset after a bonus (a
-// full set of letters cleared, the played rows put back, the pending marks taken off the stage).
+// the marks a completed row leaves, a row's pick game started (the stage's first pay rate, the game shown and switched
+// on, the row's pick percentages), a saved plot state put back onto the rows and letters, and the reset after a bonus
+// (a full set of letters cleared, the played rows put back, the pending marks taken off the stage).
 //
 // `Row` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
@@ -126,6 +126,20 @@ protected:
         for (R& row : plotData)
             if (row.isBonus) return &row;
         return nullptr;
+    }
+
+    // A completed row's marks: a bonus row's bonus pending on the row and the plot, a restart row's
+    // restart under way (until the reset); whether the row restarts.
+    bool MarkComplete(R& row) {
+        switch (row.plotComplete) {
+        case EnumPlotComplete::Bonus:
+        case EnumPlotComplete::CollectBonus: row.isBonus = isBonus = true; return false;
+        case EnumPlotComplete::Restart:
+        case EnumPlotComplete::CollectRestart: isRestart = true; return true;
+        case EnumPlotComplete::None:
+        case EnumPlotComplete::Etc: return false;
+        }
+        return false;
     }
 
     // A row's pick game started: the stage's first pay rate, the game shown and switched on, the row's

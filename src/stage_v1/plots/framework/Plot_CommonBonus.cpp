@@ -30,11 +30,7 @@ float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorS
 engine::Routine Plot_Common::Plot_Complete(int i) {
     if (isBonus || isRestart) co_return;
     PlotData& row = plotData[static_cast<std::size_t>(i)];
-    const bool restart = row.plotComplete == EnumPlotComplete::Restart ||
-                         row.plotComplete == EnumPlotComplete::CollectRestart;
-    if (row.plotComplete == EnumPlotComplete::Bonus || row.plotComplete == EnumPlotComplete::CollectBonus)
-        row.isBonus = isBonus = true;
-    if (restart) isRestart = true;
+    const bool restart = MarkComplete(row);
     if (row.mc1) {
         if (Plot_Base* script = customPlot.get()) {
             // The script lights the letter itself when it wants one.

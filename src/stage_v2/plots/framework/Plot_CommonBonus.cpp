@@ -37,14 +37,8 @@ float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorS
 engine::Routine Plot_Common::Plot_Complete(int i) {
     if (isBonus || isRestart) co_return;
     PlotData& row = plotData[static_cast<std::size_t>(i)];
-    switch (row.plotComplete) {
-    case EnumPlotComplete::Etc: isBonus = row.isBonus; break;
-    case EnumPlotComplete::Bonus:
-    case EnumPlotComplete::CollectBonus: row.isBonus = isBonus = true; break;
-    case EnumPlotComplete::Restart:
-    case EnumPlotComplete::CollectRestart: isRestart = true; break;
-    case EnumPlotComplete::None: break;
-    }
+    if (row.plotComplete == EnumPlotComplete::Etc) isBonus = row.isBonus;
+    const bool restart = MarkComplete(row);
     SaveLocal();
     Plot_Base* script = customPlot.get();
     if (row.mc1 && script) {
@@ -58,8 +52,6 @@ engine::Routine Plot_Common::Plot_Complete(int i) {
         if (Lib::UtilAnimator::HasParameter(a, completeHash)) a->SetTrigger(completeHash);
         else if (a->HasState(0, completeHash)) a->Play(completeHash);
     }
-    const bool restart = row.plotComplete == EnumPlotComplete::Restart ||
-                         row.plotComplete == EnumPlotComplete::CollectRestart;
     if (restart && !row.mc1) BonusOn(row, 0);
     SaveLocal();
     StageSceneData* sd = sData.get();
