@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/store/GlobalData.h"
@@ -24,6 +25,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "stage_kernel/EnumStageHitState.h"
 #include "stage_kernel/plots/CollectSymbols.h"
+#include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_kernel/plots/PlotFrame.h"
 #include "stage_kernel/plots/PlotListeners.h"
 #include "stage_kernel/plots/PlotSavedState.h"
@@ -68,9 +70,33 @@ public:
 
     // The start presentation.
     virtual engine::Routine GameStart() = 0;
+    // A completed row's completion.
+    virtual engine::Routine Plot_Complete(int row) = 0;
+
+    // Tests the row's completion condition and starts its completion when it holds.
+    bool CheckCondition(R& data) {
+        const int i = IndexOf(data);
+        if (i < 0 || !ConditionHolds(data)) return false;
+        this->StartCoroutine(Plot_Complete(i));
+        return true;
+    }
+
+    // The small count-ups a scene may bind.
+    engine::Routine CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
+        return PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
+    }
+    engine::Routine CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate) {
+        return PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
+    }
+    engine::Routine CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate) {
+        return PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
+    }
 
 protected:
     using Frame = PlotFrame<R>;
+
+    // The row's completion condition holds.
+    [[nodiscard]] virtual bool ConditionHolds(R& row) = 0;
 
     // The rows' set-up, in row order.
     void SetUpRows() {

@@ -12,7 +12,6 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
-#include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/framework/Plot_Base.h"
 
@@ -79,20 +78,6 @@ engine::Routine Plot_Common::CoinCount(int i, int from, int to) {
         co_await engine::NextFrame{};
         shown += engine::Time::smoothDeltaTime();
     }
-}
-
-engine::Routine Plot_Common::CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
-    return StageKernel::PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
 }
 
 // ----- Social records -----

@@ -39,8 +39,6 @@ public:
     std::list<SocialData> socialRecord;
 
     // --- Used by the stage scripts ---
-    // Tests the row's completion condition and starts its completion when it holds.
-    bool CheckCondition(PlotData& data);
     // Lights the next letter and runs the row's letter routine.
     void BonusOn(PlotData& data);
     void SocialCheck();
@@ -50,9 +48,6 @@ public:
     // Dormant helpers: nothing of the game calls them.
     void PlotAction_Coinsave(PlotData& data);
     void BonusLevelUp() { ++bonusLevel; }
-    engine::Routine CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max);
-    engine::Routine CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate);
-    engine::Routine CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate);
 
     // --- Heard events ---
     void EvRgPl_Action() override;
@@ -68,7 +63,7 @@ public:
 
     engine::Routine GameStart() override;
     engine::Routine ImportCor();
-    engine::Routine Plot_Complete(int row);
+    engine::Routine Plot_Complete(int row) override;
     engine::Routine BonusOnCor(int row);
     engine::Routine BonusCor();
 
@@ -78,7 +73,7 @@ protected:
 private:
     void MoveActionStart(int row);
     void GaugeAction(int row);
-    [[nodiscard]] bool ConditionHolds(PlotData& row);
+    [[nodiscard]] bool ConditionHolds(PlotData& row) override;
     void ProgressAdd(float share);
     engine::Routine CollectEffect(engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> target,
                                   int symbol);

@@ -205,13 +205,6 @@ bool Plot_Common::ConditionHolds(PlotData& row) {
     return false;
 }
 
-bool Plot_Common::CheckCondition(PlotData& data) {
-    const int i = IndexOf(data);
-    if (i < 0 || !ConditionHolds(data)) return false;
-    StartCoroutine(Plot_Complete(i));
-    return true;
-}
-
 void Plot_Common::EvNgPl_Check() {
     StageSceneData* sd = sData.get();
     if (!sd) return;

@@ -15,7 +15,6 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/tween/Tweens.h"
-#include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -75,20 +74,6 @@ void Plot_Common::ProgressAdd(float share) {
 void Plot_Common::BonusLevelUp() {
     ++bonusLevel;
     if (bonusIdx + 1 < static_cast<int>(bonusLetters.size())) ++bonusIdx;
-}
-
-engine::Routine Plot_Common::CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
-    return StageKernel::PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
 }
 
 // ----- Social records -----

@@ -62,8 +62,6 @@ public:
     [[nodiscard]] int SpinCount() const { return spinCount; }
 
     // --- Used by the stage scripts ---
-    // Tests the row's completion condition and starts its completion when it holds.
-    bool CheckCondition(PlotData& data);
     // Lights the next letter and runs the row's letter effect after `waittime` seconds.
     void BonusOn(PlotData& data, float waittime);
     void SocialCheck();
@@ -72,9 +70,6 @@ public:
     // Dormant helpers: nothing of the game calls them.
     void PlotAction_GaugeCount(PlotData&) {}
     void BonusLevelUp();
-    engine::Routine CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max);
-    engine::Routine CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate);
-    engine::Routine CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate);
 
     // --- Heard events ---
     void EvRgPl_Action() override;
@@ -92,7 +87,7 @@ public:
     // ExportJson's compact text, written without building the tree first.
     [[nodiscard]] std::string ExportText();
 
-    engine::Routine Plot_Complete(int row);
+    engine::Routine Plot_Complete(int row) override;
     engine::Routine BonusOnCor(int row, float waittime);
     engine::Routine BonusCor();
     engine::Routine GameStart() override;
@@ -105,7 +100,7 @@ private:
     void RunAction(int row, bool fromSocial);
     void MoveActionStart(int row);
     void GaugeAction(int row);
-    [[nodiscard]] bool ConditionHolds(PlotData& row);
+    [[nodiscard]] bool ConditionHolds(PlotData& row) override;
     [[nodiscard]] bool NoBonusNow() const;
     void Decline();
     void ResetRows();
