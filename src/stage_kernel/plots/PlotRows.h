@@ -2,11 +2,12 @@
 // The plot component's own state and the steps both engines take alike: its rows set up (a Collect row's
 // symbols made known to the stage, each gauge sized and set at its start, each mover at the start of its
 // track), the seven plot events heard for the component's life, the rows' games put away when it starts,
-// the marks a completed row leaves, a row's pick game started (the stage's first pay rate, the game shown and switched
-// on, the row's pick percentages), a saved plot state put back onto the rows and letters, and the reset after a bonus
-// (a full set of letters cleared, the played rows put back, the pending marks taken off the stage).
+// the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
+// rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
+// rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
+// the pending marks taken off the stage).
 //
-// `Row` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
+// `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
 // thread only.
 
