@@ -35,6 +35,7 @@
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
 #include "shared_ui/wheel/EnumWheelSlotType.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
@@ -104,6 +105,7 @@ void PrepareSim(const std::string& homeDir) {
     Lib::RegisterCoreComponents();
     Lib::RegisterSharedUiComponents();
     StageScene_v2::RegisterStageV2Components();
+    StageScene::RegisterStageV1Components();
 }
 
 // Counts the reports the thread's parts send and keeps the first few; ring lines and the watchdog's

@@ -42,6 +42,7 @@
 #include "platform/services/MainThreadPump.h"
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v2/StageV2Components.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
@@ -213,6 +214,7 @@ engine::Result<void> StageSession::Prepare() {
     Lib::RegisterSharedUiComponents();
     Lib::AddSharedUiShaders(*engine_);
     RegisterStageV2Components();
+    StageScene::RegisterStageV1Components();
     Lib::RegisterTopBarComponents();
     Lib::RegisterTitleLobbyComponents();
 

@@ -12,8 +12,6 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
-#include "stage_kernel/plots/CollectSymbols.h"
-#include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/framework/Plot_Base.h"
 
@@ -22,56 +20,14 @@ namespace Tarvo::StageScene::Play {
 using Lib::EnumEvent;
 using Lib::EventBag;
 
-namespace {
-
-struct Listener {
-    EnumEvent event;
-    void (Plot_Common::*handler)();
-};
-constexpr Listener kListeners[] = {
-    {EnumEvent::EvNgPl_Check, &Plot_Common::EvNgPl_Check},
-    {EnumEvent::EvNgPl_Bonus, &Plot_Common::EvNgPl_Bonus},
-    {EnumEvent::EvRgPl_Action, &Plot_Common::EvRgPl_Action},
-    {EnumEvent::Ev_ResetPlot, &Plot_Common::Ev_ResetPlot},
-    {EnumEvent::Ev_ImportPlot, &Plot_Common::Ev_ImportPlot},
-    {EnumEvent::Ev_ExportPlot, &Plot_Common::Ev_ExportPlot},
-    {EnumEvent::EvPl_ExternalData, &Plot_Common::EvPl_ExternalData},
-};
-
-} // namespace
-
 // ----- Set-up and tear-down -----
 
 void Plot_Common::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    for (PlotData& row : plotData) {
-        if (row.plotCheck == EnumPlotCheck::Collect) {
-            row.slots.assign(row.collectSymbolId.size(), nullptr);
-            for (int id : row.collectSymbolId) AddDistinct(collectSymbolId, id);
-            StageKernel::RegisterCollectSymbols(sData.get(), collectSymbolId);
-        }
-        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetUpGauge(row);
-        else if (row.plotAction == EnumPlotAction::Move) SetUpMover(row);
-    }
-    if (Lib::GlobalData* gd = gData.get()) waitcollect = gd->reel.gatherSymbolTi;
-    customPlot = gameObject() ? gameObject()->GetComponent<Plot_Base>() : nullptr;
-    maxBonusLevel = static_cast<int>(bonusLetters.size());
-    for (const Listener& l : kListeners) EventBag::AddListening(l.event, this, l.handler);
-    listening_ = true;
+    SetUpRows();
+    Attach();
     if (Plot_Base* script = customPlot.get()) script->InitPlot(*this);
-}
-
-void Plot_Common::Start() {
-    for (PlotData& row : plotData)
-        if (engine::Component* g = row.targetBonusGame.get()) g->SetEnabled(false);
-    if (StageSceneData* sd = sData.get(); sd && sd->plotString.empty()) StartCoroutine(GameStart());
-}
-
-void Plot_Common::OnDestroy() {
-    if (isquitting || !listening_) return;
-    for (const Listener& l : kListeners) EventBag::RemoveListening(l.event, this, l.handler);
-    listening_ = false;
 }
 
 // ----- Start presentation -----
@@ -88,19 +44,8 @@ engine::Routine Plot_Common::GameStart() {
 
 // ----- Small helpers -----
 
-PlotData* Plot_Common::Row(int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= plotData.size()) return nullptr;
-    return &plotData[static_cast<std::size_t>(i)];
-}
-
-int Plot_Common::IndexOf(const PlotData& data) const {
-    for (std::size_t i = 0; i < plotData.size(); ++i)
-        if (&plotData[i] == &data) return static_cast<int>(i);
-    return -1;
-}
-
 void Plot_Common::ProgressAdd(float share) {
-    if (progressAdd) progressAdd(share);
+    if (StageSceneData* sd = sData.get(); sd && sd->seams.progressAdd) sd->seams.progressAdd(share);
 }
 
 float GaugeStep(float gaugeMax, int count, int collectMax) {
@@ -133,20 +78,6 @@ engine::Routine Plot_Common::CoinCount(int i, int from, int to) {
         co_await engine::NextFrame{};
         shown += engine::Time::smoothDeltaTime();
     }
-}
-
-engine::Routine Plot_Common::CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
-    return StageKernel::PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
 }
 
 // ----- Social records -----
@@ -197,7 +128,7 @@ engine::Routine Plot_Common::SocialRoutine(int i) {
 
 void RegisterPlot_Common(engine::ComponentRegistry& r) {
     using C = Plot_Common;
-    r.Register<C>("Plot_Common", [](engine::ComponentBuilder<C>& b) {
+    r.Register<C>("v1:Plot_Common", [](engine::ComponentBuilder<C>& b) {
         b.Field("st1", &C::st1)
             .Field("st2", &C::st2)
             .Field("plotData", &C::plotData)

@@ -30,11 +30,7 @@ float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorS
 engine::Routine Plot_Common::Plot_Complete(int i) {
     if (isBonus || isRestart) co_return;
     PlotData& row = plotData[static_cast<std::size_t>(i)];
-    const bool restart = row.plotComplete == EnumPlotComplete::Restart ||
-                         row.plotComplete == EnumPlotComplete::CollectRestart;
-    if (row.plotComplete == EnumPlotComplete::Bonus || row.plotComplete == EnumPlotComplete::CollectBonus)
-        row.isBonus = isBonus = true;
-    if (restart) isRestart = true;
+    const bool restart = MarkComplete(row);
     if (row.mc1) {
         if (Plot_Base* script = customPlot.get()) {
             // The script lights the letter itself when it wants one.
@@ -95,17 +91,6 @@ void Plot_Common::EvNgPl_Bonus() {
     EventBag::Trigger(EnumEvent::EvNgBn_PlayBonusSt);
 }
 
-void Plot_Common::StartRowGame(PlotData& row) {
-    StageSceneData* sd = sData.get();
-    if (!sd) return;
-    if (!sd->payRate.empty()) sd->currentPayRate = sd->payRate[0];
-    if (engine::Component* g = row.targetBonusGame.get()) {
-        if (g->gameObject()) g->gameObject()->SetActive(true);
-        g->SetEnabled(true);
-    }
-    if (!row.selPer.empty()) sd->currentSelPer = row.selPer;
-}
-
 engine::Routine Plot_Common::BonusCor() {
     int found = -1;
     for (std::size_t i = 0; i < plotData.size() && found < 0; ++i)
@@ -126,8 +111,6 @@ engine::Routine Plot_Common::BonusCor() {
     }
     StartRowGame(row);
     EventBag::Trigger(EnumEvent::Ev_StartBonus);
-    row.isBonus = false;
-    row.bonusPlay = true;
     co_await engine::WaitForSeconds(waitsecond);
     ShowOwner(plotData[static_cast<std::size_t>(found)].moveObject, false);
 }
@@ -135,25 +118,11 @@ engine::Routine Plot_Common::BonusCor() {
 // ----- Reset after the bonus -----
 
 void Plot_Common::Ev_ResetPlot() {
-    if (bonusLevel >= maxBonusLevel) {
-        for (const auto& letter : bonusLetters) Show(letter, false);
-        bonusLevel = 0;
-    }
     Plot_Base* script = customPlot.get();
-    for (PlotData& row : plotData) {
-        ShowOwner(row.targetBonusGame, false);
-        if (engine::Component* g = row.targetBonusGame.get()) g->SetEnabled(false);
-        if (!row.bonusPlay) continue;
-        row.bonusPlay = false;
-        PutRowBack(row);
+    PutPlayedRowsBack(true, [script](PlotData&) {
         if (script) script->ResetPlot();
-    }
-    isBonus = false;
-    if (StageSceneData* sd = sData.get()) {
-        sd->RemoveHitState(HS::Es_BonusHit);
-        sd->stageState &= ~SS::Es_BonusNext;
-    }
-    isRestart = false;
+    });
+    ClearPending();
     StartCoroutine(GameStart());
 }
 

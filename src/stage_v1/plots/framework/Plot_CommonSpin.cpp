@@ -90,8 +90,11 @@ void Plot_Common::MoveActionStart(int i) {
     }
     engine::Transform* t = row->moveTrans.get();
     if (!t) return;
-    row->currentPos = MoveTarget(t->localPosition().x, row->startPos, row->endPos, val, row->collectMax);
+    const float x = t->localPosition().x;
+    row->currentPos = MoveTarget(x, row->startPos, row->endPos, val, row->collectMax);
     if (row->moveCor) return; // the running walk heads for the new target
+    // A marker already at its target stays where it is rather than taking a step past it.
+    if (row->moveDirection == Dir::Right ? row->currentPos <= x : row->currentPos >= x) return;
     if (row->moveDirection == Dir::Right) row->moveCor = StartCoroutine(MoveRight(i));
     else if (row->moveDirection == Dir::Left) row->moveCor = StartCoroutine(MoveLeft(i));
 }
@@ -200,13 +203,6 @@ bool Plot_Common::ConditionHolds(PlotData& row) {
     case EnumPlotCondition::None: return false;
     }
     return false;
-}
-
-bool Plot_Common::CheckCondition(PlotData& data) {
-    const int i = IndexOf(data);
-    if (i < 0 || !ConditionHolds(data)) return false;
-    StartCoroutine(Plot_Complete(i));
-    return true;
 }
 
 void Plot_Common::EvNgPl_Check() {

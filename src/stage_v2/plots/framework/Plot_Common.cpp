@@ -15,8 +15,6 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/tween/Tweens.h"
-#include "stage_kernel/plots/CollectSymbols.h"
-#include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -29,26 +27,6 @@ using Lib::EventBag;
 const int Plot_Common::appearHash = engine::Animator::StringToHash("appear");
 const int Plot_Common::moveHash = engine::Animator::StringToHash("move");
 
-namespace {
-
-using Dir = PlotData::EnumDirection;
-
-struct Listener {
-    EnumEvent event;
-    void (Plot_Common::*handler)();
-};
-constexpr Listener kListeners[] = {
-    {EnumEvent::EvNgPl_Check, &Plot_Common::EvNgPl_Check},
-    {EnumEvent::EvNgPl_Bonus, &Plot_Common::EvNgPl_Bonus},
-    {EnumEvent::EvRgPl_Action, &Plot_Common::EvRgPl_Action},
-    {EnumEvent::Ev_ResetPlot, &Plot_Common::Ev_ResetPlot},
-    {EnumEvent::Ev_ImportPlot, &Plot_Common::Ev_ImportPlot},
-    {EnumEvent::Ev_ExportPlot, &Plot_Common::Ev_ExportPlot},
-    {EnumEvent::EvPl_ExternalData, &Plot_Common::EvPl_ExternalData},
-};
-
-} // namespace
-
 // ----- Set-up and tear-down -----
 
 void Plot_Common::Awake() {
@@ -56,43 +34,15 @@ void Plot_Common::Awake() {
     sData = StageSceneData::Instance();
     completeHash = engine::Animator::StringToHash("complete");
     if (StageSceneData* sd = sData.get(); sd && noBonusFs) sd->optNoBonusFs = true;
-    if (Lib::GlobalData* gd = gData.get()) waitcollect = gd->reel.gatherSymbolTi;
-
+    SetUpRows();
     for (PlotData& row : plotData) {
         if (row.plotCheck == EnumPlotCheck::Hit) row.hitSlots.clear();
-        if (row.plotCheck == EnumPlotCheck::Collect) {
-            row.slots.assign(row.collectSymbolId.size(), nullptr);
-            for (int id : row.collectSymbolId)
-                if (std::find(collectSymbolId.begin(), collectSymbolId.end(), id) == collectSymbolId.end())
-                    collectSymbolId.push_back(id);
-            RegisterCollectIds();
-        }
-        if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx) SetUpGauge(row);
         if (row.plotAction == EnumPlotAction::CoinSave) {
             if (engine::Text* t = row.saveCoinText.get()) t->SetText(Lib::UtilString::MoneyFormat(row.currentCoin));
         }
-        if (row.plotAction == EnumPlotAction::Move) SetUpMover(row);
     }
-
-    customPlot = gameObject() ? gameObject()->GetComponent<Plot_Base>() : nullptr;
-    maxBonusLevel = static_cast<int>(bonusLetters.size());
-    for (const Listener& l : kListeners) EventBag::AddListening(l.event, this, l.handler);
-    listening_ = true;
+    Attach();
     if (Plot_Base* script = customPlot.get()) script->InitPlot(*this);
-}
-
-void Plot_Common::RegisterCollectIds() { StageKernel::RegisterCollectSymbols(sData.get(), collectSymbolId); }
-
-void Plot_Common::Start() {
-    for (PlotData& row : plotData)
-        if (Bonus::BonusGame* g = row.targetBonusGame.get()) g->SetEnabled(false);
-    if (StageSceneData* sd = sData.get(); sd && sd->plotString.empty()) StartCoroutine(GameStart());
-}
-
-void Plot_Common::OnDestroy() {
-    if (isquitting || !listening_) return;
-    for (const Listener& l : kListeners) EventBag::RemoveListening(l.event, this, l.handler);
-    listening_ = false;
 }
 
 // ----- Intro -----
@@ -115,17 +65,6 @@ engine::Routine Plot_Common::GameStart() {
 
 // ----- Small helpers -----
 
-PlotData* Plot_Common::Row(int i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= plotData.size()) return nullptr;
-    return &plotData[static_cast<std::size_t>(i)];
-}
-
-int Plot_Common::IndexOf(const PlotData& data) const {
-    for (std::size_t i = 0; i < plotData.size(); ++i)
-        if (&plotData[i] == &data) return static_cast<int>(i);
-    return -1;
-}
-
 void Plot_Common::SaveLocal() { EventBag::Invoke(EnumEvent::Ev_SaveStateLocal); }
 
 void Plot_Common::ProgressAdd(float share) {
@@ -135,20 +74,6 @@ void Plot_Common::ProgressAdd(float share) {
 void Plot_Common::BonusLevelUp() {
     ++bonusLevel;
     if (bonusIdx + 1 < static_cast<int>(bonusLetters.size())) ++bonusIdx;
-}
-
-engine::Routine Plot_Common::CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
-    return StageKernel::PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
-}
-
-engine::Routine Plot_Common::CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos,
-                                               float rate) {
-    return StageKernel::PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
 }
 
 // ----- Social records -----

@@ -37,14 +37,8 @@ float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorS
 engine::Routine Plot_Common::Plot_Complete(int i) {
     if (isBonus || isRestart) co_return;
     PlotData& row = plotData[static_cast<std::size_t>(i)];
-    switch (row.plotComplete) {
-    case EnumPlotComplete::Etc: isBonus = row.isBonus; break;
-    case EnumPlotComplete::Bonus:
-    case EnumPlotComplete::CollectBonus: row.isBonus = isBonus = true; break;
-    case EnumPlotComplete::Restart:
-    case EnumPlotComplete::CollectRestart: isRestart = true; break;
-    case EnumPlotComplete::None: break;
-    }
+    if (row.plotComplete == EnumPlotComplete::Etc) isBonus = row.isBonus;
+    const bool restart = MarkComplete(row);
     SaveLocal();
     Plot_Base* script = customPlot.get();
     if (row.mc1 && script) {
@@ -58,8 +52,6 @@ engine::Routine Plot_Common::Plot_Complete(int i) {
         if (Lib::UtilAnimator::HasParameter(a, completeHash)) a->SetTrigger(completeHash);
         else if (a->HasState(0, completeHash)) a->Play(completeHash);
     }
-    const bool restart = row.plotComplete == EnumPlotComplete::Restart ||
-                         row.plotComplete == EnumPlotComplete::CollectRestart;
     if (restart && !row.mc1) BonusOn(row, 0);
     SaveLocal();
     StageSceneData* sd = sData.get();
@@ -235,29 +227,15 @@ engine::Routine Plot_Common::AfterBonus(int i) {
 // ----- Reset after the bonus -----
 
 void Plot_Common::Ev_ResetPlot() {
-    if (bonusLevel >= maxBonusLevel) {
-        for (const auto& letter : bonusLetters) Show(letter, false);
-        bonusLevel = bonusIdx = 0;
-    }
+    if (bonusLevel >= maxBonusLevel) bonusIdx = 0;
     Plot_Base* script = customPlot.get();
-    bool anyPlayed = false;
     bool intro = false;
-    for (PlotData& row : plotData) {
-        if (Bonus::BonusGame* g = row.targetBonusGame.get()) g->SetEnabled(false);
-        if (!row.bonusPlay) continue;
-        anyPlayed = true;
-        row.bonusPlay = false;
-        PutRowBack(row);
+    const bool anyPlayed = PutPlayedRowsBack(false, [script, &intro](PlotData&) {
         if (script) intro = script->ResetPlot();
-    }
+    });
     for (PlotData& row : plotData)
         if (!row.midAction.empty()) row.midActionIdx = 0;
-    isBonus = false;
-    if (StageSceneData* sd = sData.get()) {
-        sd->RemoveHitState(HS::Es_BonusHit);
-        sd->enumStageState &= ~SS::Es_BonusNext;
-    }
-    isRestart = false;
+    ClearPending();
     EventBag::Trigger(EnumEvent::Ev_SaveStateNow);
     if (intro || !anyPlayed) StartCoroutine(GameStart());
 }

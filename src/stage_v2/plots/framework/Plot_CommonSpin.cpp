@@ -308,13 +308,6 @@ bool Plot_Common::ConditionHolds(PlotData& row) {
     return false;
 }
 
-bool Plot_Common::CheckCondition(PlotData& data) {
-    const int i = IndexOf(data);
-    if (i < 0 || !ConditionHolds(data)) return false;
-    StartCoroutine(Plot_Complete(i));
-    return true;
-}
-
 bool Plot_Common::NoBonusNow() const {
     const StageSceneData* sd = sData.get();
     return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || sd->IsScatterHit());

@@ -1,14 +1,13 @@
 // The plot state in the saved stage state (the plot string), its restore when the stage is entered
 // again, and the hand-over of the stage's plot tuning to the script.
 
-#include <optional>
 #include <string>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "stage_kernel/plots/PlotImportError.h"
-#include "stage_kernel/plots/PlotStateText.h"
+#include "stage_kernel/plots/PlotSavedState.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -22,66 +21,8 @@ using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
 using Json = Plot_Common::Json;
 
-namespace {
-
 using namespace StageKernel::PlotStateText;
-
-// One saved row, read whole before anything is applied, so a bad text changes nothing.
-struct SavedRow {
-    std::optional<engine::Vector3> pos;
-    int coin = 0;
-    std::optional<engine::Vector2> gauge;
-    std::optional<int> gaugeCurrent, midAction;
-    std::optional<bool> waiting;
-    bool isbonus = false;
-};
-
-struct Saved {
-    std::vector<SavedRow> rows;
-    int bonusLevel = 0;
-    bool isBonus = false;
-    std::optional<int> spincount;
-    Json custom;
-};
-
-Saved Read(const std::string& text, const std::vector<PlotData>& rows) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw Fail{e.what()};
-    }
-    Saved s;
-    const Json& list = Need(root, "plotData");
-    if (!list.is_array()) throw Fail{"\"plotData\" is not an array"};
-    if (list.size() > rows.size())
-        throw Fail{"saved rows " + std::to_string(list.size()) + " > plot rows " + std::to_string(rows.size())};
-    s.bonusLevel = Int(root, "bonusLevel");
-    s.isBonus = Bool(root, "isBonus");
-    if (root.contains("spincount")) s.spincount = Int(root, "spincount");
-    if (root.contains("custom")) s.custom = root.at("custom");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& o = list[i];
-        SavedRow r;
-        if (rows[i].moveTrans) {
-            const Json& p = Need(o, "currentpos");
-            r.pos = engine::Vector3{Num(p, "x"), Num(p, "y"), Num(p, "z")};
-        }
-        r.coin = Int(o, "currentcoin");
-        if (rows[i].gauge) {
-            const Json& g = Need(o, "gaugeval");
-            r.gauge = engine::Vector2{Num(g, "x"), Num(g, "y")};
-        }
-        if (o.contains("gaugecurrent")) r.gaugeCurrent = Int(o, "gaugecurrent");
-        if (o.contains("midAction")) r.midAction = Int(o, "midAction");
-        if (o.contains("waiting")) r.waiting = Bool(o, "waiting");
-        r.isbonus = Bool(o, "isbonus");
-        s.rows.push_back(r);
-    }
-    return s;
-}
-
-} // namespace
+namespace SavedState = StageKernel::PlotSavedState;
 
 // ----- Export -----
 
@@ -173,12 +114,12 @@ engine::Routine Plot_Common::ImportCor() {
         co_return;
     }
     const std::string text = sd->plotString;
-    Saved saved;
+    StageKernel::SavedPlot saved;
     std::string refused;
     try {
-        saved = Read(text, plotData);
+        saved = SavedState::Read(text, plotData, SavedState::ExtraRows::Refuse);
         if (const Plot_Base* script = customPlot.get())
-            if (std::string problem = script->ImportProblem(saved.custom); !problem.empty())
+            if (std::string problem = script->ImportProblem(saved.custom.value_or(Json())); !problem.empty())
                 refused = "custom: " + problem;
     } catch (const Fail& f) {
         refused = f.message;
@@ -195,27 +136,20 @@ engine::Routine Plot_Common::ImportCor() {
     }
 
     const int letters = static_cast<int>(bonusLetters.size());
-    bonusLevel = saved.bonusLevel;
+    ApplySaved(saved);
     bonusIdx = saved.bonusLevel >= letters ? saved.bonusLevel - letters : saved.bonusLevel;
-    isBonus = saved.isBonus;
     if (saved.spincount) spinCount = *saved.spincount;
-    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
+    for (std::size_t i = 0; i < saved.plotData.size(); ++i) {
         PlotData& row = plotData[i];
-        const SavedRow& r = saved.rows[i];
-        if (engine::Transform* t = row.moveTrans.get(); t && r.pos) t->SetLocalPosition(*r.pos);
-        row.currentCoin = r.coin;
+        const StageKernel::SavedPlotRow& r = saved.plotData[i];
         if (engine::Text* label = row.saveCoinText.get()) label->SetText(Lib::UtilString::MoneyFormat(row.currentCoin));
-        if (engine::SpriteRenderer* g = row.gauge.get(); g && r.gauge) g->SetSize(*r.gauge);
-        if (r.gaugeCurrent) row.gaugeCurrent = *r.gaugeCurrent;
+        if (r.gaugecurrent) row.gaugeCurrent = *r.gaugecurrent;
         if (r.midAction) row.midActionIdx = *r.midAction;
         if (r.waiting) row.waiting = *r.waiting;
-        row.isBonus = r.isbonus;
     }
-    for (int k = 0; k < letters; ++k)
-        if (engine::GameObject* l = bonusLetters[static_cast<std::size_t>(k)].get()) l->SetActive(k < bonusLevel);
     if (Plot_Base* script = customPlot.get()) {
         try {
-            script->Import(saved.custom);
+            script->Import(saved.custom.value_or(Json()));
         } catch (const std::exception& e) {
             // A value the script's checks let through: reported, and the stage still comes up.
             StageKernel::SendPlotImportError(sd->gameId, std::string("custom: ") + e.what(), text);
@@ -250,19 +184,9 @@ engine::Routine Plot_Common::ImportCor() {
 
     // A pick game saved while it ran restores itself; its row is the one that played.
     if (sd->bonusSaveState && isBonus) {
-        for (PlotData& row : plotData) {
-            if (!row.isBonus) continue;
-            if (!sd->payRate.empty()) sd->currentPayRate = sd->payRate[0];
-            if (Bonus::BonusGame* g = row.targetBonusGame.get()) {
-                if (g->gameObject()) g->gameObject()->SetActive(true);
-                g->SetEnabled(true);
-            }
-            if (!row.selPer.empty()) sd->currentSelPer = row.selPer;
-            row.isBonus = false;
-            row.bonusPlay = true;
-            if (engine::SpriteRenderer* m = row.moveObject.get(); m && m->gameObject())
-                m->gameObject()->SetActive(false);
-            break;
+        if (PlotData* row = FirstPending()) {
+            StartRowGame(*row);
+            ShowOwner(row->moveObject, false);
         }
         ProgressAdd(0.2f);
         co_return;

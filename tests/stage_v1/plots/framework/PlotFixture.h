@@ -1,6 +1,7 @@
 #pragma once
 // An engine-v1 stage hub with a 5x3 window, three paylines, wild id 1, the spin bar shown and the stage
-// playing, and a plot object built in code: the test adds its rows before the object comes up.
+// playing, and a plot object built in code: the test adds its rows before the object comes up. The acts
+// sent and the events heard are recorded in one list, in the order they came.
 
 #include <algorithm>
 #include <string>
@@ -34,7 +35,10 @@ public:
         common = &commonplot;
         calls.push_back("InitPlot");
     }
-    void PlotAction_Custom(PlotData& data) override { calls.push_back("action:" + std::to_string(Index(data))); }
+    void PlotAction_Custom(PlotData& data) override {
+        calls.push_back("action:" + std::to_string(Index(data)));
+        hitsSeen.push_back(data.collectHits);
+    }
     bool PlotCondition_Custom() override { return condition; }
     void SetExternal() override { calls.push_back("external"); }
     Json Export() override { return custom; }
@@ -74,6 +78,7 @@ public:
 
     Plot_Common* common = nullptr;
     std::vector<std::string> calls;
+    std::vector<std::vector<int>> hitsSeen; // the row's line hits when its action ran
     bool condition = false, initState = true;
     Json custom;
     Json imported;
@@ -82,12 +87,15 @@ public:
 // A bonus game stand-in: the row's game is a scene component the plot shows, enables and disables.
 class FakeBonusGame : public engine::Component {};
 
-class PlotFixture : public Lib::testing::GlobalDataFixture {
+// The stage hub alone, with the loading gauge, the events heard and the acts sent recorded.
+class PlotHubFixture : public Lib::testing::GlobalDataFixture {
 protected:
-    PlotFixture() {
+    PlotHubFixture() {
         gd().reel.gatherSymbolTi = 0.3f;
         engine::GameObject* hub = engine::GameObject::Create("StageSceneData");
         sd = hub->AddComponent<StageSceneData>();
+        // The hub's own start (its share of the loading) is over before the test begins.
+        e.RunFrames(2);
         sd->gameId = 400;
         sd->reelCount = 5;
         sd->stageState = SS::Es_Play;
@@ -96,16 +104,13 @@ protected:
         sd->jsonRule_Line.lineNS = {Line({1, 1, 1, 1, 1}), Line({0, 0, 0, 0, 0}), Line({2, 2, 2, 2, 2})};
         sd->pLastResultSymbol = StageSceneData::Grid(5, std::vector<int>{9, 9, 9});
         sd->payRate = {0.5f, 0.7f};
-        plotObject = engine::GameObject::Create("Plot");
-        plotObject->SetActive(false);
-        plot = plotObject->AddComponent<Plot_Common>();
-        plot->progressAdd = [this](float share) { progress += share; };
+        sd->seams.progressAdd = [this](float share) { progress += share; };
+        // The in-app server stand-in: every act as "act:<id>:<ty>", in order with the events heard.
+        EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+            events.push_back("act:" + std::to_string(gd().actID) + ":" + std::to_string(gd().ty));
+        });
     }
 
-    PlotTestScript* Script() {
-        script = plotObject->AddComponent<PlotTestScript>();
-        return script.get();
-    }
     void Hear(EnumEvent ev, const std::string& name) {
         EventBag::AddListening(ev, [this, name] { events.push_back(name); });
     }
@@ -116,6 +121,31 @@ protected:
         Lib::IntArray2D l;
         l.col = std::move(slots);
         return l;
+    }
+    [[nodiscard]] bool Reported(const std::string& fragment) const {
+        for (const auto& r : reports)
+            if (r.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> reports;
+    Lib::testing::ErrorCapture capture_{[this](const std::string& text) { reports.push_back(text); }};
+    StageSceneData* sd = nullptr;
+    std::vector<std::string> events;
+    float progress = 0;
+};
+
+class PlotFixture : public PlotHubFixture {
+protected:
+    PlotFixture() {
+        plotObject = engine::GameObject::Create("Plot");
+        plotObject->SetActive(false);
+        plot = plotObject->AddComponent<Plot_Common>();
+    }
+
+    PlotTestScript* Script() {
+        script = plotObject->AddComponent<PlotTestScript>();
+        return script.get();
     }
     engine::SpriteRenderer* Mover(const std::string& name, float x = 0) {
         engine::GameObject* go = engine::GameObject::Create(name);
@@ -187,20 +217,9 @@ protected:
             list.emplace_back(engine::GameObject::Create("cell" + std::to_string(i))->AddComponent<FakeBonusGame>());
     }
     void PlotSpin() { EventBag::Invoke(EnumEvent::EvRgPl_Action); }
-    [[nodiscard]] bool Reported(const std::string& fragment) const {
-        for (const auto& r : reports)
-            if (r.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-
-    std::vector<std::string> reports;
-    Lib::testing::ErrorCapture capture_{[this](const std::string& text) { reports.push_back(text); }};
-    StageSceneData* sd = nullptr;
     engine::GameObject* plotObject = nullptr;
     engine::Ref<Plot_Common> plot;
     engine::Ref<PlotTestScript> script;
-    std::vector<std::string> events;
-    float progress = 0;
 };
 
 } // namespace Tarvo::StageScene::Play::testing

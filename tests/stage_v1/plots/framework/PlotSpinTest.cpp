@@ -102,6 +102,34 @@ TEST_F(PlotSpinTest, AMarkerWalksAtATenthAUnitASecondToItsShareAndWaitsForTheSpi
     EXPECT_FALSE(RowAt(0).isBonus);
 }
 
+// A track of one unit over ten symbols: three symbols send the marker three tenths on; a spin without
+// any leaves it exactly where it stands, with no walk started.
+TEST_F(PlotSpinTest, AMarkerMovesByItsShareAndStaysPutWhenNothingLanded) {
+    plot->plotData.push_back(MoveRow({7}, Mover("hero"), 0, 1, 10));
+    plot->plotData.push_back(MoveRow({8}, Mover("villain"), 1, 0, 10));
+    Up();
+    RowAt(0).moveTrans->SetLocalPosition({0.3f, 1.5f, 0});
+    RowAt(1).moveTrans->SetLocalPosition({0.7f, 1.5f, 0});
+    Collect(7, 0);
+    Collect(8, 0);
+    PlotSpin();
+    EXPECT_FALSE(RowAt(0).moveCor);
+    EXPECT_FALSE(RowAt(1).moveCor);
+    e.RunFor(1);
+    EXPECT_EQ(RowAt(0).moveTrans->localPosition().x, 0.3f);
+    EXPECT_EQ(RowAt(1).moveTrans->localPosition().x, 0.7f);
+
+    Collect(7, 3);
+    Collect(8, 3);
+    PlotSpin();
+    EXPECT_NEAR(RowAt(0).currentPos, 0.6f, 1e-6f);
+    EXPECT_NEAR(RowAt(1).currentPos, 0.4f, 1e-6f);
+    e.RunFor(4);
+    EXPECT_NEAR(RowAt(0).moveTrans->localPosition().x, 0.6f, 0.01f);
+    EXPECT_NEAR(RowAt(1).moveTrans->localPosition().x, 0.4f, 0.01f);
+    EXPECT_FALSE(RowAt(0).moveCor);
+}
+
 TEST_F(PlotSpinTest, NothingAdvancesWhileAPlotBonusIsPending) {
     plot->plotData.push_back(GaugeRow({7}, 100, 2));
     Up();
@@ -124,6 +152,25 @@ TEST_F(PlotSpinTest, AHitRowFindsTheFirstSymbolAfterWildsOnPlayedLines) {
     sd->allPlayLineData = {0, 1, 2};
     PlotSpin();
     EXPECT_EQ(RowAt(0).collectHits, std::vector<int>{5});
+}
+
+// A Hit row whose action is the script's: the script sees this spin's line hits, found in the check pass
+// before the action pass runs.
+TEST_F(PlotSpinTest, AHitRowsScriptActionSeesThisSpinsLineHits) {
+    Script();
+    PlotData row;
+    row.plotCheck = EnumPlotCheck::Hit;
+    row.plotAction = EnumPlotAction::Etc;
+    row.collectSymbolId = {5, 6};
+    row.collectHits = {9};
+    plot->plotData.push_back(row);
+    Up();
+    sd->allPlayLineData = {0, 1, 2};
+    sd->pLastResultSymbol = {{6, 1, 5}, {6, 1, 5}, {4, 1, 4}, {4, 1, 4}, {4, 4, 4}};
+    PlotSpin();
+    ASSERT_EQ(script->hitsSeen.size(), 1u);
+    // Line 0 (middle row) is all wilds up to symbol 4, which is not the row's; line 1 finds 6, line 2 finds 5.
+    EXPECT_EQ(script->hitsSeen[0], (std::vector<int>{6, 5}));
 }
 
 TEST_F(PlotSpinTest, SocialRowsRecordTheSpinCountAndReuseOldRecords) {

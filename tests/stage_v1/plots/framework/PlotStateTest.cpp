@@ -40,7 +40,7 @@ TEST_F(PlotStateTest, ExportWritesEveryRowAndZerosWhereARowHasNoMarkerOrGauge) {
     const Json j = Json::parse(sd->plotString);
     const Json want = Json::parse(R"({"plotData":[
         {"currentpos":{"x":0.25,"y":1.5,"z":0.0},"currentcoin":0,"gaugeval":{"x":0.0,"y":0.0},"isbonus":false},
-        {"currentpos":{"x":0.0,"y":0.0,"z":0.0},"currentcoin":7,"gaugeval":{"x":0.4000000059604645,"y":0.5},"isbonus":false},
+        {"currentpos":{"x":0.0,"y":0.0,"z":0.0},"currentcoin":7,"gaugeval":{"x":0.4,"y":0.5},"isbonus":false},
         {"currentpos":{"x":0.0,"y":0.0,"z":0.0},"currentcoin":0,"gaugeval":{"x":0.0,"y":0.0},"isbonus":true}],
         "bonusLevel":2,"isBonus":false,"custom":{"a":1}})");
     EXPECT_EQ(j, want) << j.dump();

@@ -1,0 +1,255 @@
+#pragma once
+// The plot component's own state and the steps both engines take alike: its rows set up (a Collect row's
+// symbols made known to the stage, each gauge sized and set at its start, each mover at the start of its
+// track), the seven plot events heard for the component's life, the rows' games put away when it starts,
+// the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
+// rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
+// rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
+// the pending marks taken off the stage).
+//
+// `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
+// pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
+// thread only.
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "stage_kernel/EnumStageHitState.h"
+#include "stage_kernel/plots/CollectSymbols.h"
+#include "stage_kernel/plots/PlotCountUps.h"
+#include "stage_kernel/plots/PlotFrame.h"
+#include "stage_kernel/plots/PlotListeners.h"
+#include "stage_kernel/plots/PlotSavedState.h"
+#include "stage_kernel/plots/SocialData.h"
+
+namespace Tarvo::StageKernel {
+
+template <class R, class Hub, class Script, class Game>
+class PlotRows : public PlotFrame<R> {
+public:
+    using SocialData = StageKernel::SocialData;
+
+    engine::Ref<Lib::GlobalData> gData;
+    engine::Ref<Hub> sData;
+    engine::Ref<Script> customPlot;
+    bool st1 = false;
+    engine::Ref<engine::Animator> st2;
+    std::vector<R> plotData;
+    std::vector<int> collectSymbolId;
+    std::string effectPoolName = "effectPool";
+    float waitcollect = 0; // the flight time of a collect effect, taken at set-up
+    float waithalf = 0.5f;
+    float waitsecond = 1.0f;
+    std::vector<engine::Ref<engine::GameObject>> bonusLetters;
+    int bonusLevel = 0;
+    int maxBonusLevel = 0;
+    bool isBonus = false;
+    bool isRestart = false;
+    engine::Ref<Game> customBonusGame;
+    std::deque<SocialData> socialPool;
+    int wSpinCount = 0;
+    bool isquitting = false;
+
+    // --- Heard events ---
+    virtual void EvNgPl_Check() = 0;
+    virtual void EvNgPl_Bonus() = 0;
+    virtual void EvRgPl_Action() = 0;
+    virtual void Ev_ResetPlot() = 0;
+    virtual void Ev_ImportPlot() = 0;
+    virtual void Ev_ExportPlot() = 0;
+    virtual void EvPl_ExternalData() = 0;
+
+    // The start presentation.
+    virtual engine::Routine GameStart() = 0;
+    // A completed row's completion.
+    virtual engine::Routine Plot_Complete(int row) = 0;
+
+    // Tests the row's completion condition and starts its completion when it holds.
+    bool CheckCondition(R& data) {
+        const int i = IndexOf(data);
+        if (i < 0 || !ConditionHolds(data)) return false;
+        this->StartCoroutine(Plot_Complete(i));
+        return true;
+    }
+
+    // The small count-ups a scene may bind.
+    engine::Routine CollectGaugeText(engine::Ref<engine::Text> text, int start, int end, int max) {
+        return PlotCountUps::CollectGaugeText(std::move(text), start, end, max);
+    }
+    engine::Routine CollectGaugeMoveX(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate) {
+        return PlotCountUps::CollectGaugeMoveX(std::move(trans), endpos, maxpos, rate);
+    }
+    engine::Routine CollectGaugeMoveY(engine::Ref<engine::Transform> trans, float endpos, float maxpos, float rate) {
+        return PlotCountUps::CollectGaugeMoveY(std::move(trans), endpos, maxpos, rate);
+    }
+
+protected:
+    using Frame = PlotFrame<R>;
+
+    // The row's completion condition holds.
+    [[nodiscard]] virtual bool ConditionHolds(R& row) = 0;
+
+    // The rows' set-up, in row order.
+    void SetUpRows() {
+        for (R& row : plotData) {
+            if (row.plotCheck == EnumPlotCheck::Collect) {
+                row.slots.assign(row.collectSymbolId.size(), nullptr);
+                for (int id : row.collectSymbolId) Frame::AddDistinct(collectSymbolId, id);
+                RegisterCollectSymbols(sData.get(), collectSymbolId);
+            }
+            if (row.plotAction == EnumPlotAction::Gauge || row.plotAction == EnumPlotAction::GaugeEx)
+                Frame::SetUpGauge(row);
+            else if (row.plotAction == EnumPlotAction::Move) Frame::SetUpMover(row);
+        }
+    }
+
+    // After the rows: the collect flight time, the script on the same object, the letters counted and the
+    // events heard. The engine's component then hands itself to the script.
+    void Attach() {
+        if (Lib::GlobalData* gd = gData.get()) waitcollect = gd->reel.gatherSymbolTi;
+        customPlot = this->gameObject() ? this->gameObject()->template GetComponent<Script>() : nullptr;
+        maxBonusLevel = static_cast<int>(bonusLetters.size());
+        ListenAll<PlotRows>(this, Listeners());
+        listening_ = true;
+    }
+
+    // The rows' games wait switched off; a plot with nothing saved starts its presentation.
+    void Start() override {
+        for (R& row : plotData)
+            if (Game* g = row.targetBonusGame.get()) g->SetEnabled(false);
+        if (Hub* sd = sData.get(); sd && sd->plotString.empty()) this->StartCoroutine(GameStart());
+    }
+
+    void OnDestroy() override {
+        if (isquitting || !listening_) return;
+        UnlistenAll<PlotRows>(this, Listeners());
+        listening_ = false;
+    }
+
+    void OnApplicationQuit() override { isquitting = true; }
+
+    [[nodiscard]] R* Row(int i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= plotData.size()) return nullptr;
+        return &plotData[static_cast<std::size_t>(i)];
+    }
+
+    [[nodiscard]] int IndexOf(const R& data) const {
+        for (std::size_t i = 0; i < plotData.size(); ++i)
+            if (&plotData[i] == &data) return static_cast<int>(i);
+        return -1;
+    }
+
+    [[nodiscard]] R* FirstPending() {
+        for (R& row : plotData)
+            if (row.isBonus) return &row;
+        return nullptr;
+    }
+
+    // A completed row's marks: a bonus row's bonus pending on the row and the plot, a restart row's
+    // restart under way (until the reset); whether the row restarts.
+    bool MarkComplete(R& row) {
+        switch (row.plotComplete) {
+        case EnumPlotComplete::Bonus:
+        case EnumPlotComplete::CollectBonus: row.isBonus = isBonus = true; return false;
+        case EnumPlotComplete::Restart:
+        case EnumPlotComplete::CollectRestart: isRestart = true; return true;
+        case EnumPlotComplete::None:
+        case EnumPlotComplete::Etc: return false;
+        }
+        return false;
+    }
+
+    // A row's pick game started: the stage's first pay rate, the game shown and switched on, the row's
+    // pick percentages where it has them; the row's bonus is then playing, no longer pending.
+    void StartRowGame(R& row) {
+        if (Hub* sd = sData.get()) {
+            if (!sd->payRate.empty()) sd->currentPayRate = sd->payRate[0];
+            if (Game* g = row.targetBonusGame.get()) {
+                if (g->gameObject()) g->gameObject()->SetActive(true);
+                g->SetEnabled(true);
+            }
+            if (!row.selPer.empty()) sd->currentSelPer = row.selPer;
+        }
+        row.isBonus = false;
+        row.bonusPlay = true;
+    }
+
+    // The saved rows and letters put back (rows beyond the saved ones keep their state).
+    void ApplySaved(const SavedPlot& saved) {
+        bonusLevel = saved.bonusLevel;
+        isBonus = saved.isBonus;
+        for (std::size_t i = 0; i < saved.plotData.size() && i < plotData.size(); ++i) {
+            R& row = plotData[i];
+            const SavedPlotRow& r = saved.plotData[i];
+            if (engine::Transform* t = row.moveTrans.get(); t && r.currentpos)
+                t->SetLocalPosition(r.currentpos->Vector());
+            row.currentCoin = r.currentcoin;
+            if (engine::SpriteRenderer* g = row.gauge.get(); g && r.gaugeval) g->SetSize(r.gaugeval->Vector());
+            row.isBonus = r.isbonus;
+        }
+        for (std::size_t k = 0; k < bonusLetters.size(); ++k)
+            if (engine::GameObject* l = bonusLetters[k].get()) l->SetActive(static_cast<int>(k) < bonusLevel);
+    }
+
+    // The reset's rows: a full set of letters cleared, every row's game switched off (and hidden where
+    // `hideGames`), each played row put back and handed to `played`; whether any row had played.
+    template <class F>
+    bool PutPlayedRowsBack(bool hideGames, F&& played) {
+        if (bonusLevel >= maxBonusLevel) {
+            for (const auto& letter : bonusLetters)
+                if (engine::GameObject* l = letter.get()) l->SetActive(false);
+            bonusLevel = 0;
+        }
+        bool any = false;
+        for (R& row : plotData) {
+            if (hideGames) Frame::ShowOwner(row.targetBonusGame, false);
+            if (Game* g = row.targetBonusGame.get()) g->SetEnabled(false);
+            if (!row.bonusPlay) continue;
+            any = true;
+            row.bonusPlay = false;
+            Frame::PutRowBack(row);
+            played(row);
+        }
+        return any;
+    }
+
+    // The reset's end: no bonus pending on the plot or the stage, no restart under way.
+    void ClearPending() {
+        isBonus = false;
+        if (Hub* sd = sData.get()) {
+            sd->RemoveHitState(EnumStageHitState::Es_BonusHit);
+            sd->stageState &= ~Lib::EnumStageSceneState::Es_BonusNext;
+        }
+        isRestart = false;
+    }
+
+    PlotRows() = default;
+
+private:
+    using Listener = PlotListener<PlotRows>;
+    static const std::array<Listener, 7>& Listeners() {
+        static const std::array<Listener, 7> table{{
+            {Lib::EnumEvent::EvNgPl_Check, &PlotRows::EvNgPl_Check},
+            {Lib::EnumEvent::EvNgPl_Bonus, &PlotRows::EvNgPl_Bonus},
+            {Lib::EnumEvent::EvRgPl_Action, &PlotRows::EvRgPl_Action},
+            {Lib::EnumEvent::Ev_ResetPlot, &PlotRows::Ev_ResetPlot},
+            {Lib::EnumEvent::Ev_ImportPlot, &PlotRows::Ev_ImportPlot},
+            {Lib::EnumEvent::Ev_ExportPlot, &PlotRows::Ev_ExportPlot},
+            {Lib::EnumEvent::EvPl_ExternalData, &PlotRows::EvPl_ExternalData},
+        }};
+        return table;
+    }
+    bool listening_ = false;
+};
+
+} // namespace Tarvo::StageKernel

@@ -1,0 +1,20 @@
+#include "stage_v1/plots/PlotComponents.h"
+
+#include "engine/object/ComponentRegistry.h"
+#include "stage_v1/plots/framework/Plot_Common.h"
+#include "stage_v1/plots/letters/Plot_Mahjong.h"
+#include "stage_v1/plots/stage400/Plot_Jumbo.h"
+#include "stage_v1/plots/stage500/Plot_Don.h"
+
+namespace Tarvo::StageScene::Play {
+
+void RegisterPlotComponents() { RegisterPlotComponents(engine::ComponentRegistry::Global()); }
+
+void RegisterPlotComponents(engine::ComponentRegistry& registry) {
+    RegisterPlot_Common(registry);
+    RegisterPlot_Jumbo(registry);
+    RegisterPlot_Don(registry);
+    RegisterPlot_Mahjong(registry);
+}
+
+} // namespace Tarvo::StageScene::Play

@@ -1,0 +1,32 @@
+#pragma once
+// The plot of the stage-500 multi-bonus machine: no game of its own. It hands every save of the stage
+// state and the stage tuning on to the stage's multi-bonus controller (which hears both itself as well,
+// so each reaches it twice, as its save needs), and on restore reads the reel-lock table from the saved
+// plot string. Main thread only.
+
+#include "engine/object/Ref.h"
+#include "stage_v1/plots/framework/PlotBridge.h"
+#include "stage_v1/plots/stage500/DonController.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Tarvo::StageScene::Play {
+
+class Plot_Don : public PlotBridge {
+public:
+    // The stage's multi-bonus controller, set in the scene: a component that answers DonController.
+    engine::Ref<engine::Component> controller;
+
+    void Ev_ImportPlot() override;
+    void Ev_ExportPlot() override;
+    void SetExternalData() override;
+
+private:
+    [[nodiscard]] DonController* Controller() const;
+};
+
+void RegisterPlot_Don(engine::ComponentRegistry& r);
+
+} // namespace Tarvo::StageScene::Play
