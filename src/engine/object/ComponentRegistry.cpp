@@ -25,6 +25,11 @@ void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
     types_.push_back(std::move(type));
 }
 
+void ComponentRegistry::ReportMissingBase(const std::string& key, std::string_view baseName) {
+    Log::Error("component type '" + key + "' names the base '" + std::string(baseName) +
+               "', which is not registered yet");
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;

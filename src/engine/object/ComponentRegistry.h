@@ -110,6 +110,8 @@ public:
             type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
         const ComponentType* base = baseName.empty() ? nullptr : Find(baseName);
+        // A base registered later would leave this type without the base's fields and methods.
+        if (!baseName.empty() && !base) ReportMissingBase(type->key, baseName);
         type->base = base;
         ComponentBuilder<T> builder(*type, *fields);
         if (describe) describe(builder);
@@ -152,6 +154,7 @@ public:
 
 private:
     void Add(std::unique_ptr<ComponentType> type);
+    static void ReportMissingBase(const std::string& key, std::string_view baseName);
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::map<std::string, const ComponentType*, std::less<>> byName_;
     std::map<std::type_index, const ComponentType*> byType_;
