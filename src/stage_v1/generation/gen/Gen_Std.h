@@ -15,8 +15,8 @@
 
 #include "core/store/EnumStageSceneState.h"
 #include "stage_kernel/GenRandom.h"
-#include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_kernel/ReelDraw.h"
+#include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_kernel/gen/GenModeSet.h"
 #include "stage_kernel/gen/GenOptions.h"
 #include "stage_kernel/parts/IGen.h"

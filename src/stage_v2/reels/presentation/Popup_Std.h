@@ -9,8 +9,8 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
-#include "stage_kernel/reels/presentation/Display.h"
 #include "stage_kernel/parts/Popup_Std.h"
+#include "stage_kernel/reels/presentation/Display.h"
 #include "stage_v2/data/ICommon.h"
 #include "stage_v2/data/StageSceneData.h"
 

@@ -440,7 +440,8 @@ TEST(CyclePeripheryV1, RegistersUnderItsScope) {
         SCOPED_TRACE(name);
         const engine::ComponentType* type = r.Find(name);
         ASSERT_NE(type, nullptr);
-        EXPECT_EQ(type->name, name);
+        EXPECT_EQ(type->key, name);
+        EXPECT_EQ(type->scope, "v1");
     }
 }
 
