@@ -37,6 +37,18 @@ public:
     void Init() override { log->push_back(name); }
 };
 
+// The respin part, which the hub holds as a respin.
+class RecordingRespin : public engine::Component, public IRespin {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Init() override { log->push_back("respin"); }
+    [[nodiscard]] EnumRespinType RespinType() const override { return EnumRespinType::Lock; }
+    [[nodiscard]] int RespinSymbolId() const override { return -1; }
+    void AddRespinLockSlot(engine::Ref<IRespinSlot>) override {}
+    void AddRespinLockSlot(engine::Ref<IRespinSlot>, engine::Ref<engine::GameObject>) override {}
+    void AddRespinLockSlot(engine::Ref<IRespinReel>) override {}
+};
+
 class RecordingGen : public IGen {
 public:
     explicit RecordingGen(std::vector<std::string>& log) : log_(log) {}
@@ -91,7 +103,6 @@ protected:
         for (auto [slot, name] : {std::pair{&sd->spinBar, "spinBar"},
                                   {&sd->bonus, "bonus"},
                                   {&sd->scatter, "scatter"},
-                                  {&sd->respin, "respin"},
                                   {&sd->collect, "collect"},
                                   {&sd->coinAni, "coinAni"},
                                   {&sd->effectPlay, "effectPlay"},
@@ -99,6 +110,9 @@ protected:
                                   {&sd->engine, "engine"},
                                   {&sd->jackpot, "jackpot"}})
             *slot = Part(name);
+        auto* respin = partsObject->AddComponent<RecordingRespin>();
+        respin->log = &log;
+        sd->respin = engine::Ref<IRespin>(respin);
     }
     void StartScene() {
         hubObject->SetActive(true);

@@ -6,13 +6,15 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "stage_kernel/parts/ICommon.h"
-#include "stage_kernel/parts/IRespinHold.h"
+#include "stage_v1/data/IRespin.h"
 
 namespace Tarvo::StageScene::Play::testing {
 
-class RespinFake : public engine::Component, public StageKernel::ICommon, public StageKernel::IRespinLocks {
+class RespinFake : public engine::Component, public IRespin {
 public:
+    [[nodiscard]] EnumRespinType RespinType() const override { return EnumRespinType::Lock; }
+    [[nodiscard]] int RespinSymbolId() const override { return -1; }
+    void AddRespinLockSlot(engine::Ref<StageKernel::IRespinSlot> slot) override { AddRespinLockSlot(slot, {}); }
     std::vector<engine::Ref<StageKernel::IRespinSlot>> slots;
     std::vector<engine::Ref<engine::GameObject>> overlays;
     std::vector<engine::Ref<StageKernel::IRespinReel>> reels;

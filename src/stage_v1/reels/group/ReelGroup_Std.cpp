@@ -14,6 +14,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/render/RenderFields.h"
+#include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/reels/cell/SlotAction.h"
 
@@ -64,7 +65,7 @@ void ReelGroup_Std::LeaveStage() {
         if (LogsLeaveCredit()) engine::Log::Warning("non get coin " + std::to_string(coin));
     }
     Lib::SendAct(gData, Lib::kActSpinBatch);
-    if (sData->seams.sendBoostStageAnalytics) sData->seams.sendBoostStageAnalytics();
+    StageAnalytics(*sData).SendBoostStageAnalytics();
     Lib::EventBag::Invoke(Lib::EnumEvent::Ev_SaveStateNow);
     Lib::KeepOnDevice(gData);
     gData->ChangeScene();

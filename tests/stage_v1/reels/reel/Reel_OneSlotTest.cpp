@@ -35,7 +35,7 @@ protected:
     }
     RespinFake* MakeRespin() {
         auto* r = engine::GameObject::Create("Respin")->AddComponent<RespinFake>();
-        sd->respin = engine::Ref<StageKernel::ICommon>(r);
+        sd->respin = engine::Ref<IRespin>(r);
         return r;
     }
     const std::vector<int> locks{kLockSymbol};

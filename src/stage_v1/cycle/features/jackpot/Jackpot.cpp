@@ -132,12 +132,19 @@ void Jackpot::Init() {
                          std::to_string(static_cast<int>(sData->jsonRule_Engine.rule.ns.jackpotHit)));
         break;
     }
-    // The hub's answers to the jackpot replies come here.
-    if (auto* acts = sData->gameObject()->GetComponent<StageHubActs>()) {
-        acts->seams.setRedist = [this](const std::vector<std::int64_t>& v) { SetRedist(v); };
-        acts->seams.setBigAppear = [this](int n) { SetBigAppear(n); };
-        acts->seams.setJackpotCount = [this](int n) { SetJackpotCount(n); };
-    }
+    // The hub's answers to the jackpot replies come here: the hub keeps the room's step, raises the
+    // redistribution and draws again; the jackpot takes the values.
+    auto& seams = sData->seams;
+    seams.setRedist = [this](const std::vector<std::int64_t>& v) { ApplyRedist(v); };
+    seams.setBigAppear = [this](int n) { SetBigAppear(n); };
+    seams.setJackpotCount = [](int count) { Next().jackpotCount = count; };
+    seams.getBigAppear = [this] { return bigAppear; };
+    seams.getRedist = [this] {
+        std::vector<int> values;
+        for (int i = 0; i < kGradeCount; ++i)
+            if (const JackpotData* d = jackpotData.Find(GradeOf(i))) values.push_back(static_cast<int>(d->value));
+        return values;
+    };
 }
 
 // ===== Helpers =====
@@ -547,12 +554,16 @@ void Jackpot::Import() {
 
 // ===== The hub's jackpot calls =====
 
-void Jackpot::SetRedist(const std::vector<std::int64_t>& amounts) {
+void Jackpot::ApplyRedist(const std::vector<std::int64_t>& amounts) {
     for (std::size_t i = 0; i < amounts.size(); ++i)
         if (JackpotData* d = jackpotData.Find(GradeOf(static_cast<int>(i)))) {
             d->lastValue = d->value;
             d->value = static_cast<float>(amounts[i]);
         }
+}
+
+void Jackpot::SetRedist(const std::vector<std::int64_t>& amounts) {
+    ApplyRedist(amounts);
     EventBag::Trigger(EnumEvent::Ev_JackpotRedist);
 }
 

@@ -153,6 +153,8 @@ public:
 
     // ===== The hub's jackpot calls =====
     void SetRedist(const std::vector<std::int64_t>& amounts);
+    // The grades' values from the in-app server's tuning, without the redistribution event (the hub raises it).
+    void ApplyRedist(const std::vector<std::int64_t>& amounts);
     void SetBigAppear(int count);
     void SetJackpotCount(int cnt);
 
