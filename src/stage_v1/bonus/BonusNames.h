@@ -2,6 +2,9 @@
 // The names the pick-bonus parts of this engine share: the kernel's kinds, animator steps, sounds and
 // aside draw under the game's names, and the acts a game sends that no server answers.
 
+#include <cmath>
+#include <limits>
+
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusEnums.h"
 #include "stage_kernel/bonus/BonusRandom.h"
@@ -47,5 +50,15 @@ using StageKernel::PickBonus::kSoundBonusStart;
 inline constexpr int kActBonusPaid = 2000;        // a pick game's win paid
 inline constexpr int kActMiniJackpotAgain = 5000; // a mini-jackpot game comes back after a restart
 inline constexpr int kActMiniJackpotPaid = 6000;  // the mini-jackpot game's win paid
+
+// To the nearest whole coin, halves to even; an amount past the int range is held at its edge, so a huge
+// share never wraps, and one that is not a number is none.
+inline int Nearest(float v) {
+    const float r = std::nearbyint(v);
+    if (std::isnan(r)) return 0;
+    if (r >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (r < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
 
 } // namespace Tarvo::StageScene::Bonus

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -32,8 +33,6 @@ const int kAgain = Hash("again");
 const int kReset = Hash("reset");
 const int kAppear = Hash("appear");
 const int kDisappear = Hash("disappear");
-
-int Nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void ShowObject(engine::Component* c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);

@@ -27,8 +27,6 @@ const int kImport = Hash("import");
 const int kImportFs = Hash("importfs");
 const int kImportAct = Hash("importAct");
 
-int Nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
-
 void ImportFsFlag(engine::Animator* a, const StageSceneData* sd) {
     if (sd && HasParam(a, kImportFs) && Lib::HasFlag(sd->stageSceneState, EnumStageSceneState::Es_FS))
         a->SetBool(kImportFs, true);

@@ -32,7 +32,6 @@ const int kType = Hash("type");
 const int kValue = Hash("value");
 const int kWin = Hash("win");
 
-int Nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
 } // namespace
 
 // ----- Select and Select_Win -----
