@@ -431,6 +431,8 @@ public:
     // ===== What the spin cycle asks of the hub (StageSceneCycle.cpp) =====
     // The room class's stage pools, made when the record lacks them.
     [[nodiscard]] Lib::StageInfo* ClassInfo();
+    // The record of room class `rc`, made when the stage record lacks it; none without a stage record.
+    [[nodiscard]] Lib::UserStageClass* MadeRoomClass(int rc);
     void CheckAnalytics();
     void SendFSUdpAnalytics();
 

@@ -73,13 +73,9 @@ void StageSceneData::SetBigAppear(int bigappear) {
 }
 
 void StageSceneData::SetJackpotCount(int cnt) {
-    if (userStage) {
-        const auto rc = static_cast<std::size_t>(stageClassLevel < 0 ? 0 : stageClassLevel);
-        if (rc >= userStage->rClass.size()) userStage->rClass.resize(rc + 1);
-        auto& part = userStage->rClass[rc];
-        if (!part) part.emplace();
-        if (!part->sExt) part->sExt.emplace();
-        part->sExt->step = cnt;
+    if (Lib::UserStageClass* room = MadeRoomClass(stageClassLevel < 0 ? 0 : stageClassLevel)) {
+        if (!room->sExt) room->sExt.emplace();
+        room->sExt->step = cnt;
     }
     if (seams.setJackpotCount) seams.setJackpotCount(cnt + 5);
     // The next result is drawn again with the new count.
