@@ -17,7 +17,7 @@ namespace Tarvo::StageKernel {
 // Compact JSON with every key, absent parts written as null, enums as their numbers.
 template <class Level>
 [[nodiscard]] std::string StageStateText(const Level& level) {
-    return Lib::JsonFields::Text(Lib::JsonFields::ToJson(level, Lib::JsonNulls::Write));
+    return Lib::JsonFields::TextOf(level, Lib::JsonNulls::Write);
 }
 
 // The reason for a text that is not JSON or not the record's form.

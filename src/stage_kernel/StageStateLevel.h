@@ -31,6 +31,14 @@ struct JsonCodec<std::vector<bool>> {
         for (bool b : v) arr.push_back(b);
         return arr;
     }
+    static void AppendText(std::string& out, const std::vector<bool>& v, JsonNulls) {
+        out += '[';
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ',';
+            JsonFields::AppendBool(out, v[i]);
+        }
+        out += ']';
+    }
 };
 } // namespace Tarvo::Lib
 

@@ -177,6 +177,59 @@ std::string JsonFields::Text(const Json& j) {
     return scratch.text;
 }
 
+std::string& JsonFields::TextScratch() {
+    thread_local std::string scratch;
+    return scratch;
+}
+
+void JsonFields::AppendJson(std::string& out, const Json& j) { out += Text(j); }
+
+void JsonFields::AppendFloat(std::string& out, float v) {
+    // As the tree holds it: the double nearest the float's shortest text, in the tree's own number form.
+    const double d = JsonFloat(v);
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    char buf[64];
+    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, end);
+}
+
+void JsonFields::AppendString(std::string& out, std::string_view s) {
+    // Text beyond ASCII goes through the tree's writer, which checks its UTF-8 and replaces what is not.
+    for (const char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += Text(Json(s));
+            return;
+        }
+    }
+    out += '"';
+    std::size_t run = 0; // the start of the characters that go out as they are
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char code[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(code, sizeof code);
+        }
+        }
+    }
+    out.append(s.data() + run, s.size() - run);
+    out += '"';
+}
+
 engine::Result<Json> JsonFields::ParseText(std::string_view text) {
     auto j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return engine::Error{"not valid JSON"};

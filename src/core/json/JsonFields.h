@@ -16,6 +16,7 @@
 // does to a list, and how errors name a flag, differ between the settings and the player records: see
 // JsonReadRules.
 
+#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,10 @@ concept CodecRead = requires(const nlohmann::ordered_json& j, T& t, std::string&
 template <class T>
 concept CodecWrite = requires(const T& t, JsonNulls n) {
     { JsonCodec<T>::Write(t, n) } -> std::same_as<nlohmann::ordered_json>;
+};
+template <class T>
+concept CodecText = requires(std::string& out, const T& t, JsonNulls n) {
+    JsonCodec<T>::AppendText(out, t, n);
 };
 } // namespace json_fields_detail
 
@@ -133,6 +138,25 @@ public:
     // Compact text, as stored and uploaded; text that is not valid UTF-8 is written with replacement
     // characters instead of failing the save.
     [[nodiscard]] static std::string Text(const Json& j);
+
+    // The same text as Text(Write(v, nulls)), written straight from the value: the stage state and the
+    // player are stored at every spin, and building the tree first made most of a spin's allocations.
+    template <class T>
+    [[nodiscard]] static std::string TextOf(const T& v, JsonNulls nulls = JsonNulls::Write) {
+        std::string& scratch = TextScratch();
+        scratch.clear();
+        AppendText(scratch, v, nulls);
+        return scratch;
+    }
+    template <class T>
+    static void AppendText(std::string& out, const T& v, JsonNulls nulls) {
+        if constexpr (json_fields_detail::CodecText<T>) JsonCodec<T>::AppendText(out, v, nulls);
+        else if constexpr (json_fields_detail::CodecWrite<T>) AppendJson(out, JsonCodec<T>::Write(v, nulls));
+        else AppendValue(out, v, nulls);
+    }
+    // Pieces of that text, for codecs that write theirs straight out: a quoted, escaped string; a bool.
+    static void AppendString(std::string& out, std::string_view s);
+    static void AppendBool(std::string& out, bool v) { out += v ? "true" : "false"; }
     // Parses text without throwing; the error "not valid JSON" for text that is not JSON.
     [[nodiscard]] static engine::Result<Json> ParseText(std::string_view text);
 
@@ -290,6 +314,64 @@ private:
         return std::move(writer.obj);
     }
 
+    // A thread's buffer for TextOf (kept, so a text a spin grows no buffer step by step).
+    static std::string& TextScratch();
+    static void AppendJson(std::string& out, const Json& j);
+    static void AppendFloat(std::string& out, float v);
+    template <class I>
+    static void AppendInteger(std::string& out, I v) {
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, end);
+    }
+
+    static void AppendValue(std::string& out, std::int32_t v, JsonNulls) { AppendInteger(out, v); }
+    static void AppendValue(std::string& out, std::int64_t v, JsonNulls) { AppendInteger(out, v); }
+    static void AppendValue(std::string& out, std::uint32_t v, JsonNulls) { AppendInteger(out, v); }
+    static void AppendValue(std::string& out, std::uint64_t v, JsonNulls) { AppendInteger(out, v); }
+    static void AppendValue(std::string& out, float v, JsonNulls) { AppendFloat(out, v); }
+    static void AppendValue(std::string& out, bool v, JsonNulls) { AppendBool(out, v); }
+    static void AppendValue(std::string& out, const std::string& v, JsonNulls) { AppendString(out, v); }
+    template <class E>
+        requires std::is_enum_v<E>
+    static void AppendValue(std::string& out, E v, JsonNulls) { AppendInteger(out, static_cast<std::int32_t>(v)); }
+    template <class T>
+    static void AppendValue(std::string& out, const std::optional<T>& v, JsonNulls nulls) {
+        if (v) AppendText(out, *v, nulls);
+        else out += "null";
+    }
+    template <class T>
+    static void AppendValue(std::string& out, const std::vector<T>& v, JsonNulls nulls) {
+        out += '[';
+        bool first = true;
+        for (const auto& item : v) {
+            if (!first) out += ',';
+            first = false;
+            AppendText(out, static_cast<const T&>(item), nulls);
+        }
+        out += ']';
+    }
+    template <class K, class V>
+    static void AppendValue(std::string& out, const RecordMap<K, V>& v, JsonNulls nulls) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : v) {
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, KeyText(key));
+            out += ':';
+            AppendText(out, value, nulls);
+        }
+        out += '}';
+    }
+    template <FieldRecord T>
+    static void AppendValue(std::string& out, const T& v, JsonNulls nulls) {
+        out += '{';
+        TextWriter writer{out, nulls, true};
+        T::Fields(v, writer);
+        out += '}';
+    }
+
     template <class T>
     static bool IsNull(const T&) {
         return false;
@@ -334,6 +416,21 @@ private:
         template <class F>
         void operator()(const char*, const F&) {
             ++fields;
+        }
+    };
+
+    struct TextWriter {
+        std::string& out;
+        JsonNulls nulls;
+        bool first;
+        template <class F>
+        void operator()(const char* key, const F& field) {
+            if (nulls == JsonNulls::Omit && IsNull(field)) return;
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, key);
+            out += ':';
+            AppendText(out, field, nulls);
         }
     };
 

@@ -36,6 +36,12 @@ template <FieldRecord T>
 
 [[nodiscard]] inline std::string RecordText(const nlohmann::ordered_json& j) { return JsonFields::Text(j); }
 
+// The stored text of a record, written straight out (the same text as RecordText(RecordToJson(...))).
+template <FieldRecord T>
+[[nodiscard]] std::string RecordTextOf(const T& record, JsonNulls nulls) {
+    return JsonFields::TextOf(record, nulls);
+}
+
 [[nodiscard]] inline engine::Result<nlohmann::ordered_json> ParseRecordText(std::string_view text) {
     return JsonFields::ParseText(text);
 }

@@ -55,12 +55,12 @@ GlobalData* BoAnalyticsData::store() const { return engine::Ref<GlobalData>::Fro
 
 bool GlobalData::SerializeUserData() {
     if (usr.pf == -1) return false; // nothing loaded: never overwrite a stored player
-    if (udpCoinData) usr.uLoc.udpCoData = RecordText(RecordToJson(*udpCoinData, JsonNulls::Write));
-    usr.uLoc.udpBoData = RecordText(RecordToJson(udpBoData, JsonNulls::Write));
+    if (udpCoinData) usr.uLoc.udpCoData = RecordTextOf(*udpCoinData, JsonNulls::Write);
+    usr.uLoc.udpBoData = RecordTextOf(udpBoData, JsonNulls::Write);
     usr.ver = UtilTime::TimeVer();
 
     platform::Preferences& prefs = platform::Preferences::Current();
-    syncHandler.usrstr = RecordText(usr.ToJson(JsonNulls::Write));
+    syncHandler.usrstr = RecordTextOf(usr, JsonNulls::Write);
     prefs.SetString(User::PrefsKey(usr.pf), syncHandler.usrstr);
     if (selectSNo != 0) {
         if (auto it = userStageData.find(selectSNo); it != userStageData.end()) it->second.Store(selectSNo, prefs);

@@ -26,8 +26,8 @@ using Json = nlohmann::ordered_json;
 void RefreshPlayer(GlobalData& gd) {
     gd.usr.ver = UtilTime::TimeVer();
     gd.usr.appver = UDPPacket::AppVersionNumber();
-    if (gd.udpCoinData) gd.usr.uLoc.udpCoData = RecordText(RecordToJson(*gd.udpCoinData, JsonNulls::Write));
-    gd.usr.uLoc.udpBoData = RecordText(RecordToJson(gd.udpBoData, JsonNulls::Write));
+    if (gd.udpCoinData) gd.usr.uLoc.udpCoData = RecordTextOf(*gd.udpCoinData, JsonNulls::Write);
+    gd.usr.uLoc.udpBoData = RecordTextOf(gd.udpBoData, JsonNulls::Write);
 }
 
 Json PlayerObject(const GlobalData& gd) {

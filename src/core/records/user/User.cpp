@@ -41,7 +41,7 @@ std::string User::PrefsKey(int pf) { return "localuserdata" + std::to_string(pf)
 
 bool User::Store(platform::Preferences& prefs) const {
     if (pf == -1) return false;
-    prefs.SetString(PrefsKey(pf), RecordText(ToJson(JsonNulls::Write)));
+    prefs.SetString(PrefsKey(pf), RecordTextOf(*this, JsonNulls::Write));
     return true;
 }
 

@@ -55,7 +55,7 @@ UserStageClass* UserStageData::RoomClass(int rc) {
 const UserStageClass* UserStageData::RoomClass(int rc) const { return const_cast<UserStageData*>(this)->RoomClass(rc); }
 
 void UserStageData::Store(int sno, platform::Preferences& prefs) const {
-    prefs.SetString(PrefsKey(sno), RecordText(ToJson(JsonNulls::Omit)));
+    prefs.SetString(PrefsKey(sno), RecordTextOf(*this, JsonNulls::Omit));
 }
 
 void UserStageData::Store(int sno) const { Store(sno, platform::Preferences::Current()); }
