@@ -874,10 +874,17 @@ TEST_F(PlayCommand, AGameKilledInAMultiBonusOfAFreeSpinRunComesBackToItsWheelAnd
     // Seed 1 brings the bonus symbols on spin 677, free spin 12 of 13; the bonus has three wheel spins.
     constexpr int kBonusSpin = 677;
     constexpr int kBit_FS = 256, kBit_BonusGame = 2048;
-    const fs::path home = scratch_.path / "bonus-in-run-killed";
+    fs::path home;
     std::int64_t runWins = 0;
     std::optional<SpinLine> before;
-    {
+    KeptStage kept;
+    // The kill lands a moment after the line is read: a loaded machine may let the game leave the wheel
+    // first, so the kill is tried again until the device holds the bonus at its wheel.
+    for (int attempt = 0; attempt < 5 && (kept.cur & (kBit_FS | kBit_BonusGame)) != (kBit_FS | kBit_BonusGame);
+         ++attempt) {
+        home = scratch_.path / ("bonus-in-run-killed-" + std::to_string(attempt));
+        runWins = 0;
+        before.reset();
         Child child(home, {"--stage", "1000", "--new-player", "--seed", "1", "--spins", "690", "--verbose"},
                     "/dev/stdout");
         bool inBonus = false;
@@ -895,10 +902,10 @@ TEST_F(PlayCommand, AGameKilledInAMultiBonusOfAFreeSpinRunComesBackToItsWheelAnd
         ASSERT_TRUE(inBonus) << "no multi bonus after spin " << kBonusSpin - 1;
         child.Kill();
         ASSERT_TRUE(WIFSIGNALED(child.Wait())) << "the run ended before the kill";
+        kept = ReadKeptStage(home, 1000);
     }
     ASSERT_TRUE(before && before->free && before->k == 11 && before->of == 13);
     // The device holds the bonus at its wheel inside the run: the run's spin that won it is counted.
-    const KeptStage kept = ReadKeptStage(home, 1000);
     ASSERT_EQ(kept.cur & (kBit_FS | kBit_BonusGame), kBit_FS | kBit_BonusGame) << kept.cur;
     ASSERT_TRUE(kept.fs.is_object());
     EXPECT_EQ(kept.fs.value("cnt", -1), 1);

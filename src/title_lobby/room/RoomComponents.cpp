@@ -1,9 +1,0 @@
-#include "title_lobby/room/RoomComponents.h"
-
-#include "title_lobby/room/StageClassSelect.h"
-
-namespace Tarvo::LobbyScene {
-
-void RegisterRoomComponents(engine::ComponentRegistry& registry) { RegisterStageClassSelect(registry); }
-
-} // namespace Tarvo::LobbyScene
