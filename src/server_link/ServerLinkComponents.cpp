@@ -3,7 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "server_link/errors/ErrorHandlerCor.h"
 #include "server_link/signin/LoginManager.h"
-#include "server_link/socket/SocketComponents.h"
+#include "server_link/socket/NetworkHandler.h"
 #include "server_link/web/WWWHandler.h"
 
 namespace Tarvo::Lib {
@@ -13,7 +13,7 @@ void RegisterServerLinkComponents() {
     RegisterErrorHandlerCor(r);
     RegisterLoginManager(r);
     RegisterWWWHandler(r);
-    RegisterSocketComponents(r);
+    RegisterNetworkHandler(r);
 }
 
 } // namespace Tarvo::Lib

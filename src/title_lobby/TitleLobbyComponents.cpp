@@ -3,40 +3,50 @@
 #include <optional>
 
 #include "engine/object/ComponentRegistry.h"
-#include "title_lobby/advert/AdvertComponents.h"
-#include "title_lobby/bottombar/BottomComponents.h"
-#include "title_lobby/daily/DailyComponents.h"
-#include "title_lobby/friends/FriendComponents.h"
-#include "title_lobby/giftbox/GiftComponents.h"
-#include "title_lobby/icons/IconComponents.h"
+#include "title_lobby/advert/Advert.h"
+#include "title_lobby/bottombar/Bottom.h"
+#include "title_lobby/bottombar/BottomButton.h"
+#include "title_lobby/daily/Attend.h"
+#include "title_lobby/friends/FriendItem.h"
+#include "title_lobby/friends/FriendPopup.h"
+#include "title_lobby/giftbox/GiftItem.h"
+#include "title_lobby/giftbox/GiftPopup.h"
 #include "title_lobby/icons/StageIcon.h"
-#include "title_lobby/loading/LoadingComponents.h"
 #include "title_lobby/loading/StageBundleSeam.h"
-#include "title_lobby/lobby/LobbyComponents.h"
+#include "title_lobby/loading/StageLoadScene.h"
 #include "title_lobby/lobby/LobbyManager.h"
-#include "title_lobby/lobbywheel/LobbyWheelComponents.h"
-#include "title_lobby/lotto/LottoComponents.h"
-#include "title_lobby/room/RoomComponents.h"
-#include "title_lobby/title/TitleComponents.h"
-#include "title_lobby/unlock/UnlockComponents.h"
+#include "title_lobby/lobby/LobbyPage.h"
+#include "title_lobby/lobbywheel/LobbyWheel.h"
+#include "title_lobby/lotto/LottoGame.h"
+#include "title_lobby/room/StageClassSelect.h"
+#include "title_lobby/title/Title.h"
+#include "title_lobby/unlock/DownloadPrompts.h"
+#include "title_lobby/unlock/NoChips.h"
+#include "title_lobby/unlock/UnLockStage.h"
 
 namespace Tarvo::Lib {
 
 void RegisterTitleLobbyComponents() {
     auto& r = engine::ComponentRegistry::Global();
-    LoadScene::StageLoad::RegisterTitleComponents(r);
-    LobbyScene::RegisterIconComponents(r);
-    LoadScene::StageLoad::RegisterLoadingComponents(r);
-    LobbyScene::RegisterLobbyComponents(r);
-    LobbyScene::RegisterRoomComponents(r);
-    LobbyScene::RegisterDailyComponents(r);
-    LobbyScene::RegisterLobbyWheelComponents(r);
-    LobbyScene::RegisterLottoComponents(r);
-    LobbyScene::RegisterGiftComponents(r);
-    LobbyScene::RegisterBottomComponents(r);
-    LobbyScene::RegisterUnlockComponents(r);
-    LobbyScene::RegisterFriendComponents(r);
-    LobbyScene::RegisterAdvertComponents(r);
+    LoadScene::StageLoad::RegisterTitle(r);
+    LobbyScene::RegisterStageIcon(r);
+    LoadScene::StageLoad::RegisterStageLoadScene(r);
+    LobbyScene::RegisterLobbyManager(r);
+    LobbyScene::RegisterLobbyPage(r);
+    LobbyScene::RegisterStageClassSelect(r);
+    LobbyScene::RegisterAttend(r);
+    LobbyScene::RegisterLobbyWheel(r);
+    LobbyScene::RegisterLottoGame(r);
+    LobbyScene::RegisterGiftItem(r);
+    LobbyScene::RegisterGiftPopup(r);
+    LobbyScene::RegisterBottom(r);
+    LobbyScene::RegisterBottomButton(r);
+    LobbyScene::RegisterUnLockStage(r);
+    Top::RegisterNoChips(r);
+    LobbyScene::RegisterDownloadPrompts(r);
+    LobbyScene::RegisterFriendItem(r);
+    LobbyScene::RegisterFriendPopup(r);
+    LobbyScene::RegisterAdvert(r);
     WireTitleLobbySeams();
 }
 

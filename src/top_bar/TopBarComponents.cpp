@@ -1,33 +1,50 @@
 #include "top_bar/TopBarComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
-#include "top_bar/account/AccountComponents.h"
-#include "top_bar/missions/MissionComponents.h"
-#include "top_bar/notices/NoticeComponents.h"
-#include "top_bar/offers/OfferComponents.h"
-#include "top_bar/profile/ProfileComponents.h"
-#include "top_bar/prototype/PrototypeComponents.h"
+#include "top_bar/account/LoginPopup.h"
+#include "top_bar/account/LoginSelect.h"
+#include "top_bar/missions/Mission.h"
+#include "top_bar/missions/MissionItems.h"
+#include "top_bar/missions/MissionNew.h"
+#include "top_bar/notices/TopBarNotices.h"
+#include "top_bar/offers/BoostChance.h"
+#include "top_bar/offers/Popup_CoinNow.h"
+#include "top_bar/offers/TimeOffer.h"
+#include "top_bar/profile/Profile.h"
+#include "top_bar/prototype/LogicTop.h"
 #include "top_bar/purchase/BuyButton.h"
-#include "top_bar/rateus/RateUsComponents.h"
-#include "top_bar/settings/SettingsComponents.h"
-#include "top_bar/shop/ShopComponents.h"
-#include "top_bar/top/TopComponents.h"
+#include "top_bar/rateus/RateUs.h"
+#include "top_bar/settings/Settings.h"
+#include "top_bar/shop/BuyPopup.h"
+#include "top_bar/shop/BuyPopup_d.h"
+#include "top_bar/shop/BuyPopup_kr.h"
+#include "top_bar/top/UITop.h"
 
 namespace Tarvo::Lib {
 
 void RegisterTopBarComponents() {
     auto& r = engine::ComponentRegistry::Global();
-    RegisterTopComponents(r);
-    RegisterShopComponents(r);
+    Top::RegisterUITop(r);
+    Top::RegisterBuyPopup(r);
+    Top::RegisterBuyPopup_d(r);
+    Top::RegisterBuyPopup_kr(r);
     RegisterPurchaseComponents(r);
-    RegisterProfileComponents(r);
-    Top::RegisterMissionComponents(r);
-    Top::RegisterNoticeComponents(r);
-    Top::RegisterOfferComponents(r);
-    Top::RegisterRateUsComponents(r);
-    Top::RegisterAccountComponents(r);
-    Top::RegisterSettingsComponents(r);
-    Top::RegisterPrototypeComponents(r);
+    Top::RegisterProfile(r);
+    Top::RegisterMissionItems(r);
+    Top::RegisterMissionNew(r);
+    Top::RegisterOldMission(r);
+    Top::RegisterTopBarNotices(r);
+    LobbyScene::RegisterTimeOffer(r);
+    RegisterLibTimeOffer(r);
+    Top::RegisterPopup_CoinNow(r);
+    Top::RegisterBoostChance(r);
+    Top::RegisterboostNoti(r);
+    Top::RegisterRateUs(r);
+    Top::RegisterLoginPopup(r);
+    RegisterLoginSelect(r);
+    Top::RegisterSettings(r);
+    Top::RegisterOptions(r);
+    Top::RegisterLogicTop(r);
 }
 
 } // namespace Tarvo::Lib

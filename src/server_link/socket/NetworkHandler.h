@@ -220,4 +220,7 @@ private:
     SocketClientHooks* hooks_ = nullptr;
 };
 
+// The socket act client's scene component, registered by RegisterServerLinkComponents.
+void RegisterNetworkHandler(engine::ComponentRegistry& registry);
+
 } // namespace Tarvo::Lib

@@ -17,14 +17,18 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderFields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "platform/services/PurchaseService.h"
+#include "shared_ui/wheel/Wheel2.h"
 #include "top_bar/top/ITopBarNotices.h"
 
 namespace Tarvo::Top {
@@ -593,6 +597,103 @@ engine::Routine UITop::ChipChange() {
     }
     SetText(chipCount, Lib::UtilString::MoneyFormat(end));
     reChipChange = {};
+}
+
+void RegisterUITop(engine::ComponentRegistry& registry) {
+    registry.Register<UITop>("UITop", [](engine::ComponentBuilder<UITop>& b) {
+        b.Field("txtMoney", &UITop::txtMoney)
+            .Field("aniMoney", &UITop::aniMoney)
+            .Field("txtLevel", &UITop::txtLevel)
+            .Field("txtExpPercent", &UITop::txtExpPercent)
+            .Field("expProgress", &UITop::expProgress)
+            .Field("expProgressSt", &UITop::expProgressSt)
+            .Field("expChangeRate", &UITop::expChangeRate)
+            .Field("particle", &UITop::particle)
+            .Field("particleDefaultLifeTime", &UITop::particleDefaultLifeTime)
+            .Field("particleLifeTime", &UITop::particleLifeTime)
+            .Field("particleDefaultSpeed", &UITop::particleDefaultSpeed)
+            .Field("particleMaxSpeed", &UITop::particleMaxSpeed)
+            .Field("particleDefaultCnt", &UITop::particleDefaultCnt)
+            .Field("particleMaxCnt", &UITop::particleMaxCnt)
+            .Field("txtVip", &UITop::txtVip)
+            .Field("vipProgress", &UITop::vipProgress)
+            .Field("chipCount", &UITop::chipCount)
+            .Field("chipEffect", &UITop::chipEffect)
+            .Field("chipEffectAni", &UITop::chipEffectAni)
+            .Field("btnHome", &UITop::btnHome)
+            .Field("btnLobby", &UITop::btnLobby)
+            .Field("backButton", &UITop::backButton)
+            .Field("profileButton", &UITop::profileButton)
+            .Field("profileImage", &UITop::profileImage)
+            .Field("btnBuy", &UITop::btnBuy)
+            .Field("btnSale", &UITop::btnSale)
+            .Field("optionAni", &UITop::optionAni)
+            .Field("optionButton", &UITop::optionButton)
+            .Field("darkBack", &UITop::darkBack)
+            .Field("panExpDetail", &UITop::panExpDetail)
+            .Field("nextExp", &UITop::nextExp)
+            .Field("nextReward", &UITop::nextReward)
+            .Field("panUnlocked", &UITop::panUnlocked)
+            .Field("unlockIcon", &UITop::unlockIcon)
+            .Field("stageExit", &UITop::stageExit)
+            .Field("stageExitClose", &UITop::stageExitClose)
+            .Field("jackpotChipPopup", &UITop::jackpotChipPopup)
+            .Field("jackpotChipCloseButton", &UITop::jackpotChipCloseButton)
+            .Field("chipPopupCount", &UITop::chipPopupCount)
+            .Field("chipPopupToday", &UITop::chipPopupToday)
+            .Field("defaultChipImage", &UITop::defaultChipImage)
+            .Field("defaultChipPopupContent", &UITop::defaultChipPopupContent)
+            .Field("defaultJpTimeContent", &UITop::defaultJpTimeContent)
+            .Field("defaultJpChipFrame", &UITop::defaultJpChipFrame)
+            .Field("noMoneyPopup", &UITop::noMoneyPopup)
+            .Field("noMoneyCloseButton", &UITop::noMoneyCloseButton)
+            .Field("topAni", &UITop::topAni)
+            .Field("topIconAni", &UITop::topIconAni)
+            .Field("topEffectAni", &UITop::topEffectAni)
+            .Field("panLevelUp", &UITop::panLevelUp)
+            .Field("levelupLevel", &UITop::levelupLevel)
+            .Field("levelupBonus", &UITop::levelupBonus)
+            .Field("levelupNext", &UITop::levelupNext)
+            .Field("minNext", &UITop::minNext)
+            .Field("layoutObj", &UITop::layoutObj)
+            .Field("layoutPosObj", &UITop::layoutPosObj)
+            .Field("layoutRateObj", &UITop::layoutRateObj)
+            .Field("layoutRatePosObj", &UITop::layoutRatePosObj)
+            .Field("layoutObjText", &UITop::layoutObjText)
+            .Field("layoutObjCanvas", &UITop::layoutObjCanvas)
+            .Field("layoutObjName", &UITop::layoutObjName)
+            .Field("layoutBody", &UITop::layoutBody)
+            .Field("leftFadeout", &UITop::leftFadeout)
+            .Field("rightFadeout", &UITop::rightFadeout)
+            .Field("boostWheel", &UITop::boostWheel)
+            .Field("goldWheelClose", &UITop::goldWheelClose)
+            .Field("goldWheelSpinButton", &UITop::goldWheelSpinButton)
+            .Field("boostWheelAni", &UITop::boostWheelAni);
+        b.Method("Init", &UITop::Init)
+            .Method("Click_BtnHome", &UITop::Click_BtnHome)
+            .Method("Click_Profile", &UITop::Click_Profile)
+            .Method("Click_Vip", &UITop::Click_Vip)
+            .Method("Click_BtnBuy", &UITop::Click_BtnBuy)
+            .Method("Click_BtnDeal", &UITop::Click_BtnDeal)
+            .Method("Click_BtnSale", &UITop::Click_BtnSale)
+            .Method("CloseJackpotChipPopup", &UITop::CloseJackpotChipPopup)
+            .Method("Click_ExpDetail_Area", &UITop::Click_ExpDetail_Area)
+            .Method("Click_BtnOption", &UITop::Click_BtnOption)
+            .Method("Click_MissionNotice", &UITop::Click_MissionNotice)
+            .Method("Click_Mission", &UITop::Click_Mission)
+            .Method("Lobby", &UITop::Lobby)
+            .Method("CloseStageExit", &UITop::CloseStageExit)
+            .Method("NoMoney_Click_Buy", &UITop::NoMoney_Click_Buy)
+            .Method("NoMoney_Close", &UITop::NoMoney_Close)
+            .Method("CloseLevUp", &UITop::CloseLevUp)
+            .Method("OnLevelUpOpen", &UITop::OnLevelUpOpen)
+            .Method("OnLevelUpClose", &UITop::OnLevelUpClose)
+            .Method("ShowBoostPopup", &UITop::ShowBoostPopup)
+            .Method("CloseWheel", &UITop::CloseWheel)
+            .Method("BoostWheel", &UITop::BoostWheel)
+            .Method("Ev_EndBoostWheel", &UITop::Ev_EndBoostWheel)
+            .Method("EvTop_Layout", &UITop::EvTop_Layout);
+    });
 }
 
 } // namespace Tarvo::Top

@@ -289,4 +289,7 @@ private:
     bool firstViewDone_ = false;
 };
 
+// The top bar's scene component, registered by RegisterTopBarComponents.
+void RegisterUITop(engine::ComponentRegistry& registry);
+
 } // namespace Tarvo::Top
