@@ -47,7 +47,6 @@ namespace {
 constexpr float kScreenRight = 17.777779f; // past here a car has left the screen
 constexpr float kFirstCarGap = 11.763137f;
 constexpr int kBonusRunning = 2; // the stage user state's bit of a running bonus
-constexpr int kCarDraws = 21;
 constexpr int kBigBonusAnalytics = 9;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
@@ -65,12 +64,6 @@ void Trigger(engine::Animator* a, int hash) {
     if (a) a->SetTrigger(hash);
 }
 int Trunc(float x) { return std::isfinite(x) ? static_cast<int>(x) : 0; }
-int Head(float x) { return UtilNumber::CutNumberHead(static_cast<float>(Trunc(x)), 3); }
-engine::SpawnPool* Pool() {
-    return engine::PoolManager::HasPools() && engine::PoolManager::HasPool(Plot600::effectPoolName)
-               ? engine::PoolManager::Get(Plot600::effectPoolName)
-               : nullptr;
-}
 float X(const engine::Transform* t) { return t ? t->position().x : 0; }
 void MoveRight(engine::Transform* t, float dx) {
     if (!t) return;
@@ -81,40 +74,6 @@ void MoveRight(engine::Transform* t, float dx) {
 } // namespace
 
 // ----- Car money -----
-
-std::vector<int> Plot600::TrainMoney(int bm, int n, float maxPer, float diffPer, engine::SysRandom& shuffle) {
-    n = std::max(n, 0);
-    const int src = Lib::UtilMath::Divide(bm, n + 1, 0);
-    const float s = static_cast<float>(src);
-    std::vector<int> list;
-    list.reserve(U(n + 1));
-    list.push_back(Head(s - maxPer * s));
-    if (n % 2 == 0) list.push_back(Head(s));
-    const int d = n % 2 == 1 ? (n + 1) / 2 : n / 2;
-    for (int i = 1; i < d; ++i) {
-        const float share = (maxPer - diffPer * static_cast<float>(i)) * s;
-        list.push_back(Head(s + share));
-        list.push_back(Head(s - share));
-    }
-    if (n > 0) list.push_back(Trunc(s + maxPer * s));
-    // n = 0 takes the single average car.
-    if (n == 0) list.assign(1, src);
-    std::sort(list.begin(), list.end());
-    const int count = static_cast<int>(list.size());
-    Lib::UtilList::ShuffleWith(shuffle, list, 2, count - 2);
-    const std::int64_t sum = std::accumulate(list.begin(), list.end(), std::int64_t{0});
-    const std::int64_t last = static_cast<std::int64_t>(bm) + list.back() - sum;
-    list.back() = UtilNumber::CutNumberHead(static_cast<float>(last), 3);
-    // A car never carries less than nothing, and the cars together never more than the pool.
-    for (int& v : list) v = std::max(v, 0);
-    std::int64_t over = std::accumulate(list.begin(), list.end(), std::int64_t{0}) - std::max(bm, 0);
-    for (auto it = list.rbegin(); it != list.rend() && over > 0; ++it) {
-        const int cut = static_cast<int>(std::min<std::int64_t>(over, *it));
-        *it -= cut;
-        over -= cut;
-    }
-    return list;
-}
 
 void Plot600::BuildTrainMoney() {
     Lib::UserStageClass* rc = RoomClass();
@@ -137,36 +96,9 @@ void Plot600::SetTrainMoney(Train& car) {
 
 engine::Ref<Train> Plot600::TakeCar(int& type) {
     const int kinds = static_cast<int>(trainObjects.size());
-    type = 1;
-    if (kinds > 1) {
-        engine::Random& rnd = engine::Engine::Get().random();
-        const auto recent = [this](int t) {
-            const std::size_t n = usingTrain.size();
-            return (n >= 1 && usingTrain[n - 1] == t) || (n >= 2 && usingTrain[n - 2] == t);
-        };
-        int draws = 0;
-        int t = rnd.Range(1, kinds);
-        for (++draws; recent(t) && draws < kCarDraws; ++draws) t = rnd.Range(1, kinds);
-        if (recent(t)) {
-            Lib::GlobalData::SendError("600 addtrain whilecnt overflow");
-            t = 1;
-        }
-        type = t;
-    }
-    if (U(type) >= trainObjects.size() || U(type) >= poolStatus.size()) {
-        engine::Log::Error("train pool count error");
-        if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
-        return {};
-    }
-    int& status = poolStatus[U(type)];
-    engine::Ref<Train> car;
-    if (status == 1) {
-        car = trainObjects[U(type)].Item(0);
-        status = 0;
-    } else if (status == 0) {
-        car = trainObjects[U(type)].Item(1);
-        status = 1;
-    } else {
+    type = kinds > 1 ? StageKernel::DrawCarKind(engine::Engine::Get().random(), kinds, usingTrain) : 1;
+    engine::Ref<Train> car = StageKernel::TakeCar(trainObjects, poolStatus, type);
+    if (!car) {
         engine::Log::Error("train pool count error");
         if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
     }
@@ -195,54 +127,16 @@ void Plot600::AddTrain() {
 }
 
 engine::Routine Plot600::WatchCar(engine::Ref<Train> car) {
-    for (;;) {
-        Train* c = car.get();
-        if (!c) co_return;
-        if (c->transform()->position().x > 0) break;
-        co_await engine::NextFrame{};
-    }
-    const int money = car->Money();
-    if (engine::ParticleSystem* p = coinParticle.get()) p->Play();
-    engine::Ref<engine::GameObject> popped;
-    if (engine::SpawnPool* pool = Pool()) {
-        if (engine::GameObject* go = pool->Spawn(moneyName)) {
-            go->transform()->SetPosition(car->GetTextPosition());
-            go->transform()->SetLocalScale({1, 1, 1});
-            if (auto* t = go->GetComponent<engine::TextMesh>()) t->SetText(Lib::TextFormat::Format("{0:N0}", money));
-            else if (auto* ui = go->GetComponent<engine::Text>()) ui->SetText(Lib::TextFormat::Format("{0:N0}", money));
-            go->SetActive(true);
-            popped = go;
-        }
-    }
-    co_await engine::NextFrame{};
-    if (Train* c = car.get()) c->TextOff();
-    if (engine::GameObject* go = popped.get()) {
-        engine::Vector3 to = moneyText ? moneyText->transform()->position() : go->transform()->position();
-        to.y += 0.5f;
-        engine::Tweens::Move(go->transform(), to, 0.5f);
-        engine::Tweens::Scale(go->transform(), 0.5f, 0.5f);
-        co_await engine::WaitForSeconds(0.5f);
-        if (engine::GameObject* g = popped.get()) {
-            engine::Tweens::Kill(g->transform(), true);
-            if (engine::SpawnPool* pool = Pool()) pool->Despawn(g);
-        }
-    }
-    const int before = totalMoney;
-    totalMoney += money;
-    co_await CountMoney(before, totalMoney);
-}
-
-engine::Routine Plot600::CountMoney(int from, int to) {
-    for (float t = 0; t < 0.5f;) {
-        engine::Text* text = moneyText.get();
-        if (!text) co_return;
-        const float k = std::min(t / 0.5f, 1.0f);
-        text->SetText(Lib::UtilString::MoneyFormat(from + Trunc(static_cast<float>(to - from) * k)));
-        co_await engine::NextFrame{};
-        t += engine::Time::deltaTime();
-    }
-    // A later car's count may have started meanwhile: the text ends on the total so far.
-    if (engine::Text* text = moneyText.get()) text->SetText(Lib::UtilString::MoneyFormat(std::max(to, totalMoney)));
+    const engine::Ref<Plot600> self(this);
+    co_await StageKernel::WatchCar(
+        car, {coinParticle, moneyText, effectPoolName, moneyName},
+        [self](int money) {
+            if (!self) return 0;
+            const int before = self->totalMoney;
+            self->totalMoney += money;
+            return before;
+        },
+        [self] { return self ? self->totalMoney : 0; });
 }
 
 void Plot600::ResetPool() { std::fill(poolStatus.begin(), poolStatus.end(), 0); }

@@ -1,0 +1,66 @@
+#pragma once
+// The prize cars of a train bonus, as both engines' train plots run them: the split of the bonus money
+// over the cars, the draw of the next car kind, the pool of two cars per kind, and the drop of a car's
+// prize into the running total as the car passes the middle of the screen.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "stage_kernel/reels/presentation/Train.h"
+
+namespace Tarvo::StageKernel {
+
+// The money of each car of a train bonus out of the pool `bm` for `n` + 1 cars: symmetric around the
+// average car, the two cheapest first and the two dearest last, every car at 0 or more and all of them
+// together at most `bm`. `shuffle` mixes the middle cars.
+[[nodiscard]] std::vector<int> TrainMoney(int bm, int n, float maxPer, float diffPer, engine::SysRandom& shuffle);
+
+// The next car kind, 1 to `kinds` - 1, differing from the last two of `usingTrain` (the kinds on the
+// track, front first). The draw is bounded: a scene with too few kinds gets kind 1 again, with an error.
+[[nodiscard]] int DrawCarKind(engine::Random& rnd, int kinds, const std::vector<int>& usingTrain);
+
+// One of the two cars of kind `type` (`rows[type]` holds them); `poolStatus[type]` says which one is
+// free and flips. An out-of-range kind or a status other than 0 and 1 gives none.
+template <class Row>
+auto TakeCar(std::vector<Row>& rows, std::vector<int>& poolStatus, int type) -> decltype(rows[0].Item(0)) {
+    using CarRef = decltype(rows[0].Item(0));
+    if (type < 0 || static_cast<std::size_t>(type) >= rows.size() ||
+        static_cast<std::size_t>(type) >= poolStatus.size())
+        return CarRef{};
+    int& status = poolStatus[static_cast<std::size_t>(type)];
+    if (status == 1) {
+        status = 0;
+        return rows[static_cast<std::size_t>(type)].Item(0);
+    }
+    if (status == 0) {
+        status = 1;
+        return rows[static_cast<std::size_t>(type)].Item(1);
+    }
+    return CarRef{};
+}
+
+// Where a passing car's prize flies to: the coin particles, the running total's label, and the pool and
+// template of the flying label.
+struct CarPayView {
+    engine::Ref<engine::ParticleSystem> coinParticle;
+    engine::Ref<engine::Text> moneyText;
+    std::string poolName;
+    std::string moneyName;
+};
+
+// Waits until the car is past x 0, flies its prize to the total's label, then `credit` adds the prize to
+// the total and answers the total before it; the label counts up from there. A car gone ends it.
+engine::Routine WatchCar(engine::Ref<Train> car, CarPayView view, std::function<int(int money)> credit,
+                         std::function<int()> total);
+
+// The label counts from `from` to `to` over half a second, ending on the larger of `to` and the total so
+// far (a later car's count may have started meanwhile).
+engine::Routine CountMoney(engine::Ref<engine::Text> label, int from, int to, std::function<int()> total);
+
+} // namespace Tarvo::StageKernel
