@@ -1,0 +1,310 @@
+// The guests of the stage-600 train: the generator's appearance question, the collect of the guest
+// symbols of a spin, the guests' walk to the train, the arrival that fills the train, and the social
+// records.
+
+#include <algorithm>
+
+#include "core/errors/EnumActionState.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/text/TextFormat.h"
+#include "core/text/TextModule.h"
+#include "core/util/UtilTime.h"
+#include "engine/base/Clock.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "shared_ui/sound/SoundManager.h"
+#include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_v1/data/StageAnalytics.h"
+#include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/plots/stage600/Plot_Train.h"
+
+namespace Tarvo::StageScene::Play {
+
+using Lib::EnumActionState;
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = Lib::EnumStageSceneState;
+
+namespace {
+
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+const int kMoveHash = engine::Animator::StringToHash("Move");
+const int kReadyHash = engine::Animator::StringToHash("ready");
+
+engine::SpawnPool* Pool() {
+    return engine::PoolManager::HasPools() && engine::PoolManager::HasPool(Plot_Train::effectPoolName)
+               ? engine::PoolManager::Get(Plot_Train::effectPoolName)
+               : nullptr;
+}
+void SetMove(engine::Animator* a, bool on) {
+    if (a) a->SetBool(kMoveHash, on);
+}
+
+} // namespace
+
+// ----- Appearance -----
+
+bool Plot_Train::AppearCheck(bool isAppear, int reelid) {
+    if (reelid > 0) return false;
+    if (forcedGuest) {
+        forcedGuest = false;
+        return guestAppear;
+    }
+    if (isAppear) {
+        const int serial = upgradeLevel >= 0 && U(upgradeLevel) < maxSerialGuestAppear.size()
+                               ? maxSerialGuestAppear[U(upgradeLevel)]
+                               : 0;
+        if (currentGuestAppear >= serial) {
+            currentGuestAppear = 0;
+            ++currentGuestNoAppear;
+            return false;
+        }
+    } else if (currentGuestNoAppear < currentGuestNoAppearMax) {
+        ++currentGuestNoAppear;
+        currentGuestAppear = 0;
+        return false;
+    }
+    currentGuestNoAppear = 0;
+    ++currentGuestAppear;
+    ChangeNoAppear();
+    return true;
+}
+
+bool Plot_Train::IsGuestAppear() { return guestGen.Next(0, 100) < currentGuestRange; }
+
+// ----- Per spin -----
+
+void Plot_Train::EvNgPl_Check() {
+    if (isBonus) SetBonusHit();
+}
+
+void Plot_Train::EvNgPl_Action() {
+    Lib::GlobalData* gd = gData.get();
+    if (gd) gd->ActionStart(EnumActionState::PlotAction, 5);
+    if (isBonus) {
+        if (gd) gd->ActionFinish(EnumActionState::PlotAction);
+        return;
+    }
+    StartCoroutine(ActionCor());
+}
+
+engine::Routine Plot_Train::ActionCor() {
+    ++spinCount;
+    ++wSpinCount;
+    StageSceneData* sd = sData.get();
+    std::vector<engine::Ref<engine::GameObject>> cells;
+    if (sd)
+        if (auto it = sd->resultCollectSlots.find(guestSymbolId); it != sd->resultCollectSlots.end())
+            for (const auto& c : it->second)
+                if (engine::Component* p = c.get()) cells.emplace_back(p->gameObject());
+    if (cells.empty()) {
+        if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(EnumActionState::PlotAction);
+        co_return;
+    }
+    SocialCheck();
+    for (const auto& cell : cells) {
+        EventBag::Invoke(EnumEvent::EvRg_CollectSlot);
+        StartCoroutine(CollectCor(cell, guestStartPosition));
+    }
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionExtend(EnumActionState::PlotAction, collectTime);
+    co_await engine::WaitForSeconds(collectTime);
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(EnumActionState::PlotAction);
+    if (isBonus) co_return;
+    // One guest a spin, however many guest symbols landed.
+    engine::Ref<engine::Animator> guest = MakeGuest(guestStartPosition.x);
+    if (!guest) co_return;
+    WritePosition(guest);
+    co_await StartWalk(guest);
+}
+
+engine::Animator* Plot_Train::MakeGuest(float localX) {
+    engine::SpawnPool* pool = Pool();
+    engine::GameObject* platform = progress ? progress->gameObject() : nullptr;
+    engine::GameObject* go = pool ? pool->Spawn(guestName, platform) : nullptr;
+    if (!go) return nullptr;
+    if (auto* sr = go->GetComponent<engine::SpriteRenderer>();
+        sr && upgradeLevel >= 0 && U(upgradeLevel) < guestHeadSprite.size())
+        sr->SetSprite(guestHeadSprite[U(upgradeLevel)]);
+    go->transform()->SetPosition(guestStartPosition);
+    engine::Vector3 p = go->transform()->localPosition();
+    p.x = localX;
+    go->transform()->SetLocalPosition(p);
+    go->transform()->SetLocalScale({0, 0, 0});
+    go->SetActive(true);
+    auto* guest = go->GetComponent<engine::Animator>();
+    if (!guest) guest = go->AddComponent<engine::Animator>();
+    spawnedGuests.emplace_back(guest);
+    if (auto* relay = go->GetComponent<Lib::AnimationEvent>()) {
+        relay->IntParamEvent.RemoveAllListeners();
+        const engine::Ref<Plot_Train> self(this);
+        const engine::Ref<engine::Animator> g(guest);
+        relay->IntParamEvent.AddListener([self, g] {
+            if (self) self->WritePosition(g);
+        });
+    }
+    return guest;
+}
+
+void Plot_Train::SpawnGuest(float x, bool walk) {
+    engine::Ref<engine::Animator> guest = MakeGuest(x);
+    if (!guest) return;
+    WritePosition(guest);
+    if (walk) StartCoroutine(StartWalk(guest));
+}
+
+void Plot_Train::PlaySound(int clip, bool loop) {
+    if (Lib::GlobalData* gd = gData.get()) gd->plotWav = clip;
+    if (loop) Lib::SoundManager::loop() = true;
+    Lib::SoundManager::PlayCode(Lib::PlayType::Sound_Plot);
+}
+
+engine::Routine Plot_Train::CollectCor(engine::Ref<engine::GameObject> origin, engine::Vector3 target) {
+    PlaySound(2);
+    engine::SpriteRenderer* icon = guestCollect.get();
+    engine::Transform* flyer = icon && icon->transform()->parent() ? icon->transform()->parent() : nullptr;
+    if (!flyer) co_return;
+    engine::Ref<engine::Transform> f(flyer);
+    engine::Ref<engine::Transform> home(flyer->parent());
+    if (engine::Camera* cam = engine::Camera::main()) flyer->SetParent(cam->transform());
+    flyer->SetLocalScale({1, 1, 1});
+    flyer->gameObject()->SetActive(true);
+    if (upgradeLevel >= 0 && U(upgradeLevel) < guestSprite.size()) icon->SetSprite(guestSprite[U(upgradeLevel)]);
+    if (engine::GameObject* o = origin.get()) flyer->SetPosition(o->transform()->position());
+    engine::Tweens::Move(flyer, target, collectTime);
+    engine::Tweens::Scale(flyer, 0.1f, collectTime);
+    co_await engine::WaitForSeconds(collectTime);
+    if (engine::Transform* fl = f.get()) {
+        // The tweens end this frame after the routines: finish them first, or they undo the reset.
+        engine::Tweens::Kill(fl, true);
+        fl->gameObject()->SetActive(false);
+        fl->SetLocalScale({1, 1, 1});
+        fl->SetParent(home.get());
+    }
+}
+
+engine::Routine Plot_Train::StartWalk(engine::Ref<engine::Animator> ani) {
+    co_await engine::NextFrame{};
+    if (engine::Animator* g = ani.get()) co_await engine::WaitForSeconds(g->GetCurrentAnimatorStateInfo(0).length);
+    if (ani) co_await MoveGuest(ani, guestEndPosition.x);
+}
+
+engine::Routine Plot_Train::MoveGuest(engine::Ref<engine::Animator> ani, float endpos) {
+    const int epoch = walkEpoch_;
+    SetMove(ani.get(), true);
+    float current = ani ? ani->transform()->localPosition().x : 0;
+    for (;;) {
+        engine::Animator* g = ani.get();
+        StageSceneData* sd = sData.get();
+        Lib::GlobalData* gd = gData.get();
+        if (!g || !sd || !gd || epoch != walkEpoch_) co_return;
+        if (HasFlag(sd->stageSceneState, SS::Es_Pause) || HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) ||
+            !sd->SpinbarActive()) {
+            gd->ActionExtendAll(0.5f);
+            co_await engine::WaitForSeconds(0.5f);
+            continue;
+        }
+        current += engine::Time::smoothDeltaTime() * movePerSecond;
+        engine::Vector3 p = g->transform()->localPosition();
+        p.x = current;
+        g->transform()->SetLocalPosition(p);
+        if (current >= endpos) break;
+        co_await engine::NextFrame{};
+    }
+    if (engine::Animator* g = ani.get()) {
+        if (g->gameObject()->activeInHierarchy() && g->enabled()) SetMove(g, false);
+        static constexpr EnumEvent kArrive[] = {EnumEvent::EvMs_Plot1, EnumEvent::EvMs_Plot6, EnumEvent::EvMs_Plot7,
+                                                EnumEvent::EvMs_Plot8};
+        if (upgradeLevel >= 0 && upgradeLevel < 4) EventBag::Trigger(kArrive[upgradeLevel]);
+        engine::Vector3 p = g->transform()->localPosition();
+        p.x = endpos;
+        g->transform()->SetLocalPosition(p);
+    }
+    co_await engine::WaitForSeconds(0.7f);
+    if (epoch != walkEpoch_) co_return;
+    const auto it = std::find(spawnedGuests.begin(), spawnedGuests.end(), ani);
+    if (it == spawnedGuests.end()) co_return; // the bonus took the guests away
+    spawnedGuests.erase(it);
+    if (engine::Animator* g = ani.get())
+        if (engine::SpawnPool* pool = Pool()) pool->Despawn(g->gameObject());
+    if (isBonus) co_return;
+    ++currentGuestCount;
+    ShowCount();
+    if (currentGuestCount >= currentMaxGuestCount) Arrive();
+    ExportPlot(true);
+}
+
+// The guest that fills the train.
+void Plot_Train::Arrive() {
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    if (sd->nStep == -1)
+        StageAnalytics(*sd).SendPlotAnalytics(Lib::TextModule::StageCode(sd->gameId), "plot",
+                                              Lib::TextFormat::Format("train level {0}", upgradeLevel + 1), spinCount);
+    spinCount = 0;
+    isBonus = true;
+    EventBag::Trigger(EnumEvent::Ev_SaveStateLocal);
+    SetBonusHit();
+    if (HasFlag(sd->stageSceneState, SS::Es_FS) || HasFlag(sd->stageSceneState, SS::Es_Auto) ||
+        HasFlag(sd->stageSceneState, SS::Es_Spin)) {
+        if (engine::Text* t = guestCountText.get()) t->SetText("READY!!");
+        if (engine::Animator* a = readyAni.get(); a && a->HasState(0, kReadyHash)) a->Play(kReadyHash);
+    } else {
+        EventBag::Trigger(EnumEvent::EvNg_ActionBonus);
+    }
+    // The other walks stop where they are (a spin action's walk with them, and the action sees isBonus);
+    // collect flights run on to their end, so that no flying guest is left on screen.
+    ++walkEpoch_;
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(EnumActionState::PlotAction);
+    for (const auto& g : spawnedGuests) SetMove(g.get(), false);
+}
+
+void Plot_Train::WritePosition(engine::Ref<engine::Animator> guest) {
+    if (guest && (spawnedGuests.empty() || spawnedGuests.back() != guest)) return;
+    movingGuestPos.clear();
+    for (const auto& g : spawnedGuests)
+        if (engine::Animator* a = g.get()) movingGuestPos.push_back(a->transform()->localPosition().x);
+}
+
+// ----- Social records -----
+
+void Plot_Train::SocialCheck() {
+    std::lock_guard lock(social_->mutex);
+    SocialData record;
+    if (!social_->socialPool.empty()) {
+        record = social_->socialPool.front();
+        social_->socialPool.pop_front();
+    }
+    record.wTime = Lib::UtilTime::UnixTick();
+    record.wSpin = wSpinCount;
+    wSpinCount = 0;
+    social_->socialRecord.push_back(record);
+}
+
+void Plot_Train::SocialBook::SendAction() {
+    std::lock_guard lock(mutex);
+    for (const SocialData& r : socialRecord) socialPool.push_back(r);
+    socialRecord.clear();
+}
+
+void Plot_Train::SocialSendAction() { social_->SendAction(); }
+
+std::vector<Plot_Train::SocialData> Plot_Train::SocialRecords() const {
+    std::lock_guard lock(social_->mutex);
+    return social_->socialRecord;
+}
+
+void Plot_Train::SocialAction(engine::Ref<engine::GameObject> socialTrans) {
+    StartCoroutine(SocialCor(std::move(socialTrans)));
+}
+
+engine::Routine Plot_Train::SocialCor(engine::Ref<engine::GameObject>) {
+    engine::Ref<engine::Animator> guest = MakeGuest(guestStartPosition.x);
+    if (!guest) co_return;
+    WritePosition(guest);
+    co_await StartWalk(guest);
+}
+
+} // namespace Tarvo::StageScene::Play
