@@ -216,6 +216,7 @@ private:
     void ResetCounters();
     void ShowTrain();
     void PlaySound(int clip, bool loop = false);
+    void WatchCar(engine::Ref<Train> car);
     void Payout(bool credit);
     void Credit();
     void SpawnGuest(float x, bool walk);

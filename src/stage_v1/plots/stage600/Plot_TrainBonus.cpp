@@ -25,6 +25,7 @@
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "stage_kernel/plots/TrainCars.h"
+#include "stage_kernel/plots/TrainPlotParts.h"
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/stage600/Plot_Train.h"
@@ -40,8 +41,7 @@ using HS = StageKernel::EnumStageHitState;
 namespace {
 
 constexpr float kScreenRight = 17.777779f; // past here a car has left the screen
-constexpr float kFirstCarGap = 11.763137f;
-constexpr int kBonusRunning = 2; // the stage user state's bit of a running bonus
+constexpr int kBonusRunning = 2;           // the stage user state's bit of a running bonus
 constexpr int kActRideStart = 1000, kActRidePaid = 2000, kActLastLevel = 5000; // nothing answers these
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
@@ -59,12 +59,6 @@ void ShowOf(const engine::Ref<C>& c, bool on) {
 }
 void ShowOf(const engine::Ref<engine::GameObject>& g, bool on) {
     if (engine::GameObject* p = g.get()) p->SetActive(on);
-}
-void MoveRight(engine::Transform* t, float dx) {
-    if (!t) return;
-    engine::Vector3 p = t->position();
-    p.x += dx;
-    t->SetPosition(p);
 }
 void Send(Lib::GlobalData* gd, int act) {
     if (!gd) return;
@@ -152,16 +146,7 @@ engine::Routine Plot_Train::Bonus() {
     if (trainObjects.size() > 1)
         if (Train* first = trainObjects[1].Item(0).get()) {
             SetTrainMoney(*first);
-            const engine::Ref<Plot_Train> self(this);
-            StartCoroutine(StageKernel::WatchCar(
-                first, {coinParticle, moneyText, effectPoolName, moneyName},
-                [self](int money) {
-                    if (!self) return 0;
-                    const int before = self->totalMoney;
-                    self->totalMoney += money;
-                    return before;
-                },
-                [self] { return self ? self->totalMoney : 0; }));
+            WatchCar(first);
         }
     AddTrain();
     if (Lib::GlobalData* g = gData.get()) g->ActionFinish(EnumActionState::Engine_BonusGame);
@@ -227,6 +212,11 @@ void Plot_Train::AddTrain() {
     lastTrain = car;
     currentTrains.emplace_back(c->transform());
     usingTrain.push_back(k);
+    WatchCar(car);
+}
+
+// The car's money drops into the running total as it passes the middle of the screen.
+void Plot_Train::WatchCar(engine::Ref<Train> car) {
     const engine::Ref<Plot_Train> self(this);
     StartCoroutine(StageKernel::WatchCar(
         car, {coinParticle, moneyText, effectPoolName, moneyName},
@@ -259,17 +249,8 @@ engine::Routine Plot_Train::MoveTrain() {
         co_await engine::NextFrame{};
         if (!gData) co_return;
         if (PopupOpen(gData.get())) continue; // a popup holds the train
-        const float dx = engine::Time::smoothDeltaTime() * trainSpeed;
-        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
-        engine::Transform* front = currentTrains.front().get();
-        if (front && front->position().x <= kScreenRight) continue;
-        currentTrains.pop_front();
-        const int kind = usingTrain.empty() ? 0 : usingTrain.front();
-        if (!usingTrain.empty()) usingTrain.erase(usingTrain.begin());
-        if (front) {
-            if (kind != 0) front->gameObject()->SendMessage(disableText);
-            else front->gameObject()->SetActive(false);
-        }
+        StageKernel::MoveTrain(currentTrains, engine::Time::smoothDeltaTime() * trainSpeed);
+        if (!StageKernel::LeaveTrack(currentTrains, usingTrain, kScreenRight, disableText)) continue;
         if (added < cars - 1) {
             AddTrain();
             ++added;
@@ -397,70 +378,25 @@ engine::Routine Plot_Train::NewLevel() {
     ExportPlot(false);
     currentTrains.clear();
     usingTrain.clear();
-    const int level = upgradeLevel;
-    engine::Transform* loco = firstTrainAni ? firstTrainAni->transform() : nullptr;
-    if (loco) {
-        const engine::Camera* cam = engine::Camera::main();
-        const float half = !trainBodySprite.empty() && !trainBodySprite[0].empty()
-                               ? trainBodySprite[0][0].size().x * 0.5f
-                               : 0.0f;
-        engine::Vector3 p = loco->position();
-        p.x = cam ? -(cam->aspect() * (cam->orthographicSize + half)) : -half;
-        loco->SetPosition(p);
-        if (engine::SpriteRenderer* s = firstTrainSpr.get();
-            s && U(level) < trainBodySprite.size() && !trainBodySprite[U(level)].empty())
-            s->SetSprite(trainBodySprite[U(level)][0]);
-        loco->gameObject()->SetActive(true);
-        PlayState(firstTrainAni.get(), kAppearHash);
-        currentTrains.emplace_back(loco);
-        usingTrain.push_back(0);
-    }
-    if (trainObjects.size() > 1)
-        if (Train* car = trainObjects[1].Item(0).get()) {
-            engine::Vector3 p = car->transform()->position();
-            p.x = (loco ? loco->position().x : 0) - kFirstCarGap;
-            car->transform()->SetPosition(p);
-            if (U(level) < trainBodySprite.size() && trainBodySprite[U(level)].size() > 1)
-                car->ChangeColor(trainBodySprite[U(level)][1]);
-            car->gameObject()->SetActive(true);
-            car->TextOff();
-            currentTrains.emplace_back(car->transform());
-            usingTrain.push_back(1);
-            lastTrain = car;
-        }
+    if (Train* first = StageKernel::PlaceNewTrain(firstTrainAni.get(), firstTrainSpr.get(), trainBodySprite,
+                                                  upgradeLevel, trainObjects, currentTrains, usingTrain)
+                           .get())
+        lastTrain = first;
+    PlayState(firstTrainAni.get(), kAppearHash);
     EventBag::Invoke(EnumEvent::EvTop_Appear);
     if (engine::Animator* ui = bonusUI.get(); ui && ui->gameObject()->activeInHierarchy() && ui->enabled())
         ui->SetTrigger(kDisappearHash);
     PlaySound(0);
     co_await engine::WaitForSeconds(1);
-    const float speed = trainSpeed * 0.5f;
-    for (;;) {
-        if (PopupOpen(gData.get())) {
-            co_await engine::NextFrame{};
-            continue;
-        }
-        const float dx = engine::Time::smoothDeltaTime() * speed;
-        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
-        engine::Transform* front = currentTrains.empty() ? nullptr : currentTrains.front().get();
-        if (!front || front->position().x >= firstTrainPosition) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = firstTrainAni.get()) a->SetTrigger(kResetHash);
-    if (StageSceneData* sd = sData.get()) {
-        sd->RemoveHitState(HS::Es_BonusHit);
-        sd->stageSceneState &= ~SS::Es_BonusNext;
-        sd->SetSpinbarAction(EnumSpinbarAction::Es_Up);
-    }
-    EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : bonusStartAni) PlayState(a.get(), kDisappearHash);
-    ShowOf(bonusUI, false);
-    if (engine::Text* t = moneyText.get()) t->SetText("0");
-    co_await engine::WaitForSeconds(bonusSpinInterval);
-    if (StageSceneData* sd = sData.get()) {
-        sd->effectQueue.clear();
-        sd->stageSceneState |= SS::Es_Play;
-    }
-    EventBag::Trigger(EnumEvent::EvUI_SpinbarOn);
+    const engine::Ref<Plot_Train> self(this);
+    co_await StageKernel::RollInTrain<StageSceneData>(
+        sData, gData, [self] { return self ? &self->currentTrains : nullptr; },
+        {firstTrainAni, bonusStartAni, bonusUI, moneyText, firstTrainPosition, trainSpeed * 0.5f, bonusSpinInterval},
+        [](StageSceneData& hub) {
+            hub.RemoveHitState(HS::Es_BonusHit);
+            hub.stageSceneState &= ~SS::Es_BonusNext;
+        });
+    if (!self) co_return;
     EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
 }
 
@@ -529,25 +465,11 @@ void Plot_Train::Ev_FreeSpinEn() {
     Lib::GlobalData* gd = gData.get();
     if (!sd || !gd) return;
     if (currentGuestCount >= currentMaxGuestCount) SetBonusHit();
-    if (engine::Text* t = fsAmountResultText.get()) t->SetText(std::to_string(sd->fsMax));
-    if (engine::Text* t = fsResultMoney.get()) t->SetText(Lib::UtilString::MoneyFormat(sd->fsTotalMoney));
-    fsoldmoney = sd->fsTotalMoney;
-    const float paid = sd->multiplier * static_cast<float>(sd->fsTotalMoney);
-    sd->fsTotalMoney = std::isfinite(paid)
-                           ? static_cast<int>(std::clamp<double>(paid, 0, std::numeric_limits<int>::max()))
-                           : 0;
-    if (engine::Text* t = fsResultFormulaText.get())
-        t->SetText(Lib::TextFormat::Format("{0}X{1:N1}={2} c", Lib::UtilString::MoneyFormat(fsoldmoney), sd->multiplier,
-                                           Lib::UtilString::MoneyFormat(sd->fsTotalMoney)));
-    sd->multiplier = 1;
-    if (engine::Image* img = fsResultTrain.get(); img && U(upgradeLevel) < fsResultTrainSpr.size())
-        img->SetSprite(fsResultTrainSpr[U(upgradeLevel)]);
-    if (sd->uLocClass) {
-        const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
-        const int pay = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
-        sd->uLocClass->analyticsData.fsPayAmount = pay;
-        sd->uLocClass->analyticsData.winCoin_bonus += pay;
-    }
+    fsoldmoney = StageKernel::MultiplyFsTotal(*sd, *gd,
+                                              {fsAmountResultText, fsResultMoney, fsResultFormulaText, fsResultTrain,
+                                               upgradeLevel >= 0 && U(upgradeLevel) < fsResultTrainSpr.size()
+                                                   ? &fsResultTrainSpr[U(upgradeLevel)]
+                                                   : nullptr});
     if (fsresultcor) StopCoroutine(fsresultcor);
     fsresultcor = {};
     sd->FsResult(true, true);
@@ -556,26 +478,12 @@ void Plot_Train::Ev_FreeSpinEn() {
 
 void Plot_Train::FSResultAnim() {
     if (fsresultcor) StopCoroutine(fsresultcor);
+    const StageSceneData* sd = sData.get();
+    if (!sd) return;
     const engine::Ref<Plot_Train> self(this);
-    auto count = [](engine::Ref<Plot_Train> p) -> engine::Routine {
-        const StageSceneData* sd = p ? p->sData.get() : nullptr;
-        if (!sd) co_return;
-        const double from = static_cast<double>(p->fsoldmoney);
-        const double to = sd->fsTotalMoney;
-        double v = from;
-        while (p && v < to) {
-            v += static_cast<double>(engine::Time::smoothDeltaTime()) * (to - from);
-            if (engine::Text* t = p->fsResultMoney.get())
-                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(std::min(v, to))));
-            co_await engine::NextFrame{};
-        }
-        if (p) {
-            if (engine::Text* t = p->fsResultMoney.get())
-                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(to)));
-            p->fsresultcor = {};
-        }
-    };
-    fsresultcor = StartCoroutine(count(self));
+    fsresultcor = StartCoroutine(StageKernel::CountFsResult(fsResultMoney, fsoldmoney, sd->fsTotalMoney, [self] {
+        if (self) self->fsresultcor = {};
+    }));
 }
 
 } // namespace Tarvo::StageScene::Play

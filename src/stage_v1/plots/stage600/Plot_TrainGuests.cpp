@@ -13,10 +13,8 @@
 #include "engine/base/Clock.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
-#include "engine/render/Camera.h"
-#include "engine/tween/Tweens.h"
 #include "shared_ui/sound/SoundManager.h"
-#include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/TrainPlotParts.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/stage600/Plot_Train.h"
@@ -121,30 +119,21 @@ engine::Routine Plot_Train::ActionCor() {
 }
 
 engine::Animator* Plot_Train::MakeGuest(float localX) {
-    engine::SpawnPool* pool = Pool();
-    engine::GameObject* platform = progress ? progress->gameObject() : nullptr;
-    engine::GameObject* go = pool ? pool->Spawn(guestName, platform) : nullptr;
-    if (!go) return nullptr;
-    if (auto* sr = go->GetComponent<engine::SpriteRenderer>();
-        sr && upgradeLevel >= 0 && U(upgradeLevel) < guestHeadSprite.size())
-        sr->SetSprite(guestHeadSprite[U(upgradeLevel)]);
-    go->transform()->SetPosition(guestStartPosition);
-    engine::Vector3 p = go->transform()->localPosition();
-    p.x = localX;
-    go->transform()->SetLocalPosition(p);
-    go->transform()->SetLocalScale({0, 0, 0});
-    go->SetActive(true);
-    auto* guest = go->GetComponent<engine::Animator>();
-    if (!guest) guest = go->AddComponent<engine::Animator>();
-    spawnedGuests.emplace_back(guest);
-    if (auto* relay = go->GetComponent<Lib::AnimationEvent>()) {
-        relay->IntParamEvent.RemoveAllListeners();
-        const engine::Ref<Plot_Train> self(this);
-        const engine::Ref<engine::Animator> g(guest);
-        relay->IntParamEvent.AddListener([self, g] {
+    const engine::Ref<Plot_Train> self(this);
+    engine::Animator* guest = StageKernel::SpawnWalker(
+        effectPoolName, guestName, progress ? progress->gameObject() : nullptr,
+        upgradeLevel >= 0 && U(upgradeLevel) < guestHeadSprite.size() ? &guestHeadSprite[U(upgradeLevel)] : nullptr,
+        [self](engine::Ref<engine::Animator> g) {
             if (self) self->WritePosition(g);
         });
-    }
+    if (!guest) return nullptr;
+    engine::Transform* t = guest->transform();
+    t->SetPosition(guestStartPosition);
+    engine::Vector3 p = t->localPosition();
+    p.x = localX;
+    t->SetLocalPosition(p);
+    t->SetLocalScale({0, 0, 0});
+    spawnedGuests.emplace_back(guest);
     return guest;
 }
 
@@ -163,26 +152,11 @@ void Plot_Train::PlaySound(int clip, bool loop) {
 
 engine::Routine Plot_Train::CollectCor(engine::Ref<engine::GameObject> origin, engine::Vector3 target) {
     PlaySound(2);
-    engine::SpriteRenderer* icon = guestCollect.get();
-    engine::Transform* flyer = icon && icon->transform()->parent() ? icon->transform()->parent() : nullptr;
-    if (!flyer) co_return;
-    engine::Ref<engine::Transform> f(flyer);
-    engine::Ref<engine::Transform> home(flyer->parent());
-    if (engine::Camera* cam = engine::Camera::main()) flyer->SetParent(cam->transform());
-    flyer->SetLocalScale({1, 1, 1});
-    flyer->gameObject()->SetActive(true);
-    if (upgradeLevel >= 0 && U(upgradeLevel) < guestSprite.size()) icon->SetSprite(guestSprite[U(upgradeLevel)]);
-    if (engine::GameObject* o = origin.get()) flyer->SetPosition(o->transform()->position());
-    engine::Tweens::Move(flyer, target, collectTime);
-    engine::Tweens::Scale(flyer, 0.1f, collectTime);
-    co_await engine::WaitForSeconds(collectTime);
-    if (engine::Transform* fl = f.get()) {
-        // The tweens end this frame after the routines: finish them first, or they undo the reset.
-        engine::Tweens::Kill(fl, true);
-        fl->gameObject()->SetActive(false);
-        fl->SetLocalScale({1, 1, 1});
-        fl->SetParent(home.get());
-    }
+    const engine::Vector3 from = origin ? origin->transform()->position() : target;
+    co_await StageKernel::FlyCollect(
+        guestCollect,
+        upgradeLevel >= 0 && U(upgradeLevel) < guestSprite.size() ? &guestSprite[U(upgradeLevel)] : nullptr, from,
+        target, collectTime);
 }
 
 engine::Routine Plot_Train::StartWalk(engine::Ref<engine::Animator> ani) {

@@ -28,6 +28,7 @@
 #include "engine/ui/TextMesh.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/TrainPlotParts.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -45,8 +46,7 @@ using HS = EnumStageHitState;
 
 namespace {
 constexpr float kScreenRight = 17.777779f; // past here a car has left the screen
-constexpr float kFirstCarGap = 11.763137f;
-constexpr int kBonusRunning = 2; // the stage user state's bit of a running bonus
+constexpr int kBonusRunning = 2;           // the stage user state's bit of a running bonus
 constexpr int kBigBonusAnalytics = 9;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
@@ -64,13 +64,6 @@ void Trigger(engine::Animator* a, int hash) {
     if (a) a->SetTrigger(hash);
 }
 int Trunc(float x) { return std::isfinite(x) ? static_cast<int>(x) : 0; }
-float X(const engine::Transform* t) { return t ? t->position().x : 0; }
-void MoveRight(engine::Transform* t, float dx) {
-    if (!t) return;
-    engine::Vector3 p = t->position();
-    p.x += dx;
-    t->SetPosition(p);
-}
 } // namespace
 
 // ----- Car money -----
@@ -239,18 +232,8 @@ engine::Routine Plot600::Ride() {
         const Lib::GlobalData* gd = gData.get();
         if (!gd) co_return;
         if (HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue; // a popup holds the train
-        const float dx = engine::Time::smoothDeltaTime() * trainSpeed;
-        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
-        engine::Transform* front = currentTrains.front().get();
-        if (front && X(front) <= kScreenRight) continue;
-        currentTrains.pop_front();
-        const int type = usingTrain.empty() ? -1 : usingTrain.front();
-        if (!usingTrain.empty()) usingTrain.erase(usingTrain.begin());
-        if (front) {
-            if (type == 0) front->gameObject()->SetActive(false);
-            else if (Train* t = front->gameObject()->GetComponent<Train>()) t->Disable();
-            else front->gameObject()->SendMessage(disableText);
-        }
+        StageKernel::MoveTrain(currentTrains, engine::Time::smoothDeltaTime() * trainSpeed);
+        if (!StageKernel::LeaveTrack(currentTrains, usingTrain, kScreenRight, disableText)) continue;
         if (added < want) {
             AddTrain();
             ++added;
@@ -431,68 +414,25 @@ engine::Routine Plot600::NewTrain() {
     totalMoney = 0;
     trainCount = 0;
 
-    engine::Transform* loco = firstTrainAni ? firstTrainAni->transform() : nullptr;
-    if (loco) {
-        const engine::Camera* cam = engine::Camera::main();
-        const float half = !trainBodySprite.empty() && !trainBodySprite[0].empty()
-                               ? trainBodySprite[0][0].size().x * 0.5f
-                               : 0.0f;
-        engine::Vector3 p = loco->position();
-        p.x = cam ? -(cam->aspect() * (cam->orthographicSize + half)) : -half;
-        loco->SetPosition(p);
-        if (engine::SpriteRenderer* s = firstTrainSpr.get();
-            s && level >= 0 && U(level) < trainBodySprite.size() && !trainBodySprite[U(level)].empty())
-            s->SetSprite(trainBodySprite[U(level)][0]);
-        loco->gameObject()->SetActive(true);
-        PlayState(firstTrainAni.get(), appearHash);
-        currentTrains.emplace_back(loco);
-        usingTrain.push_back(0);
-    }
-    if (U(1) < trainObjects.size())
-        if (Train* car = trainObjects[1].Item(0).get()) {
-            engine::Vector3 p = car->transform()->position();
-            p.x = (loco ? loco->position().x : 0) - kFirstCarGap;
-            car->transform()->SetPosition(p);
-            if (level >= 0 && U(level) < trainBodySprite.size() && trainBodySprite[U(level)].size() > 1)
-                car->ChangeColor(trainBodySprite[U(level)][1]);
-            car->gameObject()->SetActive(true);
-            car->TextOff();
-            currentTrains.emplace_back(car->transform());
-            usingTrain.push_back(1);
-            lastTrain = car;
-        }
+    if (Train* first = StageKernel::PlaceNewTrain(firstTrainAni.get(), firstTrainSpr.get(), trainBodySprite, level,
+                                                  trainObjects, currentTrains, usingTrain)
+                           .get())
+        lastTrain = first;
+    PlayState(firstTrainAni.get(), appearHash);
     EventBag::Invoke(EnumEvent::EvTop_Appear);
     if (engine::Animator* ui = bonusUI.get(); ui && ui->gameObject()->activeInHierarchy()) Trigger(ui, disappearHash);
     PlaySound(0);
     co_await engine::WaitForSeconds(waitsecond);
 
-    while (loco) {
-        engine::Animator* a = firstTrainAni.get();
-        if (!a) break;
-        if (a->transform()->position().x >= firstTrainPosition) break;
-        co_await engine::NextFrame{};
-        const Lib::GlobalData* gd = gData.get();
-        if (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue;
-        const float dx = engine::Time::smoothDeltaTime() * trainSpeed * 0.5f;
-        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
-    }
-    Trigger(firstTrainAni.get(), resetHash);
-    sd = sData.get();
-    if (!sd) co_return;
-    ClearBonusHit();
-    sd->enumStageState &= ~SS::Es_BonusNext;
-    sd->nextState &= ~SS::Es_BonusNext;
-    sd->SetSpinbarAction(EnumSpinbarAction::Es_Up);
-    EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : bonusStartAni) PlayState(a.get(), disappearHash);
-    ShowOf(bonusUI, false);
-    if (engine::Text* t = moneyText.get()) t->SetText("0");
-    co_await engine::WaitForSeconds(bonusSpinInterval);
-    if (StageSceneData* s = sData.get()) {
-        s->effectQueue.clear();
-        s->enumStageState |= SS::Es_Play;
-    }
-    EventBag::Trigger(EnumEvent::EvUI_SpinbarOn);
+    const engine::Ref<Plot600> self(this);
+    co_await StageKernel::RollInTrain<StageSceneData>(
+        sData, gData, [self] { return self ? &self->currentTrains : nullptr; },
+        {firstTrainAni, bonusStartAni, bonusUI, moneyText, firstTrainPosition, trainSpeed * 0.5f, bonusSpinInterval},
+        [self](StageSceneData& hub) {
+            if (self) self->ClearBonusHit();
+            hub.enumStageState &= ~SS::Es_BonusNext;
+            hub.nextState &= ~SS::Es_BonusNext;
+        });
 }
 
 // ----- Free-spin multiplier -----
@@ -530,25 +470,13 @@ void Plot600::Ev_FreeSpinEn() {
     Lib::GlobalData* gd = gData.get();
     if (!sd || !gd) return;
     if (currentGuestCount >= currentMaxGuestCount) SetBonusHit();
-    if (engine::Text* t = fsAmountResultText.get()) t->SetText(std::to_string(sd->fsMax));
-    if (engine::Text* t = fsResultMoney.get()) t->SetText(Lib::UtilString::MoneyFormat(sd->fsTotalMoney));
-    fsoldmoney = sd->fsTotalMoney;
-    sd->fsTotalMoney = Trunc(sd->multiplier * static_cast<float>(sd->fsTotalMoney));
-    if (engine::Text* t = fsResultFormulaText.get())
-        t->SetText(Lib::TextFormat::Format("{0}X{1:N1}={2} c", Lib::UtilString::MoneyFormat(fsoldmoney), sd->multiplier,
-                                           Lib::UtilString::MoneyFormat(sd->fsTotalMoney)));
-    sd->multiplier = 1;
+    const int level = Level();
+    fsoldmoney = StageKernel::MultiplyFsTotal(
+        *sd, *gd,
+        {fsAmountResultText, fsResultMoney, fsResultFormulaText, fsResultTrain,
+         level >= 0 && U(level) < fsResultTrainSpr.size() ? &fsResultTrainSpr[U(level)] : nullptr});
     // A run that won nothing has no count-up whose end to pass over.
     if (sd->fsTotalMoney <= 0) isfs = false;
-    const int level = Level();
-    if (engine::Image* img = fsResultTrain.get(); img && level >= 0 && U(level) < fsResultTrainSpr.size())
-        img->SetSprite(fsResultTrainSpr[U(level)]);
-    if (sd->uLocClass) {
-        const int factor = UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
-        const int pay = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
-        sd->uLocClass->analyticsData.fsPayAmount = pay;
-        sd->uLocClass->analyticsData.winCoin_bonus += pay;
-    }
     if (fsresultcor) StopCoroutine(fsresultcor);
     fsresultcor = {};
     sd->FsResult(true, true);
@@ -557,24 +485,9 @@ void Plot600::Ev_FreeSpinEn() {
 
 void Plot600::FSResultAnim() {
     if (fsresultcor) StopCoroutine(fsresultcor);
-    const engine::Ref<Plot600> self(this);
-    auto count = [](engine::Ref<Plot600> p) -> engine::Routine {
-        const StageSceneData* sd = p ? p->sData.get() : nullptr;
-        if (!sd) co_return;
-        const double from = static_cast<double>(p->fsoldmoney);
-        const double to = sd->fsTotalMoney;
-        double v = from;
-        while (p && v < to) {
-            v += static_cast<double>(engine::Time::smoothDeltaTime()) * (to - from);
-            if (engine::Text* t = p->fsResultMoney.get())
-                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(std::min(v, to))));
-            co_await engine::NextFrame{};
-        }
-        if (p)
-            if (engine::Text* t = p->fsResultMoney.get())
-                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(to)));
-    };
-    fsresultcor = StartCoroutine(count(self));
+    const StageSceneData* sd = sData.get();
+    if (!sd) return;
+    fsresultcor = StartCoroutine(StageKernel::CountFsResult(fsResultMoney, fsoldmoney, sd->fsTotalMoney, {}));
 }
 
 void Plot600::FreeSpinEn() {
