@@ -1,6 +1,7 @@
 #include "stage_v1/plots/stage600/Plot_Train.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "core/base/SharedRandom.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderFields.h"
 #include "server_link/socket/SocketClientHooks.h"
 #include "stage_kernel/plots/PlotImportError.h"
+#include "stage_kernel/plots/PlotListeners.h"
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -89,23 +91,24 @@ void Plot_Train::OnDestroy() {
 }
 
 void Plot_Train::Listen(bool on) {
+    using L = StageKernel::PlotListener<Plot_Train>;
+    static constexpr std::array<L, 12> kHeard{{
+        {EnumEvent::EvNgPl_Check, &Plot_Train::EvNgPl_Check},
+        {EnumEvent::EvNgPl_Bonus, &Plot_Train::EvNgPl_Bonus},
+        {EnumEvent::EvRgPl_Action, &Plot_Train::EvNgPl_Action},
+        {EnumEvent::Ev_ResetPlot, &Plot_Train::Ev_ResetPlot},
+        {EnumEvent::Ev_ImportPlot, &Plot_Train::Ev_ImportPlot},
+        {EnumEvent::Ev_ExportPlot, &Plot_Train::Ev_ExportPlot},
+        {EnumEvent::EvPl_ExternalData, &Plot_Train::SetExternalData},
+        {EnumEvent::EvPlay_ChangeFS, &Plot_Train::SetFsParam},
+        {EnumEvent::Ev_FreeSpinEn, &Plot_Train::Ev_FreeSpinEn},
+        {EnumEvent::EvPlay_ImportFS, &Plot_Train::ImportFreeSpin},
+        {EnumEvent::EvNgBn_PlayBonusSt, &Plot_Train::EvNgBn_PlayBonusSt},
+        {EnumEvent::EvCa_PlayEn, &Plot_Train::EvCa_PlayEn},
+    }};
     if (on == listening_) return;
-    const auto bind = [this, on](EnumEvent e, void (Plot_Train::*fn)()) {
-        if (on) EventBag::AddListening(e, this, fn);
-        else EventBag::RemoveListening(e, this, fn);
-    };
-    bind(EnumEvent::EvNgPl_Check, &Plot_Train::EvNgPl_Check);
-    bind(EnumEvent::EvNgPl_Bonus, &Plot_Train::EvNgPl_Bonus);
-    bind(EnumEvent::EvRgPl_Action, &Plot_Train::EvNgPl_Action);
-    bind(EnumEvent::Ev_ResetPlot, &Plot_Train::Ev_ResetPlot);
-    bind(EnumEvent::Ev_ImportPlot, &Plot_Train::Ev_ImportPlot);
-    bind(EnumEvent::Ev_ExportPlot, &Plot_Train::Ev_ExportPlot);
-    bind(EnumEvent::EvPl_ExternalData, &Plot_Train::SetExternalData);
-    bind(EnumEvent::EvPlay_ChangeFS, &Plot_Train::SetFsParam);
-    bind(EnumEvent::Ev_FreeSpinEn, &Plot_Train::Ev_FreeSpinEn);
-    bind(EnumEvent::EvPlay_ImportFS, &Plot_Train::ImportFreeSpin);
-    bind(EnumEvent::EvNgBn_PlayBonusSt, &Plot_Train::EvNgBn_PlayBonusSt);
-    bind(EnumEvent::EvCa_PlayEn, &Plot_Train::EvCa_PlayEn);
+    if (on) StageKernel::ListenAll<Plot_Train>(this, kHeard);
+    else StageKernel::UnlistenAll<Plot_Train>(this, kHeard);
     listening_ = on;
 }
 
