@@ -119,11 +119,12 @@ engine::Routine WatchCar(engine::Ref<Train> car, CarPayView view, std::function<
     co_await CountMoney(view.moneyText, before, before + money, std::move(total));
 }
 
-engine::Routine CountMoney(engine::Ref<engine::Text> label, int from, int to, std::function<int()> total) {
-    for (float t = 0; t < 0.5f;) {
+engine::Routine CountMoney(engine::Ref<engine::Text> label, int from, int to, std::function<int()> total,
+                           float seconds) {
+    for (float t = 0; t < seconds;) {
         engine::Text* text = label.get();
         if (!text) co_return;
-        const float k = std::min(t / 0.5f, 1.0f);
+        const float k = seconds > 0 ? std::min(t / seconds, 1.0f) : 1.0f;
         text->SetText(Lib::UtilString::MoneyFormat(from + Trunc(static_cast<float>(to - from) * k)));
         co_await engine::NextFrame{};
         t += engine::Time::deltaTime();

@@ -59,8 +59,9 @@ struct CarPayView {
 engine::Routine WatchCar(engine::Ref<Train> car, CarPayView view, std::function<int(int money)> credit,
                          std::function<int()> total);
 
-// The label counts from `from` to `to` over half a second, ending on the larger of `to` and the total so
-// far (a later car's count may have started meanwhile).
-engine::Routine CountMoney(engine::Ref<engine::Text> label, int from, int to, std::function<int()> total);
+// The label counts from `from` to `to` over `seconds`, ending on the larger of `to` and the total so far (a
+// later car's count may have started meanwhile).
+engine::Routine CountMoney(engine::Ref<engine::Text> label, int from, int to, std::function<int()> total,
+                           float seconds = 0.5f);
 
 } // namespace Tarvo::StageKernel

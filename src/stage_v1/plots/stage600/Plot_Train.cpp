@@ -68,7 +68,7 @@ void Plot_Train::Awake() {
         std::lock_guard lock(social_->mutex);
         for (int i = 0; i < 5; ++i) social_->socialPool.emplace_back();
     }
-    Listen(true);
+    EventRegister();
     poolStatus.assign(trainObjects.size(), 0);
     if (engine::Text* t = moneyText.get()) t->SetText("0");
     guestGen = engine::SysRandom(Lib::SeedMillisecond());
@@ -87,29 +87,39 @@ void Plot_Train::OnDestroy() {
     if (StageSceneData* sd = sData.get())
         if (auto* gen = dynamic_cast<Gen_Train*>(sd->gen.get()); gen && gen->plot == &genPlot_) gen->plot = nullptr;
     if (isquitting) return;
-    Listen(false);
+    EventUnRegister();
 }
 
-void Plot_Train::Listen(bool on) {
-    using L = StageKernel::PlotListener<Plot_Train>;
-    static constexpr std::array<L, 12> kHeard{{
-        {EnumEvent::EvNgPl_Check, &Plot_Train::EvNgPl_Check},
-        {EnumEvent::EvNgPl_Bonus, &Plot_Train::EvNgPl_Bonus},
-        {EnumEvent::EvRgPl_Action, &Plot_Train::EvNgPl_Action},
-        {EnumEvent::Ev_ResetPlot, &Plot_Train::Ev_ResetPlot},
-        {EnumEvent::Ev_ImportPlot, &Plot_Train::Ev_ImportPlot},
-        {EnumEvent::Ev_ExportPlot, &Plot_Train::Ev_ExportPlot},
-        {EnumEvent::EvPl_ExternalData, &Plot_Train::SetExternalData},
-        {EnumEvent::EvPlay_ChangeFS, &Plot_Train::SetFsParam},
-        {EnumEvent::Ev_FreeSpinEn, &Plot_Train::Ev_FreeSpinEn},
-        {EnumEvent::EvPlay_ImportFS, &Plot_Train::ImportFreeSpin},
-        {EnumEvent::EvNgBn_PlayBonusSt, &Plot_Train::EvNgBn_PlayBonusSt},
-        {EnumEvent::EvCa_PlayEn, &Plot_Train::EvCa_PlayEn},
-    }};
-    if (on == listening_) return;
-    if (on) StageKernel::ListenAll<Plot_Train>(this, kHeard);
-    else StageKernel::UnlistenAll<Plot_Train>(this, kHeard);
-    listening_ = on;
+namespace {
+
+using Heard = StageKernel::PlotListener<Plot_Train>;
+constexpr std::array<Heard, 12> kHeard{{
+    {EnumEvent::EvNgPl_Check, &Plot_Train::EvNgPl_Check},
+    {EnumEvent::EvNgPl_Bonus, &Plot_Train::EvNgPl_Bonus},
+    {EnumEvent::EvRgPl_Action, &Plot_Train::EvNgPl_Action},
+    {EnumEvent::Ev_ResetPlot, &Plot_Train::Ev_ResetPlot},
+    {EnumEvent::Ev_ImportPlot, &Plot_Train::Ev_ImportPlot},
+    {EnumEvent::Ev_ExportPlot, &Plot_Train::Ev_ExportPlot},
+    {EnumEvent::EvPl_ExternalData, &Plot_Train::SetExternalData},
+    {EnumEvent::EvPlay_ChangeFS, &Plot_Train::SetFsParam},
+    {EnumEvent::Ev_FreeSpinEn, &Plot_Train::Ev_FreeSpinEn},
+    {EnumEvent::EvPlay_ImportFS, &Plot_Train::ImportFreeSpin},
+    {EnumEvent::EvNgBn_PlayBonusSt, &Plot_Train::EvNgBn_PlayBonusSt},
+    {EnumEvent::EvCa_PlayEn, &Plot_Train::EvCa_PlayEn},
+}};
+
+} // namespace
+
+void Plot_Train::EventRegister() {
+    if (listening_) return;
+    StageKernel::ListenAll<Plot_Train>(this, kHeard);
+    listening_ = true;
+}
+
+void Plot_Train::EventUnRegister() {
+    if (!listening_) return;
+    StageKernel::UnlistenAll<Plot_Train>(this, kHeard);
+    listening_ = false;
 }
 
 void Plot_Train::BindGenerator() {

@@ -150,6 +150,9 @@ public:
     void Ev_ImportPlot();
     void Ev_ResetPlot();
     void Restart() {}
+    // The twelve heard events; taking them away is skipped while the application quits.
+    void EventRegister();
+    void EventUnRegister();
 
     // --- Guests ---
     // The generator's question whether the guest symbol may stand on reel `reelid` (0-based); `isAppear`
@@ -177,6 +180,9 @@ public:
     [[nodiscard]] int BonusBase();
     void SetTrainMoney(Train& target);
     void AddTrain();
+
+    // The label counts from `start` up by `add` over `duration` seconds.
+    engine::Routine CoinGetCor(engine::Ref<engine::Text> label, int start, int add, float duration);
 
     // --- Level-up, big bonus, free spins ---
     void EvCa_PlayEn();
@@ -207,7 +213,6 @@ private:
     void StepTarget(int step);
     void StoreStep() const;
     void BindGenerator();
-    void Listen(bool on);
     void ShowCount();
     void ShowLevels();
     void ShowFsStart();
@@ -216,7 +221,6 @@ private:
     void ResetCounters();
     void ShowTrain();
     void PlaySound(int clip, bool loop = false);
-    void WatchCar(engine::Ref<Train> car);
     void Payout(bool credit);
     void Credit();
     void SpawnGuest(float x, bool walk);
@@ -224,6 +228,9 @@ private:
     void Arrive();
     [[nodiscard]] std::string What() const;
 
+    // A car pays its money into the running count as it passes the middle of the screen.
+    engine::Routine CheckTrainPosition(engine::Ref<Train> checktrain);
+    engine::Routine FSResultCor();
     engine::Routine ActionCor();
     engine::Routine CollectCor(engine::Ref<engine::GameObject> origin, engine::Vector3 target);
     engine::Routine MoveGuest(engine::Ref<engine::Animator> ani, float endpos);

@@ -146,7 +146,7 @@ engine::Routine Plot_Train::Bonus() {
     if (trainObjects.size() > 1)
         if (Train* first = trainObjects[1].Item(0).get()) {
             SetTrainMoney(*first);
-            WatchCar(first);
+            StartCoroutine(CheckTrainPosition(first));
         }
     AddTrain();
     if (Lib::GlobalData* g = gData.get()) g->ActionFinish(EnumActionState::Engine_BonusGame);
@@ -212,21 +212,24 @@ void Plot_Train::AddTrain() {
     lastTrain = car;
     currentTrains.emplace_back(c->transform());
     usingTrain.push_back(k);
-    WatchCar(car);
+    StartCoroutine(CheckTrainPosition(car));
 }
 
-// The car's money drops into the running total as it passes the middle of the screen.
-void Plot_Train::WatchCar(engine::Ref<Train> car) {
+engine::Routine Plot_Train::CheckTrainPosition(engine::Ref<Train> checktrain) {
     const engine::Ref<Plot_Train> self(this);
-    StartCoroutine(StageKernel::WatchCar(
-        car, {coinParticle, moneyText, effectPoolName, moneyName},
+    co_await StageKernel::WatchCar(
+        checktrain, {coinParticle, moneyText, effectPoolName, moneyName},
         [self](int money) {
             if (!self) return 0;
             const int before = self->totalMoney;
             self->totalMoney += money;
             return before;
         },
-        [self] { return self ? self->totalMoney : 0; }));
+        [self] { return self ? self->totalMoney : 0; });
+}
+
+engine::Routine Plot_Train::CoinGetCor(engine::Ref<engine::Text> label, int start, int add, float duration) {
+    co_await StageKernel::CountMoney(std::move(label), start, start + add, {}, duration);
 }
 
 // ----- The ride -----
@@ -478,12 +481,16 @@ void Plot_Train::Ev_FreeSpinEn() {
 
 void Plot_Train::FSResultAnim() {
     if (fsresultcor) StopCoroutine(fsresultcor);
+    fsresultcor = StartCoroutine(FSResultCor());
+}
+
+engine::Routine Plot_Train::FSResultCor() {
     const StageSceneData* sd = sData.get();
-    if (!sd) return;
+    if (!sd) co_return;
     const engine::Ref<Plot_Train> self(this);
-    fsresultcor = StartCoroutine(StageKernel::CountFsResult(fsResultMoney, fsoldmoney, sd->fsTotalMoney, [self] {
+    co_await StageKernel::CountFsResult(fsResultMoney, fsoldmoney, sd->fsTotalMoney, [self] {
         if (self) self->fsresultcor = {};
-    }));
+    });
 }
 
 } // namespace Tarvo::StageScene::Play
