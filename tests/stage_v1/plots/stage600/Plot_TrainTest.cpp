@@ -319,7 +319,10 @@ TEST_F(Plot_TrainTest, ATrainIsFilledSavedRestoredRiddenAndPaidOnce) {
     EXPECT_EQ(Heard("actionBonus"), 1);
     EXPECT_EQ(r->spinCount, 0);
 
-    // The engine's bonus action: the ride, then the payout's count-up.
+    // The engine's bonus action: the ride, then the payout's count-up, which credits as it starts.
+    std::vector<bool> endedAtCredit;
+    EventBag::AddListening(EnumEvent::EvCa_PlaySt,
+                           [&] { endedAtCredit.push_back(Record()["isBonusEnd"].get<bool>()); });
     EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
     ASSERT_TRUE(e.RunUntil([&] { return Heard("countUp") == 1; }, 3000));
     EXPECT_EQ(r->trainBonusMoney, (std::vector<int>{3080, 9260}));
@@ -327,7 +330,8 @@ TEST_F(Plot_TrainTest, ATrainIsFilledSavedRestoredRiddenAndPaidOnce) {
     EXPECT_EQ(r->totalMoney, 12340);
     EXPECT_EQ(Heard("act:1000:0"), 1);
     EXPECT_EQ(Heard("act:2000:0"), 1);
-    // The count-up has credited the ride: the record says so before anything else happens.
+    // The record said the ride was paid before the count-up credited it.
+    EXPECT_EQ(endedAtCredit, (std::vector<bool>{false}));
     EXPECT_EQ(Record()["isBonusEnd"], false);
     EXPECT_EQ(Record()["guestcount"], 0);
 
@@ -394,6 +398,93 @@ TEST_F(Plot_TrainTest, TheLastLevelsPayoutLeadsToTheBigBonusAndTheResetStartsThe
     EXPECT_EQ(sd->nStep, -1);
     EXPECT_EQ(s->currentMaxGuestCount, 2);
     EXPECT_EQ(Lib::UtilPrefs::GetInt("600_nstep", -100), -1);
+}
+
+TEST_F(Plot_TrainTest, TheBigBonusCloseAnnouncesThePickGamesCoinsWithoutCreditingThemAgain) {
+    Hear(EnumEvent::EvTop_CoinChange, "coinChange");
+    Plot_Train* s = Build();
+    gd().usr.uInfo.coin = 5000;
+    gd().lastWin = 700; // the pick game's count-up has credited it already
+    s->isBigBonus = true;
+    s->CloseJackpot();
+    e.RunFrames(2);
+    EXPECT_EQ(gd().usr.uInfo.coin, 5000);
+    EXPECT_EQ(Heard("coinChange"), 1);
+}
+
+TEST_F(Plot_TrainTest, ABonusRequestDuringASpinOrOngoingFreeSpinsLeavesTheTrainWaiting) {
+    struct Case {
+        const char* name;
+        SS state, next;
+        bool rides;
+    };
+    const std::vector<Case> cases{
+        {"spinning", SS::Es_Spin, SS::Es_None, false},
+        {"free spins go on", SS::Es_FS, SS::Es_FS, false},
+        {"last free spin", SS::Es_FS, SS::Es_None, true},
+        {"idle", SS::Es_Play, SS::Es_None, true},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        Plot_Train* s = Build();
+        s->isBonus = true;
+        sd->stageState = c.state;
+        sd->nextState = c.next;
+        EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+        EXPECT_EQ(Heard("act:1000:0"), c.rides ? 1 : 0) << c.name;
+        engine::Engine::Get().Destroy(s->gameObject());
+        e.RunFrames(1);
+    }
+}
+
+TEST_F(Plot_TrainTest, TheTrainFilledInAutoPlayWaitsReadyAndAsksForNoBonus) {
+    Plot_Train* s = Build();
+    s->Init();
+    ASSERT_TRUE(e.RunUntil([&] { return Heard("bonusEnd") == 1; }, 600));
+    sd->stageState |= SS::Es_Auto;
+    Board(s, 2);
+    e.RunFrames(2);
+    EXPECT_TRUE(s->isBonus);
+    EXPECT_EQ(Heard("actionBonus"), 0);
+    EXPECT_EQ(s->guestCountText->text(), "READY!!");
+    EXPECT_TRUE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    // A spin while the train is full collects no guest.
+    Spin(1);
+    e.RunFrames(120);
+    EXPECT_EQ(s->currentGuestCount, 2);
+    EXPECT_TRUE(s->spawnedGuests.empty());
+}
+
+TEST_F(Plot_TrainTest, ARestoredLevelWithoutATrainStartsTheLevelAgainAndIsReported) {
+    Lib::UtilPrefs::SetString(
+        "600_1_plot", R"({"upgradelevel":7,"guestcount":1,"isBonusEnd":false,"totalMoney":0,"isBigBonus":false})");
+    sd->plotString = R"({"level":7,"guestCnt":1,"guest":[],"spincount":0})";
+    Plot_Train* s = Build();
+    s->Init();
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    EXPECT_TRUE(Reported("stage 600 plot import error : level 7 has no train"));
+    EXPECT_EQ(s->upgradeLevel, 3); // held at the last level, not raised past it
+    EXPECT_EQ(s->currentGuestCount, 0);
+    EXPECT_FALSE(s->isBigBonus);
+    EXPECT_FLOAT_EQ(progress, 0.2f);
+}
+
+TEST_F(Plot_TrainTest, ATuningDocumentWithoutItsKeysKeepsTheTables) {
+    Plot_Train* s = Build(R"({"guestCnt": [9, 9, 9, 9]})");
+    EXPECT_EQ(s->maxGuestCount, (std::vector<int>{9, 9, 9, 9}));
+    EXPECT_EQ(s->guestRanges, (std::vector<int>{35, 30, 25, 20}));
+    EXPECT_FLOAT_EQ(s->maxPer, 60);
+    Plot_Train* t = Build("not json");
+    EXPECT_EQ(t->guestRanges, (std::vector<int>{35, 30, 25, 20}));
+}
+
+TEST_F(Plot_TrainTest, TheCoinCountReachesItsEndAfterItsDuration) {
+    Plot_Train* s = Build();
+    s->StartCoroutine(s->CoinGetCor(s->moneyText, 1000, 2345, 0.5f));
+    e.RunFrames(1);
+    EXPECT_NE(s->moneyText->text(), "3,345");
+    e.RunFrames(40);
+    EXPECT_EQ(s->moneyText->text(), "3,345");
 }
 
 // ----- Saving -----
