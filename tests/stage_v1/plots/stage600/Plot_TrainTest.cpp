@@ -11,8 +11,11 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/SpawnPool.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
+#include "stage_v1/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::StageScene::Play::testing {
 namespace {
@@ -485,6 +488,71 @@ TEST_F(Plot_TrainTest, TheCoinCountReachesItsEndAfterItsDuration) {
     EXPECT_NE(s->moneyText->text(), "3,345");
     e.RunFrames(40);
     EXPECT_EQ(s->moneyText->text(), "3,345");
+}
+
+// The stage's own win presenter, which credits a count-up as it starts, and a full train on level 0 whose
+// ride pays 12,340 coins (step base 12,345, one car more than numTrain).
+class Plot_TrainPayoutTest : public Plot_TrainTest {
+protected:
+    Plot_Train* FullTrain() {
+        sd->betMoney = 100;
+        engine::GameObject* go = engine::GameObject::Create("CoinAni");
+        go->SetActive(false);
+        ca = go->AddComponent<CoinAni_Std>();
+        ca->normalMoneyText = engine::GameObject::Create("normalMoney", go)->AddComponent<engine::Text>();
+        ca->bigwinAnimator = engine::GameObject::Create("banner", go)->AddComponent<engine::Animator>();
+        ca->coinParticle = engine::GameObject::Create("shower", go)->AddComponent<engine::ParticleSystem>();
+        ca->bigwinMoneyText = engine::GameObject::Create("bigMoney", go)->AddComponent<engine::Text>();
+        ca->closeButton = engine::GameObject::Create("close", go)->AddComponent<engine::Button>();
+        go->SetActive(true);
+        Lib::UtilPrefs::SetString(
+            "600_1_plot", R"({"upgradelevel":0,"guestcount":2,"isBonusEnd":false,"totalMoney":0,"isBigBonus":false})");
+        sd->plotString = R"({"level":0,"guestCnt":2,"guest":[],"spincount":3})";
+        StepBase(12345);
+        sd->bigStep = 4;
+        Plot_Train* s = Build(kSteps);
+        s->Init();
+        gd().usr.uInfo.coin = 1000;
+        EventBag::Invoke(EnumEvent::Ev_ImportPlot); // a full train outside free spins: the bonus is asked for
+        EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+        EXPECT_TRUE(e.RunUntil([&] { return Heard("countUp") == 1; }, 6000));
+        return s;
+    }
+    // The app stops and starts again with the saved preferences.
+    Plot_Train* Restart(Plot_Train* s) {
+        engine::Engine::Get().Destroy(s->gameObject());
+        e.RunFrames(1);
+        Plot_Train* r = Build(kSteps);
+        r->Init();
+        EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+        e.RunFor(10);
+        return r;
+    }
+    static constexpr const char* kSteps = R"({"guestRange": [40, 30, 20, 10], "guestCnt": [2, 3, 4, 5],
+        "numTrain": [1, 2, 3, 4], "maxPer": 0.5, "diffPer": 0.25,
+        "newStep": {"guestCnt": [[2, 3, 4, 5]], "tbm": [12345, 12345, 12345, 12345]}})";
+    CoinAni_Std* ca = nullptr;
+};
+
+TEST_F(Plot_TrainPayoutTest, TheCountUpCreditsTheRideOnceAndItsEndLevelsTheTrainUpOnce) {
+    Plot_Train* s = FullTrain();
+    EXPECT_EQ(gd().usr.uInfo.coin, 1000 + 12340);
+    e.RunFor(20);
+    if (ca->isPlaying) ca->CloseBigwin();
+    ASSERT_TRUE(e.RunUntil([&] { return s->upgradeLevel == 1; }, 600));
+    e.RunFor(5);
+    EXPECT_EQ(s->upgradeLevel, 1);
+    Plot_Train* r = Restart(s);
+    EXPECT_EQ(r->upgradeLevel, 1);
+    EXPECT_EQ(gd().usr.uInfo.coin, 1000 + 12340);
+}
+
+TEST_F(Plot_TrainPayoutTest, AnAppKilledRightAfterTheCreditDoesNotPayTheRideAgain) {
+    Plot_Train* s = FullTrain();
+    ASSERT_EQ(gd().usr.uInfo.coin, 1000 + 12340);
+    Plot_Train* r = Restart(s);
+    EXPECT_EQ(gd().usr.uInfo.coin, 1000 + 12340);
+    EXPECT_FALSE(r->PayPending());
 }
 
 // ----- Saving -----
