@@ -64,10 +64,6 @@ void Plot_Train::Awake() {
     }
     if (engine::SpriteRenderer* t = train.get()) guestEndPosition.x = t->transform()->localPosition().x;
     if (engine::Animator* a = firstTrainAni.get()) firstTrainPosition = a->transform()->localPosition().x;
-    {
-        std::lock_guard lock(social_->mutex);
-        for (int i = 0; i < 5; ++i) social_->socialPool.emplace_back();
-    }
     EventRegister();
     poolStatus.assign(trainObjects.size(), 0);
     if (engine::Text* t = moneyText.get()) t->SetText("0");

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -249,13 +248,7 @@ private:
     bool payPending_ = false; // the plot's own payout count-up is the next to end
     int walkEpoch_ = 0;       // raised when the train is full: every walk under way ends
     // The social records and their spares, shared with the socket client's hook.
-    struct SocialBook {
-        std::mutex mutex;
-        std::vector<SocialData> socialRecord;
-        std::deque<SocialData> socialPool;
-        void SendAction();
-    };
-    std::shared_ptr<SocialBook> social_ = std::make_shared<SocialBook>();
+    std::shared_ptr<StageKernel::SocialBook> social_ = std::make_shared<StageKernel::SocialBook>();
 };
 
 void RegisterPlot_Train(engine::ComponentRegistry& r);

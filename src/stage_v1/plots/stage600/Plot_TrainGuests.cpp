@@ -245,30 +245,13 @@ void Plot_Train::WritePosition(engine::Ref<engine::Animator> guest) {
 // ----- Social records -----
 
 void Plot_Train::SocialCheck() {
-    std::lock_guard lock(social_->mutex);
-    SocialData record;
-    if (!social_->socialPool.empty()) {
-        record = social_->socialPool.front();
-        social_->socialPool.pop_front();
-    }
-    record.wTime = Lib::UtilTime::UnixTick();
-    record.wSpin = wSpinCount;
+    social_->Add(Lib::UtilTime::UnixTick(), wSpinCount);
     wSpinCount = 0;
-    social_->socialRecord.push_back(record);
-}
-
-void Plot_Train::SocialBook::SendAction() {
-    std::lock_guard lock(mutex);
-    for (const SocialData& r : socialRecord) socialPool.push_back(r);
-    socialRecord.clear();
 }
 
 void Plot_Train::SocialSendAction() { social_->SendAction(); }
 
-std::vector<Plot_Train::SocialData> Plot_Train::SocialRecords() const {
-    std::lock_guard lock(social_->mutex);
-    return social_->socialRecord;
-}
+std::vector<Plot_Train::SocialData> Plot_Train::SocialRecords() const { return social_->Records(); }
 
 void Plot_Train::SocialAction(engine::Ref<engine::GameObject> socialTrans) {
     StartCoroutine(SocialCor(std::move(socialTrans)));
