@@ -3,6 +3,7 @@
 // over the cars, the draw of the next car kind, the pool of two cars per kind, and the drop of a car's
 // prize into the running total as the car passes the middle of the screen.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,5 +64,42 @@ engine::Routine WatchCar(engine::Ref<Train> car, CarPayView view, std::function<
 // later car's count may have started meanwhile).
 engine::Routine CountMoney(engine::Ref<engine::Text> label, int from, int to, std::function<int()> total,
                            float seconds = 0.5f);
+
+// The car joins the plot's train behind its last car: placed end to end, dressed for `level`, given the
+// next car money, shown and on the track. The plot is either engine's train plot (their names agree).
+template <class Plot, class CarRef>
+void CoupleCar(Plot& plot, const CarRef& car, int kind, int level) {
+    auto* c = car.get();
+    if (!c) return;
+    if (auto* last = plot.lastTrain.get()) {
+        engine::Vector3 p = c->transform()->position();
+        p.x = last->transform()->position().x - (last->width + c->width);
+        c->transform()->SetPosition(p);
+    }
+    const auto& bodies = plot.trainBodySprite;
+    if (level >= 0 && static_cast<std::size_t>(level) < bodies.size() && kind >= 0 &&
+        static_cast<std::size_t>(kind) < bodies[static_cast<std::size_t>(level)].size())
+        c->ChangeColor(bodies[static_cast<std::size_t>(level)][static_cast<std::size_t>(kind)]);
+    plot.SetTrainMoney(*c);
+    c->gameObject()->SetActive(true);
+    plot.lastTrain = car;
+    plot.currentTrains.emplace_back(c->transform());
+    plot.usingTrain.push_back(kind);
+}
+
+// The car's money drops into the plot's running total as it passes the middle of the screen.
+template <class Plot>
+engine::Routine WatchPlotCar(engine::Ref<Plot> self, engine::Ref<Train> car) {
+    if (!self) co_return;
+    co_await WatchCar(
+        std::move(car), {self->coinParticle, self->moneyText, Plot::effectPoolName, Plot::moneyName},
+        [self](int money) {
+            if (!self) return 0;
+            const int before = self->totalMoney;
+            self->totalMoney += money;
+            return before;
+        },
+        [self] { return self ? self->totalMoney : 0; });
+}
 
 } // namespace Tarvo::StageKernel

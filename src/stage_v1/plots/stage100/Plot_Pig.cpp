@@ -20,6 +20,7 @@
 #include "engine/render/RenderFields.h"
 #include "server_link/socket/SocketClientHooks.h"
 #include "stage_kernel/plots/CollectSymbols.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_kernel/plots/PlotImportError.h"
 #include "stage_kernel/plots/PlotListeners.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -36,30 +37,19 @@ using HS = StageKernel::EnumStageHitState;
 
 namespace {
 
+using StageKernel::At;
+using StageKernel::ObjectOf;
+using StageKernel::PopupOpen;
+using StageKernel::StateLength;
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
-template <class T>
-T At(const std::vector<T>& v, int i, T fallback = T{}) {
-    return i >= 0 && U(i) < v.size() ? v[U(i)] : fallback;
-}
 const int kMoveHash = engine::Animator::StringToHash("Move");
 const int kPigwinHash = engine::Animator::StringToHash("pigwin");
 const int kAppearHash = engine::Animator::StringToHash("appear");
-
-float X(const engine::Ref<engine::Animator>& a) { return a ? a->transform()->localPosition().x : 0; }
+float X(const engine::Ref<engine::Animator>& a) { return StageKernel::LocalX(a); }
+void Show(const engine::Ref<engine::Animator>& a, bool on) { StageKernel::ShowOf(a, on); }
 float HalfExtent(const engine::Component* c) {
     const auto* r = c ? c->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
     return r ? 0.5f * r->bounds().extents.x : 0;
-}
-float StateLength(const engine::Ref<engine::Animator>& a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
-void Show(const engine::Ref<engine::Animator>& a, bool on) {
-    if (a && a->gameObject()) a->gameObject()->SetActive(on);
-}
-bool PopupOpen(const Lib::GlobalData* gd) { return gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup); }
-std::optional<Json> ObjectOf(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    auto parsed = Lib::JsonFields::ParseText(text);
-    if (parsed && parsed->is_object()) return std::move(*parsed);
-    return std::nullopt;
 }
 
 using Heard = StageKernel::PlotListener<Plot_Pig>;

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "shared_ui/sound/SoundManager.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/stage100/Plot_Pig.h"
@@ -31,28 +32,17 @@ using HS = StageKernel::EnumStageHitState;
 
 namespace {
 
+using StageKernel::At;
+using StageKernel::PopupOpen;
+using StageKernel::StateLength;
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
-template <class T>
-T At(const std::vector<T>& v, int i, T fallback = T{}) {
-    return i >= 0 && U(i) < v.size() ? v[U(i)] : fallback;
-}
 const int kMoveHash = engine::Animator::StringToHash("Move");
 const int kCatchHash = engine::Animator::StringToHash("Catch");
 const int kPigwinHash = engine::Animator::StringToHash("pigwin");
 const int kAppearHash = engine::Animator::StringToHash("appear");
-
-float X(const engine::Ref<engine::Animator>& a) { return a ? a->transform()->localPosition().x : 0; }
-void SetX(const engine::Ref<engine::Animator>& a, float x) {
-    if (!a) return;
-    engine::Vector3 p = a->transform()->localPosition();
-    p.x = x;
-    a->transform()->SetLocalPosition(p);
-}
-float StateLength(const engine::Ref<engine::Animator>& a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
-void Show(const engine::Ref<engine::Animator>& a, bool on) {
-    if (a && a->gameObject()) a->gameObject()->SetActive(on);
-}
-bool PopupOpen(const Lib::GlobalData* gd) { return gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup); }
+float X(const engine::Ref<engine::Animator>& a) { return StageKernel::LocalX(a); }
+void SetX(const engine::Ref<engine::Animator>& a, float x) { StageKernel::SetLocalX(a, x); }
+void Show(const engine::Ref<engine::Animator>& a, bool on) { StageKernel::ShowOf(a, on); }
 engine::SpawnPool* Pool() {
     return engine::PoolManager::HasPools() && engine::PoolManager::HasPool(Plot_Pig::effectPoolName)
                ? engine::PoolManager::Get(Plot_Pig::effectPoolName)

@@ -15,6 +15,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
 #include "server_link/socket/SocketClientHooks.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_kernel/plots/PlotImportError.h"
 #include "stage_kernel/plots/PlotListeners.h"
 #include "stage_v1/bonus/BonusGame.h"
@@ -32,24 +33,14 @@ using HS = StageKernel::EnumStageHitState;
 
 namespace {
 
+using StageKernel::Has;
+using StageKernel::ObjectOf;
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
-template <class T>
-bool Has(const std::vector<T>& v, int i) {
-    return i >= 0 && U(i) < v.size();
-}
 void Show(engine::GameObject* g, bool on) {
     if (g) g->SetActive(on);
 }
 const int kResetHash = engine::Animator::StringToHash("reset");
 const int kReadyHash = engine::Animator::StringToHash("ready");
-
-// The text as a JSON object; none for an empty, unreadable or other text.
-std::optional<Json> ObjectOf(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    auto parsed = Lib::JsonFields::ParseText(text);
-    if (parsed && parsed->is_object()) return std::move(*parsed);
-    return std::nullopt;
-}
 
 } // namespace
 

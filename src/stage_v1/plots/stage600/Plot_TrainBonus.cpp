@@ -24,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_kernel/plots/TrainCars.h"
 #include "stage_kernel/plots/TrainPlotParts.h"
 #include "stage_v1/bonus/BonusGame.h"
@@ -53,19 +54,13 @@ const int kResetHash = engine::Animator::StringToHash("reset");
 void PlayState(engine::Animator* a, int hash) {
     if (a && a->HasState(0, hash)) a->Play(hash);
 }
-template <class C>
-void ShowOf(const engine::Ref<C>& c, bool on) {
-    if (C* p = c.get(); p && p->gameObject()) p->gameObject()->SetActive(on);
-}
-void ShowOf(const engine::Ref<engine::GameObject>& g, bool on) {
-    if (engine::GameObject* p = g.get()) p->SetActive(on);
-}
+using StageKernel::PopupOpen;
+using StageKernel::ShowOf;
 void Send(Lib::GlobalData* gd, int act) {
     if (!gd) return;
     gd->actID = act;
     EventBag::Invoke(EnumEvent::EvNet_Send);
 }
-bool PopupOpen(const Lib::GlobalData* gd) { return gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup); }
 
 } // namespace
 
@@ -200,32 +195,12 @@ void Plot_Train::AddTrain() {
         if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
         return;
     }
-    if (Train* last = lastTrain.get()) {
-        engine::Vector3 p = c->transform()->position();
-        p.x = last->transform()->position().x - (last->width + c->width);
-        c->transform()->SetPosition(p);
-    }
-    if (upgradeLevel >= 0 && U(upgradeLevel) < trainBodySprite.size() && U(k) < trainBodySprite[U(upgradeLevel)].size())
-        c->ChangeColor(trainBodySprite[U(upgradeLevel)][U(k)]);
-    SetTrainMoney(*c);
-    c->gameObject()->SetActive(true);
-    lastTrain = car;
-    currentTrains.emplace_back(c->transform());
-    usingTrain.push_back(k);
+    StageKernel::CoupleCar(*this, car, k, upgradeLevel);
     StartCoroutine(CheckTrainPosition(car));
 }
 
 engine::Routine Plot_Train::CheckTrainPosition(engine::Ref<Train> checktrain) {
-    const engine::Ref<Plot_Train> self(this);
-    co_await StageKernel::WatchCar(
-        checktrain, {coinParticle, moneyText, effectPoolName, moneyName},
-        [self](int money) {
-            if (!self) return 0;
-            const int before = self->totalMoney;
-            self->totalMoney += money;
-            return before;
-        },
-        [self] { return self ? self->totalMoney : 0; });
+    co_await StageKernel::WatchPlotCar(engine::Ref<Plot_Train>(this), std::move(checktrain));
 }
 
 engine::Routine Plot_Train::CoinGetCor(engine::Ref<engine::Text> label, int start, int add, float duration) {

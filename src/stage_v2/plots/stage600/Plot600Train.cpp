@@ -103,33 +103,12 @@ void Plot600::AddTrain() {
     engine::Ref<Train> car = TakeCar(type);
     Train* c = car.get();
     if (!c) return;
-    if (Train* last = lastTrain.get()) {
-        engine::Vector3 p = c->transform()->position();
-        p.x = last->transform()->position().x - (last->width + c->width);
-        c->transform()->SetPosition(p);
-    }
-    const int level = Level();
-    if (level >= 0 && U(level) < trainBodySprite.size() && U(type) < trainBodySprite[U(level)].size())
-        c->ChangeColor(trainBodySprite[U(level)][U(type)]);
-    SetTrainMoney(*c);
-    c->gameObject()->SetActive(true);
-    lastTrain = car;
-    currentTrains.emplace_back(c->transform());
-    usingTrain.push_back(type);
+    StageKernel::CoupleCar(*this, car, type, Level());
     StartCoroutine(WatchCar(car));
 }
 
 engine::Routine Plot600::WatchCar(engine::Ref<Train> car) {
-    const engine::Ref<Plot600> self(this);
-    co_await StageKernel::WatchCar(
-        car, {coinParticle, moneyText, effectPoolName, moneyName},
-        [self](int money) {
-            if (!self) return 0;
-            const int before = self->totalMoney;
-            self->totalMoney += money;
-            return before;
-        },
-        [self] { return self ? self->totalMoney : 0; });
+    co_await StageKernel::WatchPlotCar(engine::Ref<Plot600>(this), std::move(car));
 }
 
 void Plot600::ResetPool() { std::fill(poolStatus.begin(), poolStatus.end(), 0); }
