@@ -308,6 +308,63 @@ TEST_F(Plot_PigTest, AnEscapeSendsBothBackAndTheWolfGrowsFaster) {
     EXPECT_EQ(Record()["isRewind"], false);
 }
 
+TEST_F(Plot_PigTest, AWonGameOnLevelTwoDragsThePigBackForTheBigBonusAndDealsTheHouses) {
+    Plot_Pig* p = Build();
+    p->rope = Runner("rope", 0, 0.5f, p->gameObject());
+    p->houseImage.resize(3);
+    for (int k = 0; k < 3; ++k) p->houseImage[std::size_t(k)].name = "house" + std::to_string(k);
+    for (int i = 0; i < 6; ++i)
+        p->bigBonusHouse.emplace_back(engine::GameObject::Create("h")->AddComponent<engine::Image>());
+    p->currentPig = 2;
+    sd->winBonusGame = true;
+    EventBag::Invoke(EnumEvent::Ev_ResetPlot);
+    EXPECT_EQ(p->currentPig, 3);
+    EXPECT_TRUE(p->isRewind);
+    EXPECT_TRUE(p->wolf->gameObject()->activeSelf()); // the big-bonus walk shows the wolf from its start
+    ASSERT_TRUE(e.RunUntil([&] { return !p->isRewind; }, 3000));
+    EXPECT_FLOAT_EQ(X(p->wolf), 0);
+    EXPECT_NEAR(X(p->pig), p->PigX(10), 0.05f);
+    EXPECT_FALSE(p->rope->gameObject()->activeSelf());
+    EXPECT_FALSE(p->bigBonusHouse[0]->sprite().name.empty());
+    EXPECT_EQ(Record()["isRewind"], false);
+}
+
+TEST_F(Plot_PigTest, ACatchInAutoPlayWaitsForTheEngineAndAHandOverBeforeFreeSpinsWaitsToo) {
+    Plot_Pig* p = Racing();
+    sd->socialCount = 6;
+    p->currentWolfMove = 40;
+    sd->stageState |= SS::Es_Auto;
+    events.clear();
+    Spin({{2, 1}});
+    ASSERT_TRUE(e.RunUntil([&] { return p->isBonus; }, 600));
+    e.RunFrames(2);
+    EXPECT_EQ(Heard("actionBonus"), 0);
+    EXPECT_EQ(gd().plotWav, 1);
+    EXPECT_FALSE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_TRUE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    // Free spins about to begin: the hand-over waits, the catch stays pending.
+    sd->SetHitState(HS::Es_ScatterCurrent);
+    EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+    EXPECT_EQ(Heard("act:1000:0"), 0);
+    EXPECT_TRUE(p->isBonus);
+}
+
+TEST_F(Plot_PigTest, OnlySpinsWithAWolfSymbolMakeASocialRecordCountingTheSpinsBetween) {
+    Plot_Pig* p = Racing();
+    for (int i = 0; i < 2; ++i) {
+        Spin({{3, 1}});
+        e.RunFor(1);
+    }
+    EXPECT_TRUE(p->SocialRecords().empty());
+    Spin({{2, 1}});
+    e.RunFor(1);
+    ASSERT_EQ(p->SocialRecords().size(), 1u);
+    EXPECT_EQ(p->SocialRecords()[0].wSpin, 3);
+    p->SocialSendAction();
+    EXPECT_TRUE(p->SocialRecords().empty());
+}
+
 // ----- Save and restore -----
 
 TEST_F(Plot_PigTest, ARaceSavedMidWayComesBackWhereItStood) {
