@@ -3,8 +3,10 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v1/plots/framework/Plot_Common.h"
 #include "stage_v1/plots/letters/Plot_Mahjong.h"
+#include "stage_v1/plots/stage100/Plot_Pig.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
 #include "stage_v1/plots/stage500/Plot_Don.h"
+#include "stage_v1/plots/stage600/Plot_Train.h"
 
 namespace Tarvo::StageScene::Play {
 
@@ -15,6 +17,8 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Jumbo(registry);
     RegisterPlot_Don(registry);
     RegisterPlot_Mahjong(registry);
+    RegisterPlot_Train(registry);
+    RegisterPlot_Pig(registry);
 }
 
 } // namespace Tarvo::StageScene::Play

@@ -27,6 +27,7 @@
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "stage_kernel/plots/PlotImportError.h"
+#include "stage_kernel/plots/TrainPlotParts.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
@@ -310,55 +311,27 @@ engine::Routine Plot600::Collect(std::vector<engine::Ref<engine::GameObject>> ce
 }
 
 engine::Animator* Plot600::SpawnGuest(float x) {
-    engine::SpawnPool* pool = Pool();
-    engine::GameObject* platform = progress ? progress->gameObject() : nullptr;
-    engine::GameObject* go = pool ? pool->Spawn(guestName, platform) : nullptr;
-    if (!go) return nullptr;
-    engine::Vector3 p = go->transform()->localPosition();
-    p.x = x;
-    go->transform()->SetLocalPosition(p);
-    go->transform()->SetLocalScale({1, 1, 1});
-    if (auto* sr = go->GetComponent<engine::SpriteRenderer>();
-        sr && Level() >= 0 && U(Level()) < guestHeadSprite.size())
-        sr->SetSprite(guestHeadSprite[U(Level())]);
-    go->SetActive(true);
-    auto* guest = go->GetComponent<engine::Animator>();
-    if (!guest) guest = go->AddComponent<engine::Animator>();
-    spawnedGuests.emplace_back(guest);
-    if (auto* relay = go->GetComponent<Lib::AnimationEvent>()) {
-        relay->IntParamEvent.RemoveAllListeners();
-        const engine::Ref<Plot600> self(this);
-        const engine::Ref<engine::Animator> g(guest);
-        relay->IntParamEvent.AddListener([self, g] {
+    const engine::Ref<Plot600> self(this);
+    engine::Animator* guest = StageKernel::SpawnWalker(
+        effectPoolName, guestName, progress ? progress->gameObject() : nullptr,
+        Level() >= 0 && U(Level()) < guestHeadSprite.size() ? &guestHeadSprite[U(Level())] : nullptr,
+        [self](engine::Ref<engine::Animator> g) {
             if (self) self->WritePosition(g);
         });
-    }
+    if (!guest) return nullptr;
+    engine::Vector3 p = guest->transform()->localPosition();
+    p.x = x;
+    guest->transform()->SetLocalPosition(p);
+    guest->transform()->SetLocalScale({1, 1, 1});
+    spawnedGuests.emplace_back(guest);
     return guest;
 }
 
 engine::Routine Plot600::Fly(engine::Vector3 from) {
     PlaySound(2);
-    engine::SpriteRenderer* icon = guestCollect.get();
-    engine::Transform* flyer = icon && icon->transform()->parent() ? icon->transform()->parent() : nullptr;
-    if (!flyer) co_return;
-    engine::Ref<engine::Transform> f(flyer);
-    engine::Ref<engine::Transform> home(flyer->parent());
-    engine::Camera* cam = engine::Camera::main();
-    if (cam) flyer->SetParent(cam->transform());
-    flyer->SetLocalScale({1, 1, 1});
-    flyer->gameObject()->SetActive(true);
-    if (Level() >= 0 && U(Level()) < guestSprite.size()) icon->SetSprite(guestSprite[U(Level())]);
-    flyer->SetPosition(from);
-    engine::Tweens::Move(flyer, guestStartPosition, collectTime);
-    engine::Tweens::Scale(flyer, 0.1f, collectTime);
-    co_await engine::WaitForSeconds(collectTime);
-    if (engine::Transform* fl = f.get()) {
-        // The tweens end this frame after the routines: finish them first, or they undo the reset.
-        engine::Tweens::Kill(fl, true);
-        fl->gameObject()->SetActive(false);
-        fl->SetLocalScale({1, 1, 1});
-        fl->SetParent(home.get());
-    }
+    co_await StageKernel::FlyCollect(
+        guestCollect, Level() >= 0 && U(Level()) < guestSprite.size() ? &guestSprite[U(Level())] : nullptr, from,
+        guestStartPosition, collectTime);
 }
 
 engine::Routine Plot600::StartWalk(engine::Ref<engine::Animator> guest) {

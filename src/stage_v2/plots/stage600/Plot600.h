@@ -27,6 +27,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/plots/TrainCars.h"
 #include "stage_v2/generation/gen/Gen_Train.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 #include "stage_v2/reels/records/Train.h"
@@ -186,7 +187,9 @@ public:
     // average car, the two cheapest first and the two dearest last, every car at 0 or more and all of
     // them together at most `bm`.
     [[nodiscard]] static std::vector<int> TrainMoney(int bm, int n, float maxPer, float diffPer,
-                                                     engine::SysRandom& shuffle);
+                                                     engine::SysRandom& shuffle) {
+        return StageKernel::TrainMoney(bm, n, maxPer, diffPer, shuffle);
+    }
     // The car money of the running bonus from the room class's pool; `resultMoney` becomes its sum.
     void BuildTrainMoney();
     // The car takes the next entry of the car money (0 past its end).
@@ -252,7 +255,6 @@ private:
     engine::Routine TrainBonus();
     engine::Routine DelayedTrainBonus();
     engine::Routine WatchCar(engine::Ref<Train> car);
-    engine::Routine CountMoney(int from, int to);
     engine::Routine Ride();
     engine::Routine BigBonusStart();
     engine::Routine NewTrain();

@@ -28,6 +28,7 @@
 #include "engine/ui/TextMesh.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/TrainPlotParts.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -45,9 +46,7 @@ using HS = EnumStageHitState;
 
 namespace {
 constexpr float kScreenRight = 17.777779f; // past here a car has left the screen
-constexpr float kFirstCarGap = 11.763137f;
-constexpr int kBonusRunning = 2; // the stage user state's bit of a running bonus
-constexpr int kCarDraws = 21;
+constexpr int kBonusRunning = 2;           // the stage user state's bit of a running bonus
 constexpr int kBigBonusAnalytics = 9;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
@@ -65,56 +64,9 @@ void Trigger(engine::Animator* a, int hash) {
     if (a) a->SetTrigger(hash);
 }
 int Trunc(float x) { return std::isfinite(x) ? static_cast<int>(x) : 0; }
-int Head(float x) { return UtilNumber::CutNumberHead(static_cast<float>(Trunc(x)), 3); }
-engine::SpawnPool* Pool() {
-    return engine::PoolManager::HasPools() && engine::PoolManager::HasPool(Plot600::effectPoolName)
-               ? engine::PoolManager::Get(Plot600::effectPoolName)
-               : nullptr;
-}
-float X(const engine::Transform* t) { return t ? t->position().x : 0; }
-void MoveRight(engine::Transform* t, float dx) {
-    if (!t) return;
-    engine::Vector3 p = t->position();
-    p.x += dx;
-    t->SetPosition(p);
-}
 } // namespace
 
 // ----- Car money -----
-
-std::vector<int> Plot600::TrainMoney(int bm, int n, float maxPer, float diffPer, engine::SysRandom& shuffle) {
-    n = std::max(n, 0);
-    const int src = Lib::UtilMath::Divide(bm, n + 1, 0);
-    const float s = static_cast<float>(src);
-    std::vector<int> list;
-    list.reserve(U(n + 1));
-    list.push_back(Head(s - maxPer * s));
-    if (n % 2 == 0) list.push_back(Head(s));
-    const int d = n % 2 == 1 ? (n + 1) / 2 : n / 2;
-    for (int i = 1; i < d; ++i) {
-        const float share = (maxPer - diffPer * static_cast<float>(i)) * s;
-        list.push_back(Head(s + share));
-        list.push_back(Head(s - share));
-    }
-    if (n > 0) list.push_back(Trunc(s + maxPer * s));
-    // n = 0 takes the single average car.
-    if (n == 0) list.assign(1, src);
-    std::sort(list.begin(), list.end());
-    const int count = static_cast<int>(list.size());
-    Lib::UtilList::ShuffleWith(shuffle, list, 2, count - 2);
-    const std::int64_t sum = std::accumulate(list.begin(), list.end(), std::int64_t{0});
-    const std::int64_t last = static_cast<std::int64_t>(bm) + list.back() - sum;
-    list.back() = UtilNumber::CutNumberHead(static_cast<float>(last), 3);
-    // A car never carries less than nothing, and the cars together never more than the pool.
-    for (int& v : list) v = std::max(v, 0);
-    std::int64_t over = std::accumulate(list.begin(), list.end(), std::int64_t{0}) - std::max(bm, 0);
-    for (auto it = list.rbegin(); it != list.rend() && over > 0; ++it) {
-        const int cut = static_cast<int>(std::min<std::int64_t>(over, *it));
-        *it -= cut;
-        over -= cut;
-    }
-    return list;
-}
 
 void Plot600::BuildTrainMoney() {
     Lib::UserStageClass* rc = RoomClass();
@@ -137,36 +89,9 @@ void Plot600::SetTrainMoney(Train& car) {
 
 engine::Ref<Train> Plot600::TakeCar(int& type) {
     const int kinds = static_cast<int>(trainObjects.size());
-    type = 1;
-    if (kinds > 1) {
-        engine::Random& rnd = engine::Engine::Get().random();
-        const auto recent = [this](int t) {
-            const std::size_t n = usingTrain.size();
-            return (n >= 1 && usingTrain[n - 1] == t) || (n >= 2 && usingTrain[n - 2] == t);
-        };
-        int draws = 0;
-        int t = rnd.Range(1, kinds);
-        for (++draws; recent(t) && draws < kCarDraws; ++draws) t = rnd.Range(1, kinds);
-        if (recent(t)) {
-            Lib::GlobalData::SendError("600 addtrain whilecnt overflow");
-            t = 1;
-        }
-        type = t;
-    }
-    if (U(type) >= trainObjects.size() || U(type) >= poolStatus.size()) {
-        engine::Log::Error("train pool count error");
-        if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
-        return {};
-    }
-    int& status = poolStatus[U(type)];
-    engine::Ref<Train> car;
-    if (status == 1) {
-        car = trainObjects[U(type)].Item(0);
-        status = 0;
-    } else if (status == 0) {
-        car = trainObjects[U(type)].Item(1);
-        status = 1;
-    } else {
+    type = kinds > 1 ? StageKernel::DrawCarKind(engine::Engine::Get().random(), kinds, usingTrain) : 1;
+    engine::Ref<Train> car = StageKernel::TakeCar(trainObjects, poolStatus, type);
+    if (!car) {
         engine::Log::Error("train pool count error");
         if (Lib::GlobalData* gd = gData.get()) gd->ActionStart(EnumActionState::PlotAction, 1);
     }
@@ -178,71 +103,12 @@ void Plot600::AddTrain() {
     engine::Ref<Train> car = TakeCar(type);
     Train* c = car.get();
     if (!c) return;
-    if (Train* last = lastTrain.get()) {
-        engine::Vector3 p = c->transform()->position();
-        p.x = last->transform()->position().x - (last->width + c->width);
-        c->transform()->SetPosition(p);
-    }
-    const int level = Level();
-    if (level >= 0 && U(level) < trainBodySprite.size() && U(type) < trainBodySprite[U(level)].size())
-        c->ChangeColor(trainBodySprite[U(level)][U(type)]);
-    SetTrainMoney(*c);
-    c->gameObject()->SetActive(true);
-    lastTrain = car;
-    currentTrains.emplace_back(c->transform());
-    usingTrain.push_back(type);
+    StageKernel::CoupleCar(*this, car, type, Level());
     StartCoroutine(WatchCar(car));
 }
 
 engine::Routine Plot600::WatchCar(engine::Ref<Train> car) {
-    for (;;) {
-        Train* c = car.get();
-        if (!c) co_return;
-        if (c->transform()->position().x > 0) break;
-        co_await engine::NextFrame{};
-    }
-    const int money = car->Money();
-    if (engine::ParticleSystem* p = coinParticle.get()) p->Play();
-    engine::Ref<engine::GameObject> popped;
-    if (engine::SpawnPool* pool = Pool()) {
-        if (engine::GameObject* go = pool->Spawn(moneyName)) {
-            go->transform()->SetPosition(car->GetTextPosition());
-            go->transform()->SetLocalScale({1, 1, 1});
-            if (auto* t = go->GetComponent<engine::TextMesh>()) t->SetText(Lib::TextFormat::Format("{0:N0}", money));
-            else if (auto* ui = go->GetComponent<engine::Text>()) ui->SetText(Lib::TextFormat::Format("{0:N0}", money));
-            go->SetActive(true);
-            popped = go;
-        }
-    }
-    co_await engine::NextFrame{};
-    if (Train* c = car.get()) c->TextOff();
-    if (engine::GameObject* go = popped.get()) {
-        engine::Vector3 to = moneyText ? moneyText->transform()->position() : go->transform()->position();
-        to.y += 0.5f;
-        engine::Tweens::Move(go->transform(), to, 0.5f);
-        engine::Tweens::Scale(go->transform(), 0.5f, 0.5f);
-        co_await engine::WaitForSeconds(0.5f);
-        if (engine::GameObject* g = popped.get()) {
-            engine::Tweens::Kill(g->transform(), true);
-            if (engine::SpawnPool* pool = Pool()) pool->Despawn(g);
-        }
-    }
-    const int before = totalMoney;
-    totalMoney += money;
-    co_await CountMoney(before, totalMoney);
-}
-
-engine::Routine Plot600::CountMoney(int from, int to) {
-    for (float t = 0; t < 0.5f;) {
-        engine::Text* text = moneyText.get();
-        if (!text) co_return;
-        const float k = std::min(t / 0.5f, 1.0f);
-        text->SetText(Lib::UtilString::MoneyFormat(from + Trunc(static_cast<float>(to - from) * k)));
-        co_await engine::NextFrame{};
-        t += engine::Time::deltaTime();
-    }
-    // A later car's count may have started meanwhile: the text ends on the total so far.
-    if (engine::Text* text = moneyText.get()) text->SetText(Lib::UtilString::MoneyFormat(std::max(to, totalMoney)));
+    co_await StageKernel::WatchPlotCar(engine::Ref<Plot600>(this), std::move(car));
 }
 
 void Plot600::ResetPool() { std::fill(poolStatus.begin(), poolStatus.end(), 0); }
@@ -345,18 +211,8 @@ engine::Routine Plot600::Ride() {
         const Lib::GlobalData* gd = gData.get();
         if (!gd) co_return;
         if (HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue; // a popup holds the train
-        const float dx = engine::Time::smoothDeltaTime() * trainSpeed;
-        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
-        engine::Transform* front = currentTrains.front().get();
-        if (front && X(front) <= kScreenRight) continue;
-        currentTrains.pop_front();
-        const int type = usingTrain.empty() ? -1 : usingTrain.front();
-        if (!usingTrain.empty()) usingTrain.erase(usingTrain.begin());
-        if (front) {
-            if (type == 0) front->gameObject()->SetActive(false);
-            else if (Train* t = front->gameObject()->GetComponent<Train>()) t->Disable();
-            else front->gameObject()->SendMessage(disableText);
-        }
+        StageKernel::MoveTrain(currentTrains, engine::Time::smoothDeltaTime() * trainSpeed);
+        if (!StageKernel::LeaveTrack(currentTrains, usingTrain, kScreenRight, disableText)) continue;
         if (added < want) {
             AddTrain();
             ++added;
@@ -537,68 +393,25 @@ engine::Routine Plot600::NewTrain() {
     totalMoney = 0;
     trainCount = 0;
 
-    engine::Transform* loco = firstTrainAni ? firstTrainAni->transform() : nullptr;
-    if (loco) {
-        const engine::Camera* cam = engine::Camera::main();
-        const float half = !trainBodySprite.empty() && !trainBodySprite[0].empty()
-                               ? trainBodySprite[0][0].size().x * 0.5f
-                               : 0.0f;
-        engine::Vector3 p = loco->position();
-        p.x = cam ? -(cam->aspect() * (cam->orthographicSize + half)) : -half;
-        loco->SetPosition(p);
-        if (engine::SpriteRenderer* s = firstTrainSpr.get();
-            s && level >= 0 && U(level) < trainBodySprite.size() && !trainBodySprite[U(level)].empty())
-            s->SetSprite(trainBodySprite[U(level)][0]);
-        loco->gameObject()->SetActive(true);
-        PlayState(firstTrainAni.get(), appearHash);
-        currentTrains.emplace_back(loco);
-        usingTrain.push_back(0);
-    }
-    if (U(1) < trainObjects.size())
-        if (Train* car = trainObjects[1].Item(0).get()) {
-            engine::Vector3 p = car->transform()->position();
-            p.x = (loco ? loco->position().x : 0) - kFirstCarGap;
-            car->transform()->SetPosition(p);
-            if (level >= 0 && U(level) < trainBodySprite.size() && trainBodySprite[U(level)].size() > 1)
-                car->ChangeColor(trainBodySprite[U(level)][1]);
-            car->gameObject()->SetActive(true);
-            car->TextOff();
-            currentTrains.emplace_back(car->transform());
-            usingTrain.push_back(1);
-            lastTrain = car;
-        }
+    if (Train* first = StageKernel::PlaceNewTrain(firstTrainAni.get(), firstTrainSpr.get(), trainBodySprite, level,
+                                                  trainObjects, currentTrains, usingTrain)
+                           .get())
+        lastTrain = first;
+    PlayState(firstTrainAni.get(), appearHash);
     EventBag::Invoke(EnumEvent::EvTop_Appear);
     if (engine::Animator* ui = bonusUI.get(); ui && ui->gameObject()->activeInHierarchy()) Trigger(ui, disappearHash);
     PlaySound(0);
     co_await engine::WaitForSeconds(waitsecond);
 
-    while (loco) {
-        engine::Animator* a = firstTrainAni.get();
-        if (!a) break;
-        if (a->transform()->position().x >= firstTrainPosition) break;
-        co_await engine::NextFrame{};
-        const Lib::GlobalData* gd = gData.get();
-        if (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) continue;
-        const float dx = engine::Time::smoothDeltaTime() * trainSpeed * 0.5f;
-        for (const auto& wagon : currentTrains) MoveRight(wagon.get(), dx);
-    }
-    Trigger(firstTrainAni.get(), resetHash);
-    sd = sData.get();
-    if (!sd) co_return;
-    ClearBonusHit();
-    sd->enumStageState &= ~SS::Es_BonusNext;
-    sd->nextState &= ~SS::Es_BonusNext;
-    sd->SetSpinbarAction(EnumSpinbarAction::Es_Up);
-    EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : bonusStartAni) PlayState(a.get(), disappearHash);
-    ShowOf(bonusUI, false);
-    if (engine::Text* t = moneyText.get()) t->SetText("0");
-    co_await engine::WaitForSeconds(bonusSpinInterval);
-    if (StageSceneData* s = sData.get()) {
-        s->effectQueue.clear();
-        s->enumStageState |= SS::Es_Play;
-    }
-    EventBag::Trigger(EnumEvent::EvUI_SpinbarOn);
+    const engine::Ref<Plot600> self(this);
+    co_await StageKernel::RollInTrain<StageSceneData>(
+        sData, gData, [self] { return self ? &self->currentTrains : nullptr; },
+        {firstTrainAni, bonusStartAni, bonusUI, moneyText, firstTrainPosition, trainSpeed * 0.5f, bonusSpinInterval},
+        [self](StageSceneData& hub) {
+            if (self) self->ClearBonusHit();
+            hub.enumStageState &= ~SS::Es_BonusNext;
+            hub.nextState &= ~SS::Es_BonusNext;
+        });
 }
 
 // ----- Free-spin multiplier -----
@@ -636,25 +449,13 @@ void Plot600::Ev_FreeSpinEn() {
     Lib::GlobalData* gd = gData.get();
     if (!sd || !gd) return;
     if (currentGuestCount >= currentMaxGuestCount) SetBonusHit();
-    if (engine::Text* t = fsAmountResultText.get()) t->SetText(std::to_string(sd->fsMax));
-    if (engine::Text* t = fsResultMoney.get()) t->SetText(Lib::UtilString::MoneyFormat(sd->fsTotalMoney));
-    fsoldmoney = sd->fsTotalMoney;
-    sd->fsTotalMoney = Trunc(sd->multiplier * static_cast<float>(sd->fsTotalMoney));
-    if (engine::Text* t = fsResultFormulaText.get())
-        t->SetText(Lib::TextFormat::Format("{0}X{1:N1}={2} c", Lib::UtilString::MoneyFormat(fsoldmoney), sd->multiplier,
-                                           Lib::UtilString::MoneyFormat(sd->fsTotalMoney)));
-    sd->multiplier = 1;
+    const int level = Level();
+    fsoldmoney = StageKernel::MultiplyFsTotal(
+        *sd, *gd,
+        {fsAmountResultText, fsResultMoney, fsResultFormulaText, fsResultTrain,
+         level >= 0 && U(level) < fsResultTrainSpr.size() ? &fsResultTrainSpr[U(level)] : nullptr});
     // A run that won nothing has no count-up whose end to pass over.
     if (sd->fsTotalMoney <= 0) isfs = false;
-    const int level = Level();
-    if (engine::Image* img = fsResultTrain.get(); img && level >= 0 && U(level) < fsResultTrainSpr.size())
-        img->SetSprite(fsResultTrainSpr[U(level)]);
-    if (sd->uLocClass) {
-        const int factor = UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
-        const int pay = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
-        sd->uLocClass->analyticsData.fsPayAmount = pay;
-        sd->uLocClass->analyticsData.winCoin_bonus += pay;
-    }
     if (fsresultcor) StopCoroutine(fsresultcor);
     fsresultcor = {};
     sd->FsResult(true, true);
@@ -663,24 +464,9 @@ void Plot600::Ev_FreeSpinEn() {
 
 void Plot600::FSResultAnim() {
     if (fsresultcor) StopCoroutine(fsresultcor);
-    const engine::Ref<Plot600> self(this);
-    auto count = [](engine::Ref<Plot600> p) -> engine::Routine {
-        const StageSceneData* sd = p ? p->sData.get() : nullptr;
-        if (!sd) co_return;
-        const double from = static_cast<double>(p->fsoldmoney);
-        const double to = sd->fsTotalMoney;
-        double v = from;
-        while (p && v < to) {
-            v += static_cast<double>(engine::Time::smoothDeltaTime()) * (to - from);
-            if (engine::Text* t = p->fsResultMoney.get())
-                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(std::min(v, to))));
-            co_await engine::NextFrame{};
-        }
-        if (p)
-            if (engine::Text* t = p->fsResultMoney.get())
-                t->SetText(Lib::UtilString::MoneyFormat(static_cast<std::int64_t>(to)));
-    };
-    fsresultcor = StartCoroutine(count(self));
+    const StageSceneData* sd = sData.get();
+    if (!sd) return;
+    fsresultcor = StartCoroutine(StageKernel::CountFsResult(fsResultMoney, fsoldmoney, sd->fsTotalMoney, {}));
 }
 
 void Plot600::FreeSpinEn() {
