@@ -5,6 +5,7 @@
 #include "stage_v1/plots/letters/Plot_Mahjong.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
 #include "stage_v1/plots/stage500/Plot_Don.h"
+#include "stage_v1/plots/stage800/Plot800.h"
 
 namespace Tarvo::StageScene::Play {
 
@@ -15,6 +16,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Jumbo(registry);
     RegisterPlot_Don(registry);
     RegisterPlot_Mahjong(registry);
+    RegisterPlot800(registry);
 }
 
 } // namespace Tarvo::StageScene::Play
