@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v1/plots/framework/Plot_Common.h"
 #include "stage_v1/plots/letters/Plot_Mahjong.h"
+#include "stage_v1/plots/stage1800/Plot1800.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
 #include "stage_v1/plots/stage500/Plot_Don.h"
 #include "stage_v1/plots/stage800/Plot800.h"
@@ -17,6 +18,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Don(registry);
     RegisterPlot_Mahjong(registry);
     RegisterPlot800(registry);
+    RegisterPlot1800(registry);
 }
 
 } // namespace Tarvo::StageScene::Play
