@@ -6,6 +6,7 @@
 #include "stage_v1/plots/stage1800/Plot1800.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
 #include "stage_v1/plots/stage500/Plot_Don.h"
+#include "stage_v1/plots/stage700/Plot_Bingo.h"
 #include "stage_v1/plots/stage800/Plot800.h"
 
 namespace Tarvo::StageScene::Play {
@@ -19,6 +20,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Mahjong(registry);
     RegisterPlot800(registry);
     RegisterPlot1800(registry);
+    RegisterPlot_Bingo(registry);
 }
 
 } // namespace Tarvo::StageScene::Play
