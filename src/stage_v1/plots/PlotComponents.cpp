@@ -3,6 +3,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_v1/plots/framework/Plot_Common.h"
 #include "stage_v1/plots/letters/Plot_Mahjong.h"
+#include "stage_v1/plots/stage1100/Plot_Tamagotchi.h"
 #include "stage_v1/plots/stage1500/Plot1500.h"
 #include "stage_v1/plots/stage1800/Plot1800.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
@@ -23,6 +24,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot1800(registry);
     RegisterPlot_Bingo(registry);
     RegisterPlot1500(registry);
+    RegisterPlot_Tamagotchi(registry);
 }
 
 } // namespace Tarvo::StageScene::Play
