@@ -6,6 +6,7 @@
 #include "stage_v1/plots/stage1100/Plot_Tamagotchi.h"
 #include "stage_v1/plots/stage1500/Plot1500.h"
 #include "stage_v1/plots/stage1800/Plot1800.h"
+#include "stage_v1/plots/stage300/Plot_Burger.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
 #include "stage_v1/plots/stage500/Plot_Don.h"
 #include "stage_v1/plots/stage700/Plot_Bingo.h"
@@ -25,6 +26,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Bingo(registry);
     RegisterPlot1500(registry);
     RegisterPlot_Tamagotchi(registry);
+    RegisterPlot_Burger(registry);
 }
 
 } // namespace Tarvo::StageScene::Play
