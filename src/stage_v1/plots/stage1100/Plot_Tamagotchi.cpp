@@ -16,6 +16,7 @@
 #include "stage_kernel/plots/CollectSymbols.h"
 #include "stage_kernel/plots/PlotListeners.h"
 #include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/plots/framework/PlotBonusGate.h"
 
 namespace Tarvo::StageScene::Play {
 
@@ -171,8 +172,7 @@ void Plot_Tamagotchi::Ev_ImportPlot() {
     }
     if (isBonus) {
         if (HasFlag(sd->stageState, SS::Es_FS)) {
-            sd->SetHitState(HS::Es_BonusHit);
-            sd->stageState |= SS::Es_BonusNext;
+            PlotBonusGate::MarkBonus(*sd);
         } else {
             sd->stageState &= ~SS::Es_Play;
             StartCoroutine(BonusCor());
@@ -233,10 +233,7 @@ void Plot_Tamagotchi::Ev_ImportPlot() {
 // ----- The bonus and the reset -----
 
 void Plot_Tamagotchi::EvNgPl_Check() {
-    StageSceneData* sd = sData.get();
-    if (!isBonus || !sd) return;
-    sd->SetHitState(HS::Es_BonusHit);
-    sd->stageState |= SS::Es_BonusNext;
+    if (StageSceneData* sd = sData.get(); sd && isBonus) PlotBonusGate::MarkBonus(*sd);
 }
 
 void Plot_Tamagotchi::EvNgPl_Bonus() { StartCoroutine(BonusCor()); }

@@ -11,6 +11,7 @@
 #include "engine/presentation/SpawnPool.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/plots/framework/PlotBonusGate.h"
 #include "stage_v1/plots/stage1100/Plot_Tamagotchi.h"
 
 namespace Tarvo::StageScene::Play {
@@ -253,8 +254,7 @@ engine::Routine Plot_Tamagotchi::PetCompleteCor() {
     co_await Lib::UtilRoutine::WaitPopup();
     StageSceneData* sd = sData.get();
     if (sd) {
-        sd->SetHitState(HS::Es_BonusHit);
-        sd->stageState |= SS::Es_BonusNext;
+        PlotBonusGate::MarkBonus(*sd);
         EventBag::Trigger(EnumEvent::EvSpinBar_ButtonOff);
         if (!HasFlag(sd->stageState, SS::Es_FS) && !HasFlag(sd->stageState, SS::Es_Auto) &&
             !HasFlag(sd->stageState, SS::Es_Spin)) {

@@ -19,6 +19,7 @@
 #include "stage_kernel/plots/BurgerCard.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/plots/framework/PlotBonusGate.h"
 #include "stage_v1/plots/stage300/Plot_Burger.h"
 
 namespace Tarvo::StageScene::Play {
@@ -222,8 +223,7 @@ engine::Routine Plot_Burger::CompleteBurger(int slot) {
     EventBag::Trigger(EnumEvent::EvSpinBar_ButtonOff);
     if (!HasFlag(sd->stageState, SS::Es_FS) && !HasFlag(sd->stageState, SS::Es_Auto) &&
         !HasFlag(sd->stageState, SS::Es_Spin)) {
-        sd->SetHitState(HS::Es_BonusHit);
-        sd->stageState |= SS::Es_BonusNext;
+        PlotBonusGate::MarkBonus(*sd);
         sd->stageState &= ~SS::Es_Play;
         EventBag::Trigger(EnumEvent::EvNg_ActionBonus);
     }
@@ -303,20 +303,12 @@ engine::Routine Plot_Burger::LeaveGuest(int slot) {
 // ----- The bonus -----
 
 void Plot_Burger::EvNgPl_Check() {
-    StageSceneData* sd = sData.get();
-    if (!isBonusEnd || !sd) return;
-    sd->SetHitState(HS::Es_BonusHit);
-    sd->stageState |= SS::Es_BonusNext;
+    if (StageSceneData* sd = sData.get(); sd && isBonusEnd) PlotBonusGate::MarkBonus(*sd);
 }
 
 void Plot_Burger::EvNgPl_Bonus() {
     StageSceneData* sd = sData.get();
-    if (!sd) return;
-    if ((HasFlag(sd->hitState, HS::Es_ScatterCurrent) && !HasFlag(sd->preState, SS::Es_FS)) ||
-        HasFlag(sd->stageState, SS::Es_Spin)) {
-        if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Act::Engine_BonusGame);
-        return;
-    }
+    if (!sd || PlotBonusGate::Refused(*sd, gData.get())) return;
     StartCoroutine(BonusStart());
 }
 
@@ -331,12 +323,7 @@ engine::Routine Plot_Burger::BonusStart() {
         sd->stageState &= ~SS::Es_HitAni;
         EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
     }
-    const auto held = [this] {
-        const StageSceneData* s = sData.get();
-        const Lib::GlobalData* g = gData.get();
-        return (s && HasFlag(s->stageState, SS::Es_Bigwin)) || (g && HasFlag(g->topState, Lib::EnumTopState::Es_Popup));
-    };
-    while (held()) {
+    while (PlotBonusGate::Held(sData.get(), gData.get())) {
         if (Lib::GlobalData* gd = gData.get()) gd->ActionExtend(Act::Engine_BonusGame, 0.5f);
         co_await engine::WaitForSeconds(0.5f);
     }

@@ -17,6 +17,7 @@
 #include "shared_ui/sound/SoundManager.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/plots/framework/PlotBonusGate.h"
 #include "stage_v1/plots/stage700/Plot_Bingo.h"
 
 namespace Tarvo::StageScene::Play {
@@ -238,8 +239,7 @@ engine::Routine Plot_Bingo::CloseResult() {
         Show(plotResult.get(), false);
         StageSceneData* sd = sData.get();
         if (!sd) co_return;
-        sd->SetHitState(HS::Es_BonusHit);
-        sd->stageState |= SS::Es_BonusNext;
+        PlotBonusGate::MarkBonus(*sd);
         EventBag::Trigger(EnumEvent::EvSpinBar_ButtonOff);
         if (!HasFlag(sd->stageState, SS::Es_FS) && !HasFlag(sd->stageState, SS::Es_Auto) &&
             !HasFlag(sd->stageState, SS::Es_Spin))
@@ -266,20 +266,12 @@ engine::Routine Plot_Bingo::CloseResult() {
 // ----- The bonus -----
 
 void Plot_Bingo::EvNgPl_Check() {
-    StageSceneData* sd = sData.get();
-    if (!isBonus || !sd) return;
-    sd->SetHitState(HS::Es_BonusHit);
-    sd->stageState |= SS::Es_BonusNext;
+    if (StageSceneData* sd = sData.get(); sd && isBonus) PlotBonusGate::MarkBonus(*sd);
 }
 
 void Plot_Bingo::EvNgPl_Bonus() {
     StageSceneData* sd = sData.get();
-    if (!sd) return;
-    if ((HasFlag(sd->hitState, HS::Es_ScatterCurrent) && !HasFlag(sd->preState, SS::Es_FS)) ||
-        HasFlag(sd->stageState, SS::Es_Spin)) {
-        if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Act::Engine_BonusGame);
-        return;
-    }
+    if (!sd || PlotBonusGate::Refused(*sd, gData.get())) return;
     StartCoroutine(BonusCor());
 }
 

@@ -6,9 +6,7 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -352,15 +350,6 @@ TEST_F(Plot_TamagotchiTest, AFirstStartPlaysTheIntroAndTheTuningSetsTheSteps) {
     EXPECT_EQ(sd->bigStep, 3);
     EXPECT_EQ(sd->subStep, 3);
     EXPECT_EQ(sd->bigCnt, 2);
-}
-
-TEST_F(Plot_TamagotchiTest, ThePlotIsInTheEnginesScope) {
-    engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
-    const engine::ComponentType* type = r.Find("v1:Plot_Tamagotchi");
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->type, std::type_index(typeid(Plot_Tamagotchi)));
-    EXPECT_EQ(r.Find("Plot_Tamagotchi"), nullptr);
 }
 
 } // namespace

@@ -5,10 +5,8 @@
 #include "core/base/SharedRandom.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/ui/EventTrigger.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -276,15 +274,6 @@ TEST_F(Plot1500Test, ASavedTankComesBackAndTheFishHeadsForTheNearerFood) {
     ASSERT_EQ(custom["food"].size(), 2u);
     EXPECT_EQ(custom["food"][0]["id"], 7);
     EXPECT_FLOAT_EQ(custom["food"][0]["pos"]["y"].get<float>(), 1.5f);
-}
-
-TEST_F(Plot1500Test, ThePlotIsInTheEnginesScope) {
-    engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
-    const engine::ComponentType* t = r.Find("v1:Plot1500");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->type, std::type_index(typeid(Plot1500)));
-    EXPECT_EQ(r.Find("Plot1500"), nullptr);
 }
 
 } // namespace

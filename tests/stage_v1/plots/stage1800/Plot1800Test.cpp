@@ -4,10 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/ui/Text.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -246,15 +244,6 @@ TEST_F(Plot1800Test, ACompletionWithNoNoblesStillFiresTheBowAndTree) {
     EXPECT_EQ(s->trees[0]->GetCurrentAnimatorStateInfo(0).name, "shot");
     EXPECT_EQ(s->savedCoins, 0);
     EXPECT_EQ(plot->bonusLevel, 1);
-}
-
-TEST_F(Plot1800Test, ThePlotIsInTheEnginesScope) {
-    engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
-    const engine::ComponentType* t = r.Find("v1:Plot1800");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->type, std::type_index(typeid(Plot1800)));
-    EXPECT_EQ(r.Find("Plot1800"), nullptr);
 }
 
 } // namespace

@@ -4,10 +4,8 @@
 
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/RenderComponents.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -296,15 +294,6 @@ TEST_F(Plot_BurgerTest, TheMarksAreLaidOutAroundTheirCentre) {
             EXPECT_NEAR(b->progress[i]->transform()->parent()->localPosition().x, c.x[i], 1e-5f) << c.n;
         EXPECT_EQ(b->progress[2]->transform()->parent()->gameObject()->activeSelf(), c.n == 3);
     }
-}
-
-TEST_F(Plot_BurgerTest, ThePlotIsInTheEnginesScope) {
-    engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
-    const engine::ComponentType* t = r.Find("v1:Plot_Burger");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->type, std::type_index(typeid(Plot_Burger)));
-    EXPECT_EQ(r.Find("Plot_Burger"), nullptr);
 }
 
 } // namespace

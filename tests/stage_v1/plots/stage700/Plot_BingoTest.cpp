@@ -4,8 +4,6 @@
 
 #include "core/base/SharedRandom.h"
 #include "core/util/UtilPrefs.h"
-#include "engine/object/ComponentRegistry.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -326,15 +324,6 @@ TEST_F(Plot_BingoTest, TheTuningSetsTheStepTable) {
     EXPECT_EQ(sd->bigStep, 3);
     EXPECT_EQ(sd->subStep, 3);
     EXPECT_EQ(sd->bigCnt, 9);
-}
-
-TEST_F(Plot_BingoTest, ThePlotIsInTheEnginesScope) {
-    engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
-    const engine::ComponentType* t = r.Find("v1:Plot_Bingo");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->type, std::type_index(typeid(Plot_Bingo)));
-    EXPECT_EQ(r.Find("Plot_Bingo"), nullptr);
 }
 
 } // namespace

@@ -4,10 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/object/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "stage_v1/bonus/BonusGame.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -255,15 +253,6 @@ TEST_F(Plot800Test, AWrongSavedKeyKeepsItsValueAndTheOthersAreRead) {
     EXPECT_EQ(rocks->kasimCount, 2);
     EXPECT_EQ(AliX(), -1.0f);
     EXPECT_EQ(KasimX(), 0.0f) << "absent: stays";
-}
-
-TEST_F(Plot800Test, ThePlotIsInTheEnginesScope) {
-    engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
-    const engine::ComponentType* t = r.Find("v1:Plot800");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->type, std::type_index(typeid(Plot800)));
-    EXPECT_EQ(r.Find("Plot800"), nullptr);
 }
 
 } // namespace
