@@ -111,6 +111,26 @@ struct CardScene {
     engine::Ref<engine::SpriteRenderer> diaLeftResult, diaRightResult;
 };
 
+// The highlights sized: each cell's to a reel cell of width by height, each line's to its result's cell
+// (columns to the bottom results' width, rows and diagonals to the right results').
+template <class Effect>
+void SizeHighlights(int n, const std::vector<engine::Ref<Effect>>& cells, float cellWidth, float cellHeight,
+                    const std::vector<engine::Ref<Effect>>& lines, float rightWidth, float bottomWidth,
+                    float resultHeight) {
+    for (const auto& h : cells)
+        if (Effect* e = h.get()) {
+            e->Width(cellWidth);
+            e->Height(cellHeight);
+        }
+    for (int id = 0; id < static_cast<int>(lines.size()); ++id) {
+        Effect* e = lines[static_cast<std::size_t>(id)].get();
+        if (!e) continue;
+        const bool columnLine = id >= n && id < 2 * n;
+        e->Width(columnLine ? bottomWidth : rightWidth);
+        e->Height(resultHeight);
+    }
+}
+
 // The card of size `n` built on the scene's objects: each cell on its row, column and diagonals, each
 // line on its cells, line object and result.
 template <class Effect>

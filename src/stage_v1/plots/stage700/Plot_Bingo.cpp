@@ -85,18 +85,9 @@ void Plot_Bingo::OnEnable() {
     if (built_) return;
     built_ = true;
     playPlot = false;
-    const StageSceneData* sd = sData.get();
-    for (const auto& h : highlights)
-        if (Effect* e = h.get(); e && sd) {
-            e->Height(sd->slotHeight);
-            e->Width(sd->slotWidth);
-        }
-    for (int id = 0; id < static_cast<int>(cellHighlights.size()); ++id)
-        if (Effect* e = cellHighlights[U(id)].get()) {
-            const bool columnLine = id >= column && id < 2 * column;
-            e->Height(resultCellHeight);
-            e->Width(columnLine ? bottomResultCellWidth : rightResultCellWidth);
-        }
+    if (const StageSceneData* sd = sData.get())
+        StageKernel::Bingo::SizeHighlights<Effect>(column, highlights, sd->slotWidth, sd->slotHeight, cellHighlights,
+                                                   rightResultCellWidth, bottomResultCellWidth, resultCellHeight);
     StageKernel::Bingo::BuildCard<Effect>(column,
                                           {numbers, highlights, circles, horizLines, rightResults, vertLines,
                                            bottomResults, diaLineLeft, diaLineRight, diaLeftCoinResult,

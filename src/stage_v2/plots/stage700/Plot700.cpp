@@ -106,18 +106,8 @@ void Plot700::BuildCard() {
 void Plot700::Init() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
-    for (auto& h : highlights)
-        if (Effect* e = h.get()) {
-            e->Width(sd->optSlotWidth);
-            e->Height(sd->optSlotHeight);
-        }
-    for (int id = 0; id < static_cast<int>(cellHighlights.size()); ++id) {
-        Effect* e = cellHighlights[U(id)].get();
-        if (!e) continue;
-        const bool columnLine = id >= row && id < 2 * row;
-        e->Width(columnLine ? bottomResultCellWidth : rightResultCellWidth);
-        e->Height(resultCellHeight);
-    }
+    StageKernel::Bingo::SizeHighlights<Effect>(row, highlights, sd->optSlotWidth, sd->optSlotHeight, cellHighlights,
+                                               rightResultCellWidth, bottomResultCellWidth, resultCellHeight);
     BuildCard();
 }
 
