@@ -352,5 +352,23 @@ TEST_F(Plot_TamagotchiTest, AFirstStartPlaysTheIntroAndTheTuningSetsTheSteps) {
     EXPECT_EQ(sd->bigCnt, 2);
 }
 
+// What only the scene starts: the effect shows the awaited need; the completion show on its own ends the
+// show without a bonus below five pets.
+TEST_F(Plot_TamagotchiTest, TheEffectShowsTheAwaitedNeedAndTheShowEndsTheFinishing) {
+    Build();
+    t->effectSprite = engine::GameObject::Create("effect")->AddComponent<engine::SpriteRenderer>();
+    t->currentWant = 3;
+    t->StartCoroutine(t->CollectEffect());
+    e.RunFrames(2);
+    EXPECT_EQ(t->effectSprite->sprite().name, "music");
+    t->finishing = true;
+    t->bonusCount = 2;
+    t->PetComplete();
+    e.RunFor(1);
+    EXPECT_FALSE(t->finishing);
+    EXPECT_FALSE(t->isBonus);
+    EXPECT_EQ(State(t->cushion), "appear");
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Play::testing

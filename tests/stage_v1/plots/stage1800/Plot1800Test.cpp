@@ -246,5 +246,25 @@ TEST_F(Plot1800Test, ACompletionWithNoNoblesStillFiresTheBowAndTree) {
     EXPECT_EQ(plot->bonusLevel, 1);
 }
 
+// The older walk, which the plot does not launch: one-unit legs right and left at a unit a second for the
+// noble's time, then the same hurried exit and the record back with the spares.
+TEST_F(Plot1800Test, TheOlderWalkSwaysInUnitLegsAndThenLeaves) {
+    Build();
+    Lines(2, 9, 9);
+    s->maxtime = {3, 3, 3};
+    Spin();
+    ASSERT_EQ(s->nobels.size(), 1u);
+    Plot1800::Nobel* n = s->nobels[0];
+    s->StopCoroutine(n->walk);
+    n->walk = s->StartCoroutine(s->MoveNobel_old(n));
+    e.RunFor(0.5);
+    EXPECT_NEAR(X(0), 0.5f, 0.05f) << "right first";
+    e.RunFor(1.0);
+    EXPECT_NEAR(X(0), 0.5f, 0.08f) << "back on the second leg";
+    e.RunFor(2.5);
+    EXPECT_TRUE(s->nobels.empty());
+    EXPECT_EQ(s->nobelPool.size(), 20u);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Play::testing

@@ -296,5 +296,49 @@ TEST_F(Plot_BurgerTest, TheMarksAreLaidOutAroundTheirCentre) {
     }
 }
 
+// The counter's operations the scene may call: a layer placed at once (the last one finishing the
+// order), an ingredient handed to the guest whose next entry it is, drawing orders raised, and the bonus
+// ingredient display filled and cleared.
+TEST_F(Plot_BurgerTest, TheSceneOperationsPlaceLayersAndFillTheBonusDisplay) {
+    Build();
+    b->Init();
+    Spin(4);
+    e.RunFrames(2);
+    ASSERT_EQ(b->currentGuest[0], 1) << "guest 1 orders 3 and 4";
+    b->BuildBurger(4);
+    EXPECT_EQ(b->currentRecipePosition[0], 0) << "4 is not its next";
+    b->BuildBurger(3);
+    EXPECT_EQ(b->currentRecipePosition[0], 1);
+    const std::int64_t coins = gd().usr.uInfo.coin;
+    b->AddIngredient(0, 14, 1);
+    EXPECT_EQ(b->currentRecipePosition[0], 2);
+    EXPECT_FLOAT_EQ(Layer(0, 1)->localPosition().y, 0.4f);
+    e.RunFor(1.5);
+    EXPECT_EQ(b->currentCount, 1);
+    EXPECT_EQ(gd().usr.uInfo.coin, coins + 400 * 30);
+
+    engine::GameObject* root = engine::GameObject::Create("root");
+    auto* r1 = root->AddComponent<engine::SpriteRenderer>();
+    auto* r2 = engine::GameObject::Create("child", root)->AddComponent<engine::SpriteRenderer>();
+    r1->sortingOrder = 2;
+    Plot_Burger::ChangeOrder(root, 10);
+    EXPECT_EQ(r1->sortingOrder, 12);
+    EXPECT_EQ(r2->sortingOrder, 10);
+
+    for (int i = 0; i < 2; ++i) {
+        b->levelIngredients.push_back(engine::GameObject::Create("slot")->AddComponent<engine::Image>());
+        engine::Sprite s;
+        s.name = "ingredient" + std::to_string(i);
+        b->ingredients.push_back(s);
+    }
+    b->BurgerCollect(1);
+    EXPECT_EQ(b->levelIngredients[0]->sprite().name, "ingredient1");
+    EXPECT_EQ(b->levelIngredients[0]->color().a, 1.0f);
+    EXPECT_EQ(b->bonusIngredientLevel, 1);
+    b->ResetCollect();
+    EXPECT_EQ(b->bonusIngredientLevel, 0);
+    EXPECT_EQ(b->levelIngredients[0]->color().a, 0.0f);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Play::testing

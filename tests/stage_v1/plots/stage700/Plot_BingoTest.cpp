@@ -326,5 +326,21 @@ TEST_F(Plot_BingoTest, TheTuningSetsTheStepTable) {
     EXPECT_EQ(sd->bigCnt, 9);
 }
 
+// The one-pass marking, which the plot does not start: every hit cell marked and drawn, the lines it
+// completes counted (held at the lamps) and rewarded.
+TEST_F(Plot_BingoTest, TheOnePassMarkingCountsAndDrawsAtOnce) {
+    Build();
+    b->Init();
+    e.RunFor(2);
+    KnownCard();
+    b->StartCoroutine(b->PlotAction_old({0, 1, 2, 3, 4, 6, 12, 18, 24}));
+    EXPECT_EQ(b->bingoCount, 2);
+    EXPECT_TRUE(b->circles[4][4]->activeSelf());
+    EXPECT_TRUE(b->horizLines[0]->activeSelf());
+    e.RunFrames(3);
+    EXPECT_TRUE(b->diaLineRight->activeSelf());
+    EXPECT_TRUE(b->resultHit[11]->activeSelf());
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Play::testing
