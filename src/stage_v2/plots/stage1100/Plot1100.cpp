@@ -22,6 +22,7 @@
 #include "engine/render/RenderFields.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/PetNeeds.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
@@ -53,13 +54,7 @@ bool Complete(const Plot1100::NeedsTable& t) {
 }
 } // namespace
 
-Plot1100::NeedsTable Plot1100::BuiltInNeeds() {
-    return {
-        {{3, 0, 3, 3}, {3, 2, 3, 3}, {3, 3, 3, 4}, {4, 3, 4, 4}},
-        {{2, 0, 3, 4}, {2, 2, 3, 4}, {3, 3, 3, 4}, {4, 3, 3, 5}},
-        {{2, 0, 4, 3}, {2, 2, 4, 3}, {3, 3, 4, 3}, {3, 4, 5, 3}},
-    };
-}
+Plot1100::NeedsTable Plot1100::BuiltInNeeds() { return StageKernel::PetNeeds::BuiltInNeeds(); }
 
 // ----- Set-up -----
 
@@ -177,15 +172,7 @@ void Plot1100::CollectPet() {
 }
 
 void Plot1100::SetPetWantsTable(int level) {
-    currentNeeds.clear();
-    currentLevelMaxCount = 0;
-    if (currentPet < 0 || static_cast<std::size_t>(currentPet) >= petNeeds.size()) return;
-    const auto& pet = petNeeds[static_cast<std::size_t>(currentPet)];
-    if (level < 0 || static_cast<std::size_t>(level) >= pet.size()) return;
-    const auto& row = pet[static_cast<std::size_t>(level)];
-    for (std::size_t want = 0; want < row.size(); ++want)
-        for (int n = 0; n < row[want]; ++n) currentNeeds.push_back(static_cast<int>(want));
-    currentLevelMaxCount = Sum(row);
+    currentLevelMaxCount = StageKernel::PetNeeds::LevelNeeds(petNeeds, currentPet, level, currentNeeds);
 }
 
 void Plot1100::CollectWants() {

@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/plots/PetNeeds.h"
 #include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
@@ -59,7 +60,7 @@ public:
         }
     };
     // [pet kind][growth level][want]: how many times the want is asked to finish the level.
-    using NeedsTable = std::vector<std::vector<std::vector<int>>>;
+    using NeedsTable = StageKernel::PetNeeds::NeedsTable;
 
     static constexpr int kPets = 3;
     static constexpr int kLevels = 4;

@@ -21,6 +21,7 @@
 #include "engine/render/RenderFields.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventTrigger.h"
+#include "stage_kernel/plots/PlotGaugeMove.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/PlotImportCheck.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
@@ -271,19 +272,7 @@ engine::Routine Plot1500::Gauge_Decrease(int amount) {
 }
 
 engine::Routine Plot1500::GaugeMove(int row, int amount) {
-    const PlotData* r = Row(row);
-    if (!r) co_return;
-    // Each move runs from the length it found to its own end, half a length unit a second.
-    float length = GaugeLength(row);
-    const float end = std::clamp(length + static_cast<float>(amount) * GaugeUnit(row), 0.0f, r->gaugeMax);
-    const float dir = end > length ? 1.0f : -1.0f;
-    for (;;) {
-        length += dir * 0.5f * engine::Time::smoothDeltaTime();
-        if ((dir > 0 && length >= end) || (dir < 0 && length <= end)) break;
-        SetGaugeLength(row, length);
-        co_await engine::NextFrame{};
-    }
-    SetGaugeLength(row, end);
+    if (PlotData* r = Row(row)) co_await StageKernel::PlotGauge::Move(*r, amount);
 }
 
 // ----- Foods -----

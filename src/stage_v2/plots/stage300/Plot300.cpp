@@ -20,6 +20,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "shared_ui/sound/SoundManager.h"
+#include "stage_kernel/plots/BurgerCard.h"
+#include "stage_kernel/plots/BurgerMarks.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -225,32 +227,7 @@ engine::Transform* Plot300::Marks(int slot) const {
 }
 
 void Plot300::PrepareBubble(int slot) {
-    engine::Transform* bubble = Bubble(slot);
-    if (!bubble) return;
-    const Lib::IntArray2D& r = currentRecipe[U(slot)];
-    const int len = r.Length();
-    if (auto* back = bubble->gameObject()->GetComponent<engine::SpriteRenderer>();
-        back && len >= 2 && U(len - 2) < recipeBack.size())
-        back->SetSprite(recipeBack[U(len - 2)]);
-    const int n = bubble->childCount();
-    for (int i = 1; i < n; ++i) {
-        engine::GameObject* c = Child(bubble, i);
-        const int icon = i - (n - len);
-        if (icon < 0) {
-            Show(c, false); // between the check marks and the recipe's icons
-            continue;
-        }
-        Show(c, true);
-        const int code = r.Item(icon);
-        const int pic = icon == len - 1 && code == 0 ? kFinalIcon : code;
-        if (auto* sr = c ? c->GetComponent<engine::SpriteRenderer>() : nullptr;
-            sr && pic >= 0 && U(pic) < recipeSprites.size())
-            sr->SetSprite(recipeSprites[U(pic)]);
-    }
-    if (engine::Transform* marks = Marks(slot)) {
-        const int hide = n - len - 1;
-        for (int i = 0; i < hide && i < marks->childCount(); ++i) Show(Child(marks, i), false);
-    }
+    StageKernel::BurgerCard::FillCard(Bubble(slot), currentRecipe[U(slot)], recipeBack, recipeSprites);
 }
 
 void Plot300::SetMaterial(engine::GameObject* root) {
@@ -290,50 +267,27 @@ engine::Routine Plot300::Serve(int slot) {
 }
 
 void Plot300::SetLayerSprite(engine::GameObject* layer, int slot, int n) {
-    const Lib::IntArray2D& r = currentRecipe[U(slot)];
-    const int code = r.Item(n);
-    const int key = n == r.Length() - 1 && code == 0 ? static_cast<int>(ingredientSymbolId.size()) : code;
-    engine::Sprite sprite;
-    if (auto* sr = layer ? layer->GetComponent<engine::SpriteRenderer>() : nullptr;
-        sr && imageDic.TryGetValue(std::to_string(key), sprite))
-        sr->SetSprite(sprite);
+    StageKernel::BurgerCard::SetLayerSprite(
+        layer, imageDic,
+        StageKernel::BurgerCard::LayerKey(currentRecipe[U(slot)], n, static_cast<int>(ingredientSymbolId.size())));
 }
 
 engine::Routine Plot300::AddIngredient(int slot) {
+    namespace Card = StageKernel::BurgerCard;
     const auto s = U(slot);
     const int n = currentRecipePosition[s];
     const Lib::IntArray2D r = currentRecipe[s];
     const int len = r.Length();
-    const int code = r.Item(n);
-    float landing = 0;
-    for (int j = 0; j < n; ++j) {
-        const int c = r.Item(j);
-        if (c >= 0 && U(c) < ingredientSize.size()) landing += ingredientSize[U(c)];
-    }
+    const float landing = Card::Landing(r, n, ingredientSize);
     ++currentRecipePosition[s];
     engine::Animator* stand = At(burgers, burgerIndex[s]);
     engine::Ref<engine::GameObject> layer = stand ? Child(stand->transform(), n) : nullptr;
-    const int index = n == len - 1 && code == 0 ? static_cast<int>(ingredientSymbolId.size()) : code;
+    const int index = Card::LayerKey(r, n, static_cast<int>(ingredientSymbolId.size()));
     Trigger(At(ingredientAnimators, index), slot == 0 ? select1Hash : select2Hash);
     SetLayerSprite(layer.get(), slot, n);
     co_await engine::WaitForSeconds(ingredientMoveTime);
-    if (layer) {
-        layer->SetActive(true);
-        layer->transform()->SetLocalPosition({0, buildStartPosition, 0});
-        float t = 0;
-        float y = buildStartPosition;
-        while (y > landing) {
-            t += engine::Time::smoothDeltaTime();
-            y -= t * ingredientSpeed;
-            if (!layer) break;
-            layer->transform()->SetLocalPosition({0, std::max(y, landing), 0});
-            if (y <= landing) break;
-            co_await engine::NextFrame{};
-        }
-        if (layer) layer->transform()->SetLocalPosition({0, landing, 0});
-    }
-    if (engine::Transform* bubble = Bubble(slot); bubble && Marks(slot))
-        Show(Child(Marks(slot), bubble->childCount() - len - 1 + n), true);
+    co_await Card::Drop(layer, buildStartPosition, landing, ingredientSpeed);
+    if (Marks(slot)) Card::Tick(Bubble(slot), len, n);
     co_await engine::WaitForSeconds(completeWaitTime);
     if (n == len - 1 && RecipeComplete(slot)) StartCoroutine(Finish(slot));
     co_await engine::NextFrame{};
@@ -480,36 +434,9 @@ engine::Routine Plot300::Leave(int slot) {
 
 // ----- Markers -----
 
-std::vector<float> Plot300::DefaultMarkerX(int n) {
-    std::vector<float> x;
-    if (n <= 0) return x;
-    if (n % 2 == 1) {
-        const float f = 1.75f / static_cast<float>((n - 1) / 2 + 1);
-        for (int i = 0; i < n; ++i) x.push_back(f * (static_cast<float>(i) - static_cast<float>(n - 1) / 2) - 0.55f);
-    } else {
-        const float d = 3.5f / static_cast<float>(n + 1);
-        for (int i = 0; i < n; ++i) x.push_back(-2.3f + d * static_cast<float>(i + 1));
-    }
-    return x;
-}
+std::vector<float> Plot300::DefaultMarkerX(int n) { return StageKernel::BurgerMarks::DefaultMarkerX(n); }
 
-void Plot300::SetMaxGuest() {
-    const int n = currentGuestMax;
-    if (n < 0 || progress.size() < U(n)) return;
-    const bool tuned = n >= 2 && progressPos.size() >= U(n + 1);
-    const std::vector<float> x = tuned ? progressPos[U(n - 2)] : DefaultMarkerX(n);
-    for (std::size_t i = 0; i < progress.size(); ++i) {
-        engine::GameObject* m = progress[i].get();
-        engine::Transform* parent = m && m->transform()->parent() ? m->transform()->parent() : nullptr;
-        if (!parent) continue;
-        if (i < U(n)) {
-            engine::Vector3 p = parent->localPosition();
-            if (i < x.size()) p.x = x[i];
-            parent->SetLocalPosition(p);
-        }
-        parent->gameObject()->SetActive(i < U(n));
-    }
-}
+void Plot300::SetMaxGuest() { StageKernel::BurgerMarks::LayOut(progress, progressPos, currentGuestMax); }
 
 // ----- Bound to the scene -----
 

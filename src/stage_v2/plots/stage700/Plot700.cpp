@@ -58,58 +58,6 @@ T* At(const std::vector<engine::Ref<T>>& list, int i) {
 }
 } // namespace
 
-// ----- Cells and lines -----
-
-int Plot700::BingoCell::CheckHit(std::vector<BingoLine>& all, std::vector<int>& completed) {
-    if (isCheck) return 0;
-    isCheck = true;
-    if (Effect* h = highlight.get()) h->StartHighlight();
-    int n = 0;
-    for (int id : lines) {
-        if (id < 0 || U(id) >= all.size()) continue;
-        BingoLine& l = all[U(id)];
-        if (l.isComplete) continue;
-        if (++l.hitCount >= l.maxHitCount) {
-            l.isComplete = true;
-            completed.push_back(id);
-            ++n;
-        }
-    }
-    return n;
-}
-
-void Plot700::BingoCell::DrawCircle() { Show(circle.get(), true); }
-
-void Plot700::BingoCell::StopHighlight() {
-    if (Effect* h = highlight.get()) h->StopHighlight();
-}
-
-void Plot700::BingoCell::Reset() {
-    Show(circle.get(), false);
-    isCheck = false;
-}
-
-Plot700::BingoLine::BingoLine(int lineidx, int size) : maxHitCount(size), lineId(lineidx) { cells.reserve(U(size)); }
-
-void Plot700::BingoLine::CheckImport(const std::vector<BingoCell>& all) {
-    for (int c : cells)
-        if (c >= 0 && U(c) < all.size() && all[U(c)].isCheck) ++hitCount;
-}
-
-bool Plot700::BingoLine::Check(BingoCell&) {
-    ++hitCount;
-    if (hitCount >= maxHitCount) isComplete = true;
-    return isComplete;
-}
-
-void Plot700::BingoLine::DrawLine() { Show(line.get(), true); }
-
-void Plot700::BingoLine::Reset() {
-    isComplete = false;
-    hitCount = 0;
-    Show(line.get(), false);
-}
-
 // ----- Set-up -----
 
 void Plot700::Awake() {
@@ -148,54 +96,18 @@ void Plot700::OnDestroy() {
 }
 
 void Plot700::BuildCard() {
-    const int n = row;
-    lines.clear();
-    for (int id = 0; id < LineCount(); ++id) lines.emplace_back(id, n);
-    cells.assign(U(n * n), BingoCell{});
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            const int idx = n * r + c;
-            BingoCell& cell = cells[U(idx)];
-            cell.number = At(numbers, idx);
-            cell.highlight = At(highlights, idx);
-            if (U(r) < circles.size()) cell.circle = At(circles[U(r)], c);
-            cell.lines = {r, n + c};
-            if (c == n - 1 - r) cell.lines.push_back(LeftDiagonal());
-            if (c == r) cell.lines.push_back(RightDiagonal());
-            for (int id : cell.lines) lines[U(id)].cells.push_back(idx);
-        }
-    }
-    for (int r = 0; r < n; ++r) {
-        lines[U(r)].line = At(horizLines, r);
-        lines[U(r)].resultText = At(rightResults, r);
-        lines[U(n + r)].line = At(vertLines, r);
-        lines[U(n + r)].result = At(bottomResults, r);
-    }
-    if (n > 0) {
-        lines[U(LeftDiagonal())].line = diaLineLeft;
-        lines[U(LeftDiagonal())].resultText = diaLeftCoinResult;
-        lines[U(LeftDiagonal())].result = diaLeftResult;
-        lines[U(RightDiagonal())].line = diaLineRight;
-        lines[U(RightDiagonal())].resultText = diaRightCoinResult;
-        lines[U(RightDiagonal())].result = diaRightResult;
-    }
+    StageKernel::Bingo::BuildCard<Effect>(row,
+                                          {numbers, highlights, circles, horizLines, rightResults, vertLines,
+                                           bottomResults, diaLineLeft, diaLineRight, diaLeftCoinResult,
+                                           diaRightCoinResult, diaLeftResult, diaRightResult},
+                                          cells, lines);
 }
 
 void Plot700::Init() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
-    for (auto& h : highlights)
-        if (Effect* e = h.get()) {
-            e->Width(sd->optSlotWidth);
-            e->Height(sd->optSlotHeight);
-        }
-    for (int id = 0; id < static_cast<int>(cellHighlights.size()); ++id) {
-        Effect* e = cellHighlights[U(id)].get();
-        if (!e) continue;
-        const bool columnLine = id >= row && id < 2 * row;
-        e->Width(columnLine ? bottomResultCellWidth : rightResultCellWidth);
-        e->Height(resultCellHeight);
-    }
+    StageKernel::Bingo::SizeHighlights<Effect>(row, highlights, sd->optSlotWidth, sd->optSlotHeight, cellHighlights,
+                                               rightResultCellWidth, bottomResultCellWidth, resultCellHeight);
     BuildCard();
 }
 

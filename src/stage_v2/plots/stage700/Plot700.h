@@ -22,8 +22,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/plots/BingoCard.h"
 #include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
+#include "stage_v2/reels/highlight/Effect.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -37,7 +39,6 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Effect;
 class Pay_FSMultiPerSpin;
 
 class Plot700 : public Plot_Base {
@@ -73,39 +74,8 @@ public:
         }
     };
 
-    struct BingoLine;
-    struct BingoCell {
-        bool isCheck = false;
-        engine::Ref<engine::SpriteRenderer> number;
-        engine::Ref<Effect> highlight;
-        std::vector<int> lines; // ids of its row, its column and the diagonals it lies on
-        engine::Ref<engine::GameObject> circle;
-
-        // Marks the cell and counts it on every open line through it; the lines it completes go to
-        // `completed`. Answers how many it completed (0 for a cell already marked).
-        int CheckHit(std::vector<BingoLine>& all, std::vector<int>& completed);
-        void DrawCircle();
-        void StopHighlight();
-        void Reset();
-    };
-    struct BingoLine {
-        BingoLine() = default;
-        BingoLine(int lineidx, int size);
-        bool isComplete = false;
-        std::vector<int> cells; // N x card row + card column
-        engine::Ref<engine::GameObject> line;
-        engine::Ref<engine::Text> resultText;
-        engine::Ref<engine::SpriteRenderer> result;
-        int hitCount = 0;
-        int maxHitCount = 0;
-        int lineId = 0;
-
-        void CheckImport(const std::vector<BingoCell>& all);
-        // Counts one hit and answers whether the line is complete (nothing of the game calls it).
-        bool Check(BingoCell& cell);
-        void DrawLine();
-        void Reset();
-    };
+    using BingoLine = StageKernel::Bingo::BingoLine;
+    using BingoCell = StageKernel::Bingo::BingoCell<Effect>;
 
     // --- Fields ---
     engine::Ref<Lib::GlobalData> gData;

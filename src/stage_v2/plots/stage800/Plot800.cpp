@@ -19,6 +19,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/render/RenderFields.h"
+#include "stage_kernel/plots/PlotRock.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/bonus/GameLevel.h"
@@ -310,57 +311,15 @@ engine::Routine Plot800::MoveComplete(PlotData&) { co_return; }
 engine::Routine Plot800::MoveAction(PlotData& data, int val) {
     const bool isAli = data.moveObject && data.moveObject->gameObject() &&
                        data.moveObject->gameObject()->name() == "ali";
-    engine::Ref<engine::Transform> rock = isAli ? aliRock : kasimRock;
-    engine::Ref<engine::Animator> ani = isAli ? aliRockAni : kasimRockAni;
-    const float unit = isAli ? aliRockMoveUnit : kasimRockMoveUnit;
-    engine::Transform* t = rock.get();
-    if (!t) co_return;
-    float x = t->localPosition().x;
-    const float target = x + unit * static_cast<float>(val);
-    const float end = isAli ? std::max(aliRockEnd, target) : std::min(kasimRockEnd, target);
-    if (engine::Animator* a = ani.get()) a->SetBool(moveHash, true);
-    while (isAli ? x > end : x < end) {
-        // A walk that has reached its end hands the rock to the opening: sliding on would pull it back.
-        if (data.isBonus) {
-            if (engine::Animator* a = ani.get()) a->SetBool(moveHash, false);
-            co_return;
-        }
-        x += engine::Time::smoothDeltaTime() * unit;
-        if (engine::Transform* r = rock.get()) {
-            engine::Vector3 p = r->localPosition();
-            p.x = isAli ? std::max(x, end) : std::min(x, end);
-            r->SetLocalPosition(p);
-        } else {
-            co_return;
-        }
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = ani.get()) a->SetBool(moveHash, false);
-    if (engine::Transform* r = rock.get()) {
-        engine::Vector3 p = r->localPosition();
-        p.x = end;
-        r->SetLocalPosition(p);
-    }
+    return isAli
+               ? StageKernel::PlotRock::Slide(aliRock, aliRockAni, aliRockMoveUnit, val, aliRockEnd, true, data.isBonus)
+               : StageKernel::PlotRock::Slide(kasimRock, kasimRockAni, kasimRockMoveUnit, val, kasimRockEnd, false,
+                                              data.isBonus);
 }
 
 engine::Routine Plot800::RockMoveEnd(engine::Ref<engine::Animator> animator, engine::Ref<engine::Transform> rock,
                                      float lastpos, float rate) {
-    engine::Transform* t = rock.get();
-    if (!t) co_return;
-    const float x0 = t->localPosition().x;
-    if (engine::Animator* a = animator.get()) a->SetBool(moveHash, true);
-    float s = 0;
-    for (;;) {
-        s += engine::Time::smoothDeltaTime() * rate;
-        engine::Transform* r = rock.get();
-        if (!r) co_return;
-        engine::Vector3 p = r->localPosition();
-        p.x = s >= 1 ? lastpos : x0 + s * (lastpos - x0);
-        r->SetLocalPosition(p);
-        if (s >= 1) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = animator.get()) a->SetBool(moveHash, false);
+    return StageKernel::PlotRock::MoveEnd(std::move(animator), std::move(rock), lastpos, rate);
 }
 
 // ----- The bonus -----
