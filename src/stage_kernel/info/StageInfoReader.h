@@ -115,6 +115,49 @@ public:
         return Fatal(*bad, false);
     }
 
+    // The "base" block of the model: the free-spin counts, the reels' speeds and cells, the line experience.
+    void ParseBase(const Section& base) {
+        std::vector<int> fsCount;
+        if (base.Checked("fsCount", fsCount)) {
+            h_.jsonRule_Pay.payNS.scatter.pay = fsCount;
+            h_.jsonRule_Pay.PayFS().scatter.pay = fsCount;
+        }
+        if (base.Has("reel")) {
+            const Section reel = base.Child("reel");
+            auto& rule = h_.jsonRule_Engine.rule;
+            int speed = 0;
+            if (reel.Value("normalSpeed", speed)) rule.ns.reel.normalSpeed = rule.fs.reel.normalSpeed = speed;
+            if (reel.Value("fastSpeed", speed)) rule.ns.reel.fastSpeed = rule.fs.reel.fastSpeed = speed;
+            std::vector<int> slotCnt;
+            if (reel.Checked("slotCnt", slotCnt)) rule.ns.reel.slotCnt = rule.fs.reel.slotCnt = slotCnt;
+            int flag = 0;
+            if (reel.Value("fastSymbolOff", flag) && flag != 0) Names::FastSpin(h_) = false;
+            (void)reel.Value("fastInterval", Names::FastInterval(h_));
+        }
+        if (base.Value("lineExp", h_.lineExp) && h_.localHandler10000) h_.localHandler10000->SetExpRate();
+    }
+
+    // The cancel-hit block ("gns_forceBaseHit").
+    void ParseBaseHit(const Json& gnsJson) {
+        const Section gns(gnsJson, "sData.gns_forceBaseHit", h_.stageClassLevel);
+        const bool conf = gns.Checked("conf", h_.baseHits);
+        if (conf || Names::kKeys.cancelHitOnBlock) h_.SetCancelHit();
+        (void)gns.Checked("exLev", h_.baseHitExLev);
+        (void)gns.Checked("exLevConf", h_.baseHitEx);
+        if (gns.CheckedWarnAbsent("cancelGenTable", h_.cancelGenTable)) BuildCancelBag();
+    }
+
+    // The bag the cancelled hits draw from, one per reel of the cancel table.
+    void BuildCancelBag() {
+        const std::size_t reels = h_.jsonRule_Engine.rule.ns.reel.slotCnt.size();
+        h_.arrDivCancelHit.assign(reels, 0);
+        h_.arrCancelSymbolListFirst.assign(reels, {});
+        for (std::size_t r = 0; r < reels && r < h_.cancelGenTable.size(); ++r) {
+            h_.arrDivCancelHit[r] = GenTables::Total(h_.cancelGenTable[r]);
+            h_.arrCancelSymbolListFirst[r] = GenTables::Expand(h_.cancelGenTable[r]);
+        }
+    }
+
 private:
     template <class T>
     static bool Inside(const std::vector<T>& list, int i) {
@@ -139,27 +182,7 @@ private:
         Lib::User& usr = Usr();
 
         // 1. base
-        if (sData.Has("base")) {
-            const Section base = sData.Child("base");
-            std::vector<int> fsCount;
-            if (base.Checked("fsCount", fsCount)) {
-                h_.jsonRule_Pay.payNS.scatter.pay = fsCount;
-                h_.jsonRule_Pay.PayFS().scatter.pay = fsCount;
-            }
-            if (base.Has("reel")) {
-                const Section reel = base.Child("reel");
-                auto& rule = h_.jsonRule_Engine.rule;
-                int speed = 0;
-                if (reel.Value("normalSpeed", speed)) rule.ns.reel.normalSpeed = rule.fs.reel.normalSpeed = speed;
-                if (reel.Value("fastSpeed", speed)) rule.ns.reel.fastSpeed = rule.fs.reel.fastSpeed = speed;
-                std::vector<int> slotCnt;
-                if (reel.Checked("slotCnt", slotCnt)) rule.ns.reel.slotCnt = rule.fs.reel.slotCnt = slotCnt;
-                int flag = 0;
-                if (reel.Value("fastSymbolOff", flag) && flag != 0) Names::FastSpin(h_) = false;
-                (void)reel.Value("fastInterval", Names::FastInterval(h_));
-            }
-            if (base.Value("lineExp", h_.lineExp) && h_.localHandler10000) h_.localHandler10000->SetExpRate();
-        }
+        if (sData.Has("base")) ParseBase(sData.Child("base"));
         if (Names::FastSpin(h_)) h_.opState |= decltype(h_.opState)::Eo_FastSpin;
 
         // 2. payTable: entry j of symbol i's row pays j + 3 symbols in a line.
@@ -550,25 +573,6 @@ private:
         (void)bo.ByClass("boSpPoint", h_.boSpPoint);
         if constexpr (Names::kKeys.boPointsAgain) LayBoostPoints();
         h_.SetupBoost();
-    }
-
-    void ParseBaseHit(const Json& gnsJson) {
-        const Section gns(gnsJson, "sData.gns_forceBaseHit", h_.stageClassLevel);
-        const bool conf = gns.Checked("conf", h_.baseHits);
-        if (conf || Names::kKeys.cancelHitOnBlock) h_.SetCancelHit();
-        (void)gns.Checked("exLev", h_.baseHitExLev);
-        (void)gns.Checked("exLevConf", h_.baseHitEx);
-        if (gns.CheckedWarnAbsent("cancelGenTable", h_.cancelGenTable)) BuildCancelBag();
-    }
-
-    void BuildCancelBag() {
-        const std::size_t reels = h_.jsonRule_Engine.rule.ns.reel.slotCnt.size();
-        h_.arrDivCancelHit.assign(reels, 0);
-        h_.arrCancelSymbolListFirst.assign(reels, {});
-        for (std::size_t r = 0; r < reels && r < h_.cancelGenTable.size(); ++r) {
-            h_.arrDivCancelHit[r] = GenTables::Total(h_.cancelGenTable[r]);
-            h_.arrCancelSymbolListFirst[r] = GenTables::Expand(h_.cancelGenTable[r]);
-        }
     }
 
     std::optional<StageParseError> ParseTuningTexts(const Json& sData) {

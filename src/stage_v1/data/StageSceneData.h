@@ -466,6 +466,10 @@ public:
     // Stored per-stage values, then the stage info text.
     [[nodiscard]] std::optional<StageParseError> InitExternal();
     [[nodiscard]] std::optional<StageParseError> SetExternal(const nlohmann::ordered_json& root);
+    // The older document form, the model under "opt": with today's generation keys, and with plain arrays
+    // under "table", "boost" and "cheat" (the only reader of the boost table bag and the distribution tables).
+    void SetExternal_old(const nlohmann::ordered_json& root);
+    void SetExternal_old1(const nlohmann::ordered_json& root);
     // The free-spin generation, reel and symbol options fall back to the normal-spin ones.
     void InitFSData();
     [[nodiscard]] std::optional<StageParseError> CheckRules();

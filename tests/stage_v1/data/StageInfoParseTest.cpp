@@ -388,5 +388,134 @@ TEST_F(StageInfoParse, TheBoostStepOfARunningBoost) {
     EXPECT_EQ(sd->enumGen, EnumGenState::Es_BoNS);
 }
 
+// The older document forms: the model under "opt", the plot and bonus tuning beside it (or inside it).
+Json OldTables(int base) {
+    Json table = Json::array();
+    for (int r = 0; r < 5; ++r) table.push_back(Json::array({base + r, 1, 2, 0}));
+    return Json::array({table});
+}
+
+TEST_F(StageInfoParse, TheOlderFormWithTodaysKeysReadsItsModelUnderOpt) {
+    sd->reelCount = 5;
+    sd->stackRate = 9;
+    sd->isFastSpin = true;
+    const Json doc = {{"opt",
+                       {{"base",
+                         {{"fsCount", Wrap({0, 0, 8, 12, 20})},
+                          {"isFastSpin", 0},
+                          {"changeSymbolList", {2, 3}},
+                          {"expandSymbolId", 5},
+                          {"lockSymbolList", {7, 1}},
+                          {"betPerLine", 2.5}}},
+                        {"gen_all", Wrap(OldTables(3))},
+                        {"gen_nsLev", Wrap({{4, 4, 1}, {0, 3, 1}})},
+                        {"gen_fsLev", Wrap({2, 1})},
+                        {"gen_nsHitRe", {{"hitPer", Wrap({0.25, 0.5})}, {"maxRegenCnt", Wrap({3, 4})}}},
+                        {"gen_fsHitRe", {{"hitPer", Wrap({0.1})}, {"maxRegenCnt", Wrap({6})}}},
+                        {"gen_boHitRe", {{"hitPer", Wrap({0.75})}, {"maxRegenCnt", Wrap({2})}}},
+                        {"gen_nsCheat", {{"forceHitSymbols", Wrap({1, 2})}}},
+                        {"gen_fsCheat", {{"forceFs2HitPer", Wrap({40})}, {"forceFs2HitPerRange", 7}}},
+                        {"plot", {{"wolf", 3}}},
+                        {"plotFervo", {{"nTbm", 2}}},
+                        {"bonus", {{"stackRate", 0.5}, {"minReward", Wrap({5, 7})}, {"payRate", Wrap({1.5})}}}}},
+                      {"uData", "kept elsewhere"}};
+    sd->SetExternal_old(doc);
+
+    EXPECT_EQ(sd->jsonRule_Pay.payNS.scatter.pay, (std::vector<int>{0, 0, 8, 12, 20}));
+    EXPECT_FALSE(sd->isFastSpin);
+    EXPECT_TRUE(sd->ChangeSymbol);
+    EXPECT_EQ(sd->changeSymbolList, (std::vector<int>{2, 3}));
+    EXPECT_EQ(sd->expandSymbolId, 5);
+    EXPECT_EQ(sd->lockSymbolList, (std::vector<int>{7, 1}));
+    EXPECT_FLOAT_EQ(sd->betPerLine, 2.5f);
+    ASSERT_EQ(sd->genTable.size(), 1u);
+    EXPECT_EQ((*sd->genTable[0])[4], (IntRow{7, 1, 2, 0}));
+    EXPECT_EQ(sd->boostLevGen, (StageSceneData::Grid{{4, 4, 1}, {0, 3, 1}}));
+    EXPECT_EQ(sd->fsLevGen, (std::vector<int>{2, 1}));
+    EXPECT_EQ(sd->hitPer, (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_EQ(sd->maxRegenCnt, (std::vector<int>{3, 4}));
+    EXPECT_EQ(sd->fsMaxRegenCnt, (std::vector<int>{6}));
+    EXPECT_EQ(sd->boHitPer, (std::vector<float>{0.75f}));
+    EXPECT_EQ(sd->forceHitSymbols, (std::vector<int>{1, 2}));
+    EXPECT_EQ(sd->forceFs2HitPer, (std::vector<int>{40}));
+    EXPECT_EQ(sd->forceFs2HitPerRange, 7);
+    EXPECT_EQ(sd->plotExternalString, R"({"wolf":3})");
+    EXPECT_EQ(sd->plotFervoExternalString, R"({"nTbm":2})");
+    EXPECT_FLOAT_EQ(sd->stackRate, 0.5f);
+    EXPECT_EQ(sd->_minReward, (std::vector<float>{5, 7}));
+    EXPECT_EQ(sd->payRate, (std::vector<float>{1.5f}));
+}
+
+TEST_F(StageInfoParse, TheOlderFormWithPlainArraysFillsTheBoostBagAndTheCheatTablesThenTellsTheTuning) {
+    sd->reelCount = 5;
+    std::vector<std::string> order;
+    for (EnumEvent e : {EnumEvent::EvPl_ExternalData, EnumEvent::Ev_ExternalBonus})
+        Lib::EventBag::AddListening(e, [this, e, &order] {
+            order.push_back(e == EnumEvent::EvPl_ExternalData ? "plot " + sd->plotExternalString
+                                                              : "bonus " + std::to_string(sd->stackRate));
+        });
+    const Json doc = {{"opt",
+                       {{"base", {{"expandSymbolId", 4}}},
+                        {"table", OldTables(1)},
+                        {"boost",
+                         {{"genTbl", OldTables(2)},
+                          {"cHit", {{{"cnt", 2}, {"op", 1}, {"tbmFill", 0.5}}}},
+                          {"exLev", {10, 20}},
+                          {"genNextCnt", 6}}},
+                        {"cheat",
+                         {{"forceHitSymbols", {3}},
+                          {"forceFs2HitPer", {50}},
+                          {"forceFs2HitPerRange", 9},
+                          {"fsForceHitRange", {6}},
+                          {"fsForceHitLine", 3},
+                          {"fsForceHitSymbol", {4, 5}},
+                          {"cancelGenTable", {{2, 1}, {1}, {1}, {1}, {3}}},
+                          {"distFS", {1, 2}},
+                          {"distNS", {3, 4}},
+                          {"perOne", {5, 6}}}}}},
+                      {"plot", {{"pig", 1}}},
+                      {"bonus", {{"stackRate", 0.25}, {"minReward", {3}}, {"payRate", {2}}}},
+                      {"uData", ""}};
+    sd->SetExternal_old1(doc);
+
+    EXPECT_EQ(sd->expandSymbolId, 4);
+    ASSERT_EQ(sd->genTable.size(), 1u);
+    EXPECT_EQ((*sd->genTable[0])[0], (IntRow{1, 1, 2, 0}));
+    ASSERT_EQ(sd->boostGenTable.size(), 1u);
+    ASSERT_EQ(sd->arrSymbolListFirstBoost.size(), 1u);
+    // Reel 3 of the boost table weighs symbol 0 five times, 1 once and 2 twice.
+    EXPECT_EQ((*sd->arrSymbolListFirstBoost[0])[3], (IntRow{0, 0, 0, 0, 0, 1, 2, 2}));
+    EXPECT_EQ((*sd->arrDivFirstBoost[0])[3], 8);
+    EXPECT_EQ(sd->baseHits, (std::vector<BaseHitConf>{{2, 1, 0.5f}}));
+    EXPECT_EQ(sd->baseHitExLev, (std::vector<int>{10, 20}));
+    EXPECT_EQ(sd->boostGenNextCnt, 6);
+    EXPECT_EQ(sd->forceHitSymbols, (std::vector<int>{3}));
+    EXPECT_EQ(sd->forceFs2HitPer, (std::vector<int>{50}));
+    EXPECT_EQ(sd->forceFs2HitPerRange, 9);
+    EXPECT_EQ(sd->fsForceHitRange, (std::vector<int>{6}));
+    EXPECT_EQ(sd->fsForceHitLine, 3);
+    EXPECT_EQ(sd->fsForceHitSymbol, (std::vector<int>{4, 5}));
+    EXPECT_EQ(sd->arrDivCancelHit, (std::vector<int>{3, 1, 1, 1, 3}));
+    EXPECT_EQ(sd->distTableFS, (std::vector<int>{1, 2}));
+    EXPECT_EQ(sd->distNSRef, (std::vector<int>{3, 4}));
+    EXPECT_EQ(sd->perOneTable, (std::vector<int>{5, 6}));
+    // Each tuning is told as its own block has been read: the plot before the bonus was.
+    EXPECT_EQ(order, (std::vector<std::string>{R"(plot {"pig":1})", "bonus 0.250000"}));
+    EXPECT_EQ(sd->_minReward, (std::vector<float>{3}));
+}
+
+TEST_F(StageInfoParse, AnOlderDocumentWithoutItsModelReadsNothing) {
+    sd->stackRate = 9;
+    sd->expandSymbolId = 2;
+    for (const Json& doc : {Json{{"sData", {{"base", {{"expandSymbolId", 4}}}}}}, Json{{"opt", 3}}}) {
+        sd->SetExternal_old(doc);
+        sd->SetExternal_old1(doc);
+    }
+    EXPECT_FLOAT_EQ(sd->stackRate, 9);
+    EXPECT_EQ(sd->expandSymbolId, 2);
+    EXPECT_FALSE(Heard(EnumEvent::Ev_ExternalBonus));
+    EXPECT_NE(LogText().find("no \"opt\" object"), std::string::npos) << LogText();
+}
+
 } // namespace
 } // namespace Tarvo::StageScene
