@@ -108,31 +108,9 @@ void PrepareSim(const std::string& homeDir) {
     StageScene::RegisterStageV1Components();
 }
 
-// Counts the reports the thread's parts send and keeps the first few; ring lines and the watchdog's
-// steps go nowhere, since no presentation runs that they could time.
-struct SimDriver::Channel : Lib::IErrorChannel {
-    static constexpr std::size_t kKept = 5;
-    std::int64_t reports = 0;
-    std::vector<std::string> first;
-
-    void Keep(const std::string& text) {
-        ++reports;
-        if (first.size() < kKept) first.push_back(text);
-    }
-    void WriteMsg(const std::string&) override {}
-    void WriteMsgParts(std::string_view, std::string_view) override {}
-    void WriteLog(const std::string&, const std::string&, engine::LogType) override {} // reported as well
-    void SendErrorUDP(const std::string& text) override { Keep(text); }
-    void ActionStart(Lib::EnumActionState, float) override {}
-    void ActionExtend(Lib::EnumActionState, float) override {}
-    void ActionExtendAll(float) override {}
-    void ActionFinish(Lib::EnumActionState) override {}
-    void AbortAll() override {}
-};
-
 SimDriver::SimDriver(SimOptions options)
     : options_(std::move(options)),
-      channel_(std::make_shared<Channel>()),
+      channel_(std::make_shared<SimErrorChannel>()),
       channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
 
 SimDriver::~SimDriver() {

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <thread>
 
+#include "app/SimDriverV1.h"
 #include "platform/storage/Preferences.h"
 
 namespace Tarvo::Sim {
@@ -146,6 +148,14 @@ std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker) {
     return share + (worker < spins % threads ? 1 : 0);
 }
 
+std::unique_ptr<SimStageDriver> MakeStageDriver(const SimOptions& options) {
+    std::error_code ec;
+    const std::filesystem::path v1 = std::filesystem::path(options.dataDir) / "stage_v1" /
+                                     std::to_string(options.stage);
+    if (std::filesystem::is_directory(v1, ec)) return std::make_unique<SimDriverV1>(options);
+    return std::make_unique<SimDriver>(options);
+}
+
 engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std::atomic<std::int64_t>* done) {
     // Each worker's player and stage records stay in a store of its own, in memory: the runs the stage
     // saves as they start and end neither wait for each other nor for the disk.
@@ -157,7 +167,8 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
     so.stage = options.stage;
     so.roomClass = options.roomClass;
     so.betLevel = options.betLevel;
-    SimDriver driver(so);
+    const std::unique_ptr<SimStageDriver> made = options.makeDriver ? options.makeDriver(so) : MakeStageDriver(so);
+    SimStageDriver& driver = *made;
     if (auto entered = driver.Enter(); !entered) return engine::Error{entered.error()};
     if (options.startCoins) driver.SetCoins(*options.startCoins);
 

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/SimDriver.h"
+#include "app/SimStageDriver.h"
 #include "engine/base/Result.h"
 
 namespace Tarvo::Sim {
@@ -94,6 +96,8 @@ struct SimRunOptions {
     // For the test rig: the coins each worker's player starts with instead of a new player's (a player
     // short of the stake, who buys coins).
     std::optional<std::int64_t> startCoins;
+    // For the test rig: makes each worker's driver instead of the one the stage's engine plays on.
+    std::function<std::unique_ptr<SimStageDriver>(const SimOptions&)> makeDriver;
     // Called now and then from the calling thread with the paid spins played so far.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
@@ -107,6 +111,10 @@ struct SimResult {
 [[nodiscard]] std::int32_t WorkerSeed(std::uint64_t runSeed, int worker);
 // The paid spins of worker k: an equal share, the first ones taking one more of the rest.
 [[nodiscard]] std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker);
+
+// The driver of the stage's engine: engine version 1 for a stage whose rules stand under
+// `<data>/stage_v1/<n>`, else version 2.
+[[nodiscard]] std::unique_ptr<SimStageDriver> MakeStageDriver(const SimOptions& options);
 
 // Plays one worker's share on the calling thread (with a driver of its own).
 engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std::atomic<std::int64_t>* done);

@@ -1,0 +1,199 @@
+#include "app/SimDriverV1.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/SimHeadlessV1.h"
+#include "core/base/FlagWord.h"
+#include "core/errors/ThreadErrorChannel.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/util/UtilNumber.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "stage_v1/cycle/engine/Engine_Std.h"
+#include "stage_v1/cycle/spinbar/SpinBarNew.h"
+#include "stage_v1/data/StageSceneData.h"
+
+namespace Tarvo::Sim {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using StageScene::StageSceneData;
+using SS = Lib::EnumStageSceneState;
+
+namespace {
+// Frames a spin's cycle may take before the driver reports that the stage never came to rest.
+constexpr int kMaxFramesPerSpin = 2000;
+// Frames the stage's start-up may take.
+constexpr int kMaxStartFrames = 60;
+} // namespace
+
+std::string UnsupportedMathV1(const StageSceneData& sd) {
+    using StageScene::EnumBonusFSType;
+    using StageScene::EnumScatterType;
+    const auto& sym = sd.jsonRule_Symbol;
+    const auto& rule = sd.jsonRule_Engine.rule;
+    if (sym.bonusId >= 0) return "bonus games";
+    if (!sym.jackpotId.empty()) return "jackpot symbols";
+    if (!sym.collectId.empty()) return "collect symbols";
+    if (HasFlag(sd.jsonRule_Engine.initOption.flagOption, StageScene::EnumInitFlag::Plot)) return "plots";
+    if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
+        return "locked or expanding free-spin reels";
+    const EnumScatterType scatter = sd.jsonRule_Pay.payNS.scatter.type;
+    if (scatter == EnumScatterType::Select) return "scatter choices";
+    if (scatter == EnumScatterType::Bonus) return "scatter bonuses";
+    return {};
+}
+
+SimDriverV1::SimDriverV1(SimOptions options, StageMakerV1 make)
+    : options_(std::move(options)),
+      make_(std::move(make)),
+      channel_(std::make_shared<SimErrorChannel>()),
+      channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
+
+SimDriverV1::~SimDriverV1() {
+    engine_.reset();
+    channelScope_.reset();
+}
+
+std::int64_t SimDriverV1::Errors() const { return channel_->reports; }
+std::vector<std::string> SimDriverV1::FirstErrors() const { return channel_->first; }
+
+StageSceneData* SimDriverV1::Hub() const { return engine_ ? StageSceneData::Instance() : nullptr; }
+
+bool SimDriverV1::NextStartsItself() const { return presenter_ && presenter_->SpinWaiting(); }
+
+std::int64_t SimDriverV1::Coins() const {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    return gd ? gd->usr.uInfo.coin : 0;
+}
+
+void SimDriverV1::SetCoins(std::int64_t coins) {
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->usr.uInfo.coin = coins;
+}
+
+SimBanks SimDriverV1::Banks() const {
+    SimBanks b;
+    StageSceneData* hub = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!hub || !gd) return b;
+    b.hbm = gd->usr.uLoc.hbm;
+    const Lib::StageInfo* info = hub->userStage ? hub->ClassInfo() : nullptr;
+    if (!info) return b;
+    // A pool never filled holds nothing.
+    const auto pool = [](std::int64_t v) { return v == Lib::StageInfo::kUnsetPool ? 0 : v; };
+    b.tbm = pool(info->tbm);
+    b.tbm2 = pool(info->tbm2);
+    b.jptbm = info->jptbm;
+    return b;
+}
+
+engine::Result<void> SimDriverV1::Enter() {
+    const std::string stage = "stage " + std::to_string(options_.stage);
+    engine::Engine::Options eo;
+    eo.frameStep = kHeadlessFrameSeconds;
+    engine_ = std::make_unique<engine::Engine>(eo);
+
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd) return engine::Error{"no global store"};
+    gd->rnd = engine::SysRandom(options_.seed);
+    gd->isFirst = true;
+    gd->usr.uInfo.uid = 1;
+    gd->usr.pf = 0;
+    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+        if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
+    });
+    // The presenter listens before the stage's parts come up, as the stage scene's own presenters do.
+    presenter_ = engine::GameObject::Create("HeadlessPresenter")->AddComponent<HeadlessPresenterV1>();
+    if (!make_) return engine::Error{stage + ": no engine-version-1 stage bundle to play"};
+    if (auto made = make_(*engine_); !made) return engine::Error{stage + ": " + made.error()};
+
+    const auto up = [this] {
+        const StageSceneData* sd = Hub();
+        return sd && sd->engine && HasFlag(sd->stageSceneState, SS::Es_Play);
+    };
+    if (!engine_->RunUntil(up, kMaxStartFrames)) {
+        const StageSceneData* sd = Hub();
+        if (sd && sd->startError) return engine::Error{stage + ": " + sd->startError->message};
+        return engine::Error{stage + " did not come up"};
+    }
+    StageSceneData* sd = Hub();
+    cycle_ = dynamic_cast<StageScene::Play::Engine_Std*>(sd->engine.get());
+    bar_ = dynamic_cast<StageScene::SpinBar::SpinBarNew*>(sd->spinBar.get());
+    if (!cycle_ || !bar_) return engine::Error{stage + " has no spin cycle or spin bar"};
+    if (const std::string what = UnsupportedMathV1(*sd); !what.empty())
+        return engine::Error{stage + " uses " + what + ", which the simulator does not play"};
+    if (gd->betMoney <= 0) return engine::Error{stage + " has no bet"};
+    return {};
+}
+
+bool SimDriverV1::AtRest() const {
+    const StageSceneData* sd = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return true;
+    // A run or a respin starts its next spin by itself, after its waits.
+    if (HasFlag(sd->stageSceneState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
+        HasFlag(sd->nextState, SS::Es_Respin))
+        return false;
+    return HasFlag(sd->stageSceneState, SS::Es_Play) && !HasFlag(sd->stageSceneState, SS::Es_Spin) &&
+           !HasFlag(sd->stageSceneState, SS::Es_BonusGame) && cycle_->actionQueue.empty() &&
+           !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+}
+
+engine::Result<void> SimDriverV1::PlayOut() {
+    for (int i = 0; i < kMaxFramesPerSpin; ++i) {
+        engine_->Step();
+        ++frames_;
+        if (presenter_->SpinWaiting() || AtRest()) return {};
+    }
+    const StageSceneData* sd = Hub();
+    return engine::Error{"the stage did not come to rest (state " +
+                         std::to_string(static_cast<int>(sd ? sd->stageSceneState : SS{})) + ")"};
+}
+
+engine::Result<SimSpin> SimDriverV1::Spin() {
+    if (!cycle_) return engine::Error{"the simulator has not entered a stage"};
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    SimSpin spin;
+    std::int64_t before = gd->usr.uInfo.coin;
+    if (!presenter_->SpinWaiting()) {
+        // A paid spin: the player taps the spin button, and the bar takes the stake. A player short of
+        // it buys coins; the stake is never refused.
+        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
+        if (gd->usr.uInfo.coin < stake) {
+            bought_ += stake - gd->usr.uInfo.coin;
+            gd->usr.uInfo.coin = stake;
+        }
+        before = gd->usr.uInfo.coin;
+        bar_->EvUI_Spin();
+        spin.stake = before - gd->usr.uInfo.coin;
+        for (int i = 0; i < kMaxStartFrames && !presenter_->SpinWaiting(); ++i) {
+            engine_->Step();
+            ++frames_;
+        }
+        if (!presenter_->SpinWaiting())
+            return engine::Error{"the stage did not start the spin (state " +
+                                 std::to_string(static_cast<int>(sd->stageSceneState)) + ")"};
+    }
+    if (HasFlag(sd->stageSceneState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
+    else if (HasFlag(sd->stageSceneState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
+    const bool inRun = spin.kind == SimSpin::Kind::Free;
+    const int runLength = sd->fsMax;
+
+    presenter_->StopReels();
+    if (auto played = PlayOut(); !played) return engine::Error{played.error()};
+
+    // What the spin moved into the player's coins, its stake given back: its win, however the stage paid
+    // it (its count-up, a run's total, a jackpot, a bonus).
+    spin.win = gd->usr.uInfo.coin - before + spin.stake;
+    spin.level = sd->winLevel;
+    const bool nextInRun = HasFlag(sd->stageSceneState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
+    if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
+    if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
+    spin.respinNext = presenter_->SpinWaiting() && HasFlag(sd->stageSceneState, SS::Es_Respin);
+    return spin;
+}
+
+} // namespace Tarvo::Sim
