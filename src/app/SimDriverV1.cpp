@@ -1,16 +1,24 @@
 #include "app/SimDriverV1.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/SimHeadlessV1.h"
+#include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "core/errors/ThreadErrorChannel.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
+#include "engine/assets/Assets.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "stage_v1/cycle/engine/Engine_Std.h"
 #include "stage_v1/cycle/spinbar/SpinBarNew.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -34,15 +42,14 @@ std::string UnsupportedMathV1(const StageSceneData& sd) {
     using StageScene::EnumScatterType;
     const auto& sym = sd.jsonRule_Symbol;
     const auto& rule = sd.jsonRule_Engine.rule;
-    if (sym.bonusId >= 0) return "bonus games";
-    if (!sym.jackpotId.empty()) return "jackpot symbols";
-    if (!sym.collectId.empty()) return "collect symbols";
-    if (HasFlag(sd.jsonRule_Engine.initOption.flagOption, StageScene::EnumInitFlag::Plot)) return "plots";
+    // The stage's own parts play jackpots, plots and bonus games; what needs the reels' cells or a choice
+    // the player makes on a screen of its own stays out.
+    if (!sym.jackpotId.empty() && !sd.jackpot) return "jackpot symbols without a jackpot";
+    if (sym.bonusId >= 0 && !sd.bonus) return "bonus symbols without a bonus";
+    if (sd.respin) return "respins, whose held cells the reels keep";
     if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
         return "locked or expanding free-spin reels";
-    const EnumScatterType scatter = sd.jsonRule_Pay.payNS.scatter.type;
-    if (scatter == EnumScatterType::Select) return "scatter choices";
-    if (scatter == EnumScatterType::Bonus) return "scatter bonuses";
+    if (sd.jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select) return "scatter choices";
     return {};
 }
 
@@ -106,8 +113,12 @@ engine::Result<void> SimDriverV1::Enter() {
     });
     // The presenter listens before the stage's parts come up, as the stage scene's own presenters do.
     presenter_ = engine::GameObject::Create("HeadlessPresenter")->AddComponent<HeadlessPresenterV1>();
-    if (!make_) return engine::Error{stage + ": no engine-version-1 stage bundle to play"};
-    if (auto made = make_(*engine_); !made) return engine::Error{stage + ": " + made.error()};
+    presenter_->Seed(options_.seed ^ 0x5bd1e995);
+    if (make_) {
+        if (auto made = make_(*engine_); !made) return engine::Error{stage + ": " + made.error()};
+    } else if (auto loaded = LoadStage(); !loaded) {
+        return engine::Error{loaded.error()};
+    }
 
     const auto up = [this] {
         const StageSceneData* sd = Hub();
@@ -125,6 +136,111 @@ engine::Result<void> SimDriverV1::Enter() {
     if (const std::string what = UnsupportedMathV1(*sd); !what.empty())
         return engine::Error{stage + " uses " + what + ", which the simulator does not play"};
     if (gd->betMoney <= 0) return engine::Error{stage + " has no bet"};
+    return {};
+}
+
+namespace {
+
+// The parts that only present: the headless presenter keeps their books and ends their steps.
+const std::set<std::string> kPresentationTypes = {"ReelGroup_Std",  "ReelGroup_lastReel",
+                                                  "Reel",           "Slot",
+                                                  "SlotAction",     "EffectReel",
+                                                  "EffectReel_Std", "EffectReel_LockReel",
+                                                  "Effect",         "EffectPlay",
+                                                  "LineControl",    "Display",
+                                                  "CoinAni_Std",    "Bigwin"};
+
+bool Presents(const nlohmann::json& object) {
+    if (!object.contains("components") || !object["components"].is_array()) return false;
+    for (const auto& c : object["components"]) {
+        if (!c.is_object()) continue;
+        std::string type = c.value("type", std::string());
+        if (const auto colon = type.find(':'); colon != std::string::npos) type = type.substr(colon + 1);
+        if (kPresentationTypes.count(type)) return true;
+    }
+    return false;
+}
+
+// Drops the presenting objects (with what they hold) and keeps the paths of the rest.
+void KeepMath(nlohmann::json& objects, const std::string& parent, std::set<std::string>& dropped) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& o : objects) {
+        if (!o.is_object()) continue;
+        const std::string path = (parent.empty() ? "" : parent + "/") + o.value("name", std::string());
+        if (Presents(o)) {
+            dropped.insert(path);
+            continue;
+        }
+        if (o.contains("children") && o["children"].is_array()) KeepMath(o["children"], path, dropped);
+        kept.push_back(std::move(o));
+    }
+    objects = std::move(kept);
+}
+
+bool Under(const std::string& path, const std::set<std::string>& dropped) {
+    for (const std::string& d : dropped)
+        if (path == d || (path.size() > d.size() && path.compare(0, d.size(), d) == 0 && path[d.size()] == '/'))
+            return true;
+    return false;
+}
+
+// Fields that name a dropped object read empty, as a scene without that part would have them.
+void DropRefsTo(nlohmann::json& j, const std::set<std::string>& dropped) {
+    const auto refers = [&](const nlohmann::json& v) {
+        return v.is_object() && v.contains("ref") && v["ref"].is_string() &&
+               Under(v["ref"].get<std::string>(), dropped);
+    };
+    if (j.is_array()) {
+        for (auto& v : j) {
+            if (refers(v)) v = nullptr;
+            else DropRefsTo(v, dropped);
+        }
+    } else if (j.is_object()) {
+        for (auto& [key, v] : j.items()) {
+            if (refers(v)) v = nullptr;
+            else DropRefsTo(v, dropped);
+        }
+    }
+}
+
+constexpr const char* kLoadingScene = "Loading";
+
+} // namespace
+
+engine::Result<void> SimDriverV1::LoadStage() {
+    const std::filesystem::path data(options_.dataDir);
+    const int sno = options_.stage;
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (auto opened = StageScene_v2::StageSession::OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
+        return engine::Error{opened.error()};
+    const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
+    auto loaded = engine::Assets::Get().LoadBundle(bundle);
+    if (!loaded) return engine::Error{loaded.error()};
+    const std::string scenePath = "scenes/StageScene_" + std::to_string(sno) + ".json";
+    auto sceneText = (*loaded)->LoadText(scenePath);
+    if (!sceneText) return engine::Error{bundle + ": " + scenePath + " cannot be read"};
+    nlohmann::json scene = nlohmann::json::parse(*sceneText, nullptr, false);
+    if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
+        return engine::Error{bundle + ": " + scenePath + " is not a scene"};
+    std::set<std::string> dropped;
+    KeepMath(scene["objects"], "", dropped);
+    DropRefsTo(scene["objects"], dropped);
+    // A name of its own: the bundle answers for the stage scene itself.
+    const std::string stageScene = "SimStage_" + std::to_string(sno);
+    const std::string mathScene = scene.dump();
+    auto& scenes = engine_->scenes();
+    scenes.AddSceneSource([stageScene, mathScene](const std::string& name) -> std::optional<engine::SceneText> {
+        if (name == kLoadingScene)
+            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "built-in loading screen", 1};
+        if (name == stageScene) return engine::SceneText{mathScene, "the stage's parts without their looks", 2};
+        return std::nullopt;
+    });
+    // As a played stage comes up: behind the loading screen, then on its own.
+    if (auto loading = scenes.LoadSceneNow(kLoadingScene); !loading) return engine::Error{loading.error()};
+    if (auto up = scenes.LoadSceneNow(stageScene, engine::LoadSceneMode::Additive); !up)
+        return engine::Error{up.error()};
+    engine_->RunFrames(1);
+    if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
     return {};
 }
 

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
 
 private:
+    // The stage's scene from its bundle, without the parts that only present, on the in-app server with
+    // the stage's info document.
+    engine::Result<void> LoadStage();
     // Steps frames until the spin under way has played its cycle out: the next spin waits at the reels,
     // or the stage stands idle.
     engine::Result<void> PlayOut();

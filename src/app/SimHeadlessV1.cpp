@@ -7,8 +7,11 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/IPopup.h"
 #include "core/store/SendAct.h"
+#include "engine/object/Engine.h"
 #include "stage_kernel/hub/FsResultShow.h"
+#include "stage_v1/bonus/SelectObject.h"
 #include "stage_v1/cycle/engine/Engine_Std.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/reels/group/ReelGroup_Std.h"
@@ -43,7 +46,30 @@ void HeadlessPresenterV1::Awake() {
 void HeadlessPresenterV1::OnDestroy() { EventBag::ReleaseListening(this); }
 
 void HeadlessPresenterV1::Update() {
-    if (ResultShowing()) CloseResult();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) {
+        if (ResultShowing()) CloseResult();
+        else CloseTopPopup();
+    }
+    const StageSceneData* sd = Hub();
+    if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame) && sd->selectEnable) Pick();
+}
+
+void HeadlessPresenterV1::CloseTopPopup() {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (Lib::IPopup* top = gd ? gd->PeekPopup() : nullptr) {
+        ++closed_;
+        top->ClosePopup();
+    }
+}
+
+void HeadlessPresenterV1::Pick() {
+    std::vector<StageScene::Bonus::SelectObject*> open;
+    for (auto* o : engine::Engine::Get().FindObjectsOfType<StageScene::Bonus::SelectObject>())
+        if (!o->selected && o->nth < 0) open.push_back(o);
+    if (open.empty()) return;
+    ++pickCount_;
+    open[static_cast<std::size_t>(picks_.Next(static_cast<int>(open.size())))]->Tap();
 }
 
 void HeadlessPresenterV1::ReelsStart() {
@@ -132,7 +158,11 @@ bool HeadlessPresenterV1::ResultShowing() const {
 
 void HeadlessPresenterV1::CloseResult() {
     StageSceneData* sd = Hub();
-    StageKernel::CloseFsResult(Lib::GlobalData::Instance());
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    ++closed_;
+    // The close button, where the scene gives the result one, then the result's own books (once).
+    if (sd->fsResultPopup->closeButton) sd->fsResultPopup->ClosePopup();
+    if (gd->PeekPopup() == sd->fsResultPopup.get()) StageKernel::CloseFsResult(gd);
     if (auto* cycle = sd ? dynamic_cast<StageScene::Play::Engine_Std*>(sd->engine.get()) : nullptr)
         cycle->CloseFreeSpin();
 }

@@ -2,12 +2,16 @@
 // The presenter of an engine-v1 stage played without a screen. Where the reels, the count-up, the big-win
 // screen, the highlights and the free-spin result would play, it keeps their books at once with the
 // parts' own calls and hands the cycle on with the event their presentation ends in, so the stage's own
-// engine, pay rule, scatter, respin, features, plot and bonus run their queue as they do in play.
+// engine, pay rule, scatter, respin, features, plot and bonus run their queue as they do in play. It also
+// stands in for the player where a game waits for one: a pick game's object is tapped (one of those still
+// open, drawn from a seeded source, which changes no odds), and a popup on top is closed by its button.
 //
 // One per simulated stage, on an object of its own in the stage's scene; main thread only.
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/object/Component.h"
 
 namespace Tarvo::StageScene {
@@ -25,6 +29,11 @@ public:
     void StopReels();
     // The free-spin result shows (its popup on top): it is closed as its close button closes it.
     [[nodiscard]] bool ResultShowing() const;
+    // The player's picks in the stage's pick games are drawn from a source of this seed.
+    void Seed(std::int32_t seed) { picks_ = engine::SysRandom(seed); }
+    // Picks the player made, and popups closed.
+    [[nodiscard]] std::int64_t Picks() const { return pickCount_; }
+    [[nodiscard]] std::int64_t PopupsClosed() const { return closed_; }
 
 protected:
     void Awake() override;
@@ -39,10 +48,14 @@ private:
     void EngineCountUp();
     void DirectCountUp();
     void CloseResult();
+    void CloseTopPopup();
+    void Pick();
     void Settle();
 
     std::vector<int> rates_; // the game data's win-level thresholds
     bool spinWaiting_ = false;
+    engine::SysRandom picks_{1};
+    std::int64_t pickCount_ = 0, closed_ = 0;
 };
 
 } // namespace Tarvo::Sim
