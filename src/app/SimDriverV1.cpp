@@ -136,6 +136,10 @@ engine::Result<void> SimDriverV1::Enter() {
     if (const std::string what = UnsupportedMathV1(*sd); !what.empty())
         return engine::Error{stage + " uses " + what + ", which the simulator does not play"};
     if (gd->betMoney <= 0) return engine::Error{stage + " has no bet"};
+    // The stage state is saved as the cycle goes, but not written out as the text a next visit reads: a
+    // simulation never comes back.
+    EventBag::RemoveListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::Ev_SaveStateLocal);
+    EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, sd, &StageSceneData::StateSave);
     return {};
 }
 
