@@ -46,7 +46,6 @@ std::string UnsupportedMathV1(const StageSceneData& sd) {
     // the player makes on a screen of its own stays out.
     if (!sym.jackpotId.empty() && !sd.jackpot) return "jackpot symbols without a jackpot";
     if (sym.bonusId >= 0 && !sd.bonus) return "bonus symbols without a bonus";
-    if (sd.respin) return "respins, whose held cells the reels keep";
     if (rule.bonusFS.type == EnumBonusFSType::Lock || rule.bonusFS.type == EnumBonusFSType::Expand)
         return "locked or expanding free-spin reels";
     if (sd.jsonRule_Pay.payNS.scatter.type == EnumScatterType::Select) return "scatter choices";

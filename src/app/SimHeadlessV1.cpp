@@ -82,8 +82,13 @@ void HeadlessPresenterV1::StopReels() {
     if (!sd || !spinWaiting_) return;
     spinWaiting_ = false;
     StageScene::Play::ReelGroup_Std::StoppedBook(*sd);
-    // The respin decides at the stop which cells it holds.
-    if (sd->respin) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
+    // The respin decides at the stop whether it goes on; the reels hold its cells or let them go.
+    if (sd->respin) {
+        EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
+        if (HasFlag(sd->hitState, StageScene::EnumStageHitState::Es_RespinHit))
+            StageScene::Play::ReelGroup_Std::HoldStoppedCells(*sd);
+        else StageScene::Play::ReelGroup_Std::ReleaseHeldCells(*sd);
+    }
     EventBag::Trigger(EnumEvent::EvRgNg_SpinEn);
 }
 
