@@ -72,6 +72,9 @@ struct SimSpin {
     // What the plot's scenes credited in this spin's time (a lost game's consolation, a guest's reward;
     // part of `win`).
     std::int64_t plotPay = 0;
+    // Jackpots this spin's cycle played, and what they paid (part of `win`).
+    int jackpots = 0;
+    std::int64_t jackpotWin = 0;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of

@@ -299,6 +299,8 @@ engine::Result<SimSpin> SimDriverV1::Spin() {
     if (HasFlag(sd->stageSceneState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
     else if (HasFlag(sd->stageSceneState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
     const bool inRun = spin.kind == SimSpin::Kind::Free;
+    const std::int64_t jackpots = presenter_->Jackpots(), jackpotWin = presenter_->JackpotWin();
+    const std::int64_t bonuses = presenter_->Bonuses(), bonusWin = presenter_->BonusWin();
     const int runLength = sd->fsMax;
 
     presenter_->StopReels();
@@ -312,6 +314,10 @@ engine::Result<SimSpin> SimDriverV1::Spin() {
     if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
     if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
     spin.respinNext = presenter_->SpinWaiting() && HasFlag(sd->stageSceneState, SS::Es_Respin);
+    spin.jackpots = static_cast<int>(presenter_->Jackpots() - jackpots);
+    spin.jackpotWin = presenter_->JackpotWin() - jackpotWin;
+    spin.bonus = presenter_->Bonuses() > bonuses;
+    spin.bonusWin = presenter_->BonusWin() - bonusWin;
     return spin;
 }
 

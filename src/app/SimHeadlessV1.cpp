@@ -34,6 +34,10 @@ void HeadlessPresenterV1::Awake() {
     EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV1::WinLevel);
     EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV1::EngineCountUp);
     EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV1::DirectCountUp);
+    EventBag::AddListening(EnumEvent::EvNgJp_PlayJackpotSt, this, &HeadlessPresenterV1::JackpotStarts);
+    EventBag::AddListening(EnumEvent::EvNgBn_PlayBonusSt, this, &HeadlessPresenterV1::BonusStarts);
+    EventBag::AddListening(EnumEvent::EvNgPl_Bonus, this, &HeadlessPresenterV1::BonusStarts);
+    EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &HeadlessPresenterV1::BonusEnds);
     // The reels' fixed highlights end at once.
     EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
                            [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
@@ -70,6 +74,26 @@ void HeadlessPresenterV1::Pick() {
     if (open.empty()) return;
     ++pickCount_;
     open[static_cast<std::size_t>(picks_.Next(static_cast<int>(open.size())))]->Tap();
+}
+
+void HeadlessPresenterV1::JackpotStarts() {
+    ++jackpots_;
+    if (const Lib::GlobalData* gd = Lib::GlobalData::Instance()) jackpotWin_ += gd->jackpotWinMoney;
+}
+
+void HeadlessPresenterV1::BonusStarts() {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (inBonus_ || !gd) return;
+    inBonus_ = true;
+    ++bonuses_;
+    bonusStartCoins_ = gd->usr.uInfo.coin;
+}
+
+void HeadlessPresenterV1::BonusEnds() {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!inBonus_ || !gd) return;
+    inBonus_ = false;
+    bonusWin_ += gd->usr.uInfo.coin - bonusStartCoins_;
 }
 
 void HeadlessPresenterV1::ReelsStart() {

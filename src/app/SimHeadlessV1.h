@@ -34,6 +34,12 @@ public:
     // Picks the player made, and popups closed.
     [[nodiscard]] std::int64_t Picks() const { return pickCount_; }
     [[nodiscard]] std::int64_t PopupsClosed() const { return closed_; }
+    // Jackpots the engine's queue played and what they paid; bonus games started, and the coins credited
+    // while one ran.
+    [[nodiscard]] std::int64_t Jackpots() const { return jackpots_; }
+    [[nodiscard]] std::int64_t JackpotWin() const { return jackpotWin_; }
+    [[nodiscard]] std::int64_t Bonuses() const { return bonuses_; }
+    [[nodiscard]] std::int64_t BonusWin() const { return bonusWin_; }
 
 protected:
     void Awake() override;
@@ -51,11 +57,17 @@ private:
     void CloseTopPopup();
     void Pick();
     void Settle();
+    void JackpotStarts();
+    void BonusStarts();
+    void BonusEnds();
 
     std::vector<int> rates_; // the game data's win-level thresholds
     bool spinWaiting_ = false;
     engine::SysRandom picks_{1};
     std::int64_t pickCount_ = 0, closed_ = 0;
+    std::int64_t jackpots_ = 0, jackpotWin_ = 0, bonuses_ = 0, bonusWin_ = 0;
+    std::int64_t bonusStartCoins_ = 0;
+    bool inBonus_ = false;
 };
 
 } // namespace Tarvo::Sim

@@ -92,6 +92,8 @@ void SimTally::Merge(const SimTally& o) {
     respins += o.respins;
     bonuses += o.bonuses;
     bonusWin += o.bonusWin;
+    jackpots += o.jackpots;
+    jackpotWin += o.jackpotWin;
     for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += o.prizes[i];
     consolation += o.consolation;
     plotCatches += o.plotCatches;
@@ -127,6 +129,10 @@ SimFigures Figures(const SimTally& t) {
         b, [](const SimBatch& x) { return x.bonuses; }, [](const SimBatch& x) { return x.rounds; });
     f.bonusShare = Ratio(
         b, [](const SimBatch& x) { return x.bonusWin; }, [](const SimBatch& x) { return x.stake; });
+    f.jackpotRate = Ratio(
+        b, [](const SimBatch& x) { return x.jackpots; }, [](const SimBatch& x) { return x.rounds; });
+    f.jackpotShare = Ratio(
+        b, [](const SimBatch& x) { return x.jackpotWin; }, [](const SimBatch& x) { return x.stake; });
     for (std::size_t i = 0; i < f.levelRate.size(); ++i)
         f.levelRate[i] = Ratio(
             b, [i](const SimBatch& x) { return x.levels[i]; }, [](const SimBatch& x) { return x.spins; });
@@ -210,6 +216,10 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
                 ++batch.fsTriggers;
             }
             t.fsAdded += s.fsAdded;
+            t.jackpots += s.jackpots;
+            t.jackpotWin += s.jackpotWin;
+            batch.jackpots += s.jackpots;
+            batch.jackpotWin += s.jackpotWin;
             t.plotCatches += s.plotCatch ? 1 : 0;
             t.plotPay += s.plotPay;
             t.plotEscapes += s.plotEscape ? 1 : 0;

@@ -30,9 +30,10 @@ constexpr int kBatchesPerWorker = 25;
 // One batch of consecutive rounds.
 struct SimBatch {
     std::int64_t rounds = 0, spins = 0, stake = 0, win = 0, hits = 0, fsTriggers = 0, respins = 0;
-    std::int64_t bonuses = 0, bonusWin = 0; // pick bonuses played and what they paid
-    std::array<std::int64_t, 4> levels{};   // spins per win level (normal, big, mega, ultra)
-    SimBanks banks;                         // as the batch ended
+    std::int64_t bonuses = 0, bonusWin = 0;    // pick bonuses played and what they paid
+    std::int64_t jackpots = 0, jackpotWin = 0; // jackpots won and what they paid
+    std::array<std::int64_t, 4> levels{};      // spins per win level (normal, big, mega, ultra)
+    SimBanks banks;                            // as the batch ended
 };
 
 // One worker's run, or several merged.
@@ -40,6 +41,7 @@ struct SimTally {
     std::int64_t rounds = 0, spins = 0, freeSpins = 0, respinSpins = 0;
     std::int64_t stake = 0, win = 0, hits = 0, fsTriggers = 0, fsAdded = 0, respins = 0;
     std::int64_t bonuses = 0, bonusWin = 0;
+    std::int64_t jackpots = 0, jackpotWin = 0;
     // Multi bonuses: wheel spins per prize kind (coin, ticket, jackpot, pick game, free spins) and the
     // retrigger game's consolation coins.
     std::array<std::int64_t, 5> prizes{};
@@ -72,6 +74,7 @@ struct SimFigures {
     Estimate rtp, hitRate, fsRate, respinRate;
     Estimate bonusRate;                  // pick bonuses per paid spin
     Estimate bonusShare;                 // what they paid per stake
+    Estimate jackpotRate, jackpotShare;  // jackpots per paid spin, what they paid per stake
     std::array<Estimate, 4> levelRate{}; // share of spins per win level
     struct Bank {
         Estimate mean;        // the balance at the batches' ends

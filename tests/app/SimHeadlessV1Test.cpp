@@ -33,9 +33,9 @@ struct Books {
 struct Case {
     std::string name;
     std::int64_t win;
-    int spinsBefore;         // spins already in the open batch
-    std::int64_t wonBefore;  // coins already won in it
-    bool fs = false;         // a free spin
+    int spinsBefore;        // spins already in the open batch
+    std::int64_t wonBefore; // coins already won in it
+    bool fs = false;        // a free spin
 };
 
 // Bet 100, win levels at 10, 25 and 50 bets, a batch of 20 spins or 4 bets of wins; the in-app server
@@ -78,9 +78,12 @@ protected:
         e.RunFor(20);
         if (auto* ca = go->GetComponent<StageScene::Play::CoinAni_Std>(); ca && ca->isPlaying) ca->CloseBigwin();
         e.RunFor(10);
-        Books b{gd().usr.uInfo.coin, acts,           sd->hitCount,   sd->smallHitCount,
-                sd->normalHitCount, sd->bigWinCount, sd->megaWinCount, sd->UltraWinCount,
-                sd->noHitCount,     locClass.analyticsData.nsHitCount, ends > 0 ? 1 : 0, sd->winLevel};
+        Books b{gd().usr.uInfo.coin, acts,
+                sd->hitCount,        sd->smallHitCount,
+                sd->normalHitCount,  sd->bigWinCount,
+                sd->megaWinCount,    sd->UltraWinCount,
+                sd->noHitCount,      locClass.analyticsData.nsHitCount,
+                ends > 0 ? 1 : 0,    sd->winLevel};
         e.DestroyImmediate(go);
         return b;
     }
