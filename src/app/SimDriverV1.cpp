@@ -33,8 +33,10 @@ using SS = Lib::EnumStageSceneState;
 namespace {
 // Frames a spin's cycle may take before the driver reports that the stage never came to rest.
 constexpr int kMaxFramesPerSpin = 2000;
-// Frames the stage's start-up may take.
-constexpr int kMaxStartFrames = 60;
+// The same at 1/60 s a frame, when the stage's presentation plays: ten minutes.
+constexpr int kMaxPresentedFrames = 60 * 60 * 10;
+// Frames the stage's start-up (or a spin's start) may take.
+constexpr int kMaxStartFrames = 600;
 } // namespace
 
 std::string UnsupportedMathV1(const StageSceneData& sd) {
@@ -52,9 +54,10 @@ std::string UnsupportedMathV1(const StageSceneData& sd) {
     return {};
 }
 
-SimDriverV1::SimDriverV1(SimOptions options, StageMakerV1 make)
+SimDriverV1::SimDriverV1(SimOptions options, StageMakerV1 make, V1Play play)
     : options_(std::move(options)),
       make_(std::move(make)),
+      play_(play),
       channel_(std::make_shared<SimErrorChannel>()),
       channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
 
@@ -98,7 +101,7 @@ SimBanks SimDriverV1::Banks() const {
 engine::Result<void> SimDriverV1::Enter() {
     const std::string stage = "stage " + std::to_string(options_.stage);
     engine::Engine::Options eo;
-    eo.frameStep = kHeadlessFrameSeconds;
+    if (play_ == V1Play::Headless) eo.frameStep = kHeadlessFrameSeconds;
     engine_ = std::make_unique<engine::Engine>(eo);
 
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
@@ -111,7 +114,11 @@ engine::Result<void> SimDriverV1::Enter() {
         if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
     });
     // The presenter listens before the stage's parts come up, as the stage scene's own presenters do.
-    presenter_ = engine::GameObject::Create("HeadlessPresenter")->AddComponent<HeadlessPresenterV1>();
+    engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
+    presenterObject->SetActive(false);
+    presenter_ = presenterObject->AddComponent<HeadlessPresenterV1>();
+    presenter_->playerOnly = play_ == V1Play::Presented;
+    presenterObject->SetActive(true);
     presenter_->Seed(options_.seed ^ 0x5bd1e995);
     if (make_) {
         if (auto made = make_(*engine_); !made) return engine::Error{stage + ": " + made.error()};
@@ -226,8 +233,10 @@ engine::Result<void> SimDriverV1::LoadStage() {
     if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
         return engine::Error{bundle + ": " + scenePath + " is not a scene"};
     std::set<std::string> dropped;
-    KeepMath(scene["objects"], "", dropped);
-    DropRefsTo(scene["objects"], dropped);
+    if (play_ == V1Play::Headless) {
+        KeepMath(scene["objects"], "", dropped);
+        DropRefsTo(scene["objects"], dropped);
+    }
     // A name of its own: the bundle answers for the stage scene itself.
     const std::string stageScene = "SimStage_" + std::to_string(sno);
     const std::string mathScene = scene.dump();
@@ -261,7 +270,8 @@ bool SimDriverV1::AtRest() const {
 }
 
 engine::Result<void> SimDriverV1::PlayOut() {
-    for (int i = 0; i < kMaxFramesPerSpin; ++i) {
+    const int frames = play_ == V1Play::Headless ? kMaxFramesPerSpin : kMaxPresentedFrames;
+    for (int i = 0; i < frames; ++i) {
         engine_->Step();
         ++frames_;
         if (presenter_->SpinWaiting() || AtRest()) return {};
@@ -303,7 +313,8 @@ engine::Result<SimSpin> SimDriverV1::Spin() {
     const std::int64_t bonuses = presenter_->Bonuses(), bonusWin = presenter_->BonusWin();
     const int runLength = sd->fsMax;
 
-    presenter_->StopReels();
+    if (play_ == V1Play::Headless) presenter_->StopReels();
+    else presenter_->TakeSpin();
     if (auto played = PlayOut(); !played) return engine::Error{played.error()};
 
     // What the spin moved into the player's coins, its stake given back: its win, however the stage paid

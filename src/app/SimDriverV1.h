@@ -52,9 +52,14 @@ inline constexpr float kHeadlessFrameSeconds = 2.117f;
 // What of an engine-v1 stage's math the simulator does not play, in words; empty when it plays all.
 [[nodiscard]] std::string UnsupportedMathV1(const StageScene::StageSceneData& sd);
 
+// How the driver plays the stage: headless (its presentation parts left out, their books kept at once),
+// or presented (every part of its scene, on frames of 1/60 s, only the player's taps stood in for), the
+// play the headless figures are checked against.
+enum class V1Play { Headless, Presented };
+
 class SimDriverV1 final : public SimStageDriver {
 public:
-    explicit SimDriverV1(SimOptions options, StageMakerV1 make = {});
+    explicit SimDriverV1(SimOptions options, StageMakerV1 make = {}, V1Play play = V1Play::Headless);
     ~SimDriverV1() override;
     SimDriverV1(const SimDriverV1&) = delete;
     SimDriverV1& operator=(const SimDriverV1&) = delete;
@@ -84,6 +89,7 @@ private:
 
     SimOptions options_;
     StageMakerV1 make_;
+    V1Play play_;
     std::shared_ptr<SimErrorChannel> channel_;
     std::unique_ptr<Lib::ThreadErrorChannelScope> channelScope_;
     std::unique_ptr<engine::Engine> engine_;

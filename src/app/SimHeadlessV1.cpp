@@ -30,14 +30,15 @@ StageSceneData* HeadlessPresenterV1::Hub() const { return StageSceneData::Instan
 void HeadlessPresenterV1::Awake() {
     if (const Lib::GlobalData* gd = Lib::GlobalData::Instance()) rates_ = Coins::ValidWinLevels(gd->bigWin.rate);
     EventBag::AddListening(EnumEvent::EvNgRg_SpinSt, this, &HeadlessPresenterV1::ReelsStart);
-    EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPresenterV1::AfterAction);
-    EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV1::WinLevel);
-    EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV1::EngineCountUp);
-    EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV1::DirectCountUp);
     EventBag::AddListening(EnumEvent::EvNgJp_PlayJackpotSt, this, &HeadlessPresenterV1::JackpotStarts);
     EventBag::AddListening(EnumEvent::EvNgBn_PlayBonusSt, this, &HeadlessPresenterV1::BonusStarts);
     EventBag::AddListening(EnumEvent::EvNgPl_Bonus, this, &HeadlessPresenterV1::BonusStarts);
     EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &HeadlessPresenterV1::BonusEnds);
+    if (playerOnly) return;
+    EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPresenterV1::AfterAction);
+    EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV1::WinLevel);
+    EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV1::EngineCountUp);
+    EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV1::DirectCountUp);
     // The reels' fixed highlights end at once.
     EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
                            [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
@@ -52,7 +53,7 @@ void HeadlessPresenterV1::OnDestroy() { EventBag::ReleaseListening(this); }
 void HeadlessPresenterV1::Update() {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) {
-        if (ResultShowing()) CloseResult();
+        if (ResultShowing() && !playerOnly) CloseResult();
         else CloseTopPopup();
     }
     const StageSceneData* sd = Hub();
@@ -98,6 +99,7 @@ void HeadlessPresenterV1::BonusEnds() {
 
 void HeadlessPresenterV1::ReelsStart() {
     spinWaiting_ = true;
+    if (playerOnly) return; // the reels hear it too
     if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
 }
 

@@ -22,8 +22,14 @@ namespace Tarvo::Sim {
 
 class HeadlessPresenterV1 : public engine::Component {
 public:
+    // Only the player's part: the stage's own presentation parts play and keep their books (a presented
+    // play of the stage, which the simulator's figures are checked against). Set before the object wakes.
+    bool playerOnly = false;
+
     // A spin start waits at the reels: the spin bar or the engine's queue started it.
     [[nodiscard]] bool SpinWaiting() const { return spinWaiting_; }
+    // The driver has taken the waiting spin while the stage's own reels play it.
+    void TakeSpin() { spinWaiting_ = false; }
     // The reels stop on the drawn result: their stop's books, the respin's check of the stopped cells
     // where the stage has a respin, and the spin end the engine hears next frame.
     void StopReels();
