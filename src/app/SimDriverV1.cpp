@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SimHeadlessV1.h"
+#include "app/SimPlot.h"
+#include "app/SimStageScene.h"
 #include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "core/errors/ThreadErrorChannel.h"
@@ -213,8 +215,6 @@ void DropRefsTo(nlohmann::json& j, const std::set<std::string>& dropped) {
     }
 }
 
-constexpr const char* kLoadingScene = "Loading";
-
 } // namespace
 
 engine::Result<void> SimDriverV1::LoadStage() {
@@ -223,37 +223,19 @@ engine::Result<void> SimDriverV1::LoadStage() {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (auto opened = StageScene_v2::StageSession::OpenServerAndStage(*gd, data, sno, options_.roomClass); !opened)
         return engine::Error{opened.error()};
-    const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
-    auto loaded = engine::Assets::Get().LoadBundle(bundle);
-    if (!loaded) return engine::Error{loaded.error()};
-    const std::string scenePath = "scenes/StageScene_" + std::to_string(sno) + ".json";
-    auto sceneText = (*loaded)->LoadText(scenePath);
-    if (!sceneText) return engine::Error{bundle + ": " + scenePath + " cannot be read"};
-    nlohmann::json scene = nlohmann::json::parse(*sceneText, nullptr, false);
-    if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
-        return engine::Error{bundle + ": " + scenePath + " is not a scene"};
+    auto file = ReadStageScene(data, sno);
+    if (!file) return engine::Error{file.error()};
+    nlohmann::json& scene = file->scene;
+    // The bundle's sprite sheets go into the atlas before its scene names them.
+    if (auto sprites = LoadBundleSprites(*file->bundle, file->bundlePath); !sprites)
+        return engine::Error{sprites.error()};
     std::set<std::string> dropped;
     if (play_ == V1Play::Headless) {
         KeepMath(scene["objects"], "", dropped);
         DropRefsTo(scene["objects"], dropped);
     }
-    // A name of its own: the bundle answers for the stage scene itself.
-    const std::string stageScene = "SimStage_" + std::to_string(sno);
-    const std::string mathScene = scene.dump();
-    auto& scenes = engine_->scenes();
-    scenes.AddSceneSource([stageScene, mathScene](const std::string& name) -> std::optional<engine::SceneText> {
-        if (name == kLoadingScene)
-            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "built-in loading screen", 1};
-        if (name == stageScene) return engine::SceneText{mathScene, "the stage's parts without their looks", 2};
-        return std::nullopt;
-    });
     // As a played stage comes up: behind the loading screen, then on its own.
-    if (auto loading = scenes.LoadSceneNow(kLoadingScene); !loading) return engine::Error{loading.error()};
-    if (auto up = scenes.LoadSceneNow(stageScene, engine::LoadSceneMode::Additive); !up)
-        return engine::Error{up.error()};
-    engine_->RunFrames(1);
-    if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
-    return {};
+    return BringUpStageScene(*engine_, sno, scene, "the stage's parts without their looks", 1, 0);
 }
 
 bool SimDriverV1::AtRest() const {

@@ -23,6 +23,7 @@
 #include "stage_v1/cycle/features/scatter/Scatter.h"
 #include "stage_v1/cycle/pay/Pay_Std.h"
 #include "stage_v1/cycle/spinbar/SpinBarNew.h"
+#include "stage_v1/cycle/spinbar/SpinBarNewFixture.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/generation/gen/Gen_Std.h"
@@ -37,31 +38,6 @@ inline std::string StageV1Doc(const std::string& name) {
     ss << in.rdbuf();
     return ss.str();
 }
-
-// The bar slides in and out and changes its look between normal and free spins; each move calls the
-// bar's animation events at its switching point and its end.
-inline constexpr const char* kBarController = R"({"name": "SpinBar", "defaultState": "idle",
-  "parameters": [{"name": "appear", "type": "trigger"}, {"name": "disappear", "type": "trigger"},
-                 {"name": "nsfs", "type": "trigger"}, {"name": "ns", "type": "bool", "default": true},
-                 {"name": "bonus", "type": "bool"}],
-  "states": [{"name": "idle", "length": 1, "loop": true},
-             {"name": "appear", "length": 0.5, "events": [{"time": 0.5, "function": "SpinBarMoveFinished"}]},
-             {"name": "disappear", "length": 0.5, "events": [{"time": 0.5, "function": "SpinBarMoveFinished"}]},
-             {"name": "hidden", "length": 1, "loop": true},
-             {"name": "toFS", "length": 0.4, "events": [{"time": 0.2, "function": "ChangeFSAction"},
-                                                         {"time": 0.4, "function": "SpinBarMoveFinished"}]},
-             {"name": "toNS", "length": 0.4, "events": [{"time": 0.2, "function": "ChangeNSAction"},
-                                                         {"time": 0.4, "function": "SpinBarMoveFinished"}]}],
-  "transitions": [{"any": true, "to": "appear", "conditions": [{"parameter": "appear", "mode": "trigger"}]},
-                  {"from": "appear", "to": "idle", "exitTime": 1},
-                  {"any": true, "to": "disappear", "conditions": [{"parameter": "disappear", "mode": "trigger"}]},
-                  {"from": "disappear", "to": "hidden", "exitTime": 1},
-                  {"any": true, "to": "toFS", "conditions": [{"parameter": "nsfs", "mode": "trigger"},
-                                                           {"parameter": "ns", "mode": "equals", "value": false}]},
-                  {"any": true, "to": "toNS", "conditions": [{"parameter": "nsfs", "mode": "trigger"},
-                                                           {"parameter": "ns", "mode": "equals", "value": true}]},
-                  {"from": "toFS", "to": "idle", "exitTime": 1},
-                  {"from": "toNS", "to": "idle", "exitTime": 1}]})";
 
 // Builds the stage on the current engine, as its scene would come up.
 inline engine::Result<void> MakeSmallStageV1(engine::Engine&) {
@@ -140,7 +116,8 @@ inline engine::Result<void> MakeSmallStageV1(engine::Engine&) {
     sd->payModule = engine::Ref<ICommon>(parts->AddComponent<Play::Pay_Std>());
     sd->scatter = engine::Ref<ICommon>(parts->AddComponent<Play::Scatter>());
     engine::GameObject* barObject = engine::GameObject::Create("SpinBar");
-    auto parsed = engine::AnimatorController::Parse(kBarController, "sim test: spin bar");
+    // The bar's slides and changes of look, as the spin bar's tests have them.
+    auto parsed = engine::AnimatorController::Parse(StageScene::SpinBar::testing::kBarController, "sim test: spin bar");
     if (!parsed.controller) return engine::Error{"the spin bar's controller: " + parsed.error};
     barObject->AddComponent<engine::Animator>()->SetController(parsed.controller);
     auto* bar = barObject->AddComponent<SpinBar::SpinBarNew>();
