@@ -196,17 +196,21 @@ bool Under(const std::string& path, const std::set<std::string>& dropped) {
     return false;
 }
 
-// Fields that name a dropped object read empty, as a scene without that part would have them.
+// Fields that name a dropped object read empty, and lists leave it out, as a scene without that part
+// would have them (a respin that checks no reel cells checks the stopped window).
 void DropRefsTo(nlohmann::json& j, const std::set<std::string>& dropped) {
     const auto refers = [&](const nlohmann::json& v) {
         return v.is_object() && v.contains("ref") && v["ref"].is_string() &&
                Under(v["ref"].get<std::string>(), dropped);
     };
     if (j.is_array()) {
+        nlohmann::json kept = nlohmann::json::array();
         for (auto& v : j) {
-            if (refers(v)) v = nullptr;
-            else DropRefsTo(v, dropped);
+            if (refers(v)) continue;
+            DropRefsTo(v, dropped);
+            kept.push_back(std::move(v));
         }
+        j = std::move(kept);
     } else if (j.is_object()) {
         for (auto& [key, v] : j.items()) {
             if (refers(v)) v = nullptr;
