@@ -21,6 +21,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "game_server/dispatcher/LocalHandler.h"
 #include "stage_v1/cycle/engine/Engine_Std.h"
 #include "stage_v1/cycle/spinbar/SpinBarNew.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -81,7 +82,12 @@ std::int64_t SimDriverV1::Coins() const {
 }
 
 void SimDriverV1::SetCoins(std::int64_t coins) {
-    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->usr.uInfo.coin = coins;
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!gd) return;
+    // This engine's settlements take the server's coins: the server's copy of the player moves with them.
+    if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get()))
+        server->usr.uInfo.coin += coins - gd->usr.uInfo.coin;
+    gd->usr.uInfo.coin = coins;
 }
 
 SimBanks SimDriverV1::Banks() const {
@@ -112,25 +118,26 @@ engine::Result<void> SimDriverV1::Enter() {
     gd->isFirst = true;
     gd->usr.uInfo.uid = 1;
     gd->usr.pf = 0;
-    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
-        if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
-    });
-    // The presenter listens before the stage's parts come up, as the stage scene's own presenters do.
-    engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
-    presenterObject->SetActive(false);
-    presenter_ = presenterObject->AddComponent<HeadlessPresenterV1>();
-    presenter_->playerOnly = play_ == V1Play::Presented;
-    presenterObject->SetActive(true);
-    presenter_->Seed(options_.seed ^ 0x5bd1e995);
     if (make_) {
         if (auto made = make_(*engine_); !made) return engine::Error{stage + ": " + made.error()};
     } else if (auto loaded = LoadStage(); !loaded) {
         return engine::Error{loaded.error()};
     }
 
+    // The presenter listens before the stage's parts start, as the stage scene's own presenters do (after
+    // the loading screen's scene has replaced what stood before it).
+    engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
+    presenterObject->SetActive(false);
+    presenter_ = presenterObject->AddComponent<HeadlessPresenterV1>();
+    presenter_->playerOnly = play_ == V1Play::Presented;
+    presenterObject->SetActive(true);
+    presenter_->Seed(options_.seed ^ 0x5bd1e995);
+    EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
+        if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
+    });
     const auto up = [this] {
         const StageSceneData* sd = Hub();
-        return sd && sd->engine && HasFlag(sd->stageSceneState, SS::Es_Play);
+        return sd && sd->engine && sd->loadCompleted && HasFlag(sd->stageSceneState, SS::Es_Play);
     };
     if (!engine_->RunUntil(up, kMaxStartFrames)) {
         const StageSceneData* sd = Hub();
@@ -160,7 +167,8 @@ const std::set<std::string> kPresentationTypes = {"ReelGroup_Std",  "ReelGroup_l
                                                   "EffectReel_Std", "EffectReel_LockReel",
                                                   "Effect",         "EffectPlay",
                                                   "LineControl",    "Display",
-                                                  "CoinAni_Std",    "Bigwin"};
+                                                  "CoinAni_Std",    "Bigwin",
+                                                  "SpawnPool"}; // the pool of the reels' animated cells
 
 bool Presents(const nlohmann::json& object) {
     if (!object.contains("components") || !object["components"].is_array()) return false;
@@ -239,7 +247,9 @@ engine::Result<void> SimDriverV1::LoadStage() {
         DropRefsTo(scene["objects"], dropped);
     }
     // As a played stage comes up: behind the loading screen, then on its own.
-    return BringUpStageScene(*engine_, sno, scene, "the stage's parts without their looks", 1, 0);
+    // The hub plays once it hears the loading screen go.
+    return BringUpStageScene(*engine_, sno, scene, "the stage's parts without their looks", 1, 0,
+                             Lib::GlobalData::stageLoad);
 }
 
 bool SimDriverV1::AtRest() const {
@@ -279,7 +289,7 @@ engine::Result<SimSpin> SimDriverV1::Spin() {
         const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
         if (gd->usr.uInfo.coin < stake) {
             bought_ += stake - gd->usr.uInfo.coin;
-            gd->usr.uInfo.coin = stake;
+            SetCoins(stake);
         }
         before = gd->usr.uInfo.coin;
         bar_->EvUI_Spin();

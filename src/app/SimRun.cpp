@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <thread>
 
 #include "app/SimDriverV1.h"
+#include "core/json/StageInfoFile.h"
 #include "platform/storage/Preferences.h"
 
 namespace Tarvo::Sim {
@@ -155,10 +155,7 @@ std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker) {
 }
 
 std::unique_ptr<SimStageDriver> MakeStageDriver(const SimOptions& options) {
-    std::error_code ec;
-    const std::filesystem::path v1 = std::filesystem::path(options.dataDir) / "stage_v1" /
-                                     std::to_string(options.stage);
-    if (std::filesystem::is_directory(v1, ec)) return std::make_unique<SimDriverV1>(options);
+    if (Lib::IsStageV1(options.dataDir, options.stage)) return std::make_unique<SimDriverV1>(options);
     return std::make_unique<SimDriver>(options);
 }
 

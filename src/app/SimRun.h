@@ -115,7 +115,7 @@ struct SimResult {
 // The paid spins of worker k: an equal share, the first ones taking one more of the rest.
 [[nodiscard]] std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker);
 
-// The driver of the stage's engine: engine version 1 for a stage whose rules stand under
+// The driver of the stage's engine: engine version 1 for a stage whose info stands under
 // `<data>/stage_v1/<n>`, else version 2.
 [[nodiscard]] std::unique_ptr<SimStageDriver> MakeStageDriver(const SimOptions& options);
 

@@ -8,10 +8,6 @@
 
 namespace Tarvo::Sim {
 
-namespace {
-constexpr const char* kLoadingScene = "Loading";
-} // namespace
-
 engine::Result<StageSceneFile> ReadStageScene(const std::filesystem::path& data, int stage) {
     StageSceneFile f;
     f.bundlePath = (data / "bundles" / ("stage_" + std::to_string(stage) + ".zip")).string();
@@ -28,21 +24,23 @@ engine::Result<StageSceneFile> ReadStageScene(const std::filesystem::path& data,
 }
 
 engine::Result<void> BringUpStageScene(engine::Engine& engine, int stage, const nlohmann::json& scene,
-                                       const std::string& what, int framesBehind, int framesAfter) {
+                                       const std::string& what, int framesBehind, int framesAfter,
+                                       const std::string& loading) {
     const std::string stageScene = "SimStage_" + std::to_string(stage);
     const std::string text = scene.dump();
     auto& scenes = engine.scenes();
-    scenes.AddSceneSource([stageScene, text, what](const std::string& name) -> std::optional<engine::SceneText> {
-        if (name == kLoadingScene)
-            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "built-in loading screen", 1};
-        if (name == stageScene) return engine::SceneText{text, what, 2};
-        return std::nullopt;
-    });
-    if (auto loading = scenes.LoadSceneNow(kLoadingScene); !loading) return engine::Error{loading.error()};
+    scenes.AddSceneSource(
+        [stageScene, text, what, loading](const std::string& name) -> std::optional<engine::SceneText> {
+            if (name == loading)
+                return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "built-in loading screen", 1};
+            if (name == stageScene) return engine::SceneText{text, what, 2};
+            return std::nullopt;
+        });
+    if (auto behind = scenes.LoadSceneNow(loading); !behind) return engine::Error{behind.error()};
     if (auto up = scenes.LoadSceneNow(stageScene, engine::LoadSceneMode::Additive); !up)
         return engine::Error{up.error()};
     engine.RunFrames(framesBehind);
-    if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
+    if (auto gone = scenes.UnloadSceneNow(loading); !gone) return engine::Error{gone.error()};
     engine.RunFrames(framesAfter);
     return {};
 }

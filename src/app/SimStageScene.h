@@ -28,9 +28,10 @@ struct StageSceneFile {
 [[nodiscard]] engine::Result<StageSceneFile> ReadStageScene(const std::filesystem::path& data, int stage);
 
 // Brings `scene` up under a name of its own (the bundle answers for the stage scene itself): behind the
-// loading screen for `framesBehind` frames, then on its own for `framesAfter`. `what` names it in
-// messages.
+// loading screen (the scene `loading`, which the stage may hear go) for `framesBehind` frames, then on
+// its own for `framesAfter`. `what` names it in messages.
 [[nodiscard]] engine::Result<void> BringUpStageScene(engine::Engine& engine, int stage, const nlohmann::json& scene,
-                                                     const std::string& what, int framesBehind, int framesAfter);
+                                                     const std::string& what, int framesBehind, int framesAfter,
+                                                     const std::string& loading = "Loading");
 
 } // namespace Tarvo::Sim
