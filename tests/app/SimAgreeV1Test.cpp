@@ -76,6 +76,8 @@ TEST_P(SimAgreeV1, HeadlessPlayAgreesWithPresentedPlay) {
         auto entered = presented.Enter();
         ASSERT_TRUE(entered) << entered.error();
         Play(presented, 1500, played);
+        // The presentation played: a second of the reels' and the count-up's time and more a paid spin.
+        EXPECT_GT(presented.Frames(), 60 * 1500);
         EXPECT_EQ(presented.Errors(), 0) << (presented.FirstErrors().empty() ? "" : presented.FirstErrors()[0]);
     }
     for (const std::int32_t seed : {5, 6, 7}) {
