@@ -1,6 +1,7 @@
 // The engine-v1 driver plays a stage's own parts: the spin cycle's queue, the pay rule, the scatter's free
 // spins and the spin bar, with the headless presenter keeping the count-up's and the reels' books.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,36 @@ TEST_F(SimDriverV1Test, ASeedAndAThreadCountRepeatTheFigures) {
     EXPECT_NE(a->tally.win, c->tally.win);
     EXPECT_GT(a->tally.fsTriggers, 0);
     EXPECT_EQ(a->tally.coinsNet, a->tally.win - a->tally.stake);
+}
+
+// What the simulator does not play it names, and the stage does not start.
+TEST_F(SimDriverV1Test, ARefusedStageNamesWhatItUses) {
+    using StageScene::StageSceneData;
+    struct Case {
+        const char* what;
+        std::function<void(StageSceneData&)> change;
+    };
+    const Case cases[] = {
+        {"scatter choices",
+         [](StageSceneData& sd) { sd.jsonRule_Pay.payNS.scatter.type = StageScene::EnumScatterType::Select; }},
+        {"jackpot symbols without a jackpot", [](StageSceneData& sd) { sd.jsonRule_Symbol.jackpotId = {7}; }},
+        {"locked or expanding free-spin reels",
+         [](StageSceneData& sd) { sd.jsonRule_Engine.rule.bonusFS.type = StageScene::EnumBonusFSType::Expand; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimDriverV1 driver(Options(1), [&c](engine::Engine& e) -> engine::Result<void> {
+            if (auto made = testing::MakeSmallStageV1(e); !made) return made;
+            c.change(*StageSceneData::Instance());
+            return {};
+        });
+        auto entered = driver.Enter();
+        ASSERT_FALSE(entered);
+        EXPECT_EQ(entered.error(), "stage 410 uses " + std::string(c.what) + ", which the simulator does not play");
+    }
+    // The same stage as it stands plays.
+    SimDriverV1 plain(Options(1), testing::MakeSmallStageV1);
+    EXPECT_TRUE(plain.Enter());
 }
 
 } // namespace

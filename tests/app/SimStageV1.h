@@ -108,8 +108,9 @@ inline engine::Result<void> MakeSmallStageV1(engine::Engine&) {
         sd->jsonRule_Line.lineNS.push_back(row);
     }
     sd->lineCount = 20;
-    // The hub is up before the parts that look it up come.
+    // The hub is up before the parts that look it up come; no loading screen holds it back.
     hubObject->SetActive(true);
+    sd->loadCompleted = true;
 
     engine::GameObject* parts = engine::GameObject::Create("Parts");
     sd->engine = engine::Ref<ICommon>(engine::GameObject::Create("Engine")->AddComponent<Play::Engine_Std>());
