@@ -170,15 +170,20 @@ const std::set<std::string> kPresentationTypes = {"ReelGroup_Std",  "ReelGroup_l
                                                   "CoinAni_Std",    "Bigwin",
                                                   "SpawnPool"}; // the pool of the reels' animated cells
 
+// A label alone shows a number and holds nothing the math reads; its count-ups are left out with it.
+const std::set<std::string> kLabelTypes = {"Text", "TextMesh"};
+
 bool Presents(const nlohmann::json& object) {
     if (!object.contains("components") || !object["components"].is_array()) return false;
+    bool labelOnly = !object["components"].empty() && !(object.contains("children") && !object["children"].empty());
     for (const auto& c : object["components"]) {
         if (!c.is_object()) continue;
         std::string type = c.value("type", std::string());
         if (const auto colon = type.find(':'); colon != std::string::npos) type = type.substr(colon + 1);
         if (kPresentationTypes.count(type)) return true;
+        labelOnly = labelOnly && kLabelTypes.count(type) > 0;
     }
-    return false;
+    return labelOnly;
 }
 
 // Drops the presenting objects (with what they hold) and keeps the paths of the rest.
