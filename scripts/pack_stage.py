@@ -133,11 +133,11 @@ def button(name, active=True, extra=()):
                transform={"type": "RectTransform"})
 
 
-def auto_item(k):
+def auto_item(k, bar="SpinBar"):
     # A choice of the auto play menu: its count is the bar's k-th auto count.
     item = button("AutoItem%d" % k)
     item["components"][1]["fields"] = {
-        "onClick": [{"target": ref("SpinBar", "SpinBar"), "method": "AutoSelect", "arg": k}]}
+        "onClick": [{"target": ref("SpinBar", bar), "method": "AutoSelect", "arg": k}]}
     item["children"] = [text("Label")]
     return item
 
@@ -431,6 +431,71 @@ def plot_track():
                transform={"position": [0, 3.2, 0]})
 
 
+def spin_bar(bar="SpinBar", more=()):
+    """The spin bar: its buttons, the auto play menu's three choices and its texts; `bar` names the bar's
+    component, `more` adds components beside it."""
+    fields = {
+        "spinButton": ref("SpinBar/Spin", "Button"),
+        "stopButton": ref("SpinBar/Stop", "Button"),
+        "freespinButton": ref("SpinBar/FreeSpin", "Button"),
+        "autoButton": ref("SpinBar/Auto", "Button"),
+        "betSelectButton": ref("SpinBar/Bet", "Button"),
+        "payTableButton": ref("SpinBar/PayTable", "Button"),
+        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(3)],
+        "autoText": ref("SpinBar/AutoText", "Text"),
+        "totalBet": ref("SpinBar/TotalBet", "Text"),
+        "totalWin": ref("SpinBar/TotalWin", "Text"),
+        "freeSpinCount": ref("SpinBar/FreeSpinCount", "Text"),
+        "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
+        "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
+    }
+    return obj("SpinBar", [comp(bar, **fields)] + list(more),
+               [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
+                button("Bet"), button("PayTable")] +
+               [auto_item(k, bar) for k in range(3)] +
+               [text("AutoText"), text("TotalBet"), text("TotalWin"),
+                text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney"), text("FreeSpinAmount")],
+               transform={"type": "RectTransform"})
+
+
+def camera_and_canvas():
+    # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
+    camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
+    camera["tag"] = "MainCamera"
+    canvas = obj("MainCanvas", [comp("Canvas")], transform={"type": "RectTransform", "sizeDelta": [1920, 1080]})
+    canvas["tag"] = "MainCanvas"
+    return [camera, canvas]
+
+
+def reel_objects(symbols, reel_of=reel):
+    """The reel group of the five reels with their scatter glows, the symbols' animated copies and their pool."""
+    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
+    return [
+        obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
+                               effectReel=ref("ReelGroup", "EffectReel_Std")),
+                          comp("EffectReel_Std", scatterReelType=1,
+                               scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
+            [reel_of(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
+        obj("ActiveSymbols"),
+        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
+        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
+    ]
+
+
+def look_objects(result):
+    """The normal- and free-spin looks, the message display, the run's result popup and the count-up."""
+    return [
+        obj("NormalSpinLook"),
+        obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
+                                 obj("Retrigger", [], [text("Amount")], active=False)], active=False),
+        obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
+        result,
+        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
+                                     bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
+            [text("Money")]),
+    ]
+
+
 def scene(rules, sno):
     # A stage whose module builds its own machine (an engine-v1 stage: other parts, other names).
     for m in _own(sno):
@@ -451,30 +516,7 @@ def scene(rules, sno):
     if sno == PLOT_STAGE:
         hub["optPlotBonus"] = True  # a catch in free spins plays its game once the run has ended
     hub.update(rules)
-    bar = {
-        "spinButton": ref("SpinBar/Spin", "Button"),
-        "stopButton": ref("SpinBar/Stop", "Button"),
-        "freespinButton": ref("SpinBar/FreeSpin", "Button"),
-        "autoButton": ref("SpinBar/Auto", "Button"),
-        "betSelectButton": ref("SpinBar/Bet", "Button"),
-        "payTableButton": ref("SpinBar/PayTable", "Button"),
-        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(3)],
-        "autoText": ref("SpinBar/AutoText", "Text"),
-        "totalBet": ref("SpinBar/TotalBet", "Text"),
-        "totalWin": ref("SpinBar/TotalWin", "Text"),
-        "freeSpinCount": ref("SpinBar/FreeSpinCount", "Text"),
-        "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
-        "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
-    }
-    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
-    # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
-    camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
-    camera["tag"] = "MainCamera"
-    canvas = obj("MainCanvas", [comp("Canvas")], transform={"type": "RectTransform", "sizeDelta": [1920, 1080]})
-    canvas["tag"] = "MainCanvas"
-    objects = [
-        camera,
-        canvas,
+    objects = camera_and_canvas() + [
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
         obj("StageSceneInit", [comp("StageSceneInit", hitType=1)]),
         obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
@@ -482,30 +524,9 @@ def scene(rules, sno):
         obj("Respin", [comp("Respin", type=0, respinSymbolId=RESPIN_SYMBOL, symbolActionTime=1,
                             respinAnimation=ref("Respin/Banner", "Animator"))],
             [obj("Banner", [comp("Animator")], active=False)]),
-        obj("SpinBar", [comp("SpinBar", **bar)],
-            [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
-             button("Bet"), button("PayTable")] +
-            [auto_item(k) for k in range(3)] +
-            [ text("AutoText"), text("TotalBet"), text("TotalWin"),
-             text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney"), text("FreeSpinAmount")],
-            transform={"type": "RectTransform"}),
-        obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
-                               effectReel=ref("ReelGroup", "EffectReel_Std")),
-                          comp("EffectReel_Std", scatterReelType=1,
-                               scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
-            [reel(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
-        obj("ActiveSymbols"),
-        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
-        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
-        obj("NormalSpinLook"),
-        obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
-                                 obj("Retrigger", [], [text("Amount")], active=False)], active=False),
-        obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
-        wheel_free_spin_result(free_spin_result()) if sno == MULTI_STAGE else free_spin_result(),
-        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
-                                     bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
-            [text("Money")]),
-    ]
+        spin_bar(),
+    ] + reel_objects(symbols) + \
+        look_objects(wheel_free_spin_result(free_spin_result()) if sno == MULTI_STAGE else free_spin_result())
     if sno == BONUS_STAGE:
         objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("BonusRoot"))]))
         objects.append(bonus_root())

@@ -9,16 +9,14 @@ schedules the grade the next steered draw places.
 Its scene names the engine-v1 parts by their plain game names under the scene's scope "v1"; its rules
 and stage info are data/stage_v1/400/{rules.json,info.json}.
 """
-from pack_stage import button, comp, free_spin_look, free_spin_result, obj, ref, reel as machine_reel, scatter_glow
-from pack_stage import slot_action, sprite_name, text
+from pack_stage import camera_and_canvas, comp, free_spin_look, free_spin_result, look_objects, obj, ref
+from pack_stage import reel as machine_reel, reel_objects, spin_bar, sprite_name, text
 
 STAGE = 400
 ENGINE = "v1"
 SYMBOL_COUNT = {STAGE: 8}  # six fruits, the scatter (6), the jackpot symbol (7)
-REELS = 5
 GRADES = ["Mini", "Minor", "Major", "Grand", "Mega", "Maxi"]  # grades 2 to 7
 FIRST_GRADE = 2
-AUTO_COUNTS = 3
 
 JACKPOT_POPUP = {"name": "stage400_jackpot", "defaultState": "idle",
                  "parameters": [{"name": "normal", "type": "trigger"}, {"name": "big", "type": "trigger"}],
@@ -95,40 +93,6 @@ def reel(k):
     return r
 
 
-def auto_item(k):
-    item = button("AutoItem%d" % k)
-    item["components"][1]["fields"] = {
-        "onClick": [{"target": ref("SpinBar", "SpinBarNew"), "method": "AutoSelect", "arg": k}]}
-    item["children"] = [text("Label")]
-    return item
-
-
-def spin_bar():
-    bar = {
-        "spinButton": ref("SpinBar/Spin", "Button"),
-        "stopButton": ref("SpinBar/Stop", "Button"),
-        "freespinButton": ref("SpinBar/FreeSpin", "Button"),
-        "autoButton": ref("SpinBar/Auto", "Button"),
-        "betSelectButton": ref("SpinBar/Bet", "Button"),
-        "payTableButton": ref("SpinBar/PayTable", "Button"),
-        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(AUTO_COUNTS)],
-        "autoText": ref("SpinBar/AutoText", "Text"),
-        "totalBet": ref("SpinBar/TotalBet", "Text"),
-        "totalWin": ref("SpinBar/TotalWin", "Text"),
-        "freeSpinCount": ref("SpinBar/FreeSpinCount", "Text"),
-        "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
-        "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
-    }
-    return obj("SpinBar", [comp("SpinBarNew", **bar),
-                           comp("Animator", controllerPath="controllers/" + SPIN_BAR["name"])],
-               [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
-                button("Bet"), button("PayTable")] +
-               [auto_item(k) for k in range(AUTO_COUNTS)] +
-               [text("AutoText"), text("TotalBet"), text("TotalWin"), text("FreeSpinCount"),
-                text("FreeSpinTotalMoney"), text("FreeSpinMoney"), text("FreeSpinAmount")],
-               transform={"type": "RectTransform"})
-
-
 def scene(rules, sno):
     symbols = SYMBOL_COUNT[sno]
     hub = dict(gameId=sno, isFastSpin=True, slotWidth=100, slotHeight=100, FSChangeTime=1,
@@ -140,16 +104,8 @@ def scene(rules, sno):
                engine=ref("Engine", "Engine_Std"), scatter=ref("Scatter", "Scatter"),
                jackpot=ref("Jackpot", "Jackpot"), FSPopup=ref("FreeSpinResult"))
     hub.update(rules)
-    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
-    # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
-    camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
-    camera["tag"] = "MainCamera"
-    canvas = obj("MainCanvas", [comp("Canvas")], transform={"type": "RectTransform", "sizeDelta": [1920, 1080]})
-    canvas["tag"] = "MainCanvas"
     hub["mainCamera"] = ref("Main Camera", "Camera")
-    objects = [
-        camera,
-        canvas,
+    objects = camera_and_canvas() + [
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
         obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=1, plot=ref("Plot"))]),
         # The jackpot plot: the jackpot's saved amounts and tuning, and its act with the in-app server.
@@ -158,23 +114,8 @@ def scene(rules, sno):
         # A run's reels carry no scatter: its spins are the ones its three, four or five scatters gave.
         obj("Scatter", [comp("Scatter", retrigger=False)]),
         jackpot(),
-        spin_bar(),
-        obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
-                               effectReel=ref("ReelGroup", "EffectReel_Std")),
-                          comp("EffectReel_Std", scatterReelType=1,
-                               scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
-            [reel(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
-        obj("ActiveSymbols"),
-        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
-        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
-        obj("NormalSpinLook"),
-        obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
-                                 obj("Retrigger", [], [text("Amount")], active=False)], active=False),
-        obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
-        free_spin_result(),
-        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
-                             bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)], [text("Money")]),
-    ]
+        spin_bar("SpinBarNew", [comp("Animator", controllerPath="controllers/" + SPIN_BAR["name"])]),
+    ] + reel_objects(symbols, reel) + look_objects(free_spin_result())
     return {"scope": ENGINE, "objects": objects}
 
 
