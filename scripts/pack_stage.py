@@ -9,7 +9,8 @@ wolf-and-pig chase of its plot (symbol 2 moves the wolf, the level's pig symbol 
 the level's pick game, the fourth pig's the big bonus);
 stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
 on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
-many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
+many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json, an engine-v1 stage's
+from data/stage_v1/<n>/rules.json. The zips are written with
 fixed times and order, so the same sources always give the same bytes. Stage 200's ballpark and stage 300's
 burger shop are built by scripts/pack_plot_stages.py.
 """
@@ -132,11 +133,11 @@ def button(name, active=True, extra=()):
                transform={"type": "RectTransform"})
 
 
-def auto_item(k):
+def auto_item(k, bar="SpinBar"):
     # A choice of the auto play menu: its count is the bar's k-th auto count.
     item = button("AutoItem%d" % k)
     item["components"][1]["fields"] = {
-        "onClick": [{"target": ref("SpinBar", "SpinBar"), "method": "AutoSelect", "arg": k}]}
+        "onClick": [{"target": ref("SpinBar", bar), "method": "AutoSelect", "arg": k}]}
     item["children"] = [text("Label")]
     return item
 
@@ -430,7 +431,76 @@ def plot_track():
                transform={"position": [0, 3.2, 0]})
 
 
+def spin_bar(bar="SpinBar", more=()):
+    """The spin bar: its buttons, the auto play menu's three choices and its texts; `bar` names the bar's
+    component, `more` adds components beside it."""
+    fields = {
+        "spinButton": ref("SpinBar/Spin", "Button"),
+        "stopButton": ref("SpinBar/Stop", "Button"),
+        "freespinButton": ref("SpinBar/FreeSpin", "Button"),
+        "autoButton": ref("SpinBar/Auto", "Button"),
+        "betSelectButton": ref("SpinBar/Bet", "Button"),
+        "payTableButton": ref("SpinBar/PayTable", "Button"),
+        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(3)],
+        "autoText": ref("SpinBar/AutoText", "Text"),
+        "totalBet": ref("SpinBar/TotalBet", "Text"),
+        "totalWin": ref("SpinBar/TotalWin", "Text"),
+        "freeSpinCount": ref("SpinBar/FreeSpinCount", "Text"),
+        "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
+        "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
+    }
+    return obj("SpinBar", [comp(bar, **fields)] + list(more),
+               [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
+                button("Bet"), button("PayTable")] +
+               [auto_item(k, bar) for k in range(3)] +
+               [text("AutoText"), text("TotalBet"), text("TotalWin"),
+                text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney"), text("FreeSpinAmount")],
+               transform={"type": "RectTransform"})
+
+
+def camera_and_canvas():
+    # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
+    camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
+    camera["tag"] = "MainCamera"
+    canvas = obj("MainCanvas", [comp("Canvas")], transform={"type": "RectTransform", "sizeDelta": [1920, 1080]})
+    canvas["tag"] = "MainCanvas"
+    return [camera, canvas]
+
+
+def reel_objects(symbols, reel_of=reel):
+    """The reel group of the five reels with their scatter glows, the symbols' animated copies and their pool."""
+    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
+    return [
+        obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
+                               effectReel=ref("ReelGroup", "EffectReel_Std")),
+                          comp("EffectReel_Std", scatterReelType=1,
+                               scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
+            [reel_of(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
+        obj("ActiveSymbols"),
+        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
+        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
+    ]
+
+
+def look_objects(result):
+    """The normal- and free-spin looks, the message display, the run's result popup and the count-up."""
+    return [
+        obj("NormalSpinLook"),
+        obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
+                                 obj("Retrigger", [], [text("Amount")], active=False)], active=False),
+        obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
+        result,
+        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
+                                     bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
+            [text("Money")]),
+    ]
+
+
 def scene(rules, sno):
+    # A stage whose module builds its own machine (an engine-v1 stage: other parts, other names).
+    for m in _own(sno):
+        if hasattr(m, "scene"):
+            return m.scene(rules, sno)
     symbols = SYMBOL_COUNT[sno]
     hub = dict(gameId=sno, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
                symbolImages=[{"width": 100, "height": 100, "slotCount": 1, "order": s,
@@ -446,30 +516,7 @@ def scene(rules, sno):
     if sno == PLOT_STAGE:
         hub["optPlotBonus"] = True  # a catch in free spins plays its game once the run has ended
     hub.update(rules)
-    bar = {
-        "spinButton": ref("SpinBar/Spin", "Button"),
-        "stopButton": ref("SpinBar/Stop", "Button"),
-        "freespinButton": ref("SpinBar/FreeSpin", "Button"),
-        "autoButton": ref("SpinBar/Auto", "Button"),
-        "betSelectButton": ref("SpinBar/Bet", "Button"),
-        "payTableButton": ref("SpinBar/PayTable", "Button"),
-        "autoItem": [ref("SpinBar/AutoItem%d" % k, "Button") for k in range(3)],
-        "autoText": ref("SpinBar/AutoText", "Text"),
-        "totalBet": ref("SpinBar/TotalBet", "Text"),
-        "totalWin": ref("SpinBar/TotalWin", "Text"),
-        "freeSpinCount": ref("SpinBar/FreeSpinCount", "Text"),
-        "freeSpinTotalMoney": ref("SpinBar/FreeSpinTotalMoney", "Text"),
-        "freeSpinMoney": ref("SpinBar/FreeSpinMoney", "Text"),
-    }
-    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
-    # 1080 canvas units over a camera 5.4 units high: 100 canvas units (one cell) to a world unit.
-    camera = obj("Main Camera", [comp("Camera", orthographic=True, orthographicSize=5.4)])
-    camera["tag"] = "MainCamera"
-    canvas = obj("MainCanvas", [comp("Canvas")], transform={"type": "RectTransform", "sizeDelta": [1920, 1080]})
-    canvas["tag"] = "MainCanvas"
-    objects = [
-        camera,
-        canvas,
+    objects = camera_and_canvas() + [
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
         obj("StageSceneInit", [comp("StageSceneInit", hitType=1)]),
         obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
@@ -477,30 +524,9 @@ def scene(rules, sno):
         obj("Respin", [comp("Respin", type=0, respinSymbolId=RESPIN_SYMBOL, symbolActionTime=1,
                             respinAnimation=ref("Respin/Banner", "Animator"))],
             [obj("Banner", [comp("Animator")], active=False)]),
-        obj("SpinBar", [comp("SpinBar", **bar)],
-            [button("Spin"), button("Stop", active=False), button("FreeSpin", active=False), button("Auto"),
-             button("Bet"), button("PayTable")] +
-            [auto_item(k) for k in range(3)] +
-            [ text("AutoText"), text("TotalBet"), text("TotalWin"),
-             text("FreeSpinCount"), text("FreeSpinTotalMoney"), text("FreeSpinMoney"), text("FreeSpinAmount")],
-            transform={"type": "RectTransform"}),
-        obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],
-                               effectReel=ref("ReelGroup", "EffectReel_Std")),
-                          comp("EffectReel_Std", scatterReelType=1,
-                               scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])],
-            [reel(k) for k in range(REELS)] + [scatter_glow(k) for k in range(REELS)]),
-        obj("ActiveSymbols"),
-        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
-        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
-        obj("NormalSpinLook"),
-        obj("FreeSpinLook", [], [text("Amount"), obj("Ment", active=False),
-                                 obj("Retrigger", [], [text("Amount")], active=False)], active=False),
-        obj("Display", [comp("Display", display=ref("Display/Text", "Text"))], [text("Text")]),
-        wheel_free_spin_result(free_spin_result()) if sno == MULTI_STAGE else free_spin_result(),
-        obj("CoinAni", [comp("CoinAni_Std", normalMoneyText=ref("CoinAni/Money", "Text"),
-                                     bigwinChangeTime=2, megawinChangeTime=2, ultrawinChangeTime=2)],
-            [text("Money")]),
-    ]
+        spin_bar(),
+    ] + reel_objects(symbols) + \
+        look_objects(wheel_free_spin_result(free_spin_result()) if sno == MULTI_STAGE else free_spin_result())
     if sno == BONUS_STAGE:
         objects.append(obj("Bonus", [comp("Bonus", bonusRoot=ref("BonusRoot"))]))
         objects.append(bonus_root())
@@ -525,8 +551,10 @@ def _stage_modules():
     """The stages whose scenes are built by a module of scripts/stages/ of their own.
 
     Each module names its stages in SYMBOL_COUNT ({stage: symbols}) and may give scene_objects(sno,
-    objects) (the whole object list from the machine's), sprites(sno) (added to the sprite sheet) and
-    assets(sno) (more (path, type, bytes) of the bundle); it is asked only about its own stages.
+    objects) (the whole object list from the machine's), or scene(rules, sno) (the whole scene document,
+    for a machine of its own: an engine-v1 stage's carries "scope": "v1"), sprites(sno) (added to the
+    sprite sheet) and assets(sno) (more (path, type, bytes) of the bundle); it is asked only about its own
+    stages.
     """
     import importlib
     import pkgutil
@@ -556,8 +584,14 @@ def content_crc(assets):
     return crc
 
 
+def stage_dir(sno):
+    """The stage's rules and info: data/stage_v1/<n> for an engine-v1 stage, else data/stage_v2/<n>."""
+    v1 = ROOT / "data" / "stage_v1" / str(sno)
+    return v1 if (v1 / "rules.json").is_file() else ROOT / "data" / "stage_v2" / str(sno)
+
+
 def pack(sno):
-    rules = json.loads((ROOT / "data" / "stage_v2" / str(sno) / "rules.json").read_text())
+    rules = json.loads((stage_dir(sno) / "rules.json").read_text())
     sprites = {"sprites": [{"name": sprite_name(s) + suffix, "texture": "symbols", "rect": [100 * s, y, 100, 100]}
                            for s in range(SYMBOL_COUNT[sno]) for y, suffix in ((0, ""), (100, "_blurred"))]}
     if sno == PLOT_STAGE:

@@ -49,7 +49,10 @@ std::string StageSceneData::ClassKey(const char* what) const {
 // ----- Load into the hub's fields -----
 
 void StageSceneData::StateLoad() {
-    nStep = 0;
+    // An N-step run that ended on the stage record stays ended, whatever state the device kept: the
+    // in-app server reads the record, and a hub that took the run for on would steer jackpots it refuses.
+    const bool nStepEnded = userStage && userStage->comm.sExt.nStep == -1;
+    nStep = nStepEnded ? -1 : 0;
     Lib::UserStageClass* part = userStage ? userStage->RoomClass(stageClassLevel) : nullptr;
     if (!part || !part->sState || part->sState->empty()) return;
 
@@ -72,7 +75,7 @@ void StageSceneData::StateLoad() {
 
     const StageStateLevel& lv = *currentLevel;
     if (!lv.gaugestr.empty()) gaugeString = lv.gaugestr;
-    nStep = lv.nstep;
+    if (!nStepEnded) nStep = lv.nstep;
     plotString = lv.ps;
     stageSceneState = lv.cur;
     const bool boosting = Boosting();

@@ -72,6 +72,29 @@ TEST_F(HubState, FreeSpinsSavedAndRestoredInTheKeysEveryStageKeeps) {
     EXPECT_EQ(resumed, 0);                                // the run resumes a frame later
 }
 
+// The stage record's N-step tells whether the run is over: a record whose run ended (-1) opens the hub
+// with it ended, with a saved state that still says 2 or with none; a record whose run goes on leaves the
+// saved step (or 0 without a saved state).
+TEST_F(HubState, AnNStepRunEndedOnTheStageRecordStaysEnded) {
+    struct Case {
+        int recordStep;
+        bool saved;
+        int expected;
+    };
+    for (const Case& c : {Case{-1, true, -1}, Case{-1, false, -1}, Case{0, true, 2}, Case{0, false, 0}}) {
+        gd().userStageData[400].comm.sExt.nStep = c.recordStep;
+        Saved().reset();
+        if (c.saved) {
+            StageSceneData* a = NewHub();
+            a->nStep = 2;
+            a->Ev_SaveStateLocal();
+            ASSERT_TRUE(Saved());
+        }
+        StageSceneData* b = NewHub();
+        EXPECT_EQ(b->nStep, c.expected) << "record " << c.recordStep << (c.saved ? ", saved 2" : ", nothing saved");
+    }
+}
+
 // A state saved in a bonus game that ended on a big win comes back without the bonus game.
 TEST_F(HubState, BonusGameEndedOnABigWinIsNotRestored) {
     StageSceneData* a = NewHub();
