@@ -165,7 +165,7 @@ engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const
     gd.selectedStage = info->second;
     if (!gd.userStageData.contains(sno))
         gd.userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd.usr.uInfo.uid, info->second.sNextExp, 3, 4);
-    auto stageInfo = Lib::ReadStageInfo(data / "stage_v2" / std::to_string(sno), roomClass);
+    auto stageInfo = Lib::ReadStageInfo(Lib::StageDataDir(data, sno), roomClass);
     if (!stageInfo) return engine::Error{stageInfo.error()};
     gd.stageStateString = *stageInfo;
     if (savedState) {
@@ -401,7 +401,7 @@ engine::Result<void> StageSession::Enter() {
     if (*sentBack) {
         const std::string why = errors.First("stage info");
         if (!why.empty()) {
-            const std::filesystem::path infoPath = data / "stage_v2" / std::to_string(sno) / "info.json";
+            const std::filesystem::path infoPath = Lib::StageDataDir(data, sno) / "info.json";
             return engine::Error{infoPath.string() + ": " + why};
         }
         return engine::Error{"stage " + std::to_string(sno) + " went back to the lobby: " + errors.First("")};
