@@ -20,6 +20,7 @@ using Bonus::MultiBonusController;
 using BS = MultiBonusController::BonusState;
 using EnumEvent = Lib::EnumEvent;
 using testing::EventBag;
+using testing::kSpinFrames;
 
 constexpr int kMaxTaps = 400;
 // The games' levels under the bonus, and the popups whose button the player presses.
@@ -41,6 +42,7 @@ protected:
     // The player at a player's pace (a tap a third of a second at the most): the wheel when it may turn,
     // a closed popup's button, else the first unpicked object of the level on screen.
     void PlayerStep() override {
+        if (!playBonus) return;
         MultiBonusController* c = Controller();
         if (!c || !c->gameObject()->activeInHierarchy()) return;
         if (c->bonusState != BS::None) {
@@ -135,7 +137,7 @@ protected:
         }
     }
 
-    bool inBonus = false, bonusEnded = false;
+    bool playBonus = true, inBonus = false, bonusEnded = false;
     std::int64_t lastTotal = 0, spinWinAtBonus = 0;
     std::vector<BS> seenStates;
     int tick_ = 0, wheelTaps = 0, pickTaps = 0, totalShown = 0;
@@ -156,6 +158,56 @@ TEST_F(Stage500Scene, AMultiBonusWonByTapsIsPlayedByTapsToItsEnd) {
     MultiBonusController* c = Controller();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->bonusState, BS::None);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// A process killed while the wheel waits for its turn: the saved stage comes back at the wheel with the
+// server's steps, and the bonus played on from there pays its total once.
+TEST_F(Stage500Scene, AKilledBonusComesBackAtItsWheel) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    playBonus = false;
+    const auto wheelUp = [this] {
+        MultiBonusController* c = Controller();
+        Lib::Wheel2* w = c ? c->wheel.get() : nullptr;
+        return c && c->bonusState == BS::Wheel && w && w->gameObject()->activeInHierarchy() && w->spin;
+    };
+    bool up = false;
+    for (int tap = 0; tap < kMaxTaps && !up; ++tap) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        for (int f = 0; f < kSpinFrames && !up && !ReadyToSpin(); ++f) {
+            e.Step();
+            up = wheelUp();
+        }
+    }
+    ASSERT_TRUE(up) << "no multi bonus in " << kMaxTaps << " taps";
+    const std::vector<Lib::DonStepResult> steps = MultiBonusController::results();
+    ASSERT_FALSE(steps.empty());
+    const std::int64_t coins = gd().usr.uInfo.coin;
+
+    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
+    const Lib::UserStageData saved = gd().userStageData.at(kStage);
+    LoadStageScene([&] {
+        gd().userStageData[kStage] = saved;
+        gd().usr.uInfo.coin = coins;
+        MultiBonusController::results().clear();
+        MultiBonusController::retriggerWinMax() = 0;
+    });
+    if (HasFatalFailure()) return;
+    for (int f = 0; f < 600 && !wheelUp(); ++f) e.Step();
+    ASSERT_TRUE(wheelUp()) << "the restored stage is not at its wheel: " << State() << Bonus();
+    EXPECT_EQ(MultiBonusController::results(), steps) << "the steps are the room record's";
+
+    playBonus = true;
+    inBonus = true;
+    ASSERT_TRUE(WaitReady()) << "the restored bonus did not end: " << State() << Bonus();
+    EXPECT_EQ(Controller()->bonusState, BS::None);
+    EXPECT_GT(lastTotal, 0);
+    EXPECT_EQ(gd().usr.uInfo.coin, coins + lastTotal) << "the bonus's total, paid once";
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -110,12 +111,21 @@ protected:
             ASSERT_TRUE(text);
             ASSERT_TRUE(engine::SpriteAtlas::Current().LoadJson(*text, bundle + ":" + path));
         }
-        // As in the game: the stage comes up behind the loading screen and plays once the screen goes.
-        e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {
-            if (name != Lib::GlobalData::stageLoad) return std::nullopt;
-            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "loading screen", 1};
-        });
+        LoadStageScene();
+    }
+
+    // The stage's scene from its bundle, behind the loading screen as in the game, which goes once the
+    // stage is up. `behindTheScreen` runs once the loading screen stands alone (a stage before it gone).
+    void LoadStageScene(const std::function<void()>& behindTheScreen = {}) {
+        if (!loadingSource_) {
+            loadingSource_ = true;
+            e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {
+                if (name != Lib::GlobalData::stageLoad) return std::nullopt;
+                return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "loading screen", 1};
+            });
+        }
         ASSERT_TRUE(e.scenes().LoadSceneNow(Lib::GlobalData::stageLoad));
+        if (behindTheScreen) behindTheScreen();
         auto scene = e.scenes().LoadSceneNow("StageScene_" + std::to_string(kStage), engine::LoadSceneMode::Additive);
         ASSERT_TRUE(scene) << scene.error();
         e.RunFrames(3);
@@ -157,6 +167,7 @@ protected:
     }
 
     const int kStage;
+    bool loadingSource_ = false;
     int resultsClosed = 0;
     bool resultTapped = false;
 
