@@ -152,7 +152,9 @@ def scene(rules, sno):
         camera,
         canvas,
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
-        obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=1)]),
+        obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=1, plot=ref("Plot"))]),
+        # The jackpot plot: the jackpot's saved amounts and tuning, and its act with the in-app server.
+        obj("Plot", [comp("Plot_Jumbo", jackpotModule=ref("Jackpot", "Jackpot"))]),
         obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
         obj("Scatter", [comp("Scatter")]),
         jackpot(),

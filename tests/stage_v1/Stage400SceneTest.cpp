@@ -2,6 +2,7 @@
 // bundle from the data folder, its scene loaded into the engine and played by taps on the spin button.
 
 #include "stage_v1/StageSceneFixture.h"
+#include "stage_v1/cycle/features/jackpot/Jackpot.h"
 
 namespace Tarvo::StageScene {
 namespace {
@@ -28,6 +29,31 @@ TEST_F(Stage400Scene, ComesUpWithoutError) {
     EXPECT_NE(hub->gen, nullptr);
     EXPECT_NE(hub->hit, nullptr);
     EXPECT_TRUE(WaitReady());
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The plot's tuning asks the in-app server for the grades (act 16004) as the stage comes up, and its reply
+// reaches the jackpot before the start-up has set the parts up: the two bet-based grades
+// are their bet multiples (5 and 10), the four others their shares of the room class's pool, raised to
+// its first amount (100,000 pool units, 10,000 coins at level 1): 5 %, 10 %, 20 % and 40 %.
+TEST_F(Stage400Scene, TheJackpotShowsItsGradesFromThePoolAndTheBet) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    auto* jackpot = e.FindObjectOfType<Play::Jackpot>();
+    ASSERT_NE(jackpot, nullptr);
+    using G = StageKernel::EnumJackpotGrade;
+    const auto value = [&](G g) {
+        const StageKernel::JackpotData* d = jackpot->jackpotData.Find(g);
+        return d ? d->value : -1.0f;
+    };
+    ASSERT_GT(value(G::Mini), 0);
+    EXPECT_FLOAT_EQ(value(G::Minor), 2 * value(G::Mini));
+    EXPECT_FLOAT_EQ(value(G::Major), 500);
+    EXPECT_FLOAT_EQ(value(G::Grand), 1000);
+    EXPECT_FLOAT_EQ(value(G::Mega), 2000);
+    EXPECT_FLOAT_EQ(value(G::Maxi), 4000);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }
