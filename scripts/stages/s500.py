@@ -154,6 +154,7 @@ def scene(rules, sno):
     result = by_name["FreeSpinResult"]
     result["children"][-1]["components"][1]["fields"]["onClick"].append(
         {"target": ref(ROOT, "MultiBonusController"), "method": "EndFreeSpin"})
-    plot = obj("Plot", [comp("Plot_Don", controller=ref(ROOT, "MultiBonusController"))])
-    doc["objects"] = objects + [obj("Bonus", [comp("Bonus", bonusRoot=ref(ROOT))]), multi_bonus(), plot]
+    # The stage's plot: the multi bonus's, in the machine's plot place.
+    by_name["Plot"]["components"] = [comp("Plot_Don", controller=ref(ROOT, "MultiBonusController"))]
+    doc["objects"] = objects + [obj("Bonus", [comp("Bonus", bonusRoot=ref(ROOT))]), multi_bonus()]
     return doc
