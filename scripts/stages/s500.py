@@ -10,7 +10,7 @@ plot hands every save and the tuning on to the bonus.
 """
 import json
 
-from pack_stage import button, comp, obj, ref, text
+from pack_stage import button, comp, obj, prize_wheel, ref, text
 from stages import s400  # the engine-v1 machine
 
 STAGE = 500
@@ -122,10 +122,7 @@ def multi_bonus():
     close["components"][1]["fields"] = {"onClick": [{"target": ref(ROOT, "MultiBonusController"),
                                                      "method": "CloseEndBonus"}]}
     total = obj("TotalResult", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
-    wheel = obj("Wheel", [comp("Wheel2", amounts=[a for _, a in WHEEL], slotTypes=[t for t, _ in WHEEL],
-                               wheelSpeed=1, wheelRevCount=3, rainbow=ref(ROOT + "/Wheel/Disc", "Transform"),
-                               hitImages=[ref(ROOT + "/Wheel/Hit%d" % i) for i in range(len(WHEEL))])],
-                [obj("Disc")] + [obj("Hit%d" % i, active=False) for i in range(len(WHEEL))])
+    wheel = prize_wheel(ROOT, WHEEL)
     # The wheel carries one pick segment, the Princess game's: the second game's place stays empty.
     controller = comp("MultiBonusController",
                       bonusGames=[ref(ROOT + "/Princess", "BonusGame"), None, ref(ROOT + "/Jackpot", "BonusGame")],
