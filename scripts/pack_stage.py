@@ -283,17 +283,22 @@ def wheel_free_spin_result(result):
     return result
 
 
+def prize_wheel(root, segments):
+    """The prize wheel under root: its segments' (kind, amount) and a light for each."""
+    return obj("Wheel", [comp("Wheel2", amounts=[a for _, a in segments], slotTypes=[t for t, _ in segments],
+                               wheelSpeed=1, wheelRevCount=3, rainbow=ref(root + "/Wheel/Disc", "Transform"),
+                               hitImages=[ref(root + "/Wheel/Hit%d" % i) for i in range(len(segments))])],
+               # Each segment's light: the wheel announces its stop as the won one lights up.
+               [obj("Disc")] + [obj("Hit%d" % i, active=False) for i in range(len(segments))])
+
+
 def multi_bonus():
     root = "MultiBonus"
     close = button("Close")
     close["components"][1]["fields"] = {
         "onClick": [{"target": ref(root, "MultiBonusController"), "method": "CloseEndBonus"}]}
     total = obj("TotalResult", [], [text("Money"), close], active=False, transform={"type": "RectTransform"})
-    wheel = obj("Wheel", [comp("Wheel2", amounts=[a for _, a in WHEEL], slotTypes=[t for t, _ in WHEEL],
-                               wheelSpeed=1, wheelRevCount=3, rainbow=ref(root + "/Wheel/Disc", "Transform"),
-                               hitImages=[ref(root + "/Wheel/Hit%d" % i) for i in range(len(WHEEL))])],
-                # Each segment's light: the wheel announces its stop as the won one lights up.
-                [obj("Disc")] + [obj("Hit%d" % i, active=False) for i in range(len(WHEEL))])
+    wheel = prize_wheel(root, WHEEL)
     controller = comp("MultiBonusController",
                       bonusGames=[ref(root + "/Princess", "BonusGame"), ref(root + "/Armory", "BonusGame"),
                                   ref(root + "/Jackpot", "BonusGame")],

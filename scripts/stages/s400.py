@@ -94,7 +94,8 @@ def reel(k):
 
 
 def scene(rules, sno):
-    symbols = SYMBOL_COUNT[sno]
+    # The engine-v1 machine of any stage: its symbols are those of its rules.
+    symbols = len(rules["jsonRule_Symbol"]["symbols"])
     hub = dict(gameId=sno, isFastSpin=True, slotWidth=100, slotHeight=100, FSChangeTime=1,
                symbolImageDic={str(s): {"width": 100, "height": 100, "slotCount": 1, "order": s,
                                         "sprite": sprite_name(s), "fast": sprite_name(s) + "_blurred"}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -278,8 +279,15 @@ engine::Result<void> SimDriverV1::PlayOut() {
         if (presenter_->SpinWaiting() || AtRest()) return {};
     }
     const StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const Lib::IPopup* top = gd ? gd->PeekPopup() : nullptr;
+    const std::string popupType = top ? typeid(*top).name() : "";
     return engine::Error{"the stage did not come to rest (state " +
-                         std::to_string(static_cast<int>(sd ? sd->stageSceneState : SS{})) + ")"};
+                         std::to_string(static_cast<int>(sd ? sd->stageSceneState : SS{})) + ", queue " +
+                         std::to_string(cycle_->actionQueue.size()) + ", popup " +
+                         (gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) ? "open" : "none") + " " +
+                         popupType + ", " + std::to_string(presenter_->Picks()) + " picks made, " +
+                         std::to_string(presenter_->PopupsClosed()) + " popups and results closed)"};
 }
 
 engine::Result<SimSpin> SimDriverV1::Spin() {

@@ -1,5 +1,6 @@
 #include "app/SimHeadlessV1.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/base/UtilEnum.h"
@@ -10,6 +11,9 @@
 #include "core/store/IPopup.h"
 #include "core/store/SendAct.h"
 #include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "shared_ui/wheel/Wheel2.h"
 #include "stage_kernel/hub/FsResultShow.h"
 #include "stage_v1/bonus/SelectObject.h"
 #include "stage_v1/cycle/engine/Engine_Std.h"
@@ -51,13 +55,54 @@ void HeadlessPresenterV1::Awake() {
 void HeadlessPresenterV1::OnDestroy() { EventBag::ReleaseListening(this); }
 
 void HeadlessPresenterV1::Update() {
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const Lib::IPopup* top = gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) ? gd->PeekPopup() : nullptr;
+    // A popup is closed once a showing: its close may take frames of its own.
+    if (top && top != pressed_) {
+        pressed_ = top;
         if (ResultShowing() && !playerOnly) CloseResult();
         else CloseTopPopup();
+    } else if (!top) {
+        pressed_ = nullptr;
     }
     const StageSceneData* sd = Hub();
-    if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame) && sd->selectEnable) Pick();
+    if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame)) {
+        // As a player goes: a result that shows is closed first, then a waiting wheel is spun, then a pick.
+        if (!TapShownButton() && !SpinWheel() && sd->selectEnable) (void)Pick();
+    }
+}
+
+bool HeadlessPresenterV1::SpinWheel() {
+    for (auto* w : engine::Engine::Get().FindObjectsOfType<Lib::Wheel2>())
+        if (w->spin) {
+            ++wheelSpins_;
+            w->StartSpin();
+            return true;
+        }
+    return false;
+}
+
+bool HeadlessPresenterV1::TapShownButton() {
+    const StageSceneData* sd = Hub();
+    const auto* bar = sd ? dynamic_cast<const engine::Component*>(sd->spinBar.get()) : nullptr;
+    const engine::GameObject* barObject = bar ? bar->gameObject() : nullptr;
+    std::vector<engine::ObjectId> showing;
+    engine::Button* next = nullptr;
+    for (auto* b : engine::Engine::Get().FindObjectsOfType<engine::Button>()) {
+        engine::GameObject* go = b->gameObject();
+        if (!b->interactable() || (barObject && (go == barObject || go->IsChildOf(barObject)))) continue;
+        showing.push_back(b->Id());
+        if (!next && std::find(tapped_.begin(), tapped_.end(), b->Id()) == tapped_.end()) next = b;
+    }
+    // A button that went out of view may be tapped again when it shows again.
+    std::erase_if(tapped_, [&](const engine::ObjectId& id) {
+        return std::find(showing.begin(), showing.end(), id) == showing.end();
+    });
+    if (!next) return false;
+    tapped_.push_back(next->Id());
+    ++closed_;
+    next->onClick.Invoke();
+    return true;
 }
 
 void HeadlessPresenterV1::CloseTopPopup() {
@@ -68,13 +113,14 @@ void HeadlessPresenterV1::CloseTopPopup() {
     }
 }
 
-void HeadlessPresenterV1::Pick() {
+bool HeadlessPresenterV1::Pick() {
     std::vector<StageScene::Bonus::SelectObject*> open;
     for (auto* o : engine::Engine::Get().FindObjectsOfType<StageScene::Bonus::SelectObject>())
         if (!o->selected && o->nth < 0) open.push_back(o);
-    if (open.empty()) return;
+    if (open.empty()) return false;
     ++pickCount_;
     open[static_cast<std::size_t>(picks_.Next(static_cast<int>(open.size())))]->Tap();
+    return true;
 }
 
 void HeadlessPresenterV1::JackpotStarts() {

@@ -4,7 +4,8 @@
 // parts' own calls and hands the cycle on with the event their presentation ends in, so the stage's own
 // engine, pay rule, scatter, respin, features, plot and bonus run their queue as they do in play. It also
 // stands in for the player where a game waits for one: a pick game's object is tapped (one of those still
-// open, drawn from a seeded source, which changes no odds), and a popup on top is closed by its button.
+// open, drawn from a seeded source, which changes no odds), a popup on top is closed by its button, and a
+// bonus game's result that shows is closed by its button, and a prize wheel that waits is tapped.
 //
 // One per simulated stage, on an object of its own in the stage's scene; main thread only.
 
@@ -13,6 +14,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/object/Component.h"
+#include "engine/object/Object.h"
 
 namespace Tarvo::StageScene {
 class StageSceneData;
@@ -61,7 +63,11 @@ private:
     void DirectCountUp();
     void CloseResult();
     void CloseTopPopup();
-    void Pick();
+    bool Pick(); // false when no object is open
+    // A prize wheel waiting for its tap is spun; false when none waits.
+    bool SpinWheel();
+    // A bonus game's result or total shown (outside the spin bar) is closed by its button, once a showing.
+    bool TapShownButton(); // false when none shows
     void Settle();
     void JackpotStarts();
     void BonusStarts();
@@ -70,10 +76,12 @@ private:
     std::vector<int> rates_; // the game data's win-level thresholds
     bool spinWaiting_ = false;
     engine::SysRandom picks_{1};
-    std::int64_t pickCount_ = 0, closed_ = 0;
+    std::int64_t pickCount_ = 0, closed_ = 0, wheelSpins_ = 0;
     std::int64_t jackpots_ = 0, jackpotWin_ = 0, bonuses_ = 0, bonusWin_ = 0;
     std::int64_t bonusStartCoins_ = 0;
     bool inBonus_ = false;
+    std::vector<engine::ObjectId> tapped_; // buttons tapped that still show
+    const void* pressed_ = nullptr;        // the popup on top last closed
 };
 
 } // namespace Tarvo::Sim
