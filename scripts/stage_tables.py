@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the generation levels of every sample stage's stage info document (data/stage_v2/<n>/info.json).
+"""Writes the generation levels of every sample stage's stage info document (data/stage_v2/<n>/info.json,
+an engine-v1 stage's data/stage_v1/<n>/info.json).
 
     scripts/stage_tables.py            rewrites the documents
     scripts/stage_tables.py --check    fails when a document is not what this script makes of it
@@ -23,7 +24,7 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-STAGES = [100, 200, 300, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1500, 1800]
+STAGES = [100, 200, 300, 400, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1500, 1800]
 LEVEL_FIRST = {800, 1500}
 ROOM_CLASSES = 3
 LEAN, NORMAL, RICH = 0, 1, 2
@@ -103,7 +104,9 @@ def first_value(node, fallback, index=0):
 
 
 def build(stage):
-    folder = ROOT / "data" / "stage_v2" / str(stage)
+    folder = ROOT / "data" / "stage_v1" / str(stage)
+    if not (folder / "info.json").is_file():
+        folder = ROOT / "data" / "stage_v2" / str(stage)
     info = json.loads((folder / "info.json").read_text())
     rules = json.loads((folder / "rules.json").read_text())
     s = info["sData"]

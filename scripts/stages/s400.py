@@ -155,7 +155,8 @@ def scene(rules, sno):
         # The jackpot plot: the jackpot's saved amounts and tuning, and its act with the in-app server.
         obj("Plot", [comp("Plot_Jumbo", jackpotModule=ref("Jackpot", "Jackpot"))]),
         obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
-        obj("Scatter", [comp("Scatter")]),
+        # A run's reels carry no scatter: its spins are the ones its three, four or five scatters gave.
+        obj("Scatter", [comp("Scatter", retrigger=False)]),
         jackpot(),
         spin_bar(),
         obj("ReelGroup", [comp("ReelGroup_Std", reelArray=[ref("ReelGroup/Reel%d" % k, "Reel") for k in range(REELS)],

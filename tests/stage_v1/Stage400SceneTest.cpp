@@ -131,10 +131,11 @@ protected:
         std::string out;
         for (const auto& line : log_.Lines())
             // The test has no server link to take error reports: that is no fault of the stage's.
-            // Nor are the engine's own notes of what a settlement gave and of the free spins its generator forced.
+            // Nor are the engine's own notes of what a settlement gave, of the free spins its generator forced
+            // and of the jackpot grade won.
             if (line.type != engine::LogType::Log && !line.text.starts_with("GlobalData: no error handler") &&
                 !line.text.starts_with("11000 coin ") && !line.text.starts_with("get coin ") &&
-                !line.text.starts_with("gen add scatter "))
+                !line.text.starts_with("gen add scatter ") && !line.text.starts_with("win "))
                 out += line.text + "\n";
         return out;
     }
@@ -270,6 +271,10 @@ TEST_F(Stage400Scene, HundredSpinsByTapsKeepTheCoinsRight) {
     // when the bar takes a tap again.
     std::int64_t seenWins = 0;
     bool open = false;
+    // A new player's first jackpot comes after forty counted spins (the N-step tuning): its coins are in
+    // the spin's win.
+    int jackpots = 0;
+    EventBag::AddListening(EnumEvent::EvNgJp_PlayJackpotSt, [&] { ++jackpots; });
     EventBag::AddListening(EnumEvent::Ev_Spin, [&] {
         ++spinsStarted;
         if (open) seenWins += gd().lastWin;
@@ -293,6 +298,7 @@ TEST_F(Stage400Scene, HundredSpinsByTapsKeepTheCoinsRight) {
         wins += seenWins;
     }
     EXPECT_GE(spinsStarted, 100);
+    EXPECT_GE(jackpots, 1);
     EXPECT_GT(wins, 0);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,6 +21,32 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 
 const std::string kBase =
     R"({"sData": {"plot": {"coins": {"a": [490, 310], "v": [-1]}, "maxSafeCnt": 5}, "payTable": {"a": [[1]]}}})";
+
+// A stage's folder is the engine-v2 one where its info.json is, else the engine-v1 one where its info.json
+// is; neither has it: the engine-v2 folder, where a message says it was looked for.
+TEST(StageInfoFile, AStageFolderIsTheOneThatHoldsItsInfo) {
+    testsupport::ScratchDir dir{"tarvo-stagedir"};
+    const auto make = [&](const char* engine, int sno) {
+        const auto folder = dir.path / engine / std::to_string(sno);
+        std::filesystem::create_directories(folder);
+        Write(folder / "info.json", "{}");
+    };
+    make("stage_v2", 1300);
+    make("stage_v1", 400);
+    make("stage_v2", 500);
+    make("stage_v1", 500);
+    std::filesystem::create_directories(dir.path / "stage_v1" / "600"); // a folder without its info
+    struct Case {
+        int sno;
+        const char* folder;
+        bool v1;
+    };
+    for (const Case& c : {Case{1300, "stage_v2", false}, Case{400, "stage_v1", true}, Case{500, "stage_v2", false},
+                          Case{600, "stage_v2", false}, Case{700, "stage_v2", false}}) {
+        EXPECT_EQ(StageDataDir(dir.path, c.sno), dir.path / c.folder / std::to_string(c.sno)) << c.sno;
+        EXPECT_EQ(IsStageV1(dir.path, c.sno), c.v1) << c.sno;
+    }
+}
 
 TEST(StageInfoFile, AClassWithoutItsOwnFileGetsTheDocumentAsItStands) {
     testsupport::ScratchDir dir{"tarvo-stageinfo"};

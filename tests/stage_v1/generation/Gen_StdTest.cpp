@@ -296,6 +296,53 @@ TEST_F(GenStd, JackpotPlacesItsSymbolsOnTheTenReels) {
     }
 }
 
+// On reels of three rows the steered count of the stage's jackpot symbol stands on as many window cells
+// of the free reels; chance ones elsewhere are drawn away, and a cancelled draw shows none. A locked reel
+// keeps what it shows.
+TEST_F(GenStd, JackpotOnReelsOfSeveralCellsPlacesTheCountInTheWindow) {
+    constexpr int kJackpot = 7;
+    FiveByThree(Rows(5, {5, 5, 5, 5, 5, 5, 5, 5}));
+    sd->jsonRule_Symbol.jackpotId = {kJackpot};
+    auto& gen = Make<OpenGen>();
+    gen.Init();
+    struct Case {
+        int count;
+        bool cancel, lockFirst;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{5, false, false, 5}, Case{10, false, false, 10}, Case{6, true, false, 0}, Case{5, false, true, 6}}) {
+        auto& next = StageKernel::JackpotNext::Shared();
+        const auto id = Lib::EventBag::AddListening(Lib::EnumEvent::EvJp_CheckNext, [&next, c] {
+            next.isJackpot = true;
+            next.jackpotCount = c.count;
+            next.cancelJackpot = c.cancel;
+        });
+        // Two chance jackpot symbols before the option runs: one on the first reel, one on the last.
+        for (int r = 0; r < 5; ++r) {
+            const std::vector<int> column = {kJackpot, r == 0 ? kJackpot : 1, 2, r == 4 ? kJackpot : 3, kJackpot};
+            sd->pReelFirst[static_cast<std::size_t>(r)] = column;
+            sd->pReelFirstHit[static_cast<std::size_t>(r)] = column;
+        }
+        sd->lockedReel.assign(5, false);
+        if (c.lockFirst) sd->lockedReel[0] = true;
+        gen.SOpt_Jackpot();
+        Lib::EventBag::RemoveListening(Lib::EnumEvent::EvJp_CheckNext, id);
+        int shown = 0;
+        for (int r = 0; r < 5; ++r) {
+            const auto& column = sd->pReelFirst[static_cast<std::size_t>(r)];
+            // The hidden cells above and below the window are not the draw's to change.
+            EXPECT_EQ(column.front(), kJackpot);
+            EXPECT_EQ(column.back(), kJackpot);
+            for (int k = 1; k <= 3; ++k) shown += column[static_cast<std::size_t>(k)] == kJackpot;
+        }
+        // A locked first reel keeps its chance symbol: the steered five come on top of it.
+        EXPECT_EQ(shown, c.expected) << "count " << c.count << (c.cancel ? ", cancelled" : "")
+                                     << (c.lockFirst ? ", first reel locked" : "");
+        if (c.lockFirst) EXPECT_EQ(sd->pReelFirst[0][1], kJackpot);
+    }
+}
+
 // The symbol quota: a winning line of a symbol whose quota is 0 refills the quota and stays; with a
 // quota of 2 the next two wins are upgraded on their reels' cell 1 and the third refills.
 TEST_F(GenStd, SymbolQuotaUpgradesWinsThenRefills) {

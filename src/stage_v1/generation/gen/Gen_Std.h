@@ -111,6 +111,11 @@ public:
     // The jackpot machine of nine one-cell reels, whose lines list reel numbers: stage 400 laid out so. A
     // stage 400 of reels of several cells forces its hits as every other stage does.
     [[nodiscard]] bool NineOneCellReels() const;
+    // Every reel a single cell (the jackpot machine's layout).
+    [[nodiscard]] bool OneCellReels() const;
+    // A jackpot draw on reels of several cells: the steered count of the stage's jackpot symbol on as
+    // many window cells of the free reels, none elsewhere in the window (none at all when cancelled).
+    void PlaceJackpotInWindow(int count);
     [[nodiscard]] int StripSt(int reel) const;
     [[nodiscard]] int StripEn(int reel) const;
     [[nodiscard]] std::size_t FirstChainSize() const { return pGenFirst_->size(); }

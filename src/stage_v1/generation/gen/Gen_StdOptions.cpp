@@ -125,7 +125,8 @@ void Gen_Std::SOpt_AllWild_Second() {
 }
 
 void Gen_Std::SOpt_Jackpot() {
-    // Ten one-cell reels, the jackpot machine's layout: cell 1 of each.
+    // Ten one-cell reels, the jackpot machine's layout: cell 1 of each; reels of several cells take the
+    // stage's jackpot symbol on their window cells.
     constexpr int kReels = 10;
     EventBag::Invoke(EnumEvent::EvJp_CheckNext);
     const JackpotNext& next = JackpotNext::Shared();
@@ -135,6 +136,10 @@ void Gen_Std::SOpt_Jackpot() {
     }
     int n = next.jackpotCount;
     if (n < 0) return;
+    if (!OneCellReels()) {
+        PlaceJackpotInWindow(next.cancelJackpot ? 0 : n);
+        return;
+    }
     std::vector<int> reels;
     for (int r = 0; r < kReels; ++r) {
         const bool held = U(r) < sData.arrReelFixed.size() &&
@@ -160,6 +165,39 @@ void Gen_Std::SOpt_Jackpot() {
         const auto& h = U(r) < sData.pReelFirstHit.size() ? sData.pReelFirstHit[U(r)] : std::vector<int>{};
         if (h.size() > 1 && h[1] <= 1) WriteCell(r, 1, engineRnd.Range(2, 9), false);
     }
+}
+
+void Gen_Std::PlaceJackpotInWindow(int count) {
+    const auto& sym = sData.jsonRule_Symbol;
+    if (sym.jackpotId.empty()) return;
+    const int jackpot = sym.jackpotId.front();
+    const int top = sData.jsonRule_Engine.rule.ns.reel.top;
+    const auto& rows = sData.jsonRule_Engine.rule.ns.reel.stripSlotCnt;
+    auto special = [&](int v) {
+        return Contains(sym.jackpotId, v) || v == sym.scatterId || v == sym.bonusId || Contains(sym.wildId, v);
+    };
+    // The free window cells, and the chance jackpot symbols on them drawn away.
+    std::vector<std::pair<int, int>> cells;
+    for (int r = 0; r < pReelCnt_ && U(r) < sData.pReelFirstHit.size(); ++r) {
+        const bool held = U(r) < sData.arrReelFixed.size() &&
+                          std::any_of(sData.arrReelFixed[U(r)].begin(), sData.arrReelFixed[U(r)].end(),
+                                      [](int c) { return c != -1; });
+        if (Locked(r) || held) continue;
+        const auto& column = sData.pReelFirstHit[U(r)];
+        for (int k = top; k < top + Opt::At(rows, r) && U(k) < column.size(); ++k) {
+            cells.emplace_back(r, k);
+            if (!Contains(sym.jackpotId, column[U(k)])) continue;
+            int s = 0;
+            if (DrawUntil(
+                    s, [&] { return RNG_Second(r); }, [&](int v) { return !special(v); }))
+                WriteCell(r, k, s, true);
+            else ReportLoop("PlaceJackpotInWindow");
+        }
+    }
+    engine::SysRandom shuffle(rnd_.Millisecond());
+    Lib::UtilList::ShuffleWith(shuffle, cells, 0, -1);
+    const std::size_t placed = std::min(cells.size(), U(std::max(count, 0)));
+    for (std::size_t i = 0; i < placed; ++i) WriteCell(cells[i].first, cells[i].second, jackpot, true);
 }
 
 void Gen_Std::SOpt_ReelPerOne2_FirstEnd() {
