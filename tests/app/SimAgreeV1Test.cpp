@@ -12,6 +12,7 @@
 #include "SimTally.h"
 #include "app/SimDriverV1.h"
 #include "engine/base/Log.h"
+#include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
@@ -72,6 +73,9 @@ TEST_P(SimAgreeV1, HeadlessPlayAgreesWithPresentedPlay) {
     const int stage = GetParam();
     RoundFigures played, simulated;
     {
+        // Each player keeps its records in a store of its own, as each worker of a run does.
+        platform::Preferences prefs(":memory:");
+        const platform::Preferences::ThreadScope ownStore(prefs);
         SimDriverV1 presented(Options(stage, 21), {}, V1Play::Presented);
         auto entered = presented.Enter();
         ASSERT_TRUE(entered) << entered.error();
@@ -81,6 +85,8 @@ TEST_P(SimAgreeV1, HeadlessPlayAgreesWithPresentedPlay) {
         EXPECT_EQ(presented.Errors(), 0) << (presented.FirstErrors().empty() ? "" : presented.FirstErrors()[0]);
     }
     for (const std::int32_t seed : {5, 6, 7}) {
+        platform::Preferences prefs(":memory:");
+        const platform::Preferences::ThreadScope ownStore(prefs);
         SimDriverV1 headless(Options(stage, seed));
         auto entered = headless.Enter();
         ASSERT_TRUE(entered) << entered.error();
