@@ -15,6 +15,7 @@
 #include "app/harness/StageSession.h"
 
 #include "app/harness/PlotPlay.h"
+#include "app/harness/StageView.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
@@ -31,6 +32,7 @@
 #include "server_link/ServerLinkComponents.h"
 #include "server_link/web/WWWHandler.h"
 #include "shared_ui/wheel/Wheel2.h"
+#include "stage_v1/data/StageSceneData.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "title_lobby/bundles/StageBundleStore.h"
 #include "title_lobby/daily/Attend.h"
@@ -62,6 +64,8 @@ void WireStageToLoadingScene(engine::Engine& e) {
             if (!hub->stateSeams.loadingGaugeFull)
                 hub->stateSeams.loadingGaugeFull = [] { return StageLoadScene::gaugeFull(); };
         }
+        for (StageScene::StageSceneData* hub : e.FindObjectsOfType<StageScene::StageSceneData>(true))
+            if (!hub->seams.progressAdd) hub->seams.progressAdd = [](float v) { StageLoadScene::ProgressAdd(v); };
     });
 }
 
@@ -459,7 +463,7 @@ engine::Result<void> StageSession::PlayDaily() {
 
 std::string StageSession::UnderWay() const {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     if (!gd || !hub || !gd->CheckState) return {};
     // What the top bar's home button asks about, in the order a player names it.
     using SS = EnumStageSceneState;
