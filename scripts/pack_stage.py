@@ -9,7 +9,8 @@ wolf-and-pig chase of its plot (symbol 2 moves the wolf, the level's pig symbol 
 the level's pick game, the fourth pig's the big bonus);
 stage 900 is the plain machine with a bonus symbol (8) whose three or more start a two-level pick bonus;
 on stage 1000 they start the multi bonus, a prize wheel with pick games and a retrigger game. The scenes are generated here (five reels of five cells are too
-many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json. The zips are written with
+many lines to keep by hand); the rules come from data/stage_v2/<n>/rules.json, an engine-v1 stage's
+from data/stage_v1/<n>/rules.json. The zips are written with
 fixed times and order, so the same sources always give the same bytes. Stage 200's ballpark and stage 300's
 burger shop are built by scripts/pack_plot_stages.py.
 """
@@ -431,6 +432,10 @@ def plot_track():
 
 
 def scene(rules, sno):
+    # A stage whose module builds its own machine (an engine-v1 stage: other parts, other names).
+    for m in _own(sno):
+        if hasattr(m, "scene"):
+            return m.scene(rules, sno)
     symbols = SYMBOL_COUNT[sno]
     hub = dict(gameId=sno, optSlotWidth=100, optSlotHeight=100, optFastSymbolInterval=3,
                symbolImages=[{"width": 100, "height": 100, "slotCount": 1, "order": s,
@@ -525,8 +530,10 @@ def _stage_modules():
     """The stages whose scenes are built by a module of scripts/stages/ of their own.
 
     Each module names its stages in SYMBOL_COUNT ({stage: symbols}) and may give scene_objects(sno,
-    objects) (the whole object list from the machine's), sprites(sno) (added to the sprite sheet) and
-    assets(sno) (more (path, type, bytes) of the bundle); it is asked only about its own stages.
+    objects) (the whole object list from the machine's), or scene(rules, sno) (the whole scene document,
+    for a machine of its own: an engine-v1 stage's carries "scope": "v1"), sprites(sno) (added to the
+    sprite sheet) and assets(sno) (more (path, type, bytes) of the bundle); it is asked only about its own
+    stages.
     """
     import importlib
     import pkgutil
@@ -556,8 +563,14 @@ def content_crc(assets):
     return crc
 
 
+def stage_dir(sno):
+    """The stage's rules and info: data/stage_v1/<n> for an engine-v1 stage, else data/stage_v2/<n>."""
+    v1 = ROOT / "data" / "stage_v1" / str(sno)
+    return v1 if (v1 / "rules.json").is_file() else ROOT / "data" / "stage_v2" / str(sno)
+
+
 def pack(sno):
-    rules = json.loads((ROOT / "data" / "stage_v2" / str(sno) / "rules.json").read_text())
+    rules = json.loads((stage_dir(sno) / "rules.json").read_text())
     sprites = {"sprites": [{"name": sprite_name(s) + suffix, "texture": "symbols", "rect": [100 * s, y, 100, 100]}
                            for s in range(SYMBOL_COUNT[sno]) for y, suffix in ((0, ""), (100, "_blurred"))]}
     if sno == PLOT_STAGE:

@@ -22,6 +22,7 @@
 #include "app/SimRun.h"
 #include "app/WebServerRun.h"
 #include "app/harness/StageSession.h"
+#include "core/json/StageInfoFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
@@ -263,8 +264,7 @@ std::vector<int> OfferedStages(const std::filesystem::path& dataDir) {
         if (!stage.is_object() || sno == stage.end() || !sno->is_number_integer()) continue;
         std::error_code ec;
         const int n = sno->get<int>();
-        if (std::filesystem::is_regular_file(dataDir / "stage_v2" / std::to_string(n) / "info.json", ec))
-            out.push_back(n);
+        if (std::filesystem::is_regular_file(Tarvo::Lib::StageDataDir(dataDir, n) / "info.json", ec)) out.push_back(n);
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -4,6 +4,8 @@
 #include "engine/object/ComponentRegistry.h"
 #include "stage_kernel/hub/StageStartUp.h"
 #include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/generation/gen/Gen_Std.h"
+#include "stage_v1/generation/gen/Gen_Train.h"
 #include "stage_v1/generation/hit/Hit_All.h"
 #include "stage_v1/generation/hit/Hit_Classic.h"
 #include "stage_v1/generation/hit/Hit_ClassicOneSlotReel.h"
@@ -44,8 +46,10 @@ void StageSceneInit::Step3() {
     StageKernel::StartUpStep3(
         *sData,
         [this]() -> std::unique_ptr<StageKernel::IGen> {
-            const bool known = genType == EnumActorGen::Gen_Std || genType == EnumActorGen::Gen_Train;
-            return known && MakeGen() ? MakeGen()(genType, *sData) : nullptr;
+            if (genType != EnumActorGen::Gen_Std && genType != EnumActorGen::Gen_Train) return nullptr;
+            if (MakeGen()) return MakeGen()(genType, *sData);
+            if (genType == EnumActorGen::Gen_Train) return std::make_unique<Play::Gen_Train>(*sData);
+            return std::make_unique<Play::Gen_Std>(*sData);
         },
         [this] { return MakeHit(hitType, *sData); }, [](StageKernel::ICommon& part) { part.Init(); }, plot.get());
 }

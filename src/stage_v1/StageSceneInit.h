@@ -40,7 +40,8 @@ public:
     void Step3();
     void InitError() {}
 
-    // The generators of this engine by the scene's kind; a kind with no maker gives none.
+    // Makes the generator of the scene's kind in place of the engine's own (a test's recorder); unset, the
+    // start-up makes the standard or the train generator itself.
     using GenMaker = std::function<std::unique_ptr<StageKernel::IGen>(EnumActorGen, StageSceneData&)>;
     static GenMaker& MakeGen();
     [[nodiscard]] static std::unique_ptr<StageKernel::IHit> MakeHit(EnumActorHit kind, StageSceneData& sd);

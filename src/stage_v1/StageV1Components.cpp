@@ -1,6 +1,7 @@
 #include "stage_v1/StageV1Components.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/parts/FSResultPopup.h"
 #include "stage_v1/StageSceneInit.h"
 #include "stage_v1/bonus/BonusComponents.h"
 #include "stage_v1/bonus/multi/MultiBonusController.h"
@@ -13,6 +14,8 @@
 #include "stage_v1/cycle/room/Social.h"
 #include "stage_v1/cycle/spinbar/SpinBarComponents.h"
 #include "stage_v1/data/Layout.h"
+#include "stage_v1/data/StageHubActs.h"
+#include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/reels/ReelComponents.h"
 #include "stage_v1/reels/highlight/Effect.h"
@@ -25,6 +28,9 @@ void RegisterStageV1Components() {
     engine::ComponentRegistry& r = engine::ComponentRegistry::Global();
     // The start-up and layout first, then the parts in the order the start-up makes them: bases before the
     // types that derive from them.
+    RegisterStageSceneData(r);
+    RegisterStageHubActs(r);
+    StageKernel::RegisterFSResultPopup(r);
     RegisterStageSceneInit(r);
     RegisterStageLayout(r);
     SpinBar::RegisterSpinBarComponents();

@@ -139,9 +139,7 @@ std::int64_t AfterLastRecord(std::int64_t nowMs) {
 StageSession::StageSession(StageSessionOptions options)
     : options_(std::move(options)), tank_(std::make_unique<TankPlayer>(options_.seed)) {
     // A stage of engine version 1 keeps its stage data apart from version 2's.
-    std::error_code none;
-    v1_ = std::filesystem::is_directory(
-        std::filesystem::path(options_.dataDir) / "stage_v1" / std::to_string(options_.stage), none);
+    v1_ = Lib::IsStageV1(options_.dataDir, options_.stage);
 }
 
 StageSession::~StageSession() {
@@ -169,7 +167,7 @@ engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const
     gd.selectedStage = info->second;
     if (!gd.userStageData.contains(sno))
         gd.userStageData[sno] = Lib::UserStageData::NewRecord(sno, gd.usr.uInfo.uid, info->second.sNextExp, 3, 4);
-    auto stageInfo = Lib::ReadStageInfo(data / "stage_v2" / std::to_string(sno), roomClass);
+    auto stageInfo = Lib::ReadStageInfo(Lib::StageDataDir(data, sno), roomClass);
     if (!stageInfo) return engine::Error{stageInfo.error()};
     gd.stageStateString = *stageInfo;
     if (savedState) {
@@ -404,8 +402,7 @@ engine::Result<void> StageSession::Enter() {
     if (*sentBack) {
         const std::string why = errors.First("stage info");
         if (!why.empty()) {
-            const std::filesystem::path infoPath = data / (v1_ ? "stage_v1" : "stage_v2") / std::to_string(sno) /
-                                                   "info.json";
+            const std::filesystem::path infoPath = Lib::StageDataDir(data, sno) / "info.json";
             return engine::Error{infoPath.string() + ": " + why};
         }
         return engine::Error{"stage " + std::to_string(sno) + " went back to the lobby: " + errors.First("")};

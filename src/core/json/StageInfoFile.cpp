@@ -21,6 +21,18 @@ engine::Result<std::string> ReadWhole(const std::filesystem::path& path) {
 
 } // namespace
 
+std::filesystem::path StageDataDir(const std::filesystem::path& dataDir, int sno) {
+    const std::string n = std::to_string(sno);
+    std::error_code ec;
+    for (const char* engine : {"stage_v2", "stage_v1"})
+        if (std::filesystem::is_regular_file(dataDir / engine / n / "info.json", ec)) return dataDir / engine / n;
+    return dataDir / "stage_v2" / n;
+}
+
+bool IsStageV1(const std::filesystem::path& dataDir, int sno) {
+    return StageDataDir(dataDir, sno).parent_path().filename() == "stage_v1";
+}
+
 std::filesystem::path StageInfoClassFile(const std::filesystem::path& stageDir, int roomClass) {
     return stageDir / ("info.class" + std::to_string(roomClass) + ".json");
 }

@@ -11,6 +11,14 @@
 
 namespace Tarvo::Lib {
 
+// The folder of a stage's rules and info in the data folder: stage_v2/<n> for an engine-v2 stage,
+// stage_v1/<n> for an engine-v1 one (the one whose info.json is there); stage_v2/<n> when neither has it,
+// so that a message names where the document was looked for first.
+[[nodiscard]] std::filesystem::path StageDataDir(const std::filesystem::path& dataDir, int sno);
+
+// Whether the stage's folder is the engine-v1 one.
+[[nodiscard]] bool IsStageV1(const std::filesystem::path& dataDir, int sno);
+
 // The patch of room class k beside a stage's document.
 [[nodiscard]] std::filesystem::path StageInfoClassFile(const std::filesystem::path& stageDir, int roomClass);
 

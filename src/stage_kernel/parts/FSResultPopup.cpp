@@ -1,5 +1,6 @@
 #include "stage_kernel/parts/FSResultPopup.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 
 namespace Tarvo::StageKernel {
@@ -10,6 +11,12 @@ void FSResultPopup::ClosePopup() {
 
 void FSResultPopup::DisablePopup() {
     if (engine::Animator* a = popupani.get()) a->gameObject()->SetActive(false);
+}
+
+void RegisterFSResultPopup(engine::ComponentRegistry& r) {
+    r.Register<FSResultPopup>("FSResultPopup", [](engine::ComponentBuilder<FSResultPopup>& b) {
+        b.Field("popupani", &FSResultPopup::popupani).Field("closeButton", &FSResultPopup::closeButton);
+    });
 }
 
 } // namespace Tarvo::StageKernel

@@ -7,6 +7,10 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageKernel {
 
 class FSResultPopup : public engine::Component, public Lib::IPopup {
@@ -17,5 +21,8 @@ public:
     void ClosePopup() override;
     void DisablePopup() override;
 };
+
+// Registers the popup ("FSResultPopup", one type for both engines' scenes).
+void RegisterFSResultPopup(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageKernel

@@ -1,5 +1,6 @@
 #include "stage_v1/data/StageHubActs.h"
 
+#include "engine/object/ComponentRegistry.h"
 #include "stage_kernel/Beside.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -45,6 +46,10 @@ bool StageHubActs::SetPlot800ASelPick(int /*pickNo*/) { return false; }
 bool StageHubActs::SetPlot800KSelPick(int /*pickNo*/) { return false; }
 void StageHubActs::SetMultiBonus(const std::vector<Lib::DonStepResult>& results, int retriggerWinMax) {
     if (seams.setMultiBonus) seams.setMultiBonus(results, retriggerWinMax);
+}
+
+void RegisterStageHubActs(engine::ComponentRegistry& r) {
+    r.Register<StageHubActs>("v1:StageHubActs", [](engine::ComponentBuilder<StageHubActs>&) {});
 }
 
 } // namespace Tarvo::StageScene

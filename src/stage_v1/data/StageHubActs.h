@@ -12,6 +12,10 @@
 #include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/stage_acts/IStageSceneData_v1.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::StageScene {
 
 class StageSceneData;
@@ -59,5 +63,8 @@ public:
 private:
     [[nodiscard]] StageSceneData& hub() const;
 };
+
+// Registers the act view ("v1:StageHubActs"), which sits beside the hub in the scene.
+void RegisterStageHubActs(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene

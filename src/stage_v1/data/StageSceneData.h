@@ -50,6 +50,10 @@
 #include "stage_v1/data/StageEnums.h"
 #include "stage_v1/data/StageStateLevel.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 class ILocalHandler10000;
@@ -555,5 +559,8 @@ private:
     bool listening_ = false;
     int totalPay_ = 0;
 };
+
+// Registers the hub ("v1:StageSceneData") with the fields its scene sets.
+void RegisterStageSceneData(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene

@@ -1,6 +1,7 @@
 #include "stage_v2/data/StageDataComponents.h"
 
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/parts/FSResultPopup.h"
 #include "stage_v2/data/Layout.h"
 #include "stage_v2/data/StageHubActs.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -11,7 +12,7 @@ void RegisterStageDataComponents() {
     auto& r = engine::ComponentRegistry::Global();
     RegisterStageSceneData(r);
     RegisterStageHubActs(r);
-    RegisterFSResultPopup(r);
+    StageKernel::RegisterFSResultPopup(r);
     RegisterLayout(r);
     RegisterCheat(r);
 }

@@ -169,12 +169,4 @@ void RegisterStageSceneData(engine::ComponentRegistry& r) {
     });
 }
 
-void RegisterFSResultPopup(engine::ComponentRegistry& r) {
-    r.Register<StageSceneData::FSResultPopup>(
-        "FSResultPopup", [](engine::ComponentBuilder<StageSceneData::FSResultPopup>& b) {
-            b.Field("popupani", &StageSceneData::FSResultPopup::popupani)
-                .Field("closeButton", &StageSceneData::FSResultPopup::closeButton);
-        });
-}
-
 } // namespace Tarvo::StageScene_v2

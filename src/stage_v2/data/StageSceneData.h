@@ -603,7 +603,4 @@ private:
 // Registers StageSceneData for scene descriptions (part of RegisterStageDataComponents).
 void RegisterStageSceneData(engine::ComponentRegistry& r);
 
-// Registers StageSceneData::FSResultPopup for scene descriptions (part of RegisterStageDataComponents).
-void RegisterFSResultPopup(engine::ComponentRegistry& r);
-
 } // namespace Tarvo::StageScene_v2

@@ -244,6 +244,12 @@ int Gen_Std::RNG_First(int rpos) {
     return t.reached ? t.symbol : Unreached(t.held, t.last);
 }
 
+bool Gen_Std::NineOneCellReels() const {
+    if (sData.gameId != 400 || pReelCnt_ < 9) return false;
+    const auto& cells = sData.jsonRule_Engine.rule.ns.reel.stripSlotCnt;
+    return std::all_of(cells.begin(), cells.end(), [](int n) { return n == 1; });
+}
+
 int Gen_Std::Unreached(int held, int last) const { return std::min(held, last); }
 
 int Gen_Std::RNG_Second(int rpos) {

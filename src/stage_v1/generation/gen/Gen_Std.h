@@ -108,6 +108,9 @@ public:
     Lib::EnumStageSceneState preStageSceneState = Lib::EnumStageSceneState::Es_None;
 
     [[nodiscard]] int ReelCount() const { return pReelCnt_; }
+    // The jackpot machine of nine one-cell reels, whose lines list reel numbers: stage 400 laid out so. A
+    // stage 400 of reels of several cells forces its hits as every other stage does.
+    [[nodiscard]] bool NineOneCellReels() const;
     [[nodiscard]] int StripSt(int reel) const;
     [[nodiscard]] int StripEn(int reel) const;
     [[nodiscard]] std::size_t FirstChainSize() const { return pGenFirst_->size(); }

@@ -424,7 +424,7 @@ void Gen_Std::Gen_MinHit() {
     EngineRandomScope engineRnd(rnd_);
     const int f = sd.forceHitSymbols[U(engineRnd.Range(0, static_cast<int>(sd.forceHitSymbols.size())))];
     const Lib::IntArray2D* line = &lines[U(engineRnd.Range(0, static_cast<int>(lines.size())))];
-    if (sd.gameId == 400) {
+    if (NineOneCellReels()) {
         if (!sd.isBaseHit) {
             // The window is drawn until it wins nothing; no line is forced.
             auto wins = [this, &sd] {
@@ -561,7 +561,7 @@ void Gen_Std::Gen_BigWin() {
             if (!Contains(chosen, l)) chosen.push_back(l);
         }
     }
-    if (sd.gameId == 400) {
+    if (NineOneCellReels()) {
         for (int l : chosen)
             for (int e = 0; e < 3; ++e) WriteCell(lines[U(l)].Item(e), 1, j, true);
         return;

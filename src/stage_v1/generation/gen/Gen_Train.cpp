@@ -336,7 +336,7 @@ void Gen_Train::Gen_FsMinHit() {
     const int f = sd.fsForceHitSymbol[U(engineRnd.Range(0, static_cast<int>(sd.fsForceHitSymbol.size())))];
     for (int n = 0; n < sd.fsForceHitLine; ++n) {
         const auto& line = lines[U(engineRnd.Range(0, static_cast<int>(lines.size())))];
-        if (sd.gameId == 400) {
+        if (NineOneCellReels()) {
             // The lines list reel numbers: the first three unlocked ones get the symbol in their one cell.
             int placed = 0;
             for (int k = 0; k < line.Count() && placed < 3; ++k) {
