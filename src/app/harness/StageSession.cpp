@@ -477,6 +477,9 @@ void StageSession::OnSpinStart() {
     using SS = EnumStageSceneState;
     SpinReport r;
     const StageKernel::StageCore& core = hub->Core();
+    // The engine refuses a spin asked for while one runs or out of play (a bar that asks twice for the
+    // same free spin): no spin starts.
+    if (Lib::HasFlag(core.stageState, SS::Es_Spin) || !Lib::HasFlag(core.stageState, SS::Es_Play)) return;
     if (Lib::HasFlag(core.stageState, SS::Es_FS)) r.kind = SpinReport::Kind::Free;
     else if (Lib::HasFlag(core.nextState, SS::Es_Respin)) r.kind = SpinReport::Kind::Respin;
     r.stake = r.kind == SpinReport::Kind::Normal ? Lib::UtilNumber::TruncToLong(gd->betMoney) : 0;
@@ -552,6 +555,7 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
             return engine::Error{"the spin did not end within " + std::to_string(limit) + " frames (" + CycleState() +
                                  ")"};
         if (stopAuto) StopAutoPlay();
+        NoteRunResult();
         if (tank_) tank_->Look(*engine_);
         PlayBonus(pending_.back().report);
         engine_->Step();
@@ -560,6 +564,17 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
     SpinReport r = std::move(p.report);
     pending_.pop_front();
     return r;
+}
+
+void StageSession::NoteRunResult() {
+    SpinReport* r = Open();
+    const StageView* hub = View();
+    if (!r || r->fsEnd || r->kind != SpinReport::Kind::Free || !hub) return;
+    if (const auto total = hub->RunResultShown()) {
+        r->fsEnd.emplace();
+        r->fsEnd->total = *total;
+        r->fsEnd->spins = hub->FsMax();
+    }
 }
 
 bool StageSession::TapFreeSpinChoice() {

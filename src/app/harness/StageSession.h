@@ -231,6 +231,8 @@ private:
     // stopped meanwhile, so it starts no further spin.
     engine::Result<SpinReport> Follow(int maxFrames, bool stopAuto = false);
     void StopAutoPlay();
+    // A run whose total no act settles ends as its result shows: told with the open free spin.
+    void NoteRunResult();
     // While a pick bonus is up: taps the next unpicked object when the level takes a tap, notes what
     // the taps revealed, and closes the result once shown, as a player would.
     void PlayBonus(SpinReport& r);

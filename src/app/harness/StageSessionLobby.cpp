@@ -186,7 +186,7 @@ engine::Result<void> StageSession::Leave(double wallSeconds) {
     // What is already out lands first, so the last upload is the one the server keeps.
     (void)StepUntil(idle, kNoFrameLimit, wallSeconds);
     // In a stage, the stage's own pause uploads the player with the stage.
-    const bool inStage = Hub() != nullptr && !InLobby();
+    const bool inStage = View() != nullptr && !InLobby();
     engine_->SetPaused(true);
     if (!inStage && Lib::GlobalData::Instance() && Lib::GlobalData::Instance()->networkHandler)
         EventBag::Invoke(EnumEvent::EvNet_Usr);
@@ -267,12 +267,12 @@ engine::Result<void> StageSession::EnterThroughLobby() {
         return engine::Error{"the loading scene did not come up"};
     Show("loading: " + StageLoadScene::Current()->TitleText());
     // The stage info arrives from the web server; the loading scene goes once the stage has filled the gauge.
-    if (!StepUntil([this] { return Hub() && !engine_->scenes().GetSceneByName(Lib::GlobalData::stageLoad); }, 100000,
+    if (!StepUntil([this] { return View() && !engine_->scenes().GetSceneByName(Lib::GlobalData::stageLoad); }, 100000,
                    30))
         return engine::Error{"stage " + std::to_string(sno) + " did not come up from the loading scene" +
                              (InLobby() ? " (the game went back to the lobby)" : "")};
-    if (const auto& stopped = Hub()->startError)
-        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
+    if (const auto stopped = View()->StartError())
+        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + *stopped};
     // The booster offer may open before the stage first takes a spin (a plot's opening waits under it): the
     // player declines it first.
     const auto offerShown = [this] {

@@ -86,6 +86,9 @@ public:
     [[nodiscard]] virtual std::size_t QueuedActions() const = 0;
     [[nodiscard]] virtual engine::GameObject* FreeSpinLook() const = 0;
     [[nodiscard]] virtual std::array<std::string, 3> FreeSpinResultTexts() const = 0;
+    // A stage whose free-spin run settles with no act of its own (its wins were credited spin by spin):
+    // the run's total while its result shows; none otherwise, and on a stage whose run settles by its act.
+    [[nodiscard]] virtual std::optional<std::int64_t> RunResultShown() const = 0;
     // The free-spin choices a scatter offers (none when its scatter does not let the player choose).
     [[nodiscard]] virtual int FreeSpinChoices() const = 0;
 

@@ -66,6 +66,7 @@ public:
         };
         return {read(c->fsAmountResultText), read(c->fsResultMoneyText), read(c->fsResultFormulaText)};
     }
+    [[nodiscard]] std::optional<std::int64_t> RunResultShown() const override { return N::RunResultShown(*hub_); }
     [[nodiscard]] int FreeSpinChoices() const override {
         if (hub_->jsonRule_Pay.payNS.scatter.type != N::EnumScatterType::Select) return 0;
         return static_cast<int>(N::FsChoices(*hub_).size());

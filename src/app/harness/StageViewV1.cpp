@@ -30,6 +30,13 @@ struct ViewNames {
     using EnumScatterType = StageKernel::EnumScatterType;
 
     static const auto& FsChoices(const Hub& h) { return h.fsSelect; }
+    // The spins of a run were credited one by one; its result popup tells its total.
+    static std::optional<std::int64_t> RunResultShown(const Hub& h) {
+        const engine::GameObject* popup = h.FSPopup.get();
+        if (!popup || !popup->activeInHierarchy() || !Lib::HasFlag(h.stageSceneState, Lib::EnumStageSceneState::Es_FS))
+            return std::nullopt;
+        return h.fsTotalMoney;
+    }
     static engine::Button* SpinButtonOf(V1::SpinBar::SpinBarNew& bar) { return bar.spinButton.get(); }
     static engine::Button* SpinButtonOf(V1::SpinBar::SpinBar& bar) { return bar.spin.get(); }
     // The level that takes the taps: the mini-jackpot game's once it plays, the first of a replayed game.

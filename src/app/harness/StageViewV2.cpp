@@ -25,6 +25,8 @@ struct ViewNames {
     using EnumScatterType = StageScene_v2::EnumScatterType;
 
     static const auto& FsChoices(const Hub& h) { return h.optFsSelect; }
+    // A run settles its total with act 11100, heard on the bus.
+    static std::optional<std::int64_t> RunResultShown(const Hub&) { return std::nullopt; }
     static engine::Button* SpinButtonOf(SpinBar& bar) { return bar.spinButton.get(); }
     // The level the game's current index names.
     static PickLevel LevelInPlay(const Game& game) {
