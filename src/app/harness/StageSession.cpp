@@ -801,8 +801,13 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         tapping_ = true;
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
-        tapping_ = false;
         ++waited;
+        const StageView* tapped = View();
+        for (int more = tapped ? tapped->FramesToSpinStart() - 1 : 0; more > 0 && pending_.empty(); --more) {
+            engine_->Step();
+            ++waited;
+        }
+        tapping_ = false;
         if (!pending_.empty()) {
             pending_.front().report.frames += waited;
             break;

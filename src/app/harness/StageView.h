@@ -92,6 +92,8 @@ public:
     // The free-spin choices a scatter offers (none when its scatter does not let the player choose).
     [[nodiscard]] virtual int FreeSpinChoices() const = 0;
 
+    // Frames from a tap on the spin button to the spin's start (a bar that raises a free spin a frame late).
+    [[nodiscard]] virtual int FramesToSpinStart() const = 0;
     // --- The coin count-up and the spin bar ---
     [[nodiscard]] virtual bool CoinsCounting() const = 0;
     [[nodiscard]] virtual engine::Button* SpinButton() const = 0;

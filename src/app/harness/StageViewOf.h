@@ -72,6 +72,7 @@ public:
         return static_cast<int>(N::FsChoices(*hub_).size());
     }
 
+    [[nodiscard]] int FramesToSpinStart() const override { return N::kFramesToSpinStart; }
     [[nodiscard]] bool CoinsCounting() const override {
         const auto* coins = dynamic_cast<const typename N::Coins*>(hub_->coinAni.get());
         return coins && coins->isPlaying;

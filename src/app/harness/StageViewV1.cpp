@@ -28,6 +28,8 @@ struct ViewNames {
     using Multi = V1::Bonus::MultiBonusController;
     using EnumBonusState = V1::EnumBonusState;
     using EnumScatterType = StageKernel::EnumScatterType;
+    // The bar raises a free spin in the frame after the tap.
+    static constexpr int kFramesToSpinStart = 2;
 
     static const auto& FsChoices(const Hub& h) { return h.fsSelect; }
     // The spins of a run were credited one by one; its result popup tells its total.

@@ -23,6 +23,8 @@ struct ViewNames {
     using Multi = Bonus::MultiBonusController;
     using EnumBonusState = StageScene_v2::EnumBonusState;
     using EnumScatterType = StageScene_v2::EnumScatterType;
+    // The bar raises the spin in the frame of the tap.
+    static constexpr int kFramesToSpinStart = 1;
 
     static const auto& FsChoices(const Hub& h) { return h.optFsSelect; }
     // A run settles its total with act 11100, heard on the bus.
