@@ -130,7 +130,8 @@ def spin_bar():
 
 
 def scene(rules, sno):
-    symbols = SYMBOL_COUNT[sno]
+    # The engine-v1 machine of any stage: its symbols are those of its rules.
+    symbols = len(rules["jsonRule_Symbol"]["symbols"])
     hub = dict(gameId=sno, isFastSpin=True, slotWidth=100, slotHeight=100, FSChangeTime=1,
                symbolImageDic={str(s): {"width": 100, "height": 100, "slotCount": 1, "order": s,
                                         "sprite": sprite_name(s), "fast": sprite_name(s) + "_blurred"}
@@ -151,7 +152,9 @@ def scene(rules, sno):
         camera,
         canvas,
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
-        obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=1)]),
+        obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=1, plot=ref("Plot"))]),
+        # The jackpot plot: the jackpot's saved amounts and tuning, and its act with the in-app server.
+        obj("Plot", [comp("Plot_Jumbo", jackpotModule=ref("Jackpot", "Jackpot"))]),
         obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
         obj("Scatter", [comp("Scatter")]),
         jackpot(),

@@ -10,6 +10,7 @@
 
 #include "app/SimPlot.h"
 #include "app/SimPlot1500.h"
+#include "app/SimStageScene.h"
 #include "app/harness/StageSession.h"
 #include "core/CoreComponents.h"
 #include "core/base/FlagWord.h"
@@ -57,8 +58,6 @@ using HS = EnumStageHitState;
 using Action = StageScene_v2::Play::Engine_Std::EnumEngineAction;
 
 namespace {
-
-constexpr const char* kLoadingScene = "Loading";
 
 // What the math needs of the stage scene; the reels, the count-up and the stage's looks stay out.
 // The bonus symbol's part stays (it decides the bonus); the bonus game's screen goes, its math is played
@@ -108,31 +107,9 @@ void PrepareSim(const std::string& homeDir) {
     StageScene::RegisterStageV1Components();
 }
 
-// Counts the reports the thread's parts send and keeps the first few; ring lines and the watchdog's
-// steps go nowhere, since no presentation runs that they could time.
-struct SimDriver::Channel : Lib::IErrorChannel {
-    static constexpr std::size_t kKept = 5;
-    std::int64_t reports = 0;
-    std::vector<std::string> first;
-
-    void Keep(const std::string& text) {
-        ++reports;
-        if (first.size() < kKept) first.push_back(text);
-    }
-    void WriteMsg(const std::string&) override {}
-    void WriteMsgParts(std::string_view, std::string_view) override {}
-    void WriteLog(const std::string&, const std::string&, engine::LogType) override {} // reported as well
-    void SendErrorUDP(const std::string& text) override { Keep(text); }
-    void ActionStart(Lib::EnumActionState, float) override {}
-    void ActionExtend(Lib::EnumActionState, float) override {}
-    void ActionExtendAll(float) override {}
-    void ActionFinish(Lib::EnumActionState) override {}
-    void AbortAll() override {}
-};
-
 SimDriver::SimDriver(SimOptions options)
     : options_(std::move(options)),
-      channel_(std::make_shared<Channel>()),
+      channel_(std::make_shared<SimErrorChannel>()),
       channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
 
 SimDriver::~SimDriver() {
@@ -422,15 +399,9 @@ engine::Result<void> SimDriver::Enter() {
     });
 
     // The stage scene from its bundle, with only its math parts.
-    const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
-    auto loaded = engine::Assets::Get().LoadBundle(bundle);
-    if (!loaded) return engine::Error{loaded.error()};
-    const std::string scenePath = "scenes/StageScene_" + std::to_string(sno) + ".json";
-    auto sceneText = (*loaded)->LoadText(scenePath);
-    if (!sceneText) return engine::Error{bundle + ": " + scenePath + " cannot be read"};
-    nlohmann::json scene = nlohmann::json::parse(*sceneText, nullptr, false);
-    if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
-        return engine::Error{bundle + ": " + scenePath + " is not a scene"};
+    auto file = ReadStageScene(data, sno);
+    if (!file) return engine::Error{file.error()};
+    nlohmann::json& scene = file->scene;
     auto multi = MultiBonusMath(scene);
     if (!multi)
         return engine::Error{"stage " + std::to_string(sno) + " uses " + multi.error() +
@@ -453,7 +424,8 @@ engine::Result<void> SimDriver::Enter() {
     if (!plotObjects.empty()) {
         // A simulated player has seen every tutorial.
         gd->isTutorial = false;
-        if (auto sprites = LoadBundleSprites(**loaded, bundle); !sprites) return engine::Error{sprites.error()};
+        if (auto sprites = LoadBundleSprites(*file->bundle, file->bundlePath); !sprites)
+            return engine::Error{sprites.error()};
     }
     nlohmann::json kept = nlohmann::json::array();
     for (auto& o : scene["objects"])
@@ -461,23 +433,9 @@ engine::Result<void> SimDriver::Enter() {
             kept.push_back(o);
     scene["objects"] = std::move(kept);
     DropRefs(scene["objects"], keep);
-    // A name of its own: the bundle answers for the stage scene itself.
-    const std::string stageScene = "SimStage_" + std::to_string(sno);
-    const std::string mathScene = scene.dump();
-    auto& scenes = engine_->scenes();
-    scenes.AddSceneSource([stageScene, mathScene](const std::string& name) -> std::optional<engine::SceneText> {
-        if (name == kLoadingScene)
-            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "built-in loading screen", 1};
-        if (name == stageScene) return engine::SceneText{mathScene, "the stage's math parts", 2};
-        return std::nullopt;
-    });
     // As a played stage comes up: behind the loading screen, then on its own.
-    if (auto loading = scenes.LoadSceneNow(kLoadingScene); !loading) return engine::Error{loading.error()};
-    auto up = scenes.LoadSceneNow(stageScene, engine::LoadSceneMode::Additive);
-    if (!up) return engine::Error{up.error()};
-    engine_->RunFrames(3);
-    if (auto gone = scenes.UnloadSceneNow(kLoadingScene); !gone) return engine::Error{gone.error()};
-    engine_->RunFrames(1);
+    if (auto up = BringUpStageScene(*engine_, sno, scene, "the stage's math parts", 3, 1); !up)
+        return engine::Error{up.error()};
 
     StageSceneData* sd = Hub();
     if (!sd) return engine::Error{"the stage scene has no stage hub"};

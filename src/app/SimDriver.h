@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SimStageDriver.h"
 #include "core/store/EnumStageSceneState.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
@@ -71,6 +72,9 @@ struct SimSpin {
     // What the plot's scenes credited in this spin's time (a lost game's consolation, a guest's reward;
     // part of `win`).
     std::int64_t plotPay = 0;
+    // Jackpots this spin's cycle played, and what they paid (part of `win`).
+    int jackpots = 0;
+    std::int64_t jackpotWin = 0;
 };
 
 // The math of a pick bonus the simulator plays: levels of hidden counts, each pick paying its count of
@@ -138,31 +142,23 @@ void PrepareSim(const std::string& homeDir);
 class SimPlot;
 class SimPlot1500;
 
-class SimDriver {
+class SimDriver final : public SimStageDriver {
 public:
     explicit SimDriver(SimOptions options);
-    ~SimDriver();
+    ~SimDriver() override;
     SimDriver(const SimDriver&) = delete;
     SimDriver& operator=(const SimDriver&) = delete;
 
-    // Sets up the store, the server, the player and the stage; the error names what failed.
-    engine::Result<void> Enter();
-    // One spin with its cycle played out: a paid spin, or the free spin or respin the stage starts by
-    // itself. A player short of the stake buys coins first (counted in CoinsBought).
-    engine::Result<SimSpin> Spin();
-
-    // The next spin is one the stage starts by itself: a free spin or a respin.
-    [[nodiscard]] bool NextStartsItself() const;
-    [[nodiscard]] std::int64_t Coins() const;
-    // The player's coins from now on (the test rig's player short of the stake).
-    void SetCoins(std::int64_t coins);
-    [[nodiscard]] std::int64_t CoinsBought() const { return bought_; }
-    [[nodiscard]] SimBanks Banks() const;
-    // Error reports the stage's parts sent, and the first few of them.
-    [[nodiscard]] std::int64_t Errors() const;
-    [[nodiscard]] std::vector<std::string> FirstErrors() const;
-    // Acts sent on the bus since the driver entered, in order.
-    [[nodiscard]] const std::vector<int>& Acts() const { return acts_; }
+    engine::Result<void> Enter() override;
+    engine::Result<SimSpin> Spin() override;
+    [[nodiscard]] bool NextStartsItself() const override;
+    [[nodiscard]] std::int64_t Coins() const override;
+    void SetCoins(std::int64_t coins) override;
+    [[nodiscard]] std::int64_t CoinsBought() const override { return bought_; }
+    [[nodiscard]] SimBanks Banks() const override;
+    [[nodiscard]] std::int64_t Errors() const override;
+    [[nodiscard]] std::vector<std::string> FirstErrors() const override;
+    [[nodiscard]] const std::vector<int>& Acts() const override { return acts_; }
     [[nodiscard]] StageScene_v2::StageSceneData* Hub() const;
 
 private:
@@ -186,10 +182,9 @@ private:
     // What one count-pick game pays, its picks drawn as a player would pick.
     [[nodiscard]] std::int64_t PlayCountLevels(const std::vector<SimBonusLevel>& levels);
 
-    struct Channel;
     SimOptions options_;
     // The thread's own error channel, made with the driver and gone after its engine.
-    std::shared_ptr<Channel> channel_;
+    std::shared_ptr<SimErrorChannel> channel_;
     std::unique_ptr<Lib::ThreadErrorChannelScope> channelScope_;
     std::unique_ptr<engine::Engine> engine_;
     StageScene_v2::Play::Engine_Std* cycle_ = nullptr;

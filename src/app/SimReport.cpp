@@ -92,6 +92,10 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         bonus["tankPaid"] = t.tankPaid;
     }
     if (t.plotPay != 0) bonus["plotPay"] = t.plotPay;
+    Json jackpots = OneIn(f.jackpotRate);
+    jackpots["count"] = t.jackpots;
+    jackpots["win"] = t.jackpotWin;
+    jackpots["share"] = {{"value", f.jackpotShare.value}, {"ci95", Ci(f.jackpotShare)}};
     Json acts = Json::object();
     for (const auto& [act, n] : t.acts) acts[std::to_string(act)] = n;
     return Json{
@@ -108,6 +112,7 @@ Json ReportJson(const SimHeader& h, const SimResult& r) {
         {"freeSpins", fs},
         {"respins", respins},
         {"pickBonus", bonus},
+        {"jackpots", jackpots},
         {"winLevels", levels},
         {"longestLosingRun", t.longestLosingRun},
         {"banks",
@@ -143,6 +148,9 @@ std::string ReportText(const SimHeader& h, const SimResult& r) {
     if (t.bonuses > 0)
         out += "pick bonus: " + std::to_string(t.bonuses) + ", " + OneInText(f.bonusRate) + " paid spins, paying " +
                Num(100 * f.bonusShare.value, "%.2f") + " % of the stakes\n";
+    if (t.jackpots > 0)
+        out += "jackpots: " + std::to_string(t.jackpots) + ", " + OneInText(f.jackpotRate) + " paid spins, paying " +
+               Num(100 * f.jackpotShare.value, "%.2f") + " % of the stakes\n";
     if (t.plotCatches + t.plotEscapes > 0)
         out += "plot: " + std::to_string(t.plotCatches) + " catches, " + std::to_string(t.bigBonuses) +
                " of them big bonuses, " + std::to_string(t.plotEscapes) + " escapes\n";

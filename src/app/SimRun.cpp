@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/SimDriverV1.h"
+#include "core/json/StageInfoFile.h"
 #include "platform/storage/Preferences.h"
 
 namespace Tarvo::Sim {
@@ -90,6 +92,8 @@ void SimTally::Merge(const SimTally& o) {
     respins += o.respins;
     bonuses += o.bonuses;
     bonusWin += o.bonusWin;
+    jackpots += o.jackpots;
+    jackpotWin += o.jackpotWin;
     for (std::size_t i = 0; i < prizes.size(); ++i) prizes[i] += o.prizes[i];
     consolation += o.consolation;
     plotCatches += o.plotCatches;
@@ -125,6 +129,10 @@ SimFigures Figures(const SimTally& t) {
         b, [](const SimBatch& x) { return x.bonuses; }, [](const SimBatch& x) { return x.rounds; });
     f.bonusShare = Ratio(
         b, [](const SimBatch& x) { return x.bonusWin; }, [](const SimBatch& x) { return x.stake; });
+    f.jackpotRate = Ratio(
+        b, [](const SimBatch& x) { return x.jackpots; }, [](const SimBatch& x) { return x.rounds; });
+    f.jackpotShare = Ratio(
+        b, [](const SimBatch& x) { return x.jackpotWin; }, [](const SimBatch& x) { return x.stake; });
     for (std::size_t i = 0; i < f.levelRate.size(); ++i)
         f.levelRate[i] = Ratio(
             b, [i](const SimBatch& x) { return x.levels[i]; }, [](const SimBatch& x) { return x.spins; });
@@ -146,6 +154,11 @@ std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker) {
     return share + (worker < spins % threads ? 1 : 0);
 }
 
+std::unique_ptr<SimStageDriver> MakeStageDriver(const SimOptions& options) {
+    if (Lib::IsStageV1(options.dataDir, options.stage)) return std::make_unique<SimDriverV1>(options);
+    return std::make_unique<SimDriver>(options);
+}
+
 engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std::atomic<std::int64_t>* done) {
     // Each worker's player and stage records stay in a store of its own, in memory: the runs the stage
     // saves as they start and end neither wait for each other nor for the disk.
@@ -157,7 +170,8 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
     so.stage = options.stage;
     so.roomClass = options.roomClass;
     so.betLevel = options.betLevel;
-    SimDriver driver(so);
+    const std::unique_ptr<SimStageDriver> made = options.makeDriver ? options.makeDriver(so) : MakeStageDriver(so);
+    SimStageDriver& driver = *made;
     if (auto entered = driver.Enter(); !entered) return engine::Error{entered.error()};
     if (options.startCoins) driver.SetCoins(*options.startCoins);
 
@@ -199,6 +213,10 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
                 ++batch.fsTriggers;
             }
             t.fsAdded += s.fsAdded;
+            t.jackpots += s.jackpots;
+            t.jackpotWin += s.jackpotWin;
+            batch.jackpots += s.jackpots;
+            batch.jackpotWin += s.jackpotWin;
             t.plotCatches += s.plotCatch ? 1 : 0;
             t.plotPay += s.plotPay;
             t.plotEscapes += s.plotEscape ? 1 : 0;

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/SimDriver.h"
+#include "app/SimStageDriver.h"
 #include "engine/base/Result.h"
 
 namespace Tarvo::Sim {
@@ -28,9 +30,10 @@ constexpr int kBatchesPerWorker = 25;
 // One batch of consecutive rounds.
 struct SimBatch {
     std::int64_t rounds = 0, spins = 0, stake = 0, win = 0, hits = 0, fsTriggers = 0, respins = 0;
-    std::int64_t bonuses = 0, bonusWin = 0; // pick bonuses played and what they paid
-    std::array<std::int64_t, 4> levels{};   // spins per win level (normal, big, mega, ultra)
-    SimBanks banks;                         // as the batch ended
+    std::int64_t bonuses = 0, bonusWin = 0;    // pick bonuses played and what they paid
+    std::int64_t jackpots = 0, jackpotWin = 0; // jackpots won and what they paid
+    std::array<std::int64_t, 4> levels{};      // spins per win level (normal, big, mega, ultra)
+    SimBanks banks;                            // as the batch ended
 };
 
 // One worker's run, or several merged.
@@ -38,6 +41,7 @@ struct SimTally {
     std::int64_t rounds = 0, spins = 0, freeSpins = 0, respinSpins = 0;
     std::int64_t stake = 0, win = 0, hits = 0, fsTriggers = 0, fsAdded = 0, respins = 0;
     std::int64_t bonuses = 0, bonusWin = 0;
+    std::int64_t jackpots = 0, jackpotWin = 0;
     // Multi bonuses: wheel spins per prize kind (coin, ticket, jackpot, pick game, free spins) and the
     // retrigger game's consolation coins.
     std::array<std::int64_t, 5> prizes{};
@@ -70,6 +74,7 @@ struct SimFigures {
     Estimate rtp, hitRate, fsRate, respinRate;
     Estimate bonusRate;                  // pick bonuses per paid spin
     Estimate bonusShare;                 // what they paid per stake
+    Estimate jackpotRate, jackpotShare;  // jackpots per paid spin, what they paid per stake
     std::array<Estimate, 4> levelRate{}; // share of spins per win level
     struct Bank {
         Estimate mean;        // the balance at the batches' ends
@@ -94,6 +99,8 @@ struct SimRunOptions {
     // For the test rig: the coins each worker's player starts with instead of a new player's (a player
     // short of the stake, who buys coins).
     std::optional<std::int64_t> startCoins;
+    // For the test rig: makes each worker's driver instead of the one the stage's engine plays on.
+    std::function<std::unique_ptr<SimStageDriver>(const SimOptions&)> makeDriver;
     // Called now and then from the calling thread with the paid spins played so far.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
@@ -107,6 +114,10 @@ struct SimResult {
 [[nodiscard]] std::int32_t WorkerSeed(std::uint64_t runSeed, int worker);
 // The paid spins of worker k: an equal share, the first ones taking one more of the rest.
 [[nodiscard]] std::int64_t WorkerSpins(std::int64_t spins, int threads, int worker);
+
+// The driver of the stage's engine: engine version 1 for a stage whose info stands under
+// `<data>/stage_v1/<n>`, else version 2.
+[[nodiscard]] std::unique_ptr<SimStageDriver> MakeStageDriver(const SimOptions& options);
 
 // Plays one worker's share on the calling thread (with a driver of its own).
 engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std::atomic<std::int64_t>* done);

@@ -1,214 +1,18 @@
 // The shipped stage 400 as a player meets it: the in-app server with the shipped game data, the stage's
 // bundle from the data folder, its scene loaded into the engine and played by taps on the spin button.
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include "core/CoreComponents.h"
-#include "core/base/FlagWord.h"
-#include "core/base/SharedRandom.h"
-#include "core/errors/ErrorCapture.h"
-#include "core/events/EventBag.h"
-#include "core/json/StageInfoFile.h"
-#include "core/records/user/UserStageData.h"
-#include "core/store/GlobalData.h"
-#include "core/store/GlobalDataFixture.h"
-#include "core/store/INetworkHandler.h"
-#include "core/util/UtilNumber.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/Assets.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/base/Settings.h"
-#include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
-#include "engine/render/SpriteAtlas.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UiComponents.h"
-#include "game_server/dispatcher/LocalHandler.h"
-#include "platform/services/MainThreadPump.h"
-#include "shared_ui/SharedUiComponents.h"
-#include "stage_v1/StageSceneInit.h"
-#include "stage_v1/StageV1Components.h"
-#include "stage_v1/cycle/engine/Engine_Std.h"
-#include "stage_v1/data/StageSceneData.h"
-#include "stage_v1/reels/group/ReelGroup_Std.h"
-#include "stage_v1/reels/reel/Reel.h"
+#include "stage_v1/StageSceneFixture.h"
+#include "stage_v1/cycle/features/jackpot/Jackpot.h"
 
 namespace Tarvo::StageScene {
 namespace {
 
-using Lib::EnumEvent;
-using Lib::EventBag;
+using testing::EventBag;
+using EnumEvent = Lib::EnumEvent;
 
-constexpr int kStage = 400;
-// Ten minutes of play at most for one tap and what it brings (a run of free spins with their shows).
-constexpr int kSpinFrames = 10 * 60 * 60;
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Stage400Scene : public Lib::testing::GlobalDataFixture {
+class Stage400Scene : public testing::StageSceneFixture {
 protected:
-    Stage400Scene() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAudioComponents();
-        Lib::RegisterCoreComponents();
-        Lib::RegisterSharedUiComponents();
-        RegisterStageV1Components();
-        Lib::SetSeedSource(e, 7);
-        // The services (the store among them) answer on the main thread's queue, pumped each frame.
-        platform::MainThreadPump::Install();
-    }
-
-    // The player, the in-app server with the shipped game data, the stage's info for room class 0 and its
-    // scene from the bundle: false, with the reason recorded, when any of them fails.
-    void Open(int roomClass = 0) {
-        const std::filesystem::path data(engine::Settings::DataDir());
-        Lib::GlobalData& g = gd();
-        e.DontDestroyOnLoad(g.gameObject());
-        if (EventBag* bag = EventBag::Instance()) e.DontDestroyOnLoad(bag->gameObject());
-        g.rnd = engine::SysRandom(7);
-        g.usr.uInfo.uid = 1;
-        g.usr.uInfo.coin = 1'000'000;
-        auto* server = g.gameObject()->AddComponent<Lib::LocalHandler>();
-        g.networkHandler = engine::Ref<Lib::INetworkHandler>(server);
-        const auto doc = nlohmann::ordered_json::parse(ReadAll(data / "game_data.json"), nullptr, false);
-        ASSERT_FALSE(doc.is_discarded());
-        ASSERT_TRUE(server->SetGameData(doc));
-        const auto info = g.stageInfo.find(kStage);
-        ASSERT_NE(info, g.stageInfo.end()) << "the game data offers no stage 400";
-        g.selectSNo = kStage;
-        g.selectRClass = roomClass;
-        g.usr.uLoc.lastRClass = roomClass;
-        g.selectedStage = info->second;
-        g.userStageData[kStage] = Lib::UserStageData::NewRecord(kStage, g.usr.uInfo.uid, info->second.sNextExp, 3, 4);
-        ASSERT_TRUE(Lib::IsStageV1(data, kStage));
-        auto stageInfo = Lib::ReadStageInfo(Lib::StageDataDir(data, kStage), roomClass);
-        ASSERT_TRUE(stageInfo) << stageInfo.error();
-        g.stageStateString = *stageInfo;
-        server->SetNewUStage(kStage);
-
-        const std::string bundle = (data / "bundles" / "stage_400.zip").string();
-        auto loaded = engine::Assets::Get().LoadBundle(bundle);
-        ASSERT_TRUE(loaded) << loaded.error();
-        for (const std::string& path : (*loaded)->AssetPaths()) {
-            if ((*loaded)->TypeOf(path) != engine::AssetType::Sprite) continue;
-            const auto text = (*loaded)->LoadText(path);
-            ASSERT_TRUE(text);
-            ASSERT_TRUE(engine::SpriteAtlas::Current().LoadJson(*text, bundle + ":" + path));
-        }
-        // As in the game: the stage comes up behind the loading screen and plays once the screen goes.
-        e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {
-            if (name != Lib::GlobalData::stageLoad) return std::nullopt;
-            return engine::SceneText{R"({"objects": [{"name": "LoadingScreen"}]})", "loading screen", 1};
-        });
-        ASSERT_TRUE(e.scenes().LoadSceneNow(Lib::GlobalData::stageLoad));
-        auto scene = e.scenes().LoadSceneNow("StageScene_400", engine::LoadSceneMode::Additive);
-        ASSERT_TRUE(scene) << scene.error();
-        e.RunFrames(3);
-        ASSERT_TRUE(e.scenes().UnloadSceneNow(Lib::GlobalData::stageLoad));
-        e.RunFrames(1);
-    }
-
-    StageSceneData* Hub() { return e.FindObjectOfType<StageSceneData>(); }
-
-    // The warning and error lines logged so far, one a line.
-    [[nodiscard]] std::string Complaints() const {
-        std::string out;
-        for (const auto& line : log_.Lines())
-            // The test has no server link to take error reports: that is no fault of the stage's.
-            // Nor are the engine's own notes of what a settlement gave and of the free spins its generator forced.
-            if (line.type != engine::LogType::Log && !line.text.starts_with("GlobalData: no error handler") &&
-                !line.text.starts_with("11000 coin ") && !line.text.starts_with("get coin ") &&
-                !line.text.starts_with("gen add scatter "))
-                out += line.text + "\n";
-        return out;
-    }
-
-    // The bar takes a tap: the stage plays, no spin or count-up is under way and no popup is open.
-    bool ReadyToSpin() {
-        StageSceneData* hub = Hub();
-        if (!hub || Lib::HasFlag(gd().topState, Lib::EnumTopState::Es_Popup)) return false;
-        const auto* eng = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
-        if (eng && !eng->actionQueue.empty()) return false;
-        using SS = EnumStageSceneState;
-        const SS s = hub->stageSceneState;
-        engine::GameObject* spin = e.Find("SpinBar/Spin");
-        const engine::Button* button = spin ? spin->GetComponent<engine::Button>() : nullptr;
-        return button && button->interactable() && spin->activeInHierarchy() && hub->SpinbarActive() &&
-               Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_FS) &&
-               !Lib::HasFlag(s, SS::Es_Bigwin) && !Lib::HasFlag(s, SS::Es_Pause);
-    }
-
-    int resultsClosed = 0;
-    bool resultTapped = false;
-
-    // What holds the bar, for a failure's message.
-    std::string State() {
-        StageSceneData* hub = Hub();
-        if (!hub) return "no hub";
-        const auto* eng = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
-        engine::GameObject* spin = e.Find("SpinBar/Spin");
-        const engine::Button* button = spin ? spin->GetComponent<engine::Button>() : nullptr;
-        return "stage state " + std::to_string(static_cast<int>(hub->stageSceneState)) + ", next " +
-               std::to_string(static_cast<int>(hub->nextState)) + ", queue " +
-               std::to_string(eng ? eng->actionQueue.size() : 0) +
-               (eng && !eng->actionQueue.empty()
-                    ? " (" + std::to_string(static_cast<int>(eng->actionQueue.front())) + ")"
-                    : "") +
-               ", bar " + std::to_string(static_cast<int>(hub->spinbarState)) + ", button " +
-               (button && button->interactable() && spin->activeInHierarchy() ? "on" : "off") + ", popup " +
-               (Lib::HasFlag(gd().topState, Lib::EnumTopState::Es_Popup) ? "open" : "none") + ", reels " +
-               std::to_string(static_cast<int>(hub->reelState)) + ", after " +
-               std::to_string(static_cast<int>(hub->afterSpinState)) + Reels() + "\n" + Complaints();
-    }
-
-    // Which reels still move ("s" spinning, "r" rebounding).
-    std::string Reels() {
-        auto* rg = e.FindObjectOfType<Play::ReelGroup_Std>();
-        if (!rg) return ", no reel group";
-        std::string out = std::string(", group ") + (rg->isSpin ? "spinning" : "still") + ", reels";
-        for (auto& r : rg->reelArray)
-            out += r ? (std::string(" ") + (r->isSpin ? "s" : "-") + (r->isRebound ? "r" : "")) : " none";
-        return out;
-    }
-
-    static std::string Ring(const Lib::testing::ErrorCapture& errors) {
-        std::string out;
-        const auto ring = errors.ring();
-        for (std::size_t i = ring.size() > 60 ? ring.size() - 60 : 0; i < ring.size(); ++i) out += ring[i] + "\n";
-        return out;
-    }
-
-    // Runs until the bar takes a tap again; false when it does not within the limit.
-    bool WaitReady() {
-        for (int f = 0; f < kSpinFrames; ++f) {
-            if (ReadyToSpin()) return true;
-            // The player closes a free-spin run's result once it shows, with one tap.
-            engine::GameObject* result = e.Find("FreeSpinResult");
-            const bool shown = result && result->activeInHierarchy();
-            if (shown && !resultTapped) {
-                e.input().TapObject("FreeSpinResult/Close");
-                ++resultsClosed;
-            }
-            resultTapped = shown;
-            e.Step();
-        }
-        return false;
-    }
+    Stage400Scene() : StageSceneFixture(400) {}
 };
 
 TEST_F(Stage400Scene, ComesUpWithoutError) {
@@ -225,6 +29,31 @@ TEST_F(Stage400Scene, ComesUpWithoutError) {
     EXPECT_NE(hub->gen, nullptr);
     EXPECT_NE(hub->hit, nullptr);
     EXPECT_TRUE(WaitReady());
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The plot's tuning asks the in-app server for the grades (act 16004) as the stage comes up, and its reply
+// reaches the jackpot before the start-up has set the parts up: the two bet-based grades
+// are their bet multiples (5 and 10), the four others their shares of the room class's pool, raised to
+// its first amount (100,000 pool units, 10,000 coins at level 1): 5 %, 10 %, 20 % and 40 %.
+TEST_F(Stage400Scene, TheJackpotShowsItsGradesFromThePoolAndTheBet) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    auto* jackpot = e.FindObjectOfType<Play::Jackpot>();
+    ASSERT_NE(jackpot, nullptr);
+    using G = StageKernel::EnumJackpotGrade;
+    const auto value = [&](G g) {
+        const StageKernel::JackpotData* d = jackpot->jackpotData.Find(g);
+        return d ? d->value : -1.0f;
+    };
+    ASSERT_GT(value(G::Mini), 0);
+    EXPECT_FLOAT_EQ(value(G::Minor), 2 * value(G::Mini));
+    EXPECT_FLOAT_EQ(value(G::Major), 500);
+    EXPECT_FLOAT_EQ(value(G::Grand), 1000);
+    EXPECT_FLOAT_EQ(value(G::Mega), 2000);
+    EXPECT_FLOAT_EQ(value(G::Maxi), 4000);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }

@@ -481,7 +481,7 @@ TEST_F(IconFixture, APlayableIconTakesItsActionIconFromTheIconBundleAndPlaysItOn
     auto loaded = engine::Assets::Get().LoadBundle(engine::Application::DataPath() + "/bundles/lobbyicons.zip");
     ASSERT_TRUE(loaded) << loaded.error();
     gd().iconBundle = loaded.value();
-    EXPECT_EQ(AddBundleSprites(*loaded.value()), 14); // one per sample stage, as the title adds them
+    EXPECT_EQ(AddBundleSprites(*loaded.value()), 15); // one per sample stage, as the title adds them
     gd().language = "ja";                             // no Japanese action icon: the English one serves
     Lib::StageListData s;
     s.sNo = 100;

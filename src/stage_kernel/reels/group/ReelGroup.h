@@ -60,6 +60,10 @@ public:
     void SpinFast() override;
     void SpinNormal() override;
     void SpinEnd() override;
+    // The books of the reels' stop, apart from the reels: the spin is over and the state it ended in is the
+    // next one's until the features change it. The stopping reels keep them; a presenter without reels at
+    // once.
+    static void StoppedBook(Hub& sd);
 
     // Every reel stops its highlights; routines keep running.
     void Clear();
@@ -167,10 +171,15 @@ void ReelGroup<Engine>::SpinNormal() {
 }
 
 template <class Engine>
+void ReelGroup<Engine>::StoppedBook(Hub& sd) {
+    sd.stageState &= ~SS::Es_Spin;
+    sd.nextState = sd.stageState;
+}
+
+template <class Engine>
 void ReelGroup<Engine>::SpinEnd() {
     isSpin = false;
-    sData->stageState &= ~SS::Es_Spin;
-    sData->nextState = sData->stageState;
+    StoppedBook(*sData);
     for (const auto& step : SetNext)
         if (step) step();
     Stop();

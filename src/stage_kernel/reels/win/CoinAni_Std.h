@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/EnumEvent.h"
 #include "core/store/EnumStageSceneState.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
@@ -116,6 +117,22 @@ public:
     [[nodiscard]] static std::int64_t MulSaturated(std::int64_t a, std::int64_t b);
     // The thresholds to use: `rate` when it names all three levels, else the defaults (reported).
     [[nodiscard]] static std::vector<int> ValidWinLevels(const std::vector<int>& rate);
+
+    // ----- The count-up's books, kept apart from its presentation: its routines keep them once their waits
+    // are over, and a presenter without a screen keeps them at once -----
+    // The open batch is due for settlement by the rule every engine shares: long or large enough, or a
+    // level-up waiting on it.
+    [[nodiscard]] static bool BatchDue(const Hub& sd, const Lib::GlobalData& gd);
+    // The level of the engine's spin win (`gd.lastWin`) against the hub's bet, by `rates`; boosted while the
+    // player's boost spins last in a stage.
+    [[nodiscard]] static EnumWinLevel EngineWinLevel(const Hub& sd, const Lib::GlobalData& gd,
+                                                     const std::vector<int>& rates);
+    // An engine win of `amount` (not 0) credited: the hit counted at the level the hub holds (Normal in free
+    // spins) against `bet` in whole coins; the level the count-up then presents.
+    static EnumWinLevel CountEngineHit(Hub* sd, bool fs, std::int64_t amount, std::int64_t bet);
+    // The event that ends a direct count-up presented as a normal win, by the stage's state: none when the
+    // bonus game raises its own end (`bonusEndHeld`).
+    [[nodiscard]] static std::optional<Lib::EnumEvent> DirectWinEnd(const Hub& sd, bool bonusEndHeld);
 
     [[nodiscard]] bool CountUpRunning() const { return moneyCor_ && moneyCor_->IsRunning(); }
     [[nodiscard]] bool CountUpSet() const { return moneyCor_.has_value(); }

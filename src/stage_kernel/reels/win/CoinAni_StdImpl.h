@@ -219,26 +219,67 @@ void CoinAni_Std<Engine>::EvNgCa_Check() {
     Hub* sd = sData_.get();
     if (!noBigWin && sd) {
         betMoney = WholeBet(sd->betMoney);
-        std::optional<float> boost;
-        if (gd->enumSceneState == Lib::EnumSceneState::Es_StageScene && gd->usr.uExt.boCnt >= 1) boost = sd->boMulti;
-        winLevel = DecideLevel(targetMoney, betMoney, winlevels, boost);
+        winLevel = EngineWinLevel(*sd, *gd, winlevels);
     }
     if (sd) sd->winLevel = winLevel;
+}
+
+template <class Engine>
+Lib::EnumWinLevel CoinAni_Std<Engine>::EngineWinLevel(const Hub& sd, const Lib::GlobalData& gd,
+                                                      const std::vector<int>& rates) {
+    std::optional<float> boost;
+    if (gd.enumSceneState == Lib::EnumSceneState::Es_StageScene && gd.usr.uExt.boCnt >= 1) boost = sd.boMulti;
+    return DecideLevel(gd.lastWin, WholeBet(sd.betMoney), rates, boost);
 }
 
 // ===== Settlement =====
 
 template <class Engine>
+bool CoinAni_Std<Engine>::BatchDue(const Hub& sd, const Lib::GlobalData& gd) {
+    const Lib::SpinData& batch = sd.spinData;
+    if (batch.spinCnt < 1) return false;
+    if (batch.spinCnt >= gd.netSync.syncSpinCnt) return true;
+    if (static_cast<double>(gd.betMoney) * gd.netSync.syncTotalBet <= static_cast<double>(batch.gCoin)) return true;
+    return gd.buLevUp || gd.bsLevUp;
+}
+
+template <class Engine>
 bool CoinAni_Std<Engine>::SettleDue(bool winBranch) const {
     const Lib::GlobalData* gd = gData_.get();
     const Hub* sd = sData_.get();
-    if (!gd || !sd) return false;
-    const Lib::SpinData& batch = sd->spinData;
-    if (batch.spinCnt < 1) return false;
-    if (batch.spinCnt >= gd->netSync.syncSpinCnt) return true;
-    if (static_cast<double>(gd->betMoney) * gd->netSync.syncTotalBet <= static_cast<double>(batch.gCoin)) return true;
-    if (gd->buLevUp || gd->bsLevUp) return true;
-    return SettleMore(winBranch);
+    if (!gd || !sd || sd->spinData.spinCnt < 1) return false;
+    return BatchDue(*sd, *gd) || SettleMore(winBranch);
+}
+
+template <class Engine>
+Lib::EnumWinLevel CoinAni_Std<Engine>::CountEngineHit(Hub* sd, bool fs, std::int64_t amount, std::int64_t bet) {
+    Lib::AnalyticsData* ad = sd && sd->uLocClass ? &sd->uLocClass->analyticsData : nullptr;
+    if (sd) ++sd->hitCount;
+    if (!fs && ad) ++ad->nsHitCount;
+    const EnumWinLevel level = sd && !fs ? sd->winLevel : EnumWinLevel::Normal;
+    if (!fs && ad && static_cast<int>(level) >= 1) ++ad->nsBigwinCount;
+    if (!sd) return level;
+    switch (level) {
+    case EnumWinLevel::Normal: ++(amount < bet ? sd->smallHitCount : sd->normalHitCount); break;
+    case EnumWinLevel::Big: ++sd->bigWinCount; break;
+    case EnumWinLevel::Mega: ++sd->megaWinCount; break;
+    case EnumWinLevel::Ultra: ++sd->UltraWinCount; break;
+    }
+    return level;
+}
+
+template <class Engine>
+std::optional<Lib::EnumEvent> CoinAni_Std<Engine>::DirectWinEnd(const Hub& sd, bool bonusEndHeld) {
+    if (UtilEnum::HasState(sd.stageState, EnumStageSceneState::Es_BonusGame)) {
+        if (bonusEndHeld) return std::nullopt;
+        return EnumEvent::EvBnNg_PlayBonusEn;
+    }
+    if (!UtilEnum::HasState(sd.preState, EnumStageSceneState::Es_FS) ||
+        UtilEnum::HasState(sd.nextState, EnumStageSceneState::Es_FS) ||
+        UtilEnum::HasState(sd.opState, EnumStageOption::Eo_PlotBonus) ||
+        UtilEnum::HasState(sd.hitState, EnumStageHitState::Es_BonusHit))
+        return EnumEvent::EvCa_PlayEn;
+    return EnumEvent::EvCaNg_PlayFSEn;
 }
 
 template <class Engine>
@@ -285,32 +326,17 @@ engine::Routine CoinAni_Std<Engine>::NgCaPlayCor() {
     fromEngine = true;
     const bool fs = StateHas(EnumStageSceneState::Es_FS);
     Hub* sd = sData_.get();
-    Lib::AnalyticsData* ad = sd && sd->uLocClass ? &sd->uLocClass->analyticsData : nullptr;
 
     if (targetMoney != 0) {
-        if (sd) ++sd->hitCount;
-        if (!fs && ad) ++ad->nsHitCount;
-        winLevel = sd && !fs ? sd->winLevel : EnumWinLevel::Normal;
-        if (!fs && ad && static_cast<int>(winLevel) >= 1) ++ad->nsBigwinCount;
+        winLevel = CountEngineHit(sd, fs, targetMoney, betMoney);
         if (SettleDue(true)) RequestSettlement();
         if (sd) sd->nonGetMoney = 0;
-        switch (winLevel) {
-        case EnumWinLevel::Normal:
-            if (sd) ++(targetMoney < betMoney ? sd->smallHitCount : sd->normalHitCount);
+        if (winLevel == EnumWinLevel::Normal) {
             StartNormalWin(targetMoney);
             gd.UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
             co_return;
-        case EnumWinLevel::Big:
-            if (sd) ++sd->bigWinCount;
-            break;
-        case EnumWinLevel::Mega:
-            if (sd) ++sd->megaWinCount;
-            break;
-        case EnumWinLevel::Ultra:
-            if (sd) ++sd->UltraWinCount;
-            FillUltraNoti();
-            break;
         }
+        if (winLevel == EnumWinLevel::Ultra) FillUltraNoti();
         gd.UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
         SetState(EnumStageSceneState::Es_Bigwin, true);
         BigWin();
@@ -394,16 +420,7 @@ engine::Routine CoinAni_Std<Engine>::NormalWinCor(std::int64_t amount) {
                 co_await engine::WaitForSeconds(1.0f);
             EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
         } else if (!plain) {
-            if (UtilEnum::HasState(sd->stageState, EnumStageSceneState::Es_BonusGame)) {
-                if (!BonusEndHeld()) EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
-            } else if (!UtilEnum::HasState(sd->preState, EnumStageSceneState::Es_FS) ||
-                       UtilEnum::HasState(sd->nextState, EnumStageSceneState::Es_FS) ||
-                       UtilEnum::HasState(sd->opState, EnumStageOption::Eo_PlotBonus) ||
-                       UtilEnum::HasState(sd->hitState, EnumStageHitState::Es_BonusHit)) {
-                EventBag::Trigger(EnumEvent::EvCa_PlayEn);
-            } else {
-                EventBag::Trigger(EnumEvent::EvCaNg_PlayFSEn);
-            }
+            if (const auto end = DirectWinEnd(*sd, BonusEndHeld())) EventBag::Trigger(*end);
         }
     }
 

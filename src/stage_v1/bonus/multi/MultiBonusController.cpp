@@ -476,6 +476,9 @@ engine::Routine MultiBonusController::PopupPlay(engine::Ref<engine::GameObject> 
 engine::Routine MultiBonusController::BonusReset(engine::Ref<BonusGame> game) {
     if (!game) co_return;
     game->StartCoroutine(game->DisableBonus());
+    // Switched off at once: while it leaves the screen, the retrigger game's picks and level end are not
+    // its own (a quick pick would otherwise end it a second time, with a second result popup).
+    game->SetEnabled(false);
     co_await engine::WaitForSeconds(0.5f);
     if (BonusGame* g = game.get()) {
         g->SetEnabled(false);

@@ -53,19 +53,19 @@ void Plot_Jumbo::Ev_ImportPlot() {
         if (std::optional<Json> saved = ObjectOf(sd->plotString, what)) {
             std::vector<float> money;
             if (Lib::UtilJson::ReadKey(*saved, "jackpotMoney", money, what) == Lib::JsonKeyRead::Read) {
-                jackpot->jackpotMoney() = std::move(money);
+                jackpot->JackpotMoney() = std::move(money);
                 jackpot->Import();
             }
             int checks = 0;
             if (Lib::UtilJson::ReadKey(*saved, "checkCount", checks, what) == Lib::JsonKeyRead::Read)
-                jackpot->checkCount() = checks;
+                jackpot->CheckCount() = checks;
         }
     }
     ProgressAdd(0.2f);
 }
 
 void Plot_Jumbo::Ev_ExportPlot() {
-    if (JumboJackpot* jackpot = Jackpot()) jackpot->Export();
+    if (JumboJackpot* jackpot = Jackpot()) (void)jackpot->Export();
 }
 
 // ----- Tuning -----
@@ -109,7 +109,7 @@ void Plot_Jumbo::BonusTuning(JumboJackpot& jackpot) {
     std::vector<int> bigSelCnt;
     if (UtilJson::ReadUnchecked(*tuning, "bigSelCnt", bigSelCnt, what) == Lib::JsonKeyRead::Read)
         jackpot.SetResultTable(bigSelCnt);
-    (void)UtilJson::ReadChecked(*tuning, "useBase", jackpot.useBase(), what);
+    (void)UtilJson::ReadChecked(*tuning, "useBase", jackpot.UseBase(), what);
     int base = 100;
     std::vector<int> tbmFirst;
     if (UtilJson::ReadChecked(*tuning, "tbmFirst", tbmFirst, what) == Lib::JsonKeyRead::Read) {
@@ -118,7 +118,7 @@ void Plot_Jumbo::BonusTuning(JumboJackpot& jackpot) {
             base = tbmFirst[static_cast<std::size_t>(sd->stageClassLevel)];
         else JsonFields::Warn(what + ".tbmFirst: no entry for room class " + std::to_string(sd->stageClassLevel));
     }
-    (void)UtilJson::ReadChecked(*tuning, "minReward", jackpot.baseVal(), what);
+    (void)UtilJson::ReadChecked(*tuning, "minReward", jackpot.BaseVal(), what);
     std::vector<float> rates;
     if (UtilJson::ReadChecked(*tuning, "payRate", rates, what) == Lib::JsonKeyRead::Read)
         jackpot.SetJackpotBaseValue(base, rates);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/object/Ref.h"
+#include "stage_v1/cycle/features/jackpot/JumboJackpot.h"
 #include "stage_v1/plots/framework/PlotBridge.h"
-#include "stage_v1/plots/stage400/JumboJackpot.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -19,7 +19,7 @@ namespace Tarvo::StageScene::Play {
 
 class Plot_Jumbo : public PlotBridge {
 public:
-    // The stage's jackpot, set in the scene: a component that answers JumboJackpot.
+    // The stage's jackpot, set in the scene: its Jackpot (a component that answers JumboJackpot).
     engine::Ref<engine::Component> jackpotModule;
 
     void Ev_ImportPlot() override;

@@ -6,6 +6,7 @@
 
 #include "core/json/JsonFields.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_v1/bonus/multi/MultiBonusController.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene::Play {
@@ -30,8 +31,6 @@ std::optional<std::vector<bool>> Locks(const nlohmann::ordered_json& saved, cons
 
 } // namespace
 
-DonController* Plot_Don::Controller() const { return dynamic_cast<DonController*>(controller.get()); }
-
 // The controller restores its own state from the same text; only the reel locks are read here. A lock
 // table of another length than the reels is kept as it stands.
 void Plot_Don::Ev_ImportPlot() {
@@ -50,11 +49,11 @@ void Plot_Don::Ev_ImportPlot() {
 }
 
 void Plot_Don::Ev_ExportPlot() {
-    if (DonController* c = Controller()) c->Ev_ExportPlot();
+    if (Bonus::MultiBonusController* c = controller.get()) c->Ev_ExportPlot();
 }
 
 void Plot_Don::SetExternalData() {
-    if (DonController* c = Controller()) c->SetExternalData();
+    if (Bonus::MultiBonusController* c = controller.get()) c->SetExternalData();
 }
 
 void RegisterPlot_Don(engine::ComponentRegistry& r) {

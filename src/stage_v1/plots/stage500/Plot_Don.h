@@ -6,25 +6,24 @@
 
 #include "engine/object/Ref.h"
 #include "stage_v1/plots/framework/PlotBridge.h"
-#include "stage_v1/plots/stage500/DonController.h"
 
 namespace engine {
 class ComponentRegistry;
+}
+namespace Tarvo::StageScene::Bonus {
+class MultiBonusController;
 }
 
 namespace Tarvo::StageScene::Play {
 
 class Plot_Don : public PlotBridge {
 public:
-    // The stage's multi-bonus controller, set in the scene: a component that answers DonController.
-    engine::Ref<engine::Component> controller;
+    // The stage's multi-bonus controller, set in the scene.
+    engine::Ref<Bonus::MultiBonusController> controller;
 
     void Ev_ImportPlot() override;
     void Ev_ExportPlot() override;
     void SetExternalData() override;
-
-private:
-    [[nodiscard]] DonController* Controller() const;
 };
 
 void RegisterPlot_Don(engine::ComponentRegistry& r);

@@ -50,6 +50,12 @@ public:
     // The spin-end chain's respin step (ReelGroup_AfterAction.cpp).
     void Respin() override;
 
+    // The books of the respin step kept on the hub, for a stage played without reels: a respin that goes on
+    // holds every stopped locking symbol of the windows (`pReelFirst`) that is not held yet; a respin run
+    // that ends lets every held cell go (as the reels' step does).
+    static void HoldStoppedCells(StageSceneData& sd);
+    static void ReleaseHeldCells(StageSceneData& sd);
+
 protected:
     // Locking free spins lock (restored locks play again), expanding ones expand.
     void FreeSpinLocking() override;

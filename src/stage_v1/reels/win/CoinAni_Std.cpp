@@ -73,22 +73,26 @@ void CoinAni_Std::EvCa_Skip_old() {
     }
 }
 
+void CoinAni_Std::CountNoWin(StageSceneData* sd) {
+    if (!sd) return;
+    ++sd->noHitCount_analytics;
+    ++sd->noHitCount;
+}
+
+EnumEvent CoinAni_Std::ZeroAmountEndEvent(const StageSceneData* sd) {
+    if (sd && UtilEnum::HasState(sd->preState, EnumStageSceneState::Es_FS) &&
+        !UtilEnum::HasState(sd->nextState, EnumStageSceneState::Es_FS))
+        return EnumEvent::EvCaNg_PlayFSEn;
+    return EnumEvent::EvCa_PlayEn;
+}
+
 void CoinAni_Std::NoWinEnd() {
-    if (StageSceneData* sd = hub()) {
-        ++sd->noHitCount_analytics;
-        ++sd->noHitCount;
-    }
+    CountNoWin(hub());
     EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
     EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
 }
 
-void CoinAni_Std::ZeroAmountEnd() {
-    const StageSceneData* sd = hub();
-    if (sd && UtilEnum::HasState(sd->preState, EnumStageSceneState::Es_FS) &&
-        !UtilEnum::HasState(sd->nextState, EnumStageSceneState::Es_FS))
-        EventBag::Trigger(EnumEvent::EvCaNg_PlayFSEn);
-    else EventBag::Trigger(EnumEvent::EvCa_PlayEn);
-}
+void CoinAni_Std::ZeroAmountEnd() { EventBag::Trigger(ZeroAmountEndEvent(hub())); }
 
 int CoinAni_Std::CoinCount(std::int64_t amount, bool) const {
     const Lib::GlobalData* gd = global();

@@ -30,6 +30,11 @@ public:
     static engine::Routine MoneyChangeCor(engine::Ref<engine::TextMesh> text, std::int64_t start, std::int64_t end,
                                           float duration);
 
+    // Books of this engine's count-up kept apart from its presentation (with the shared ones): a spin
+    // that won nothing counted, and the event that ends a direct count-up of nothing.
+    static void CountNoWin(StageSceneData* sd);
+    [[nodiscard]] static Lib::EnumEvent ZeroAmountEndEvent(const StageSceneData* sd);
+
     // The earlier skip, which nothing registers: it moves on without a music skip time, giving the next
     // phase its normal wait.
     void EvCa_Skip_old();

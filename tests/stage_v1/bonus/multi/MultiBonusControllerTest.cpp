@@ -192,6 +192,29 @@ TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPa
     EXPECT_EQ(controller->lastCoin, 0); // paid: a restore in the result pays it no more
 }
 
+// The pick game just played leaves the screen while the retrigger game comes on: a retrigger pick made
+// at once ends the retrigger game's level, not the pick game's a second time.
+TEST_F(MultiBonusControllerTest, APickGameLeavingHearsNoLevelEndOfTheRetriggerGame) {
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    GameLevel* pick = MakeLevel("princess", 3, {R::Coin}, {Row({})});
+    BonusGame* princess = MakeGame({pick}, EnumBonusNextType::None);
+    GameLevel* rtLevel = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    rtLevel->fixedReward = true;
+    BonusGame* rt = MakeGame({rtLevel}, EnumBonusNextType::None);
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    controller->gameObject()->SetActive(true);
+    princess->SetEnabled(true);
+    controller->selectedgame = princess;
+    const int before = gd().PopupCount();
+    controller->Retrigger();
+    EXPECT_FALSE(princess->enabled()) << "off before its 0.5 s on screen are over";
+    EventBag::Invoke(EnumEvent::Ev_EndBonusLevel);
+    e.RunFor(1.0);
+    EXPECT_FALSE(princess->resultPopup->activeSelf());
+    EXPECT_EQ(gd().PopupCount(), before) << "no second result of the pick game";
+}
+
 // ----- Save, restore and tuning -----
 
 TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateWords) {

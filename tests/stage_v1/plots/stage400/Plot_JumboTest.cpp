@@ -14,10 +14,10 @@ using Json = nlohmann::ordered_json;
 // "currentAppear", as the stage's jackpot does.
 class FakeJackpot : public engine::Component, public JumboJackpot {
 public:
-    std::vector<float>& jackpotMoney() override { return money; }
-    int& checkCount() override { return checks; }
-    std::vector<int>& useBase() override { return base; }
-    std::vector<float>& baseVal() override { return minimum; }
+    std::vector<float>& JackpotMoney() override { return money; }
+    int& CheckCount() override { return checks; }
+    std::vector<int>& UseBase() override { return base; }
+    std::vector<float>& BaseVal() override { return minimum; }
     void ImportFirst() override {
         log->push_back("ImportFirst");
         const Json j = hub->plotString.empty() ? Json() : Json::parse(hub->plotString);
@@ -25,7 +25,10 @@ public:
         if (j.contains("currentAppear")) appear = j["currentAppear"];
     }
     void Import() override { log->push_back("Import"); }
-    void Export() override { log->push_back("Export"); }
+    std::vector<float>& Export() override {
+        log->push_back("Export");
+        return money;
+    }
     void SetNstep(int count, int jpCount) override {
         log->push_back("SetNstep:" + std::to_string(count) + ":" + std::to_string(jpCount));
         appear = count;

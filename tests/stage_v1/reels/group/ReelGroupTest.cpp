@@ -458,6 +458,47 @@ TEST_F(ReelGroup, RestoringFreeSpinsNeitherWaitsNorStartsASpin) {
     EXPECT_EQ(Count("UISpin"), 0);
 }
 
+// Without reels the hub's own books hold what the reels' respin step holds: the stopped locking symbols
+// of the rows in view, not those above or below them, and no cell held before is held again.
+TEST_F(ReelGroup, TheHeldCellsOfARespinAreTheSameWithoutReels) {
+    const int L = kLockSymbol;
+    const std::vector<std::vector<int>> windows = {{0, 1, L, 2, 3}, {L, L, 2, 3, L}, {0, 1, 2, L, 3}};
+    sd->reelState = EnumReelState::Es_Locking;
+    sd->hitState = HS::Es_RespinHit;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        sd->pReelFirst[i] = windows[i];
+        ReelAt(static_cast<int>(i))->StartCoroutine(ReelAt(static_cast<int>(i))->SetSlotAction(sd->pReelFirst[i]));
+    }
+    // Reel 2's cell was held by the spin before.
+    sd->arrReelFixed[2][3] = L;
+    const auto before = sd->arrReelFixed;
+    group->Locking();
+    const auto byReels = sd->arrReelFixed;
+    ASSERT_NE(byReels, before);
+    sd->arrReelFixed = before;
+    sd->lockingCount = 0;
+    ReelGroup_Std::HoldStoppedCells(*sd);
+    EXPECT_EQ(sd->arrReelFixed, byReels);
+    EXPECT_EQ(sd->lockingCount, 2); // reel 0's middle row and reel 1's top row
+    // A second stop of the same windows holds nothing more; a stop without the locking state holds none.
+    ReelGroup_Std::HoldStoppedCells(*sd);
+    EXPECT_EQ(sd->lockingCount, 2);
+    sd->arrReelFixed = before;
+    sd->reelState = EnumReelState::Es_None;
+    ReelGroup_Std::HoldStoppedCells(*sd);
+    EXPECT_EQ(sd->arrReelFixed, before);
+}
+
+// The run's end lets every held cell go, and only in a respin.
+TEST_F(ReelGroup, HeldCellsGoWhenTheRespinRunEnds) {
+    for (const auto& [state, released] : {std::pair{SS::Es_Respin, true}, std::pair{SS::Es_Play, false}}) {
+        sd->arrReelFixed[1][2] = kLockSymbol;
+        sd->stageSceneState = state;
+        ReelGroup_Std::ReleaseHeldCells(*sd);
+        EXPECT_EQ(sd->arrReelFixed[1][2], released ? -1 : kLockSymbol) << static_cast<int>(state);
+    }
+}
+
 TEST_F(ReelGroup, AfterLockingFreeSpinsTheNextSpinUnlocksEveryReelFirst) {
     sd->jsonRule_Engine.rule.bonusFS.type = EnumBonusFSType::Lock;
     sd->pReelFirst[0] = {0, 1, kLockSymbol, 2, 3};

@@ -82,6 +82,38 @@ void Jackpot::Awake() {
     EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &Jackpot::EvCa_PlayEn);
     EventBag::AddListening(EnumEvent::EvPop_LevelUp, this, &Jackpot::LevelUpChange);
     EventBag::AddListening(EnumEvent::Ev_BetChange, this, &Jackpot::BetChange);
+    AnswerHub();
+}
+
+void Jackpot::AnswerHub() {
+    if (!sData) return;
+    // The hub's answers to the jackpot replies come here from the moment the jackpot is up: the plot's
+    // tuning asks for the grades while the stage info is read, before the start-up inits the parts. The
+    // hub keeps the room's step, raises the redistribution and draws again; the jackpot takes the values.
+    answered_ = engine::Ref<StageSceneData>(sData);
+    auto& seams = sData->seams;
+    seams.setRedist = [this](const std::vector<std::int64_t>& v) { ApplyRedist(v); };
+    seams.setBigAppear = [this](int n) { SetBigAppear(n); };
+    seams.setJackpotCount = [](int count) { Next().jackpotCount = count; };
+    seams.getBigAppear = [this] { return bigAppear; };
+    seams.getRedist = [this] {
+        std::vector<int> values;
+        for (int i = 0; i < kGradeCount; ++i)
+            if (const JackpotData* d = jackpotData.Find(GradeOf(i))) values.push_back(static_cast<int>(d->value));
+        return values;
+    };
+}
+
+void Jackpot::OnDestroy() {
+    // A hub that outlives its jackpot answers its jackpot calls with nothing.
+    if (StageSceneData* sd = answered_.get()) {
+        auto& seams = sd->seams;
+        seams.setRedist = {};
+        seams.setBigAppear = {};
+        seams.setJackpotCount = {};
+        seams.getBigAppear = {};
+        seams.getRedist = {};
+    }
 }
 
 void Jackpot::Init() {
@@ -132,19 +164,7 @@ void Jackpot::Init() {
                          std::to_string(static_cast<int>(sData->jsonRule_Engine.rule.ns.jackpotHit)));
         break;
     }
-    // The hub's answers to the jackpot replies come here: the hub keeps the room's step, raises the
-    // redistribution and draws again; the jackpot takes the values.
-    auto& seams = sData->seams;
-    seams.setRedist = [this](const std::vector<std::int64_t>& v) { ApplyRedist(v); };
-    seams.setBigAppear = [this](int n) { SetBigAppear(n); };
-    seams.setJackpotCount = [](int count) { Next().jackpotCount = count; };
-    seams.getBigAppear = [this] { return bigAppear; };
-    seams.getRedist = [this] {
-        std::vector<int> values;
-        for (int i = 0; i < kGradeCount; ++i)
-            if (const JackpotData* d = jackpotData.Find(GradeOf(i))) values.push_back(static_cast<int>(d->value));
-        return values;
-    };
+    AnswerHub();
 }
 
 // ===== Helpers =====

@@ -26,6 +26,7 @@
 #include "stage_kernel/parts/ICommon.h"
 #include "stage_kernel/records/JsonRule_Pay.h"
 #include "stage_kernel/records/RuleEnums.h"
+#include "stage_v1/cycle/features/jackpot/JumboJackpot.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -48,7 +49,7 @@ using StageKernel::EnumJackpotHitType;
 using StageKernel::JackpotData;
 using StageKernel::JackpotDictionary;
 
-class Jackpot : public engine::Component, public StageKernel::ICommon {
+class Jackpot : public engine::Component, public StageKernel::ICommon, public JumboJackpot {
 public:
     using Grade = EnumJackpotGrade;
     using Grid = std::vector<std::vector<int>>;
@@ -144,12 +145,17 @@ public:
     void ExportData();
 
     // ===== The plot's hooks =====
-    void SetJackpotBaseValue(int tbm, const std::vector<float>& payRate);
-    void SetResultTable(const std::vector<int>& table) { bigselcntref = table; }
-    void SetNstep(int count, int jpCount);
-    void ImportFirst();
-    std::vector<float>& Export();
-    void Import();
+    void SetJackpotBaseValue(int tbm, const std::vector<float>& payRate) override;
+    void SetResultTable(const std::vector<int>& table) override { bigselcntref = table; }
+    void SetNstep(int count, int jpCount) override;
+    void ImportFirst() override;
+    std::vector<float>& Export() override;
+    void Import() override;
+    // What the plot's restore and tuning write directly.
+    [[nodiscard]] std::vector<float>& JackpotMoney() override { return jackpotMoney; }
+    [[nodiscard]] int& CheckCount() override { return checkCount; }
+    [[nodiscard]] std::vector<int>& UseBase() override { return useBase; }
+    [[nodiscard]] std::vector<float>& BaseVal() override { return baseVal; }
 
     // ===== The hub's jackpot calls =====
     void SetRedist(const std::vector<std::int64_t>& amounts);
@@ -176,10 +182,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
 private:
     void SendJackpotAct(int ty, int stepA);
+    // Fills the hub's jackpot seams with this jackpot's answers.
+    void AnswerHub();
     [[nodiscard]] Lib::UserStageClass* Room() const;
     [[nodiscard]] Lib::StageExt* RoomExt() const;
     [[nodiscard]] std::int64_t Level() const;
@@ -193,6 +202,7 @@ private:
     Lib::GlobalData* gData = nullptr;
     StageSceneData* sData = nullptr;
     int normalHash = 0, bigHash = 0;
+    engine::Ref<StageSceneData> answered_; // the hub whose jackpot seams this jackpot filled
 };
 
 // Registers Jackpot under the scope "v1" (part of RegisterJackpotComponents).

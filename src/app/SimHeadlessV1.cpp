@@ -1,0 +1,247 @@
+#include "app/SimHeadlessV1.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/base/UtilEnum.h"
+#include "core/errors/EnumActionState.h"
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/store/IPopup.h"
+#include "core/store/SendAct.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "shared_ui/wheel/Wheel2.h"
+#include "stage_kernel/hub/FsResultShow.h"
+#include "stage_v1/bonus/SelectObject.h"
+#include "stage_v1/cycle/engine/Engine_Std.h"
+#include "stage_v1/data/StageSceneData.h"
+#include "stage_v1/reels/group/ReelGroup_Std.h"
+#include "stage_v1/reels/win/CoinAni_Std.h"
+
+namespace Tarvo::Sim {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = Lib::EnumStageSceneState;
+using StageScene::StageSceneData;
+using Coins = StageScene::Play::CoinAni_Std;
+
+StageSceneData* HeadlessPresenterV1::Hub() const { return StageSceneData::Instance(); }
+
+void HeadlessPresenterV1::Awake() {
+    if (const Lib::GlobalData* gd = Lib::GlobalData::Instance()) rates_ = Coins::ValidWinLevels(gd->bigWin.rate);
+    EventBag::AddListening(EnumEvent::EvNgRg_SpinSt, this, &HeadlessPresenterV1::ReelsStart);
+    EventBag::AddListening(EnumEvent::EvNgJp_PlayJackpotSt, this, &HeadlessPresenterV1::JackpotStarts);
+    EventBag::AddListening(EnumEvent::EvNgBn_PlayBonusSt, this, &HeadlessPresenterV1::BonusStarts);
+    EventBag::AddListening(EnumEvent::EvNgPl_Bonus, this, &HeadlessPresenterV1::BonusStarts);
+    EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &HeadlessPresenterV1::BonusEnds);
+    if (playerOnly) return;
+    EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPresenterV1::AfterAction);
+    EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV1::WinLevel);
+    EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV1::EngineCountUp);
+    EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV1::DirectCountUp);
+    // The reels' fixed highlights end at once.
+    EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
+                           [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
+    EventBag::AddListening(EnumEvent::EvJpRg_PlayHighlightSt,
+                           [] { EventBag::Trigger(EnumEvent::EvRgJp_PlayHighlightEn); });
+    EventBag::AddListening(EnumEvent::EvBnRg_PlayHighlightSt,
+                           [] { EventBag::Trigger(EnumEvent::EvRgBn_PlayHighlightEn); });
+}
+
+void HeadlessPresenterV1::OnDestroy() { EventBag::ReleaseListening(this); }
+
+void HeadlessPresenterV1::Update() {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const Lib::IPopup* top = gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) ? gd->PeekPopup() : nullptr;
+    // A popup is closed once a showing: its close may take frames of its own.
+    if (top && top != pressed_) {
+        pressed_ = top;
+        if (ResultShowing() && !playerOnly) CloseResult();
+        else CloseTopPopup();
+    } else if (!top) {
+        pressed_ = nullptr;
+    }
+    const StageSceneData* sd = Hub();
+    if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame)) {
+        // As a player goes: a result that shows is closed first, then a waiting wheel is spun, then a pick.
+        if (!TapShownButton() && !SpinWheel() && sd->selectEnable) (void)Pick();
+    }
+}
+
+bool HeadlessPresenterV1::SpinWheel() {
+    for (auto* w : engine::Engine::Get().FindObjectsOfType<Lib::Wheel2>())
+        if (w->spin) {
+            ++wheelSpins_;
+            w->StartSpin();
+            return true;
+        }
+    return false;
+}
+
+bool HeadlessPresenterV1::TapShownButton() {
+    const StageSceneData* sd = Hub();
+    const auto* bar = sd ? dynamic_cast<const engine::Component*>(sd->spinBar.get()) : nullptr;
+    const engine::GameObject* barObject = bar ? bar->gameObject() : nullptr;
+    std::vector<engine::ObjectId> showing;
+    engine::Button* next = nullptr;
+    for (auto* b : engine::Engine::Get().FindObjectsOfType<engine::Button>()) {
+        engine::GameObject* go = b->gameObject();
+        if (!b->interactable() || (barObject && (go == barObject || go->IsChildOf(barObject)))) continue;
+        showing.push_back(b->Id());
+        if (!next && std::find(tapped_.begin(), tapped_.end(), b->Id()) == tapped_.end()) next = b;
+    }
+    // A button that went out of view may be tapped again when it shows again.
+    std::erase_if(tapped_, [&](const engine::ObjectId& id) {
+        return std::find(showing.begin(), showing.end(), id) == showing.end();
+    });
+    if (!next) return false;
+    tapped_.push_back(next->Id());
+    ++closed_;
+    next->onClick.Invoke();
+    return true;
+}
+
+void HeadlessPresenterV1::CloseTopPopup() {
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (Lib::IPopup* top = gd ? gd->PeekPopup() : nullptr) {
+        ++closed_;
+        top->ClosePopup();
+    }
+}
+
+bool HeadlessPresenterV1::Pick() {
+    std::vector<StageScene::Bonus::SelectObject*> open;
+    for (auto* o : engine::Engine::Get().FindObjectsOfType<StageScene::Bonus::SelectObject>())
+        if (!o->selected && o->nth < 0) open.push_back(o);
+    if (open.empty()) return false;
+    ++pickCount_;
+    open[static_cast<std::size_t>(picks_.Next(static_cast<int>(open.size())))]->Tap();
+    return true;
+}
+
+void HeadlessPresenterV1::JackpotStarts() {
+    ++jackpots_;
+    if (const Lib::GlobalData* gd = Lib::GlobalData::Instance()) jackpotWin_ += gd->jackpotWinMoney;
+}
+
+void HeadlessPresenterV1::BonusStarts() {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (inBonus_ || !gd) return;
+    inBonus_ = true;
+    ++bonuses_;
+    bonusStartCoins_ = gd->usr.uInfo.coin;
+}
+
+void HeadlessPresenterV1::BonusEnds() {
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!inBonus_ || !gd) return;
+    inBonus_ = false;
+    bonusWin_ += gd->usr.uInfo.coin - bonusStartCoins_;
+}
+
+void HeadlessPresenterV1::ReelsStart() {
+    spinWaiting_ = true;
+    if (playerOnly) return; // the reels hear it too
+    if (Lib::GlobalData* gd = Lib::GlobalData::Instance()) gd->UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
+}
+
+void HeadlessPresenterV1::StopReels() {
+    StageSceneData* sd = Hub();
+    if (!sd || !spinWaiting_) return;
+    spinWaiting_ = false;
+    StageScene::Play::ReelGroup_Std::StoppedBook(*sd);
+    // The respin decides at the stop whether it goes on; the reels hold its cells or let them go.
+    if (sd->respin) {
+        EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
+        if (HasFlag(sd->hitState, StageScene::EnumStageHitState::Es_RespinHit))
+            StageScene::Play::ReelGroup_Std::HoldStoppedCells(*sd);
+        else StageScene::Play::ReelGroup_Std::ReleaseHeldCells(*sd);
+    }
+    EventBag::Trigger(EnumEvent::EvRgNg_SpinEn);
+}
+
+void HeadlessPresenterV1::AfterAction() {
+    const StageSceneData* sd = Hub();
+    // The plot reads the stopped cells before the queue goes on.
+    if (sd && HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageScene::EnumInitFlag::Plot))
+        EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    EventBag::Trigger(EnumEvent::EvNg_Action);
+}
+
+void HeadlessPresenterV1::WinLevel() {
+    StageSceneData* sd = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (sd && gd) sd->winLevel = Coins::EngineWinLevel(*sd, *gd, rates_);
+}
+
+void HeadlessPresenterV1::Settle() {
+    const StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (sd && gd && Coins::BatchDue(*sd, *gd)) Lib::SendAct(gd, Lib::kActSpinBatch);
+}
+
+void HeadlessPresenterV1::EngineCountUp() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return;
+    const std::int64_t amount = gd->lastWin;
+    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
+    if (amount != 0) {
+        const bool fs = HasFlag(sd->stageSceneState, SS::Es_FS);
+        const Lib::EnumWinLevel level = Coins::CountEngineHit(sd, fs, amount, Coins::WholeBet(sd->betMoney));
+        Settle();
+        sd->nonGetMoney = 0;
+        gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+        EventBag::Invoke(static_cast<int>(level) >= 1 ? EnumEvent::EvCaUI_SpinEnd : EnumEvent::EvUI_SpinEnd);
+        EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+        EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
+        return;
+    }
+    Coins::CountNoWin(sd);
+    EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
+    EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
+    Settle();
+    gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+}
+
+void HeadlessPresenterV1::DirectCountUp() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return;
+    const std::int64_t amount = gd->coinAniMoney;
+    gd->coinAniMoney = 0;
+    if (amount == 0) {
+        EventBag::Trigger(Coins::ZeroAmountEndEvent(sd));
+        return;
+    }
+    sd->winLevel = Coins::DecideLevel(amount, Coins::WholeBet(sd->betMoney), rates_, std::nullopt);
+    if (amount > 0) gd->evTop_CoinChange = static_cast<float>(amount);
+    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
+    sd->nonGetMoney = 0;
+    EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+    // This engine's bonus games hold no end of their own.
+    if (const auto end = Coins::DirectWinEnd(*sd, false)) EventBag::Trigger(*end);
+}
+
+bool HeadlessPresenterV1::ResultShowing() const {
+    const StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    return sd && gd && sd->fsResultPopup && gd->PeekPopup() == sd->fsResultPopup.get();
+}
+
+void HeadlessPresenterV1::CloseResult() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    ++closed_;
+    // The close button, where the scene gives the result one, then the result's own books (once).
+    if (sd->fsResultPopup->closeButton) sd->fsResultPopup->ClosePopup();
+    if (gd->PeekPopup() == sd->fsResultPopup.get()) StageKernel::CloseFsResult(gd);
+    if (auto* cycle = sd ? dynamic_cast<StageScene::Play::Engine_Std*>(sd->engine.get()) : nullptr)
+        cycle->CloseFreeSpin();
+}
+
+} // namespace Tarvo::Sim

@@ -1,0 +1,216 @@
+// The shipped stage 500 as a player meets it: spins by taps until the bonus symbols start the multi
+// bonus, whose wheel, pick games, retrigger game and total result the player also plays by taps.
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "shared_ui/wheel/Wheel2.h"
+#include "stage_v1/StageSceneFixture.h"
+#include "stage_v1/bonus/BonusGame.h"
+#include "stage_v1/bonus/GameLevel.h"
+#include "stage_v1/bonus/SelectObject.h"
+#include "stage_v1/bonus/multi/MultiBonusController.h"
+
+namespace Tarvo::StageScene {
+namespace {
+
+using Bonus::MultiBonusController;
+using BS = MultiBonusController::BonusState;
+using EnumEvent = Lib::EnumEvent;
+using testing::EventBag;
+using testing::kSpinFrames;
+
+constexpr int kMaxTaps = 400;
+// The games' levels under the bonus, and the popups whose button the player presses.
+const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Jackpot/Big",
+                                          "MultiBonus/Retrigger/Level0"};
+const std::vector<std::string> kCloses = {"MultiBonus/Princess/Result/Close", "MultiBonus/Jackpot/Result/Close",
+                                          "MultiBonus/TotalResult/Close"};
+
+class Stage500Scene : public testing::StageSceneFixture {
+protected:
+    Stage500Scene() : StageSceneFixture(500) {}
+
+    MultiBonusController* Controller() { return e.FindObjectOfType<MultiBonusController>(true); }
+    bool Shown(const std::string& path) {
+        engine::GameObject* o = e.Find(path);
+        return o && o->activeInHierarchy();
+    }
+
+    // The player at a player's pace (a tap a third of a second at the most): the wheel when it may turn,
+    // a closed popup's button, else the first unpicked object of the level on screen.
+    void PlayerStep() override {
+        if (!playBonus) return;
+        MultiBonusController* c = Controller();
+        if (!c || !c->gameObject()->activeInHierarchy()) return;
+        if (c->bonusState != BS::None) {
+            if (!inBonus) spinWinAtBonus = gd().lastWin; // the bonus spin's own line win
+            inBonus = true;
+            lastTotal = c->totalBonusMoney;
+            seenStates.push_back(c->bonusState);
+        }
+        if (++tick_ % 20 != 0) return;
+        if (Shown("MultiBonus/TotalResult")) ++totalShown;
+        for (const std::string& close : kCloses)
+            if (Shown(close)) {
+                e.input().TapObject(close);
+                return;
+            }
+        if (Lib::Wheel2* w = c->wheel.get(); w && w->gameObject()->activeInHierarchy() && w->spin) {
+            e.input().TapObject("MultiBonus/Wheel");
+            ++wheelTaps;
+            return;
+        }
+        for (const std::string& path : kLevels) {
+            engine::GameObject* go = e.Find(path);
+            auto* level = go ? go->GetComponent<Bonus::GameLevel>() : nullptr;
+            if (!level || !go->activeInHierarchy()) continue;
+            for (const auto& o : level->selectObjects)
+                if (o && o->nth == -1 && !o->selected) {
+                    e.input().TapObject(path + "/" + o->gameObject()->name());
+                    ++pickTaps;
+                    return;
+                }
+        }
+    }
+
+    // Where the bonus stands, for a failure's message.
+    std::string Bonus() {
+        MultiBonusController* c = Controller();
+        if (!c) return "no bonus";
+        std::string out = "bonus " + std::string(c->gameObject()->activeInHierarchy() ? "up" : "down") + ", state " +
+                          std::to_string(static_cast<int>(c->bonusState)) + ", steps " +
+                          std::to_string(MultiBonusController::results().size()) + ", wheel taps " +
+                          std::to_string(wheelTaps) + ", picks " + std::to_string(pickTaps);
+        if (Lib::Wheel2* w = c->wheel.get())
+            out += ", wheel " + std::string(w->gameObject()->activeInHierarchy() ? "up" : "down") +
+                   (w->spin ? " ready" : "");
+        for (const std::string& path : kLevels) out += ", " + path + (Shown(path) ? " up" : " down");
+        for (const char* path : {"MultiBonus/TotalResult", "MultiBonus/CoinPopup", "MultiBonus/TicketPopup",
+                                 "MultiBonus/Princess/Result", "MultiBonus/Jackpot/Result", "FreeSpinResult"})
+            if (Shown(path)) out += std::string(", ") + path + " shown";
+        const Lib::IPopup* top = gd().PeekPopup();
+        std::vector<Bonus::BonusGame*> games;
+        for (const auto& g : c->bonusGames) games.push_back(g.get());
+        games.push_back(c->retriggerGame.get());
+        for (std::size_t i = 0; i < games.size(); ++i)
+            if (games[i] && games[i]->bonusResultPopup && top == &*games[i]->bonusResultPopup)
+                out += ", top is game " + std::to_string(i);
+        out += std::string(", popup stack ") + (top ? typeid(*top).name() : "empty");
+        out += ", retrigger grade " + std::to_string(c->retriggerGame ? c->retriggerGame->grade : -9);
+        return out;
+    }
+
+    // Taps the spin button until a spin brings the multi bonus and the bar is back after it; the coins
+    // after every tap are those before it, less the stake, plus the spins' wins and the bonus's total.
+    void SpinUntilABonusEnded() {
+        int spinsStarted = 0;
+        std::int64_t seenWins = 0;
+        bool open = false;
+        EventBag::AddListening(EnumEvent::Ev_Spin, [&] {
+            ++spinsStarted;
+            if (open) seenWins += gd().lastWin;
+            open = true;
+        });
+        for (int tap = 0; tap < kMaxTaps && !bonusEnded; ++tap) {
+            const std::int64_t before = gd().usr.uInfo.coin;
+            const std::int64_t stake = Lib::UtilNumber::TruncToLong(gd().betMoney);
+            seenWins = 0;
+            inBonus = false;
+            const int started = spinsStarted;
+            e.input().TapObject("SpinBar/Spin");
+            e.Step();
+            ASSERT_EQ(spinsStarted, started + 1) << "tap " << tap << ": no spin";
+            ASSERT_TRUE(WaitReady()) << "tap " << tap << ": the bar did not come back: " << State() << Bonus();
+            seenWins += gd().lastWin;
+            open = false;
+            // The bonus's close reports its total as the last win, in place of its spin's own.
+            const std::int64_t bonus = inBonus ? lastTotal : 0;
+            const std::int64_t lineWins = inBonus ? seenWins - gd().lastWin + spinWinAtBonus : seenWins;
+            if (inBonus) EXPECT_EQ(gd().lastWin, bonus);
+            EXPECT_EQ(gd().usr.uInfo.coin, before - stake + lineWins + bonus)
+                << "tap " << tap << ": coins " << gd().usr.uInfo.coin << ", before " << before << ", stake " << stake
+                << ", wins " << seenWins << ", bonus " << bonus;
+            if (inBonus) bonusEnded = true;
+        }
+    }
+
+    bool playBonus = true, inBonus = false, bonusEnded = false;
+    std::int64_t lastTotal = 0, spinWinAtBonus = 0;
+    std::vector<BS> seenStates;
+    int tick_ = 0, wheelTaps = 0, pickTaps = 0, totalShown = 0;
+};
+
+TEST_F(Stage500Scene, AMultiBonusWonByTapsIsPlayedByTapsToItsEnd) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    SpinUntilABonusEnded();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(bonusEnded) << "no multi bonus in " << kMaxTaps << " taps";
+    EXPECT_GE(wheelTaps, 1);
+    EXPECT_GE(pickTaps, 1) << "the retrigger game at least is played by a tap";
+    EXPECT_GT(totalShown, 0);
+    EXPECT_GT(lastTotal, 0);
+    MultiBonusController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->bonusState, BS::None);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// A process killed while the wheel waits for its turn: the saved stage comes back at the wheel with the
+// server's steps, and the bonus played on from there pays its total once.
+TEST_F(Stage500Scene, AKilledBonusComesBackAtItsWheel) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    playBonus = false;
+    const auto wheelUp = [this] {
+        MultiBonusController* c = Controller();
+        Lib::Wheel2* w = c ? c->wheel.get() : nullptr;
+        return c && c->bonusState == BS::Wheel && w && w->gameObject()->activeInHierarchy() && w->spin;
+    };
+    bool up = false;
+    for (int tap = 0; tap < kMaxTaps && !up; ++tap) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        for (int f = 0; f < kSpinFrames && !up && !ReadyToSpin(); ++f) {
+            e.Step();
+            up = wheelUp();
+        }
+    }
+    ASSERT_TRUE(up) << "no multi bonus in " << kMaxTaps << " taps";
+    const std::vector<Lib::DonStepResult> steps = MultiBonusController::results();
+    ASSERT_FALSE(steps.empty());
+    const std::int64_t coins = gd().usr.uInfo.coin;
+
+    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
+    const Lib::UserStageData saved = gd().userStageData.at(kStage);
+    LoadStageScene([&] {
+        gd().userStageData[kStage] = saved;
+        gd().usr.uInfo.coin = coins;
+        MultiBonusController::results().clear();
+        MultiBonusController::retriggerWinMax() = 0;
+    });
+    if (HasFatalFailure()) return;
+    for (int f = 0; f < 600 && !wheelUp(); ++f) e.Step();
+    ASSERT_TRUE(wheelUp()) << "the restored stage is not at its wheel: " << State() << Bonus();
+    EXPECT_EQ(MultiBonusController::results(), steps) << "the steps are the room record's";
+
+    playBonus = true;
+    inBonus = true;
+    ASSERT_TRUE(WaitReady()) << "the restored bonus did not end: " << State() << Bonus();
+    EXPECT_EQ(Controller()->bonusState, BS::None);
+    EXPECT_GT(lastTotal, 0);
+    EXPECT_EQ(gd().usr.uInfo.coin, coins + lastTotal) << "the bonus's total, paid once";
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+} // namespace
+} // namespace Tarvo::StageScene
