@@ -37,17 +37,17 @@ TEST(CommandLine, PlayHelpShowsTheDefaultsAndTheOfferedStages) {
     const Ran r = RunTarvo("play --help");
     EXPECT_EQ(r.code, 0);
     for (const char* shown : {"--spins INT:INT in [1 - 1000000]=5", "--stage INT=100", "--class INT:INT in [0 - 2]=0",
-                              "offered: 100, 200, 300, 600, 700, 800, 900, 1000"})
+                              "offered: 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000"})
         EXPECT_NE(r.out.find(shown), std::string::npos) << shown << "\n" << r.out;
 }
 
 TEST(CommandLine, AStageTheLobbyDoesNotOfferIsRefusedNamingThePlayableOnes) {
-    for (const char* args : {"play --stage 400", "play --stage x", "sim --stage 450"}) {
+    for (const char* args : {"play --stage 450", "play --stage x", "sim --stage 450"}) {
         SCOPED_TRACE(args);
         const Ran r = RunTarvo(args);
         EXPECT_NE(r.code, 0);
-        EXPECT_NE(r.out.find("the playable stages are 100, 200, 300, 600, 700, 800, 900, 1000, 1100, 1200, 1300, "
-                             "1500, 1800"),
+        EXPECT_NE(r.out.find("the playable stages are 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, "
+                             "1200, 1300, 1500, 1800"),
                   std::string::npos)
             << r.out;
     }
