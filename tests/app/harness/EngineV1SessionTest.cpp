@@ -69,7 +69,8 @@ TEST_F(EngineV1Session, EachStageIsPlayedSpinBySpinWithItsBatchesSettledAndItsRe
         std::int32_t seed;
         int spins;
     };
-    const Case cases[] = {{400, 7, 300}};
+    // Stage 500 for its spins before the first multi bonus of the seed.
+    const Case cases[] = {{400, 7, 300}, {500, 7, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         std::vector<std::int64_t> first;
