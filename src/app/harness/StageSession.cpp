@@ -2,6 +2,7 @@
 
 #include "app/harness/ArcheryPlay.h"
 #include "app/harness/PlotPlay.h"
+#include "app/harness/StageView.h"
 #include "app/harness/TankPlay.h"
 
 #include <algorithm>
@@ -42,18 +43,16 @@
 #include "platform/services/MainThreadPump.h"
 #include "platform/storage/Preferences.h"
 #include "shared_ui/SharedUiComponents.h"
+#include "shared_ui/wheel/Wheel2.h"
+#include "stage_kernel/StageCore.h"
+#include "stage_kernel/bonus/BonusGame.h"
+#include "stage_kernel/bonus/GameLevel.h"
+#include "stage_kernel/bonus/SelectObject.h"
 #include "stage_v1/StageV1Components.h"
+#include "stage_v1/data/StageSceneData.h"
 #include "stage_v2/StageV2Components.h"
-#include "stage_v2/bonus/BonusGame.h"
-#include "stage_v2/bonus/GameLevel.h"
-#include "stage_v2/bonus/SelectObject.h"
-#include "stage_v2/bonus/multi/MultiBonusController.h"
-#include "stage_v2/cycle/engine/Engine_Std.h"
-#include "stage_v2/cycle/features/bonus/Bonus.h"
-#include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/stage1800/Plot1800.h"
-#include "stage_v2/reels/win/CoinAni_Std.h"
 #include "title_lobby/TitleLobbyComponents.h"
 #include "top_bar/TopBarComponents.h"
 
@@ -138,7 +137,10 @@ std::int64_t AfterLastRecord(std::int64_t nowMs) {
 } // namespace
 
 StageSession::StageSession(StageSessionOptions options)
-    : options_(std::move(options)), tank_(std::make_unique<TankPlayer>(options_.seed)) {}
+    : options_(std::move(options)), tank_(std::make_unique<TankPlayer>(options_.seed)) {
+    // A stage of engine version 1 keeps its stage data apart from version 2's.
+    v1_ = Lib::IsStageV1(options_.dataDir, options_.stage);
+}
 
 StageSession::~StageSession() {
     if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(nullptr);
@@ -271,11 +273,11 @@ void StageSession::HearTheBus() {
         // A plot's own coin award, credited on the device as the server settles it (the tank's count-up is
         // read from the tank).
         const bool tank = g->actID == Lib::kActPlotCoin && g->ty == 1500;
-        const StageSceneData* hub = Hub();
+        const StageView* hub = View();
         // The multi bonus credits each prize on the device as it tells the socket server of it.
         if (g->actID == Lib::kSockActCollectWin || g->actID == Lib::kSockActCollectWinFlag)
             NotePaid("multi bonus prize", g->collectWinMoney);
-        if (g->actID == Lib::kActPlotCoin && hub && hub->gameId == 200) rewardToCredit_ = settled;
+        if (g->actID == Lib::kActPlotCoin && hub && hub->GameId() == 200) rewardToCredit_ = settled;
         else if ((g->actID == Lib::kActPlotCoin && !tank) || g->actID == Lib::kActPlotCollect)
             NotePaid("plot reward (act " + std::to_string(g->actID) + ")", settled);
         SpinReport* r = Open();
@@ -305,9 +307,8 @@ void StageSession::HearTheBus() {
             // The run's end: its total is settled now; the result texts are read as the spin closes.
             r->fsEnd.emplace();
             r->fsEnd->total = g->changeCoin;
-            if (hub) r->fsEnd->spins = hub->fsMax;
-            if (hub && hub->jsonRule_Engine.rule.bonusFS.totalMoney)
-                NotePaid("the free-spin run's total", g->changeCoin);
+            if (hub) r->fsEnd->spins = hub->FsMax();
+            if (hub && hub->RunPaidAsTotal()) NotePaid("the free-spin run's total", g->changeCoin);
         }
     });
     // A game's spin has paid its own win when the game begins; the big bonus's money may have been
@@ -332,11 +333,11 @@ void StageSession::HearTheBus() {
     });
     // What the player is told between spins belongs to the spin that brought it.
     EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, [this] {
-        StageSceneData* hub = Hub();
-        if (SpinReport* r = Open(); r && hub && r->kind != SpinReport::Kind::Free) r->fsWon = hub->fsMax;
+        const StageView* hub = View();
+        if (SpinReport* r = Open(); r && hub && r->kind != SpinReport::Kind::Free) r->fsWon = hub->FsMax();
     });
     EventBag::AddListening(EnumEvent::EvPlay_Retrigger, [this] {
-        if (SpinReport* r = Open(); r && Hub()) r->fsAdded = Hub()->scatterPayCurrent;
+        if (SpinReport* r = Open(); r && View()) r->fsAdded = View()->ScatterPayCurrent();
     });
     EventBag::AddListening(EnumEvent::EvNgRs_PlayRespinSt, [this] {
         if (SpinReport* r = Open()) r->respinNext = true;
@@ -347,7 +348,7 @@ void StageSession::HearTheBus() {
     // A run paid as one total presents its spins by its result, not spin by spin: its end is the last
     // spin's.
     EventBag::AddListening(EnumEvent::Ev_FreeSpinEn, [this] {
-        if (const StageSceneData* hub = Hub(); hub && hub->jsonRule_Engine.rule.bonusFS.totalMoney) ++cycleEnds_;
+        if (const StageView* hub = View(); hub && hub->RunPaidAsTotal()) ++cycleEnds_;
     });
 }
 
@@ -406,14 +407,15 @@ engine::Result<void> StageSession::Enter() {
         }
         return engine::Error{"stage " + std::to_string(sno) + " went back to the lobby: " + errors.First("")};
     }
-    if (!Hub()) return engine::Error{"the stage scene has no stage hub"};
-    if (const auto& stopped = Hub()->startError)
-        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
+    if (!View()) return engine::Error{"the stage scene has no stage hub"};
+    if (const auto stopped = View()->StartError())
+        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + *stopped};
     enteredCoins_ = Coins();
     return {};
 }
 
 StageSceneData* StageSession::Hub() const {
+    if (v1_) return nullptr;
     // The stage-only way opens its stage before anything asks.
     if (!options_.viaLobby) return StageSceneData::Instance();
     // Found, never made: asking while no stage is up must not put an empty hub into the scene.
@@ -423,17 +425,41 @@ StageSceneData* StageSession::Hub() const {
     return found;
 }
 
+StageScene::StageSceneData* StageSession::HubV1() const {
+    if (!v1_) return nullptr;
+    // Found, never made, the stage-only way too: a hub made empty would take the stage's place.
+    if (StageScene::StageSceneData* kept = hubV1_.get()) return kept;
+    StageScene::StageSceneData* found = engine_ ? engine_->FindObjectOfType<StageScene::StageSceneData>() : nullptr;
+    hubV1_ = found;
+    return found;
+}
+
+StageView* StageSession::View() const {
+    const void* hub = nullptr;
+    if (v1_) {
+        if (StageScene::StageSceneData* h = HubV1()) {
+            hub = h;
+            if (!view_ || view_->Hub() != hub) view_ = MakeStageView(*h);
+        }
+    } else if (StageSceneData* h = Hub()) {
+        hub = h;
+        if (!view_ || view_->Hub() != hub) view_ = MakeStageView(*h);
+    }
+    if (!hub) view_.reset();
+    return view_.get();
+}
+
 std::int64_t StageSession::Coins() const {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     return gd ? gd->usr.uInfo.coin : 0;
 }
 
 std::string StageSession::SavedState() const {
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!hub || !gd) return {};
-    auto& rec = gd->userStageData[hub->gameId];
-    const Lib::UserStageClass* part = rec.RoomClass(std::max(hub->stageClassLevel, 0));
+    auto& rec = gd->userStageData[hub->GameId()];
+    const Lib::UserStageClass* part = rec.RoomClass(std::max(hub->RoomClass(), 0));
     return part && part->sState ? *part->sState : std::string();
 }
 
@@ -444,18 +470,22 @@ SpinReport* StageSession::Open() {
 
 void StageSession::OnSpinStart() {
     ++spinsStarted_;
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!hub || !gd) return;
     // The bar has taken the stake and raises the start before the engine takes the next state.
     using SS = EnumStageSceneState;
     SpinReport r;
-    if (Lib::HasFlag(hub->enumStageState, SS::Es_FS)) r.kind = SpinReport::Kind::Free;
-    else if (Lib::HasFlag(hub->nextState, SS::Es_Respin)) r.kind = SpinReport::Kind::Respin;
+    const StageKernel::StageCore& core = hub->Core();
+    // The engine refuses a spin asked for while one runs or out of play (a bar that asks twice for the
+    // same free spin): no spin starts.
+    if (Lib::HasFlag(core.stageState, SS::Es_Spin) || !Lib::HasFlag(core.stageState, SS::Es_Play)) return;
+    if (Lib::HasFlag(core.stageState, SS::Es_FS)) r.kind = SpinReport::Kind::Free;
+    else if (Lib::HasFlag(core.nextState, SS::Es_Respin)) r.kind = SpinReport::Kind::Respin;
     r.stake = r.kind == SpinReport::Kind::Normal ? Lib::UtilNumber::TruncToLong(gd->betMoney) : 0;
-    r.fsLeft = hub->fsCnt;
-    r.winHeld = r.kind == SpinReport::Kind::Free && hub->jsonRule_Engine.rule.bonusFS.totalMoney;
-    r.fsMax = hub->fsMax;
+    r.fsLeft = hub->FsLeft();
+    r.winHeld = r.kind == SpinReport::Kind::Free && hub->RunPaidAsTotal();
+    r.fsMax = hub->FsMax();
     r.tapped = tapping_;
     // The spin before ends here; its coins are the ones before this spin's stake.
     if (!pending_.empty() && !pending_.back().closed) Close(pending_.back(), Coins() + r.stake);
@@ -482,29 +512,25 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     r.win = gd ? gd->lastWin : 0;
     // A game's money overwrites the last win: the spin's own is the engine's pay of it. A big bonus may
     // start before the spin's reels stop, while the last win still shows an earlier game's money.
-    StageSceneData* hub = Hub();
-    const auto* play = hub ? dynamic_cast<const Play::Engine_Std*>(hub->engine.get()) : nullptr;
-    if (winBeforeBonus_ && play) winBeforeBonus_ = play->spinMoney;
+    const StageView* hub = View();
+    const bool play = hub && hub->HasCycle();
+    if (winBeforeBonus_ && play) winBeforeBonus_ = hub->SpinMoney();
     if (r.bonus && r.bonus->steps.empty() && bonusSettled_ > r.bonus->total) r.bonus->total = bonusSettled_;
     bonusSettled_ = 0;
     // The multi bonus pays each prize as it is won and presents their total at its end.
-    if (r.bonus && !r.bonus->steps.empty() && play) r.win = play->spinMoney;
+    if (r.bonus && !r.bonus->steps.empty() && play) r.win = hub->SpinMoney();
     else if (r.bonus && winBeforeBonus_) r.win = *winBeforeBonus_ + r.bonus->total;
     else if (plotGamePaid_ && winBeforeBonus_) r.win = *winBeforeBonus_;
     winBeforeBonus_.reset();
     plotGamePaid_ = false;
     r.win += p.carriedBonus;
     if (hub) {
-        r.window = hub->pLastResultSymbol;
-        const auto* engine = play;
-        if (r.fsEnd && engine) {
-            const auto read = [](const engine::Ref<engine::Text>& t) {
-                const engine::Text* text = t.get();
-                return text ? text->text() : std::string();
-            };
-            r.fsEnd->amountText = read(engine->fsAmountResultText);
-            r.fsEnd->moneyText = read(engine->fsResultMoneyText);
-            r.fsEnd->formulaText = read(engine->fsResultFormulaText);
+        r.window = hub->Core().pLastResultSymbol;
+        if (r.fsEnd && play) {
+            auto texts = hub->FreeSpinResultTexts();
+            r.fsEnd->amountText = std::move(texts[0]);
+            r.fsEnd->moneyText = std::move(texts[1]);
+            r.fsEnd->formulaText = std::move(texts[2]);
         }
     }
     r.savedState = SavedState();
@@ -529,6 +555,7 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
             return engine::Error{"the spin did not end within " + std::to_string(limit) + " frames (" + CycleState() +
                                  ")"};
         if (stopAuto) StopAutoPlay();
+        NoteRunResult();
         if (tank_) tank_->Look(*engine_);
         PlayBonus(pending_.back().report);
         engine_->Step();
@@ -539,40 +566,48 @@ engine::Result<SpinReport> StageSession::Follow(int maxFrames, bool stopAuto) {
     return r;
 }
 
+void StageSession::NoteRunResult() {
+    SpinReport* r = Open();
+    const StageView* hub = View();
+    if (!r || r->fsEnd || r->kind != SpinReport::Kind::Free || !hub) return;
+    if (const auto total = hub->RunResultShown()) {
+        r->fsEnd.emplace();
+        r->fsEnd->total = *total;
+        r->fsEnd->spins = hub->FsMax();
+    }
+}
+
 bool StageSession::TapFreeSpinChoice() {
     using SS = EnumStageSceneState;
-    StageSceneData* hub = Hub();
-    if (!hub || hub->jsonRule_Pay.payNS.scatter.type != EnumScatterType::Select || hub->optFsSelect.empty())
-        return false;
+    const StageView* hub = View();
+    const int choices = hub ? hub->FreeSpinChoices() : 0;
+    if (choices == 0) return false;
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
-    if (!Lib::HasFlag(hub->enumStageState, SS::Es_FS) || Lib::HasFlag(hub->enumStageState, SS::Es_Spin) ||
-        hub->fsMax != 0)
-        return false;
-    const auto* cycle = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
-    const engine::GameObject* look = cycle && !cycle->FSObject.empty() ? cycle->FSObject.front().get() : nullptr;
+    const SS state = hub->Core().stageState;
+    if (!Lib::HasFlag(state, SS::Es_FS) || Lib::HasFlag(state, SS::Es_Spin) || hub->FsMax() != 0) return false;
+    const engine::GameObject* look = hub->FreeSpinLook();
     if (!look || !look->activeInHierarchy()) return false;
     if (!choiceRnd_) choiceRnd_.emplace(options_.seed ^ 0x5bd1e995);
-    const int option = choiceRnd_->Next(static_cast<int>(hub->optFsSelect.size()));
+    const int option = choiceRnd_->Next(choices);
     engine_->input().TapObject(look->name() + "/Choice/Option" + std::to_string(option));
     return true;
 }
 
 void StageSession::PlayBonus(SpinReport& r) {
-    using Bonus::BonusGame;
+    using StageKernel::PickBonus::BonusGame;
     if (TapFreeSpinChoice()) return;
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     // The stage's bonus symbol part names the bonus game's root (inactive until the game starts).
-    auto* part = hub ? dynamic_cast<Play::Bonus*>(hub->bonus.get()) : nullptr;
-    engine::GameObject* root = part ? part->bonusRoot.get() : nullptr;
+    engine::GameObject* root = hub ? hub->BonusRoot() : nullptr;
     // A plot stage's pick game is the one its plot row started.
     if (!root || !root->activeInHierarchy()) root = ActivePlotGame(*engine_);
     if (!hub || !root || !root->activeInHierarchy()) {
         bonusSeen_.reset();
         return;
     }
-    auto* multi = root->GetComponent<Bonus::MultiBonusController>();
-    BonusGame* game = root->GetComponent<BonusGame>();
+    const std::optional<MultiBonusView> multi = hub->MultiOn(*root);
+    BonusGame* game = hub->PickGameOn(*root);
     if (!multi && !game) return;
     const bool fresh = !bonusSeen_;
     if (!bonusSeen_) {
@@ -602,29 +637,32 @@ void StageSession::PlayBonus(SpinReport& r) {
         return;
     }
     // The multi bonus: each wheel stop, each prize game's picks, the retrigger game, then the total.
-    using MS = Bonus::MultiBonusController::BonusState;
-    if (static_cast<int>(multi->bonusState) != seen.multiState) {
+    if (multi->state != seen.multiState) {
         static constexpr const char* kStates[] = {"none",       "wheel",   "Princess game",  "Armory game",
                                                   "free spins", "jackpot", "retrigger game", "result"};
-        const auto state = static_cast<std::size_t>(multi->bonusState);
+        const auto state = static_cast<std::size_t>(multi->state);
         if (state < std::size(kStates)) r.bonus->steps.push_back(kStates[state]);
-        seen.multiState = static_cast<int>(multi->bonusState);
+        seen.multiState = multi->state;
     }
-    if (engine::GameObject* total = multi->totalResultPopup.get(); total && total->activeInHierarchy()) {
-        r.bonus->total = multi->totalBonusMoney;
+    if (engine::GameObject* total = multi->totalResult; total && total->activeInHierarchy()) {
+        r.bonus->total = multi->total;
         seen.closing = true;
         engine_->input().TapObject(root->name() + "/" + total->name() + "/Close");
         return;
     }
-    if (Lib::Wheel2* wheel = multi->wheel.get();
-        wheel && wheel->spin && wheel->gameObject()->activeInHierarchy() && multi->bonusState == MS::Wheel) {
+    if (Lib::Wheel2* wheel = multi->wheel;
+        wheel && wheel->spin && wheel->gameObject()->activeInHierarchy() && multi->wheelTurn) {
         wheel->OnMouseUpAsButton();
         return;
     }
-    std::vector<BonusGame*> games;
-    for (const auto& g : multi->bonusGames) games.push_back(g.get());
-    games.push_back(multi->retriggerGame.get());
-    for (BonusGame* g : games)
+    // The free spins' total of the bonus, read and closed as a player does.
+    if (const engine::GameObject* close = multi->toClose) {
+        std::string path = close->name();
+        for (const engine::GameObject* up = close->parent(); up; up = up->parent()) path = up->name() + "/" + path;
+        engine_->input().TapObject(path);
+        return;
+    }
+    for (BonusGame* g : multi->games)
         if (g && g->gameObject()->activeInHierarchy() && g->enabled()) {
             (void)PlayPicks(r, *g, root->name() + "/" + g->gameObject()->name(), false);
             return;
@@ -638,24 +676,23 @@ void StageSession::PlayIdleBonus() {
     PlayBonus(*idle_);
 }
 
-bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last) {
-    using Bonus::GameLevel;
+bool StageSession::PlayPicks(SpinReport& r, StageKernel::PickBonus::BonusGame& game, const std::string& path,
+                             bool last) {
+    using StageKernel::PickBonus::GameLevel;
     BonusSeen& seen = *bonusSeen_;
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     if (seen.game != &game) {
         seen.game = &game;
         seen.level = -1;
+        seen.levelObject = nullptr;
         seen.levelStart = game.totalMoney;
         seen.tapped.clear();
     }
-    const auto readTaps = [&](int levelIndex) {
-        const GameLevel* l = levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < game.gameLevels.size()
-                                 ? game.gameLevels[static_cast<std::size_t>(levelIndex)].get()
-                                 : nullptr;
+    const auto readTaps = [&](const GameLevel* l) {
         BonusPlay::Level out;
         if (l)
             for (int i : seen.tapped) {
-                const Bonus::SelectObject* o = l->selectObjects[static_cast<std::size_t>(i)].get();
+                const StageKernel::PickBonus::SelectObject* o = l->Object(i);
                 const engine::Text* t = o ? o->rewardText.get() : nullptr;
                 out.reveals.push_back(t ? t->text() : std::string());
             }
@@ -667,35 +704,38 @@ bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::s
     // The result shows (a big bonus has its own): the last level is done; the player reads the total and
     // closes it.
     engine::GameObject* result = game.resultPopup.get();
-    if (engine::GameObject* big = game.bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
+    if (engine::GameObject* big = hub ? hub->BigResult(game) : nullptr; big && big->activeInHierarchy()) result = big;
     if (result && result->activeInHierarchy()) {
-        if (seen.level >= 0) readTaps(seen.level);
+        if (seen.level >= 0) readTaps(seen.levelObject);
         seen.level = -1;
+        seen.levelObject = nullptr;
         seen.game = nullptr;
         engine_->input().TapObject(path + "/" + result->name() + "/Close");
         return last;
     }
-    const int k = game.currentLevel;
+    const PickLevel inPlay = hub ? hub->LevelInPlay(game) : PickLevel{game.currentLevel, nullptr};
+    const int k = inPlay.key;
     if (k != seen.level) {
-        if (seen.level >= 0) readTaps(seen.level);
+        if (seen.level >= 0) readTaps(seen.levelObject);
         seen.level = k;
+        seen.levelObject = inPlay.level;
     }
-    if (k < 0 || static_cast<std::size_t>(k) >= game.gameLevels.size()) return false;
-    GameLevel* level = game.gameLevels[static_cast<std::size_t>(k)].get();
-    if (!level || !level->gameObject()->activeInHierarchy() || level->isPlaying) return false;
-    if (!hub || !Lib::HasFlag(hub->bonusState, EnumBonusState::Es_SelectEnable)) return false;
+    GameLevel* level = inPlay.level;
+    if (k < 0 || !level) return false;
+    if (!level->gameObject()->activeInHierarchy() || level->isPlaying) return false;
+    if (!hub || !hub->PicksEnabled()) return false;
     if (level->currentCount >= level->currentMaxCount) {
         // A retrigger game hands back without a result: its one pick is its level.
-        if (!game.resultPopup && !seen.tapped.empty()) readTaps(k);
+        if (!game.resultPopup && !seen.tapped.empty()) readTaps(level);
         return false;
     }
-    for (std::size_t i = 0; i < level->selectObjects.size(); ++i) {
-        const Bonus::SelectObject* o = level->selectObjects[i].get();
+    for (int i = 0; i < level->ObjectCount(); ++i) {
+        const StageKernel::PickBonus::SelectObject* o = level->Object(i);
         if (!o || o->nth != -1 || o->selected) continue;
         // A level counts from its first tap: a game that keeps its winnings shows the last game's total
         // until it starts.
         if (seen.tapped.empty()) seen.levelStart = game.totalMoney;
-        seen.tapped.push_back(static_cast<int>(i));
+        seen.tapped.push_back(i);
         engine_->input().TapObject(path + "/" + level->gameObject()->name() + "/" + o->gameObject()->name());
         return false;
     }
@@ -703,49 +743,42 @@ bool StageSession::PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::s
 }
 
 std::string StageSession::CycleState() const {
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     if (!hub) return "no stage hub";
-    const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
-    const auto* coins = dynamic_cast<const Play::CoinAni_Std*>(hub->coinAni.get());
     return "presented " + std::string(cycleEnds_ > 0 ? "yes" : "no") + ", bar ready " + (ReadyToSpin() ? "yes" : "no") +
-           ", state " + std::to_string(static_cast<int>(hub->enumStageState)) + ", actions queued " +
-           std::to_string(engine ? engine->actionQueue.size() : 0) + ", coins counting " +
-           (coins && coins->isPlaying ? "yes" : "no") + ", hits " + std::to_string(static_cast<int>(hub->hitState)) +
-           ", bar " + std::to_string(static_cast<int>(hub->spinbarState)) + ", button " + ButtonState();
+           ", state " + std::to_string(static_cast<int>(hub->Core().stageState)) + ", actions queued " +
+           std::to_string(hub->QueuedActions()) + ", coins counting " + (hub->CoinsCounting() ? "yes" : "no") +
+           ", hits " + std::to_string(hub->HitState()) + ", bar " + std::to_string(hub->SpinbarState()) + ", button " +
+           ButtonState();
 }
 
 std::string StageSession::ButtonState() const {
-    StageSceneData* hub = Hub();
-    auto* bar = hub ? dynamic_cast<SpinBar*>(hub->spinBar.get()) : nullptr;
-    engine::Button* button = bar ? bar->spinButton.get() : nullptr;
+    const StageView* hub = View();
+    engine::Button* button = hub ? hub->SpinButton() : nullptr;
     if (!button) return "none";
     return std::string(button->gameObject()->activeInHierarchy() ? "shown" : "hidden") +
            (button->interactable() ? " on" : " off");
 }
 
 bool StageSession::CycleDone() const {
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     if (!hub) return false;
-    const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
-    const auto* coins = dynamic_cast<const Play::CoinAni_Std*>(hub->coinAni.get());
-    return ReadyToSpin() && (!engine || engine->actionQueue.empty()) && (!coins || !coins->isPlaying);
+    return ReadyToSpin() && hub->QueuedActions() == 0 && !hub->CoinsCounting();
 }
 
 bool StageSession::ReadyToSpin() const {
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     if (!hub) return false;
-    auto* bar = dynamic_cast<SpinBar*>(hub->spinBar.get());
-    engine::Button* button = bar ? bar->spinButton.get() : nullptr;
+    engine::Button* button = hub->SpinButton();
     using SS = EnumStageSceneState;
-    const SS s = hub->enumStageState;
+    const SS s = hub->Core().stageState;
     // A player taps nothing under an open popup.
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd || Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup)) return false;
     // A bonus game runs until the engine hears its end, and the engine's queue then still holds the
     // cycle's end for a moment: no tap starts a spin before both are through.
-    const auto* engine = dynamic_cast<const Play::Engine_Std*>(hub->engine.get());
-    if (engine && !engine->actionQueue.empty()) return false;
-    if (Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_BonusGame)) return false;
+    if (hub->QueuedActions() != 0) return false;
+    if (Lib::HasFlag(s, EnumStageSceneState::Es_BonusGame)) return false;
     return button && button->interactable() && button->gameObject()->activeInHierarchy() && hub->SpinbarActive() &&
            Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_Bigwin) &&
            !Lib::HasFlag(s, SS::Es_Pause);
@@ -768,8 +801,13 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         tapping_ = true;
         engine_->input().TapObject("SpinBar/Spin");
         engine_->Step();
-        tapping_ = false;
         ++waited;
+        const StageView* tapped = View();
+        for (int more = tapped ? tapped->FramesToSpinStart() - 1 : 0; more > 0 && pending_.empty(); --more) {
+            engine_->Step();
+            ++waited;
+        }
+        tapping_ = false;
         if (!pending_.empty()) {
             pending_.front().report.frames += waited;
             break;
@@ -777,9 +815,9 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
         // A plot's catch may take the stage in the frame the tap came: the player waits for the game.
         // A bonus that came due as a free-spin run ended (a plot's row completed in the run's last spin)
         // refuses the tap until the run's change of scene is through and it starts: the player taps again.
-        const StageSceneData* hub = Hub();
+        const StageView* hub = View();
         if (waited <= maxFrames && ReadyToSpin() && hub &&
-            Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_BonusNext)) {
+            Lib::HasFlag(hub->Core().stageState, EnumStageSceneState::Es_BonusNext)) {
             PlayIdleBonus();
             engine_->Step();
             ++waited;
@@ -792,8 +830,8 @@ engine::Result<SpinReport> StageSession::Spin(int maxFrames) {
 }
 
 void StageSession::StopAutoPlay() {
-    StageSceneData* hub = Hub();
-    if (!hub || !Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto)) return;
+    const StageView* hub = View();
+    if (!hub || !Lib::HasFlag(hub->Core().stageState, EnumStageSceneState::Es_Auto)) return;
     // The player taps stop while the last spin runs, until auto play took it (a big win holds the bar).
     engine_->input().TapObject("SpinBar/Stop");
 }
@@ -807,9 +845,9 @@ engine::Result<std::vector<SpinReport>> StageSession::Auto(int spins, int maxFra
 }
 
 engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int maxFramesPerSpin) {
-    StageSceneData* hub = Hub();
-    auto* bar = hub ? dynamic_cast<SpinBar*>(hub->spinBar.get()) : nullptr;
-    if (!bar) return engine::Error{"the stage has no spin bar"};
+    const StageView* hub = View();
+    const std::vector<int>* autoValue = hub ? hub->AutoValues() : nullptr;
+    if (!autoValue) return engine::Error{"the stage has no spin bar"};
     int reported = 0;
     while (reported < spins) {
         if (pending_.empty()) {
@@ -824,12 +862,13 @@ engine::Result<void> StageSession::Auto(int spins, const ReportSink& each, int m
             // The smallest auto count that covers what is left, else the largest.
             const int left = spins - reported;
             std::size_t choice = 0;
-            while (choice + 1 < bar->autoValue.size() && bar->autoValue[choice] < left) ++choice;
+            while (choice + 1 < autoValue->size() && (*autoValue)[choice] < left) ++choice;
             engine_->input().TapObject("SpinBar/Auto");
             engine_->Step();
             engine_->input().TapObject("SpinBar/AutoItem" + std::to_string(choice));
             engine_->Step();
-            if (!Lib::HasFlag(hub->enumStageState, EnumStageSceneState::Es_Auto))
+            if (const StageView* now = View();
+                !now || !Lib::HasFlag(now->Core().stageState, EnumStageSceneState::Es_Auto))
                 return engine::Error{"the auto menu did not start auto play"};
             int frames = 0;
             while (pending_.empty()) {

@@ -23,9 +23,18 @@ namespace Tarvo::Lib {
 class GlobalData;
 }
 
+namespace Tarvo::StageScene {
+class StageSceneData;
+}
+namespace Tarvo::StageKernel::PickBonus {
+class BonusGame;
+class GameLevel;
+} // namespace Tarvo::StageKernel::PickBonus
+
 namespace Tarvo::StageScene_v2 {
 
 class StageSceneData;
+class StageView;
 class ArcheryTaps;
 namespace Bonus {
 class BonusGame;
@@ -124,6 +133,7 @@ struct BonusSeen {
     const void* game = nullptr; // the game being played
     int multiState = -1;        // a multi bonus: its last prize state
     int level = -1;
+    StageKernel::PickBonus::GameLevel* levelObject = nullptr; // the level `level` keys
     std::int64_t levelStart = 0;
     std::vector<int> tapped;
     bool closing = false;
@@ -174,7 +184,10 @@ public:
     // The coins as the stage came up, before a bonus it came back in was played (that bonus is told with
     // the first spin).
     [[nodiscard]] std::int64_t EnteredCoins() const { return enteredCoins_; }
+    // The engine-version-2 hub of the stage in play; none on a stage of engine version 1.
     [[nodiscard]] StageSceneData* Hub() const;
+    // The hub of an engine-version-1 stage in play; none on a stage of engine version 2.
+    [[nodiscard]] StageScene::StageSceneData* HubV1() const;
     [[nodiscard]] engine::Engine& Engine() { return *engine_; }
     // Acts sent on the bus since the session entered, and how often each went.
     [[nodiscard]] const std::vector<int>& Acts() const { return acts_; }
@@ -218,6 +231,8 @@ private:
     // stopped meanwhile, so it starts no further spin.
     engine::Result<SpinReport> Follow(int maxFrames, bool stopAuto = false);
     void StopAutoPlay();
+    // A run whose total no act settles ends as its result shows: told with the open free spin.
+    void NoteRunResult();
     // While a pick bonus is up: taps the next unpicked object when the level takes a tap, notes what
     // the taps revealed, and closes the result once shown, as a player would.
     void PlayBonus(SpinReport& r);
@@ -228,7 +243,9 @@ private:
     // "Choice/Option<i>" under the engine's free-spin look; true when it tapped.
     bool TapFreeSpinChoice();
     // Taps through one pick game under `path`; true once `last` and its result was closed.
-    bool PlayPicks(SpinReport& r, Bonus::BonusGame& game, const std::string& path, bool last);
+    bool PlayPicks(SpinReport& r, StageKernel::PickBonus::BonusGame& game, const std::string& path, bool last);
+    // What the session reads of the stage in play, whichever engine plays it; none while no hub is up.
+    [[nodiscard]] StageView* View() const;
     [[nodiscard]] bool ReadyToSpin() const;
     [[nodiscard]] bool CycleDone() const;
     [[nodiscard]] std::string CycleState() const;
@@ -247,6 +264,10 @@ private:
     std::deque<Pending> pending_;
     bool tapping_ = false;
     mutable engine::Ref<StageSceneData> hub_;
+    // The stage is played by engine version 1 (its stage data lives under stage_v1).
+    bool v1_ = false;
+    mutable engine::Ref<StageScene::StageSceneData> hubV1_;
+    mutable std::unique_ptr<StageView> view_;
     std::optional<BonusSeen> bonusSeen_;
     // The open spin's own win as its pick game asked for its money: the game's settlement writes its
     // total over it, and the spin paid both.

@@ -15,6 +15,7 @@
 #include "app/harness/StageSession.h"
 
 #include "app/harness/PlotPlay.h"
+#include "app/harness/StageView.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
@@ -31,6 +32,7 @@
 #include "server_link/ServerLinkComponents.h"
 #include "server_link/web/WWWHandler.h"
 #include "shared_ui/wheel/Wheel2.h"
+#include "stage_v1/data/StageSceneData.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "title_lobby/bundles/StageBundleStore.h"
 #include "title_lobby/daily/Attend.h"
@@ -62,6 +64,8 @@ void WireStageToLoadingScene(engine::Engine& e) {
             if (!hub->stateSeams.loadingGaugeFull)
                 hub->stateSeams.loadingGaugeFull = [] { return StageLoadScene::gaugeFull(); };
         }
+        for (StageScene::StageSceneData* hub : e.FindObjectsOfType<StageScene::StageSceneData>(true))
+            if (!hub->seams.progressAdd) hub->seams.progressAdd = [](float v) { StageLoadScene::ProgressAdd(v); };
     });
 }
 
@@ -182,7 +186,7 @@ engine::Result<void> StageSession::Leave(double wallSeconds) {
     // What is already out lands first, so the last upload is the one the server keeps.
     (void)StepUntil(idle, kNoFrameLimit, wallSeconds);
     // In a stage, the stage's own pause uploads the player with the stage.
-    const bool inStage = Hub() != nullptr && !InLobby();
+    const bool inStage = View() != nullptr && !InLobby();
     engine_->SetPaused(true);
     if (!inStage && Lib::GlobalData::Instance() && Lib::GlobalData::Instance()->networkHandler)
         EventBag::Invoke(EnumEvent::EvNet_Usr);
@@ -263,12 +267,12 @@ engine::Result<void> StageSession::EnterThroughLobby() {
         return engine::Error{"the loading scene did not come up"};
     Show("loading: " + StageLoadScene::Current()->TitleText());
     // The stage info arrives from the web server; the loading scene goes once the stage has filled the gauge.
-    if (!StepUntil([this] { return Hub() && !engine_->scenes().GetSceneByName(Lib::GlobalData::stageLoad); }, 100000,
+    if (!StepUntil([this] { return View() && !engine_->scenes().GetSceneByName(Lib::GlobalData::stageLoad); }, 100000,
                    30))
         return engine::Error{"stage " + std::to_string(sno) + " did not come up from the loading scene" +
                              (InLobby() ? " (the game went back to the lobby)" : "")};
-    if (const auto& stopped = Hub()->startError)
-        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + stopped->message};
+    if (const auto stopped = View()->StartError())
+        return engine::Error{"stage " + std::to_string(sno) + " did not start: " + *stopped};
     // The booster offer may open before the stage first takes a spin (a plot's opening waits under it): the
     // player declines it first.
     const auto offerShown = [this] {
@@ -459,7 +463,7 @@ engine::Result<void> StageSession::PlayDaily() {
 
 std::string StageSession::UnderWay() const {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    StageSceneData* hub = Hub();
+    const StageView* hub = View();
     if (!gd || !hub || !gd->CheckState) return {};
     // What the top bar's home button asks about, in the order a player names it.
     using SS = EnumStageSceneState;

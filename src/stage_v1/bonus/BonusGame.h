@@ -122,10 +122,14 @@ protected:
     void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
 
+public:
+    // The level that takes the player's taps: the mini-jackpot game's while it plays, the first of a
+    // replayed game, else the current one.
+    [[nodiscard]] GameLevel* LevelInPlay() const;
+
 private:
     [[nodiscard]] GameLevel* Level(int i) const;
     [[nodiscard]] GameLevel* CurrentLevel() const { return Level(currentLevel); }
-    [[nodiscard]] GameLevel* LevelInPlay() const;
     [[nodiscard]] bool IsMiniLevel(const GameLevel* level) const;
     void FillActions(bool repeatResets);
     void OpenResultPopup();

@@ -407,6 +407,10 @@ public:
     void Ev_SaveState();
     void Ev_SaveStateLocal();
     void Ev_SaveStateNow();
+    // The spin the cycle has just settled is kept on the device at once (the player with the stage's
+    // state text), so a killed process comes back after it; nothing is kept with `keepSettledSpins` off.
+    void SaveSettledSpin();
+    bool keepSettledSpins = true; // a run that never comes back keeps nothing
     void Ev_LoadState();
     // A received jackpot redistribution goes into the tail of the save-money table.
     void EvNetSd_1040();

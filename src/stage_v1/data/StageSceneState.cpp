@@ -10,6 +10,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
+#include "core/store/KeepOnDevice.h"
 #include "core/util/UtilPrefs.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Clock.h"
@@ -320,6 +321,12 @@ void StageSceneData::SaveAndUpload() {
 void StageSceneData::Ev_SaveStateLocal() {
     StateSave();
     WriteStateText();
+}
+
+void StageSceneData::SaveSettledSpin() {
+    if (!keepSettledSpins || !gData) return;
+    // The state text is the one the cycle's end has just written.
+    Lib::KeepOnDevice(gData.get());
 }
 
 void StageSceneData::Ev_SaveState() {

@@ -171,6 +171,7 @@ void Engine_Std::RunCycleEnd() {
     StageSceneData* sd = sData();
     sd->stageSceneState |= SS::Es_Play;
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
+    sd->SaveSettledSpin();
     if (!HasFlag(sd->opState, EnumStageOption::Eo_Bonus) && !HasFlag(sd->stageSceneState, SS::Es_BonusReady) &&
         !Queued(Action::BonusGame)) {
         EventBag::Invoke(EnumEvent::EvNgPl_Check); // the plot may award its bonus now
