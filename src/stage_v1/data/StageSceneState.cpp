@@ -95,6 +95,9 @@ void StageSceneData::StateLoad() {
 void StageSceneData::ChangeState() {
     if (!currentLevel) {
         ProgressAdd(0.4f);
+        // Stage 500 leaves the restore's last share to the multi bonus's import of a saved state; with no
+        // state to import, the share is the restore's, or a new player's loading bar would never fill.
+        if (gameId == 500) ProgressAdd(0.4f);
     } else if (const auto failed = Guarded([this] {
                    ApplySavedState();
                    return std::optional<std::string>{};

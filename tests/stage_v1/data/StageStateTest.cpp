@@ -155,5 +155,41 @@ TEST_F(HubState, LockedReelsAreSavedWithTheFreeSpins) {
     EXPECT_EQ(json["ls"][1][0], 11);
 }
 
+// The restore's share of the loading bar: a stage with nothing saved fills its part at once; stage 500
+// leaves the last share of a saved state to its multi bonus's import, but fills it itself when nothing is
+// saved.
+TEST_F(HubState, TheRestoreFillsItsShareOfTheLoadingBar) {
+    struct Case {
+        int stage;
+        bool saved;
+        float share; // the restore's own, without the bonus's import
+    };
+    for (const Case& c :
+         {Case{400, false, 0.8f}, Case{400, true, 0.8f}, Case{500, false, 0.8f}, Case{500, true, 0.4f}}) {
+        auto& record = gd().userStageData[c.stage];
+        record.rClass.resize(3);
+        for (auto& part : record.rClass)
+            if (!part) part.emplace();
+        record.rClass[0]->sState.reset();
+        auto hubOf = [](int stage) {
+            engine::GameObject* go = engine::GameObject::Create("StageSceneData");
+            go->SetActive(false);
+            auto* hub = go->AddComponent<StageSceneData>();
+            hub->gameId = stage;
+            go->SetActive(true);
+            return hub;
+        };
+        if (c.saved) {
+            hubOf(c.stage)->Ev_SaveStateLocal();
+            ASSERT_TRUE(record.rClass[0]->sState);
+        }
+        StageSceneData* b = hubOf(c.stage);
+        float filled = 0;
+        b->seams.progressAdd = [&filled](float amount) { filled += amount; };
+        b->ChangeState();
+        EXPECT_NEAR(filled, c.share, 1e-6) << "stage " << c.stage << (c.saved ? ", saved" : ", nothing saved");
+    }
+}
+
 } // namespace
 } // namespace Tarvo::StageScene
