@@ -23,6 +23,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "game_server/dispatcher/LocalHandler.h"
+#include "stage_v1/bonus/multi/MultiBonusController.h"
 #include "stage_v1/cycle/engine/Engine_Std.h"
 #include "stage_v1/cycle/spinbar/SpinBarNew.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -151,6 +152,9 @@ engine::Result<void> SimDriverV1::Enter() {
     if (!cycle_ || !bar_) return engine::Error{stage + " has no spin cycle or spin bar"};
     if (const std::string what = UnsupportedMathV1(*sd); !what.empty())
         return engine::Error{stage + " uses " + what + ", which the simulator does not play"};
+    // The headless player does not yet bring every multi bonus to its end: a run would stop inside one.
+    if (engine_->FindObjectOfType<StageScene::Bonus::MultiBonusController>(true))
+        return engine::Error{stage + " uses a multi bonus, which the simulator does not play"};
     if (gd->betMoney <= 0) return engine::Error{stage + " has no bet"};
     // The stage state is saved as the cycle goes, but not written out as the text a next visit reads: a
     // simulation never comes back.
