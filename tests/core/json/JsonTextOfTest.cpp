@@ -98,6 +98,8 @@ TEST(JsonTextOf, TextsAreEscapedAsTheTreeEscapesThem) {
         "\x01\x1f\x7f",
         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb0", // valid UTF-8 beyond ASCII
         "broken \xc3 and \xff\xfe",                  // not UTF-8: the tree's replacement characters
+        "\x80 alone",                                // the first byte beyond ASCII, on its own
+        "sub \xe2\x82\x80 zero",                     // the same byte inside a valid character
         "{\"json\":[1,2]}",
     };
     for (const std::string& t : texts) {

@@ -477,6 +477,8 @@ TEST_F(StageInfoParse, TheOlderFormWithPlainArraysFillsTheBoostBagAndTheCheatTab
                       {"bonus", {{"stackRate", 0.25}, {"minReward", {3}}, {"payRate", {2}}}},
                       {"uData", ""}};
     sd->SetExternal_old1(doc);
+    // Read again, the bags are made afresh, not added to.
+    sd->SetExternal_old1(doc);
 
     EXPECT_EQ(sd->expandSymbolId, 4);
     ASSERT_EQ(sd->genTable.size(), 1u);
@@ -500,7 +502,8 @@ TEST_F(StageInfoParse, TheOlderFormWithPlainArraysFillsTheBoostBagAndTheCheatTab
     EXPECT_EQ(sd->distNSRef, (std::vector<int>{3, 4}));
     EXPECT_EQ(sd->perOneTable, (std::vector<int>{5, 6}));
     // Each tuning is told as its own block has been read: the plot before the bonus was.
-    EXPECT_EQ(order, (std::vector<std::string>{R"(plot {"pig":1})", "bonus 0.250000"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{R"(plot {"pig":1})", "bonus 0.250000", R"(plot {"pig":1})", "bonus 0.250000"}));
     EXPECT_EQ(sd->_minReward, (std::vector<float>{3}));
 }
 
@@ -514,6 +517,12 @@ TEST_F(StageInfoParse, AnOlderDocumentWithoutItsModelReadsNothing) {
     EXPECT_FLOAT_EQ(sd->stackRate, 9);
     EXPECT_EQ(sd->expandSymbolId, 2);
     EXPECT_FALSE(Heard(EnumEvent::Ev_ExternalBonus));
+    // A model without its tuning blocks leaves the tuning as it was.
+    sd->SetExternal_old(Json{{"opt", {{"base", {{"expandSymbolId", 6}}}}}});
+    sd->SetExternal_old1(Json{{"opt", {{"base", {{"expandSymbolId", 6}}}}}, {"bonus", 3}});
+    EXPECT_EQ(sd->expandSymbolId, 6);
+    EXPECT_FLOAT_EQ(sd->stackRate, 9);
+    EXPECT_EQ(sd->bonusExternalString, "");
     EXPECT_NE(LogText().find("no \"opt\" object"), std::string::npos) << LogText();
 }
 
