@@ -224,6 +224,9 @@ protected:
     [[nodiscard]] virtual bool CountsFreeSpin() const = 0;
     // The free spin goes to the engine (at once unless the engine says otherwise).
     virtual void RaiseFreeSpin() { Lib::EventBag::Invoke(Lib::EnumEvent::Ev_Spin); }
+    // A free spin that went to the engine and has not begun yet: a second ask meanwhile (the player's tap
+    // as the stage starts the spin itself) is that same spin, and counts nothing down.
+    [[nodiscard]] virtual bool FreeSpinAsked() const { return false; }
     // The free spin's own win text is cleared as it starts.
     virtual void ClearFreeSpinMoney() = 0;
     // The run's spins left of granted.

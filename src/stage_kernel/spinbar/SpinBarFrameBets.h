@@ -456,7 +456,7 @@ template <class Names>
 void SpinBarFrame<Names>::EvUI_SpinFS() {
     Lib::GlobalData& g = gd();
     Hub& s = sd();
-    if (StageHas(SS::Es_Spin)) {
+    if (StageHas(SS::Es_Spin) || FreeSpinAsked()) {
         g.UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
         return;
     }

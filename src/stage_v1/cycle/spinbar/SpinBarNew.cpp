@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderFields.h"
 #include "stage_kernel/spinbar/SpinBarFrameBets.h"
@@ -52,7 +53,15 @@ bool SpinBarNew::Refused() const {
 
 bool SpinBarNew::CountsFreeSpin() const { return !NextHas(SS::Es_Respin); }
 
-void SpinBarNew::RaiseFreeSpin() { EventBag::Trigger(EnumEvent::Ev_Spin); }
+void SpinBarNew::RaiseFreeSpin() {
+    // The spin begins a frame later: until then it has been asked for.
+    freeSpinAskedFrame_ = engine::Time::frameCount();
+    EventBag::Trigger(EnumEvent::Ev_Spin);
+}
+
+bool SpinBarNew::FreeSpinAsked() const {
+    return freeSpinAskedFrame_ >= 0 && engine::Time::frameCount() - freeSpinAskedFrame_ <= 1 && !StageHas(SS::Es_Spin);
+}
 
 void SpinBarNew::ClearFreeSpinMoney() { sb::SetText(freeSpinMoney, ""); }
 

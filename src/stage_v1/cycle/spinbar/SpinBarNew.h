@@ -7,6 +7,8 @@
 // One per stage scene. It listens on the event bus from the moment it comes up until it is destroyed and
 // is set up by the stage start-up through Init.
 
+#include <cstdint>
+
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/render/Sprite.h"
@@ -74,6 +76,7 @@ protected:
     [[nodiscard]] bool CountsFreeSpin() const override;
     // A free spin reaches the engine one frame after its request.
     void RaiseFreeSpin() override;
+    [[nodiscard]] bool FreeSpinAsked() const override;
     void ClearFreeSpinMoney() override;
     void ResetFreeSpinTotals() override;
     [[nodiscard]] bool HintBarred() const override;
@@ -84,6 +87,9 @@ protected:
     void HubSetBoostCnt() override;
     void HubResetBoost() override;
     [[nodiscard]] int HubMaxBoostLevel() const override;
+
+private:
+    std::int64_t freeSpinAskedFrame_ = -1; // the frame the last free spin went to the engine
 };
 
 // Registers SpinBarNew under the scope "v1" for scene descriptions.

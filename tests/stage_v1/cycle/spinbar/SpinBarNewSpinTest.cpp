@@ -156,6 +156,24 @@ TEST_F(SpinBarNewFixture, TheFirstOfTenFreeSpinsShowsNineOfTenAndReachesTheEngin
     EXPECT_EQ(gd().usr.uInfo.coin, coins);
 }
 
+// A free spin is asked for once while it is on its way to the engine: the player's tap as the stage starts
+// it itself, in that frame or the next, is the same spin and counts nothing down.
+TEST_F(SpinBarNewFixture, ASecondAskForAFreeSpinOnItsWayIsTheSameSpin) {
+    bar->Init();
+    sd->stageSceneState |= SS::Es_FS;
+    sd->fsCnt = 10;
+    sd->fsMax = 10;
+    bar->EvUI_Spin();
+    bar->EvUI_Spin(); // the tap in the same frame
+    EXPECT_EQ(sd->fsCnt, 9);
+    e.RunFrames(1);
+    bar->EvUI_Spin(); // and in the frame the spin reaches the engine
+    EXPECT_EQ(sd->fsCnt, 9);
+    EXPECT_EQ(spins, 1);
+    e.RunFrames(3);
+    EXPECT_EQ(spins, 1) << "one spin went to the engine";
+}
+
 TEST_F(SpinBarNewFixture, AFreeRespinDoesNotCountTheRunDown) {
     bar->Init();
     sd->stageSceneState |= SS::Es_FS;
