@@ -177,9 +177,17 @@ std::string JsonFields::Text(const Json& j) {
     return scratch.text;
 }
 
-std::string& JsonFields::TextScratch() {
-    thread_local std::string scratch;
-    return scratch;
+std::string* JsonFields::TextScratch() {
+    // A record written while the thread's own objects are torn down (a quit save) gets no kept buffer,
+    // as Text dumps afresh then.
+    thread_local bool gone = false;
+    struct Scratch {
+        std::string text;
+        ~Scratch() { gone = true; }
+    };
+    if (gone) return nullptr;
+    thread_local Scratch scratch;
+    return &scratch.text;
 }
 
 void JsonFields::AppendJson(std::string& out, const Json& j) { out += Text(j); }

@@ -143,10 +143,15 @@ public:
     // player are stored at every spin, and building the tree first made most of a spin's allocations.
     template <class T>
     [[nodiscard]] static std::string TextOf(const T& v, JsonNulls nulls = JsonNulls::Write) {
-        std::string& scratch = TextScratch();
-        scratch.clear();
-        AppendText(scratch, v, nulls);
-        return scratch;
+        std::string* scratch = TextScratch();
+        if (!scratch) {
+            std::string out;
+            AppendText(out, v, nulls);
+            return out;
+        }
+        scratch->clear();
+        AppendText(*scratch, v, nulls);
+        return *scratch;
     }
     template <class T>
     static void AppendText(std::string& out, const T& v, JsonNulls nulls) {
@@ -314,8 +319,9 @@ private:
         return std::move(writer.obj);
     }
 
-    // A thread's buffer for TextOf (kept, so a text a spin grows no buffer step by step).
-    static std::string& TextScratch();
+    // A thread's buffer for TextOf (kept, so a text a spin grows no buffer step by step); none while the
+    // thread's objects are torn down.
+    static std::string* TextScratch();
     static void AppendJson(std::string& out, const Json& j);
     static void AppendFloat(std::string& out, float v);
     template <class I>
