@@ -60,7 +60,8 @@ void SpinBarNew::RaiseFreeSpin() {
 }
 
 bool SpinBarNew::FreeSpinAsked() const {
-    return freeSpinAskedFrame_ >= 0 && engine::Time::frameCount() - freeSpinAskedFrame_ <= 1 && !StageHas(SS::Es_Spin);
+    // Once the spin has begun, the bar's own check of the spin under way answers.
+    return freeSpinAskedFrame_ >= 0 && engine::Time::frameCount() - freeSpinAskedFrame_ <= 1;
 }
 
 void SpinBarNew::ClearFreeSpinMoney() { sb::SetText(freeSpinMoney, ""); }
