@@ -160,6 +160,7 @@ TEST_F(SpinBarNewFixture, TheFirstOfTenFreeSpinsShowsNineOfTenAndReachesTheEngin
 // it itself, in that frame or the next, is the same spin and counts nothing down.
 TEST_F(SpinBarNewFixture, ASecondAskForAFreeSpinOnItsWayIsTheSameSpin) {
     bar->Init();
+    e.RunFrames(5); // a stage that has played a while, not its first frame
     sd->stageSceneState |= SS::Es_FS;
     sd->fsCnt = 10;
     sd->fsMax = 10;
