@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"

@@ -7,6 +7,7 @@
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IPopup.h"
 #include "core/store/SendAct.h"

@@ -17,6 +17,7 @@
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"

@@ -9,6 +9,8 @@
 
 #include "app/SimHeadlessV1.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/NetSyncSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
 #include "stage_v1/data/StageSceneData.h"

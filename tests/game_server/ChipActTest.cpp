@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/ChipSetting.h"
 #include "core/util/UtilTime.h"
 #include "game_server/LocalHandlerFixture.h"
 

@@ -8,6 +8,10 @@
 #include "ActStore.h"
 #include "LocalHandlerFixture.h"
 #include "core/events/EventBag.h"
+#include "core/records/reward/DownGiftData.h"
+#include "core/records/reward/DownGiftItem.h"
+#include "core/settings/VipSetting.h"
+#include "core/settings/WheelSetting.h"
 #include "engine/base/Clock.h"
 
 namespace Tarvo::Lib {

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/BuySetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/base/Clock.h"
 #include "game_server/game_data/GameDataForm.h"

@@ -7,6 +7,9 @@
 
 #include "LocalHandlerFixture.h"
 #include "core/events/EventBag.h"
+#include "core/records/reward/DownGiftData.h"
+#include "core/records/reward/DownGiftItem.h"
+#include "core/settings/CommonSetting.h"
 #include "game_server/lobby_acts/GiftActs.h"
 
 namespace Tarvo::Lib {

@@ -9,6 +9,7 @@
 
 #include "StageActFixture.h"
 #include "StageActFixture_v1.h"
+#include "core/settings/CommonSetting.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"

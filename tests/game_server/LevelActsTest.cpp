@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/LevelUpSetting.h"
+#include "core/settings/VipSetting.h"
 #include "game_server/LocalHandlerFixture.h"
 
 namespace Tarvo::Lib {

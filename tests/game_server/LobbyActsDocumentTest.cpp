@@ -7,6 +7,7 @@
 
 #include "GameDataDocument.h"
 #include "LocalHandlerFixture.h"
+#include "core/records/stage/StageListData.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "LocalHandlerFixture.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionItemData.h"
+#include "core/records/mission/WeeklyMissionData.h"
+#include "core/settings/CommonSetting.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "LocalHandlerFixture.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
 #include "core/text/UtilLanguage.h"
 #include "platform/services/PurchaseService.h"
 

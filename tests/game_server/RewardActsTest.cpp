@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/user/VIPData.h"
+#include "core/settings/CollectSetting.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/RateSetting.h"
+#include "core/settings/VipSetting.h"
 #include "game_server/LocalHandlerFixture.h"
 
 namespace Tarvo::Lib {

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "LocalHandlerFixture.h"
+#include "core/settings/BuyFirstInfo.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/ChipExchangeItem.h"
+#include "core/settings/ChipSetting.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/ShopSetting.h"
 #include "engine/base/Clock.h"
 #include "game_server/lobby_acts/ShopActs.h"
 

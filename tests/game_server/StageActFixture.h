@@ -12,6 +12,7 @@
 #include "FakeStageHub.h"
 #include "GameDataDocument.h"
 #include "LocalHandlerFixture.h"
+#include "core/records/stage/StageListData.h"
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 
 namespace Tarvo::Lib::testing {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "StageActEngines.h"
+#include "core/records/stage/StageListData.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "LocalHandlerFixture.h"
+#include "core/records/reward/LottoGameInfo.h"
+#include "core/records/user/VIPData.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/VipSetting.h"
+#include "core/settings/WheelSetting.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -21,6 +21,7 @@
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
 #include "core/json/StageInfoFile.h"
+#include "core/records/stage/StageListData.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"

@@ -11,6 +11,7 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/AnimationComponents.h"

@@ -22,6 +22,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/StageInfoFile.h"
+#include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"

@@ -17,6 +17,7 @@
 #include "app/harness/PlotPlay.h"
 #include "app/harness/StageView.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CollectSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilPrefs.h"

@@ -19,76 +19,19 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/base/FlagWord.h"
 #include "core/base/SingleTon.h"
-#include "core/containers/ImageArrayDictionary.h"
-#include "core/containers/ImageDictionary.h"
 #include "core/errors/EnumActionState.h"
 #include "core/errors/IErrorChannel.h"
 #include "core/events/EnumEvent.h"
-#include "core/json/RecordMap.h"
-#include "core/records/analytics/AdData.h"
-#include "core/records/analytics/BoAnalyticsData.h"
-#include "core/records/analytics/CoinAnalyticsData.h"
-#include "core/records/mission/DailyMissionReward.h"
-#include "core/records/mission/MainMissionData.h"
-#include "core/records/mission/MissionData.h"
-#include "core/records/mission/MissionDataNew.h"
-#include "core/records/mission/UserMissionData.h"
-#include "core/records/mission/WeeklyMissionData.h"
-#include "core/records/notice/NotiPopupData.h"
-#include "core/records/notice/UltraNoti.h"
-#include "core/records/notice/WinData.h"
-#include "core/records/reward/DownGiftData.h"
-#include "core/records/reward/LottoGameInfo.h"
-#include "core/records/social/FriendData.h"
-#include "core/records/social/SocialPacket.h"
-#include "core/records/stage/AssetBundleInfo.h"
-#include "core/records/stage/JackpotTimeData.h"
-#include "core/records/stage/StageListData.h"
-#include "core/records/stage/StageOrderData.h"
-#include "core/records/user/User.h"
-#include "core/records/user/UserStageData.h"
-#include "core/records/user/UsrVal.h"
-#include "core/settings/AutoPopupSetting.h"
-#include "core/settings/BetSetting.h"
-#include "core/settings/BigwinSetting.h"
-#include "core/settings/BoostSetting.h"
-#include "core/settings/BuyNowSetting.h"
-#include "core/settings/BuySetting.h"
-#include "core/settings/ChipSetting.h"
-#include "core/settings/CoinSetting.h"
-#include "core/settings/CollectSetting.h"
-#include "core/settings/CommonSetting.h"
-#include "core/settings/CustomLayout.h"
-#include "core/settings/ExpSetting.h"
-#include "core/settings/JPSetting.h"
-#include "core/settings/LevelUpSetting.h"
-#include "core/settings/LuckyBoxSetting.h"
-#include "core/settings/NetSyncSetting.h"
-#include "core/settings/NetworkSetting.h"
-#include "core/settings/NotiSetting.h"
-#include "core/settings/RateSetting.h"
-#include "core/settings/ReelSetting.h"
-#include "core/settings/RoomClassSetting.h"
-#include "core/settings/ShopSetting.h"
-#include "core/settings/SocialSetting.h"
-#include "core/settings/SpinSetting.h"
-#include "core/settings/StageSetting.h"
-#include "core/settings/TimeOfferSetting.h"
-#include "core/settings/TutorialSetting.h"
-#include "core/settings/VipSetting.h"
-#include "core/settings/WheelSetting.h"
 #include "core/store/EnumStageSceneState.h"
 #include "core/store/GameLogHooks.h"
-#include "core/text/TextModule.h"
+#include "core/text/TextKey.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Sprite.h"
-#include "platform/services/PurchaseService.h"
 
 // Named only by handle or pointer here.
 namespace engine {
@@ -97,17 +40,79 @@ class AssetBundle;
 class GameObject;
 class Image;
 class Transform;
+struct Sprite;
 } // namespace engine
 
 namespace platform {
 class Preferences;
-}
+struct StoreProduct;
+} // namespace platform
 
 namespace Tarvo::Lib {
 
 class INetworkHandler;
 class IPopup;
 class IWebHandler;
+
+// The records and settings the store holds; their headers are included where a member is used.
+class User;
+class UserStageData;
+template <class K, class V>
+class RecordMap;
+class ImageDictionary;
+class ImageArrayDictionary;
+struct AdData;
+struct AssetBundleInfo;
+struct AutoPopupSetting;
+struct BetSetting;
+struct BigwinSetting;
+struct BoAnalyticsData;
+struct BoostSetting;
+struct BuyNowSetting;
+struct BuySetting;
+struct ChipSetting;
+struct CoinAnalyticsData;
+struct CoinSetting;
+struct CollectSetting;
+struct CommonSetting;
+struct CustomLayout;
+struct DailyMissionReward;
+struct DownGiftData;
+struct ExpSetting;
+struct FriendData;
+struct GiftInfo;
+struct JackpotTimeData;
+struct JPSetting;
+struct LevelUpSetting;
+struct LottoGameInfo;
+struct LuckyBoxSetting;
+struct MainMissionData;
+struct MissionData;
+struct MissionDataNew;
+struct NetSyncSetting;
+struct NetworkSetting;
+struct NotiPopupData;
+struct NotiSetting;
+struct RateSetting;
+struct ReelSetting;
+struct RoomClassSetting;
+struct ShopSetting;
+struct SocialPacket;
+struct SocialSetting;
+struct SpinSetting;
+struct StageListData;
+struct StageOrderData;
+struct StageSetting;
+struct TimeOfferSetting;
+struct TutorialSetting;
+struct UltraNoti;
+struct UserMissionData;
+struct UsrVal;
+struct VipSetting;
+struct WeeklyMissionData;
+struct WheelSetting;
+struct WinData;
+struct GlobalDataRecords; // core/store/GlobalDataRecords.h
 
 enum class EnumSceneState : int { Es_LoadingScene = 0, Es_LobbyScene = 1, Es_StageScene = 2, Es_Title = 3 };
 
@@ -144,6 +149,9 @@ enum class EnumPayoutUp : int {
 enum class KeepWhat;
 
 class GlobalData : public SingleTon<GlobalData> {
+    // Made first: the record and setting members below refer into it.
+    std::unique_ptr<GlobalDataRecords> records_;
+
 public:
     // --- Constants ---
     static constexpr const char* url = "{0}{1}/release/first.php";
@@ -218,22 +226,22 @@ public:
     static constexpr const char* kLangCodeKey = "langcode";
 
     // --- Player and records ---
-    User usr;
-    std::optional<User> qUser;
-    std::map<int, UserStageData> userStageData;
+    User& usr;
+    std::optional<User>& qUser;
+    std::map<int, UserStageData>& userStageData;
     std::string userformat = "localuserdata{0}";
     std::string uniq, optcode;
     std::string uuid;
     bool upgradeuser = false;
     bool isFirst = false;
     bool isTutorial = false;
-    RecordMap<std::string, FriendData> friends; // by Facebook id, in the order the friend list arrived
+    RecordMap<std::string, FriendData>& friends; // by Facebook id, in the order the friend list arrived
     std::string selectedFriend;
     std::string facebookID; // the placeholder of setting "facebook_placeholder_id" until sign-in
     std::string facebookKey, facebookName, uFb;
     bool bFb = false;
     // The picture shown when there is none, the sign-in's picture of the player, the one the top bar shows.
-    engine::Sprite defaultPortrait, fbPortrait, userPortrait;
+    engine::Sprite &defaultPortrait, &fbPortrait, &userPortrait;
 
     // --- Device and login ---
     std::string platform = "android";
@@ -260,11 +268,11 @@ public:
     int ty = 0, stepA = 0, stepB = 0, selectedIndex = 0, missionVal = 0;
     std::int64_t selectedGiftId = 0;
     std::vector<std::int64_t> giftIndex;
-    std::vector<GiftInfo> genGift;
-    std::optional<platform::StoreProduct> currentProduct; // the purchase being credited
+    std::vector<GiftInfo>& genGift;
+    std::optional<platform::StoreProduct>& currentProduct; // the purchase being credited
     std::string productType;
     std::int64_t purchaseDate = 0;
-    nlohmann::ordered_json netReceived;
+    nlohmann::ordered_json& netReceived;
     std::string srv;
     float srvChangeTi = 10;
     int delState = 0;
@@ -277,7 +285,7 @@ public:
     EnumSceneState nextSceneState = EnumSceneState::Es_LoadingScene;
     EnumTopState topState = EnumTopState::Es_None;
     EnumPayoutUp payoutUp = EnumPayoutUp::Ef_More0;
-    TextModule::KeyString commonPopupString = TextModule::KeyString::webconnfail;
+    TextKey commonPopupString = TextKey::webconnfail;
     std::string commonPopupMsg;
     bool multiPopup = false;
     bool pause = false;
@@ -287,13 +295,13 @@ public:
     // --- Stage selection and bets ---
     int selectSNo = 0;
     int selectRClass = 0;
-    std::optional<StageListData> selectedStage;
+    std::optional<StageListData>& selectedStage;
     int betLevel = 0;
     float betMoney = 0;
     std::vector<float> bettingTable;
     int currentBetRate = 0, currentExpRate = 0, spinExp = 0;
-    std::map<int, StageListData> stageInfo;
-    std::vector<StageOrderData> stageOrder;
+    std::map<int, StageListData>& stageInfo;
+    std::vector<StageOrderData>& stageOrder;
     std::string stageStateString;
     std::string uDataString;
     std::vector<int> maintenanceStage;
@@ -302,7 +310,7 @@ public:
     int stageBundleLoaded = -1;
     bool useLocalBundle = false;
     std::int64_t jackpotWinMoney = 0;
-    std::map<std::string, JackpotTimeData> jackpotTimeStages;
+    std::map<std::string, JackpotTimeData>& jackpotTimeStages;
     std::vector<int> boostPoint{-3000, -5000, -10000, -18000, -29000, -43000, -60000, -80000, -103000};
     std::vector<std::vector<int>> boMaxCoin;
     std::vector<int> bostepcoins;
@@ -326,65 +334,65 @@ public:
     bool isRateCheck = false;
 
     // --- Settings records, in the game data's order ---
-    BetSetting bet;
-    BigwinSetting bigWin;
-    AutoPopupSetting bonus;
-    BoostSetting boost;
-    WheelSetting boostWheel;
-    ChipSetting chip;
-    CoinSetting coin;
-    CollectSetting collect;
-    CommonSetting common;
-    WheelSetting dailyWheel;
-    ExpSetting exp;
-    AutoPopupSetting fs;
-    LottoGameInfo goldLotto;
-    WheelSetting goldWheel;
-    std::optional<LevelUpSetting> levelUp = LevelUpSetting{}; // the reward base is 50 when it is absent
-    LottoGameInfo lotto;
-    LuckyBoxSetting luckyBox;
-    NetSyncSetting netSync;
-    NetworkSetting network;
-    NotiSetting noti;
-    JPSetting jpSetting;
-    ReelSetting reel;
-    ShopSetting shopSetting;
-    RoomClassSetting roomClass;
-    SpinSetting spin;
-    StageSetting stage;
-    SocialSetting socialSetting;
-    TutorialSetting tutorial;
-    VipSetting vip;
-    BuySetting sPackBuy;
-    BuyNowSetting buyNow;
-    RateSetting evaluation;
-    TimeOfferSetting timeOffer;
-    std::optional<CustomLayout> topLayout, lobbyLayout, bottomLayout; // made by the game data parse
-    std::optional<DownGiftData> dGift;
-    std::optional<AssetBundleInfo> adBundleInfo, lobbyBundleInfo, lobbyIconBundleInfo, langpackBundleInfo,
-        currentAdBundleInfo, currentLobbyBundleInfo, currentLobbyIconBundleInfo;
+    BetSetting& bet;
+    BigwinSetting& bigWin;
+    AutoPopupSetting& bonus;
+    BoostSetting& boost;
+    WheelSetting& boostWheel;
+    ChipSetting& chip;
+    CoinSetting& coin;
+    CollectSetting& collect;
+    CommonSetting& common;
+    WheelSetting& dailyWheel;
+    ExpSetting& exp;
+    AutoPopupSetting& fs;
+    LottoGameInfo& goldLotto;
+    WheelSetting& goldWheel;
+    std::optional<LevelUpSetting>& levelUp; // the reward base is 50 when it is absent
+    LottoGameInfo& lotto;
+    LuckyBoxSetting& luckyBox;
+    NetSyncSetting& netSync;
+    NetworkSetting& network;
+    NotiSetting& noti;
+    JPSetting& jpSetting;
+    ReelSetting& reel;
+    ShopSetting& shopSetting;
+    RoomClassSetting& roomClass;
+    SpinSetting& spin;
+    StageSetting& stage;
+    SocialSetting& socialSetting;
+    TutorialSetting& tutorial;
+    VipSetting& vip;
+    BuySetting& sPackBuy;
+    BuyNowSetting& buyNow;
+    RateSetting& evaluation;
+    TimeOfferSetting& timeOffer;
+    std::optional<CustomLayout>&topLayout, &lobbyLayout, &bottomLayout; // made by the game data parse
+    std::optional<DownGiftData>& dGift;
+    std::optional<AssetBundleInfo>&adBundleInfo, &lobbyBundleInfo, &lobbyIconBundleInfo, &langpackBundleInfo,
+        &currentAdBundleInfo, &currentLobbyBundleInfo, &currentLobbyIconBundleInfo;
     // The loaded bundles of the title and the loading scene; the stage and icon bundles go when the app quits.
     std::shared_ptr<const engine::AssetBundle> stageBundle, iconBundle, adBundle, langBundle, lobbyBundle;
-    std::vector<AdData> adData;
+    std::vector<AdData>& adData;
     std::vector<int> adCoinReward;
     unsigned int freeCoinReward = 0;
     int freeCoinCount = 0, freeCoinMax = 0;
 
     // --- Missions and gifts ---
-    std::vector<MainMissionData> mainMission;
-    std::vector<MissionData> dailyTotalMissions;
-    std::vector<std::vector<MissionData>> dailyMissions;
-    std::optional<MissionData> dailyTotalMission;
-    std::vector<MissionData> dailyMission;
-    std::vector<MissionData> currentMainMission;
-    std::optional<MissionData> currentMissionold;
+    std::vector<MainMissionData>& mainMission;
+    std::vector<MissionData>& dailyTotalMissions;
+    std::vector<std::vector<MissionData>>& dailyMissions;
+    std::optional<MissionData>& dailyTotalMission;
+    std::vector<MissionData>& dailyMission;
+    std::vector<MissionData>& currentMainMission;
+    std::optional<MissionData>& currentMissionold;
     std::vector<int> checkMID, completedMId;
     float notiClearTime = 5;
-    std::vector<WeeklyMissionData> mission;
-    DailyMissionReward dailyMissionRewards;
-    std::map<int, MissionDataNew> dailyMissionData;
+    std::vector<WeeklyMissionData>& mission;
+    DailyMissionReward& dailyMissionRewards;
+    std::map<int, MissionDataNew>& dailyMissionData;
     int currentDailyIndex = 0;
-    std::map<int, UserMissionData> uMissionStage, uMission;
+    std::map<int, UserMissionData>&uMissionStage, &uMission;
     std::map<int, int> dailyMissionState;
     int giftCount = 0, addGiftCnt = 0;
     std::int64_t giftCheckTimeSeconds = 10 * 60;
@@ -394,17 +402,17 @@ public:
     int baseSaveValue = 50;
 
     // --- Notices and room social ---
-    UltraNoti ultraNoti;
-    std::vector<WinData> noticeData, noticePlayed;
-    std::vector<NotiPopupData> notiReceived, notiPlayed;
+    UltraNoti& ultraNoti;
+    std::vector<WinData>&noticeData, &noticePlayed;
+    std::vector<NotiPopupData>&notiReceived, &notiPlayed;
     int notiLastIndex = 0;
     std::int64_t maintenanceStartTimeMs = 0;
-    std::vector<SocialPacket> socialSends;
+    std::vector<SocialPacket>& socialSends;
     std::string socialString, socialJson;
     int socialpNo = 0;
     std::int64_t socialRecMs = 0;
-    std::vector<UsrVal> roomInfo;
-    std::optional<UsrVal> newUser, delUser;
+    std::vector<UsrVal>& roomInfo;
+    std::optional<UsrVal>&newUser, &delUser;
     std::string rName;
     int uChannel = 0;
 
@@ -412,8 +420,8 @@ public:
     // The analytics records, restored by the title from usr.uLoc and saved back into it as JSON text before
     // every save. The coin record is absent until the title restores it (its text then stays as it is); the
     // boost record is there, empty, from the start, and linked to the store as it comes up.
-    std::optional<CoinAnalyticsData> udpCoinData;
-    BoAnalyticsData udpBoData;
+    std::optional<CoinAnalyticsData>& udpCoinData;
+    BoAnalyticsData& udpBoData;
     // The game-log analytics lines, sent through the hooks the server link fills; nothing while empty.
     GameLogHooks gameLog;
     void SendBuyUdpAnalytics(const std::string& product, int isfirst) const;
@@ -422,10 +430,7 @@ public:
     int sCnt = 10, nsCnt = 10;
     std::int64_t ga_MoneyInStart = 0;
     int ga_MoneySpinCount = 0;
-    nlohmann::ordered_json allinudpobj = nlohmann::ordered_json::object(),
-                           allinjsonobj = nlohmann::ordered_json::object(),
-                           buyudpobj = nlohmann::ordered_json::object(), adudpobj = nlohmann::ordered_json::object(),
-                           bodetail = nlohmann::ordered_json::object(), boudpobj = nlohmann::ordered_json::object();
+    nlohmann::ordered_json &allinudpobj, &allinjsonobj, &buyudpobj, &adudpobj, &bodetail, &boudpobj;
     engine::Ref<IErrorChannel> errorHandlerCor; // the server link's error handler on this object
 
     // Error ring prefixes.
@@ -440,8 +445,8 @@ public:
     // The top bar's chip icon and the pictures of its chip and jackpot-time popups; the stage's
     // jackpot-time panel gives them its own art.
     engine::Ref<engine::Image> topChip, chipPopupText, jpTimePopupText;
-    ImageDictionary iconSpr;         // the lobby's stage icons
-    ImageArrayDictionary tipSprites; // loading tips by stage number, filled by the title
+    ImageDictionary& iconSpr;         // the lobby's stage icons
+    ImageArrayDictionary& tipSprites; // loading tips by stage number, filled by the title
     // The five-of-a-kind animation, held by the global object so it outlives the stage scene; may be absent.
     engine::Ref<engine::Animator> anim5ofKind;
 

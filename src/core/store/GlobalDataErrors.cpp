@@ -6,10 +6,14 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
+#include <nlohmann/json.hpp>
 
 namespace Tarvo::Lib {
 

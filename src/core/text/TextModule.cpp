@@ -123,7 +123,7 @@ std::string Lower(std::string s) {
 
 } // namespace
 
-std::string_view TextModule::KeyName(KeyString key) {
+std::string_view TextTables::KeyName(KeyString key) {
     const auto i = static_cast<size_t>(key);
     return i < kKeyNames.size() ? kKeyNames[i] : std::string_view{};
 }
@@ -148,7 +148,7 @@ void TextModule::Init() {
     t.missionContents = std::move(missions);
 }
 
-std::optional<std::string> TextModule::ShippedAsset(std::string_view name) {
+std::optional<std::string> TextTables::ShippedAsset(std::string_view name) {
     const std::string path = engine::Application::DataPath() + "/text/" + std::string(name) + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -170,7 +170,7 @@ void TextModule::Awake() {
     engine()->DontDestroyOnLoad(gameObject());
 }
 
-void TextModule::Clear() {
+void TextTables::Clear() {
     auto& t = T();
     std::lock_guard lock(t.mutex);
     t.texts.clear();
@@ -179,7 +179,7 @@ void TextModule::Clear() {
     t.missionContents.clear();
 }
 
-std::string TextModule::String(KeyString keystring) {
+std::string TextTables::String(KeyString keystring) {
     auto& t = T();
     bool empty = false;
     {
@@ -188,7 +188,7 @@ std::string TextModule::String(KeyString keystring) {
     }
     if (empty) {
         // The singleton parses its assets; with no engine running, the shipped tables serve.
-        if (TextModule* m = Instance()) {
+        if (TextModule* m = TextModule::Instance()) {
             m->Init();
         } else {
             TextModule shipped;
@@ -201,7 +201,7 @@ std::string TextModule::String(KeyString keystring) {
     return it == t.texts.end() ? std::string() : it->second;
 }
 
-std::string TextModule::StageCode(int stageIndex) {
+std::string TextTables::StageCode(int stageIndex) {
     auto& t = T();
     {
         std::lock_guard lock(t.mutex);
@@ -210,7 +210,7 @@ std::string TextModule::StageCode(int stageIndex) {
     return TextFormat::Format("stage code {0}", stageIndex);
 }
 
-std::string TextModule::StageName(int stageIndex) {
+std::string TextTables::StageName(int stageIndex) {
     auto& t = T();
     std::function<std::string()> language;
     {
@@ -222,7 +222,7 @@ std::string TextModule::StageName(int stageIndex) {
     return Lower(lang) == "ja" ? "\u30EB\u30E2\u30E9\u30B9\u30ED\u30C3\u30C8" : "Lumora Slot";
 }
 
-std::string TextModule::Mission(int mid) {
+std::string TextTables::Mission(int mid) {
     auto& t = T();
     {
         std::lock_guard lock(t.mutex);
@@ -232,19 +232,19 @@ std::string TextModule::Mission(int mid) {
     return TextFormat::Format("mission {0}", mid);
 }
 
-void TextModule::SetLanguageSource(std::function<std::string()> source) {
+void TextTables::SetLanguageSource(std::function<std::string()> source) {
     auto& t = T();
     std::lock_guard lock(t.mutex);
     t.language = std::move(source);
 }
 
-TextModule::SavedTables TextModule::SaveTables() {
+TextTables::SavedTables TextTables::SaveTables() {
     auto& t = T();
     std::lock_guard lock(t.mutex);
     return {t.texts, t.stageCode, t.stageName, t.missionContents, t.language};
 }
 
-void TextModule::RestoreTables(SavedTables saved) {
+void TextTables::RestoreTables(SavedTables saved) {
     auto& t = T();
     std::lock_guard lock(t.mutex);
     t.texts = std::move(saved.texts);
@@ -254,7 +254,7 @@ void TextModule::RestoreTables(SavedTables saved) {
     t.language = std::move(saved.language);
 }
 
-void TextModule::DeserializeFailed(const char* why) {
+void TextTables::DeserializeFailed(const char* why) {
     engine::Log::Warning(std::string("json text cannot be read: ") + why);
 }
 

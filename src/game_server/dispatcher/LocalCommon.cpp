@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/settings/VipSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNumber.h"

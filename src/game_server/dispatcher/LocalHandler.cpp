@@ -6,6 +6,8 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/VipSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"

@@ -3,6 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonFields.h"
+#include "core/json/RecordMap.h"
+#include "core/records/analytics/AdData.h"
+#include "core/records/mission/WeeklyMissionData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/stage/StageOrderData.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/UrlSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
 

@@ -5,6 +5,10 @@
 #include <set>
 
 #include "core/json/JsonFields.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/RoomClassSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilLanguage.h"

@@ -6,6 +6,8 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/VipSetting.h"
+#include "core/settings/WheelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/util/UtilNumber.h"

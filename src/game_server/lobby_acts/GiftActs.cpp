@@ -8,6 +8,10 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/reward/DownGiftData.h"
+#include "core/records/reward/DownGiftItem.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuySetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "core/events/ActId.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionData.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/mission/MissionItemData.h"
+#include "core/records/mission/WeeklyMissionData.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNet.h"

@@ -18,6 +18,12 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/reward/LottoGameInfo.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/LuckyBoxSetting.h"
+#include "core/settings/VipSetting.h"
+#include "core/settings/WheelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"

@@ -9,6 +9,12 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BuyFirstInfo.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/ChipExchangeItem.h"
+#include "core/settings/ChipSetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/ShopSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"

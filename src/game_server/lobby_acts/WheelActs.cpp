@@ -9,6 +9,9 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/reward/LottoGameInfo.h"
+#include "core/settings/VipSetting.h"
+#include "core/settings/WheelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"

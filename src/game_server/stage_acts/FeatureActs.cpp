@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"

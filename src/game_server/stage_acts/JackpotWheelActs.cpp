@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/base/SharedRandom.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"

@@ -4,6 +4,12 @@
 #include <stdexcept>
 
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/BetSetting.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/ExpSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "game_server/dispatcher/LocalMath.h"

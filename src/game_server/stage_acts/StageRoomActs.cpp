@@ -5,6 +5,10 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/BetSetting.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/ExpSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"

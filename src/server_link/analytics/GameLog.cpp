@@ -5,7 +5,10 @@
 #include <random>
 
 #include "core/json/JsonFloat.h"
+#include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/records/user/User.h"
+#include "core/settings/BetSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNetwork.h"

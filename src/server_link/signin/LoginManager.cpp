@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilPrefs.h"

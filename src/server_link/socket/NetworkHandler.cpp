@@ -11,6 +11,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/NetworkSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/util/UtilPrefs.h"

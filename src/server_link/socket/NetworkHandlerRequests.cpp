@@ -8,6 +8,12 @@
 #include <unordered_map>
 
 #include "core/events/ActId.h"
+#include "core/json/RecordMap.h"
+#include "core/records/mission/MissionData.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/settings/NotiSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Clock.h"

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonFields.h"
+#include "core/records/user/UserStageData.h"
 
 namespace Tarvo::Lib::socket_reply {
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/base/Log.h"

@@ -4,6 +4,9 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilTime.h"

@@ -3,6 +3,9 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/KeepOnDevice.h"
 #include "engine/base/Log.h"

@@ -6,6 +6,10 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilTime.h"

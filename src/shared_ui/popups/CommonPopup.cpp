@@ -3,6 +3,7 @@
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/events/EventBag.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "core/records/user/User.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/AutoPopupSetting.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

@@ -10,6 +10,8 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "engine/base/Clock.h"

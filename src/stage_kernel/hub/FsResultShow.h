@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/events/EventBag.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Routine.h"

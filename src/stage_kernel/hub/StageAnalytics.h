@@ -21,6 +21,9 @@
 
 #include "core/json/JsonFloat.h"
 #include "core/json/RecordJson.h"
+#include "core/records/analytics/AnalyticsData.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"

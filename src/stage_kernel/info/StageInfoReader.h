@@ -18,6 +18,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
 #include "core/json/JsonFloat.h"
+#include "core/settings/BoostSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilMath.h"

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/EnumStageSceneState.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"

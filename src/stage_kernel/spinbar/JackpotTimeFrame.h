@@ -20,6 +20,8 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/records/stage/JackpotTimeData.h"
+#include "core/records/user/User.h"
+#include "core/settings/ChipSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"

@@ -8,6 +8,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/records/analytics/AnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
 #include "core/store/GlobalData.h"
 #include "stage_kernel/boost/StageBoost.h"
 #include "stage_kernel/info/StageInfoReader.h"

@@ -12,6 +12,8 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/RateSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/util/UtilMath.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/events/EventBag.h"
+#include "core/settings/JPSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "stage_kernel/info/StageInfoSection.h"

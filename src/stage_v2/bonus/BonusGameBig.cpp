@@ -7,7 +7,9 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

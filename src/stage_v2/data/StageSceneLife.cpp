@@ -15,6 +15,8 @@
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/RateSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/store/SendAct.h"

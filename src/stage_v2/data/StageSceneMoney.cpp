@@ -11,6 +11,8 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/JPSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/util/UtilMath.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "engine/animation/Animator.h"

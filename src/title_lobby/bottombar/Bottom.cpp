@@ -4,7 +4,12 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/RecordMap.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/user/User.h"
 #include "core/scene/UtilScreen.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/TimeOfferSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilTime.h"

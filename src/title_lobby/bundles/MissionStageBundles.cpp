@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/records/stage/AssetBundleInfo.h"
+#include "core/records/stage/StageListData.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/assets/AssetBundle.h"

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"

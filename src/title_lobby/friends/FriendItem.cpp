@@ -2,6 +2,8 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/RecordMap.h"
+#include "core/records/social/FriendData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "engine/object/ComponentRegistry.h"

@@ -1,6 +1,8 @@
 #include "title_lobby/friends/FriendPopup.h"
 
 #include "core/events/EventBag.h"
+#include "core/json/RecordMap.h"
+#include "core/records/social/FriendData.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"

@@ -6,6 +6,9 @@
 #include <exception>
 
 #include "core/events/EventBag.h"
+#include "core/records/analytics/AdData.h"
+#include "core/records/stage/StageOrderData.h"
+#include "core/records/user/User.h"
 #include "core/scene/UtilScreen.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IPopup.h"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/records/stage/StageOrderData.h"
 #include "core/scene/UtilScreen.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"

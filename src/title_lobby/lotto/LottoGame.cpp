@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"

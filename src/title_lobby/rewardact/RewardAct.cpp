@@ -3,6 +3,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
+#include "core/text/TextModule.h"
 #include "game_server/dispatcher/LocalHandler.h"
 
 namespace Tarvo::LobbyScene {

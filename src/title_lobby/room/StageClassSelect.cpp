@@ -4,6 +4,11 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/RoomClassSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"

@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilArray.h"
 #include "core/util/UtilPrefs.h"
 #include "core/util/UtilTime.h"

@@ -1,7 +1,9 @@
 // The lobby, advert and lobby-icon bundles of the title, and the lobby scene's load.
 #include "core/events/EventBag.h"
+#include "core/records/stage/AssetBundleInfo.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"

@@ -6,6 +6,7 @@
 
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"

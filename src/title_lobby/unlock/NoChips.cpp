@@ -1,6 +1,7 @@
 #include "title_lobby/unlock/NoChips.h"
 
 #include "core/events/EventBag.h"
+#include "core/settings/StageSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"

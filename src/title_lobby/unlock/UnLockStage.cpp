@@ -2,6 +2,8 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/StageSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

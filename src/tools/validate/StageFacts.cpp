@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/settings/BetSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/StageSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/assets/Zip.h"
 #include "engine/object/Engine.h"

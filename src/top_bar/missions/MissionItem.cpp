@@ -4,8 +4,12 @@
 #include <algorithm>
 
 #include "core/base/UtilEnum.h"
+#include "core/containers/ImageDictionary.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"

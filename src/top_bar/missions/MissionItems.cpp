@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "core/containers/ImageDictionary.h"
 #include "core/events/EventBag.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/mission/UserMissionData.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"

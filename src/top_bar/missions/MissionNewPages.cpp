@@ -5,7 +5,15 @@
 #include <cctype>
 #include <string>
 
+#include "core/containers/ImageDictionary.h"
 #include "core/events/EventBag.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/mission/UserMissionData.h"
+#include "core/records/mission/WeeklyMissionData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/stage/StageOrderData.h"
+#include "core/records/user/User.h"
+#include "core/settings/BoostSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"

@@ -2,6 +2,7 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"

@@ -1,4 +1,5 @@
 #include "core/base/UtilEnum.h"
+#include "core/records/user/User.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"

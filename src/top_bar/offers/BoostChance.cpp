@@ -4,6 +4,11 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"

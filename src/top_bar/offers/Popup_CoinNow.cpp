@@ -2,6 +2,12 @@
 #include "core/store/KeepOnDevice.h"
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuyNowSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

@@ -5,9 +5,16 @@
 #include <cstddef>
 
 #include "core/base/UtilEnum.h"
+#include "core/containers/ImageDictionary.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/RecordMap.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/stage/StageOrderData.h"
+#include "core/records/user/VIPData.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/VipSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/store/SendAct.h"

@@ -4,6 +4,7 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"

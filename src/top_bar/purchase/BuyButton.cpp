@@ -3,6 +3,10 @@
 #include <cstddef>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
 #include "core/store/SendAct.h"

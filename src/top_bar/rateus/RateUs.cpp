@@ -2,8 +2,12 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/RateSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilNetwork.h"
 #include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"

@@ -1,6 +1,8 @@
 #include "top_bar/settings/Settings.h"
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/settings/BuySetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilPrefs.h"

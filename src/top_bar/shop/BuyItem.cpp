@@ -1,5 +1,7 @@
 #include "top_bar/shop/BuyItem.h"
 
+#include "core/records/user/User.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "core/scene/UtilScreen.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/CustomLayout.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/animation/Animator.h"

@@ -6,6 +6,9 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/settings/LevelUpSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

@@ -13,6 +13,7 @@
 #include "app/harness/SessionFixture.h"
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/data/StageSceneData.h"

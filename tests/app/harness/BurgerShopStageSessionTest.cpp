@@ -14,6 +14,7 @@
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"

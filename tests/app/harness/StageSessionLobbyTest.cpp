@@ -11,6 +11,7 @@
 #include "app/harness/SessionFixture.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/KeepOnDevice.h"
 #include "engine/base/Settings.h"

@@ -10,6 +10,7 @@
 
 #include "app/harness/SessionFixture.h"
 #include "app/harness/StageSession.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"

@@ -18,6 +18,7 @@
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "engine/ui/Button.h"

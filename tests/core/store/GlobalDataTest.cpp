@@ -9,8 +9,21 @@
 #include <gtest/gtest.h>
 
 #include "core/base/SharedRandom.h"
+#include "core/containers/ImageArrayDictionary.h"
+#include "core/containers/ImageDictionary.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/json/RecordMap.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/BetSetting.h"
+#include "core/settings/ExpSetting.h"
+#include "core/settings/LevelUpSetting.h"
+#include "core/settings/RoomClassSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/store/KeepOnDevice.h"
 #include "core/util/UtilNumber.h"
@@ -22,6 +35,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/services/DeviceBridge.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/PurchaseService.h"
 
 namespace Tarvo::Lib {
 namespace {

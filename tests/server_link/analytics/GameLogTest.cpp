@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/errors/ErrorReport.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/records/user/User.h"
+#include "core/settings/BetSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "platform/net/Reachability.h"

@@ -18,8 +18,11 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "core/text/TextModule.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
 #include "engine/object/GameObject.h"

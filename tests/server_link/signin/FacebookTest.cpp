@@ -8,6 +8,10 @@
 
 #include "SignInFixture.h"
 #include "core/events/ActId.h"
+#include "core/json/RecordMap.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/user/User.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilPrefs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/ProtectedPrefs.h"

@@ -9,6 +9,7 @@
 
 #include "SignInFixture.h"
 #include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

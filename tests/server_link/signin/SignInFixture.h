@@ -12,6 +12,7 @@
 
 #include "core/events/EventBag.h"
 #include "engine/object/Engine.h"
+#include "engine/render/Sprite.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "platform/services/DeviceBridge.h"
 #include "platform/services/FacebookService.h"

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "core/events/ActId.h"
+#include "core/settings/NetworkSetting.h"
 #include "engine/base/Settings.h"
 #include "platform/services/MainThreadPump.h"
 #include "server_link/socket/LoopbackWebSocketServer.h"

@@ -1,6 +1,13 @@
 #include <functional>
 
 #include "core/events/ActId.h"
+#include "core/records/mission/MissionData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/CollectSetting.h"
+#include "core/settings/LuckyBoxSetting.h"
+#include "core/settings/StageSetting.h"
 #include "server_link/socket/SocketClientHooks.h"
 #include "server_link/socket/SocketFixture.h"
 

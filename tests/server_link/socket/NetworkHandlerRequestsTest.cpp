@@ -2,6 +2,12 @@
 #include <thread>
 
 #include "core/events/ActId.h"
+#include "core/json/RecordMap.h"
+#include "core/records/mission/MissionData.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/settings/NotiSetting.h"
 #include "engine/object/Application.h"
 #include "server_link/socket/SocketClientHooks.h"
 #include "server_link/socket/SocketFixture.h"

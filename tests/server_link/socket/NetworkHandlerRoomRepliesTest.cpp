@@ -1,6 +1,15 @@
 #include "core/events/ActId.h"
+#include "core/json/RecordMap.h"
+#include "core/records/notice/EnumNoticeType.h"
+#include "core/records/notice/WinData.h"
+#include "core/records/social/FriendData.h"
+#include "core/records/stage/JackpotTimeData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/UserStageData.h"
+#include "core/records/user/UsrVal.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"
+#include "engine/render/Sprite.h"
 #include "server_link/socket/SocketFixture.h"
 
 namespace Tarvo::Lib::testing {

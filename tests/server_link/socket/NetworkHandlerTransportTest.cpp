@@ -3,6 +3,9 @@
 #include <thread>
 
 #include "core/events/ActId.h"
+#include "core/records/user/User.h"
+#include "core/settings/NetworkSetting.h"
+#include "core/settings/NotiSetting.h"
 #include "core/util/UtilPrefs.h"
 #include "server_link/socket/SocketFixture.h"
 

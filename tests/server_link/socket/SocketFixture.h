@@ -12,6 +12,7 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/Component.h"

@@ -2,6 +2,8 @@
 #include <thread>
 
 #include "WebFixture.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/user/User.h"
 #include "core/util/UtilTime.h"
 #include "platform/net/HttpClient.h"
 

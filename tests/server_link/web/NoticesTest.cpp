@@ -1,5 +1,13 @@
 #include "WebFixture.h"
+#include "core/records/notice/EnumNoticeType.h"
+#include "core/records/notice/NotiPopupData.h"
 #include "core/records/notice/UltraNoti.h"
+#include "core/records/notice/WinData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/JPSetting.h"
+#include "core/settings/NotiSetting.h"
+#include "core/text/TextModule.h"
 #include "platform/net/HttpClient.h"
 
 namespace Tarvo::Lib::testing {

@@ -1,7 +1,10 @@
 #include <cstdint>
 
 #include "WebFixture.h"
+#include "core/json/RecordMap.h"
+#include "core/records/social/FriendData.h"
 #include "core/records/user/User.h"
+#include "engine/render/Sprite.h"
 #include "platform/net/HttpClient.h"
 
 namespace Tarvo::Lib::testing {

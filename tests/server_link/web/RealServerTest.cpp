@@ -7,6 +7,10 @@
 
 #include "WebFixture.h"
 #include "core/records/notice/WinData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/JPSetting.h"
 #include "core/util/UtilTime.h"
 #include "platform/net/HttpClient.h"
 #include "support/LocalGameWebServer.h"

@@ -1,5 +1,6 @@
 #include "WebFixture.h"
 #include "core/json/RecordJson.h"
+#include "core/records/stage/StageListData.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/net/HttpClient.h"
 #include "server_link/web/Crypt.h"

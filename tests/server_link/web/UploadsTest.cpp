@@ -2,6 +2,10 @@
 
 #include "WebFixture.h"
 #include "core/json/RecordJson.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
 #include "core/util/UtilTime.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/records/notice/UltraNoti.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/base/Settings.h"

@@ -7,7 +7,11 @@
 #include <set>
 
 #include "WebFixture.h"
+#include "core/records/notice/WinData.h"
+#include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/JPSetting.h"
 #include "platform/net/HttpClient.h"
 #include "server_link/web/Crypt.h"
 

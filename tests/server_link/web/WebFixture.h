@@ -16,6 +16,8 @@
 #include "core/errors/ErrorReport.h"
 #include "core/errors/IErrorChannel.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/base/Settings.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/UtilEnum.h"
+#include "core/settings/CommonSetting.h"
 #include "engine/object/UrlOpener.h"
 #include "shared_ui/popups/LobbyLoadSeam.h"
 #include "shared_ui/popups/PopupFixture.h"

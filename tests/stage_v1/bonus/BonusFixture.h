@@ -12,6 +12,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

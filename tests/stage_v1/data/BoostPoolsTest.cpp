@@ -8,6 +8,8 @@
 #include "core/base/SharedRandom.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/JPSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"

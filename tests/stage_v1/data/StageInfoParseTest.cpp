@@ -11,6 +11,10 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/BoostSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilTime.h"
 #include "engine/object/Engine.h"

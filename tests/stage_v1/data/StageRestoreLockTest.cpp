@@ -6,6 +6,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "stage_v1/generation/GenFixture.h"
 #include "stage_v1/generation/gen/Gen_Std.h"

@@ -13,6 +13,7 @@
 
 #include "core/CoreComponents.h"
 #include "core/errors/ErrorCapture.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"

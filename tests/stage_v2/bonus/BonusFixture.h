@@ -10,6 +10,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"

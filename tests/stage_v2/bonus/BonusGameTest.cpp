@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/RecordJson.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "stage_v2/bonus/BonusFixture.h"

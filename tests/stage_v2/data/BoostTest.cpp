@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
 #include "core/store/GlobalData.h"
 
 namespace Tarvo::StageScene_v2 {

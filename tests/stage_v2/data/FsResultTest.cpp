@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IPopup.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/BoostSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/JPSetting.h"
 #include "core/store/GlobalData.h"
 
 namespace Tarvo::StageScene_v2 {

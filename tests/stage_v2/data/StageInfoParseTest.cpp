@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/BoostSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/ui/Text.h"
 

@@ -11,6 +11,10 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/RateSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilTime.h"

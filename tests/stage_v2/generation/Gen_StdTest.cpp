@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "stage_v2/generation/GenerationFixture.h"

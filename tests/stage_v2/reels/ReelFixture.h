@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CoreComponents.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"

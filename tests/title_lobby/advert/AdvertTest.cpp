@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/stage/AssetBundleInfo.h"
+#include "core/records/stage/StageListData.h"
 #include "engine/base/Settings.h"
 #include "engine/object/UrlOpener.h"
 #include "title_lobby/LobbyFeatureFixture.h"

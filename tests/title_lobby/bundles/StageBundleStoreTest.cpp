@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/records/user/User.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/object/Application.h"

@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/analytics/AdData.h"
+#include "core/records/reward/LottoGameInfo.h"
+#include "core/records/user/VIPData.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/CollectSetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/RateSetting.h"
+#include "core/settings/VipSetting.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/ui/Image.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/UtilEnum.h"
+#include "core/settings/CommonSetting.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"

@@ -6,6 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/records/user/User.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/StageSetting.h"
+#include "core/settings/TutorialSetting.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/Assets.h"

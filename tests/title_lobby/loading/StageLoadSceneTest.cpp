@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/records/stage/StageListData.h"
+#include "core/settings/StageSetting.h"
 #include "core/text/TextModule.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"

@@ -8,6 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/records/analytics/AdData.h"
+#include "core/records/reward/LottoGameInfo.h"
+#include "core/records/user/VIPData.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/CollectSetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/RateSetting.h"
+#include "core/settings/VipSetting.h"
 #include "core/util/UtilTime.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"

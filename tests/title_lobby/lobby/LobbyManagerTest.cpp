@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "core/errors/ErrorCapture.h"
+#include "core/records/analytics/AdData.h"
+#include "core/records/user/User.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/CustomLayout.h"
 #include "core/store/IPopup.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/user/VIPData.h"
+#include "core/settings/BuyItemInfo.h"
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/VipSetting.h"
 #include "core/util/UtilTime.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -14,6 +14,8 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/assets/AssetBundle.h"

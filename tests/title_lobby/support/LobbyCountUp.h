@@ -3,6 +3,7 @@
 // do not link the stages, put this stand-in under that name: it credits what it is asked to count up.
 
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Component.h"
 #include "engine/object/ComponentRegistry.h"

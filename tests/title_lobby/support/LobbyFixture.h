@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageOrderData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/Application.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "core/text/TextModule.h"
 
 namespace Tarvo::LoadScene::StageLoad::testing {
 namespace {

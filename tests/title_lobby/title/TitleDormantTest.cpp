@@ -2,6 +2,7 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "core/records/user/User.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "TitleFixture.h"
+#include "core/records/user/User.h"
+#include "core/records/user/UserStageData.h"
+#include "core/settings/StageSetting.h"
+#include "core/text/TextModule.h"
 #include "core/util/UtilFile.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Settings.h"

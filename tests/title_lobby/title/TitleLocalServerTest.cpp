@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "core/records/user/User.h"
 #include "engine/render/SpriteAtlas.h"
 #include "support/LocalGameWebServer.h"
 #include "title_lobby/support/LobbyCountUp.h"

@@ -7,6 +7,7 @@
 
 #include "TitleFixture.h"
 #include "core/base/UtilEnum.h"
+#include "core/records/user/User.h"
 #include "core/store/IPopup.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "core/records/user/User.h"
 #include "engine/object/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/stage/StageListData.h"
+#include "core/settings/StageSetting.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"

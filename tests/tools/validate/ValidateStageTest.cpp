@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/events/EventBag.h"
+#include "core/settings/BetSetting.h"
+#include "core/settings/StageSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"

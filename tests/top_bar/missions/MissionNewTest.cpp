@@ -5,6 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionData.h"
+#include "core/records/mission/MissionItemData.h"
+#include "core/records/mission/UserMissionData.h"
+#include "core/records/mission/WeeklyMissionData.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/stage/StageOrderData.h"
+#include "core/settings/CommonSetting.h"
 #include "core/util/UtilNet.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"

@@ -7,6 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/records/mission/DailyMissionReward.h"
+#include "core/records/mission/MissionDataNew.h"
+#include "core/records/mission/WeeklyMissionData.h"
+#include "core/records/stage/AssetBundleInfo.h"
+#include "core/records/stage/StageListData.h"
+#include "core/records/stage/StageOrderData.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/CommonSetting.h"
+#include "core/text/TextModule.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"

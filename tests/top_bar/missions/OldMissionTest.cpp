@@ -8,6 +8,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"

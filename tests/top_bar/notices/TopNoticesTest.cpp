@@ -5,6 +5,7 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilTime.h"

@@ -8,6 +8,10 @@
 #include "top_bar/TopBarFixture.h"
 #include "top_bar/top/TopBarBuild.h"
 
+#include "core/records/stage/StageOrderData.h"
+#include "core/records/user/VIPData.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/VipSetting.h"
 #include "engine/object/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

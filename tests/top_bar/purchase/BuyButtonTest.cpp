@@ -9,6 +9,9 @@
 
 #include "top_bar/TopBarFixture.h"
 
+#include "core/settings/BuyItemSetting.h"
+#include "core/settings/BuySetting.h"
+#include "core/settings/PaySetting.h"
 #include "engine/object/GameObject.h"
 #include "game_server/lobby_acts/PurchaseActs.h"
 

@@ -5,6 +5,9 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/RateSetting.h"
+#include "core/text/TextModule.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"

@@ -9,6 +9,12 @@
 #include "top_bar/TopBarFixture.h"
 #include "top_bar/top/TopBarBuild.h"
 
+#include "core/settings/BuySetting.h"
+#include "core/settings/CoinSetting.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/LuckyBoxSetting.h"
+#include "core/settings/PaySetting.h"
+#include "core/settings/ShopSetting.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"

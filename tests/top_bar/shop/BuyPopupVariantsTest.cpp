@@ -6,6 +6,9 @@
 #include "top_bar/TopBarFixture.h"
 #include "top_bar/top/TopBarBuild.h"
 
+#include "core/settings/CommonSetting.h"
+#include "core/settings/ShopSetting.h"
+#include "core/text/TextModule.h"
 #include "engine/object/Engine.h"
 #include "engine/ui/Toggle.h"
 #include "top_bar/shop/BuyPopup_d.h"

@@ -4,6 +4,7 @@
 
 #include "top_bar/TopBarFixture.h"
 
+#include "core/settings/VipSetting.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"

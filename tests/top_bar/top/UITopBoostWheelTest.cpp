@@ -7,6 +7,8 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/ActId.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/WheelSetting.h"
 #include "shared_ui/wheel/Wheel2.h"
 
 namespace Tarvo::Lib {

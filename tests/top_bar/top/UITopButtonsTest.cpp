@@ -8,6 +8,8 @@
 #include "top_bar/top/TopBarBuild.h"
 
 #include "core/base/UtilEnum.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/ChipSetting.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "platform/storage/Preferences.h"

@@ -10,6 +10,8 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/errors/IErrorChannel.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/VipSetting.h"
 #include "core/text/TextFormat.h"
 #include "engine/object/Engine.h"
 

@@ -6,6 +6,8 @@
 #include "top_bar/TopBarFixture.h"
 #include "top_bar/top/TopBarBuild.h"
 
+#include "core/settings/CommonSetting.h"
+#include "core/settings/CustomLayout.h"
 #include "engine/object/Engine.h"
 
 namespace Tarvo::Lib {

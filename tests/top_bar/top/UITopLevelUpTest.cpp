@@ -7,6 +7,8 @@
 #include "top_bar/top/TopBarBuild.h"
 
 #include "core/base/UtilEnum.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/LevelUpSetting.h"
 #include "engine/object/Engine.h"
 
 namespace Tarvo::Lib {

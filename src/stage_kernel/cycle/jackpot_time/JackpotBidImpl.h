@@ -7,6 +7,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/JackpotTimeData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"

@@ -19,6 +19,7 @@
 
 #include "core/events/EnumEvent.h"
 #include "core/events/EventBag.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/EnumStageSceneState.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Component.h"

@@ -13,6 +13,7 @@
 #include "core/events/EnumEvent.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IPopup.h"
 #include "engine/object/Engine.h"

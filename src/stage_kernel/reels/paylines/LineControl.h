@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/errors/ErrorReport.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors/ErrorReport.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "engine/object/GameObject.h"

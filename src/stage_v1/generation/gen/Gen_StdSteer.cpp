@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilMath.h"

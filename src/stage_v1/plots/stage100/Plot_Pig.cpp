@@ -10,6 +10,7 @@
 #include "core/json/JsonFields.h"
 #include "core/json/UtilJson.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

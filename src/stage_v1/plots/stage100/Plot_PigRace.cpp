@@ -6,6 +6,7 @@
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/TextModule.h"

@@ -6,6 +6,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilPrefs.h"

@@ -5,6 +5,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/KeepOnDevice.h"
 #include "core/text/TextModule.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/errors/ErrorReport.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "engine/object/ComponentRegistry.h"

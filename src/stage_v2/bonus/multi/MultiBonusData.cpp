@@ -6,6 +6,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"

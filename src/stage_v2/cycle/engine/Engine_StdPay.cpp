@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/settings/BetSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"

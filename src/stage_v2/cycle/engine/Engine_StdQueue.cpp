@@ -11,7 +11,9 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/RateSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IWebHandler.h"
 #include "core/store/SendAct.h"

@@ -7,6 +7,8 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
+#include "core/records/social/SocialPacket.h"
+#include "core/settings/SocialSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/IWebHandler.h"
 #include "engine/base/Clock.h"

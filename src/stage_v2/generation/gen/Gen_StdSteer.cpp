@@ -12,6 +12,7 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilMath.h"

@@ -7,6 +7,7 @@
 #include "core/json/RecordJson.h"
 #include "core/scene/UtilScreen.h"
 #include "core/settings/CustomLayout.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "engine/base/Log.h"

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/records/user/UserStageData.h"
+#include "core/settings/AutoPopupSetting.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/KeepOnDevice.h"
 #include "engine/object/Engine.h"
 #include "stage_v1/cycle/engine/EngineFixture.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/BigwinSetting.h"
 #include "stage_v1/cycle/engine/EngineFixture.h"
 
 namespace Tarvo::StageScene::testing {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/records/stage/JackpotTimeData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"

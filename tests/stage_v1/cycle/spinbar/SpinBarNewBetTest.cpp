@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SpinBarNewFixture.h"
+#include "core/settings/BoostSetting.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/util/UtilPrefs.h"
 #include "stage_kernel/spinbar/SpinBarFrame.h"
 

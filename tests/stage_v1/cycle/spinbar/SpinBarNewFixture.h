@@ -17,6 +17,8 @@
 #include "core/base/UtilEnum.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"

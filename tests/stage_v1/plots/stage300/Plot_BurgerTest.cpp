@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/CommonSetting.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/presentation/SpawnPool.h"

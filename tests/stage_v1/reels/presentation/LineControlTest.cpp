@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/ReelSetting.h"
 #include "engine/object/GameObject.h"
 #include "stage_v1/reels/presentation/PresentationFixture.h"
 

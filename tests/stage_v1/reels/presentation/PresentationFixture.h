@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

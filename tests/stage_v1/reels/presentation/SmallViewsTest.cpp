@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/settings/ReelSetting.h"
 #include "engine/object/GameObject.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/Camera.h"

@@ -8,6 +8,7 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"

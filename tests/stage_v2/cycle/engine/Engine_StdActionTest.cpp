@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records/notice/UltraNoti.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/IWebHandler.h"
 #include "stage_v2/cycle/engine/EngineFixture.h"
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/AutoPopupSetting.h"
+#include "core/settings/CommonSetting.h"
+#include "core/settings/ReelSetting.h"
 #include "core/util/UtilNumber.h"
 #include "stage_v2/cycle/engine/EngineFixture.h"
 

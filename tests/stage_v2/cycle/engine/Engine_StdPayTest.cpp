@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/records/analytics/CoinAnalyticsData.h"
+#include "core/settings/BetSetting.h"
 #include "stage_v2/cycle/engine/EngineFixture.h"
 #include "stage_v2/cycle/pay/Pay_FSMulti.h"
 #include "stage_v2/cycle/pay/Pay_Std.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/UtilRoutine.h"
+#include "core/settings/ReelSetting.h"
 #include "stage_v2/cycle/engine/EngineFixture.h"
 
 namespace Tarvo::StageScene_v2::testing {

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/records/social/SocialPacket.h"
+#include "core/settings/SocialSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"

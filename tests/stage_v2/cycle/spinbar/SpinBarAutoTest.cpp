@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SpinBarFixture.h"
+#include "core/settings/SpinSetting.h"
 
 namespace Tarvo::StageScene_v2::testing {
 namespace {

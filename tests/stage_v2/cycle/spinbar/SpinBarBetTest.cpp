@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SpinBarFixture.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/ui/Image.h"

@@ -11,6 +11,8 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/events/EventBag.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SpinBarFixture.h"
+#include "core/settings/TutorialSetting.h"
 #include "engine/animation/Animator.h"
 
 namespace Tarvo::StageScene_v2::testing {

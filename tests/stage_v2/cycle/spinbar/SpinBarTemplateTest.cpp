@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreComponents.h"
+#include "core/records/stage/StageListData.h"
+#include "core/settings/TutorialSetting.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/presentation/PresentationComponents.h"

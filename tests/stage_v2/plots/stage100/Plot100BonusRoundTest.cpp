@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/render/ParticleSystem.h"
 #include "stage_v2/bonus/SelectObject.h"

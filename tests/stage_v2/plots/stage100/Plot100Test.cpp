@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/settings/CustomLayout.h"
+#include "core/settings/TutorialSetting.h"
 #include "core/store/GlobalData.h"
 #include "stage_v2/plots/stage100/Plot100Fixture.h"
 

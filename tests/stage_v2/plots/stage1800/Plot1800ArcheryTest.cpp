@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "engine/animation/Animator.h"

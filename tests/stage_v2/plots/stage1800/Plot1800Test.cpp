@@ -12,6 +12,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 
+#include "core/settings/BigwinSetting.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/presentation/SpawnPool.h"

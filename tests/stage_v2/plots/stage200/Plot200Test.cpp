@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage200/Plot200.h"

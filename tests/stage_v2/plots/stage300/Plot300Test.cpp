@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SpawnPool.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"

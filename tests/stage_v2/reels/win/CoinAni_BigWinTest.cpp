@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/UtilEnum.h"
+#include "core/records/notice/UltraNoti.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/text/UtilString.h"
 #include "stage_v2/reels/win/CoinAniFixture.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/UtilEnum.h"
+#include "core/settings/BigwinSetting.h"
 #include "server_link/errors/ErrorHandlerCor.h"
 #include "stage_v2/reels/win/CoinAniFixture.h"
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/base/FlagWord.h"
+#include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
