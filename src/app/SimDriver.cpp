@@ -26,6 +26,7 @@
 #include "core/store/SendAct.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Clock.h"
@@ -33,7 +34,6 @@
 #include "engine/object/Application.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "platform/net/Reachability.h"
 #include "platform/storage/Preferences.h"
@@ -101,9 +101,7 @@ void PrepareSim(const std::string& homeDir) {
     platform::Reachability::Force(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     // The same fixed day as a played session, so a seed replays the same draws.
     engine::Clock::SetUtc(2026, 12, 27, 12, 0, 0);
-    engine::RegisterPresentationComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterAudioComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterCoreComponents();
     Lib::RegisterSharedUiComponents();
     StageScene_v2::RegisterStageV2Components();

@@ -12,14 +12,28 @@ namespace Tarvo::Lib {
 
 void RegisterSharedUiComponents() {
     auto& r = engine::ComponentRegistry::Global();
-    RegisterSoundComponents(r);
-    RegisterWidgetComponents(r);
+    RegisterSoundManager(r);
+    RegisterSoundButton(r);
+    RegisterSoundManager1(r);
+    RegisterSpriteButton(r);
+    RegisterSpriteGroup(r);
+    RegisterAnimCheck(r);
+    RegisterAnimSoundEvent(r);
+    RegisterAnimationEvent(r);
+    RegisterPlayRandomAnimation(r);
+    RegisterParticleAccel(r);
+    Registerbackani(r);
+    RegisterAlpha_Mask(r);
+    RegisterShiny_Reflect(r);
+    RegisterScreenCameras(r);
     RegisterWheel2(r);
     RegisterWheel1(r);
     RegisterWheel(r);
     RegisterCommonPopup(r);
     RegisterShutDownPopup(r);
-    RegisterDebugComponents(r);
+    RegisterRecorder(r);
+    RegisterLogScript(r);
+    RegisterDebugWidgets(r);
 }
 
 void AddSharedUiShaders(engine::Engine& engine) { AddSharedUiShaders(engine::RenderSystem::Of(engine).shaders()); }

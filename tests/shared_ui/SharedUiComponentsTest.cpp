@@ -1,4 +1,5 @@
 #include "shared_ui/SharedUiComponents.h"
+#include "engine/EngineComponents.h"
 
 #include "shared_ui/SharedUiFixture.h"
 
@@ -18,8 +19,7 @@ namespace {
 class SharedUiComponentsTest : public testing::SharedUiFixture {
 protected:
     SharedUiComponentsTest() {
-        engine::RegisterAudioComponents();
-        engine::RegisterUiComponents();
+        engine::RegisterEngineComponents();
         RegisterSharedUiComponents();
         RegisterSharedUiComponents(); // twice is harmless
     }

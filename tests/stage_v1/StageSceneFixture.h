@@ -27,12 +27,12 @@
 #include "core/store/GlobalDataFixture.h"
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilNumber.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/base/Settings.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiComponents.h"
@@ -64,9 +64,7 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 class StageSceneFixture : public Lib::testing::GlobalDataFixture {
 protected:
     explicit StageSceneFixture(int stage) : kStage(stage) {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAudioComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
         Lib::RegisterSharedUiComponents();
         RegisterStageV1Components();

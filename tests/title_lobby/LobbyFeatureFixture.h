@@ -14,7 +14,7 @@
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
@@ -28,8 +28,7 @@ class LobbyFeatureFixture : public Lib::testing::GlobalDataFixture {
 protected:
     LobbyFeatureFixture() {
         // Copies of templates keep only registered components.
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterTitleLobbyComponents();
         Lib::GlobalData& g = gd();
         g.usr.uInfo.lev = 10;

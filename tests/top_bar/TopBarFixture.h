@@ -12,7 +12,7 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
-#include "engine/presentation/PresentationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game_server/LocalHandlerFixture.h"
 #include "platform/services/PurchaseService.h"
@@ -52,8 +52,7 @@ protected:
         store = owned.get();
         platform::PurchaseService::SetCurrent(std::move(owned));
         (void)EventBag::Instance();
-        engine::RegisterUiComponents();
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         RegisterTopBarComponents();
         // Before the server: the request fields are read as the requester left them.
         sendId_ = EventBag::AddListening(EnumEvent::EvNet_Send, [this] {

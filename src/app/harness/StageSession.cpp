@@ -29,6 +29,7 @@
 #include "core/store/INetworkHandler.h"
 #include "core/util/UtilNumber.h"
 #include "core/util/UtilTime.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
@@ -37,7 +38,6 @@
 #include "engine/object/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
@@ -210,9 +210,7 @@ engine::Result<void> StageSession::Prepare() {
     engine_ = std::make_unique<engine::Engine>();
     if (options_.replaySeed) Lib::SetSeedSource(*engine_, options_.seed);
     if (options_.wallCodeClock) Lib::UtilTime::SetCodeClock(WallSeconds);
-    engine::RegisterPresentationComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterAudioComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterCoreComponents();
     Lib::RegisterSharedUiComponents();
     Lib::AddSharedUiShaders(*engine_);

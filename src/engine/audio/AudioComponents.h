@@ -1,13 +1,10 @@
 #pragma once
 // The sound components a scene description can hold, each registered by its own unit.
-// RegisterAudioComponents registers them all; safe to call more than once.
+// RegisterEngineComponents registers them in order.
 
 namespace engine {
 
 class ComponentRegistry;
-
-void RegisterAudioComponents();
-void RegisterAudioComponents(ComponentRegistry& registry);
 
 void RegisterAudioSource(ComponentRegistry& registry);
 void RegisterAudioListener(ComponentRegistry& registry);

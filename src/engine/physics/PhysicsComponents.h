@@ -1,13 +1,10 @@
 #pragma once
 // The 2D collider components a scene description can hold, each registered by its own unit.
-// RegisterPhysicsComponents registers them all, the base first; safe to call more than once.
+// RegisterEngineComponents registers them in order, the base first.
 
 namespace engine {
 
 class ComponentRegistry;
-
-void RegisterPhysicsComponents();
-void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 void RegisterCollider2D(ComponentRegistry& registry); // before the shapes
 void RegisterBoxCollider2D(ComponentRegistry& registry);

@@ -6,7 +6,7 @@
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
 #include "engine/presentation/PoolManager.h"
-#include "engine/presentation/PresentationComponents.h"
+#include "engine/presentation/SpawnPool.h"
 
 #include <algorithm>
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 struct PoolTemplate {
     std::string name;
     std::string resource;   // a template under data/resources
@@ -67,6 +69,9 @@ private:
     std::vector<Entry> entries_;
     Ref<GameObject> holder_;
 };
+
+// Registers SpawnPool for scene descriptions (part of RegisterEngineComponents).
+void RegisterSpawnPool(ComponentRegistry& registry);
 
 } // namespace engine
 

@@ -1,13 +1,10 @@
 #pragma once
 // The render components a scene description can hold, each registered by its own unit.
-// RegisterRenderComponents registers them all, bases first; safe to call more than once.
+// RegisterEngineComponents registers them in order, bases first.
 
 namespace engine {
 
 class ComponentRegistry;
-
-void RegisterRenderComponents();
-void RegisterRenderComponents(ComponentRegistry& registry);
 
 void RegisterRenderer(ComponentRegistry& registry); // before the renderers below
 void RegisterSpriteRenderer(ComponentRegistry& registry);

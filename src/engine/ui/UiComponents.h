@@ -1,14 +1,11 @@
 #pragma once
 // The UI components a scene description can hold, each registered by its own unit.
-// RegisterUiComponents registers them all, bases first (the plain transform before rect transforms);
-// safe to call more than once.
+// RegisterEngineComponents registers them in order, bases first (the plain transform before rect
+// transforms).
 
 namespace engine {
 
 class ComponentRegistry;
-
-void RegisterUiComponents();
-void RegisterUiComponents(ComponentRegistry& registry);
 
 void RegisterRectTransform(ComponentRegistry& registry); // after the plain transform
 void RegisterCanvas(ComponentRegistry& registry);

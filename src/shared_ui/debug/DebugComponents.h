@@ -1,13 +1,11 @@
 #pragma once
-// The developers' debug and test widgets a scene can hold; RegisterDebugComponents registers them all.
+// The developers' debug and test widgets a scene can hold; RegisterSharedUiComponents registers them.
 
 namespace engine {
 class ComponentRegistry;
 }
 
 namespace Tarvo::Lib {
-
-void RegisterDebugComponents(engine::ComponentRegistry& registry);
 
 void RegisterRecorder(engine::ComponentRegistry& registry);
 void RegisterLogScript(engine::ComponentRegistry& registry);

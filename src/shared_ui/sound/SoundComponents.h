@@ -1,14 +1,12 @@
 #pragma once
-// The sound components a scene can hold, each registered by its own unit; RegisterSoundComponents
-// registers them all.
+// The sound components a scene can hold, each registered by its own unit; RegisterSharedUiComponents
+// registers them in order.
 
 namespace engine {
 class ComponentRegistry;
 }
 
 namespace Tarvo::Lib {
-
-void RegisterSoundComponents(engine::ComponentRegistry& registry);
 
 void RegisterSoundManager(engine::ComponentRegistry& registry);
 void RegisterSoundButton(engine::ComponentRegistry& registry);

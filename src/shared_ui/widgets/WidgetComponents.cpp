@@ -7,20 +7,6 @@
 
 namespace Tarvo::Lib {
 
-void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
-    RegisterSpriteButton(registry);
-    RegisterSpriteGroup(registry);
-    RegisterAnimCheck(registry);
-    RegisterAnimSoundEvent(registry);
-    RegisterAnimationEvent(registry);
-    RegisterPlayRandomAnimation(registry);
-    RegisterParticleAccel(registry);
-    Registerbackani(registry);
-    RegisterAlpha_Mask(registry);
-    RegisterShiny_Reflect(registry);
-    RegisterScreenCameras(registry);
-}
-
 void AddSharedUiShaders(engine::ShaderTable& shaders) {
     SlotMask::AddShaders(shaders);
     shaders.Add(Alpha_Mask::kShader);

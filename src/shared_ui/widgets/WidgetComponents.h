@@ -1,7 +1,7 @@
 #pragma once
 // The widget components a scene can hold (sprite buttons and groups, animation helpers, the shine
-// drivers, the screen-fitting cameras), each registered by its own unit; RegisterWidgetComponents
-// registers them all.
+// drivers, the screen-fitting cameras), each registered by its own unit; RegisterSharedUiComponents
+// registers them in order.
 
 namespace engine {
 class ComponentRegistry;
@@ -10,7 +10,6 @@ class ShaderTable;
 
 namespace Tarvo::Lib {
 
-void RegisterWidgetComponents(engine::ComponentRegistry& registry);
 // The masked sprite shaders of the reel mask and the two shine shaders, added to an engine's list.
 void AddSharedUiShaders(engine::ShaderTable& shaders);
 

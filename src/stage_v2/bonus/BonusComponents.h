@@ -1,15 +1,12 @@
 #pragma once
 // Scene registrations of the pick-bonus components: each type registers its fields and its
-// scene-bound operations beside its class; RegisterBonusComponents calls them, bases first.
+// scene-bound operations beside its class; RegisterStageV2Components calls them, bases first.
 
 namespace engine {
 class ComponentRegistry;
 }
 
 namespace Tarvo::StageScene_v2::Bonus {
-
-void RegisterBonusComponents();
-void RegisterBonusComponents(engine::ComponentRegistry& registry);
 
 void RegisterSelectObject(engine::ComponentRegistry& registry);
 void RegisterActionObject(engine::ComponentRegistry& registry);

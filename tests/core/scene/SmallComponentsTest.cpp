@@ -60,14 +60,14 @@ TEST(SmallComponents, ParamEventsCarryTheirValues) {
 } // namespace Tarvo::Lib
 
 #include "core/scene/CompSetterBase.h"
-#include "engine/presentation/PresentationComponents.h"
+#include "engine/EngineComponents.h"
 
 namespace Tarvo::Lib {
 namespace {
 
 TEST(SmallComponents, SettersRemoveThemselvesWhenTheirObjectComesUp) {
     engine::Engine e;
-    engine::RegisterPresentationComponents();
+    engine::RegisterEngineComponents();
     RegisterCoreComponents();
     auto made = engine::SceneLoader::InstantiateText(R"({"name": "Lobby", "components": [
         {"type": "CompSetter_lobby", "fields": {"language": "KO", "texts": [{"ref": "Lobby/Title", "component": "Text"}]}}],

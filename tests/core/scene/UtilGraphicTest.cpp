@@ -4,12 +4,12 @@
 #include "core/scene/UtilEffect.h"
 #include "core/scene/UtilSprite.h"
 
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -31,7 +31,7 @@ using StageScene::TextJson;
 class UtilGraphicTest : public ::testing::Test {
 protected:
     UtilGraphicTest() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         const auto built = engine::AssetBundle::Build(
             "stage400view", 1,
             {{"view/bg.png.json", engine::AssetType::Sprite, R"({"rect": [0, 0, 200, 100], "pixelsPerUnit": 100})"},

@@ -1,5 +1,5 @@
 #include "engine/animation/Animation.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -7,7 +7,6 @@
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SceneDump.h"
 
 #include "../tween/TweenTestAllocations.h"
@@ -161,7 +160,7 @@ TEST_F(AnimationFixture, TheDumpShowsThePlayingClipAndItsTime) {
 
 TEST(AnimationScene, ASceneAnimationLoadsItsClipsAndPlaysTheDefaultWhenEnabled) {
     Engine e;
-    RegisterPresentationComponents();
+    RegisterEngineComponents();
     auto built = AssetBundle::Build("top", 1,
                                     {{"anim/shake.anim.json", AssetType::Text, kShake},
                                      {"anim/blink.anim.json", AssetType::Text, R"({"name": "blink", "length": 1})"}});

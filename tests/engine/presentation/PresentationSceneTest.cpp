@@ -1,3 +1,4 @@
+#include "engine/EngineComponents.h"
 #include "engine/audio/AudioClipTable.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -7,7 +8,6 @@
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 #include "engine/presentation/PoolManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SceneDump.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/Camera.h"
@@ -37,7 +37,7 @@ struct Popup : Component {
 struct SceneFixture {
     Engine e{Engine::Options{1.0f / 60.0f, 1000, 800}};
     SceneFixture() {
-        RegisterPresentationComponents();
+        RegisterEngineComponents();
         ComponentRegistry::Global().Register<Popup>(
             "TestPopup", [](ComponentBuilder<Popup>& b) { b.Method("ClosePopup", &Popup::ClosePopup); });
         SpriteAtlas::Current().Add(Sprite{"coin", "common", {0, 0, 64, 32}, {0.5f, 0.5f}, 100});

@@ -1,4 +1,5 @@
 #include "engine/presentation/SpawnPool.h"
+#include "engine/EngineComponents.h"
 #include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
@@ -6,7 +7,6 @@
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/presentation/PoolManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -23,7 +23,7 @@ struct PoolFixture {
     GameObject* cell;
 
     PoolFixture() {
-        RegisterPresentationComponents();
+        RegisterEngineComponents();
         SpriteAtlas::Current().Add(Sprite{"sym20", "", {0, 0, 100, 100}});
         SpriteAtlas::Current().Add(Sprite{"sym21", "", {0, 0, 100, 100}});
         poolObject = GameObject::Create("slotAction");
@@ -97,7 +97,7 @@ TEST(SpawnPool, UnknownTemplatesAndStrangersAreRefusedWithAMessage) {
 TEST(SpawnPool, TemplatesOutliveTheSceneThatWasActiveWhenThePoolWoke) {
     // A stage scene comes up additively behind a loading screen, which then unloads.
     Engine e;
-    RegisterPresentationComponents();
+    RegisterEngineComponents();
     SpriteAtlas::Current().Add(Sprite{"sym20", "", {0, 0, 100, 100}});
     e.scenes().AddSceneSource([](const std::string& name) -> std::optional<SceneText> {
         if (name == "Loading") return SceneText{R"({"objects": [{"name": "Screen"}]})", "loading", 1};

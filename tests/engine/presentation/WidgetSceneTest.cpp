@@ -1,9 +1,9 @@
+#include "engine/EngineComponents.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 TEST(WidgetScene, ADescriptionSetsUpCollidersAndWidgetsByTheirFieldNames) {
-    RegisterPresentationComponents();
+    RegisterEngineComponents();
     Engine e;
     auto loaded = e.scenes().LoadSceneFromText(SceneText{R"({"objects": [
         {"name": "Food", "components": [{"type": "CircleCollider2D", "fields": {"radius": 0.75, "offset": [0, 1], "isTrigger": true}}]},

@@ -1,10 +1,10 @@
 #include "engine/render/Material.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SceneDump.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteMask.h"
@@ -255,7 +255,7 @@ TEST(SpriteMask, WritesItsTextureMappingAndSettingsIntoAMaskedMaterial) {
 struct SceneFixture {
     Engine e;
     SceneFixture() {
-        RegisterPresentationComponents();
+        RegisterEngineComponents();
         TextureTable::Current().Add("reel_mask", 256, 512);
     }
 };

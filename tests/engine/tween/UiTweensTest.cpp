@@ -1,7 +1,7 @@
 #include "engine/tween/UiTweens.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SceneDump.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -52,7 +52,7 @@ TEST(UiTweensTest, ATweenOfADestroyedImageStopsWithoutTouchingIt) {
 
 TEST(UiTweensTest, SceneDumpShowsTheAnimatorState) {
     Engine e;
-    RegisterPresentationComponents();
+    RegisterEngineComponents();
     auto parsed = AnimatorController::Parse(
         R"({"name": "W", "defaultState": "bigwin", "states": [{"name": "bigwin", "length": 1}]})", "w");
     auto* go = GameObject::Create("Banner");

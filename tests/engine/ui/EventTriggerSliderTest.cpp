@@ -1,9 +1,9 @@
+#include "engine/EngineComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SceneDump.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -33,7 +33,7 @@ struct SwipePage : Component {
 };
 
 TEST(EventTrigger, EntriesRunForTheirKindsAndBoundMethodsGetThePointerEvent) {
-    RegisterPresentationComponents();
+    RegisterEngineComponents();
     ComponentRegistry::Global().Register<SwipePage>("SwipePage", [](ComponentBuilder<SwipePage>& b) {
         b.Method("BeginDrag", &SwipePage::BeginDrag).Method("EndDrag", &SwipePage::EndDrag);
     });

@@ -14,7 +14,7 @@
 #include "core/store/GlobalDataFixture.h"
 #include "core/store/IPopup.h"
 #include "core/text/TextModule.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -33,8 +33,7 @@ namespace Tarvo::Lib::testing {
 class PopupFixture : public GlobalDataFixture {
 protected:
     PopupFixture() {
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
+        engine::RegisterEngineComponents();
         auto& registry = engine::ComponentRegistry::Global();
         RegisterCommonPopup(registry);
         RegisterShutDownPopup(registry);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -388,8 +389,7 @@ constexpr const char* kWheelScene = R"({"name": "BoostWheel", "components": [{"t
   {"name": "Result", "active": false}]})";
 
 TEST_F(WheelFixture, AWheelFromItsSceneDescriptionSpinsAndItsSkipButtonSkips) {
-    engine::RegisterUiComponents();
-    engine::RegisterRenderComponents();
+    engine::RegisterEngineComponents();
     RegisterSharedUiComponents();
     auto made = engine::SceneLoader::InstantiateText(kWheelScene, "BoostWheel.json", nullptr);
     ASSERT_TRUE(made) << made.error();

@@ -15,10 +15,10 @@
 #include "core/errors/ErrorCapture.h"
 #include "core/settings/ReelSetting.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteMask.h"
@@ -62,7 +62,7 @@ protected:
     V1ReelFixture() {
         e.time().smoothDeltaTime = kDt;
         e.time().fixedStep = kDt;
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
         RegisterReelComponents();
         gd().SetOrthoSize(100); // 100 canvas units to a world unit

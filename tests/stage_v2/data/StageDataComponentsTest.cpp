@@ -1,4 +1,4 @@
-#include "stage_v2/data/StageDataComponents.h"
+#include "stage_v2/StageV2Components.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 
 #include "core/CoreComponents.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "stage_v2/data/Layout.h"
 #include "stage_v2/data/StageSceneData.h"
 
@@ -19,9 +19,9 @@ namespace {
 class StageDataComponents : public Lib::testing::GlobalDataFixture {
 protected:
     StageDataComponents() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterStageDataComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
         (void)gd();
     }
 };

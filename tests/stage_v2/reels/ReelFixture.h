@@ -11,16 +11,16 @@
 #include "core/CoreComponents.h"
 #include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/data/StageHubFixture.h"
-#include "stage_v2/reels/ReelComponents.h"
 #include "stage_v2/reels/anticipation/EffectReel.h"
 #include "stage_v2/reels/cell/Slot.h"
 #include "stage_v2/reels/cell/SlotAction.h"
@@ -66,9 +66,9 @@ protected:
     static constexpr int kStopSymbol = 1;
 
     ReelFixture() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterReelComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
         gd().SetOrthoSize(100); // 100 canvas units to a world unit
         gd().reel.slotOrderUnit = 10;
         auto& atlas = engine::SpriteAtlas::Current();

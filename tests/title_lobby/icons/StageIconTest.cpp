@@ -12,7 +12,7 @@
 #include "core/settings/TutorialSetting.h"
 #include "core/text/TextModule.h"
 #include "core/util/UtilPrefs.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteAtlas.h"
@@ -33,8 +33,7 @@ using State = StageIcon::IconState;
 class IconFixture : public Lib::testing::GlobalDataFixture {
 protected:
     IconFixture() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
         (void)gd();
         Lib::InstallErrorChannel(reports);
@@ -481,8 +480,7 @@ TEST_F(IconFixture, ATutorialDownloadGoesStraightIntoTheStageWithItsRoomFields) 
 }
 
 TEST_F(IconFixture, APlayableIconTakesItsActionIconFromTheIconBundleAndPlaysItOnce) {
-    engine::RegisterAnimationComponents();
-    engine::RegisterRenderComponents();
+    engine::RegisterEngineComponents();
     auto loaded = engine::Assets::Get().LoadBundle(engine::Application::DataPath() + "/bundles/lobbyicons.zip");
     ASSERT_TRUE(loaded) << loaded.error();
     gd().iconBundle = loaded.value();

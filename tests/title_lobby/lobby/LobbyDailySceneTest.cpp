@@ -18,13 +18,13 @@
 #include "core/settings/RateSetting.h"
 #include "core/settings/VipSetting.h"
 #include "core/util/UtilTime.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/Application.h"
 #include "engine/object/Input.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shared_ui/SharedUiComponents.h"
@@ -52,8 +52,7 @@ constexpr const char* kPopAd = R"({"name": "PopAd", "components": [
 class ShippedLobby : public testing::LobbyFeatureFixture {
 protected:
     ShippedLobby() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterAudioComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterSharedUiComponents(); // the wheels and the animation event relay
         testing::RegisterLobbyCountUp();   // the coin count-up
         LobbyIconSeam::Set([](engine::GameObject&) -> ILobbyIcon* { return nullptr; });

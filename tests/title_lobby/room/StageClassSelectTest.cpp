@@ -14,10 +14,10 @@
 #include "core/settings/BoostSetting.h"
 #include "core/settings/RoomClassSetting.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,8 +32,7 @@ namespace {
 class ClassSelectTest : public Lib::testing::GlobalDataFixture {
 protected:
     ClassSelectTest() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterTitleLobbyComponents();
         e.DontDestroyOnLoad(gd().gameObject());
         e.scenes().AddSceneSource([](const std::string& name) -> std::optional<engine::SceneText> {

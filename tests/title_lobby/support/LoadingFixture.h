@@ -18,11 +18,11 @@
 #include "core/records/user/User.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/Application.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "title_lobby/TitleLobbyComponents.h"
 #include "title_lobby/loading/StageBundleSeam.h"
@@ -35,9 +35,7 @@ protected:
     using StageLoadScene = LoadScene::StageLoad::StageLoadScene;
 
     LoadingFixture() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAudioComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterTitleLobbyComponents();
         engine::Application::SetPersistentDataPath(dir_.string());
         LoadScene::StageLoad::StageBundleSeam::Clear();

@@ -15,12 +15,12 @@
 #include "core/events/EventBag.h"
 #include "core/records/stage/StageOrderData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/object/Application.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "shared_ui/SharedUiComponents.h"
 #include "title_lobby/TitleLobbyComponents.h"
@@ -54,9 +54,7 @@ public:
 class LobbyFixture : public Lib::testing::GlobalDataFixture {
 protected:
     LobbyFixture() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAudioComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterTitleLobbyComponents();
         Lib::RegisterSharedUiComponents(); // the scene's wheels and animation event relay
         RegisterLobbyCountUp();            // the coin count-up

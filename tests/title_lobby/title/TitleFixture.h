@@ -23,11 +23,11 @@
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/base/Settings.h"
 #include "engine/object/Application.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "platform/services/MainThreadPump.h"
 #include "server_link/ServerLinkComponents.h"
@@ -76,8 +76,7 @@ public:
     static constexpr const char* kPack = "al_en";
 
     TitleFixture() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterUiComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
         Lib::RegisterServerLinkComponents();
         Lib::RegisterSharedUiComponents();

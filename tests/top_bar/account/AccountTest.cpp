@@ -6,7 +6,7 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/util/UtilPrefs.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
@@ -186,8 +186,7 @@ TEST_F(AccountChoice, KeepingTheServerDataSendsTheNameOnlyWhenItDiffers) {
 }
 
 TEST_F(AccountChoice, TheShippedChoiceKeepsTheDeviceData) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/LoginSelect", nullptr);
     ASSERT_TRUE(made) << made.error();

@@ -16,7 +16,7 @@
 #include "core/settings/BoostSetting.h"
 #include "core/settings/CommonSetting.h"
 #include "core/text/TextModule.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/Transform.h"
@@ -247,8 +247,7 @@ TEST_F(MissionPopup, AfterARequestTheNextOpeningOnlySetsUpAgain) {
 }
 
 TEST_F(MissionPopup, TheShippedPopupListsAndCollects) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Engine::Get().Destroy(popup->gameObject()); // one popup hears the missions
     e.RunFrames(1);

@@ -10,7 +10,7 @@
 #include "core/events/EventBag.h"
 #include "core/settings/CommonSetting.h"
 #include "core/text/TextModule.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/ui/Button.h"
@@ -243,8 +243,7 @@ TEST_F(OlderMissions, AStageRowsFailedDownloadSaysWhyAndAKeptOneIsPlayable) {
 }
 
 TEST_F(OlderMissions, TheShippedWindowBuildsItsRowsOpensCollectsAndCloses) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Engine::Get().Destroy(window->gameObject()); // one window hears the missions
     e.RunFrames(1);

@@ -19,7 +19,7 @@
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilList.h"
 #include "core/util/UtilTime.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
@@ -219,8 +219,7 @@ TEST_F(CoinNowOffer, LeavingTheOfferAsksFirst) {
 }
 
 TEST_F(CoinNowOffer, TheShippedOfferAsksBeforeItIsLeft) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Engine::Get().Destroy(offer->gameObject()); // one offer hears the shortage
     e.RunFrames(1);
@@ -320,8 +319,7 @@ TEST_F(SaleOffer, ShowsTheFirstPurchasePackageAndCountsDown) {
 }
 
 TEST_F(SaleOffer, TheShippedSaleOpensAndCloses) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Engine::Get().Destroy(sale->gameObject());
     e.RunFrames(1);
@@ -418,8 +416,7 @@ TEST_F(BoosterOffer, OffersTheNeverBoughtAndMarksThePurchase) {
 }
 
 TEST_F(BoosterOffer, TheShippedOfferUnlocksItsButtonsAfterItsAnimation) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Engine::Get().Destroy(chance->gameObject());
     e.RunFrames(1);

@@ -5,10 +5,9 @@
 #include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -101,9 +100,7 @@ class PrototypeScene : public Lib::testing::GlobalDataFixture {};
 TEST_F(PrototypeScene, ThePanelsButtonsDriveTheShippedBar) {
     Lib::GlobalData& g = gd();
     (void)EventBag::Instance();
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
-    engine::RegisterPresentationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     g.usr.uInfo.coin = 10000;
     g.usr.uInfo.lev = 3;

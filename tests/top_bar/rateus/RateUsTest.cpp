@@ -8,7 +8,7 @@
 #include "core/settings/CommonSetting.h"
 #include "core/settings/RateSetting.h"
 #include "core/text/TextModule.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/UrlOpener.h"
@@ -123,8 +123,7 @@ TEST_F(RateUsPopup, TheBackKeyClosesWithoutReward) {
 
 // The shipped popup: its buttons stay locked until the opening animation lets the player tap.
 TEST_F(RateUsPopup, TheShippedPopupPaysThroughItsButtons) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Result<engine::GameObject*> made = engine::SceneLoader::InstantiateResource("Top/RateUs", nullptr);
     ASSERT_TRUE(made) << made.error();

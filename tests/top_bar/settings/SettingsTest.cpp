@@ -10,7 +10,7 @@
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilPrefs.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
@@ -163,8 +163,7 @@ TEST_F(SettingsPopup, DataLinksOpenOnlyAsHttpsOnAllowedHosts) {
 }
 
 TEST_F(SettingsPopup, TheShippedPopupSwitchesTheAccountOfTheNextStart) {
-    engine::RegisterUiComponents();
-    engine::RegisterAnimationComponents();
+    engine::RegisterEngineComponents();
     Lib::RegisterTopBarComponents();
     engine::Engine::Get().Destroy(settings->gameObject()); // one settings popup hears the event
     e.RunFrames(1);

@@ -5,7 +5,7 @@
 #include "top_bar/TopBarFixture.h"
 
 #include "core/settings/VipSetting.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -36,7 +36,7 @@ using namespace Top;
 class TopBarTemplatesTest : public testing::TopBarFixture {
 protected:
     TopBarTemplatesTest() {
-        engine::RegisterAnimationComponents();
+        engine::RegisterEngineComponents();
         canvas = engine::GameObject::Create("Canvas");
         gd().enumSceneState = EnumSceneState::Es_LobbyScene;
     }

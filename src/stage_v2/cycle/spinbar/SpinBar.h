@@ -60,10 +60,7 @@ private:
     void SetButtons(bool on);
 };
 
-// Registers SpinBar for scene descriptions (part of RegisterSpinBarComponents).
+// Registers SpinBar for scene descriptions (part of RegisterStageV2Components).
 void RegisterSpinBar(engine::ComponentRegistry& r);
-
-// Registers the bar's scene components: SpinBar.
-void RegisterSpinBarComponents();
 
 } // namespace Tarvo::StageScene_v2

@@ -1,4 +1,5 @@
 #include "stage_v1/plots/stage300/Plot_Burger.h"
+#include "engine/EngineComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ class Plot_BurgerTest : public PlotHubFixture {
 protected:
     Plot_BurgerTest() {
         engine::RegisterAnimatorComponent();
-        engine::RegisterRenderComponents();
+        engine::RegisterEngineComponents();
         sd->allPlayLineData = {0, 1, 2};
         sd->selPer = {{0.1f}, {0.2f}, {0.3f}};
         sd->payRate = {1, 2, 3};

@@ -1,10 +1,10 @@
-#include "stage_v2/cycle/features/FeatureComponents.h"
+#include "stage_v2/StageV2Components.h"
 
 #include <gtest/gtest.h>
 
 #include "core/CoreComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "stage_v2/cycle/features/FeatureFixture.h"
 #include "stage_v2/cycle/features/bonus/Bonus.h"
 #include "stage_v2/cycle/features/jackpot/Jackpot.h"
@@ -19,9 +19,9 @@ using Grade = EnumJackpotGrade;
 class FeatureComponents : public testing::FeatureFixture {
 protected:
     FeatureComponents() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterFeatureComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
     }
 };
 

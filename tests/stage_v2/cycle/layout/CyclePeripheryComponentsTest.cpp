@@ -1,10 +1,10 @@
-#include "stage_v2/cycle/layout/CyclePeripheryComponents.h"
+#include "stage_v2/StageV2Components.h"
 
 #include <gtest/gtest.h>
 
 #include "core/CoreComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "stage_v2/cycle/jackpot_time/JackpotTime.h"
 #include "stage_v2/cycle/layout/Layout.h"
 #include "stage_v2/cycle/paytable/PayInfo.h"
@@ -17,9 +17,9 @@ namespace {
 class CyclePeripheryComponents : public testing::StageHubFixture {
 protected:
     CyclePeripheryComponents() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterCyclePeripheryComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
     }
 };
 

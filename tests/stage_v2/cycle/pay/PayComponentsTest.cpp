@@ -1,4 +1,4 @@
-#include "stage_v2/cycle/pay/PayComponents.h"
+#include "stage_v2/StageV2Components.h"
 
 #include <vector>
 
@@ -6,13 +6,11 @@
 
 #include "core/CoreComponents.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
-#include "stage_v2/cycle/engine/EngineComponents.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/cycle/pay/Pay_FSMultiPerSpin.h"
 #include "stage_v2/cycle/pay/Pay_Std.h"
-#include "stage_v2/data/StageDataComponents.h"
 
 namespace Tarvo::StageScene_v2 {
 namespace {
@@ -20,11 +18,11 @@ namespace {
 class CycleComponents : public Lib::testing::GlobalDataFixture {
 protected:
     CycleComponents() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterStageDataComponents();
-        Play::RegisterEngineComponents();
-        Play::RegisterPayComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
         (void)gd();
     }
 };

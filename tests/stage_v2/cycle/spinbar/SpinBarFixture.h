@@ -23,6 +23,7 @@
 #include "engine/ui/TextMesh.h"
 #include "platform/services/MainThreadPump.h"
 #include "platform/services/PurchaseService.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageFlags.h"
 #include "stage_v2/data/StageHubFixture.h"
@@ -74,7 +75,7 @@ protected:
     static constexpr float kBet0 = 1400; // level 7 x 20 lines x 10
 
     SpinBarFixture() {
-        RegisterSpinBarComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
         Lib::GlobalData& g = gd();
         g.usr.uInfo.lev = 7;
         g.usr.uInfo.coin = 1'000'000;

@@ -5,9 +5,9 @@
 #include "core/CoreComponents.h"
 #include "core/records/stage/StageListData.h"
 #include "core/settings/TutorialSetting.h"
-#include "engine/animation/AnimationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/cycle/spinbar/SpinBar.h"
 #include "stage_v2/data/StageHubFixture.h"
 
@@ -17,10 +17,9 @@ namespace {
 class SpinBarTemplate : public StageHubFixture {
 protected:
     SpinBarTemplate() {
-        engine::RegisterPresentationComponents();
-        engine::RegisterAnimationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterSpinBarComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
         Lib::StageListData stage;
         stage.line = 20;
         gd().selectedStage = stage;

@@ -13,8 +13,8 @@
 #include "engine/presentation/SpawnPool.h"
 #include "shared_ui/widgets/AnimationEvent.h"
 #include "shared_ui/widgets/WidgetComponents.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
-#include "stage_v2/plots/PlotComponents.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
 
@@ -275,7 +275,7 @@ TEST_F(Plot1100Test, ForcingFollowsTheCountThenTheShownWantOrAPet) {
 }
 
 TEST_F(Plot1100Test, TheInitMessageHandsTheGeneratorTheForcingHook) {
-    RegisterPlotComponents();
+    Tarvo::StageScene_v2::RegisterStageV2Components();
     Plot1100* s = Build();
     sd->gen = std::make_unique<Gen_Std>(*sd);
     plotObject->SendMessage("Init");

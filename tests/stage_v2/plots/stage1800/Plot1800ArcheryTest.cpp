@@ -15,8 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
-#include "stage_v2/plots/PlotComponents.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage1800/Plot1800.h"
 
@@ -419,7 +419,7 @@ TEST_F(ArcheryFixture, TheAutomaticCloseSettlesTheResultAfterItsTime) {
 }
 
 TEST_F(ArcheryFixture, TheInitMessageMasksTheStripAndHandsTheGeneratorTheForcingHook) {
-    RegisterPlotComponents();
+    Tarvo::StageScene_v2::RegisterStageV2Components();
     Build();
     sd->gen = std::make_unique<Gen_Std>(*sd);
     plotObject->SendMessage("Init");

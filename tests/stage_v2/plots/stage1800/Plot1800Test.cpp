@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/ErrorCapture.h"
+#include "engine/EngineComponents.h"
 
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
@@ -190,7 +191,7 @@ TEST_F(NobleFixture, WithFewNoblesOnTheStripTheirTimeDoesNotRunOut) {
 TEST_F(NobleFixture, EnteringNoblesWearTheStripMaskAndTakeTheirKindsColoursInTurn) {
     const Json skinned = {{"components", {{{"type", "Animator"}}, {{"type", "SortingGroup"}}}},
                           {"children", {{{"name", "body"}, {"components", {{{"type", "SpriteSkin"}}}}}}}};
-    engine::RegisterRenderComponents(engine::ComponentRegistry::Global());
+    engine::RegisterEngineComponents(engine::ComponentRegistry::Global());
     engine::Ref<engine::SpawnPool> skins = engine::GameObject::Create("skinPool")->AddComponent<engine::SpawnPool>();
     for (const char* name : {"noble1", "rich"}) ASSERT_TRUE(skins->AddTemplate(name, skinned));
     PlotData row = GaugeRow({2, 3, 4}, 100, 10);

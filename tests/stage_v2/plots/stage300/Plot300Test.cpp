@@ -3,7 +3,7 @@
 #include "core/events/ActId.h"
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
-#include "engine/presentation/PresentationComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/presentation/SpawnPool.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage300/Plot300.h"
@@ -24,7 +24,7 @@ constexpr int kBun = 10, kPatty = 11, kCheese = 12, kLettuce = 13;
 class Plot300Test : public PlotFixture {
 protected:
     Plot300Test() {
-        engine::RegisterPresentationComponents(); // the pool copies the guests' animators and renderers
+        engine::RegisterEngineComponents(); // the pool copies the guests' animators and renderers
         sd->nStep = -1;
         sd->allPlayLineData = {0};
         sd->selPer = {{0.1f}, {0.2f}, {0.3f}};

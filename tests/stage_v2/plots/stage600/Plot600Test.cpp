@@ -11,8 +11,8 @@
 #include "engine/object/Engine.h"
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/Camera.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
-#include "stage_v2/plots/PlotComponents.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage600/Plot600.h"
 
@@ -158,7 +158,7 @@ TEST_F(Plot600Test, ASuccessfulDrawClearsTheRefusalsAndAnArmedDecisionGoesFirstO
 }
 
 TEST_F(Plot600Test, TheInitMessageHandsTheGeneratorTheLevelSymbolsAndTheCheck) {
-    RegisterPlotComponents();
+    Tarvo::StageScene_v2::RegisterStageV2Components();
     Plot600* s = Build();
     sd->gen = std::make_unique<Gen_Std>(*sd);
     plotObject->SendMessage("Init");
@@ -173,7 +173,7 @@ TEST_F(Plot600Test, TheInitMessageHandsTheGeneratorTheLevelSymbolsAndTheCheck) {
 }
 
 TEST_F(Plot600Test, ATrainMachineGeneratorReadsThePlotUntilThePlotIsGone) {
-    RegisterPlotComponents();
+    Tarvo::StageScene_v2::RegisterStageV2Components();
     Plot600* s = Build();
     sd->gen = std::make_unique<Gen_Train>(*sd);
     plotObject->SendMessage("Init");

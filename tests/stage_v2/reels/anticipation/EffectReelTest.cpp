@@ -8,8 +8,8 @@
 #include "core/util/UtilArray.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/data/StageHubFixture.h"
-#include "stage_v2/reels/ReelComponents.h"
 #include "stage_v2/reels/anticipation/EffectReel_2Hit.h"
 #include "stage_v2/reels/anticipation/EffectReel_LockReel.h"
 #include "stage_v2/reels/anticipation/EffectReel_Std.h"
@@ -435,7 +435,7 @@ TEST_F(Anticipation, ReelHighlightsOfParticleAndPanelKindAreSizedAndPlacedWithou
 }
 
 TEST_F(Anticipation, EachKindComesFromASceneDescription) {
-    RegisterReelComponents();
+    Tarvo::StageScene_v2::RegisterStageV2Components();
     auto made = engine::SceneLoader::InstantiateText(R"({"name": "Anticipation", "components": [
         {"type": "EffectReel_2Hit", "fields": {"type": 2, "scatterReelType": 2, "scatterAppearReal": [0, 2, 4],
           "scatterHighlights": [{"ref": "Anticipation/L0", "component": "Effect"}]}}],

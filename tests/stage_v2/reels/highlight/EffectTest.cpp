@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/EngineComponents.h"
 #include "engine/base/Settings.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderComponents.h"
@@ -117,7 +118,7 @@ TEST_F(EffectTest, ParticlesRunRoundTheRectangleAtTwoWidthsPerSecond) {
 }
 
 TEST_F(EffectTest, AParticleEffectMakesItsEmittersFromTheBuiltInTemplate) {
-    engine::RegisterRenderComponents();
+    engine::RegisterEngineComponents();
     Effect* fx = Make(EnumEffectType::Particle);
     fx->Width(2);
     fx->Height(4);

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/data/StageHubFixture.h"
 #include "stage_v2/reels/presentation/EffectPlay.h"
 #include "stage_v2/reels/presentation/LineControl.h"
-#include "stage_v2/reels/presentation/WinPresentationComponents.h"
 #include "stage_v2/reels/reel/Reel.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
@@ -238,8 +239,8 @@ TEST_F(EffectPlayTest, PulseGrowsToAboutOnePointTwoAndBack) {
 }
 
 TEST_F(EffectPlayTest, APaylineStageWithoutItsDisplayMakesTheBuiltInOneUnderTheLineParent) {
-    engine::RegisterUiComponents();
-    RegisterWinPresentationComponents();
+    engine::RegisterEngineComponents();
+    Tarvo::StageScene_v2::RegisterStageV2Components();
     engine::GameObject* parent = engine::GameObject::Create("Lines");
     sd->lineParent = parent->transform();
     play->bLine = true;

@@ -1,11 +1,11 @@
-#include "stage_v2/reels/win/WinComponents.h"
+#include "stage_v2/StageV2Components.h"
 
 #include <gtest/gtest.h>
 
 #include "core/CoreComponents.h"
 #include "core/store/GlobalDataFixture.h"
+#include "engine/EngineComponents.h"
 #include "engine/object/SceneLoader.h"
-#include "engine/presentation/PresentationComponents.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -14,9 +14,9 @@ namespace {
 class WinComponents : public Lib::testing::GlobalDataFixture {
 protected:
     WinComponents() {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterWinComponents();
+        Tarvo::StageScene_v2::RegisterStageV2Components();
         (void)gd();
     }
 };
