@@ -13,7 +13,8 @@ Its scene names the engine-v1 parts by their plain game names under the scene's 
 and stage info are data/stage_v1/400/{rules.json,info.json}.
 """
 from pack_stage import camera_and_canvas, comp, free_spin_look, free_spin_result, look_objects, obj, ref
-from pack_stage import reel as machine_reel, reel_objects as five_reel_objects, slot_action, spin_bar, sprite_name, text
+from pack_stage import reel as machine_reel, reel_objects as five_reel_objects, slot_action, spin_bar, sprite_name
+from pack_stage import text
 
 STAGE = 400
 ENGINE = "v1"
@@ -164,7 +165,8 @@ def reel_objects(symbols):
 
 
 def scene(rules, sno):
-    # The engine-v1 machine of any stage: its symbols are those of its rules.
+    # The engine-v1 machine of any stage: its symbols are those of its rules. Stage 400 stands on its
+    # one-cell reels; another stage (the multi-bonus one) on the five-reel machine.
     symbols = len(rules["jsonRule_Symbol"]["symbols"])
     one_cell = sno == STAGE
     hub = dict(gameId=sno, isFastSpin=True, slotWidth=100, slotHeight=100, FSChangeTime=1,
@@ -188,7 +190,9 @@ def scene(rules, sno):
         obj("Scatter", [comp("Scatter")] if one_cell else [comp("Scatter", retrigger=False)]),
         jackpot(),
         spin_bar("SpinBarNew", [comp("Animator", controllerPath="controllers/" + SPIN_BAR["name"])]),
-    ] + (reel_objects(symbols) if one_cell else five_reel_objects(symbols, five_reel)) + look_objects(free_spin_result())
+    ]
+    objects += reel_objects(symbols) if one_cell else five_reel_objects(symbols, five_reel)
+    objects += look_objects(free_spin_result())
     return {"scope": ENGINE, "objects": objects}
 
 
