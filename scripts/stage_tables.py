@@ -162,6 +162,8 @@ def build(stage):
             "forceHitRange": wrapped([force_range] * LEVEL_TABLES),
             "forceHitSymbols": symbols,
         }
+        # The per-symbol win quotas stand as the stage gives them.
+        ns.update({k: old[k] for k in ("symbolHitCnt", "symbolHitLow") if k in old})
         s.pop("ns2", None)
         s["ns"] = ns
 

@@ -1,20 +1,29 @@
 """The progressive-jackpot sample stage (400), an engine-v1 machine, built for scripts/pack_stage.py.
 
-Five reels of three rows and ten lines: six fruits (0 to 5) pay on the lines, the scatter (6) pays
-anywhere and three or more start free spins, and the jackpot symbol (7) counts anywhere: five of them win
-the Mini jackpot, each one more a grade up to the Maxi at ten. The six grades stand above the reels, each
-with its amount; the jackpot plot feeds the jackpot its tuning and saved amounts, and the in-app server
-schedules the grade the next steered draw places.
+Nine reels of one cell each stand as a three-by-three grid (reels 0 to 8, row by row), and a tenth reel of
+one cell, the jumbo reel (reel 9), stands beside them: in normal spins it shows its blank (10) unless the
+jackpot lands on it, and in free spins its free-spin twin, below it, turns instead and may bring a
+scatter. Eight lines (the rows, the columns and the diagonals) list the reels they cross; three of a kind
+on a line pay. The scatter (9) counts anywhere and three or more start free spins; the jackpot symbol (1)
+counts anywhere on the ten reels: five of them win the Mini jackpot, each one more a grade up to the Maxi
+at ten. The six grades stand above the reels, each with its amount; the jackpot plot feeds the jackpot its
+tuning and saved amounts, and the in-app server schedules the grade the next steered draw places.
 
 Its scene names the engine-v1 parts by their plain game names under the scene's scope "v1"; its rules
 and stage info are data/stage_v1/400/{rules.json,info.json}.
 """
 from pack_stage import camera_and_canvas, comp, free_spin_look, free_spin_result, look_objects, obj, ref
-from pack_stage import reel as machine_reel, reel_objects, spin_bar, sprite_name, text
+from pack_stage import reel as machine_reel, reel_objects as five_reel_objects, slot_action, spin_bar, sprite_name
+from pack_stage import text
 
 STAGE = 400
 ENGINE = "v1"
-SYMBOL_COUNT = {STAGE: 8}  # six fruits, the scatter (6), the jackpot symbol (7)
+# The bar (0), the jackpot symbol (1), seven fruits (2 to 8), the scatter (9), the jumbo reel's blank (10).
+SYMBOL_COUNT = {STAGE: 11}
+GRID = 3        # the grid of one-cell reels is GRID x GRID
+REELS = GRID * GRID + 1
+JUMBO_REEL = REELS - 1
+RING = 3        # a one-cell reel's cells: the shown one and a hidden one above and below
 GRADES = ["Mini", "Minor", "Major", "Grand", "Mega", "Maxi"]  # grades 2 to 7
 FIRST_GRADE = 2
 
@@ -80,10 +89,10 @@ def jackpot():
                transform={"position": [0, 2.4, 0]})
 
 
-def reel(k):
-    # The machine's reel; this engine's reel finds its anticipation through its group.
+def five_reel(k):
+    # The five-reel machine's reel (the multi-bonus stage plays it); this engine's reel finds its
+    # anticipation through its group and takes its cell size from the hub.
     r = machine_reel(k)
-    # and takes its cell size from the hub.
     for field in ("effectReel", "slotWidth", "slotHeight"):
         del r["components"][0]["fields"][field]
     # Each masked row draws its symbols with a copy of its blank sprite's material.
@@ -93,9 +102,73 @@ def reel(k):
     return r
 
 
+def reel(name, k, position):
+    # A reel of one shown cell; this engine's reel finds its anticipation through its group and takes its
+    # cell size from the hub. The jumbo reels are extra: no lock ever takes them.
+    base = "ReelGroup/" + name
+    cells, rows = [], []
+    for c in range(RING):
+        cells.append(obj("Cell%d" % c,
+                         [comp("Slot", id=c, normal=ref(base + "/Cell%d/Normal" % c, "SpriteRenderer"))],
+                         [obj("Normal", [comp("SpriteRenderer", sortingOrder=RING - 1 - c)])],
+                         transform={"position": [0, 1 - c, 0]}))
+        # Each masked row draws its symbols with a copy of its blank sprite's material.
+        rows.append(obj("Row%d" % c, [comp("SpriteMask")], [obj("empty_sprite", [comp("SpriteRenderer")])]))
+    fields = {
+        "circularArray": {"slots": [ref(base + "/Cell%d" % c, "Slot") for c in range(RING)]},
+        "activeSlotParent": [ref(base + "/Row%d" % c, "Transform") for c in range(RING)],
+        "mask": [ref(base + "/Row%d" % c, "SpriteMask") for c in range(RING)],
+        "reelId": k, "initSpeed": 5, "fastAutoSpeed": 40, "rebound": 10, "reboundSpeed": 7,
+    }
+    if k == JUMBO_REEL:
+        fields["isExtra"] = True
+    return obj(name, [comp("Reel_OneSlot", **fields)], cells + rows, transform={"position": position})
+
+
+def grid_position(k):
+    return [k % GRID - (GRID - 1) / 2, (GRID - 1) / 2 - k // GRID, 0]
+
+
+# The jumbo reel stands right of the grid's middle row; its free-spin twin below it.
+JUMBO_POSITION = [GRID / 2 + 1, 0, 0]
+JUMBO_FS_POSITION = [GRID / 2 + 1, -1.5, 0]
+
+
+def scatter_glow(k, position):
+    # The panel that lights a reel while the reels after it may still bring the third scatter.
+    base = "ReelGroup/ScatterGlow%d" % k
+    return obj("ScatterGlow%d" % k, [comp("Effect", type=2, backPanel=ref(base + "/Panel", "SpriteRenderer"))],
+               [obj("Panel", [comp("SpriteRenderer")])], transform={"position": position})
+
+
+def reel_objects(symbols):
+    """The last-reel group: the grid's nine reels, the jumbo reel of normal spins in the last place and its
+    free-spin twin; their scatter glows, the symbols' animated copies and their pool."""
+    grid = ["Reel%d" % k for k in range(JUMBO_REEL)]
+    reels = [reel(name, k, grid_position(k)) for k, name in enumerate(grid)]
+    reels += [reel("JumboReel", JUMBO_REEL, JUMBO_POSITION), reel("JumboReelFS", JUMBO_REEL, JUMBO_FS_POSITION)]
+    glows = [scatter_glow(k, grid_position(k) if k < JUMBO_REEL else JUMBO_POSITION) for k in range(REELS)]
+    group = comp("ReelGroup_lastReel",
+                 reelArray=[ref("ReelGroup/" + name, "Reel_OneSlot") for name in grid + ["JumboReel"]],
+                 NSLastReel=ref("ReelGroup/JumboReel", "Reel_OneSlot"),
+                 FSLastReel=ref("ReelGroup/JumboReelFS", "Reel_OneSlot"),
+                 effectReel=ref("ReelGroup", "EffectReel_Std"))
+    effect = comp("EffectReel_Std", scatterReelType=1,
+                  scatterHighlights=[ref("ReelGroup/ScatterGlow%d" % k, "Effect") for k in range(REELS)])
+    pool_templates = [{"name": str(s), "object": ref("SlotActionShelf/T%d" % s)} for s in range(symbols)]
+    return [
+        obj("ReelGroup", [group, effect], reels + glows),
+        obj("ActiveSymbols"),
+        obj("SlotActionShelf", [], [slot_action(s) for s in range(symbols)], active=False),
+        obj("slotAction", [comp("SpawnPool", templates=pool_templates)], [obj(str(s)) for s in range(symbols)]),
+    ]
+
+
 def scene(rules, sno):
-    # The engine-v1 machine of any stage: its symbols are those of its rules.
+    # The engine-v1 machine of any stage: its symbols are those of its rules. Stage 400 stands on its
+    # one-cell reels; another stage (the multi-bonus one) on the five-reel machine.
     symbols = len(rules["jsonRule_Symbol"]["symbols"])
+    one_cell = sno == STAGE
     hub = dict(gameId=sno, isFastSpin=True, slotWidth=100, slotHeight=100, FSChangeTime=1,
                symbolImageDic={str(s): {"width": 100, "height": 100, "slotCount": 1, "order": s,
                                         "sprite": sprite_name(s), "fast": sprite_name(s) + "_blurred"}
@@ -108,15 +181,18 @@ def scene(rules, sno):
     hub["mainCamera"] = ref("Main Camera", "Camera")
     objects = camera_and_canvas() + [
         obj("StageSceneData", [comp("StageSceneData", **hub), comp("StageHubActs")]),
-        obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=1, plot=ref("Plot"))]),
+        # The one-cell evaluator: each line lists the reels it crosses; the five-reel machine's lines list rows.
+        obj("StageSceneInit", [comp("StageSceneInit", genType=1, hitType=4 if one_cell else 1, plot=ref("Plot"))]),
         # The jackpot plot: the jackpot's saved amounts and tuning, and its act with the in-app server.
         obj("Plot", [comp("Plot_Jumbo", jackpotModule=ref("Jackpot", "Jackpot"))]),
         obj("Engine", [comp("Engine_Std", **free_spin_look()), comp("Pay_Std")]),
-        # A run's reels carry no scatter: its spins are the ones its three, four or five scatters gave.
-        obj("Scatter", [comp("Scatter", retrigger=False)]),
+        # Scatters in a run add spins to it; the five-reel machine's runs carry none.
+        obj("Scatter", [comp("Scatter")] if one_cell else [comp("Scatter", retrigger=False)]),
         jackpot(),
         spin_bar("SpinBarNew", [comp("Animator", controllerPath="controllers/" + SPIN_BAR["name"])]),
-    ] + reel_objects(symbols, reel) + look_objects(free_spin_result())
+    ]
+    objects += reel_objects(symbols) if one_cell else five_reel_objects(symbols, five_reel)
+    objects += look_objects(free_spin_result())
     return {"scope": ENGINE, "objects": objects}
 
 

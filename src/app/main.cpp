@@ -34,9 +34,6 @@ namespace {
 
 using Tarvo::StageScene_v2::SpinReport;
 
-// The sample stage's scatter symbol.
-constexpr int kScatterSymbol = 6;
-
 std::string WindowText(const SpinReport& r) {
     // Rows across, reels down the columns.
     std::size_t rows = 0;
@@ -62,7 +59,7 @@ std::string KindText(const SpinReport& r) {
 int Scatters(const SpinReport& r) {
     int n = 0;
     for (const auto& reel : r.window)
-        for (int s : reel) n += s == kScatterSymbol ? 1 : 0;
+        for (int s : reel) n += r.scatterId >= 0 && s == r.scatterId ? 1 : 0;
     return n;
 }
 

@@ -1,6 +1,7 @@
 // The engine-v1 sample stages' return bands: a million paid spins on each of three fixed seeds, every
 // seed's return inside the band data/README.md states for the stage, the stage's own features coming
-// (stage 400's progressive jackpot, stage 500's multi bonus) and no part reporting an error. They run as
+// (stage 400's progressive jackpot and its runs' retriggers, stage 500's multi bonus) and no part
+// reporting an error. They run as
 // the ctests `sim_v1_jackpot_stage_return_band` and `sim_v1_multi_bonus_stage_return_band` (label "sim"),
 // which set TARVO_SIM_BAND; elsewhere they are skipped, as is a stage not yet in the data folder. A ctest
 // waits, disabled, until data/README.md states its stage's band (stage 500's still does).
@@ -31,7 +32,7 @@ constexpr std::int64_t kSpins = 1000000;
 // A sanitizer build is many times slower: it plays fewer spins and checks only for runaways.
 constexpr std::int64_t kSanitizedSpins = 20000;
 
-void HoldsItsBand(int stage, double low, double high, bool jackpots, bool bonuses) {
+void HoldsItsBand(int stage, double low, double high, bool jackpots, bool bonuses, bool retriggers = false) {
     if (!Lib::IsStageV1(TARVO_DEFAULT_DATA_DIR, stage))
         GTEST_SKIP() << "stage " << stage << " is not in the data folder";
     const testing::Band band{.stage = stage,
@@ -46,6 +47,7 @@ void HoldsItsBand(int stage, double low, double high, bool jackpots, bool bonuse
     testing::HoldInBand(band, [&](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
         EXPECT_GT(t.fsTriggers, 0) << "seed " << seed;
         if (jackpots) EXPECT_GT(t.jackpots, 0) << "seed " << seed;
+        if (retriggers) EXPECT_GT(t.fsAdded, 0) << "seed " << seed << ": no run was retriggered";
         if (bonuses) EXPECT_GT(t.bonuses, 0) << "seed " << seed;
         EXPECT_EQ(t.errors, 0) << "seed " << seed << ": " << (t.firstErrors.empty() ? "" : t.firstErrors[0]);
     });
@@ -54,7 +56,7 @@ void HoldsItsBand(int stage, double low, double high, bool jackpots, bool bonuse
 // The bands data/README.md states for the stages.
 TEST(SimV1JackpotBand, JackpotStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_v1_jackpot_stage_return_band";
-    HoldsItsBand(400, kJackpotLow, kJackpotHigh, true, false);
+    HoldsItsBand(400, kJackpotLow, kJackpotHigh, true, false, true);
 }
 
 TEST(SimV1MultiBonusBand, MultiBonusStageStaysInsideItsReturnBandOnEverySeed) {

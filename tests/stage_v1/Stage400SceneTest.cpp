@@ -3,6 +3,9 @@
 
 #include "stage_v1/StageSceneFixture.h"
 #include "stage_v1/cycle/features/jackpot/Jackpot.h"
+#include "stage_v1/generation/hit/Hit_ClassicOneSlotReel.h"
+#include "stage_v1/reels/group/ReelGroup_lastReel.h"
+#include "stage_v1/reels/reel/Reel_OneSlot.h"
 
 namespace Tarvo::StageScene {
 namespace {
@@ -27,8 +30,25 @@ TEST_F(Stage400Scene, ComesUpWithoutError) {
     ASSERT_NE(init, nullptr);
     EXPECT_FALSE(init->bErr);
     EXPECT_NE(hub->gen, nullptr);
-    EXPECT_NE(hub->hit, nullptr);
+    // The one-cell machine: its lines list reels, scored by the one-cell evaluator.
+    EXPECT_NE(dynamic_cast<Play::Hit_ClassicOneSlotReel*>(hub->hit.get()), nullptr);
     EXPECT_TRUE(WaitReady());
+    // Nine one-cell reels and the jumbo reel of normal spins in the last place, its free-spin twin aside.
+    auto* group = e.FindObjectOfType<Play::ReelGroup_lastReel>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->reelArray.size(), 10u);
+    for (std::size_t k = 0; k < group->reelArray.size(); ++k) {
+        SCOPED_TRACE("reel " + std::to_string(k));
+        auto* reel = dynamic_cast<Play::Reel_OneSlot*>(group->reelArray[k].get());
+        ASSERT_NE(reel, nullptr);
+        EXPECT_EQ(reel->reelId, static_cast<int>(k));
+        EXPECT_EQ(reel->slotCount, 1);
+        EXPECT_EQ(reel->isExtra, k == 9);
+    }
+    EXPECT_EQ(group->reelArray.back().get(), group->NSLastReel.get());
+    ASSERT_NE(group->FSLastReel.get(), nullptr);
+    EXPECT_NE(group->FSLastReel.get(), group->NSLastReel.get());
+    EXPECT_EQ(group->FSLastReel->reelId, 9);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }
@@ -82,6 +102,15 @@ TEST_F(Stage400Scene, HundredSpinsByTapsKeepTheCoinsRight) {
     // the spin's win.
     int jackpots = 0;
     EventBag::AddListening(EnumEvent::EvNgJp_PlayJackpotSt, [&] { ++jackpots; });
+    // Each spin turns the jumbo reel of its mode in the last place.
+    auto* group = e.FindObjectOfType<Play::ReelGroup_lastReel>();
+    ASSERT_NE(group, nullptr);
+    int freeSpins = 0, wrongLastReel = 0;
+    EventBag::AddListening(EnumEvent::EvNgRg_SpinSt, [&] {
+        const bool inRun = HasFlag(hub->stageSceneState, Lib::EnumStageSceneState::Es_FS);
+        freeSpins += inRun ? 1 : 0;
+        if (group->reelArray.back().get() != (inRun ? group->FSLastReel : group->NSLastReel).get()) ++wrongLastReel;
+    });
     for (int spin = 0; spin < 100; ++spin) {
         const std::int64_t before = gd().usr.uInfo.coin;
         const std::int64_t stake = Lib::UtilNumber::TruncToLong(gd().betMoney);
@@ -102,6 +131,8 @@ TEST_F(Stage400Scene, HundredSpinsByTapsKeepTheCoinsRight) {
     EXPECT_GE(spinsStarted, 100);
     EXPECT_GT(wins, 0);
     EXPECT_GE(jackpots, 1);
+    EXPECT_GT(freeSpins, 0);
+    EXPECT_EQ(wrongLastReel, 0);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }

@@ -525,6 +525,7 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     r.win += p.carriedBonus;
     if (hub) {
         r.window = hub->Core().pLastResultSymbol;
+        r.scatterId = hub->ScatterId();
         if (r.fsEnd && play) {
             auto texts = hub->FreeSpinResultTexts();
             r.fsEnd->amountText = std::move(texts[0]);

@@ -70,6 +70,7 @@ struct SpinReport {
     enum class Kind { Normal, Free, Respin };
     Kind kind = Kind::Normal;
     std::vector<std::vector<int>> window; // per reel, the visible rows from the top
+    int scatterId = -1;                   // the stage's scatter symbol in the window (-1: none)
     std::int64_t stake = 0;               // paid as the spin started: nothing for free spins and respins
     std::int64_t win = 0;
     std::int64_t coins = 0; // after the spin

@@ -69,6 +69,7 @@ public:
     [[nodiscard]] virtual int FsLeft() const = 0;
     [[nodiscard]] virtual int FsMax() const = 0;
     [[nodiscard]] virtual int ScatterPayCurrent() const = 0;
+    [[nodiscard]] virtual int ScatterId() const = 0; // the stage's scatter symbol, -1 when it has none
     [[nodiscard]] virtual int HitState() const = 0;
     [[nodiscard]] virtual int SpinbarState() const = 0;
     // A free-spin run paid as one total as it closes.

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] int FsLeft() const override { return hub_->fsCnt; }
     [[nodiscard]] int FsMax() const override { return hub_->fsMax; }
     [[nodiscard]] int ScatterPayCurrent() const override { return hub_->scatterPayCurrent; }
+    [[nodiscard]] int ScatterId() const override { return hub_->jsonRule_Symbol.scatterId; }
     [[nodiscard]] int HitState() const override { return static_cast<int>(hub_->hitState); }
     [[nodiscard]] int SpinbarState() const override { return static_cast<int>(hub_->spinbarState); }
     [[nodiscard]] bool RunPaidAsTotal() const override { return hub_->jsonRule_Engine.rule.bonusFS.totalMoney; }

@@ -304,7 +304,11 @@ void Scatter<Names>::EvSc_CheckFSM() {
 template <class Names>
 void Scatter<Names>::EvNgSc_PlayScatterSt() {
     if (!sData) return;
-    if (Lib::HasFlag(sData->hitState, H::Es_Retrigger)) StartCoroutine(ScatterActionRetrigger());
+    // A retrigger adds spins to the run being played. The scatters of a normal spin start a run even when
+    // a later draw (the jackpot's reply draws the run's first result again) has marked a retrigger: taken
+    // for one, they would add the spins twice and ask for a free spin outside any run.
+    const bool inRun = Lib::HasFlag(sData->stageState, SS::Es_FS);
+    if (inRun && Lib::HasFlag(sData->hitState, H::Es_Retrigger)) StartCoroutine(ScatterActionRetrigger());
     else if (ScatterAction) StartCoroutine(ScatterAction());
 }
 

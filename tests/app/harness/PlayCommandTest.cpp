@@ -612,6 +612,27 @@ TEST_F(PlayCommand, ASeedReplaysTheSameGameForANewPlayer) {
     EXPECT_LT(at("retrigger"), size);
 }
 
+// A run's start names the scatters its window shows, counted by the stage's own scatter symbol: stage
+// 400's is 9 (seed 1 starts a run within its first sixty spins).
+TEST_F(PlayCommand, ARunsStartCountsTheStagesOwnScatterSymbol) {
+    Child child(scratch_.path / "scatters", {"--stage", "400", "--seed", "1", "--spins", "70"});
+    std::string window;
+    int runs = 0;
+    for (const std::string& line : child.Rest()) {
+        if (line.starts_with("   ")) window = line;
+        const auto at = line.find(" scatters: ");
+        if (at == std::string::npos || line.find("free spins start") == std::string::npos) continue;
+        ++runs;
+        std::istringstream cells(window);
+        int shown = 0;
+        for (std::string cell; cells >> cell;) shown += cell == "9" ? 1 : 0;
+        EXPECT_EQ(std::stoi(line.substr(0, at)), shown) << line << " after" << window;
+        EXPECT_GE(shown, 3) << window;
+    }
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    EXPECT_GE(runs, 1);
+}
+
 // The multi bonus stage replays too: its wheel, its games and the free spins they bring (seed 9: a run
 // with a retrigger, then the multi bonus within 150 spins).
 TEST_F(PlayCommand, ASeedReplaysTheMultiBonusStage) {

@@ -363,5 +363,28 @@ TEST_F(Engine_StdQueue, ALeftoverQueueIsReportedAndDropped) {
     EXPECT_EQ(Queue(), (std::vector<Action>{Action::CoinAction, Action::CycleEnd, Action::Highlight}));
 }
 
+// Where a plot keeps the count of each paying symbol's wins, each winning line counts the symbol on the
+// top cell of the reel its first entry names: on nine one-cell reels, the line of reels 3, 4, 5 counts
+// what reel 3 shows, not what a fourth row of the first reel would.
+TEST_F(Engine_StdQueue, AWinningLineCountsTheSymbolOfItsFirstReel) {
+    sd->reelCount = 9;
+    sd->pResultSymbol.assign(9, std::vector<int>(1, 2));
+    sd->pResultSymbol[0][0] = 4;
+    sd->pResultSymbol[3][0] = 6;
+    auto& lines = sd->jsonRule_Line.lineNS;
+    lines.clear();
+    for (const std::vector<int>& l : {std::vector<int>{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 4, 8}}) {
+        lines.emplace_back();
+        lines.back().col = l;
+    }
+    sd->payList = {0, 5, 0, 3};
+    sd->hitSymbolCnt = {1, 0, 0, 0, 0, 0, 0};
+    sd->stageSceneState = sd->nextState = SS::Es_Play;
+    Lib::EventBag::Invoke(E::EvRgNg_SpinEn);
+    // Symbol 6 (entry 4) from the line of reels 3 to 5, symbol 4 (entry 2) from the diagonal; the losing
+    // lines count nothing.
+    EXPECT_EQ(sd->hitSymbolCnt, (std::vector<int>{1, 0, 1, 0, 1, 0, 0}));
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::testing

@@ -121,17 +121,31 @@ TEST_F(Features, ScatterCoinsJoinTheSpinsCoinWinAndTotalPay) {
 
 TEST_F(Features, ARetriggerAddsItsSpinsAndTheRunGoesOn) {
     (void)MakeScatter(EnumScatterType::FSCount);
-    sd->SetHitState(H::Es_Retrigger);
-    sd->fsCnt = 2;
-    sd->fsMax = 10;
-    sd->scatterPayCurrent = 5;
-    int retriggers = 0;
+    int retriggers = 0, highlights = 0;
     Answer(EnumEvent::EvPlay_Retrigger, [&retriggers] { ++retriggers; });
-    EventBag::Invoke(EnumEvent::EvNgSc_PlayScatterSt);
-    EXPECT_EQ(sd->fsCnt, 7);
-    EXPECT_EQ(sd->fsMax, 15);
-    Seconds(3.2f);
-    EXPECT_EQ(retriggers, 1);
+    Answer(EnumEvent::EvScRg_PlayHighlightSt, [&highlights] { ++highlights; });
+    struct Case {
+        const char* name;
+        SS state;
+        int fsCnt, fsMax, retriggers;
+    };
+    // Outside a run the scatters start one, whatever a later draw marked.
+    const Case cases[] = {{"in a run", SS::Es_Play | SS::Es_FS, 7, 15, 1}, {"a run's start", SS::Es_Play, 2, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        retriggers = highlights = 0;
+        sd->stageSceneState = c.state;
+        sd->SetHitState(H::Es_Retrigger);
+        sd->fsCnt = 2;
+        sd->fsMax = 10;
+        sd->scatterPayCurrent = 5;
+        EventBag::Invoke(EnumEvent::EvNgSc_PlayScatterSt);
+        EXPECT_EQ(sd->fsCnt, c.fsCnt);
+        EXPECT_EQ(sd->fsMax, c.fsMax);
+        Seconds(3.2f);
+        EXPECT_EQ(highlights, 1);
+        EXPECT_EQ(retriggers, c.retriggers);
+    }
 }
 
 TEST_F(Features, BonusSymbolsStartTheGameByTheirPayTable) {
