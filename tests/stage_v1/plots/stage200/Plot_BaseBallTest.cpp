@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/UtilString.h"
 #include "core/util/UtilPrefs.h"
+#include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "stage_v1/cycle/pay/Pay_Std.h"
 #include "stage_v1/plots/PlotComponents.h"
@@ -404,6 +406,477 @@ TEST_F(Plot_BaseBallTest, ARestoredPendingBonusAsksForThePickGameUnlessThePickGa
     EXPECT_FALSE(q->isBonus);
     EXPECT_EQ(Heard("actionBonus"), 0);
     EXPECT_EQ(sd->currentSelPer, (std::vector<float>{0.3f})); // the saved level, held at the last row
+}
+
+// ----- Plays, runs, outs and reel tuning -----
+
+TEST_F(Plot_BaseBallTest, TheOutWeightIsWrittenIntoEveryTableOfTheFifthReel) {
+    // The visitors bat leading by 4: two more outs' weight.
+    P* p = Restore(Game({}, 1, false, {0, 0, 0, 0}, {4, 0, 0, 0}, 2));
+    EXPECT_EQ(OutWeight(), 12);
+    EXPECT_EQ(sd->distNSRef[P::kOut], 12);
+    EXPECT_EQ(sd->cancelGenTable[4][P::kOut], 12);
+    EXPECT_EQ(sd->distTableNS[P::kOut], 12);
+    EXPECT_EQ((*sd->arrDivFirstNS)[4], 102);
+    EXPECT_EQ(sd->arrDivCancelHit[4], 102);
+    EXPECT_EQ(sd->distTableNS[3], 1); // the bag is not refilled while the side bats on
+    // The outcome holds the out: with the third out coming, the weight is for the home side, 4 behind.
+    sd->genReady = true;
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_EQ(OutWeight(), 8);
+    EXPECT_EQ((*sd->arrDivFirstNS)[4], 98);
+    EXPECT_EQ(sd->distTableNS[3], 4); // the bag refilled from its reference
+    // Without the out in the outcome the weight stays for the side at bat.
+    sd->genReady = false;
+    p->ChangeOutRate(false);
+    EXPECT_EQ(OutWeight(), 12);
+}
+
+TEST_F(Plot_BaseBallTest, InTheHomeHalfOfTheLastInningEachOutLowersTheOutWeight) {
+    sd->nStep = 0; // the step tuning: dec9 4
+    Restore(Game({}, 3, true, {1, 0, 0, 0}, {1, 0, 0, 0}, 1), kSteps);
+    sd->genReady = true;
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_EQ(OutWeight(), 10 - 2 * 4);
+    EXPECT_EQ(sd->arrDivCancelHit[4], 92);
+}
+
+TEST_F(Plot_BaseBallTest, APendingBonusTunesNoOutWeightAndMarksTheBonus) {
+    sd->stageSceneState |= SS::Es_BonusGame; // the resume waits
+    P* p = Restore(Game({}, 1, false, {0, 0, 0, 0}, {6, 0, 0, 0}, 0, true));
+    ASSERT_TRUE(p->isBonus);
+    (*sd->currentGenTable)[4][P::kOut] = 33;
+    sd->genReady = true;
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_EQ(OutWeight(), 33);
+    EXPECT_TRUE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    EXPECT_TRUE(HasFlag(sd->stageSceneState, SS::Es_BonusNext));
+}
+
+TEST_F(Plot_BaseBallTest, ACoinRowPaysOnceAndMultipliersPayOnlyInFreeSpins) {
+    sd->jsonRule_Line.lineNS.push_back(Line({0, 0, 0, 1, 2})); // line 3 meets reel 4 in row 1 too
+    sd->allPlayLineData = {0, 3};
+    sd->betPerLine = 2.5f;
+    P* p = Restore(Game({}, 1, false, {0, 0, 0, 0}, {0, 0, 0, 0}));
+    sd->pLastResultSymbol[4] = {P::kCoin, P::kCoin, 9};
+    sd->SetTotalPay(10);
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    EXPECT_EQ(p->reelPosition, (std::vector<int>{1}));
+    EXPECT_EQ(sd->TotalPay(), 14); // 2 x 2 for the one row, though two lines reach it
+
+    // The multiplier pay reads the last reel at the line's own row there: 22 doubles line 0 (row 1).
+    sd->allPlayLineData = {0};
+    sd->betPerLine = 10;
+    sd->payList = {5};
+    sd->pLastResultSymbol[4] = {9, 22, 9};
+    ASSERT_FALSE(pay->GetPay.empty());
+    const auto multiPay = pay->GetPay.back();
+    sd->SetTotalPay(0);
+    multiPay();
+    EXPECT_EQ(sd->TotalPay(), 0);
+    sd->stageSceneState |= SS::Es_FS;
+    multiPay();
+    EXPECT_EQ(sd->TotalPay(), 100);
+    sd->payList = {3};
+    sd->betPerLine = 0.7f;
+    sd->pLastResultSymbol[4] = {9, 24, 9};
+    sd->SetTotalPay(0);
+    multiPay();
+    EXPECT_EQ(sd->TotalPay(), 8); // 4 x 2.1, truncated
+}
+
+TEST_F(Plot_BaseBallTest, APlayBeforeTheBatterIsUpIsIgnoredButACoinIsKept) {
+    P* p = Restore(Game({}, 1, false, {0, 0, 0, 0}, {0, 0, 0, 0}));
+    p->isReady = false;
+    sd->pLastResultSymbol[4] = {9, P::kOut, 9};
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    EXPECT_EQ(p->outCount, 0);
+    EXPECT_EQ(p->spinCount, 1);
+    sd->pLastResultSymbol[4] = {9, P::kCoin, 9};
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    EXPECT_EQ(p->coinPosition, (std::vector<int>{1}));
+    EventBag::Invoke(EnumEvent::EvPl_HighlightAction);
+    EXPECT_TRUE(p->coinPosition.empty());
+    EXPECT_EQ(p->spinCount, 2);
+}
+
+TEST_F(Plot_BaseBallTest, AHomeRunScoresTheRunnersInTheOrderOfTheirDistance) {
+    // Runners on third (figure 0) and first (figure 1); the batter is figure 2.
+    P* p = Restore(Game({3, 1}, 1, false, {0, 0, 0, 0}, {0, 0, 0, 0}));
+    ASSERT_EQ(p->currentBatter, 2);
+    events.clear();
+    sd->pLastResultSymbol[4] = {9, P::kHomeRun, 9};
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    std::vector<int> runs;
+    for (int i = 0; i < 5; ++i) {
+        e.RunFor(0.1);
+        runs.push_back(p->totalVisitorScore);
+    }
+    // Third scores after one base's run, first after three, the batter after four.
+    EXPECT_EQ(runs, (std::vector<int>{1, 1, 2, 3, 3}));
+    EXPECT_EQ(p->visitScores[1], 3);
+    EXPECT_EQ(p->inningScore, 3);
+    EXPECT_EQ(Heard("homerun"), 1);
+    EXPECT_EQ(p->messageRenderer->sprite().name, p->homerun.name);
+    EXPECT_TRUE(p->runnerState.empty());
+    EXPECT_EQ(Record()["visitPoints"], (std::vector<int>{0, 3, 0, 0}));
+    e.RunFor(1);
+    EXPECT_EQ(p->currentBatter, 3);
+    EXPECT_EQ(p->activeRunner, (std::vector<int>{3}));
+}
+
+TEST_F(Plot_BaseBallTest, AWalkOffDoubleBringsNoBatterAndTheRunThatPutsHomeAheadWins) {
+    // The home half of inning 3, the visitors ahead 3 to 2, runners on second and third.
+    P* p = Restore(Game({2, 3}, 3, true, {2, 0, 0, 0}, {3, 0, 0, 0}));
+    ASSERT_EQ(p->totalHomeScore, 2);
+    events.clear();
+    Spin(p, P::kDouble);
+    EXPECT_EQ(Heard("win"), 1);
+    EXPECT_EQ(p->totalHomeScore, 4);
+    EXPECT_EQ(p->currentBatter, 2); // no next batter came up
+    EXPECT_TRUE(p->isBonus);
+    EXPECT_EQ(Heard("act:1000:0"), 1);
+    EXPECT_EQ(Record()["isBonus"], true);
+}
+
+TEST_F(Plot_BaseBallTest, TheVisitorsThirdOutInTheLastInningEndsTheGameOnlyWithHomeAhead) {
+    struct Case {
+        int home, visitor;
+        bool won;
+    };
+    for (const Case c : {Case{3, 2, true}, Case{2, 3, false}, Case{2, 2, false}}) {
+        events.clear();
+        P* p = Restore(Game({}, 3, false, {c.home, 0, 0, 0}, {c.visitor, 0, 0, 0}, 2));
+        Spin(p, P::kOut);
+        EXPECT_EQ(Heard("win"), c.won ? 1 : 0) << c.home << ":" << c.visitor;
+        EXPECT_EQ(p->isBonus, c.won);
+        // Otherwise the home half is played.
+        EXPECT_EQ(p->homeOffence, !c.won);
+        EXPECT_EQ(p->currentInning, 3);
+        EXPECT_EQ(Heard("lose") + Heard("draw"), 0);
+        engine::Engine::Get().Destroy(p->gameObject());
+        e.RunFrames(1);
+    }
+}
+
+TEST_F(Plot_BaseBallTest, OutsLightTheirLampsAndTheThirdChangesSidesIntoTheNextInning) {
+    P* p = Restore(Game({1}, 1, true, {0, 2, 0, 0}, {1, 0, 0, 0}, 1));
+    Spin(p, P::kOut);
+    EXPECT_EQ(p->outCount, 2);
+    EXPECT_TRUE(p->outLight[1]->activeSelf());
+    EXPECT_EQ(p->messageRenderer->sprite().name, p->out2.name);
+    EXPECT_EQ(Record()["outCount"], 2);
+    EXPECT_EQ(p->currentBatter, 1); // the same figure bats again
+    Spin(p, P::kOut);
+    // The home half of inning 1 is over: the visitors bat in inning 2.
+    EXPECT_EQ(p->currentInning, 2);
+    EXPECT_FALSE(p->homeOffence);
+    EXPECT_EQ(p->outCount, 0);
+    EXPECT_FALSE(p->outLight[0]->activeSelf());
+    EXPECT_TRUE(p->visitorLight->activeSelf());
+    EXPECT_FALSE(p->homeLight->activeSelf());
+    EXPECT_TRUE(p->runnerState.empty());
+    EXPECT_EQ(p->activeRunner, (std::vector<int>{2}));
+    EXPECT_FALSE(p->runnerAni[0]->gameObject()->activeSelf());
+    // The home cell of the inning played turns white; the new visitor cell starts at 0.
+    EXPECT_EQ(p->homeScore[1]->color(), engine::Color::white());
+    EXPECT_EQ(p->visitorScore[2]->sprite().name, "0");
+    EXPECT_TRUE(p->visitorScore[2]->gameObject()->activeSelf());
+    EXPECT_EQ(p->turnRenderer->sprite().name, "defense");
+    EXPECT_EQ(Record()["inning"], 2);
+    EXPECT_EQ(Record()["homeTurn"], false);
+}
+
+// ----- Game end, rewards and the bonus -----
+
+TEST_F(Plot_BaseBallTest, ALossOrADrawPaysItsShareBeforeItShowsAndANewGameStarts) {
+    struct Case {
+        int home, visitor;
+        const char* event;
+        int paid;
+    };
+    for (const Case c : {Case{1, 2, "lose", 3500}, Case{2, 2, "draw", 7000}}) {
+        events.clear();
+        gd().usr.uInfo.coin = 100;
+        P* p = Restore(Game({2}, 3, true, {c.home, 0, 0, 0}, {c.visitor, 0, 0, 0}, 2));
+        sd->pLastResultSymbol[4] = {9, P::kOut, 9};
+        EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+        EventBag::Invoke(EnumEvent::EvRgPl_Action);
+        ASSERT_TRUE(e.RunUntil([&] { return p->coinAnim->gameObject()->activeSelf(); }, 60)) << c.event;
+        // Shown with the coins already the player's and no game left to bring back.
+        EXPECT_EQ(gd().usr.uInfo.coin, 100 + c.paid) << c.event;
+        EXPECT_FALSE(Lib::UtilPrefs::HasKey("200_0_plot")) << c.event;
+        EXPECT_EQ(p->plotCoinText->text(), Lib::UtilString::BigMoneyFormat(c.paid, 1)) << c.event;
+        ASSERT_TRUE(NextGame(p, e)) << c.event;
+        EXPECT_EQ(Heard(c.event), 1);
+        EXPECT_EQ(Heard("coinChange"), 1) << c.event;
+        EXPECT_EQ(gd().evTop_CoinChange, static_cast<float>(c.paid));
+        EXPECT_EQ(gd().usr.uInfo.coin, 100 + c.paid) << c.event;
+        EXPECT_EQ(p->currentInning, 1) << c.event;
+        EXPECT_FALSE(p->homeOffence) << c.event;
+        EXPECT_EQ(p->totalHomeScore + p->totalVisitorScore, 0) << c.event;
+        EXPECT_FALSE(p->isBonus);
+        engine::Engine::Get().Destroy(p->gameObject());
+        e.RunFrames(1);
+    }
+}
+
+TEST_F(Plot_BaseBallTest, AGameKilledAfterItsConsolationPaysNothingAgain) {
+    gd().usr.uInfo.coin = 0;
+    P* p = Restore(Game({}, 3, true, {0, 0, 0, 0}, {1, 0, 0, 0}, 2));
+    sd->pLastResultSymbol[4] = {9, P::kOut, 9};
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    ASSERT_TRUE(e.RunUntil([&] { return gd().usr.uInfo.coin > 0; }, 60));
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    engine::Engine::Get().Destroy(p->gameObject());
+    e.RunFrames(1);
+    // The next start: the stage still holds its plot string, the game is gone.
+    P* q = Build();
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    ASSERT_TRUE(Ready(q, e));
+    EXPECT_EQ(q->currentInning, 1);
+    EXPECT_EQ(q->outCount, 0);
+    Spin(q, P::kOut);
+    EXPECT_EQ(gd().usr.uInfo.coin, 3500);
+}
+
+TEST_F(Plot_BaseBallTest, AWinAsksForTheBonusStepOrTheTopLevel) {
+    struct Case {
+        int level;
+        const char* act;
+    };
+    for (const Case c : {Case{3, "act:1000:0"}, Case{4, "act:5000:0"}}) {
+        events.clear();
+        sd->bonusGameLevel = c.level;
+        P* p = Restore(Game({}, 3, false, {3, 0, 0, 0}, {2, 0, 0, 0}, 2));
+        Spin(p, P::kOut);
+        EXPECT_EQ(Heard(c.act), 1) << c.level;
+        EXPECT_EQ(Heard("act:1000:0") + Heard("act:5000:0"), 1) << c.level;
+        EXPECT_EQ(sd->bonusPay, 7);
+        engine::Engine::Get().Destroy(p->gameObject());
+        e.RunFrames(1);
+    }
+}
+
+TEST_F(Plot_BaseBallTest, AWinDuringAutoPlayIsArmedByTheNextCheckAndKeptAcrossAQuit) {
+    P* p = Restore(Game({}, 3, false, {3, 0, 0, 0}, {2, 0, 0, 0}, 2));
+    sd->stageSceneState |= SS::Es_Auto;
+    events.clear();
+    Spin(p, P::kOut);
+    EXPECT_EQ(Heard("win"), 1);
+    EXPECT_EQ(Heard("buttonOff"), 1);
+    EXPECT_EQ(Heard("actionBonus"), 0);
+    EXPECT_FALSE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    EXPECT_EQ(p->spinCount, 0);
+    // The third out wrote no game, but the win keeps its bonus.
+    EXPECT_EQ(Record()["isBonus"], true);
+    // The next spin plays nothing and its check arms the bonus.
+    Spin(p, P::kSingle);
+    EXPECT_TRUE(p->runnerState.empty());
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    EXPECT_TRUE(HasFlag(sd->hitState, HS::Es_BonusHit));
+    EXPECT_TRUE(HasFlag(sd->stageSceneState, SS::Es_BonusNext));
+}
+
+TEST_F(Plot_BaseBallTest, TheWinMessageWaitsForTheBoardButNotForever) {
+    P* p = Restore(Game({}, 3, false, {3, 0, 0, 0}, {2, 0, 0, 0}, 2));
+    p->messageAni = engine::GameObject::Create("board")->AddComponent<engine::Animator>(); // never idle
+    events.clear();
+    Spin(p, P::kOut);
+    EXPECT_EQ(Heard("buttonOff"), 0);
+    e.RunFor(10);
+    EXPECT_EQ(Heard("buttonOff"), 1);
+    EXPECT_EQ(p->messageRenderer->sprite().name, p->winSprite.name);
+}
+
+TEST_F(Plot_BaseBallTest, TheEnginesBonusStartWaitsWhileTheStageCannotRunIt) {
+    struct Case {
+        const char* name;
+        SS state, pre;
+        HS hit;
+        int fsCnt;
+        bool starts;
+    };
+    const std::vector<Case> cases{
+        {"a scatter outside free spins", SS::Es_Play, SS::Es_None, HS::Es_ScatterCurrent, 5, false},
+        {"a spin running", SS::Es_Play | SS::Es_Spin, SS::Es_None, HS::Es_None, 5, false},
+        {"free spins without spins left", SS::Es_Play, SS::Es_FS, HS::Es_None, 0, false},
+        {"free spins with spins left", SS::Es_Play, SS::Es_FS, HS::Es_None, 1, true},
+        {"an idle stage", SS::Es_Play, SS::Es_None, HS::Es_None, 0, true},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        sd->bonusGameLevel = 5; // past the rows of selPer: the last row
+        sd->stageSceneState |= SS::Es_BonusGame;
+        P* p = Restore(Game({}, 3, false, {3, 0, 0, 0}, {2, 0, 0, 0}, 0, true));
+        sd->stageSceneState = c.state;
+        sd->preState = c.pre;
+        sd->hitState = c.hit | HS::Es_BonusHit;
+        sd->fsCnt = c.fsCnt;
+        sd->currentSelPer = {};
+        EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+        e.RunFor(1);
+        EXPECT_EQ(p->isBonus, !c.starts) << c.name;
+        EXPECT_EQ(Heard("startBonus"), c.starts ? 1 : 0) << c.name;
+        if (c.starts) {
+            EXPECT_EQ(sd->currentSelPer, (std::vector<float>{0.3f})) << c.name;
+            EXPECT_FALSE(HasFlag(sd->stageSceneState, SS::Es_Play)) << c.name;
+            EXPECT_FALSE(HasFlag(sd->hitState, HS::Es_BonusHit)) << c.name;
+        }
+        engine::Engine::Get().Destroy(p->gameObject());
+        e.RunFrames(1);
+        sd->bonusSaveState.reset();
+    }
+}
+
+TEST_F(Plot_BaseBallTest, ThePickGameWaitsForABigWinAndItsHighlights) {
+    sd->stageSceneState |= SS::Es_BonusGame;
+    P* p = Restore(Game({}, 3, false, {3, 0, 0, 0}, {2, 0, 0, 0}, 0, true));
+    sd->stageSceneState = SS::Es_Play | SS::Es_Bigwin | SS::Es_HitAni;
+    static const StageSceneData::Grid cells;
+    sd->effectQueue.push_back(&cells);
+    events.clear();
+    Hear(EnumEvent::EvEp_StopHighlight, "stopHighlight");
+    EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+    e.RunFor(4);
+    EXPECT_EQ(Heard("startBonus"), 0);
+    sd->stageSceneState &= ~SS::Es_Bigwin;
+    e.RunFor(1);
+    EXPECT_EQ(Heard("stopHighlight"), 1);
+    EXPECT_EQ(Heard("startBonus"), 1);
+    EXPECT_FALSE(HasFlag(sd->stageSceneState, SS::Es_HitAni));
+    EXPECT_FALSE(p->isBonus);
+}
+
+// ----- A whole game -----
+
+TEST_F(Plot_BaseBallTest, AGameIsPlayedSavedRestoredMidwayAndWonIntoThePickGame) {
+    P* p = Build(kPlain);
+    // kPlain starts in the home half of inning 2; this game starts at the top of inning 1.
+    p->stInning = {2, 2, 2, 2, 2, 2};
+    sd->plotExternalString.clear();
+    engine::Engine::Get().Destroy(p->gameObject());
+    e.RunFrames(1);
+    p = Build();
+    ASSERT_TRUE(Ready(p, e));
+    // The visitors: a single, a two-run homer, three outs.
+    for (int s : {P::kSingle, P::kHomeRun, P::kOut, P::kOut, P::kOut}) Spin(p, s);
+    ASSERT_TRUE(p->homeOffence);
+    EXPECT_EQ(p->totalVisitorScore, 2);
+    // The home side: a triple, a single that scores it, two outs; the runner stands on first.
+    for (int s : {P::kTriple, P::kSingle, P::kOut, P::kOut}) Spin(p, s);
+    EXPECT_EQ(p->totalHomeScore, 1);
+    EXPECT_EQ(p->runnerState, (std::vector<int>{1}));
+
+    // The stage saves and the app stops; the next start restores the game.
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(Json::parse(sd->plotString)["outCnt"], 2);
+    const int batter = p->currentBatter;
+    engine::Engine::Get().Destroy(p->gameObject());
+    e.RunFrames(1);
+    progress = 0;
+    p = Build();
+    EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+    ASSERT_TRUE(Ready(p, e));
+    EXPECT_FLOAT_EQ(progress, 0.2f);
+    EXPECT_EQ(p->currentInning, 1);
+    EXPECT_TRUE(p->homeOffence);
+    EXPECT_EQ(p->outCount, 2);
+    EXPECT_EQ(p->totalHomeScore, 1);
+    EXPECT_EQ(p->totalVisitorScore, 2);
+    EXPECT_EQ(p->Bases(0), 1);
+    EXPECT_EQ(p->currentBatter, 1);
+    EXPECT_NE(p->currentBatter, batter); // the figures are numbered again from 0
+    EXPECT_TRUE(p->outLight[1]->activeSelf());
+    EXPECT_EQ(p->homeTotalScore->sprite().name, "1");
+    EXPECT_EQ(p->visitorTotalScore->sprite().name, "2");
+
+    // A two-run homer puts home ahead 3 to 2; innings 2 and the top of 3 go without runs.
+    Spin(p, P::kHomeRun);
+    EXPECT_EQ(p->totalHomeScore, 3);
+    for (int i = 0; i < 9; ++i) Spin(p, P::kOut);
+    ASSERT_EQ(p->currentInning, 3);
+    ASSERT_FALSE(p->homeOffence);
+    events.clear();
+    for (int i = 0; i < 3; ++i) Spin(p, P::kOut);
+    // The visitors' third out decides it: the home side wins without its half.
+    EXPECT_EQ(Heard("win"), 1);
+    EXPECT_TRUE(p->isBonus);
+    EXPECT_EQ(Heard("actionBonus"), 1);
+    EXPECT_EQ(Heard("act:1000:0"), 1);
+    EXPECT_EQ(sd->bonusPay, 7);
+    EXPECT_EQ(Record()["isBonus"], true);
+
+    // The engine's bonus action starts the pick game; its end brings a new game.
+    EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+    e.RunFor(1);
+    EXPECT_EQ(Heard("startBonus"), 1);
+    EXPECT_FALSE(p->isBonus);
+    EventBag::Invoke(EnumEvent::Ev_ResetPlot);
+    ASSERT_TRUE(NextGame(p, e));
+    EXPECT_FALSE(Lib::UtilPrefs::HasKey("200_0_plot"));
+    EXPECT_EQ(p->currentInning, 1);
+    EXPECT_FALSE(p->homeOffence);
+    EXPECT_EQ(p->totalHomeScore + p->totalVisitorScore, 0);
+    EXPECT_EQ(p->activeRunner, (std::vector<int>{0}));
+    EXPECT_EQ(OutWeight(), 10);
+}
+
+TEST_F(Plot_BaseBallTest, ALongSeededRunKeepsTheBoardTheRecordAndTheRunnersInStep) {
+    engine::Engine::Get().random().InitState(200);
+    P* p = Build();
+    ASSERT_TRUE(Ready(p, e));
+    int games = 0;
+    for (int spin = 0; spin < 400; ++spin) {
+        const int symbol = P::kHomeRun + engine::Engine::Get().random().Range(0, 5);
+        const int ended = Heard("lose") + Heard("draw");
+        Spin(p, symbol);
+        if (p->isBonus) {
+            EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
+            e.RunFor(1);
+            EventBag::Invoke(EnumEvent::Ev_ResetPlot);
+            ASSERT_TRUE(NextGame(p, e)) << spin;
+            ++games;
+            continue;
+        }
+        if (Heard("lose") + Heard("draw") > ended) {
+            ASSERT_TRUE(Ready(p, e)) << spin; // a loss or a draw started a new game
+            ASSERT_EQ(p->totalHomeScore + p->totalVisitorScore, 0) << spin;
+            ++games;
+            continue;
+        }
+        ASSERT_LE(p->outCount, 2) << spin;
+        ASSERT_LE(p->runnerState.size(), 3u) << spin;
+        ASSERT_EQ(p->activeRunner.size(), p->runnerState.size() + 1) << spin;
+        for (int b : p->runnerState) ASSERT_TRUE(b >= 1 && b <= 3) << spin;
+        const int last = p->currentInning;
+        ASSERT_EQ(p->totalVisitorScore, StageKernel::Baseball::Runs(p->visitScores, last)) << spin;
+        ASSERT_EQ(p->totalHomeScore, StageKernel::Baseball::Runs(p->homeScores, p->homeOffence ? last : last - 1))
+            << spin;
+        if (spin == 200) {
+            // Midway the app stops and the game comes back as it stood.
+            EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+            const std::vector<int> runners = p->runnerState, home = p->homeScores, visitor = p->visitScores;
+            const int outs = p->outCount, inning = p->currentInning;
+            const bool side = p->homeOffence;
+            engine::Engine::Get().Destroy(p->gameObject());
+            e.RunFrames(1);
+            p = Build();
+            EventBag::Invoke(EnumEvent::Ev_ImportPlot);
+            ASSERT_TRUE(Ready(p, e));
+            EXPECT_EQ(p->runnerState, runners);
+            EXPECT_EQ(p->homeScores, home);
+            EXPECT_EQ(p->visitScores, visitor);
+            EXPECT_EQ(p->outCount, outs);
+            EXPECT_EQ(p->currentInning, inning);
+            EXPECT_EQ(p->homeOffence, side);
+        }
+    }
+    EXPECT_GT(games, 3);
 }
 
 } // namespace
