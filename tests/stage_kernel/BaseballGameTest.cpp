@@ -30,6 +30,14 @@ TEST(BaseballGame, TheHalfInningIndexGivesTheInningAndTheSideAtBat) {
     }
 }
 
+TEST(BaseballGame, EachPlaySymbolRunsItsBasesAndOthersPlayNothing) {
+    struct Case {
+        int symbol, bases;
+    };
+    for (const Case c : {Case{15, 4}, Case{16, 0}, Case{17, 1}, Case{18, 2}, Case{19, 3}, Case{14, -1}, Case{20, -1}})
+        EXPECT_EQ(BasesOf(c.symbol), c.bases) << c.symbol;
+}
+
 TEST(BaseballGame, TheOutWeightFollowsTheLeadOfTheSideAtBat) {
     struct Case {
         int lead, shift;

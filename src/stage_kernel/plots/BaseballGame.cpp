@@ -37,6 +37,17 @@ void Show(engine::GameObject* g, bool on) {
 
 HalfInning Split(int h) { return {h / 2, h % 2 == 1}; }
 
+int BasesOf(int symbol) {
+    switch (symbol) {
+    case kHomeRun: return 4;
+    case kOut: return 0;
+    case kSingle: return 1;
+    case kDouble: return 2;
+    case kTriple: return 3;
+    default: return -1;
+    }
+}
+
 std::vector<int> PayingRows(const std::vector<Lib::IntArray2D>& lines, const std::vector<int>& played, int reel) {
     std::vector<int> rows;
     for (int line : played) {

@@ -26,6 +26,12 @@ namespace Tarvo::StageKernel::Baseball {
 inline constexpr int kLastInning = 3; // the game is decided in this inning
 inline constexpr int kInnings = kLastInning + 1;
 
+// The play symbols of the last reel.
+inline constexpr int kHomeRun = 15, kOut = 16, kSingle = 17, kDouble = 18, kTriple = 19;
+
+// The bases a play symbol's hit runs (4 for a home run), 0 for the out, -1 for any other symbol.
+[[nodiscard]] int BasesOf(int symbol);
+
 // The half-inning index h: inning h / 2, the home side at bat when h is odd.
 struct HalfInning {
     int inning = 1;

@@ -127,15 +127,9 @@ void Plot_BaseBall::SetExternalData() {
     sd->perOneSymbols = {kHomeRun, kOut, kSingle, kDouble, kTriple};
     if (sd->plotExternalString.empty()) return;
     const std::string what = "stage 200 plot tuning";
-    const std::optional<Json> doc = ObjectOf(sd->plotExternalString);
-    if (!doc) {
-        Lib::JsonFields::Warn(what + ": not a JSON object (the tuning is kept)");
-        return;
-    }
-    const auto required = [&](const char* key, auto& field) {
-        if (UtilJson::ReadKey(*doc, key, field, what) == Lib::JsonKeyRead::Missing)
-            Lib::JsonFields::Warn(what + "." + key + ": missing (kept as it was)");
-    };
+    const std::optional<Json> doc = StageKernel::TuningOf(sd->plotExternalString, what);
+    if (!doc) return;
+    const auto required = [&](const char* key, auto& field) { StageKernel::ReadRequired(*doc, key, field, what); };
     required("loseRate", loseRate);
     required("drawRate", drawRate);
     required("scoreGap", scoreGap);

@@ -49,7 +49,9 @@ class Reel;
 class Plot_BaseBall : public engine::Component {
 public:
     // Last-reel symbols.
-    static constexpr int kCoin = 14, kHomeRun = 15, kOut = 16, kSingle = 17, kDouble = 18, kTriple = 19;
+    static constexpr int kCoin = 14, kHomeRun = StageKernel::Baseball::kHomeRun, kOut = StageKernel::Baseball::kOut,
+                         kSingle = StageKernel::Baseball::kSingle, kDouble = StageKernel::Baseball::kDouble,
+                         kTriple = StageKernel::Baseball::kTriple;
     static constexpr int kFirstMulti = 21, kLastMulti = 24;
     static constexpr int kLastInning = StageKernel::Baseball::kLastInning;
     static constexpr int kOutReel = 4; // the reel whose out weight follows the score

@@ -93,14 +93,8 @@ void Plot_BaseBall::EvNgPl_Action() {
                 continue;
             }
             if (!isReady) continue;
-            switch (symbol) {
-            case kHomeRun: Run(4); break;
-            case kOut: Out(); break;
-            case kSingle: Run(1); break;
-            case kDouble: Run(2); break;
-            case kTriple: Run(3); break;
-            default: break;
-            }
+            if (const int bases = Ball::BasesOf(symbol); bases == 0) Out();
+            else if (bases > 0) Run(bases);
         }
     }
     if ((gd = gData.get())) gd->ActionFinish(EnumActionState::PlotAction);

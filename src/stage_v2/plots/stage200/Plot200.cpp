@@ -172,14 +172,8 @@ void Plot200::PlotCheck_Custom(PlotData& data) {
 void Plot200::PlotAction_Custom(PlotData& data) {
     if (!isReady) return;
     for (int symbol : data.collectHits) {
-        switch (symbol) {
-        case kHomeRun: Run(4); break;
-        case kOut: Out(); break;
-        case kSingle: Run(1); break;
-        case kDouble: Run(2); break;
-        case kTriple: Run(3); break;
-        default: break;
-        }
+        if (const int bases = Ball::BasesOf(symbol); bases == 0) Out();
+        else if (bases > 0) Run(bases);
     }
 }
 
