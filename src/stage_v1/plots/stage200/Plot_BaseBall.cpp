@@ -109,7 +109,8 @@ void Plot_BaseBall::EventUnRegister() {
 }
 
 void Plot_BaseBall::ApplyHalfInning(int h) {
-    const Ball::HalfInning half = Ball::Split(h);
+    // A start past the home half of the last inning would play a game that the board cannot show.
+    const Ball::HalfInning half = Ball::Split(std::clamp(h, 0, 2 * kLastInning + 1));
     currentInning = half.inning;
     homeOffence = half.homeBats;
 }

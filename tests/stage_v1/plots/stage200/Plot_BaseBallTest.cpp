@@ -10,6 +10,8 @@
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsAuthService.h"
 #include "stage_v1/cycle/pay/Pay_Std.h"
 #include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
@@ -229,6 +231,8 @@ TEST_F(Plot_BaseBallTest, TheTuningSetsTheStartFromTheStepTableOrThePlainOne) {
         {"no step table", R"({"stInning": [5], "newStep": {"scoreGap": 4}})", 0, 3, true},
         // An empty step table: the start follows the step start, 2.
         {"empty step table", R"({"stInning": [5], "newStep": {"stInning": []}})", 0, 1, false},
+        // A start past the last inning's home half is held there.
+        {"past the last inning", R"({"stInning": [9]})", -1, 3, true},
     };
     for (const Case& c : cases) {
         sd->nStep = c.nStep;
@@ -877,6 +881,49 @@ TEST_F(Plot_BaseBallTest, ALongSeededRunKeepsTheBoardTheRecordAndTheRunnersInSte
         }
     }
     EXPECT_GT(games, 3);
+}
+
+// The stage's analytics service recording what the plot sends.
+class Plot_BaseBallAnalyticsTest : public Plot_BaseBallTest {
+protected:
+    Plot_BaseBallAnalyticsTest() {
+        auto svc = std::make_unique<platform::LocalAnalyticsAuthService>(platform::MainThreadQueue::Shared(),
+                                                                         (dir_ / "events.jsonl").string());
+        service = svc.get();
+        platform::AnalyticsAuthService::SetCurrent(std::move(svc));
+        platform::Reachability::Force(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        gd().dependencyStatus = 0;
+    }
+    ~Plot_BaseBallAnalyticsTest() override { platform::AnalyticsAuthService::SetCurrent(nullptr); }
+    // Each event as name:label=value, its label being the third parameter.
+    [[nodiscard]] std::vector<std::string> Sent() const {
+        std::vector<std::string> out;
+        for (const auto& ev : service->Unflushed()) {
+            if (ev.parameters.size() < 3) continue;
+            const auto& p = ev.parameters[2];
+            const auto* n = std::get_if<long long>(&p.value);
+            out.push_back(ev.name + ":" + p.name + "=" + (n ? std::to_string(*n) : "?"));
+        }
+        return out;
+    }
+    platform::LocalAnalyticsAuthService* service = nullptr;
+};
+
+TEST_F(Plot_BaseBallAnalyticsTest, AGameEndReportsItsSpinsAndMarginOnlyOutsideStepMode) {
+    for (const int step : {-1, 0}) {
+        sd->nStep = step;
+        const std::size_t before = Sent().size();
+        P* p = Restore(Game({}, 3, true, {1, 0, 0, 0}, {2, 0, 0, 0}, 2));
+        Spin(p, P::kSingle);
+        Spin(p, P::kOut);
+        const std::vector<std::string> all = Sent();
+        const std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        if (step == -1) EXPECT_EQ(sent, (std::vector<std::string>{"plot:bonusStart=2", "plot:lose=-1"}));
+        else EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(p->spinCount, 0) << step;
+        engine::Engine::Get().Destroy(p->gameObject());
+        e.RunFrames(1);
+    }
 }
 
 } // namespace
