@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
@@ -207,6 +208,18 @@ engine::SpriteRenderer* TurnCells(const Board& b, int inning, bool homeBats) {
     engine::SpriteRenderer* next = Cell(coming, inning);
     SetScoreBoard(next, 0, b.digits);
     return next;
+}
+
+engine::Routine OpenGame(engine::Ref<engine::Animator> message, engine::Ref<engine::Animator> turn,
+                         std::function<void()> playBall, std::function<void()> banner) {
+    if (playBall) playBall();
+    co_await engine::NextFrame{};
+    co_await engine::WaitForSeconds(2 * StateLength(message));
+    co_await Lib::UtilRoutine::WaitPopup();
+    if (banner) banner();
+    co_await engine::NextFrame{};
+    co_await engine::WaitForSeconds(StateLength(turn));
+    co_await Lib::UtilRoutine::WaitPopup();
 }
 
 // ----- The runners -----

@@ -123,6 +123,11 @@ void ClearBoard(const Board& b);
 // Answers the new one, which fades in and blinks.
 engine::SpriteRenderer* TurnCells(const Board& b, int inning, bool homeBats);
 
+// The game's opening: `playBall` shows its message, which plays twice its length, then `banner` shows the
+// side's turn, which plays its length; an open popup holds each.
+engine::Routine OpenGame(engine::Ref<engine::Animator> message, engine::Ref<engine::Animator> turn,
+                         std::function<void()> playBall, std::function<void()> banner);
+
 // ----- The runners -----
 
 // A runner figure shown in the colours of the side at bat.

@@ -92,14 +92,8 @@ engine::Routine Plot_BaseBall::GameStart() {
         if (i < currentInning || homeOffence) StartCoroutine(ScoreFadein(At(homeScore, i), i == currentInning));
         co_await engine::NextFrame{};
     }
-    SetMessage(playBall, msgHash);
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(2 * StateLength(messageAni));
-    co_await Lib::UtilRoutine::WaitPopup();
-    SetBanner();
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(StateLength(turnAni));
-    co_await Lib::UtilRoutine::WaitPopup();
+    co_await Ball::OpenGame(
+        messageAni, turnAni, [this] { SetMessage(playBall, msgHash); }, [this] { SetBanner(); });
     BatterAppear();
 }
 

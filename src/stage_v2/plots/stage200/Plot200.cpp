@@ -448,14 +448,8 @@ engine::Routine Plot200::PlotStart() {
             co_await engine::NextFrame{};
         }
     }
-    SetMessage(playBall, msgHash);
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(2 * StateLength(messageAni.get()));
-    co_await Lib::UtilRoutine::WaitPopup();
-    SetBanner();
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(StateLength(turnAni.get()));
-    co_await Lib::UtilRoutine::WaitPopup();
+    co_await Ball::OpenGame(
+        messageAni, turnAni, [this] { SetMessage(playBall, msgHash); }, [this] { SetBanner(); });
     BatterAppear();
 }
 
