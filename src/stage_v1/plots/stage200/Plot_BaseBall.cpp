@@ -285,7 +285,7 @@ engine::Routine Plot_BaseBall::ImportCor() {
     for (int b : saved)
         if (b > 0 && runnerState.size() < onBase) runnerState.push_back(std::min(b, 3));
     if (std::cmp_not_equal(runnerState.size(), std::count_if(saved.begin(), saved.end(), [](int b) { return b != 0; })))
-        unread.emplace_back("runner (too many)");
+        unread.emplace_back("the runners past the field");
     if (!unread.empty()) {
         std::string keys;
         for (const std::string& k : unread) keys += (keys.empty() ? "" : ", ") + k;

@@ -412,6 +412,35 @@ TEST_F(Plot_BaseBallTest, ARestoredPendingBonusAsksForThePickGameUnlessThePickGa
     EXPECT_EQ(sd->currentSelPer, (std::vector<float>{0.3f})); // the saved level, held at the last row
 }
 
+TEST_F(Plot_BaseBallTest, AnOpenPopupHoldsTheGameStartUntilItCloses) {
+    gd().topState |= Lib::EnumTopState::Es_Popup;
+    P* p = Build();
+    e.RunFor(3);
+    EXPECT_FALSE(p->isBatterAppear);
+    gd().topState &= ~Lib::EnumTopState::Es_Popup;
+    EXPECT_TRUE(Ready(p, e));
+}
+
+TEST_F(Plot_BaseBallTest, AGonePlotHearsNothingAndItsPayStepPaysNothing) {
+    P* p = Restore(Game({1}, 1, false, {0, 0, 0, 0}, {0, 0, 0, 0}));
+    ASSERT_FALSE(pay->GetPay.empty());
+    const auto multiPay = pay->GetPay.back();
+    // The pay step is the stage's pay module's, which may run after the plot is gone.
+    engine::Engine::Get().Destroy(p->gameObject());
+    e.RunFrames(1);
+    sd->stageSceneState |= SS::Es_FS;
+    sd->payList = {5};
+    sd->betPerLine = 10;
+    sd->pLastResultSymbol[4] = {9, 22, 9};
+    sd->SetTotalPay(0);
+    multiPay();
+    EXPECT_EQ(sd->TotalPay(), 0);
+    sd->pLastResultSymbol[4] = {9, P::kCoin, 9};
+    EventBag::Invoke(EnumEvent::EvNgPa_GetPay);
+    EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    EXPECT_EQ(sd->TotalPay(), 0);
+}
+
 // ----- Plays, runs, outs and reel tuning -----
 
 TEST_F(Plot_BaseBallTest, TheOutWeightIsWrittenIntoEveryTableOfTheFifthReel) {
