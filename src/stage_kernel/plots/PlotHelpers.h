@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
+#include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
@@ -33,6 +34,20 @@ template <class T>
     auto parsed = Lib::JsonFields::ParseText(text);
     if (parsed && parsed->is_object()) return std::move(*parsed);
     return std::nullopt;
+}
+
+// The plot's tuning text as a JSON object; none, with a warning naming `what`, when it does not read.
+[[nodiscard]] inline std::optional<nlohmann::ordered_json> TuningOf(const std::string& text, const std::string& what) {
+    std::optional<nlohmann::ordered_json> doc = ObjectOf(text);
+    if (!doc) Lib::JsonFields::Warn(what + ": not a JSON object (left out)");
+    return doc;
+}
+
+// A key the tuning must hold: a missing one keeps the field as it was, and says so.
+template <class T>
+void ReadRequired(const nlohmann::ordered_json& doc, const char* key, T& field, const std::string& what) {
+    if (Lib::UtilJson::ReadKey(doc, key, field, what) == Lib::JsonKeyRead::Missing)
+        Lib::JsonFields::Warn(what + "." + key + ": missing (kept as it was)");
 }
 
 [[nodiscard]] inline bool PopupOpen(const Lib::GlobalData* gd) {

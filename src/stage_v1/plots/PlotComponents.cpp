@@ -7,6 +7,7 @@
 #include "stage_v1/plots/stage1100/Plot_Tamagotchi.h"
 #include "stage_v1/plots/stage1500/Plot1500.h"
 #include "stage_v1/plots/stage1800/Plot1800.h"
+#include "stage_v1/plots/stage200/Plot_BaseBall.h"
 #include "stage_v1/plots/stage300/Plot_Burger.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
 #include "stage_v1/plots/stage500/Plot_Don.h"
@@ -25,6 +26,7 @@ void RegisterPlotComponents(engine::ComponentRegistry& registry) {
     RegisterPlot_Mahjong(registry);
     RegisterPlot_Train(registry);
     RegisterPlot_Pig(registry);
+    RegisterPlot_BaseBall(registry);
     RegisterPlot800(registry);
     RegisterPlot1800(registry);
     RegisterPlot_Bingo(registry);

@@ -7,6 +7,7 @@
 #include "stage_v1/plots/stage1100/Plot_Tamagotchi.h"
 #include "stage_v1/plots/stage1500/Plot1500.h"
 #include "stage_v1/plots/stage1800/Plot1800.h"
+#include "stage_v1/plots/stage200/Plot_BaseBall.h"
 #include "stage_v1/plots/stage300/Plot_Burger.h"
 #include "stage_v1/plots/stage700/Plot_Bingo.h"
 #include "stage_v1/plots/stage800/Plot800.h"
@@ -26,6 +27,7 @@ TEST(PlotScope, TheStagePlotsRegisterUnderTheEnginesScope) {
         {"Plot1500", typeid(Plot1500)},
         {"Plot_Tamagotchi", typeid(Plot_Tamagotchi)},
         {"Plot_Burger", typeid(Plot_Burger)},
+        {"Plot_BaseBall", typeid(Plot_BaseBall)},
     };
     for (const auto& [name, type] : want) {
         const engine::ComponentType* t = r.Find(std::string("v1:") + name);

@@ -138,16 +138,10 @@ void Plot_Pig::SetExternalData() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
     const std::string what = What() + " tuning";
-    const std::optional<Json> doc = ObjectOf(sd->plotExternalString);
+    const std::optional<Json> doc = StageKernel::TuningOf(sd->plotExternalString, what);
     sd->plotExternalString.clear();
-    if (!doc) {
-        Lib::JsonFields::Warn(what + ": not a JSON object (left out)");
-        return;
-    }
-    const auto required = [&](const char* key, auto& field) {
-        if (UtilJson::ReadKey(*doc, key, field, what) == Lib::JsonKeyRead::Missing)
-            Lib::JsonFields::Warn(what + "." + key + ": missing (kept as it was)");
-    };
+    if (!doc) return;
+    const auto required = [&](const char* key, auto& field) { StageKernel::ReadRequired(*doc, key, field, what); };
     required("wolfSpeedChangePoint", wolfSpeedChangePoint);
     required("wolfDiff", wolfDiff);
     required("pigStart", pigStart);

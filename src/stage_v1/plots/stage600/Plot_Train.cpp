@@ -130,15 +130,9 @@ void Plot_Train::SetExternalData() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
     const std::string what = What() + " tuning";
-    const std::optional<Json> doc = ObjectOf(sd->plotExternalString);
-    if (!doc) {
-        Lib::JsonFields::Warn(what + ": not a JSON object (left out)");
-        return;
-    }
-    const auto required = [&](const char* key, auto& field) {
-        if (UtilJson::ReadKey(*doc, key, field, what) == Lib::JsonKeyRead::Missing)
-            Lib::JsonFields::Warn(what + "." + key + ": missing (kept as it was)");
-    };
+    const std::optional<Json> doc = StageKernel::TuningOf(sd->plotExternalString, what);
+    if (!doc) return;
+    const auto required = [&](const char* key, auto& field) { StageKernel::ReadRequired(*doc, key, field, what); };
     required("guestRange", guestRanges);
     required("guestCnt", maxGuestCount);
     required("numTrain", numTrain);

@@ -20,6 +20,7 @@
 #include "engine/render/RenderFields.h"
 #include "shared_ui/sound/SoundManager.h"
 #include "shared_ui/widgets/AnimationEvent.h"
+#include "stage_kernel/plots/BaseballGame.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/cycle/pay/Pay.h"
@@ -35,6 +36,7 @@ namespace Tarvo::StageScene_v2::Play {
 using Lib::EnumEvent;
 using Lib::EventBag;
 using SS = EnumStageSceneState;
+namespace Ball = StageKernel::Baseball;
 
 const int Plot200::homeHash = engine::Animator::StringToHash("home");
 const int Plot200::runnerHash = engine::Animator::StringToHash("Base");
@@ -66,12 +68,6 @@ void Show(const engine::Ref<C>& c, bool on) {
 void Trigger(engine::Animator* a, int hash) {
     if (a && a->HasParameter(hash)) a->SetTrigger(hash);
 }
-void SetInt(engine::Animator* a, int hash, int v) {
-    if (a && a->HasParameter(hash)) a->SetInteger(hash, v);
-}
-void SetBoolParam(engine::Animator* a, int hash, bool v) {
-    if (a && a->HasParameter(hash)) a->SetBool(hash, v);
-}
 
 template <class T>
 T* At(std::vector<engine::Ref<T>>& list, int i) {
@@ -79,11 +75,6 @@ T* At(std::vector<engine::Ref<T>>& list, int i) {
 }
 int At(const std::vector<int>& list, int i, int fallback) {
     return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : fallback;
-}
-int Sum(const std::vector<int>& v, int last) {
-    int s = 0;
-    for (int i = 0; i <= last && i < static_cast<int>(v.size()); ++i) s += v[static_cast<std::size_t>(i)];
-    return s;
 }
 } // namespace
 
@@ -101,7 +92,7 @@ void Plot200::Awake() {
     visitScores.assign(4, 0);
     if (batterAppear) batterAppearTime = batterAppear->length();
     if (baseRun) baseRunTime = baseRun->length();
-    bases_.assign(runner.size(), 0);
+    bases_.Reset(runner.size());
     ListenTo(true);
 }
 
@@ -130,13 +121,13 @@ bool Plot200::PopupOpen() const {
 
 float Plot200::StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
 
-int Plot200::Bases(int poolid) const { return At(bases_, poolid, 0); }
+int Plot200::Bases(int poolid) const { return bases_.Of(poolid); }
 
-void Plot200::SetBases(int poolid, int bases) {
-    if (poolid < 0) return;
-    if (bases_.size() <= static_cast<std::size_t>(poolid)) bases_.resize(static_cast<std::size_t>(poolid) + 1, 0);
-    bases_[static_cast<std::size_t>(poolid)] = bases;
-    SetInt(At(runnerAni, poolid), runnerHash, bases);
+void Plot200::SetBases(int poolid, int bases) { bases_.Set(poolid, bases, At(runnerAni, poolid)); }
+
+Ball::Board Plot200::View() const {
+    return {homeScore, visitorScore, homeTotalScore.get(), visitorTotalScore.get(), homeLight.get(), visitorLight.get(),
+            outLight,  imageDic};
 }
 
 void Plot200::SetMessage(const engine::Sprite& s, int trigger) {
@@ -151,15 +142,12 @@ void Plot200::SetBanner() {
     Trigger(turnAni.get(), homeOffence ? homeHash : appearHash);
 }
 
-void Plot200::SetLamps() {
-    Show(homeLight.get(), homeOffence);
-    Show(visitorLight.get(), !homeOffence);
-    for (auto& l : outLight) Show(l.get(), false);
-}
+void Plot200::SetLamps() { Ball::LightSide(View(), homeOffence); }
 
 void Plot200::ApplyStep(int step) {
-    currentInning = step / 2;
-    homeOffence = step % 2 == 1;
+    const Ball::HalfInning half = Ball::Split(step);
+    currentInning = half.inning;
+    homeOffence = half.homeBats;
 }
 
 // ----- Hits of a spin -----
@@ -185,14 +173,8 @@ void Plot200::PlotCheck_Custom(PlotData& data) {
 void Plot200::PlotAction_Custom(PlotData& data) {
     if (!isReady) return;
     for (int symbol : data.collectHits) {
-        switch (symbol) {
-        case kHomeRun: Run(4); break;
-        case kOut: Out(); break;
-        case kSingle: Run(1); break;
-        case kDouble: Run(2); break;
-        case kTriple: Run(3); break;
-        default: break;
-        }
+        if (const int bases = Ball::BasesOf(symbol); bases == 0) Out();
+        else if (bases > 0) Run(bases);
     }
 }
 
@@ -234,12 +216,7 @@ engine::Routine Plot200::NextBatter(int bases) {
 
 void Plot200::BatterAppear() {
     engine::Animator* a = At(runnerAni, currentBatter);
-    if (a) Show(a->gameObject(), true);
-    if (engine::SpriteRenderer* r = At(runner, currentBatter)) {
-        engine::Sprite s;
-        if (imageDic.TryGetValue(homeOffence ? "home" : "visitor", s)) r->SetSprite(s);
-    }
-    SetBoolParam(a, homeHash, homeOffence);
+    Ball::ShowRunner(a, At(runner, currentBatter), imageDic, homeOffence);
     SetBases(currentBatter, 0);
     Trigger(a, appearHash);
     Lib::AnimationEvent::param() = 0;
@@ -340,28 +317,8 @@ engine::Routine Plot200::Change() {
     SetLamps();
     co_await Lib::UtilRoutine::WaitPopup();
     PlotSound(gData.get(), kChangeSound);
-    const engine::Color white = engine::Color::white();
-    if (homeOffence) {
-        if (engine::SpriteRenderer* v = At(visitorScore, currentInning)) {
-            v->SetColor(white);
-            if (engine::Transform* t = v->transform(); t && t->childCount() > 0)
-                if (auto* tens = t->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>())
-                    tens->SetColor(white);
-        }
-        SetScoreBoard(At(homeScore, currentInning), 0, imageDic);
-        if (currentInning >= 0 && static_cast<std::size_t>(currentInning) < homeScore.size())
-            StartCoroutine(ScoreFadein(homeScore[static_cast<std::size_t>(currentInning)], true));
-    } else {
-        if (engine::SpriteRenderer* h = At(homeScore, currentInning - 1)) {
-            h->SetColor(white);
-            if (engine::Transform* t = h->transform(); t && t->childCount() > 0)
-                if (auto* tens = t->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>())
-                    tens->SetColor(white);
-        }
-        SetScoreBoard(At(visitorScore, currentInning), 0, imageDic);
-        if (currentInning >= 0 && static_cast<std::size_t>(currentInning) < visitorScore.size())
-            StartCoroutine(ScoreFadein(visitorScore[static_cast<std::size_t>(currentInning)], true));
-    }
+    if (engine::SpriteRenderer* next = Ball::TurnCells(View(), currentInning, homeOffence))
+        StartCoroutine(ScoreFadein(next, true));
     SetBanner();
     co_await engine::NextFrame{};
     co_await engine::WaitForSeconds(StateLength(turnAni.get()));
@@ -492,73 +449,22 @@ engine::Routine Plot200::PlotStart() {
             co_await engine::NextFrame{};
         }
     }
-    SetMessage(playBall, msgHash);
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(2 * StateLength(messageAni.get()));
-    co_await Lib::UtilRoutine::WaitPopup();
-    SetBanner();
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(StateLength(turnAni.get()));
-    co_await Lib::UtilRoutine::WaitPopup();
+    co_await Ball::OpenGame(
+        messageAni, turnAni, [this] { SetMessage(playBall, msgHash); }, [this] { SetBanner(); });
     BatterAppear();
 }
 
-void Plot200::SetScoreBoard(engine::SpriteRenderer* board, int score, const Lib::ImageDictionary& digits) {
-    if (!board) return;
-    engine::Sprite s;
-    if (digits.TryGetValue(std::to_string(score % 10), s)) board->SetSprite(s);
-    engine::Transform* t = board->transform();
-    if (!t || t->childCount() == 0) return;
-    engine::GameObject* tensObj = t->GetChild(0)->gameObject();
-    if (score > 9) {
-        if (auto* tens = tensObj->GetComponent<engine::SpriteRenderer>();
-            tens && digits.TryGetValue(std::to_string(score / 10), s))
-            tens->SetSprite(s);
-        tensObj->SetActive(true);
-    } else {
-        tensObj->SetActive(false);
-    }
-}
-
 engine::Routine Plot200::ScoreFadein(engine::Ref<engine::SpriteRenderer> board, bool blink) {
-    if (!board) co_return;
-    board->SetColor(Lib::GlobalData::transparentColor);
-    Show(board->gameObject(), true);
-    float alpha = 0;
-    while (alpha < 1) {
-        alpha = std::min(1.0f, alpha + 2 * engine::Time::smoothDeltaTime());
-        if (!board) co_return;
-        board->SetColor({1, 1, 1, alpha});
-        co_await engine::NextFrame{};
-    }
-    if (!board) co_return;
-    board->SetColor(engine::Color::white());
-    if (blink) co_await BlinkScore();
+    co_await Ball::FadeInCell(board);
+    if (blink && board) co_await BlinkScore();
 }
 
 engine::Routine Plot200::BlinkScore() {
     auto& boards = homeOffence ? homeScore : visitorScore;
     if (currentInning < 0 || static_cast<std::size_t>(currentInning) >= boards.size()) co_return;
-    engine::Ref<engine::SpriteRenderer> board = boards[static_cast<std::size_t>(currentInning)];
-    if (!board) co_return;
-    board->SetColor(engine::Color::white());
-    float blue = 1;
-    while (!isBatterAppear && board) {
-        while (PopupOpen()) co_await engine::WaitForSeconds(waithalf);
-        for (float dir : {-5.0f, 5.0f}) {
-            do {
-                blue = std::clamp(blue + dir * engine::Time::smoothDeltaTime(), 0.0f, 1.0f);
-                if (!board) co_return;
-                board->SetColor({1, 1, blue, 1});
-                co_await engine::NextFrame{};
-            } while (!isBatterAppear && (dir < 0 ? blue > 0 : blue < 1));
-        }
-    }
-    if (!board) co_return;
-    board->SetColor({1, 1, 0, 1});
-    if (engine::Transform* t = board->transform(); t && t->childCount() > 0)
-        if (auto* tens = t->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>())
-            tens->SetColor({1, 1, 0, 1});
+    engine::Ref<Plot200> self = this;
+    co_await Ball::BlinkCell(
+        boards[static_cast<std::size_t>(currentInning)], [self] { return !self || self->isBatterAppear; }, gData);
 }
 
 // ----- Resets -----
@@ -597,18 +503,9 @@ void Plot200::ClearField() {
     ApplyStep(stepInning >= 0 ? stepInning : At(stInning, sd ? sd->bonusGameLevel : 0, 2));
     currentBatter = 0;
     ChangeOutRate(false);
-    for (auto* boards : {&homeScore, &visitorScore})
-        for (auto& b : *boards) {
-            SetScoreBoard(b.get(), 0, imageDic);
-            Show(b, false);
-        }
+    Ball::ClearBoard(View());
     homeScores.assign(4, 0);
     visitScores.assign(4, 0);
-    Show(homeLight.get(), false);
-    Show(visitorLight.get(), false);
-    for (auto& l : outLight) Show(l.get(), false);
-    SetScoreBoard(homeTotalScore.get(), 0, imageDic);
-    SetScoreBoard(visitorTotalScore.get(), 0, imageDic);
     if (PlotData* row = Row0(); row && sd) row->selPer = sd->bigSelPer;
 }
 
@@ -706,8 +603,8 @@ void Plot200::Import(const Json& token) {
     const auto inning = static_cast<std::size_t>(currentInning);
     inningScore = homeOffence ? homeScores[inning] : visitScores[inning];
     if (row && row->isBonus && sd) sd->bonusPay = winBonusCount;
-    totalHomeScore = Sum(homeScores, homeOffence ? currentInning : currentInning - 1);
-    totalVisitorScore = Sum(visitScores, currentInning);
+    totalHomeScore = Ball::Runs(homeScores, homeOffence ? currentInning : currentInning - 1);
+    totalVisitorScore = Ball::Runs(visitScores, currentInning);
 }
 
 bool Plot200::IsInitState() {
@@ -722,12 +619,7 @@ engine::Routine Plot200::ImportCor() {
     for (int bases : runnerState) {
         if (bases == 0) continue;
         engine::Animator* a = At(runnerAni, currentBatter);
-        if (a) Show(a->gameObject(), true);
-        if (engine::SpriteRenderer* r = At(runner, currentBatter)) {
-            engine::Sprite s;
-            if (imageDic.TryGetValue(homeOffence ? "home" : "visitor", s)) r->SetSprite(s);
-        }
-        SetBoolParam(a, homeHash, homeOffence);
+        Ball::ShowRunner(a, At(runner, currentBatter), imageDic, homeOffence);
         Trigger(a, importHash);
         const int id = currentBatter;
         co_await engine::NextFrame{};
@@ -737,29 +629,8 @@ engine::Routine Plot200::ImportCor() {
     }
     // A runner entry of 0 was the batter, whose figure comes up again below.
     std::erase(runnerState, 0);
-    for (std::size_t i = 0; i < 4; ++i) {
-        SetScoreBoard(At(homeScore, static_cast<int>(i)), homeScores[i], imageDic);
-        SetScoreBoard(At(visitorScore, static_cast<int>(i)), visitScores[i], imageDic);
-        Show(At(homeScore, static_cast<int>(i)) ? At(homeScore, static_cast<int>(i))->gameObject() : nullptr, false);
-        Show(At(visitorScore, static_cast<int>(i)) ? At(visitorScore, static_cast<int>(i))->gameObject() : nullptr,
-             false);
-    }
-    const engine::Color tint{1, 1, 0, 1};
-    const int homeLast = homeOffence ? currentInning : currentInning - 1;
-    for (int i = 0; i <= homeLast; ++i)
-        if (engine::SpriteRenderer* b = At(homeScore, i)) {
-            Show(b->gameObject(), true);
-            b->SetColor(homeOffence && i == currentInning ? tint : engine::Color::white());
-        }
-    for (int i = 0; i <= currentInning; ++i)
-        if (engine::SpriteRenderer* b = At(visitorScore, i)) {
-            Show(b->gameObject(), true);
-            b->SetColor(!homeOffence && i == currentInning ? tint : engine::Color::white());
-        }
-    SetScoreBoard(homeTotalScore.get(), totalHomeScore, imageDic);
-    SetScoreBoard(visitorTotalScore.get(), totalVisitorScore, imageDic);
-    SetLamps();
-    for (int i = 0; i < outCount; ++i) Show(At(outLight, i), true);
+    Ball::ShowRestoredBoard(View(), homeScores, visitScores, currentInning, homeOffence, totalHomeScore,
+                            totalVisitorScore, outCount);
     SetBanner();
     PlotData* row = Row0();
     if (sd && !sd->bonusSaveState && row && !row->isBonus && commonPlot) commonPlot->CheckCondition(*row);

@@ -24,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/plots/BaseballGame.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
 
 namespace engine {
@@ -173,7 +174,9 @@ public:
     engine::Routine LoseOrDraw(bool draw);
     engine::Routine GetMoney(int money);
     engine::Routine ResetCor();
-    static void SetScoreBoard(engine::SpriteRenderer* board, int score, const Lib::ImageDictionary& digits);
+    static void SetScoreBoard(engine::SpriteRenderer* board, int score, const Lib::ImageDictionary& digits) {
+        StageKernel::Baseball::SetScoreBoard(board, score, digits);
+    }
     engine::Routine ScoreFadein(engine::Ref<engine::SpriteRenderer> board, bool blink);
     engine::Routine BlinkScore();
     // The consolation of a lost (false) or drawn (true) game: the rate x average bet x level factor.
@@ -202,6 +205,7 @@ private:
     [[nodiscard]] PlotData* Row0() const;
     void SetBases(int poolid, int bases);
     void SetLamps();
+    [[nodiscard]] StageKernel::Baseball::Board View() const;
     void ClearField();
     void SendPlotAnalytics(const char* result);
     void SetStepRoomClass(int level);
@@ -214,7 +218,7 @@ private:
     // reelPosition from the spin's paying lines (lineList takes them).
     void TakePayingRows();
     void ListenTo(bool on);
-    std::vector<int> bases_; // per runner figure, the bases it ran
+    StageKernel::Baseball::RunnerBases bases_; // per runner figure, the bases it ran
     bool listening_ = false;
 };
 

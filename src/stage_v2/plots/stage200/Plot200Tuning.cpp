@@ -10,6 +10,7 @@
 #include "core/util/UtilNumber.h"
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
+#include "stage_kernel/plots/BaseballGame.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/cycle/pay/Pay.h"
@@ -24,6 +25,7 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using Lib::UtilJson;
 using SS = EnumStageSceneState;
+namespace Ball = StageKernel::Baseball;
 
 namespace {
 constexpr const char* kDocument = "plot";
@@ -186,35 +188,18 @@ void Plot200::ChangeOutRate(bool outcheck) {
     StageSceneData* sd = sData.get();
     if (!sd || sd->enumGen == EnumGenState::Es_FS || sd->enumGen == EnumGenState::Es_BoFS) return;
     if (static_cast<std::size_t>(kOut) >= reel5Orig.size()) return; // tables not loaded
-    const int w0 = reel5Orig[static_cast<std::size_t>(kOut)];
-    int outs = outCount + (outcheck ? 1 : 0);
-    bool homeBats = homeOffence;
-    int inning = currentInning;
-    if (outs >= 3) {
-        // The side is about to retire: weigh for the side that comes up.
+    const bool step = sd->nStep >= 0;
+    const Ball::OutRule rule = step ? Ball::OutRule{nScoreGap, nIncOutCnt, nDecOutCnt, nDecOut9}
+                                    : Ball::OutRule{scoreGap, incOutCnt, decOutCnt, decOut9};
+    const Ball::OutWeight weighed = Ball::WeighOut(
+        reel5Orig[static_cast<std::size_t>(kOut)], rule,
+        {outCount + (outcheck ? 1 : 0), currentInning, homeOffence, totalHomeScore, totalVisitorScore});
+    if (weighed.sideRetires)
         std::copy(sd->distNSRef.begin(),
                   sd->distNSRef.begin() +
                       static_cast<std::ptrdiff_t>(std::min(sd->distNSRef.size(), sd->distTableNS.size())),
                   sd->distTableNS.begin());
-        if (homeBats) ++inning;
-        homeBats = !homeBats;
-        outs = 0;
-    }
-    const bool step = sd->nStep >= 0;
-    const int gap = step ? nScoreGap : scoreGap;
-    const int inc = step ? nIncOutCnt : incOutCnt;
-    const int dec = step ? nDecOutCnt : decOutCnt;
-    const int dec9 = step ? nDecOut9 : decOut9;
-    const int lead = homeBats ? totalHomeScore - totalVisitorScore : totalVisitorScore - totalHomeScore;
-    int delta = 0;
-    if (lead >= gap) delta = inc * (lead - gap + 1);
-    else if (lead <= -gap) delta = dec * (lead + gap - 1);
-    if (homeBats && inning == kLastInning) delta -= dec9 * outs;
-    int w = w0 + delta;
-    if (w < 0) {
-        w = 0;
-        delta = -w0;
-    }
+    const int w = weighed.weight, delta = weighed.shift;
     // The reel-5 weights are one table for every bet level.
     if (int* c = Cell(sd->currentGenTable, kReel5, kOut)) *c = w;
     for (auto& table : sd->genTable)
@@ -245,13 +230,7 @@ void Plot200::TakePayingRows() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
     lineList = sd->allPlayLineData;
-    reelPosition.clear();
-    const int crossReel = lastReelIndex - 1;
-    for (int line : lineList) {
-        if (line < 0 || static_cast<std::size_t>(line) >= lineData.size()) continue;
-        const int row = lineData[static_cast<std::size_t>(line)].Item(crossReel);
-        if (std::find(reelPosition.begin(), reelPosition.end(), row) == reelPosition.end()) reelPosition.push_back(row);
-    }
+    reelPosition = Ball::PayingRows(lineData, lineList, lastReelIndex - 1);
 }
 
 void Plot200::EvNgPa_GetPay() {
@@ -263,9 +242,8 @@ void Plot200::EvNgPa_GetPay() {
     if (lastReelIndex < 0 || static_cast<std::size_t>(lastReelIndex) >= sd->pLastResultSymbol.size()) return;
     const auto& reel = sd->pLastResultSymbol[static_cast<std::size_t>(lastReelIndex)];
     const int bet = Lib::UtilNumber::TruncToInt(sd->betPerLine);
-    for (int row : reelPosition)
-        if (row >= 0 && static_cast<std::size_t>(row) < reel.size() && reel[static_cast<std::size_t>(row)] == kCoin)
-            sd->SetTotalPay(sd->TotalPay() + sd->symbolCoin * bet);
+    for (int n = Ball::RowsShowing(reelPosition, reel, kCoin); n > 0; --n)
+        sd->SetTotalPay(sd->TotalPay() + sd->symbolCoin * bet);
 }
 
 void Plot200::MultiPay() {
