@@ -509,6 +509,10 @@ void MultiBonusController::SetupRetrigger() {
 }
 
 void MultiBonusController::Retrigger() {
+    // One retrigger game a prize: a second ask while it plays (the screen's transition may ask again), or
+    // one once the result is up, changes nothing, so the result is never turned back into a game.
+    if (bonusState == BonusState::Result || bonusState == BonusState::None) return;
+    if (selectedgame && selectedgame == retriggerGame) return;
     if (selectedgame && selectedgame != retriggerGame) StartCoroutine(BonusReset(selectedgame));
     SetupRetrigger();
     if (BonusGame* g = retriggerGame.get()) g->Init();

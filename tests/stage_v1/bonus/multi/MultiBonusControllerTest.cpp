@@ -210,13 +210,44 @@ TEST_F(MultiBonusControllerTest, ACoinPrizeIsSettledAsItsStepAndTakesTheStep) {
 
 TEST_F(MultiBonusControllerTest, WithASingleStepTheFirstRetriggerGameIsSteeredToLose) {
     MultiBonusController::retriggerWinMax() = 0;
+    controller->bonusState = State::Wheel; // a prize has just been played
     controller->Retrigger();
     EXPECT_TRUE(sd->manipulate);
     EXPECT_FALSE(sd->bigbonusWin);
     MultiBonusController::retriggerWinMax() = 2;
     controller->retriggerWinCount = 1;
+    controller->bonusState = State::Wheel;
+    controller->selectedgame = {};
     controller->Retrigger();
     EXPECT_TRUE(sd->bigbonusWin);
+}
+
+// The screen's transition may ask for the retrigger game again: while it plays, and once the result is up
+// (or no bonus runs), the ask changes nothing, so the result stays the result and can be closed.
+TEST_F(MultiBonusControllerTest, ARetriggerAskedAgainOrAfterTheResultChangesNothing) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    for (const State before : {State::Result, State::None}) {
+        controller->bonusState = before;
+        controller->selectedgame = {};
+        sd->manipulate = false;
+        controller->Retrigger();
+        EXPECT_EQ(controller->bonusState, before) << static_cast<int>(before);
+        EXPECT_FALSE(controller->selectedgame) << static_cast<int>(before);
+        EXPECT_FALSE(sd->manipulate) << static_cast<int>(before);
+    }
+    controller->bonusState = State::Wheel;
+    controller->Retrigger();
+    ASSERT_EQ(controller->bonusState, State::Retrigger);
+    ASSERT_EQ(controller->selectedgame.get(), rt);
+    rt->totalMoney = 77; // what the game in play has reached
+    controller->Retrigger();
+    EXPECT_EQ(rt->totalMoney, 77) << "the game in play is not started again";
+    controller->bonusState = State::Result;
+    controller->Retrigger();
+    EXPECT_EQ(controller->bonusState, State::Result);
 }
 
 TEST_F(MultiBonusControllerTest, FreeSpinCoinsLeaveThePoolOnceAndOtherStepsAtTheirEnd) {
