@@ -774,6 +774,9 @@ void MultiBonusController::CloseEndBonus() {
         const bool empty = std::none_of(add->rtSelCnt.begin(), add->rtSelCnt.end(), [](int c) { return c > 0; });
         if (empty) add->rtSelCnt = rtResultSrc;
     }
+    // The retrigger game goes down with the bonus (its screen may have done so already).
+    if (BonusGame* rg = retriggerGame.get()) rg->TakeDown();
+    selectedgame = {};
     sd->suState.state &= ~kBonusRunningMark;
     bonusState = BonusState::None;
     if (gameObject()) gameObject()->SetActive(false);

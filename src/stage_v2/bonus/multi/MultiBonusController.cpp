@@ -705,11 +705,7 @@ void MultiBonusController::CloseEndBonus() {
     AdvanceNStep();
     // The retrigger game goes down with the bonus (a screen's animation may have done so already), so
     // the next bonus starts from a quiet screen.
-    if (BonusGame* rg = retriggerGame.get()) {
-        rg->EventUnRegister();
-        rg->SetEnabled(false);
-        if (rg->gameObject()) rg->gameObject()->SetActive(false);
-    }
+    if (BonusGame* rg = retriggerGame.get()) rg->TakeDown();
     selectedgame = {};
     sd->suState.state &= ~kBonusRunningMark;
     bonusState = BonusState::None;

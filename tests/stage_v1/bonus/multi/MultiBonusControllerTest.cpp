@@ -280,6 +280,29 @@ TEST_F(MultiBonusControllerTest, TheClosedResultCountsTheTotalUpOnTheCoinsTheSer
     EXPECT_EQ(countUps, 1);
 }
 
+// The retrigger game goes down with the bonus: left listening, it would take the next bonus's first pick
+// game's end for its own and end that bonus with its old grade.
+TEST_F(MultiBonusControllerTest, TheClosedResultTakesTheRetriggerGameDown) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    rt->EventRegister();
+    rt->grade = 1; // the lost game of this bonus
+    controller->selectedgame = rt;
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Result;
+    controller->CloseEndBonus();
+    EXPECT_FALSE(rt->eventRegistered);
+    EXPECT_FALSE(rt->enabled());
+    EXPECT_FALSE(rt->gameObject()->activeSelf());
+    EXPECT_FALSE(controller->selectedgame);
+    int ends = 0;
+    EventBag::AddListening(EnumEvent::Ev_BonusRetriggerEn, [&ends] { ++ends; });
+    EventBag::Invoke(EnumEvent::Ev_EndBonusLevel); // another game's level ends
+    e.RunFrames(2);
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPaidOnce) {
     // The retrigger game: two objects, grade 0 wins the wheel again, grade 1 loses with the last coin.
     GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
