@@ -132,9 +132,12 @@ def multi_bonus():
                       totalResultPopup=ref(ROOT + "/TotalResult"),
                       totalResultText=ref(ROOT + "/TotalResult/Money", "Text"), Dark=ref(ROOT + "/Dark"),
                       freespinResultText=ref("FreeSpinResult/Money", "Text"),
+                      totalEffect=ref(ROOT + "/TotalEffect", "Effect"),
                       mainAnimator=ref(ROOT, "Animator"), freeSpinCount=FREE_SPINS, popupWaitTime=1)
+    # The highlight around the running total, shown while a prize counts onto it.
+    glow = obj("TotalEffect", [comp("Effect", type=3)], transform={"type": "RectTransform", "sizeDelta": [360, 90]})
     return obj(ROOT, [controller, comp("Animator", controllerPath="controllers/" + BONUS_SCREEN["name"])],
-               [wheel, text("Total"), obj("CoinPopup", [], [text("Amount")], active=False),
+               [wheel, text("Total"), glow, obj("CoinPopup", [], [text("Amount")], active=False),
                 obj("TicketPopup", active=False), obj("Dark", active=False), total,
                 princess_game(), jackpot_game(), retrigger_game()],
                transform={"type": "RectTransform"})

@@ -35,6 +35,13 @@ struct Engine_v2 {
         const std::string m = "stage level up failed 1. exp 10000/10000, lev 3 to 10000/10000 lev 3";
         return {m, "local msg false : " + m + ", actid 11400"};
     }
+    // What the hub shows of a boost run closed by act 11600, then the boost detail line: the fake hub
+    // notes the calls in order.
+    // The next generation level after a closed boost run settles the open batch (act 11000) itself.
+    static constexpr bool kClosedRunSettlesTheBatch = false;
+    static std::vector<std::string> ClosedBoostRunCalls() {
+        return {"CheckBoostAnalytics", "IncreaseBoostLevel", "SendBoDetail 0"};
+    }
 };
 
 // Engine v1: stage 500, the wheel stage.
@@ -53,6 +60,13 @@ struct Engine_v1 {
     // Reported once, by the failed reply alone.
     static std::vector<std::string> StageLevelUpShortReports() {
         return {"local msg false : stage level up failed. exp 10000/10000, lev 3, actid 11400"};
+    }
+    // What the hub shows of a boost run closed by act 11600, then the boost detail line: the fake hub
+    // notes the calls in order.
+    // The next generation level after a closed boost run settles the open batch (act 11000) itself.
+    static constexpr bool kClosedRunSettlesTheBatch = false;
+    static std::vector<std::string> ClosedBoostRunCalls() {
+        return {"CheckBoostAnalytics", "IncreaseBoostLevel", "SendBoDetail 0"};
     }
 };
 

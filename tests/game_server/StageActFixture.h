@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeHubAccess.h"
 #include "FakeStageHub.h"
 #include "GameDataDocument.h"
 #include "LocalHandlerFixture.h"
@@ -32,7 +33,7 @@ inline const char* kStageInfo = R"({
   "sInfo": {"lev": 1, "exp": 0, "nExp": 10000, "bEarn": 0, "wEarn": 0, "umb": 0}
 })";
 
-class StageActFixture : public LocalHandlerFixture {
+class StageActFixture : public LocalHandlerFixture, public FakeHubAccess<FakeStageHub, IStageSceneData_v2> {
 protected:
     StageActFixture() {
         auto result = server().SetGameData(SmallGameData());
@@ -65,7 +66,6 @@ protected:
     [[nodiscard]] UserStageData& liveStage() { return gd().userStageData.at(100); }
     [[nodiscard]] CSData& stageCopy() { return *handler->uStage; }
 
-    engine::Ref<FakeStageHub> hub;
     std::shared_ptr<LocalHandler10000_v2> handler;
     std::vector<std::string> calls;
 };

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/SlotAlloc.h"
 
 #include <algorithm>
@@ -108,6 +109,11 @@ TweenBuilder TweenManager::Shake(std::function<Vector3()> getter, std::function<
     return b;
 }
 
+void TweenManager::Init(TweenLogBehaviour logBehaviour) {
+    defaults_ = TweenDefaults{};
+    defaults_.logBehaviour = logBehaviour;
+}
+
 TweenBuilder TweenManager::Add(Kind kind, int dims, Value end, float duration, std::function<Value()> get,
                                std::function<void(const Value&)> set) {
     const std::uint32_t index = TakeSlot(slots_, free_);
@@ -116,7 +122,13 @@ TweenBuilder TweenManager::Add(Kind kind, int dims, Value end, float duration, s
     s.phase = Phase::Waiting;
     s.kind = kind;
     s.dims = static_cast<std::uint8_t>(dims);
+    if (!std::isfinite(duration)) {
+        if (defaults_.logBehaviour != TweenLogBehaviour::ErrorsOnly)
+            Log::Warning("tween: a duration that is not a number of seconds ends the tween at once");
+        duration = 0;
+    }
     s.duration = std::max(duration, 0.0f);
+    s.ease = defaults_.ease;
     s.end = end;
     s.by = end;
     s.get = std::move(get);
@@ -160,7 +172,10 @@ void TweenManager::Step(std::uint32_t index, float delta) {
     const std::uint32_t gen = s.gen;
     const auto live = [&] { return s.gen == gen && s.phase != Phase::Ended; };
     if (s.alive && !s.alive()) {
-        if (live()) End(s);
+        if (live()) {
+            End(s);
+            if (defaults_.logBehaviour == TweenLogBehaviour::Verbose) Log::Info("tween: ended, its target is gone");
+        }
         return;
     }
     if (!live()) return;

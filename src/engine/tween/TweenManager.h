@@ -15,6 +15,16 @@
 
 namespace engine {
 
+// What the library writes of its own work to the log: its warnings and errors (Default), its errors
+// only, or also a line for each tween that ends because its target went (Verbose).
+enum class TweenLogBehaviour : std::uint8_t { Default, Verbose, ErrorsOnly };
+
+// The options a new tween starts from.
+struct TweenDefaults {
+    Ease ease = Ease::OutQuad;
+    TweenLogBehaviour logBehaviour = TweenLogBehaviour::Default;
+};
+
 class TweenManager {
 public:
     explicit TweenManager(std::size_t expectedTweens = 64);
@@ -22,7 +32,13 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // Value tweens. The getter is asked once, when the tween starts (after its delay), for the start
+    // The set-up step before tweens run: every option back to its default, with the log behaviour asked
+    // for. Tweens already made keep what they were made with; a second call sets up again.
+    void Init(TweenLogBehaviour logBehaviour = TweenLogBehaviour::Default);
+    [[nodiscard]] const TweenDefaults& defaults() const { return defaults_; }
+
+    // Value tweens. A duration that is not a finite number of seconds ends the tween at once, with a
+    // warning. The getter is asked once, when the tween starts (after its delay), for the start
     // value; the setter gets every stepped value. Both are kept until the tween ends. A new tween takes
     // its first step at the next Update, including from inside a tween callback.
     TweenBuilder ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
@@ -113,6 +129,7 @@ private:
     std::vector<std::uint32_t> dying_;
     int busy_ = 0;
     bool ended_ = false;
+    TweenDefaults defaults_;
     Random random_;
 };
 

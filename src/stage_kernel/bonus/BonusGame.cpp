@@ -55,6 +55,12 @@ void BonusGame::EventRegister() {
     EventBag::AddListening(EnumEvent::Ev_ImportGauge, this, &BonusGame::Ev_ImportGauge);
 }
 
+void BonusGame::TakeDown() {
+    EventUnRegister();
+    SetEnabled(false);
+    if (gameObject()) gameObject()->SetActive(false);
+}
+
 void BonusGame::EventUnRegister() {
     if (!eventRegistered) return;
     eventRegistered = false;

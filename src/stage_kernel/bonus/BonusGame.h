@@ -131,6 +131,9 @@ public:
     void SetLevelMoney();
     void EventRegister();
     void EventUnRegister();
+    // Goes down with its bonus: it stops listening and is switched off, so the next bonus starts from a
+    // quiet screen (a retrigger game left listening would end that bonus's first pick game as its own).
+    void TakeDown();
     // The plays left of a repeated game: a count text, or the one-play and many-plays pictures.
     void SetSelectTimeText();
 

@@ -11,6 +11,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Image.h"
@@ -83,8 +84,11 @@ public:
     bool isImporting = false;
 
     void Init() {}
-    void ResetObject();
-    [[nodiscard]] float WaitTime() const;
+    // Back to the first look ("reset" when the animator has it); each engine may add to it.
+    virtual void ResetObject();
+    // Seconds the reaction takes: the length of the state the animator is going to on layer 0 (the
+    // current one outside a transition), 0 without an animator.
+    [[nodiscard]] virtual float WaitTime() const;
     void PlayAction();
     void PlayLastAction();
     void PlaySound();
@@ -94,6 +98,16 @@ protected:
     void Awake() override;
     void OnEnable() override;
 };
+
+// The fields and animation-event methods of every engine's reacting object in a scene.
+template <class C>
+void ActionObjectFields(engine::ComponentBuilder<C>& b) {
+    b.Field("bonusWavId", &C::bonusWavId)
+        .Field("actionLevel", &C::actionLevel)
+        .Field("lastAction", &C::lastAction)
+        .Method("PlaySound", &C::PlaySound)
+        .Method("OnActionEnd", &C::OnActionEnd);
+}
 
 // The dice or wheel of a level; what it shows is animation of the stage scene.
 class RollObject : public engine::Component {

@@ -12,6 +12,7 @@ namespace Tarvo::StageKernel::spinbar {
 
 std::string Money(float v) { return Lib::UtilString::MoneyFormat(Lib::UtilNumber::TruncToLong(v)); }
 std::string Money(std::int64_t v) { return Lib::UtilString::MoneyFormat(v); }
+std::uint32_t Low32(std::int64_t v) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)); }
 
 engine::Ref<engine::Text> ItemText(const engine::Component* item) {
     if (!item) return {};

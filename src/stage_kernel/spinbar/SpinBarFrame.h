@@ -22,6 +22,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/store/EnumStageSceneState.h"
+#include "core/util/UtilNumber.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Math.h"
 #include "engine/object/Component.h"
@@ -61,6 +62,9 @@ namespace spinbar {
 // Money on the bar: the integer part with thousands separators.
 [[nodiscard]] std::string Money(float v);
 [[nodiscard]] std::string Money(std::int64_t v);
+// An amount cut to its low 32 bits and read without sign, as a bar that keeps its amounts in 32 bits
+// holds it.
+[[nodiscard]] std::uint32_t Low32(std::int64_t v);
 // A text of an item: its own, else the first among its children (inactive ones too).
 [[nodiscard]] engine::Ref<engine::Text> ItemText(const engine::Component* item);
 // The seconds the total win of `amount` counts for at bet `bet`.
@@ -207,6 +211,13 @@ public:
         return spinbar::TotalWinDuration(amount, bet, bigRate, megaRate);
     }
     [[nodiscard]] static std::string MultiText(float multi) { return spinbar::MultiText(multi); }
+    // A money label's text: the whole amount with thousands separators and no sign; an engine whose bar
+    // keeps its amounts in 32 bits (`Names::kLabels32`) shows their low 32 bits.
+    [[nodiscard]] static std::string Label(std::int64_t v) {
+        if constexpr (Names::kLabels32) return spinbar::Money(static_cast<std::int64_t>(spinbar::Low32(v)));
+        else return spinbar::Money(v);
+    }
+    [[nodiscard]] static std::string Label(float v) { return Label(Lib::UtilNumber::TruncToLong(v)); }
 
 protected:
     using SS = Lib::EnumStageSceneState;

@@ -250,7 +250,7 @@ void SpinBarFrame<Names>::SetBetValue() {
     g.betMoney = betValue[level];
 
     for (std::size_t k = 0; k < betItem.size() && k < betValue.size(); ++k)
-        spinbar::SetText(spinbar::ItemText(betItem[k].get()), spinbar::Money(betValue[k]));
+        spinbar::SetText(spinbar::ItemText(betItem[k].get()), Label(betValue[k]));
 
     if (!StageHas(SS::Es_FS) && !StageHas(SS::Es_BonusGame)) {
         StartCoroutine(Blink(totalBet, 2));
@@ -628,11 +628,11 @@ engine::Routine SpinBarFrame<Names>::CoCoinChange(engine::Ref<engine::Text> text
         if (!text) co_return;
         const bool reached = step == 0 || (step > 0 ? value >= target : value <= target);
         if (reached) {
-            text->SetText(Lib::UtilString::MoneyFormat(to));
+            text->SetText(Label(to));
             co_return;
         }
         const auto whole = static_cast<std::int64_t>(value);
-        if (shown != whole) text->SetText(Lib::UtilString::MoneyFormat(whole));
+        if (shown != whole) text->SetText(Label(whole));
         shown = whole;
         co_await engine::NextFrame{};
         value += step * engine::Time::deltaTime();

@@ -43,12 +43,13 @@ inline engine::Routine WaitCurrentState(engine::Ref<engine::Animator> anim) {
     if (anim) co_await engine::WaitForSeconds(anim->GetCurrentAnimatorStateInfo(0).length);
 }
 
-// One count-up from 0 to amount over `seconds`, by the frame time `dt` asks for; `each` sees the share
-// counted so far (0..1) after each step.
-template <class Dt, class Each>
-engine::Routine CountUp(engine::Ref<engine::Text> text, std::int64_t amount, float seconds, Dt dt, Each each) {
+// One count-up from 0 to amount over `seconds`, by the frame time `dt` asks for, each amount written as
+// `show` makes it; `each` sees the share counted so far (0..1) after each step.
+template <class Show, class Dt, class Each>
+engine::Routine CountUp(engine::Ref<engine::Text> text, std::int64_t amount, float seconds, Show show, Dt dt,
+                        Each each) {
     if (amount <= 0 || seconds <= 0) {
-        if (text) text->SetText(Money(amount));
+        if (text) text->SetText(show(amount));
         each(1.0);
         co_return;
     }
@@ -57,12 +58,12 @@ engine::Routine CountUp(engine::Ref<engine::Text> text, std::int64_t amount, flo
     std::optional<std::int64_t> shown; // the text is written again only when the whole amount changes
     for (;;) {
         if (value >= target) {
-            if (text) text->SetText(Money(amount));
+            if (text) text->SetText(show(amount));
             each(1.0);
             co_return;
         }
         const auto whole = static_cast<std::int64_t>(value);
-        if (text && shown != whole) text->SetText(Money(whole));
+        if (text && shown != whole) text->SetText(show(whole));
         shown = whole;
         each(value / target);
         co_await engine::NextFrame{};
@@ -153,7 +154,7 @@ void SpinBarFrame<Names>::EvUI_TotalWin() {
     if (fs && !bonus) amount = s.fsMoney;
     if (!fs && !bonus && Lib::UtilEnum::HasState(s.preState, SS::Es_FS)) {
         // The spin that ended the free spins shows their total at once.
-        spinbar::SetText(totalWin, spinbar::Money(static_cast<std::int64_t>(s.fsTotalMoney)));
+        spinbar::SetText(totalWin, Label(static_cast<std::int64_t>(s.fsTotalMoney)));
         return;
     }
     const float seconds = TotalWinDuration(static_cast<double>(amount), static_cast<double>(s.betMoney),
@@ -166,7 +167,8 @@ void SpinBarFrame<Names>::EvUI_TotalWin() {
 template <class Names>
 engine::Routine SpinBarFrame<Names>::CoCoinChange(std::int64_t amount, float seconds) {
     return spinbar::CountUp(
-        totalWin, amount, seconds, [] { return engine::Time::deltaTime(); }, [](double) {});
+        totalWin, amount, seconds, [](std::int64_t v) { return Label(v); }, [] { return engine::Time::deltaTime(); },
+        [](double) {});
 }
 
 template <class Names>
@@ -174,32 +176,34 @@ engine::Routine SpinBarFrame<Names>::CoCoinChangeFS(std::int64_t amount, float s
     const std::int64_t from = oldFSTotalMoney;
     const engine::Ref<SpinBarFrame> self(this);
     return spinbar::CountUp(
-        freeSpinMoney, amount, seconds, [] { return engine::Time::smoothDeltaTime(); },
+        freeSpinMoney, amount, seconds, [](std::int64_t v) { return Label(v); },
+        [] { return engine::Time::smoothDeltaTime(); },
         [self, from](double share) {
             if (!self) return;
             SpinBarFrame& bar = *self.get();
             const auto to = static_cast<std::int64_t>(bar.sd().fsTotalMoney);
             if (share >= 1.0) {
-                spinbar::SetText(bar.freeSpinTotalMoney, spinbar::Money(to));
+                spinbar::SetText(bar.freeSpinTotalMoney, SpinBarFrame::Label(to));
                 bar.oldFSTotalMoney = to;
                 return;
             }
             const double v = static_cast<double>(from) + static_cast<double>(to - from) * share;
-            spinbar::SetText(bar.freeSpinTotalMoney, spinbar::Money(static_cast<std::int64_t>(v)));
+            spinbar::SetText(bar.freeSpinTotalMoney, SpinBarFrame::Label(static_cast<std::int64_t>(v)));
         });
 }
 
 template <class Names>
 engine::Routine SpinBarFrame<Names>::CoCoinChangeFSBonus(std::int64_t amount, float seconds) {
     return spinbar::CountUp(
-        freeSpinMoney, amount, seconds, [] { return engine::Time::deltaTime(); }, [](double) {});
+        freeSpinMoney, amount, seconds, [](std::int64_t v) { return Label(v); },
+        [] { return engine::Time::deltaTime(); }, [](double) {});
 }
 
 template <class Names>
 void SpinBarFrame<Names>::EvUI_FreeSpinMoney() {
     if (!StageHas(SS::Es_FS)) return;
-    spinbar::SetText(freeSpinMoney, spinbar::Money(static_cast<std::int64_t>(sd().fsMoney)));
-    spinbar::SetText(freeSpinTotalMoney, spinbar::Money(static_cast<std::int64_t>(sd().fsTotalMoney)));
+    spinbar::SetText(freeSpinMoney, Label(static_cast<std::int64_t>(sd().fsMoney)));
+    spinbar::SetText(freeSpinTotalMoney, Label(static_cast<std::int64_t>(sd().fsTotalMoney)));
 }
 
 // ----- Normal and free-spin looks -----
@@ -220,7 +224,7 @@ template <class Names>
 void SpinBarFrame<Names>::ChangeNSAction() {
     SetNsButton();
     const auto level = static_cast<std::size_t>(std::max(sd().betLevel, 0));
-    if (level < betValue.size()) spinbar::SetText(totalBet, spinbar::Money(betValue[level]));
+    if (level < betValue.size()) spinbar::SetText(totalBet, Label(betValue[level]));
     spinbar::SetText(totalWin, "");
     if (HitHas(HS::Es_BonusHit)) StartCoroutine(NSNextAction());
 }
@@ -298,7 +302,7 @@ void SpinBarFrame<Names>::FreeSpinCountText() {
 template <class Names>
 void SpinBarFrame<Names>::FreeSpinTexts() {
     FreeSpinCountText();
-    spinbar::SetText(freeSpinTotalMoney, spinbar::Money(static_cast<std::int64_t>(sd().fsTotalMoney)));
+    spinbar::SetText(freeSpinTotalMoney, Label(static_cast<std::int64_t>(sd().fsTotalMoney)));
 }
 
 template <class Names>

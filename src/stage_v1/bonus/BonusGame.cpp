@@ -333,11 +333,11 @@ engine::Routine BonusGame::NextLevel_Ani_Cor() {
     } else {
         if (getTotalMoney && gaugeLevel >= gaugeMax) {
             for (const auto& a : lastActionObjects)
-                if (ActionObject* ao = a.get(); ao && ao->Action) ao->Action();
+                if (auto* ao = a.get(); ao && ao->Action) ao->Action();
             co_await engine::NextFrame{};
             float longest = 0;
             for (const auto& a : lastActionObjects)
-                if (const ActionObject* ao = a.get()) longest = std::max(longest, ao->WaitTime());
+                if (const auto* ao = a.get()) longest = std::max(longest, ao->WaitTime());
             co_await engine::WaitForSeconds(longest);
         }
         EventBag::Trigger(EnumEvent::EvTop_Appear);

@@ -127,7 +127,7 @@ void GameLevel::Init() {
     }
     for (int e = 0; e < n; ++e) LayoutObject(e, displayGrade, false);
     for (const auto& a : actionObjects)
-        if (ActionObject* o = a.get()) o->Init();
+        if (auto* o = a.get()) o->Init();
     if (rollType != EnumRollType::None)
         if (RollObject* r = rollObject.get()) r->Init();
     InstallSelectAction();

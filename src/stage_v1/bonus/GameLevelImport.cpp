@@ -51,7 +51,7 @@ void GameLevel::ImportData() {
     }
     for (int e = 0; e < n; ++e) LayoutObject(e, displayGrade, true);
     for (const auto& a : actionObjects)
-        if (ActionObject* o = a.get()) {
+        if (auto* o = a.get()) {
             o->Init();
             o->isImporting = true;
         }
@@ -109,7 +109,7 @@ void GameLevel::ClearImporting(bool objects) {
         for (int i = 0; i < ObjectCount(); ++i)
             if (SelectObject* o = Object(i)) o->isImporting = false;
     for (const auto& a : actionObjects)
-        if (ActionObject* o = a.get()) o->isImporting = false;
+        if (auto* o = a.get()) o->isImporting = false;
 }
 
 engine::Routine GameLevel::ImportCor() {

@@ -230,7 +230,7 @@ engine::Routine GameLevel::PlayAction(int position, bool import) {
     if (isImport && graded && g) g->grade = ref->grade;
     if (!import) {
         for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
+            if (auto* ao = a.get()) {
                 if (g && g->grade >= 0) ao->grade = g->grade;
                 if (ao->Action) ao->Action();
             }
@@ -238,7 +238,7 @@ engine::Routine GameLevel::PlayAction(int position, bool import) {
         co_await Lib::UtilRoutine::WaitPopup();
     } else if (graded) {
         for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
+            if (auto* ao = a.get()) {
                 if (g && g->grade >= 0) ao->grade = g->grade;
                 ao->isImporting = true;
                 if (ao->Action) ao->Action();
@@ -355,7 +355,7 @@ engine::Routine GameLevel::PlayFailAction(int position) {
     engine::Ref<SelectObject> ref = Object(position);
     const int nth = currentCount - 1;
     for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get(); ao && ao->Action) ao->Action();
+        if (auto* ao = a.get(); ao && ao->Action) ao->Action();
     co_await engine::WaitForSeconds(actionWaitTime);
     co_await Lib::UtilRoutine::WaitPopup();
     SelectObject* o = ref.get();

@@ -125,7 +125,7 @@ void MiniJackpotLevel::Init() {
     std::size_t nextResult = 0;
     for (int e = 0; e < n; ++e) LayoutBig(e, g, false, nextResult);
     for (const auto& a : actionObjects)
-        if (ActionObject* o = a.get()) o->Init();
+        if (auto* o = a.get()) o->Init();
     if (rollType != EnumRollType::None)
         if (RollObject* r = rollObject.get()) r->Init();
     BindSelectAction(false);
@@ -432,7 +432,7 @@ engine::Routine MiniJackpotLevel::BigPlayAction(int position, bool import) {
     if (!isImport) {
         BonusGame* g = Game();
         for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
+            if (auto* ao = a.get()) {
                 if (g && g->grade >= 0) ao->grade = g->grade;
                 if (ao->Action) ao->Action();
             }
@@ -512,7 +512,7 @@ engine::Routine MiniJackpotLevel::BigPlayFailAction(int position) {
     selectedIndex.push_back(position);
     const int nth = currentCount - 1;
     for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get(); ao && ao->Action) ao->Action();
+        if (auto* ao = a.get(); ao && ao->Action) ao->Action();
     co_await engine::WaitForSeconds(actionWaitTime);
     co_await Lib::UtilRoutine::WaitPopup();
     if (SelectObject* o = ref.get(); o && o->PlayFailAction) o->PlayFailAction(nth, true);
@@ -595,7 +595,7 @@ void MiniJackpotLevel::ImportData() {
     std::size_t nextResult = 0;
     for (int e = 0; e < ObjectCount(); ++e) LayoutBig(e, g, true, nextResult);
     for (const auto& a : actionObjects)
-        if (ActionObject* o = a.get()) {
+        if (auto* o = a.get()) {
             o->Init();
             o->isImporting = true;
         }

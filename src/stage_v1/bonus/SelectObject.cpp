@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/containers/ContainerFields.h"
+#include "engine/base/Log.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/render/RenderFields.h"
 #include "stage_v1/bonus/BonusNames.h"
@@ -74,7 +75,20 @@ void SelectObject::ShowResult() {
     nth = 255;
 }
 
+void ActionObject::ResetObject() {
+    engine::Log::Warning("reset actionobject");
+    StageKernel::PickBonus::ActionObject::ResetObject();
+}
+
+float ActionObject::WaitTime() const {
+    const engine::Animator* a = anim.get();
+    return a ? a->GetCurrentAnimatorStateInfo(0).length : 0;
+}
+
 void RegisterSelectObject(engine::ComponentRegistry& registry) {
+    registry.Register<ActionObject>("v1:ActionObject", [](engine::ComponentBuilder<ActionObject>& b) {
+        StageKernel::PickBonus::ActionObjectFields(b);
+    });
     using C = SelectObject;
     registry.Register<C>("v1:SelectObject", [](engine::ComponentBuilder<C>& b) {
         b.Field("rewardText", &C::rewardText)

@@ -19,8 +19,15 @@ class StageSceneData;
 
 namespace Tarvo::StageScene::Bonus {
 
-using StageKernel::PickBonus::ActionObject;
 using StageKernel::PickBonus::RollObject;
+
+// This engine's reacting object: every reset is logged as a warning, and the wait for a reaction is the
+// length of the state it is in.
+class ActionObject : public StageKernel::PickBonus::ActionObject {
+public:
+    void ResetObject() override;
+    [[nodiscard]] float WaitTime() const override;
+};
 
 class SelectObject : public StageKernel::PickBonus::SelectObject {
 public:
@@ -36,7 +43,8 @@ protected:
     void TakePick(int position) override;
 };
 
-// The action and roll objects are the kernel's types, registered once under their plain names.
+// Registers the pick object and the reacting object ("v1:SelectObject", "v1:ActionObject"); the roll
+// object is the kernel's, registered once under its plain name.
 void RegisterSelectObject(engine::ComponentRegistry& registry);
 
 } // namespace Tarvo::StageScene::Bonus

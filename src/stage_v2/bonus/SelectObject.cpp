@@ -40,13 +40,8 @@ void RegisterSelectObject(engine::ComponentRegistry& registry) {
 
 void RegisterActionObject(engine::ComponentRegistry& registry) {
     using C = ActionObject;
-    registry.Register<C>("ActionObject", [](engine::ComponentBuilder<C>& b) {
-        b.Field("bonusWavId", &C::bonusWavId)
-            .Field("actionLevel", &C::actionLevel)
-            .Field("lastAction", &C::lastAction)
-            .Method("PlaySound", &C::PlaySound)
-            .Method("OnActionEnd", &C::OnActionEnd);
-    });
+    registry.Register<C>("ActionObject",
+                         [](engine::ComponentBuilder<C>& b) { StageKernel::PickBonus::ActionObjectFields(b); });
 }
 
 void RegisterRollObject(engine::ComponentRegistry& registry) { registry.Register<RollObject>("RollObject"); }

@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTestAllocations.h"
 
@@ -5,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <malloc.h>
 #include <new>
 #include <vector>
@@ -538,6 +540,51 @@ TEST(Tween, ZeroLengthTweenLandsOnItsEndAtTheFirstStep) {
     EXPECT_FALSE(h.IsActive());
     EXPECT_FLOAT_EQ(p.value, 3);
     EXPECT_EQ(p.completes, 1);
+}
+
+// The set-up step: options back to their defaults and the log behaviour asked for, which decides the
+// library's own lines (a duration that is not a number, a tween whose target went).
+TEST(Tween, SetUpChoosesTheLibrarysOwnLines) {
+    struct Case {
+        TweenLogBehaviour log;
+        bool warns, tellsTargetGone;
+    };
+    for (const Case& c : {Case{TweenLogBehaviour::Default, true, false}, Case{TweenLogBehaviour::Verbose, true, true},
+                          Case{TweenLogBehaviour::ErrorsOnly, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.log));
+        TweenManager m;
+        m.Init(TweenLogBehaviour::Verbose); // set up twice: the last one holds
+        m.Init(c.log);
+        EXPECT_EQ(m.defaults().logBehaviour, c.log);
+        EXPECT_EQ(m.defaults().ease, Ease::OutQuad);
+        LogCapture log;
+        Probe p;
+        TweenHandle h = FloatTween(m, p, 10, std::numeric_limits<float>::quiet_NaN());
+        Frames(m, 1);
+        EXPECT_FALSE(h.IsActive()) << "ends at once";
+        EXPECT_FLOAT_EQ(p.value, 10);
+        EXPECT_EQ(log.Count(LogType::Warning), c.warns ? 1 : 0);
+        bool alive = true;
+        Probe q;
+        FloatTween(m, q, 5, 1).SetTarget(7, [&alive] { return alive; });
+        Frames(m, 2);
+        alive = false;
+        Frames(m, 1);
+        EXPECT_EQ(log.Contains(LogType::Log, "target is gone"), c.tellsTargetGone);
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+    }
+}
+
+// A tween of infinite length ends at once too, at its end value.
+TEST(Tween, AnInfiniteDurationEndsAtOnce) {
+    TweenManager m;
+    LogCapture log;
+    Probe p;
+    FloatTween(m, p, 4, std::numeric_limits<float>::infinity());
+    Frames(m, 1);
+    EXPECT_FLOAT_EQ(p.value, 4);
+    EXPECT_EQ(p.completes, 1);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "not a number of seconds"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/ui/EventTrigger.h"
 #include "stage_v1/bonus/BonusFixture.h"
 
@@ -108,6 +109,72 @@ TEST_F(PickObjectsTest, AnActionObjectWithThreeLevelsPlaysOneTwoThreeThenOneAgai
     }
     EXPECT_EQ(played, (std::vector<std::string>{"1", "2", "3", "1"}));
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 1}));
+}
+
+int Resets(const engine::LogCapture& log) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        n += line.type == engine::LogType::Warning && line.text == "reset actionobject";
+    return n;
+}
+
+// Every reset of a reacting object is a warning line, with the "reset" trigger only where its animator
+// has one; switching it on resets it.
+TEST_F(PickObjectsTest, AnActionObjectResetIsLoggedAndTriggersResetWhereItHasOne) {
+    // With a "reset" trigger, which takes the animator to its state "r".
+    const std::string withReset = R"({"name": "act", "defaultState": "0",
+      "states": [{"name": "0", "length": 1}, {"name": "r", "length": 1}],
+      "parameters": [{"name": "reset", "type": "trigger"}, {"name": "state", "type": "int"}],
+      "transitions": [{"from": "0", "to": "r", "conditions": [{"parameter": "reset", "mode": "trigger"}]}]})";
+    const std::string without = R"({"name": "act", "defaultState": "0", "states": [{"name": "0", "length": 1}],
+      "parameters": [{"name": "state", "type": "int"}]})";
+    for (const bool hasReset : {true, false}) {
+        engine::GameObject* go = engine::GameObject::Create("actor");
+        go->SetActive(false);
+        engine::Animator* a = MakeAnimator(go, hasReset ? withReset : without);
+        auto* actor = go->AddComponent<ActionObject>();
+        actor->grade = 2;
+        actor->currentActionLevel = 2;
+        engine::LogCapture log;
+        go->SetActive(true);
+        EXPECT_EQ(Resets(log), 1) << hasReset;
+        EXPECT_EQ(actor->grade, -1);
+        EXPECT_EQ(actor->currentActionLevel, 0);
+        e.RunFrames(1);
+        EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).IsName("r"), hasReset);
+        a->Play("0");
+        e.RunFrames(1);
+        actor->ResetObject();
+        EXPECT_EQ(Resets(log), 2) << hasReset;
+        e.RunFrames(1);
+        EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).IsName("r"), hasReset);
+    }
+}
+
+// While the animator crosses from one state to the next, the wait is the state it is in.
+TEST_F(PickObjectsTest, AnActionObjectWaitsForTheStateItIsIn) {
+    const std::string json = R"({"name": "act", "defaultState": "idle", "states": [
+        {"name": "idle", "length": 1}, {"name": "go", "length": 3}],
+      "parameters": [{"name": "next", "type": "trigger"}],
+      "transitions": [{"from": "idle", "to": "go", "duration": 0.5,
+                       "conditions": [{"parameter": "next", "mode": "trigger"}]}]})";
+    engine::GameObject* go = engine::GameObject::Create("actor");
+    go->SetActive(false);
+    engine::Animator* a = MakeAnimator(go, json);
+    auto* actor = go->AddComponent<ActionObject>();
+    actor->lastAction = true;
+    go->SetActive(true);
+    e.RunFrames(1);
+    EXPECT_FLOAT_EQ(actor->WaitTime(), 1);
+    actor->Action();
+    e.RunFrames(2);
+    ASSERT_TRUE(a->IsInTransition(0));
+    EXPECT_FLOAT_EQ(actor->WaitTime(), 1) << "the state it is leaving, not the one it goes to";
+    e.RunFor(1.0);
+    ASSERT_FALSE(a->IsInTransition(0));
+    EXPECT_FLOAT_EQ(actor->WaitTime(), 3);
+    actor->anim = {};
+    EXPECT_EQ(actor->WaitTime(), 0);
 }
 
 } // namespace

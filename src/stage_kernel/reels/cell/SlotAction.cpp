@@ -127,6 +127,57 @@ void SlotAction::ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& s
         if (engine::Renderer* p = r.get()) p->sortingOrder += rootorder;
 }
 
+namespace {
+
+// The skinned sprite mesh at index i of a parallel list, or null.
+engine::SpriteSkin* MeshAt(const std::optional<SlotAction::SpriteMeshList>& meshes, std::size_t i) {
+    return meshes && i < meshes->size() ? (*meshes)[i].get() : nullptr;
+}
+
+bool IsSkinned(const engine::Renderer* r) { return dynamic_cast<const engine::SpriteSkin*>(r) != nullptr; }
+
+} // namespace
+
+void SlotAction::ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source,
+                             const std::optional<SpriteMeshList>& animasource, int rootorder) {
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        engine::Renderer* r = source[i].get();
+        if (!r) continue;
+        if (!IsSkinned(r)) r->sortingOrder += rootorder;
+        else if (engine::SpriteSkin* mesh = MeshAt(animasource, i)) mesh->sortingOrder += rootorder;
+    }
+}
+
+void SlotAction::SetFormMaterials(const std::vector<engine::Ref<engine::Renderer>>& source,
+                                  const std::optional<SpriteMeshList>& meshes,
+                                  const std::vector<engine::Material>& material) {
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        engine::Renderer* r = source[i].get();
+        if (!r) continue;
+        if (!IsSkinned(r)) r->SetSharedMaterials(material);
+        else if (engine::SpriteSkin* mesh = MeshAt(meshes, i)) mesh->SetSharedMaterials(material);
+    }
+}
+
+std::optional<SlotAction::SpriteMeshList>
+SlotAction::SpriteMeshesOf(const std::vector<engine::Ref<engine::Renderer>>& renderers) {
+    std::optional<SpriteMeshList> meshes;
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const engine::Renderer* r = renderers[i].get();
+        if (!r || !IsSkinned(r)) continue;
+        if (!meshes) meshes.emplace(renderers.size());
+        (*meshes)[i] = r->gameObject()->GetComponent<engine::SpriteSkin>();
+    }
+    return meshes;
+}
+
+void SlotAction::GatherSpriteMeshes() {
+    activeSpriteMesh = SpriteMeshesOf(activeSprites);
+    activeFSSpriteMesh = SpriteMeshesOf(activeFSSprites);
+    stopActiveSpriteMesh = SpriteMeshesOf(stopActiveSprites);
+    changeSpriteMesh = SpriteMeshesOf(changeSprites);
+}
+
 void SlotAction::HideLockSymbol() {
     if (isLocked) gameObject()->SetActive(false);
 }

@@ -5,6 +5,7 @@
 // expansion. Each engine's SlotAction derives from it and adds how its forms play, stop and take
 // materials, orders and money values.
 
+#include <optional>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -15,6 +16,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSkin.h"
 #include "engine/ui/TextMesh.h"
 #include "stage_kernel/reels/cell/EnumSymbolActionType.h"
 
@@ -36,6 +38,10 @@ public:
     engine::Ref<engine::Animator> currentAni;
     // Every renderer under each state, gathered when the copy is made (skinned meshes are renderers too).
     std::vector<engine::Ref<engine::Renderer>> activeSprites, activeFSSprites, stopActiveSprites, changeSprites;
+    // Beside each renderer list, at the same index, the skinned sprite mesh of a renderer that is one (null
+    // at the other indices); a form without a skinned renderer has no such list.
+    using SpriteMeshList = std::vector<engine::Ref<engine::SpriteSkin>>;
+    std::optional<SpriteMeshList> activeSpriteMesh, activeFSSpriteMesh, stopActiveSpriteMesh, changeSpriteMesh;
     engine::Ref<engine::Transform> parent, panelParent;
     engine::Vector3 origPosition{};
     bool actionInLock = true;
@@ -50,6 +56,21 @@ public:
     engine::SpriteRenderer* ActionPlay(EnumSymbolActionType type, bool on);
     // Adds rootorder to the sorting order of every renderer listed.
     static void ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source, int rootorder);
+    // Adds rootorder to a form's sorting orders: a plain renderer's own, and a skinned one's through its
+    // mesh at the same index of `animasource` (when there is one).
+    static void ChangeOrder(const std::vector<engine::Ref<engine::Renderer>>& source,
+                            const std::optional<SpriteMeshList>& animasource, int rootorder);
+    // Gives a form its materials: a plain renderer takes them as its shared materials, a skinned one's
+    // mesh (at the same index of `meshes`) as its own materials.
+    static void SetFormMaterials(const std::vector<engine::Ref<engine::Renderer>>& source,
+                                 const std::optional<SpriteMeshList>& meshes,
+                                 const std::vector<engine::Material>& material);
+    // The parallel list of a form's renderers: the mesh on each skinned renderer's object, or nothing when
+    // the form has no skinned renderer.
+    [[nodiscard]] static std::optional<SpriteMeshList>
+    SpriteMeshesOf(const std::vector<engine::Ref<engine::Renderer>>& renderers);
+    // Makes the four parallel lists again from the renderer lists.
+    void GatherSpriteMeshes();
     // Returns the form to idle, as the engine's forms stop.
     virtual void ActionStop() = 0;
     void HideLockSymbol();

@@ -13,6 +13,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "stage_kernel/reels/highlight/Effect_Panel.h"
 #include "stage_kernel/reels/highlight/Effect_Particle.h"
 #include "stage_kernel/reels/highlight/Effect_Prefab.h"
@@ -33,6 +34,9 @@ public:
     bool isPlaying = false;
 
     void Init(engine::Transform* parent, engine::Vector3 position);
+    // Takes the size of its own rectangle (when it has one) and stands at the origin without a parent: a
+    // highlight set up once around a panel that does not move, such as a bonus's running total.
+    void InitAtOrigin();
     // Nothing while already playing.
     void StartHighlight();
     // Always reaches the kind, so a stopped panel or prefab is hidden again.
@@ -84,6 +88,15 @@ void Effect<Hub>::Awake() {
 template <class Hub>
 void Effect<Hub>::Init(engine::Transform* parent, engine::Vector3 position) {
     if (IEffect* e = effect.get()) e->Init(parent, position);
+}
+
+template <class Hub>
+void Effect<Hub>::InitAtOrigin() {
+    if (const auto* rect = dynamic_cast<const engine::RectTransform*>(transform())) {
+        Width(rect->width());
+        Height(rect->height());
+    }
+    Init(nullptr, engine::Vector3{0, 0, 0});
 }
 
 template <class Hub>

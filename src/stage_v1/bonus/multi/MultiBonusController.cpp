@@ -12,6 +12,7 @@
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "core/text/TextFormat.h"
+#include "core/text/TextModule.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Clock.h"
@@ -23,6 +24,7 @@
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/bonus/BonusHub.h"
 #include "stage_v1/bonus/BonusNames.h"
+#include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
 
@@ -83,6 +85,7 @@ void MultiBonusController::Start() {
     for (std::size_t i = 0; i < bonusGames.size(); ++i)
         if (BonusGame* g = bonusGames[i].get()) g->bonusGameIndex = static_cast<int>(i);
     if (BonusGame* g = retriggerGame.get()) g->bonusGameIndex = -1;
+    if (Play::Effect* fx = totalEffect.get()) fx->InitAtOrigin();
     if (engine::Transform* root = bonusRoot.get()) {
         if (Lib::GlobalData* gd = gData.get(); gd && gd->topCanvas) {
             root->SetParent(gd->topCanvas->transform(), false);
@@ -215,6 +218,7 @@ engine::Routine MultiBonusController::CoinGetCor(engine::Ref<engine::Text> text,
 }
 
 engine::Routine MultiBonusController::BonusCoinGetCor(std::int64_t start, std::int64_t add, float duration) {
+    StartTotalEffect();
     co_await CoinGetCor(totalBonus, start, add, duration);
     shownTotal_ = start + add;
 }
@@ -468,6 +472,7 @@ engine::Routine MultiBonusController::PopupPlay(engine::Ref<engine::GameObject> 
         co_await engine::WaitForSeconds(popupWaitTime);
     }
     SetActive(popup, false);
+    StopTotalEffect();
     co_await Lib::UtilRoutine::WaitPopup();
     Retrigger();
     co_await engine::WaitForSeconds(0.5f);
@@ -506,6 +511,10 @@ void MultiBonusController::SetupRetrigger() {
 }
 
 void MultiBonusController::Retrigger() {
+    // One retrigger game a prize: a second ask while it plays (the screen's transition may ask again), or
+    // one once the result is up, changes nothing, so the result is never turned back into a game.
+    if (bonusState == BonusState::Result || bonusState == BonusState::None) return;
+    if (selectedgame && selectedgame == retriggerGame) return;
     if (selectedgame && selectedgame != retriggerGame) StartCoroutine(BonusReset(selectedgame));
     SetupRetrigger();
     if (BonusGame* g = retriggerGame.get()) g->Init();
@@ -519,6 +528,8 @@ void MultiBonusController::Ev_RetriggerEn() {
     sd->bonusGameLevel = 0;
     if (g->grade == 1) {
         lastCoin = g->totalMoney;
+        StageAnalytics(*sd).SendPlotAnalytics(Lib::TextModule::StageCode(sd->gameId), "bonus", "retrigger",
+                                              retriggerWinCount);
         retriggerWinCount = 0;
         StartCoroutine(EndBonus());
     } else if (g->grade == 0) {
@@ -573,6 +584,7 @@ void MultiBonusController::Ev_BonusCoinGet() {
 void MultiBonusController::Ev_BonusEn() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
+    StopTotalEffect();
     sd->stageSceneState |= SS::Es_BonusGame;
     if (selectedgame && selectedgame == retriggerGame) {
         Ev_RetriggerEn();
@@ -683,6 +695,7 @@ engine::Routine MultiBonusController::PlayTotalMoney() {
     StartCoroutine(BonusCoinGetCor(shownTotal_, d, totalMoneyChangeTime));
     totalBonusMoney += d;
     while ((sd = sData.get()) && !Lib::HasFlag(sd->stageSceneState, SS::Es_Spin)) co_await engine::NextFrame{};
+    StopTotalEffect();
 }
 
 // ----- The total result -----
@@ -715,6 +728,7 @@ engine::Routine MultiBonusController::EndBonus() {
     const std::int64_t last = retriggerGame ? retriggerGame->totalMoney : 0;
     StartCoroutine(CoinGetCor(coinText, 0, last, 1.0f));
     co_await engine::WaitForSeconds(popupWaitTime * 0.5f);
+    StopTotalEffect();
     co_await engine::WaitForSeconds(popupWaitTime * 0.5f + 1.0f);
     co_await Lib::UtilRoutine::WaitPopup();
     SetActive(coinPopup, false);
@@ -737,6 +751,7 @@ void MultiBonusController::CloseEndBonus() {
         sd->bonusGameLevel = bno;
         sd->udpAnalyticsData.mul = mul;
         sd->udpAnalyticsData.minReward = fsMoney / 10;
+        StageAnalytics(*sd).SendStageUdpAnalytics(1, bno, false);
     } else {
         sd->udpAnalyticsData.ResetPlot();
     }
@@ -761,9 +776,20 @@ void MultiBonusController::CloseEndBonus() {
         const bool empty = std::none_of(add->rtSelCnt.begin(), add->rtSelCnt.end(), [](int c) { return c > 0; });
         if (empty) add->rtSelCnt = rtResultSrc;
     }
+    // The retrigger game goes down with the bonus (its screen may have done so already).
+    if (BonusGame* rg = retriggerGame.get()) rg->TakeDown();
+    selectedgame = {};
     sd->suState.state &= ~kBonusRunningMark;
     bonusState = BonusState::None;
     if (gameObject()) gameObject()->SetActive(false);
+}
+
+void MultiBonusController::StartTotalEffect() {
+    if (Play::Effect* fx = totalEffect.get()) fx->StartHighlight();
+}
+
+void MultiBonusController::StopTotalEffect() {
+    if (Play::Effect* fx = totalEffect.get()) fx->StopHighlight();
 }
 
 void MultiBonusController::SpinWheel() { SetState(1); }

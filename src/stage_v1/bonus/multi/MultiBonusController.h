@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "shared_ui/wheel/Wheel2.h"
 #include "stage_kernel/bonus/BonusGame.h"
+#include "stage_v1/reels/highlight/Effect.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -76,6 +77,7 @@ public:
     engine::Ref<engine::GameObject> totalResultPopup;
     engine::Ref<engine::Text> totalResultText;
     engine::Ref<engine::GameObject> Dark;
+    engine::Ref<Play::Effect> totalEffect;                // the highlight around the running total while it counts up
     std::vector<engine::Ref<engine::Animator>> bonusMent; // [0] Princess, [1] Armory
     engine::Ref<engine::Animator> freeSpinMent, jackpotMent, coinMent, ticketMent;
     engine::Ref<engine::GameObject> disableNormalObject;
@@ -167,6 +169,8 @@ private:
     void StartPickGame();
     void SetupRetrigger();
     void ShowTotal();
+    void StartTotalEffect();
+    void StopTotalEffect();
     void SendStep(int ty, std::int64_t lastWin);
     void PayResult();
     void SetState(int state);

@@ -300,6 +300,7 @@ void RegisterMultiBonusController(engine::ComponentRegistry& registry) {
             .Field("totalResultPopup", &C::totalResultPopup)
             .Field("totalResultText", &C::totalResultText)
             .Field("Dark", &C::Dark)
+            .Field("totalEffect", &C::totalEffect)
             .Field("bonusMent", &C::bonusMent)
             .Field("freeSpinMent", &C::freeSpinMent)
             .Field("jackpotMent", &C::jackpotMent)

@@ -31,6 +31,8 @@ namespace Tarvo::StageScene::SpinBar {
 // The engine's names for the spin bar that both engines share.
 struct SpinBarNames {
     using Hub = StageSceneData;
+    // The bar keeps its amounts in 32 bits: a money label shows an amount's low 32 bits, without sign.
+    static constexpr bool kLabels32 = true;
 };
 
 } // namespace Tarvo::StageScene::SpinBar

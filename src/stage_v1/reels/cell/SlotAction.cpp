@@ -46,6 +46,7 @@ void SlotAction::Awake() {
     Gather(activeFS.get(), activeFSSprites);
     Gather(stopActive.get(), stopActiveSprites);
     Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites);
+    GatherSpriteMeshes();
 }
 
 void SlotAction::ActionStop() {
@@ -72,8 +73,10 @@ void SlotAction::ActionStop() {
 
 void SlotAction::ActiveSymbol(int order) {
     Awake();
-    for (const auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites})
-        ChangeOrder(*group, order);
+    ChangeOrder(activeSprites, activeSpriteMesh, order);
+    ChangeOrder(activeFSSprites, activeFSSpriteMesh, order);
+    ChangeOrder(stopActiveSprites, stopActiveSpriteMesh, order);
+    ChangeOrder(changeSprites, changeSpriteMesh, order);
     if (moneySymbol && moneyAni) moneyAni->gameObject()->SetActive(false);
 }
 
@@ -81,9 +84,10 @@ void SlotAction::SetMaterial(const std::vector<engine::Material>& material) {
     Awake();
     if (engine::SpriteRenderer* img = normal.get()) img->SetSharedMaterials(material);
     if (engine::SpriteRenderer* img = normalFS.get()) img->SetSharedMaterials(material);
-    for (const auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites})
-        for (const auto& r : *group)
-            if (engine::Renderer* p = r.get()) p->SetSharedMaterials(material);
+    SetFormMaterials(activeSprites, activeSpriteMesh, material);
+    SetFormMaterials(activeFSSprites, activeFSSpriteMesh, material);
+    SetFormMaterials(stopActiveSprites, stopActiveSpriteMesh, material);
+    SetFormMaterials(changeSprites, changeSpriteMesh, material);
 }
 
 void SlotAction::SetMoney(std::int64_t amount) {
@@ -151,6 +155,7 @@ void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
     case T::Collect: collect = obj; break;
     default: break;
     }
+    GatherSpriteMeshes();
 }
 
 void RegisterSlotAction(engine::ComponentRegistry& r) {

@@ -46,6 +46,8 @@ void Gauge::Init(int index, int symbolid) {
     item.max = 10 * index + 10;
     id = index;
     SetCapacity(item.max);
+    // The flights tween from here on: the library set up with its defaults, writing only its errors.
+    engine::Tweens::Manager().Init(engine::TweenLogBehaviour::ErrorsOnly);
 }
 
 void Gauge::Collect(engine::Transform* origin) { StartCoroutine(CollectCor(origin)); }

@@ -89,13 +89,7 @@ void MultiBonusController::Start() {
     for (std::size_t i = 0; i < bonusGames.size(); ++i)
         if (BonusGame* g = bonusGames[i].get()) g->bonusGameIndex = static_cast<int>(i);
     if (BonusGame* g = retriggerGame.get()) g->bonusGameIndex = -1;
-    if (Play::Effect* fx = totalEffect.get()) {
-        if (engine::Transform* t = totalTransform.get()) {
-            fx->Width(t->localScale().x);
-            fx->Height(t->localScale().y);
-        }
-        fx->Init(nullptr, engine::Vector3{0, 0, 0});
-    }
+    if (Play::Effect* fx = totalEffect.get()) fx->InitAtOrigin();
     if (engine::Transform* root = bonusRoot.get()) {
         if (Lib::GlobalData* gd = gData.get(); gd && gd->topCanvas) {
             root->SetParent(gd->topCanvas->transform(), false);
@@ -713,11 +707,7 @@ void MultiBonusController::CloseEndBonus() {
     AdvanceNStep();
     // The retrigger game goes down with the bonus (a screen's animation may have done so already), so
     // the next bonus starts from a quiet screen.
-    if (BonusGame* rg = retriggerGame.get()) {
-        rg->EventUnRegister();
-        rg->SetEnabled(false);
-        if (rg->gameObject()) rg->gameObject()->SetActive(false);
-    }
+    if (BonusGame* rg = retriggerGame.get()) rg->TakeDown();
     selectedgame = {};
     sd->suState.state &= ~kBonusRunningMark;
     bonusState = BonusState::None;

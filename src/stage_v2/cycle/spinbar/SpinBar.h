@@ -24,6 +24,8 @@ class StageSceneData;
 // The engine's names for the spin bar that both engines share.
 struct SpinBarNames {
     using Hub = StageSceneData;
+    // Money labels show the whole amount.
+    static constexpr bool kLabels32 = false;
 };
 
 } // namespace Tarvo::StageScene_v2

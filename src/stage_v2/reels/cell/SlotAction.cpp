@@ -59,6 +59,7 @@ void SlotAction::Awake() {
     Gather(stopActive.get(), stopActiveSprites, noMask ? &stopActiveMaterials : nullptr);
     Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites, noMask ? &changeMaterials : nullptr);
     Gather(moneyAni ? moneyAni->gameObject() : nullptr, moneyRenderers, &moneyMaterials);
+    GatherSpriteMeshes();
     for (auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites, &moneyRenderers})
         for (const auto& r : *group)
             if (r) baseOrders_.emplace_back(r, r->sortingOrder);
@@ -102,6 +103,7 @@ void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
     case T::Collect: collect = obj; break;
     default: break;
     }
+    GatherSpriteMeshes();
 }
 
 void SlotAction::ActiveSymbol(int order) {
@@ -181,9 +183,10 @@ void SlotAction::SetMaterial(const std::vector<engine::Material>& material) {
     if (material.empty()) return;
     if (engine::SpriteRenderer* img = normal.get()) img->SetSharedMaterials(material);
     if (engine::SpriteRenderer* img = normalFS.get()) img->SetSharedMaterials(material);
-    for (auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites})
-        for (const auto& r : *group)
-            if (engine::Renderer* p = r.get()) p->SetSharedMaterials(material);
+    SetFormMaterials(activeSprites, activeSpriteMesh, material);
+    SetFormMaterials(activeFSSprites, activeFSSpriteMesh, material);
+    SetFormMaterials(stopActiveSprites, stopActiveSpriteMesh, material);
+    SetFormMaterials(changeSprites, changeSpriteMesh, material);
 }
 
 void SlotAction::SetMaterial() {

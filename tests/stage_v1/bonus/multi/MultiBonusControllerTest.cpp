@@ -1,11 +1,16 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/text/UtilString.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "stage_v1/bonus/BonusFixture.h"
 #include "stage_v1/bonus/multi/MultiBonusController.h"
+#include "stage_v1/reels/highlight/Effect.h"
 
 namespace Tarvo::StageScene::Bonus::testing {
 namespace {
@@ -38,15 +43,100 @@ protected:
         controller->wheel = wheel;
         controller->wheelCoinRatio = {1, 2};
         controller->wCoinSlotPos = {0, 1, 0, 1, 0, 1, 0, 1};
+        // The total's highlight, a 120 x 40 panel placed away from the origin in the scene.
+        engine::GameObject* fxObject = engine::GameObject::Create("totalEffect");
+        engine::EnsureRectTransform(fxObject)->SetSizeDelta({120, 40});
+        fxObject->transform()->SetLocalPosition({7, 3, 0});
+        totalEffect = fxObject->AddComponent<Play::Effect>();
+        controller->totalEffect = totalEffect;
+        controller->totalBonus = engine::GameObject::Create("totalBonus")->AddComponent<engine::Text>();
         go->SetActive(true);
         e.RunFrames(2); // its first frame sets it up and switches it off
     }
     Lib::StageAdd500& Add() { return std::get<Lib::StageAdd500>(*gd().userStageData[kStage].rClass[0]->sAdd); }
     [[nodiscard]] Json Plot() const { return Json::parse(sd->plotString); }
 
+    // Runs frame by frame until `done` holds, at most `seconds`; whether it came.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int frames = static_cast<int>(seconds * 60); frames > 0; --frames) {
+            if (done()) return true;
+            e.Step();
+        }
+        return done();
+    }
+
     engine::Ref<Lib::Wheel2> wheel;
     engine::Ref<MultiBonusController> controller;
+    engine::Ref<Play::Effect> totalEffect;
 };
+
+TEST_F(MultiBonusControllerTest, TheTotalsHighlightIsSizedToItsRectangleAtTheOriginOnce) {
+    ASSERT_TRUE(controller->isInit);
+    EXPECT_FLOAT_EQ(totalEffect->Width(), 120);
+    EXPECT_FLOAT_EQ(totalEffect->Height(), 40);
+    const engine::Vector3 at = totalEffect->transform()->localPosition();
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(totalEffect->transform()->parent(), nullptr);
+    EXPECT_FALSE(totalEffect->isPlaying) << "hidden until the total counts";
+}
+
+// A coin prize: the highlight comes on as the total counts up and goes once the prize's popup has gone.
+TEST_F(MultiBonusControllerTest, TheTotalsHighlightShowsWhileAPrizeCountsOntoIt) {
+    engine::GameObject* popup = engine::GameObject::Create("coinPopup");
+    popup->SetActive(false);
+    controller->coinPopup = popup;
+    MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 2;
+    const int coin = wheel->amounts[2];
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    EXPECT_FALSE(totalEffect->isPlaying);
+    ASSERT_TRUE(RunUntil([&] { return totalEffect->isPlaying; }, 8.0));
+    EXPECT_NE(controller->totalBonus->text(), Lib::UtilString::MoneyFormat(coin)) << "lit as the count starts";
+    ASSERT_TRUE(RunUntil([&] { return !totalEffect->isPlaying; }, 8.0));
+    EXPECT_FALSE(popup->activeSelf()) << "the prize's popup goes first";
+    EXPECT_EQ(controller->totalBonus->text(), Lib::UtilString::MoneyFormat(coin));
+}
+
+// Closing the result writes the stage's game-log line of the bonus: won, the kinds played as its number,
+// its total in bets, its free-spin share and its best multiplier.
+TEST_F(MultiBonusControllerTest, TheClosedResultWritesTheStageLineOfTheBonus) {
+    struct Case {
+        int nStep;
+        bool sent;
+    };
+    for (const Case& c : std::vector<Case>{{-1, true}, {0, false}, {2, false}}) {
+        std::vector<std::string> lines;
+        sd->seams.sendLog = [&lines](const std::string& text) { lines.push_back(text); };
+        sd->useBase = {0, 0, 1}; // a bonus number past the list is never a bet-based grade
+        sd->nStep = c.nStep;
+        sd->udpAnalyticsData.stageSpin = 12;
+        sd->udpAnalyticsData.tbm = 99;
+        controller->gameObject()->SetActive(true);
+        controller->bonusState = State::Result;
+        controller->totalBonusMoney = 12345;
+        controller->bno = 243;
+        controller->fsMoney = 47;
+        controller->mul = 25;
+        controller->CloseEndBonus();
+        EXPECT_EQ(controller->bno, 0);
+        EXPECT_EQ(sd->udpAnalyticsData.stageSpin, 0) << c.nStep << ": the plot values are dropped either way";
+        ASSERT_EQ(lines.size(), c.sent ? 1u : 0u) << c.nStep;
+        if (!c.sent) continue;
+        const auto j = Json::parse(lines[0]);
+        EXPECT_EQ(j["type"], "stage2");
+        EXPECT_EQ(j["bno"], 243);
+        EXPECT_EQ(j["succ"], 1);
+        EXPECT_EQ(j["spin"], 12);
+        // 12,345 over the average total bet 10, x 10 lines / level 10 x 10, then shown in tenths.
+        EXPECT_DOUBLE_EQ(j["tbm"].get<double>(), 1234.5);
+        EXPECT_EQ(j["minrw"], 4) << "47 / 10, truncated";
+        EXPECT_DOUBLE_EQ(j["mul"].get<double>(), 2.5);
+        EXPECT_EQ(sd->bonusGameLevel, 243);
+    }
+}
 
 TEST_F(MultiBonusControllerTest, EachStepKindLandsOnItsSegment) {
     const std::vector<int> coins{2, 3, 6, 7, 10, 11, 14, 15};
@@ -120,13 +210,44 @@ TEST_F(MultiBonusControllerTest, ACoinPrizeIsSettledAsItsStepAndTakesTheStep) {
 
 TEST_F(MultiBonusControllerTest, WithASingleStepTheFirstRetriggerGameIsSteeredToLose) {
     MultiBonusController::retriggerWinMax() = 0;
+    controller->bonusState = State::Wheel; // a prize has just been played
     controller->Retrigger();
     EXPECT_TRUE(sd->manipulate);
     EXPECT_FALSE(sd->bigbonusWin);
     MultiBonusController::retriggerWinMax() = 2;
     controller->retriggerWinCount = 1;
+    controller->bonusState = State::Wheel;
+    controller->selectedgame = {};
     controller->Retrigger();
     EXPECT_TRUE(sd->bigbonusWin);
+}
+
+// The screen's transition may ask for the retrigger game again: while it plays, and once the result is up
+// (or no bonus runs), the ask changes nothing, so the result stays the result and can be closed.
+TEST_F(MultiBonusControllerTest, ARetriggerAskedAgainOrAfterTheResultChangesNothing) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    for (const State before : {State::Result, State::None}) {
+        controller->bonusState = before;
+        controller->selectedgame = {};
+        sd->manipulate = false;
+        controller->Retrigger();
+        EXPECT_EQ(controller->bonusState, before) << static_cast<int>(before);
+        EXPECT_FALSE(controller->selectedgame) << static_cast<int>(before);
+        EXPECT_FALSE(sd->manipulate) << static_cast<int>(before);
+    }
+    controller->bonusState = State::Wheel;
+    controller->Retrigger();
+    ASSERT_EQ(controller->bonusState, State::Retrigger);
+    ASSERT_EQ(controller->selectedgame.get(), rt);
+    rt->totalMoney = 77; // what the game in play has reached
+    controller->Retrigger();
+    EXPECT_EQ(rt->totalMoney, 77) << "the game in play is not started again";
+    controller->bonusState = State::Result;
+    controller->Retrigger();
+    EXPECT_EQ(controller->bonusState, State::Result);
 }
 
 TEST_F(MultiBonusControllerTest, FreeSpinCoinsLeaveThePoolOnceAndOtherStepsAtTheirEnd) {
@@ -157,6 +278,29 @@ TEST_F(MultiBonusControllerTest, TheClosedResultCountsTheTotalUpOnTheCoinsTheSer
     EXPECT_EQ(sd->nStep, -1);
     controller->CloseEndBonus(); // a second close does nothing
     EXPECT_EQ(countUps, 1);
+}
+
+// The retrigger game goes down with the bonus: left listening, it would take the next bonus's first pick
+// game's end for its own and end that bonus with its old grade.
+TEST_F(MultiBonusControllerTest, TheClosedResultTakesTheRetriggerGameDown) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    rt->EventRegister();
+    rt->grade = 1; // the lost game of this bonus
+    controller->selectedgame = rt;
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Result;
+    controller->CloseEndBonus();
+    EXPECT_FALSE(rt->eventRegistered);
+    EXPECT_FALSE(rt->enabled());
+    EXPECT_FALSE(rt->gameObject()->activeSelf());
+    EXPECT_FALSE(controller->selectedgame);
+    int ends = 0;
+    EventBag::AddListening(EnumEvent::Ev_BonusRetriggerEn, [&ends] { ++ends; });
+    EventBag::Invoke(EnumEvent::Ev_EndBonusLevel); // another game's level ends
+    e.RunFrames(2);
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPaidOnce) {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "SpinBarNewFixture.h"
 #include "engine/object/ComponentRegistry.h"
+#include "stage_kernel/spinbar/SpinBarFrame.h"
 
 namespace Tarvo::StageScene::SpinBar::testing {
 namespace {
@@ -322,6 +324,50 @@ TEST_F(SpinBarNewFixture, TheBarRegistersUnderTheEnginesScope) {
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->methodsWithArg.contains("BetSelect"));
     EXPECT_TRUE(type->methods.contains("ChangeFSAction"));
+}
+
+} // namespace
+} // namespace Tarvo::StageScene::SpinBar::testing
+
+namespace Tarvo::StageScene::SpinBar::testing {
+namespace {
+
+// The bar keeps its amounts in 32 bits: a label shows an amount's low 32 bits without sign, while the
+// amount itself (the kernel's plain form, which the other engine's bar shows) keeps every coin.
+TEST(SpinBarNewLabels, MoneyLabelsShowTheLow32BitsWithoutSign) {
+    struct Row {
+        std::int64_t value;
+        const char* shown;
+        const char* whole;
+    };
+    const std::int64_t two31 = std::int64_t{1} << 31, two32 = std::int64_t{1} << 32;
+    for (const Row& r : std::vector<Row>{
+             {0, "0", "0"},
+             {two31 - 1, "2,147,483,647", "2,147,483,647"},
+             {two31, "2,147,483,648", "2,147,483,648"},
+             {two31 + 1, "2,147,483,649", "2,147,483,649"},
+             {two32 - 1, "4,294,967,295", "4,294,967,295"},
+             {two32, "0", "4,294,967,296"},
+             {two32 + 5000, "5,000", "4,294,972,296"},
+             {-1, "4,294,967,295", "-1"},
+             {-two31, "2,147,483,648", "-2,147,483,648"},
+         }) {
+        EXPECT_EQ(SpinBarNew::Label(r.value), r.shown) << r.value;
+        EXPECT_EQ(StageKernel::spinbar::Money(r.value), r.whole) << r.value;
+    }
+    EXPECT_EQ(SpinBarNew::Label(5.0e9f), "705,032,704") << "a float amount is truncated first";
+}
+
+// A win past 2^32 counts up on the bar and ends on its low 32 bits.
+TEST_F(SpinBarNewFixture, ATotalWinPast32BitsEndsOnItsLowBits) {
+    bar->Init();
+    gd().payBigWinRate = 5;
+    gd().payMegaWinRate = 20;
+    sd->betMoney = 1000;
+    gd().lastWin = (std::int64_t{1} << 32) + 5000;
+    bar->EvUI_TotalWin();
+    e.RunFor(2.5);
+    EXPECT_EQ(bar->totalWin->text(), "5,000");
 }
 
 } // namespace

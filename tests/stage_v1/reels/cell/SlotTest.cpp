@@ -6,6 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteSkin.h"
 #include "stage_v1/reels/ReelFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -195,6 +197,64 @@ TEST_F(Cells, ActiveSymbolAddsToTheOrdersEachTime) {
     a->ActiveSymbol(10);
     a->ActiveSymbol(10);
     EXPECT_EQ(r->sortingOrder, before + 20);
+}
+
+// A symbol whose win form holds a plain sprite and a boned character (a skinned sprite mesh), and whose
+// landing form holds only a plain sprite.
+class SkinnedForms : public Cells {
+protected:
+    SkinnedForms() {
+        engine::GameObject* go = engine::GameObject::Create("Symbol");
+        go->SetActive(false);
+        action = go->AddComponent<SlotAction>();
+        engine::GameObject* win = engine::GameObject::Create("Active", go);
+        plain = engine::GameObject::Create("Frame", win)->AddComponent<engine::SpriteRenderer>();
+        plain->sortingOrder = 3;
+        skin = engine::GameObject::Create("Character", win)->AddComponent<engine::SpriteSkin>();
+        skin->sortingOrder = 7;
+        engine::GameObject* land = engine::GameObject::Create("StopActive", go);
+        landing = land->AddComponent<engine::SpriteRenderer>();
+        action->active = win;
+        action->stopActive = land;
+        go->SetActive(true);
+    }
+    SlotAction* action = nullptr;
+    engine::SpriteRenderer* plain = nullptr;
+    engine::SpriteSkin* skin = nullptr;
+    engine::SpriteRenderer* landing = nullptr;
+};
+
+TEST_F(SkinnedForms, TheSkinnedMeshesStandBesideTheirRenderersOnlyWhereAFormHasOne) {
+    ASSERT_EQ(action->activeSprites.size(), 2u);
+    ASSERT_TRUE(action->activeSpriteMesh.has_value());
+    ASSERT_EQ(action->activeSpriteMesh->size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const bool isSkin = action->activeSprites[i].get() == skin;
+        EXPECT_EQ((*action->activeSpriteMesh)[i].get(), isSkin ? skin : nullptr) << i;
+    }
+    EXPECT_FALSE(action->stopActiveSpriteMesh.has_value()) << "no skinned renderer in the landing form";
+    EXPECT_FALSE(action->activeFSSpriteMesh.has_value());
+    EXPECT_FALSE(action->changeSpriteMesh.has_value());
+    // A form set later is gathered with its parallel list.
+    engine::GameObject* fs = engine::GameObject::Create("ActiveFS", action->gameObject());
+    engine::GameObject::Create("Boned", fs)->AddComponent<engine::SpriteSkin>();
+    action->SetAction(fs, T::ActiveFreeSpin);
+    ASSERT_TRUE(action->activeFSSpriteMesh.has_value());
+    EXPECT_EQ(action->activeFSSpriteMesh->size(), 1u);
+}
+
+TEST_F(SkinnedForms, OrdersAndMaterialsReachThePlainAndTheSkinnedRenderers) {
+    action->ActiveSymbol(10);
+    EXPECT_EQ(plain->sortingOrder, 13);
+    EXPECT_EQ(skin->sortingOrder, 17) << "through its mesh";
+    EXPECT_EQ(landing->sortingOrder, 10);
+    const std::vector<engine::Material> masked{engine::Material("Material2", "Sprites/Masked")};
+    action->SetMaterial(masked);
+    ASSERT_EQ(plain->sharedMaterials().size(), 1u);
+    EXPECT_EQ(plain->sharedMaterials()[0].name, "Material2");
+    ASSERT_EQ(skin->sharedMaterials().size(), 1u);
+    EXPECT_EQ(skin->sharedMaterials()[0].name, "Material2");
+    ASSERT_EQ(landing->sharedMaterials().size(), 1u);
 }
 
 TEST_F(Cells, TheCoinValueHasThousandsSeparators) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/tween/Tweens.h"
+
 #include "core/events/EventBag.h"
 #include "core/settings/ReelSetting.h"
 #include "engine/object/GameObject.h"
@@ -75,7 +77,10 @@ TEST_F(SmallViewsV1, ADisplayWithoutItsTextDoesNothing) {
 
 TEST_F(SmallViewsV1, AGaugeOfItsOwnHoldsTenPerStepAndTen) {
     Gauge* g = MakeGauge();
+    engine::Tweens::Manager().Init(engine::TweenLogBehaviour::Verbose);
     g->Init(2, 7);
+    EXPECT_EQ(engine::Tweens::Manager().defaults().logBehaviour, engine::TweenLogBehaviour::ErrorsOnly)
+        << "its flights tween with the library set up to write only its errors";
     EXPECT_EQ(g->max, 30);
     EXPECT_EQ(g->CollectSymbol(), 7);
     EXPECT_EQ(g->id, 2);
