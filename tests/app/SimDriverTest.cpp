@@ -8,6 +8,7 @@
 
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
+#include "core/base/FlagWord.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
@@ -156,6 +157,42 @@ TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
     EXPECT_EQ(sim.Acts().front(), 10000); // the room entry
     EXPECT_GE(batches, 2000 / 10 / 2);    // at most ten spins to a batch, free-spin runs aside
     EXPECT_GT(runs, 0);
+}
+
+// A stage without a plot or a multi bonus plays its engine's own queue: each spin's cycle ends on frames,
+// every spin the stage starts by itself (free spins, respins) waits at the reels when the last one returns,
+// and a spin that returns with none leaves the stage idle, its queue played out and no popup open.
+TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
+    SimDriver& sim = Enter(3);
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int free = 0, respins = 0, runs = 0;
+    for (int k = 0; k < 1500; ++k) {
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        free += r->kind == SimSpin::Kind::Free ? 1 : 0;
+        respins += r->kind == SimSpin::Kind::Respin ? 1 : 0;
+        runs += r->fsStarted > 0 ? 1 : 0;
+        const StageScene_v2::StageSceneData* sd = sim.Hub();
+        // A respin reported is the spin that waits.
+        EXPECT_EQ(r->respinNext, sim.NextStartsItself() && HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Respin))
+            << "spin " << k + 1;
+        if (sim.NextStartsItself()) continue;
+        EXPECT_TRUE(HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Play)) << "spin " << k + 1;
+        EXPECT_FALSE(HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_FS)) << "spin " << k + 1;
+        EXPECT_FALSE(Lib::HasFlag(Lib::GlobalData::Instance()->topState, Lib::EnumTopState::Es_Popup))
+            << "spin " << k + 1;
+    }
+    EXPECT_GT(runs, 5);
+    EXPECT_GT(free, runs);
+    EXPECT_GT(respins, 10);
+    // A plain spin's cycle takes a few frames, never none.
+    EXPECT_GE(sim.Frames(), 1500 * 3);
+    EXPECT_EQ(sim.Errors(), 0);
+}
+
+TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
+    SimDriver& sim = Enter(3, 100);
+    EXPECT_FALSE(sim.OnOwnQueue());
 }
 
 // The banks as the steering reads them: a pool never filled reads empty, the player's bank as it stands.
