@@ -493,15 +493,14 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
+    // A multi bonus's wheel, its prize games and its free spins are still played by the driver: on the
+    // engine's own queue they took half as long again as here.
     if (!plot_ && !multi_) {
         // The stage plays its own queue: the presenter keeps the books of the parts left out.
         engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
         presenterObject->SetActive(false);
         presenter_ = presenterObject->AddComponent<HeadlessPresenterV2>();
         presenter_->choices = &bonusRnd_;
-        presenter_->playBonus = [this] {
-            if (current_) PlayBonus(*current_);
-        };
         presenterObject->SetActive(true);
         // The simulated player is never kept on the device: a simulation never comes back, and writing
         // the player's records at each change of a run took a third of its spins.
@@ -583,14 +582,14 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
     presenter_->StopReels();
     spin.win += cycle_->spinMoney;
     spin.level = sd->winLevel;
-    current_ = &spin;
     int frames = 0;
     while (!HasFlag(sd->stageState, SS::Es_Spin) && !AtRest() && presenter_->Fault().empty() &&
            frames < kMaxFramesPerSpin) {
         StepAtOnce();
         ++frames;
+        // The bonus game's math, played once the frame that showed it is over.
+        if (presenter_->TakeBonus()) PlayBonus(spin);
     }
-    current_ = nullptr;
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
     if (frames >= kMaxFramesPerSpin)
         return engine::Error{"the stage did not come to rest (state " +

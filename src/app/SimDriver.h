@@ -223,7 +223,6 @@ private:
     std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
     std::string plotError_;             // what stopped the plot in the spin under way
     HeadlessPresenterV2* presenter_ = nullptr;
-    SimSpin* current_ = nullptr; // the spin whose cycle plays out
     std::int64_t frames_ = 0;
 };
 

@@ -148,10 +148,7 @@ void HeadlessPresenterV2::ScatterEnd() {
     if (sd->fsMax == 0) fault_ = "the free-spin choice took no option";
 }
 
-void HeadlessPresenterV2::BonusShown() {
-    // The bonus symbol's part has shown the bonus and opened its game's screen, which is left out.
-    if (playBonus) playBonus();
-}
+void HeadlessPresenterV2::BonusShown() { bonusShown_ = true; }
 
 bool HeadlessPresenterV2::ResultShowing() const {
     const StageSceneData* sd = Hub();

@@ -5,13 +5,13 @@
 // scatter, respin, spin bar and bonus run their queue as they do in play. It also stands in for the
 // player where the stage waits for one: a popup on top is closed by its button, a free-spin choice takes
 // an option drawn from the driver's source, and a bonus game whose screen the simulator leaves out is
-// played by the driver's hook.
+// handed to the driver, which plays its math.
 //
 // One per simulated stage, on an object of its own in the stage's scene; main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -25,14 +25,15 @@ namespace Tarvo::Sim {
 
 class HeadlessPresenterV2 : public engine::Component {
 public:
-    // The bonus game's math, played where its screen would open (the bonus symbol's part has shown it).
-    std::function<void()> playBonus;
     // The player's choices (the free-spin option) are drawn from this source; it must outlive the stage.
     engine::SysRandom* choices = nullptr;
 
     // The reels stop on the drawn result: their stop's books, the respin's check of the stopped window
     // where the rules hold respins, and the spin end, which the engine hears at once.
     void StopReels();
+    // The bonus symbol's part has shown the bonus and opened its game's screen, which is left out: the
+    // driver plays the game's math once the frame is over (true once a showing).
+    [[nodiscard]] bool TakeBonus() { return std::exchange(bonusShown_, false); }
     // What went wrong in the stage's flow that the presenter saw (a choice that took no option); empty
     // while nothing did.
     [[nodiscard]] const std::string& Fault() const { return fault_; }
@@ -62,6 +63,7 @@ private:
     std::string fault_;
     std::int64_t closed_ = 0, chosen_ = 0;
     const void* pressed_ = nullptr; // the popup on top last closed
+    bool bonusShown_ = false;
 };
 
 } // namespace Tarvo::Sim
