@@ -546,34 +546,40 @@ bool SimDriver::AtRest() const {
            !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && engine_->routines().LiveCount() == 0;
 }
 
-engine::Result<SimSpin> SimDriver::SpinOnQueue() {
+engine::Result<void> SimDriver::StartSpin(SimSpin& spin) {
     StageSceneData* sd = Hub();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (HasFlag(sd->stageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
+    else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
+    // The bar takes the stake (or counts the free spin down) and starts the cycle.
+    if (spin.kind == SimSpin::Kind::Free) {
+        bar_->EvUI_SpinFS();
+    } else {
+        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
+        if (spin.kind == SimSpin::Kind::Normal && gd->usr.uInfo.coin < stake) {
+            // A player short of the stake buys coins; the stake is never refused.
+            bought_ += stake - gd->usr.uInfo.coin;
+            gd->usr.uInfo.coin = stake;
+        }
+        const std::int64_t before = gd->usr.uInfo.coin;
+        bar_->EvUI_SpinNS();
+        spin.stake = before - gd->usr.uInfo.coin;
+    }
+    if (!HasFlag(sd->stageState, SS::Es_Spin))
+        return engine::Error{"the stage did not start the spin (state " +
+                             std::to_string(static_cast<int>(sd->stageState)) + ")"};
+    return {};
+}
+
+engine::Result<SimSpin> SimDriver::SpinOnQueue() {
+    StageSceneData* sd = Hub();
     SimSpin spin;
     if (HasFlag(sd->stageState, SS::Es_Spin)) {
         // The stage started this spin by itself as the last one played out.
         if (HasFlag(sd->stageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
         else if (HasFlag(sd->stageState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
-    } else {
-        if (HasFlag(sd->stageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
-        else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
-        // The bar takes the stake (or counts the free spin down) and starts the cycle.
-        if (spin.kind == SimSpin::Kind::Free) {
-            bar_->EvUI_SpinFS();
-        } else {
-            const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
-            if (spin.kind == SimSpin::Kind::Normal && gd->usr.uInfo.coin < stake) {
-                // A player short of the stake buys coins; the stake is never refused.
-                bought_ += stake - gd->usr.uInfo.coin;
-                gd->usr.uInfo.coin = stake;
-            }
-            const std::int64_t before = gd->usr.uInfo.coin;
-            bar_->EvUI_SpinNS();
-            spin.stake = before - gd->usr.uInfo.coin;
-        }
-        if (!HasFlag(sd->stageState, SS::Es_Spin))
-            return engine::Error{"the stage did not start the spin (state " +
-                                 std::to_string(static_cast<int>(sd->stageState)) + ")"};
+    } else if (auto started = StartSpin(spin); !started) {
+        return engine::Error{started.error()};
     }
     const bool inRun = spin.kind == SimSpin::Kind::Free;
     const int runLength = sd->fsMax;
@@ -661,26 +667,7 @@ engine::Result<SimSpin> SimDriver::Spin() {
             plot_->DropWaits();
         }
     }
-    if (HasFlag(sd->enumStageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
-    else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
-
-    // The bar takes the stake (or counts the free spin down) and starts the cycle.
-    if (spin.kind == SimSpin::Kind::Free) {
-        bar_->EvUI_SpinFS();
-    } else {
-        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
-        if (spin.kind == SimSpin::Kind::Normal && gd->usr.uInfo.coin < stake) {
-            // A player short of the stake buys coins; the stake is never refused.
-            bought_ += stake - gd->usr.uInfo.coin;
-            gd->usr.uInfo.coin = stake;
-        }
-        const std::int64_t before = gd->usr.uInfo.coin;
-        bar_->EvUI_SpinNS();
-        spin.stake = before - gd->usr.uInfo.coin;
-    }
-    if (!HasFlag(sd->enumStageState, SS::Es_Spin))
-        return engine::Error{"the stage did not start the spin (state " +
-                             std::to_string(static_cast<int>(sd->enumStageState)) + ")"};
+    if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
 
     // The reels stop on the drawn result; their last steps hand the collected symbols to the plot, then
     // their spin end runs the respin check of the rules in force.

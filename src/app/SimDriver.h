@@ -172,6 +172,9 @@ private:
     // A spin on the engine's own queue: the reels stop at once and the stage's parts play the cycle out on
     // frames whose waits all end, until the next spin waits at the reels or the stage stands idle.
     engine::Result<SimSpin> SpinOnQueue();
+    // The player's tap on the spin button (a paid spin, a respin's), or the bar's own start of a free
+    // spin: the stake taken, coins bought where the player is short of it.
+    engine::Result<void> StartSpin(SimSpin& spin);
     [[nodiscard]] bool AtRest() const;
     // One frame in which every wait of the stage's parts ends, while the calendar stands still: the draws
     // that the clock's millisecond seeds come as they come in a spin of one frame.
