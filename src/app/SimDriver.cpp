@@ -128,7 +128,7 @@ StageSceneData* SimDriver::Hub() const { return engine_ ? StageSceneData::Instan
 
 bool SimDriver::NextStartsItself() const {
     const StageSceneData* sd = Hub();
-    if (sd && presenter_) return HasFlag(sd->stageState, SS::Es_Spin);
+    if (sd && presenter_) return presenter_->SpinAsked();
     return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_Respin));
 }
 
@@ -501,6 +501,9 @@ engine::Result<void> SimDriver::Enter() {
         presenterObject->SetActive(false);
         presenter_ = presenterObject->AddComponent<HeadlessPresenterV2>();
         presenter_->choices = &bonusRnd_;
+        // The spins the stage asks for by itself start when the driver plays them, as the player's do.
+        using Bar = StageKernel::SpinBarFrame<StageScene_v2::SpinBarNames>;
+        EventBag::RemoveListening(EnumEvent::EvUI_Spin, static_cast<Bar*>(bar_), &Bar::EvUI_Spin);
         presenterObject->SetActive(true);
         // The simulated player is never kept on the device: a simulation never comes back, and writing
         // the player's records at each change of a run took a third of its spins.
@@ -517,9 +520,10 @@ namespace {
 // Frames a spin's cycle may take on the engine's own queue before the driver reports that the stage
 // never came to rest.
 constexpr int kMaxFramesPerSpin = 2000;
-// The virtual length of such a frame, and the calendar's step in it (next to nothing).
+// The virtual length of such a frame, and the calendar's step in it: so small that the clock's sum of
+// milliseconds does not change at all, so no millisecond the generator seeds from moves over a long run.
 constexpr float kAtOnceSeconds = 2.117f;
-constexpr float kCalendarStep = 1e-12f;
+constexpr float kCalendarStep = 1e-30f;
 } // namespace
 
 void SimDriver::StepAtOnce() {
@@ -574,13 +578,9 @@ engine::Result<void> SimDriver::StartSpin(SimSpin& spin) {
 engine::Result<SimSpin> SimDriver::SpinOnQueue() {
     StageSceneData* sd = Hub();
     SimSpin spin;
-    if (HasFlag(sd->stageState, SS::Es_Spin)) {
-        // The stage started this spin by itself as the last one played out.
-        if (HasFlag(sd->stageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
-        else if (HasFlag(sd->stageState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
-    } else if (auto started = StartSpin(spin); !started) {
-        return engine::Error{started.error()};
-    }
+    // A paid spin, or the one the stage asked for as the last one played out.
+    presenter_->TakeSpinAsk();
+    if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
     const bool inRun = spin.kind == SimSpin::Kind::Free;
     const int runLength = sd->fsMax;
 
@@ -589,8 +589,7 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
     spin.win += cycle_->spinMoney;
     spin.level = sd->winLevel;
     int frames = 0;
-    while (!HasFlag(sd->stageState, SS::Es_Spin) && !AtRest() && presenter_->Fault().empty() &&
-           frames < kMaxFramesPerSpin) {
+    while (!presenter_->SpinAsked() && !AtRest() && presenter_->Fault().empty() && frames < kMaxFramesPerSpin) {
         StepAtOnce();
         ++frames;
         // The bonus game's math, played once the frame that showed it is over.
@@ -607,7 +606,7 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
     const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
     if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
     if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
-    spin.respinNext = HasFlag(sd->stageState, SS::Es_Spin) && HasFlag(sd->stageState, SS::Es_Respin);
+    spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
     // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
     // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
     engine_->routines().StopAll();

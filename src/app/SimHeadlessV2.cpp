@@ -1,5 +1,7 @@
 #include "app/SimHeadlessV2.h"
 
+#include "app/SimHeadless.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -9,7 +11,6 @@
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
-#include "core/store/IPopup.h"
 #include "core/store/SendAct.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -35,26 +36,17 @@ void HeadlessPresenterV2::Awake() {
     EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV2::DirectCountUp);
     EventBag::AddListening(EnumEvent::EvScNg_PlayScatterEn, this, &HeadlessPresenterV2::ScatterEnd);
     EventBag::AddListening(EnumEvent::EvRgBn_PlayHighlightEn, this, &HeadlessPresenterV2::BonusShown);
-    // The reels' fixed highlights end at once.
-    EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
-                           [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
-    EventBag::AddListening(EnumEvent::EvBnRg_PlayHighlightSt,
-                           [] { EventBag::Trigger(EnumEvent::EvRgBn_PlayHighlightEn); });
+    EventBag::AddListening(EnumEvent::EvUI_Spin, this, &HeadlessPresenterV2::SpinAsk);
+    Headless::EndHighlightsAtOnce(false); // jackpots are refused
 }
 
 void HeadlessPresenterV2::OnDestroy() { EventBag::ReleaseListening(this); }
 
 void HeadlessPresenterV2::Update() {
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    const Lib::IPopup* top = gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) ? gd->PeekPopup() : nullptr;
-    // A popup is closed once a showing: its close may take frames of its own.
-    if (top && top != pressed_) {
-        pressed_ = top;
+    popups_.Step(Lib::GlobalData::Instance(), [this] {
         if (ResultShowing()) CloseResult();
         else CloseTopPopup();
-    } else if (!top) {
-        pressed_ = nullptr;
-    }
+    });
 }
 
 void HeadlessPresenterV2::StopReels() {
@@ -150,11 +142,9 @@ void HeadlessPresenterV2::ScatterEnd() {
 
 void HeadlessPresenterV2::BonusShown() { bonusShown_ = true; }
 
-bool HeadlessPresenterV2::ResultShowing() const {
-    const StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    return sd && gd && sd->fsResultPopup && gd->PeekPopup() == sd->fsResultPopup.get();
-}
+void HeadlessPresenterV2::SpinAsk() { spinAsked_ = true; }
+
+bool HeadlessPresenterV2::ResultShowing() const { return Headless::ResultShowing(Hub(), Lib::GlobalData::Instance()); }
 
 void HeadlessPresenterV2::CloseResult() {
     StageSceneData* sd = Hub();
@@ -168,11 +158,7 @@ void HeadlessPresenterV2::CloseResult() {
 }
 
 void HeadlessPresenterV2::CloseTopPopup() {
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (Lib::IPopup* top = gd ? gd->PeekPopup() : nullptr) {
-        ++closed_;
-        top->ClosePopup();
-    }
+    if (Headless::CloseTopPopup(Lib::GlobalData::Instance())) ++closed_;
 }
 
 } // namespace Tarvo::Sim

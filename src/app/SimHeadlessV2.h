@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/SimHeadless.h"
 #include "engine/base/Random.h"
 #include "engine/object/Component.h"
 
@@ -31,6 +32,10 @@ public:
     // The reels stop on the drawn result: their stop's books, the respin's check of the stopped window
     // where the rules hold respins, and the spin end, which the engine hears at once.
     void StopReels();
+    // The stage asked for its next spin by itself (a free spin, a respin): the driver starts it as the
+    // next spin, so a spin returns with the stage as it stands before that start.
+    [[nodiscard]] bool SpinAsked() const { return spinAsked_; }
+    void TakeSpinAsk() { spinAsked_ = false; }
     // The bonus symbol's part has shown the bonus and opened its game's screen, which is left out: the
     // driver plays the game's math once the frame is over (true once a showing).
     [[nodiscard]] bool TakeBonus() { return std::exchange(bonusShown_, false); }
@@ -55,6 +60,7 @@ private:
     void DirectCountUp();
     void ScatterEnd();
     void BonusShown();
+    void SpinAsk();
     [[nodiscard]] bool ResultShowing() const;
     void CloseResult();
     void CloseTopPopup();
@@ -62,8 +68,9 @@ private:
     std::vector<int> rates_; // the game data's win-level thresholds
     std::string fault_;
     std::int64_t closed_ = 0, chosen_ = 0;
-    const void* pressed_ = nullptr; // the popup on top last closed
+    Headless::PopupsOnce popups_;
     bool bonusShown_ = false;
+    bool spinAsked_ = false;
 };
 
 } // namespace Tarvo::Sim

@@ -160,22 +160,27 @@ TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
 }
 
 // A stage without a plot or a multi bonus plays its engine's own queue: each spin's cycle ends on frames,
-// every spin the stage starts by itself (free spins, respins) waits at the reels when the last one returns,
-// and a spin that returns with none leaves the stage idle, its queue played out and no popup open.
+// a spin the stage asks for by itself (a free spin, a respin) is the next one played, and a spin that
+// asks for none leaves the stage idle, its queue played out and no popup open.
 TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
     SimDriver& sim = Enter(3);
     ASSERT_TRUE(sim.OnOwnQueue());
     int free = 0, respins = 0, runs = 0;
+    bool respinDue = false, runDue = false;
     for (int k = 0; k < 1500; ++k) {
+        const bool asked = sim.NextStartsItself();
         auto r = sim.Spin();
         ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        EXPECT_EQ(asked, r->kind != SimSpin::Kind::Normal) << "spin " << k + 1;
+        // The respin a spin reported comes next, and so do the free spins it started.
+        if (respinDue) EXPECT_EQ(r->kind, SimSpin::Kind::Respin) << "spin " << k + 1;
+        if (runDue) EXPECT_EQ(r->kind, SimSpin::Kind::Free) << "spin " << k + 1;
+        respinDue = r->respinNext;
+        runDue = r->fsStarted > 0 && !r->respinNext;
         free += r->kind == SimSpin::Kind::Free ? 1 : 0;
         respins += r->kind == SimSpin::Kind::Respin ? 1 : 0;
         runs += r->fsStarted > 0 ? 1 : 0;
         const StageScene_v2::StageSceneData* sd = sim.Hub();
-        // A respin reported is the spin that waits.
-        EXPECT_EQ(r->respinNext, sim.NextStartsItself() && HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Respin))
-            << "spin " << k + 1;
         if (sim.NextStartsItself()) continue;
         EXPECT_TRUE(HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Play)) << "spin " << k + 1;
         EXPECT_FALSE(HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_FS)) << "spin " << k + 1;
