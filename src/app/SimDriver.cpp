@@ -495,7 +495,7 @@ engine::Result<void> SimDriver::Enter() {
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
     // A multi bonus's wheel, its prize games and its free spins are still played by the driver: on the
     // engine's own queue they took half as long again as here.
-    if (!plot_ && !multi_) {
+    if (options_.ownQueue && !plot_ && !multi_) {
         // The stage plays its own queue: the presenter keeps the books of the parts left out.
         engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
         presenterObject->SetActive(false);

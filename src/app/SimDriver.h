@@ -120,6 +120,10 @@ struct SimOptions {
     int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
+    // A stage without a plot or a multi bonus plays its engine's own queue with the headless presenter;
+    // off, the driver runs the queue itself. The figures are the same spin for spin; the own queue takes
+    // half as long again a spin, so the simulator's runs keep the driver's queue for now.
+    bool ownQueue = false;
 };
 
 // Once per process, before the first driver on any thread: the component types, the fixed day the
@@ -164,8 +168,8 @@ public:
 
     // Frames stepped on the engine's own queue since the driver entered.
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
-    // The stage plays its own queue with the headless presenter (a stage without a plot or a multi
-    // bonus); otherwise the driver runs the queue itself.
+    // The stage plays its own queue with the headless presenter (asked for, on a stage without a plot or
+    // a multi bonus); otherwise the driver runs the queue itself.
     [[nodiscard]] bool OnOwnQueue() const { return presenter_ != nullptr; }
 
 private:
