@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SimHeadlessV2.h"
 #include "app/SimPlot.h"
 #include "app/SimPlot1500.h"
 #include "app/SimStageScene.h"
@@ -33,6 +34,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
 #include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/UiComponents.h"
 #include "platform/net/Reachability.h"
@@ -127,6 +129,7 @@ StageSceneData* SimDriver::Hub() const { return engine_ ? StageSceneData::Instan
 
 bool SimDriver::NextStartsItself() const {
     const StageSceneData* sd = Hub();
+    if (sd && presenter_) return presenter_->SpinAsked();
     return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_Respin));
 }
 
@@ -390,6 +393,7 @@ engine::Result<void> SimDriver::Enter() {
     // The count-up's part of the spin end: the win level of the spin, from the game data's thresholds.
     winLevels_ = StageScene_v2::Play::CoinAni_Std::ValidWinLevels(gd->bigWin.rate);
     EventBag::AddListening(EnumEvent::EvNgCa_Check, [this] {
+        if (presenter_) return; // the presenter keeps the count-up's books
         Lib::GlobalData* g = Lib::GlobalData::Instance();
         StageSceneData* sd = Hub();
         if (!g || !sd) return;
@@ -490,11 +494,125 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
+    // A multi bonus's wheel, its prize games and its free spins are still played by the driver: on the
+    // engine's own queue they took half as long again as here.
+    if (options_.ownQueue && !plot_ && !multi_) {
+        // The stage plays its own queue: the presenter keeps the books of the parts left out.
+        engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
+        presenterObject->SetActive(false);
+        presenter_ = presenterObject->AddComponent<HeadlessPresenterV2>();
+        presenter_->choices = &bonusRnd_;
+        // The spins the stage asks for by itself start when the driver plays them, as the player's do.
+        using Bar = StageKernel::SpinBarFrame<StageScene_v2::SpinBarNames>;
+        EventBag::RemoveListening(EnumEvent::EvUI_Spin, static_cast<Bar*>(bar_), &Bar::EvUI_Spin);
+        presenterObject->SetActive(true);
+        // The simulated player is never kept on the device: a simulation never comes back, and writing
+        // the player's records at each change of a run took a third of its spins.
+        gd->usr.pf = -1;
+    }
     // Nothing steps frames from here on: what waits for a frame is presentation and is dropped (a plot
     // stage's own scenes run between spins).
     if (plot_) plot_->DropWaits();
     else engine_->routines().StopAll();
     return {};
+}
+
+namespace {
+// Frames a spin's cycle may take on the engine's own queue before the driver reports that the stage
+// never came to rest.
+constexpr int kMaxFramesPerSpin = 2000;
+// The virtual length of such a frame, and the calendar's step in it: so small that the clock's sum of
+// milliseconds does not change at all, so no millisecond the generator seeds from moves over a long run.
+constexpr float kAtOnceSeconds = 2.117f;
+constexpr float kCalendarStep = 1e-30f;
+} // namespace
+
+void SimDriver::StepAtOnce() {
+    engine::TimeState& t = engine_->time();
+    const float step = t.fixedStep, scale = t.timeScale;
+    t.fixedStep = kCalendarStep;
+    t.timeScale = kAtOnceSeconds / kCalendarStep;
+    engine_->Step();
+    ++frames_;
+    t.fixedStep = step;
+    t.timeScale = scale;
+}
+
+bool SimDriver::AtRest() const {
+    const StageSceneData* sd = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return true;
+    // A run or a respin starts its next spin by itself, after its waits.
+    if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
+        HasFlag(sd->nextState, SS::Es_Respin))
+        return false;
+    constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady | SS::Es_BonusNext;
+    return HasFlag(sd->stageState, SS::Es_Play) && (sd->stageState & kBusy) == SS{} && cycle_->actionQueue.empty() &&
+           !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && engine_->routines().LiveCount() == 0;
+}
+
+engine::Result<void> SimDriver::StartSpin(SimSpin& spin) {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (HasFlag(sd->stageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
+    else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
+    // The bar takes the stake (or counts the free spin down) and starts the cycle.
+    if (spin.kind == SimSpin::Kind::Free) {
+        bar_->EvUI_SpinFS();
+    } else {
+        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
+        if (spin.kind == SimSpin::Kind::Normal && gd->usr.uInfo.coin < stake) {
+            // A player short of the stake buys coins; the stake is never refused.
+            bought_ += stake - gd->usr.uInfo.coin;
+            gd->usr.uInfo.coin = stake;
+        }
+        const std::int64_t before = gd->usr.uInfo.coin;
+        bar_->EvUI_SpinNS();
+        spin.stake = before - gd->usr.uInfo.coin;
+    }
+    if (!HasFlag(sd->stageState, SS::Es_Spin))
+        return engine::Error{"the stage did not start the spin (state " +
+                             std::to_string(static_cast<int>(sd->stageState)) + ")"};
+    return {};
+}
+
+engine::Result<SimSpin> SimDriver::SpinOnQueue() {
+    StageSceneData* sd = Hub();
+    SimSpin spin;
+    // A paid spin, or the one the stage asked for as the last one played out.
+    presenter_->TakeSpinAsk();
+    if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
+    const bool inRun = spin.kind == SimSpin::Kind::Free;
+    const int runLength = sd->fsMax;
+
+    presenter_->ClearFault();
+    presenter_->StopReels();
+    spin.win += cycle_->spinMoney;
+    spin.level = sd->winLevel;
+    int frames = 0;
+    while (!presenter_->SpinAsked() && !AtRest() && presenter_->Fault().empty() && frames < kMaxFramesPerSpin) {
+        StepAtOnce();
+        ++frames;
+        // The bonus game's math, played once the frame that showed it is over.
+        if (presenter_->TakeBonus()) PlayBonus(spin);
+    }
+    if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
+    if (frames >= kMaxFramesPerSpin)
+        return engine::Error{"the stage did not come to rest (state " +
+                             std::to_string(static_cast<int>(sd->stageState)) + ", queue " +
+                             std::to_string(cycle_->actionQueue.size()) + ", next state " +
+                             std::to_string(static_cast<int>(sd->nextState)) + ", hits " +
+                             std::to_string(static_cast<int>(sd->hitState)) + ", free spins " +
+                             std::to_string(sd->fsCnt) + " of " + std::to_string(sd->fsMax) + ")"};
+    const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
+    if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
+    if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
+    spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
+    // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
+    // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
+    engine_->routines().StopAll();
+    engine_->Step();
+    return spin;
 }
 
 bool SimDriver::SettleDue(bool won) const {
@@ -526,6 +644,7 @@ void SimDriver::CountUp() {
 
 engine::Result<SimSpin> SimDriver::Spin() {
     if (!cycle_) return engine::Error{"the simulator has not entered a stage"};
+    if (presenter_) return SpinOnQueue();
     StageSceneData* sd = Hub();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     SimSpin spin;
@@ -548,26 +667,7 @@ engine::Result<SimSpin> SimDriver::Spin() {
             plot_->DropWaits();
         }
     }
-    if (HasFlag(sd->enumStageState, SS::Es_FS)) spin.kind = SimSpin::Kind::Free;
-    else if (HasFlag(sd->nextState, SS::Es_Respin)) spin.kind = SimSpin::Kind::Respin;
-
-    // The bar takes the stake (or counts the free spin down) and starts the cycle.
-    if (spin.kind == SimSpin::Kind::Free) {
-        bar_->EvUI_SpinFS();
-    } else {
-        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
-        if (spin.kind == SimSpin::Kind::Normal && gd->usr.uInfo.coin < stake) {
-            // A player short of the stake buys coins; the stake is never refused.
-            bought_ += stake - gd->usr.uInfo.coin;
-            gd->usr.uInfo.coin = stake;
-        }
-        const std::int64_t before = gd->usr.uInfo.coin;
-        bar_->EvUI_SpinNS();
-        spin.stake = before - gd->usr.uInfo.coin;
-    }
-    if (!HasFlag(sd->enumStageState, SS::Es_Spin))
-        return engine::Error{"the stage did not start the spin (state " +
-                             std::to_string(static_cast<int>(sd->enumStageState)) + ")"};
+    if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
 
     // The reels stop on the drawn result; their last steps hand the collected symbols to the plot, then
     // their spin end runs the respin check of the rules in force.

@@ -120,6 +120,10 @@ struct SimOptions {
     int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
+    // A stage without a plot or a multi bonus plays its engine's own queue with the headless presenter;
+    // off, the driver runs the queue itself. The figures are the same spin for spin; the own queue takes
+    // half as long again a spin, so the simulator's runs keep the driver's queue for now.
+    bool ownQueue = false;
 };
 
 // Once per process, before the first driver on any thread: the component types, the fixed day the
@@ -141,6 +145,7 @@ void PrepareSim(const std::string& homeDir);
 
 class SimPlot;
 class SimPlot1500;
+class HeadlessPresenterV2;
 
 class SimDriver final : public SimStageDriver {
 public:
@@ -161,7 +166,23 @@ public:
     [[nodiscard]] const std::vector<int>& Acts() const override { return acts_; }
     [[nodiscard]] StageScene_v2::StageSceneData* Hub() const;
 
+    // Frames stepped on the engine's own queue since the driver entered.
+    [[nodiscard]] std::int64_t Frames() const { return frames_; }
+    // The stage plays its own queue with the headless presenter (asked for, on a stage without a plot or
+    // a multi bonus); otherwise the driver runs the queue itself.
+    [[nodiscard]] bool OnOwnQueue() const { return presenter_ != nullptr; }
+
 private:
+    // A spin on the engine's own queue: the reels stop at once and the stage's parts play the cycle out on
+    // frames whose waits all end, until the next spin waits at the reels or the stage stands idle.
+    engine::Result<SimSpin> SpinOnQueue();
+    // The player's tap on the spin button (a paid spin, a respin's), or the bar's own start of a free
+    // spin: the stake taken, coins bought where the player is short of it.
+    engine::Result<void> StartSpin(SimSpin& spin);
+    [[nodiscard]] bool AtRest() const;
+    // One frame in which every wait of the stage's parts ends, while the calendar stands still: the draws
+    // that the clock's millisecond seeds come as they come in a spin of one frame.
+    void StepAtOnce();
     void RunQueue(SimSpin& spin);
     void CountUp();
     [[nodiscard]] bool SettleDue(bool won) const;
@@ -208,6 +229,8 @@ private:
     std::unique_ptr<SimPlot> plot_;     // a plot stage's plot, played with its own code
     std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
     std::string plotError_;             // what stopped the plot in the spin under way
+    HeadlessPresenterV2* presenter_ = nullptr;
+    std::int64_t frames_ = 0;
 };
 
 } // namespace Tarvo::Sim

@@ -1,5 +1,7 @@
 #include "app/SimHeadlessV1.h"
 
+#include "app/SimHeadless.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -9,7 +11,6 @@
 #include "core/events/EventBag.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
-#include "core/store/IPopup.h"
 #include "core/store/SendAct.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -44,28 +45,16 @@ void HeadlessPresenterV1::Awake() {
     EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV1::WinLevel);
     EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV1::EngineCountUp);
     EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV1::DirectCountUp);
-    // The reels' fixed highlights end at once.
-    EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
-                           [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
-    EventBag::AddListening(EnumEvent::EvJpRg_PlayHighlightSt,
-                           [] { EventBag::Trigger(EnumEvent::EvRgJp_PlayHighlightEn); });
-    EventBag::AddListening(EnumEvent::EvBnRg_PlayHighlightSt,
-                           [] { EventBag::Trigger(EnumEvent::EvRgBn_PlayHighlightEn); });
+    Headless::EndHighlightsAtOnce(true);
 }
 
 void HeadlessPresenterV1::OnDestroy() { EventBag::ReleaseListening(this); }
 
 void HeadlessPresenterV1::Update() {
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    const Lib::IPopup* top = gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) ? gd->PeekPopup() : nullptr;
-    // A popup is closed once a showing: its close may take frames of its own.
-    if (top && top != pressed_) {
-        pressed_ = top;
+    popups_.Step(Lib::GlobalData::Instance(), [this] {
         if (ResultShowing() && !playerOnly) CloseResult();
         else CloseTopPopup();
-    } else if (!top) {
-        pressed_ = nullptr;
-    }
+    });
     const StageSceneData* sd = Hub();
     if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame)) {
         // As a player goes: a result that shows is closed first, then a waiting wheel is spun, then a pick.
@@ -107,11 +96,7 @@ bool HeadlessPresenterV1::TapShownButton() {
 }
 
 void HeadlessPresenterV1::CloseTopPopup() {
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (Lib::IPopup* top = gd ? gd->PeekPopup() : nullptr) {
-        ++closed_;
-        top->ClosePopup();
-    }
+    if (Headless::CloseTopPopup(Lib::GlobalData::Instance())) ++closed_;
 }
 
 bool HeadlessPresenterV1::Pick() {
@@ -228,11 +213,7 @@ void HeadlessPresenterV1::DirectCountUp() {
     if (const auto end = Coins::DirectWinEnd(*sd, false)) EventBag::Trigger(*end);
 }
 
-bool HeadlessPresenterV1::ResultShowing() const {
-    const StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    return sd && gd && sd->fsResultPopup && gd->PeekPopup() == sd->fsResultPopup.get();
-}
+bool HeadlessPresenterV1::ResultShowing() const { return Headless::ResultShowing(Hub(), Lib::GlobalData::Instance()); }
 
 void HeadlessPresenterV1::CloseResult() {
     StageSceneData* sd = Hub();

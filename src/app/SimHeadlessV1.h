@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/SimHeadless.h"
 #include "engine/base/Random.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
@@ -81,7 +82,7 @@ private:
     std::int64_t bonusStartCoins_ = 0;
     bool inBonus_ = false;
     std::vector<engine::ObjectId> tapped_; // buttons tapped that still show
-    const void* pressed_ = nullptr;        // the popup on top last closed
+    Headless::PopupsOnce popups_;
 };
 
 } // namespace Tarvo::Sim

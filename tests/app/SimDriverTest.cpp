@@ -8,6 +8,7 @@
 
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
+#include "core/base/FlagWord.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
@@ -61,17 +62,23 @@ protected:
     SimDriverTest() { engine::Log::SetEcho(false); }
     ~SimDriverTest() override { platform::Preferences::SetCurrent(nullptr); }
 
-    SimDriver& Enter(std::int32_t seed, int stage = 1300) {
+    SimDriver& Enter(std::int32_t seed, int stage = 1300, bool ownQueue = false) {
         PrepareSim((scratch_.path / "sim").string());
         SimOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.seed = seed;
         o.stage = stage;
+        o.ownQueue = ownQueue;
+        driver_.reset(); // its engine and error channel go before the next driver's come
         driver_ = std::make_unique<SimDriver>(o);
         auto entered = driver_->Enter();
         EXPECT_TRUE(entered) << entered.error();
         return *driver_;
     }
+
+    // The simulator plays `presented` spin for spin and sends the same acts.
+    void MatchesSpinForSpin(std::int32_t seed, bool ownQueue, const std::vector<Played>& presented,
+                            const std::map<int, std::int64_t>& presentedActs);
 
     testsupport::ScratchDir scratch_{"tarvo-sim"};
     std::unique_ptr<SimDriver> driver_;
@@ -81,13 +88,24 @@ protected:
 // clock's millisecond, and in a presented session that clock moves with every frame the reels, count-ups
 // and screens take, which the simulator has none of. So the two play the same spins until the first forced
 // placement draws differently; on seed 34 every one of them draws alike for three hundred spins.
+// The driver's queue and the engine's own one alike.
 TEST_F(SimDriverTest, SpinsMatchThePresentedStageSpinForSpin) {
     const std::int32_t seed = 34;
     const int spins = 300;
     std::map<int, std::int64_t> presentedActs;
     const auto presented = Presented(seed, spins, (scratch_.path / "play").string(), &presentedActs);
     ASSERT_EQ(presented.size(), static_cast<std::size_t>(spins));
-    SimDriver& sim = Enter(seed);
+    for (const bool ownQueue : {false, true}) {
+        SCOPED_TRACE(ownQueue ? "the engine's own queue" : "the driver's queue");
+        MatchesSpinForSpin(seed, ownQueue, presented, presentedActs);
+    }
+}
+
+void SimDriverTest::MatchesSpinForSpin(std::int32_t seed, bool ownQueue, const std::vector<Played>& presented,
+                                       const std::map<int, std::int64_t>& presentedActs) {
+    const int spins = static_cast<int>(presented.size());
+    SimDriver& sim = Enter(seed, 1300, ownQueue);
+    ASSERT_EQ(sim.OnOwnQueue(), ownQueue);
     EXPECT_EQ(engine::Application::PersistentDataPath(), (scratch_.path / "sim").string());
     int free = 0, respins = 0;
     for (int k = 0; k < spins; ++k) {
@@ -156,6 +174,83 @@ TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
     EXPECT_EQ(sim.Acts().front(), 10000); // the room entry
     EXPECT_GE(batches, 2000 / 10 / 2);    // at most ten spins to a batch, free-spin runs aside
     EXPECT_GT(runs, 0);
+}
+
+// A stage without a plot or a multi bonus plays its engine's own queue: each spin's cycle ends on frames,
+// a spin the stage asks for by itself (a free spin, a respin) is the next one played, and a spin that
+// asks for none leaves the stage idle, its queue played out and no popup open.
+TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
+    SimDriver& sim = Enter(3, 1300, true);
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int free = 0, respins = 0, runs = 0;
+    bool respinDue = false, runDue = false;
+    for (int k = 0; k < 1500; ++k) {
+        const bool asked = sim.NextStartsItself();
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        EXPECT_EQ(asked, r->kind != SimSpin::Kind::Normal) << "spin " << k + 1;
+        // The respin a spin reported comes next, and so do the free spins it started.
+        if (respinDue) EXPECT_EQ(r->kind, SimSpin::Kind::Respin) << "spin " << k + 1;
+        if (runDue) EXPECT_EQ(r->kind, SimSpin::Kind::Free) << "spin " << k + 1;
+        respinDue = r->respinNext;
+        runDue = r->fsStarted > 0 && !r->respinNext;
+        free += r->kind == SimSpin::Kind::Free ? 1 : 0;
+        respins += r->kind == SimSpin::Kind::Respin ? 1 : 0;
+        runs += r->fsStarted > 0 ? 1 : 0;
+        const StageScene_v2::StageSceneData* sd = sim.Hub();
+        if (sim.NextStartsItself()) continue;
+        EXPECT_TRUE(HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Play)) << "spin " << k + 1;
+        EXPECT_FALSE(HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_FS)) << "spin " << k + 1;
+        EXPECT_FALSE(Lib::HasFlag(Lib::GlobalData::Instance()->topState, Lib::EnumTopState::Es_Popup))
+            << "spin " << k + 1;
+    }
+    EXPECT_GT(runs, 5);
+    EXPECT_GT(free, runs);
+    EXPECT_GT(respins, 10);
+    // A plain spin's cycle takes a few frames, never none.
+    EXPECT_GE(sim.Frames(), 1500 * 3);
+    EXPECT_EQ(sim.Errors(), 0);
+}
+
+// The engine's own queue plays what the driver's queue plays, spin for spin: the sample stage with its
+// runs and respins, and the pick-bonus stage with its bonus games.
+struct Spun {
+    SimSpin::Kind kind;
+    std::int64_t stake, win, bonusWin;
+    int fsStarted, fsAdded;
+    bool respinNext, bonus;
+    friend bool operator==(const Spun&, const Spun&) = default;
+};
+
+TEST_F(SimDriverTest, TheOwnQueuePlaysWhatTheDriversQueuePlays) {
+    for (const int stage : {1300, 900}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        std::vector<Spun> played[2];
+        std::vector<int> acts[2];
+        for (const bool ownQueue : {false, true}) {
+            SimDriver& sim = Enter(7, stage, ownQueue);
+            ASSERT_EQ(sim.OnOwnQueue(), ownQueue);
+            for (int k = 0; k < 4000; ++k) {
+                auto r = sim.Spin();
+                ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+                played[ownQueue].push_back(
+                    {r->kind, r->stake, r->win, r->bonusWin, r->fsStarted, r->fsAdded, r->respinNext, r->bonus});
+            }
+            acts[ownQueue] = sim.Acts();
+            EXPECT_EQ(sim.Errors(), 0);
+        }
+        for (std::size_t k = 0; k < played[0].size(); ++k)
+            ASSERT_TRUE(played[0][k] == played[1][k]) << "spin " << k + 1;
+        EXPECT_EQ(acts[0], acts[1]);
+        int bonuses = 0;
+        for (const Spun& p : played[1]) bonuses += p.bonus ? 1 : 0;
+        if (stage == 900) EXPECT_GT(bonuses, 5);
+    }
+}
+
+TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
+    SimDriver& sim = Enter(3, 100, true);
+    EXPECT_FALSE(sim.OnOwnQueue());
 }
 
 // The banks as the steering reads them: a pool never filled reads empty, the player's bank as it stands.

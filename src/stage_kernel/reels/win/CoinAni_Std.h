@@ -130,9 +130,13 @@ public:
     // An engine win of `amount` (not 0) credited: the hit counted at the level the hub holds (Normal in free
     // spins) against `bet` in whole coins; the level the count-up then presents.
     static EnumWinLevel CountEngineHit(Hub* sd, bool fs, std::int64_t amount, std::int64_t bet);
+    // An engine spin that won nothing, counted.
+    static void CountNoHit(Hub* sd);
     // The event that ends a direct count-up presented as a normal win, by the stage's state: none when the
     // bonus game raises its own end (`bonusEndHeld`).
     [[nodiscard]] static std::optional<Lib::EnumEvent> DirectWinEnd(const Hub& sd, bool bonusEndHeld);
+    // The bonus game in play raises the end of its own count-up (it shows a result of its own).
+    [[nodiscard]] static bool BonusRaisesEnd(const Hub& sd);
 
     [[nodiscard]] bool CountUpRunning() const { return moneyCor_ && moneyCor_->IsRunning(); }
     [[nodiscard]] bool CountUpSet() const { return moneyCor_.has_value(); }

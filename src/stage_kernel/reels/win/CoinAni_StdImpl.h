@@ -537,8 +537,13 @@ engine::Routine CoinAni_Std<Engine>::GetCoinCor(std::int64_t amount, float start
 // ===== Steps where the engines differ: the common forms =====
 
 template <class Engine>
+void CoinAni_Std<Engine>::CountNoHit(Hub* sd) {
+    if (sd) ++sd->noHitCount_analytics;
+}
+
+template <class Engine>
 void CoinAni_Std<Engine>::NoWinEnd() {
-    if (Hub* sd = sData_.get()) ++sd->noHitCount_analytics;
+    CountNoHit(sData_.get());
     EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
     EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
     EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
@@ -561,7 +566,12 @@ void CoinAni_Std<Engine>::ZeroAmountEnd() {
 template <class Engine>
 bool CoinAni_Std<Engine>::BonusEndHeld() const {
     const Hub* sd = sData_.get();
-    return sd && UtilEnum::HasState(sd->bonusState, EnumBonusState::Es_CustomResult);
+    return sd && BonusRaisesEnd(*sd);
+}
+
+template <class Engine>
+bool CoinAni_Std<Engine>::BonusRaisesEnd(const Hub& sd) {
+    return UtilEnum::HasState(sd.bonusState, EnumBonusState::Es_CustomResult);
 }
 
 // ===== The big-win screen =====

@@ -21,9 +21,12 @@ void CoinAni_Std::ListenMore() {
 }
 
 bool CoinAni_Std::SettleMore(bool winBranch) const {
-    if (winBranch && static_cast<int>(winLevel) >= 1) return true;
     const Lib::GlobalData* gd = global();
-    return gd && gd->waitServer;
+    return gd && SettleAlsoDue(*gd, winBranch, winLevel);
+}
+
+bool CoinAni_Std::SettleAlsoDue(const Lib::GlobalData& gd, bool winBranch, Lib::EnumWinLevel level) {
+    return (winBranch && static_cast<int>(level) >= 1) || gd.waitServer;
 }
 
 void CoinAni_Std::AfterSettle() {

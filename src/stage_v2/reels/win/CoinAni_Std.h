@@ -18,6 +18,11 @@ struct CoinEngine {
 };
 
 class CoinAni_Std : public StageKernel::CoinAni_Std<CoinEngine> {
+public:
+    // This engine's settlement beyond the shared batch rule: after an engine win of level Big or above
+    // (`winBranch`: the spin won), and whenever the server is awaited.
+    [[nodiscard]] static bool SettleAlsoDue(const Lib::GlobalData& gd, bool winBranch, Lib::EnumWinLevel level);
+
 protected:
     void ListenMore() override;
     [[nodiscard]] bool SettleMore(bool winBranch) const override;

@@ -1,0 +1,164 @@
+#include "app/SimHeadlessV2.h"
+
+#include "app/SimHeadless.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/base/FlagWord.h"
+#include "core/base/UtilEnum.h"
+#include "core/errors/EnumActionState.h"
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "core/store/SendAct.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
+#include "stage_v2/reels/win/CoinAni_Std.h"
+
+namespace Tarvo::Sim {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using SS = Lib::EnumStageSceneState;
+using StageScene_v2::StageSceneData;
+using Coins = StageScene_v2::Play::CoinAni_Std;
+using Reels = StageScene_v2::Play::ReelGroup_Std;
+
+StageSceneData* HeadlessPresenterV2::Hub() const { return StageSceneData::Instance(); }
+
+void HeadlessPresenterV2::Awake() {
+    if (const Lib::GlobalData* gd = Lib::GlobalData::Instance()) rates_ = Coins::ValidWinLevels(gd->bigWin.rate);
+    EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPresenterV2::AfterAction);
+    EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV2::WinLevel);
+    EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV2::EngineCountUp);
+    EventBag::AddListening(EnumEvent::EvCa_PlaySt, this, &HeadlessPresenterV2::DirectCountUp);
+    EventBag::AddListening(EnumEvent::EvScNg_PlayScatterEn, this, &HeadlessPresenterV2::ScatterEnd);
+    EventBag::AddListening(EnumEvent::EvRgBn_PlayHighlightEn, this, &HeadlessPresenterV2::BonusShown);
+    EventBag::AddListening(EnumEvent::EvUI_Spin, this, &HeadlessPresenterV2::SpinAsk);
+    Headless::EndHighlightsAtOnce(false); // jackpots are refused
+}
+
+void HeadlessPresenterV2::OnDestroy() { EventBag::ReleaseListening(this); }
+
+void HeadlessPresenterV2::Update() {
+    popups_.Step(Lib::GlobalData::Instance(), [this] {
+        if (ResultShowing()) CloseResult();
+        else CloseTopPopup();
+    });
+}
+
+void HeadlessPresenterV2::StopReels() {
+    StageSceneData* sd = Hub();
+    if (!sd || !HasFlag(sd->stageState, SS::Es_Spin)) return;
+    Reels::StoppedBook(*sd);
+    // The respin decides at the stop whether it goes on (the reel group's spin-end step).
+    if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
+    if (auto* cycle = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get())) cycle->EvRgNg_SpinEn();
+}
+
+void HeadlessPresenterV2::AfterAction() { EventBag::Trigger(EnumEvent::EvNg_Action); }
+
+void HeadlessPresenterV2::WinLevel() {
+    StageSceneData* sd = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (sd && gd) sd->winLevel = Coins::EngineWinLevel(*sd, *gd, rates_);
+}
+
+void HeadlessPresenterV2::EngineCountUp() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return;
+    const std::int64_t amount = gd->lastWin;
+    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
+    const bool won = amount != 0;
+    // The settlement as the count-up keeps it; the record a next visit reads is not written, since a
+    // simulation never comes back.
+    const auto settle = [&](Lib::EnumWinLevel level) {
+        if (Coins::BatchDue(*sd, *gd) || (sd->spinData.spinCnt >= 1 && Coins::SettleAlsoDue(*gd, won, level)))
+            Lib::SendAct(gd, Lib::kActSpinBatch);
+    };
+    if (!won) {
+        Coins::CountNoHit(sd);
+        EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
+        EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+        EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
+        settle(Lib::EnumWinLevel::Normal);
+        gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+        return;
+    }
+    const Lib::EnumWinLevel level = Coins::CountEngineHit(sd, HasFlag(sd->stageState, SS::Es_FS), amount,
+                                                          Coins::WholeBet(sd->betMoney));
+    settle(level);
+    sd->nonGetMoney = 0;
+    gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+    EventBag::Invoke(static_cast<int>(level) >= 1 ? EnumEvent::EvCaUI_SpinEnd : EnumEvent::EvUI_SpinEnd);
+    EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+    EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
+}
+
+void HeadlessPresenterV2::DirectCountUp() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return;
+    const std::int64_t amount = gd->coinAniMoney;
+    gd->coinAniMoney = 0;
+    if (amount == 0) {
+        // A bonus game that settles nothing waits for the plain end, also right after a free-spin run.
+        if (HasFlag(sd->preState, SS::Es_FS) && !HasFlag(sd->nextState, SS::Es_FS) &&
+            !HasFlag(sd->stageState, SS::Es_BonusGame)) {
+            EventBag::Trigger(EnumEvent::EvCaNg_PlayFSEn);
+        } else {
+            EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+            EventBag::Trigger(EnumEvent::EvCa_PlayEn);
+        }
+        return;
+    }
+    sd->winLevel = Coins::DecideLevel(amount, Coins::WholeBet(sd->betMoney), rates_, std::nullopt);
+    if (amount > 0) gd->evTop_CoinChange = static_cast<float>(amount);
+    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
+    sd->nonGetMoney = 0;
+    EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+    if (const auto end = Coins::DirectWinEnd(*sd, Coins::BonusRaisesEnd(*sd))) EventBag::Trigger(*end);
+}
+
+void HeadlessPresenterV2::ScatterEnd() {
+    StageSceneData* sd = Hub();
+    auto* cycle = sd ? dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    if (!cycle || sd->jsonRule_Pay.payNS.scatter.type != StageScene_v2::EnumScatterType::Select) return;
+    // The scatter's end opened the choice (the run has no count yet): the player takes an option, each
+    // alike likely, which sets the run's count and multiplier and starts it.
+    if (!HasFlag(sd->stageState, SS::Es_FS) || sd->fsMax != 0) return;
+    const int options = static_cast<int>(sd->optFsSelect.size());
+    if (options < 1 || !choices) {
+        fault_ = "the free-spin choice offers no option";
+        return;
+    }
+    ++chosen_;
+    cycle->FsSelect(choices->Next(options));
+    if (sd->fsMax == 0) fault_ = "the free-spin choice took no option";
+}
+
+void HeadlessPresenterV2::BonusShown() { bonusShown_ = true; }
+
+void HeadlessPresenterV2::SpinAsk() { spinAsked_ = true; }
+
+bool HeadlessPresenterV2::ResultShowing() const { return Headless::ResultShowing(Hub(), Lib::GlobalData::Instance()); }
+
+void HeadlessPresenterV2::CloseResult() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    ++closed_;
+    // The close button, where the scene gives the result one; a result without it closes as the button
+    // would close it.
+    if (sd->fsResultPopup->closeButton) sd->fsResultPopup->ClosePopup();
+    if (gd->PeekPopup() != sd->fsResultPopup.get()) return;
+    if (auto* cycle = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get())) cycle->CloseFreeSpin();
+}
+
+void HeadlessPresenterV2::CloseTopPopup() {
+    if (Headless::CloseTopPopup(Lib::GlobalData::Instance())) ++closed_;
+}
+
+} // namespace Tarvo::Sim
