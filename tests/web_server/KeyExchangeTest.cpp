@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/base/Settings.h"
@@ -78,51 +80,50 @@ private:
     std::thread thread_;
 };
 
-TEST(KeyExchangeTest, TheClientsKeyShareIsTheFastCurve) {
-    testsupport::ScratchDir scratch{"kex"};
-    auto id = TlsIdentity::Make();
-    ASSERT_TRUE(id) << id.error();
-    const std::string ca = (scratch.path / "ca.pem").string();
-    std::ofstream(ca) << id->CertificatePem();
-    engine::Settings::Set("http_ca_file", ca);
-    int group = 0;
-    {
-        // The server takes every curve, the slow one first, so the client's first share decides.
-        OneShotTlsServer server(*id, "P-384:P-521:P-256:X25519");
+// One identity the client trusts, for every server of the test.
+class KeyExchangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto made = TlsIdentity::Make();
+        ASSERT_TRUE(made) << made.error();
+        id_ = std::make_unique<TlsIdentity>(std::move(*made));
+        const std::string ca = (scratch_.path / "ca.pem").string();
+        std::ofstream(ca) << id_->CertificatePem();
+        engine::Settings::Set("http_ca_file", ca);
+    }
+    void TearDown() override { engine::Settings::Set("http_ca_file", ""); }
+
+    // The curve a request of the game's client takes with a server of `groups`, and its reply.
+    int GroupWith(const char* groups, std::string& reply) {
+        OneShotTlsServer server(*id_, groups);
         platform::HttpClient client;
         auto req = client.Get("https://127.0.0.1:" + std::to_string(server.Port()) + "/");
-        ASSERT_TRUE(req->Wait(10s));
-        EXPECT_EQ(req->responseCode(), 200);
-        EXPECT_EQ(req->text(), "ok");
+        EXPECT_TRUE(req->Wait(10s)) << groups;
+        EXPECT_EQ(req->responseCode(), 200) << groups;
+        reply = req->text();
         client.Shutdown();
-        group = server.Group();
+        return server.Group();
     }
+
+    testsupport::ScratchDir scratch_{"kex"};
+    std::unique_ptr<TlsIdentity> id_;
+};
+
+TEST_F(KeyExchangeTest, TheClientsKeyShareIsTheFastCurve) {
+    // The server takes every curve, the slow one first, so the client's first share decides.
+    std::string reply;
+    const int group = GroupWith("P-384:P-521:P-256:X25519", reply);
+    EXPECT_EQ(reply, "ok");
     EXPECT_EQ(group, NID_X25519) << OBJ_nid2sn(group);
-    engine::Settings::Set("http_ca_file", "");
 }
 
 // A server that offers only a slow curve is still reached: nothing is taken off the client's list.
-TEST(KeyExchangeTest, AServerOfOneSlowCurveIsStillReached) {
-    testsupport::ScratchDir scratch{"kex"};
-    auto id = TlsIdentity::Make();
-    ASSERT_TRUE(id) << id.error();
-    const std::string ca = (scratch.path / "ca.pem").string();
-    std::ofstream(ca) << id->CertificatePem();
-    engine::Settings::Set("http_ca_file", ca);
+TEST_F(KeyExchangeTest, AServerOfOneSlowCurveIsStillReached) {
     for (const auto& [groups, nid] : {std::pair{"P-384", NID_secp384r1}, std::pair{"P-521", NID_secp521r1}}) {
-        int group = 0;
-        {
-            OneShotTlsServer server(*id, groups);
-            platform::HttpClient client;
-            auto req = client.Get("https://127.0.0.1:" + std::to_string(server.Port()) + "/");
-            ASSERT_TRUE(req->Wait(10s));
-            EXPECT_EQ(req->responseCode(), 200) << groups;
-            client.Shutdown();
-            group = server.Group();
-        }
-        EXPECT_EQ(group, nid) << groups;
+        std::string reply;
+        EXPECT_EQ(GroupWith(groups, reply), nid) << groups;
+        EXPECT_EQ(reply, "ok") << groups;
     }
-    engine::Settings::Set("http_ca_file", "");
 }
 
 } // namespace
