@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
     times("draw only", "kernel draw", 0);
     times("lines scored", "kernel lines", 1.2);
     times("lines plain", "kernel lines", 0);
-    times("lines step", "kernel lines", 2.0);
+    times("lines step", "kernel lines", 1.5);
     times("strip only", "kernel draw", 0);
     times("ways scored", "kernel lines", 0);
     times("kernel v1 lines", "kernel lines", 0);

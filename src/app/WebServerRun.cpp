@@ -43,6 +43,8 @@ engine::Result<std::unique_ptr<webserver::WebServer>> StartRunWebServer(const st
     // makes them (the game's own clock is virtual).
     o.service.codeClock = WallSeconds;
     o.caFile = (fs::path(home) / "web_server_ca.pem").string();
+    // Kept between runs: making a key and signing a certificate at every start is the first spin's wait.
+    o.identityFile = (fs::path(home) / "web_server_key.pem").string();
     auto server = webserver::WebServer::Start(o);
     if (!server) return engine::Error{server.error()};
     engine::Settings::Set("url_base", (*server)->BaseUrl());

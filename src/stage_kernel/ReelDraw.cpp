@@ -131,32 +131,62 @@ bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& 
     engine::SysRandom& rng = Rnd();
     for (int c = 0; c < n; ++c)
         for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rng.Next();
-    // The reels' urns are independent: their chains are walked side by side.
-    for (int k = 0; k < longest; ++k) {
-        for (int c = 0; c < n; ++c) {
-            Chain& ch = chains[c];
-            if (k >= ch.cells) continue;
-            if (*ch.remaining == 0) RefillUrn(ch.reel);
-            const int left = *ch.remaining;
-            const int x = Remainder::Of(values[c][k], left, Reciprocal(left));
-            int* counts = ch.counts->data();
-            const std::size_t symbols = ch.counts->size();
-            std::size_t s = 0;
-            if (symbols < kTakes.size()) {
-                s = static_cast<std::size_t>(kTakes[symbols](counts, x));
-            } else {
-                int sum = 0;
-                for (std::size_t i = 0; i < symbols; ++i) {
-                    sum += counts[i];
-                    s += static_cast<std::size_t>(sum <= x);
+    // The reels' urns are independent: their chains are walked side by side. The reciprocals' table is
+    // looked up in place (grown only for a draws-left count past it), and urns all of one length take
+    // that length's walk inlined.
+    const std::uint64_t* recip = reciprocals_.data();
+    std::size_t recipSize = reciprocals_.size();
+    const auto reciprocalOf = [&](int left) {
+        if (U(left) < recipSize) return recip[U(left)];
+        const std::uint64_t r = Reciprocal(left);
+        recip = reciprocals_.data();
+        recipSize = reciprocals_.size();
+        return r;
+    };
+    const auto walk = [&]<std::size_t N>() {
+        for (int k = 0; k < longest; ++k) {
+            for (int c = 0; c < n; ++c) {
+                Chain& ch = chains[c];
+                if (k >= ch.cells) continue;
+                if (*ch.remaining == 0) RefillUrn(ch.reel);
+                const int left = *ch.remaining;
+                const int x = Remainder::Of(values[c][k], left, reciprocalOf(left));
+                int* counts = ch.counts->data();
+                std::size_t s = 0;
+                if constexpr (N > 0) {
+                    s = static_cast<std::size_t>(TakeOf<N>(counts, x));
+                } else {
+                    const std::size_t symbols = ch.counts->size();
+                    if (symbols < kTakes.size()) {
+                        s = static_cast<std::size_t>(kTakes[symbols](counts, x));
+                    } else {
+                        int sum = 0;
+                        for (std::size_t i = 0; i < symbols; ++i) {
+                            sum += counts[i];
+                            s += static_cast<std::size_t>(sum <= x);
+                        }
+                        --counts[s];
+                    }
                 }
-                --counts[s];
+                --*ch.remaining;
+                ch.window[k] = static_cast<int>(s);
+                if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
             }
-            --*ch.remaining;
-            ch.window[k] = static_cast<int>(s);
-            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
         }
+    };
+    // One length for every urn, and for the table of every urn this pass refills: that length's walk.
+    std::size_t common = n > 0 ? chains[0].counts->size() : 0;
+    for (int c = 0; c < n && common > 0; ++c) {
+        const Chain& ch = chains[c];
+        if (ch.counts->size() != common ||
+            (*ch.remaining < ch.cells && (*pGenSymbolListRef)[U(ch.reel)].size() != common))
+            common = 0;
     }
+    const bool unrolled = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((common == I + 1 && (walk.template operator()<I + 1>(), true)) || ...);
+    }
+    (std::make_index_sequence<kTakes.size() - 1>{});
+    if (!unrolled) walk.template operator()<0>();
     if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
     return true;
 }

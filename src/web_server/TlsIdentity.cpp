@@ -9,6 +9,13 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <utility>
 
 namespace webserver {
@@ -35,7 +42,72 @@ bool AddExtension(X509* cert, int nid, const char* value) {
     return ok;
 }
 
+// The PEM text of a certificate ("" when it cannot be written).
+std::string PemOf(X509* cert) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    std::string pem;
+    if (bio && PEM_write_bio_X509(bio, cert) == 1) {
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        if (n > 0) pem.assign(data, static_cast<std::size_t>(n));
+    }
+    BIO_free(bio);
+    return pem;
+}
+
 } // namespace
+
+engine::Result<TlsIdentity> TlsIdentity::LoadOrMake(const std::string& file) {
+    TlsIdentity kept;
+    if (Load(file, kept)) return kept;
+    auto made = Make();
+    if (made) (void)made->Save(file);
+    return made;
+}
+
+bool TlsIdentity::Load(const std::string& file, TlsIdentity& out) {
+    BIO* bio = BIO_new_file(file.c_str(), "rb");
+    if (!bio) {
+        ERR_clear_error();
+        return false;
+    }
+    out.key_ = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    out.cert_ = out.key_ ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    std::time_t now = std::time(nullptr);
+    std::time_t needed = now + kKeptMinSeconds;
+    const bool sound = out.key_ && out.cert_ && X509_check_private_key(out.cert_, out.key_) == 1 &&
+                       X509_cmp_time(X509_get0_notBefore(out.cert_), &now) < 0 &&
+                       X509_cmp_time(X509_get0_notAfter(out.cert_), &needed) > 0;
+    if (sound) out.pem_ = PemOf(out.cert_);
+    ERR_clear_error();
+    return sound && !out.pem_.empty();
+}
+
+bool TlsIdentity::Save(const std::string& file) const {
+    // Written whole beside and renamed, owner-only from its first byte: the key is a secret.
+    const std::string tmp = file + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    FILE* f = ok ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ok = PEM_write_PrivateKey(f, key_, nullptr, nullptr, 0, nullptr, nullptr) == 1 && PEM_write_X509(f, cert_) == 1;
+    ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    ERR_clear_error();
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, file, ec);
+    if (!ok || ec) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
 
 engine::Result<TlsIdentity> TlsIdentity::Make() {
     TlsIdentity id;
@@ -64,15 +136,8 @@ engine::Result<TlsIdentity> TlsIdentity::Make() {
                     AddExtension(c, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") &&
                     X509_sign(c, id.key_, EVP_sha256()) > 0;
     if (!ok) return engine::Error{OpenSslError("cannot make it")};
-    BIO* bio = BIO_new(BIO_s_mem());
-    if (!bio || PEM_write_bio_X509(bio, c) != 1) {
-        BIO_free(bio);
-        return engine::Error{OpenSslError("cannot write it")};
-    }
-    char* data = nullptr;
-    const long n = BIO_get_mem_data(bio, &data);
-    id.pem_.assign(data, static_cast<std::size_t>(n));
-    BIO_free(bio);
+    id.pem_ = PemOf(c);
+    if (id.pem_.empty()) return engine::Error{OpenSslError("cannot write it")};
     return id;
 }
 

@@ -88,7 +88,7 @@ private:
 };
 
 engine::Result<std::unique_ptr<WebServer>> WebServer::Start(WebServerOptions options) {
-    auto identity = TlsIdentity::Make();
+    auto identity = options.identityFile.empty() ? TlsIdentity::Make() : TlsIdentity::LoadOrMake(options.identityFile);
     if (!identity) return engine::Error{identity.error()};
     auto service = GameService::Open(options.service);
     if (!service) return engine::Error{service.error()};

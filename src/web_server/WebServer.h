@@ -23,6 +23,8 @@ struct WebServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;       // 0: a port the system picks
     std::string caFile; // where the certificate's PEM goes for the clients; "" = not written
+    // Where the server's key and certificate are kept between starts; "" = made fresh at each start.
+    std::string identityFile;
     int maxConnections = 1024;
     std::chrono::milliseconds headTime{5000};
 };

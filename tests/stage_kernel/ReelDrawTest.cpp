@@ -55,6 +55,40 @@ TEST(ReelDraw, TheBatchedWindowDrawGivesWhatTheCellByCellDrawGives) {
     EXPECT_EQ(batched.rng.Next(), cells.rng.Next()); // the same number of values taken
 }
 
+// Urns all of one length take that length's walk; a pass that refills an urn from a table of another
+// length walks it by its new length, as the cell-by-cell draw does.
+TEST(ReelDraw, UrnsOfOneLengthGiveWhatTheCellByCellDrawGives) {
+    struct Case {
+        const char* what;
+        std::vector<IntRow> weights;
+        IntRow liveUrn1; // reel 1's urn before the first pass ({}: full)
+    };
+    const Case cases[] = {
+        {"every urn and table of 4", {{5, 0, 3, 2}, {1, 1, 1, 1}, {2, 7, 1, 1}}, {}},
+        {"reel 1 refilled from a table of 3", {{5, 0, 3, 2}, {2, 2, 2}, {2, 7, 1, 1}}, {1, 1, 0, 0}},
+        {"reel 1 refilled to a table of 6", {{5, 0, 3, 2}, {0, 1, 0, 0, 1, 2}, {2, 7, 1, 1}}, {0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Fixture batched(c.weights), cells(c.weights);
+        for (Fixture* f : {&batched, &cells})
+            if (!c.liveUrn1.empty()) {
+                (*f->draw.pGenSymbolListFirst)[1] = c.liveUrn1;
+                (*f->draw.pGenDivFirst)[1] = std::accumulate(c.liveUrn1.begin(), c.liveUrn1.end(), 0);
+            }
+        Grid winA(3, std::vector<int>(4)), hitA = winA, winB = winA, hitB = winA;
+        const std::vector<bool> locked(3, false);
+        for (int spin = 0; spin < 30; ++spin) {
+            int rngNo = -7;
+            ASSERT_TRUE(batched.draw.DrawWindowsAtOnce(winA, hitA, locked, 3, rngNo)) << c.what << ", spin " << spin;
+            cells.CellByCell(winB, hitB, locked);
+            ASSERT_EQ(winA, winB) << c.what << ", spin " << spin;
+            ASSERT_EQ(*batched.draw.pGenDivFirst, *cells.draw.pGenDivFirst) << c.what << ", spin " << spin;
+            ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst) << c.what;
+        }
+        EXPECT_EQ(batched.rng.Next(), cells.rng.Next()) << c.what;
+    }
+}
+
 // From full urns at every draw: the batched draw fills each urn as it checks it and leaves a locked
 // reel's urn full too, exactly as a refill of every urn and the cell-by-cell draw; an urn the window
 // empties (reel 1: 3 draws for 4 cells) refills mid-window as the cell-by-cell draw refills it.

@@ -163,6 +163,33 @@ TEST_F(WebServerTest, ClientsThatDoNotTrustItsCertificateCannotTalkToIt) {
     EXPECT_TRUE(wrong->isTransportError());
 }
 
+// A server whose identity is kept starts again with it: a client that kept the first start's
+// certificate talks to the second start over verified TLS.
+TEST_F(WebServerTest, AKeptIdentityIsTheNextStartsToo) {
+    WebServerOptions o;
+    o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.service.databasePath = (scratch_.path / "kept.db").string();
+    o.caFile = (scratch_.path / "kept-ca.pem").string();
+    o.identityFile = (scratch_.path / "kept-key.pem").string();
+    std::string firstPem;
+    {
+        auto first = WebServer::Start(o);
+        ASSERT_TRUE(first) << first.error();
+        firstPem = (*first)->CertificatePem();
+        EXPECT_NE(firstPem, server_->CertificatePem());
+    }
+    const std::string trusted = (scratch_.path / "trusted.pem").string();
+    std::filesystem::copy_file(o.caFile, trusted);
+    auto second = WebServer::Start(o);
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ((*second)->CertificatePem(), firstPem);
+    engine::Settings::Set("http_ca_file", trusted);
+    auto req = client_.PostForm((*second)->BaseUrl() + "tarvo/release/jpcoin.php", {{"json", "{\"sno\":100}"}});
+    ASSERT_TRUE(req->Wait(10s));
+    EXPECT_FALSE(req->isTransportError());
+    EXPECT_EQ(req->responseCode(), 200);
+}
+
 TEST_F(WebServerTest, BodyPastTheCapGetsTheFailureReply) {
     auto req = client_.PostForm(Url("usr.php"), {{"json", std::string(GameService::kMaxBodyBytes + 1, 'x')}});
     ASSERT_TRUE(req->Wait(30s));

@@ -163,6 +163,9 @@ std::string Prepare(Active& a) {
     // Verification stays on whatever the settings say; a setting can only add trust.
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The key exchange offers the fast curves first (a system's settings may put P-384 first, whose
+    // handshake costs several times as much); every curve stays on offer.
+    Curl().easy_setopt(e, CURLOPT_SSL_EC_CURVES, "X25519:P-256:P-384:P-521");
     if (auto ca = engine::Settings::Get("http_ca_file"); ca && !ca->empty())
         Curl().easy_setopt(e, CURLOPT_CAINFO, ca->c_str());
     Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, a.errbuf);
