@@ -10,6 +10,7 @@
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"

@@ -10,6 +10,8 @@
 
 #include "app/SimHeadlessV2.h"
 #include "core/events/EventBag.h"
+#include "core/settings/BigwinSetting.h"
+#include "core/settings/NetSyncSetting.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
 #include "stage_v2/data/StageSceneData.h"

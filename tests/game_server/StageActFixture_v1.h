@@ -10,9 +10,9 @@
 #include "FakeStageHub_v1.h"
 #include "GameDataDocument.h"
 #include "LocalHandlerFixture.h"
+#include "StageActRecords_v1.h"
 #include "core/records/stage/StageListData.h"
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
-#include "StageActRecords_v1.h"
 
 namespace Tarvo::Lib::testing {
 

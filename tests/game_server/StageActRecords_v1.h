@@ -10,6 +10,7 @@
 
 #include "GameDataDocument.h"
 #include "LocalHandlerFixture.h"
+#include "core/records/stage/StageListData.h"
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 
 namespace Tarvo::Lib::testing {

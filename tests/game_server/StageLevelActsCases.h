@@ -11,6 +11,8 @@
 
 #include "StageActEngines.h"
 #include "core/events/EventBag.h"
+#include "core/records/analytics/BoAnalyticsData.h"
+#include "core/settings/BetSetting.h"
 
 namespace Tarvo::Lib {
 namespace {

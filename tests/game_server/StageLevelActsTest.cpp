@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "StageActEngines.h"
+#include "StageLevelActsCases.h"
 #include "core/events/EventBag.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/settings/BetSetting.h"
-#include "StageLevelActsCases.h"
 
 namespace Tarvo::Lib {
 namespace {

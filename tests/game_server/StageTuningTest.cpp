@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "StageActEngines.h"
-#include "core/records/stage/StageListData.h"
 #include "StageTuningCases.h"
+#include "core/records/stage/StageListData.h"
 
 namespace Tarvo::Lib {
 namespace {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/settings/ReelSetting.h"
 #include "engine/object/GameObject.h"
 #include "stage_v1/cycle/engine/EngineFixture.h"
 #include "stage_v1/cycle/features/scatter/Scatter.h"
