@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/ComponentRegistry.h"
-#include "stage_v1/plots/PlotComponents.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/plots/stage1100/Plot_Tamagotchi.h"
 #include "stage_v1/plots/stage1500/Plot1500.h"
 #include "stage_v1/plots/stage1800/Plot1800.h"
@@ -19,7 +19,7 @@ namespace {
 // name keeps its plain name.
 TEST(PlotScope, TheStagePlotsRegisterUnderTheEnginesScope) {
     engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
+    Tarvo::StageScene::RegisterStageV1Components(r);
     const std::pair<const char*, std::type_index> want[] = {
         {"Plot800", typeid(Plot800)},
         {"Plot1800", typeid(Plot1800)},

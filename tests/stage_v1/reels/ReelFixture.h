@@ -24,8 +24,8 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/data/StageSceneData.h"
-#include "stage_v1/reels/ReelComponents.h"
 #include "stage_v1/reels/anticipation/EffectReel.h"
 #include "stage_v1/reels/cell/Slot.h"
 #include "stage_v1/reels/cell/SlotAction.h"
@@ -64,7 +64,7 @@ protected:
         e.time().fixedStep = kDt;
         engine::RegisterEngineComponents();
         Lib::RegisterCoreComponents();
-        RegisterReelComponents();
+        Tarvo::StageScene::RegisterStageV1Components();
         gd().SetOrthoSize(100); // 100 canvas units to a world unit
         gd().reel.slotOrderUnit = 10;
         engine::GameObject* hub = engine::GameObject::Create("StageSceneData");

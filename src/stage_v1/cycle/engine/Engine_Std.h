@@ -119,7 +119,7 @@ private:
     std::int64_t pendingWin_ = 0;
 };
 
-// Registers Engine_Std for scene descriptions under the engine's scope (part of RegisterEngineComponents).
+// Registers Engine_Std for scene descriptions under the engine's scope (part of RegisterStageV1Components).
 void RegisterEngine_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

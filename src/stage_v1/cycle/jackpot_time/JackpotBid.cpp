@@ -13,6 +13,4 @@ void RegisterJackpotBid(engine::ComponentRegistry& r) {
         "v1:JackpotBid", [](engine::ComponentBuilder<JackpotBid>& b) { StageKernel::JackpotBidFields<JackpotBid>(b); });
 }
 
-void RegisterJackpotTimeComponents() { RegisterJackpotBid(engine::ComponentRegistry::Global()); }
-
 } // namespace Tarvo::StageScene::Play

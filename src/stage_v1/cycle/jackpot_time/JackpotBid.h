@@ -15,11 +15,8 @@ using StageKernel::JackpotHelpPopup;
 
 class JackpotBid : public StageKernel::JackpotBid<StageSceneData> {};
 
-// Registers JackpotBid under the scope "v1" (part of RegisterJackpotTimeComponents).
+// Registers JackpotBid under the scope "v1" (part of RegisterStageV1Components).
 void RegisterJackpotBid(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterJackpotTimeComponents();
 
 } // namespace Tarvo::StageScene::Play
 

@@ -133,6 +133,4 @@ void RegisterMission_Std(engine::ComponentRegistry& r) {
     });
 }
 
-void RegisterMissionComponents() { RegisterMission_Std(engine::ComponentRegistry::Global()); }
-
 } // namespace Tarvo::StageScene::Play

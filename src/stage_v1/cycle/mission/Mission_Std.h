@@ -70,10 +70,7 @@ private:
     engine::RoutineHandle boardCor_, priceCor_;
 };
 
-// Registers Mission_Std under the scope "v1" (part of RegisterMissionComponents).
+// Registers Mission_Std under the scope "v1" (part of RegisterStageV1Components).
 void RegisterMission_Std(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterMissionComponents();
 
 } // namespace Tarvo::StageScene::Play

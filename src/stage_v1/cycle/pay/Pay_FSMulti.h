@@ -14,7 +14,7 @@ namespace Tarvo::StageScene::Play {
 
 class Pay_FSMulti : public StageKernel::Pay_FSMulti<Pay> {};
 
-// Registers Pay_FSMulti for scene descriptions (part of RegisterPayComponents).
+// Registers Pay_FSMulti for scene descriptions (part of RegisterStageV1Components).
 void RegisterPay_FSMulti(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

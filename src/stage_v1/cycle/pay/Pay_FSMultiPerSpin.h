@@ -14,7 +14,7 @@ namespace Tarvo::StageScene::Play {
 
 class Pay_FSMultiPerSpin : public StageKernel::Pay_FSMultiPerSpin<Pay> {};
 
-// Registers Pay_FSMultiPerSpin for scene descriptions (part of RegisterPayComponents).
+// Registers Pay_FSMultiPerSpin for scene descriptions (part of RegisterStageV1Components).
 void RegisterPay_FSMultiPerSpin(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

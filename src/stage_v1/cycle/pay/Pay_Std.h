@@ -18,7 +18,7 @@ protected:
     [[nodiscard]] bool AddsWildMulti() const override { return false; }
 };
 
-// Registers Pay_Std for scene descriptions (part of RegisterPayComponents).
+// Registers Pay_Std for scene descriptions (part of RegisterStageV1Components).
 void RegisterPay_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

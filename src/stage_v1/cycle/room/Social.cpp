@@ -221,10 +221,4 @@ void RegisterSocial(engine::ComponentRegistry& r) {
     r.Register<Social>("v1:Social", [](engine::ComponentBuilder<Social>& b) { b.Field("socials", &Social::socials); });
 }
 
-void RegisterRoomComponents() {
-    auto& r = engine::ComponentRegistry::Global();
-    RegisterSocialItem(r);
-    RegisterSocial(r);
-}
-
 } // namespace Tarvo::StageScene::Play

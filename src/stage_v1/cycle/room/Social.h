@@ -102,11 +102,8 @@ private:
     StageSceneData* sData = nullptr;
 };
 
-// Register the seats under the scope "v1" (part of RegisterRoomComponents).
+// Register the seats under the scope "v1" (part of RegisterStageV1Components).
 void RegisterSocialItem(engine::ComponentRegistry& r);
 void RegisterSocial(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterRoomComponents();
 
 } // namespace Tarvo::StageScene::Play

@@ -50,7 +50,7 @@ using EffectReel_Std = StageKernel::EffectReel_Std<AnticipationEngine>;
 using EffectReel_2Hit = StageKernel::EffectReel_2Hit<AnticipationEngine>;
 using EffectReel_LockReel = StageKernel::EffectReel_LockReel<AnticipationEngine>;
 
-// Registers "v1:EffectReel" and its three kinds (part of RegisterReelComponents).
+// Registers "v1:EffectReel" and its three kinds (part of RegisterStageV1Components).
 void RegisterEffectReels(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -31,7 +31,7 @@ private:
     void SizeLights();
 };
 
-// Registers EffectReel1 as "v1:EffectReel1" (part of RegisterReelComponents).
+// Registers EffectReel1 as "v1:EffectReel1" (part of RegisterStageV1Components).
 void RegisterEffectReel1(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -59,7 +59,7 @@ private:
 using CircularArray = StageKernel::CircularArray<Slot>;
 using CircularList = StageKernel::CircularList<Slot>;
 
-// Registers Slot as "v1:Slot" (part of RegisterReelComponents).
+// Registers Slot as "v1:Slot" (part of RegisterStageV1Components).
 void RegisterSlot(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -59,7 +59,7 @@ private:
     bool gathered_ = false;
 };
 
-// Registers SlotAction as "v1:SlotAction" (part of RegisterReelComponents).
+// Registers SlotAction as "v1:SlotAction" (part of RegisterStageV1Components).
 void RegisterSlotAction(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

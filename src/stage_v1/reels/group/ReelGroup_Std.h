@@ -64,7 +64,7 @@ protected:
     [[nodiscard]] virtual bool LogsLeaveCredit() const { return true; }
 };
 
-// Registers ReelGroup_Std as "v1:ReelGroup_Std" (part of RegisterReelComponents).
+// Registers ReelGroup_Std as "v1:ReelGroup_Std" (part of RegisterStageV1Components).
 void RegisterReelGroup_Std(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -23,7 +23,7 @@ protected:
     [[nodiscard]] bool LogsLeaveCredit() const override { return false; }
 };
 
-// Registers ReelGroup_lastReel as "v1:ReelGroup_lastReel" (part of RegisterReelComponents).
+// Registers ReelGroup_lastReel as "v1:ReelGroup_lastReel" (part of RegisterStageV1Components).
 void RegisterReelGroup_lastReel(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

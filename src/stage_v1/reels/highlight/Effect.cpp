@@ -19,6 +19,4 @@ void RegisterEffect(engine::ComponentRegistry& r) {
     });
 }
 
-void RegisterHighlightComponents() { RegisterEffect(engine::ComponentRegistry::Global()); }
-
 } // namespace Tarvo::StageScene::Play

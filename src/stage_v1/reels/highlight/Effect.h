@@ -26,11 +26,8 @@ using Effect_Panel = StageKernel::Effect_Panel<StageSceneData>;
 using StageKernel::Effect_Particle;
 using StageKernel::Effect_Prefab;
 
-// Registers Effect under the scope "v1" (part of RegisterHighlightComponents).
+// Registers Effect under the scope "v1" (part of RegisterStageV1Components).
 void RegisterEffect(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterHighlightComponents();
 
 } // namespace Tarvo::StageScene::Play
 

@@ -134,14 +134,4 @@ void RegisterGauge(engine::ComponentRegistry& r) {
     });
 }
 
-void RegisterPresentationComponents() {
-    auto& r = engine::ComponentRegistry::Global();
-    RegisterEffectPlay(r);
-    RegisterLineControl(r);
-    RegisterLineControl1(r);
-    RegisterDisplay(r);
-    RegisterTrain(r);
-    RegisterGauge(r);
-}
-
 } // namespace Tarvo::StageScene::Play

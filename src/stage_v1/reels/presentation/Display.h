@@ -68,12 +68,9 @@ private:
     void SetCapacity(int capacity);
 };
 
-// Registers Display, Train and Gauge under the scope "v1" (part of RegisterPresentationComponents).
+// Registers Display, Train and Gauge under the scope "v1" (part of RegisterStageV1Components).
 void RegisterDisplay(engine::ComponentRegistry& r);
 void RegisterTrain(engine::ComponentRegistry& r);
 void RegisterGauge(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterPresentationComponents();
 
 } // namespace Tarvo::StageScene::Play

@@ -34,7 +34,7 @@ protected:
     void PublishImage(ActImage image) override { ActiveImage = image; }
 };
 
-// Registers EffectPlay under the scope "v1" (part of RegisterPresentationComponents).
+// Registers EffectPlay under the scope "v1" (part of RegisterStageV1Components).
 void RegisterEffectPlay(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

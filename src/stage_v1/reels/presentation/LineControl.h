@@ -25,7 +25,7 @@ class LineControl : public StageKernel::LineControl<LineEngine> {};
 
 class LineControl1 : public StageKernel::LineControl1<LineControl> {};
 
-// Register the two payline displays under the scope "v1" (part of RegisterPresentationComponents).
+// Register the two payline displays under the scope "v1" (part of RegisterStageV1Components).
 void RegisterLineControl(engine::ComponentRegistry& r);
 void RegisterLineControl1(engine::ComponentRegistry& r);
 

@@ -105,7 +105,7 @@ private:
     int LockRows(std::vector<int>& fixedarray);
 };
 
-// Registers Reel as "v1:Reel" (part of RegisterReelComponents).
+// Registers Reel as "v1:Reel" (part of RegisterStageV1Components).
 void RegisterReel(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -24,7 +24,7 @@ public:
     void PlayUnlock() override { OneSlot::PlayUnlock(); }
 };
 
-// Registers Reel_OneSlot as "v1:Reel_OneSlot" (part of RegisterReelComponents).
+// Registers Reel_OneSlot as "v1:Reel_OneSlot" (part of RegisterStageV1Components).
 void RegisterReel_OneSlot(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -119,6 +119,4 @@ void RegisterCoinAni_Std(engine::ComponentRegistry& r) {
     });
 }
 
-void RegisterWinComponents() { RegisterCoinAni_Std(engine::ComponentRegistry::Global()); }
-
 } // namespace Tarvo::StageScene::Play

@@ -46,11 +46,8 @@ protected:
     [[nodiscard]] int CoinCount(std::int64_t amount, bool plain) const override;
 };
 
-// Registers CoinAni_Std under the scope "v1" (part of RegisterWinComponents).
+// Registers CoinAni_Std under the scope "v1" (part of RegisterStageV1Components).
 void RegisterCoinAni_Std(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterWinComponents();
 
 } // namespace Tarvo::StageScene::Play
 

@@ -9,8 +9,8 @@
 #include "core/events/EventBag.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/cycle/engine/EngineFixture.h"
-#include "stage_v1/cycle/features/FeatureComponents.h"
 #include "stage_v1/cycle/features/bonus/Bonus.h"
 #include "stage_v1/cycle/features/notice/Popup_Std.h"
 #include "stage_v1/cycle/features/respin/Respin.h"
@@ -236,7 +236,7 @@ TEST_F(Features, TheFiveOfAKindNoticeWithoutItsAnimatorPlaysNothing) {
 }
 
 TEST_F(Features, TheFeaturesRegisterUnderTheEnginesScope) {
-    Play::RegisterFeatureComponents();
+    Tarvo::StageScene::RegisterStageV1Components();
     auto& r = engine::ComponentRegistry::Global();
     for (const char* name : {"v1:Scatter", "v1:Bonus", "v1:Respin", "v1:Popup_Std", "v1:Bigwin", "v1:Collect_Std"})
         EXPECT_NE(r.Find(name), nullptr) << name;

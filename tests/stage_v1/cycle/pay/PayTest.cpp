@@ -9,8 +9,8 @@
 #include "core/events/EventBag.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/cycle/engine/EngineFixture.h"
-#include "stage_v1/cycle/pay/PayComponents.h"
 #include "stage_v1/cycle/pay/Pay_FSMulti.h"
 #include "stage_v1/cycle/pay/Pay_FSMultiPerSpin.h"
 #include "stage_v1/cycle/pay/Pay_Std.h"
@@ -105,7 +105,7 @@ TEST_F(PayRules, ThePerSpinMultiplierKeepsItsLastStepPastTheTable) {
 }
 
 TEST_F(PayRules, ThePayRulesRegisterUnderTheEnginesScope) {
-    Play::RegisterPayComponents();
+    Tarvo::StageScene::RegisterStageV1Components();
     auto& r = engine::ComponentRegistry::Global();
     for (const char* name : {"v1:Pay_Std", "v1:Pay_FSMulti", "v1:Pay_FSMultiPerSpin"})
         EXPECT_NE(r.Find(name), nullptr) << name;

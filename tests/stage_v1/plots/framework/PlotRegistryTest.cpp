@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/ComponentRegistry.h"
-#include "stage_v1/plots/PlotComponents.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 #include "stage_v1/plots/letters/Plot_Mahjong.h"
 #include "stage_v1/plots/stage400/Plot_Jumbo.h"
@@ -37,7 +37,7 @@ TEST(PlotRegistry, ThisEnginesPlotReadsItsOwnSceneFields) {
 // its plain name.
 TEST(PlotRegistry, ThisEnginesPlotsRegisterUnderTheirScope) {
     engine::ComponentRegistry r;
-    RegisterPlotComponents(r);
+    Tarvo::StageScene::RegisterStageV1Components(r);
     const std::pair<const char*, std::type_index> want[] = {
         {"v1:Plot_Common", typeid(Plot_Common)},
         {"v1:Plot_Jumbo", typeid(Plot_Jumbo)},

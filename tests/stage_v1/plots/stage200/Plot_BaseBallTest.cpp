@@ -12,8 +12,8 @@
 #include "engine/object/Engine.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsAuthService.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/cycle/pay/Pay_Std.h"
-#include "stage_v1/plots/PlotComponents.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {

@@ -13,7 +13,7 @@
 #include "engine/presentation/SpawnPool.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
-#include "stage_v1/plots/PlotComponents.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 #include "stage_v1/reels/win/CoinAni_Std.h"
 
@@ -171,7 +171,7 @@ TEST_F(Plot_TrainTest, AForcedAnswerGoesFirstOnceWithoutTouchingTheCounters) {
 }
 
 TEST_F(Plot_TrainTest, TheInitMessageHandsATrainGeneratorTheLevelSymbolsAndTheCheck) {
-    RegisterPlotComponents();
+    Tarvo::StageScene::RegisterStageV1Components();
     sd->gen = std::make_unique<Gen_Train>(*sd);
     Plot_Train* s = Build();
     s->gameObject()->SendMessage("Init");

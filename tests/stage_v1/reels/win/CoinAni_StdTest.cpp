@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/reels/highlight/Effect.h"
 #include "stage_v1/reels/presentation/Display.h"
@@ -355,9 +356,7 @@ TEST_F(CoinAniV1, TheFreeCountUpEndsOnItsAmount) {
 
 // The reels' presentation parts register under this engine's scope, never over the other engine's.
 TEST(ReelPresentationV1, RegistersUnderItsScope) {
-    RegisterWinComponents();
-    RegisterPresentationComponents();
-    RegisterHighlightComponents();
+    Tarvo::StageScene::RegisterStageV1Components();
     const auto& r = engine::ComponentRegistry::Global();
     for (const char* name : {"v1:CoinAni_Std", "v1:EffectPlay", "v1:LineControl", "v1:LineControl1", "v1:Display",
                              "v1:Train", "v1:Gauge", "v1:Effect"}) {

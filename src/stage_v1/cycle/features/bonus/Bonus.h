@@ -41,7 +41,7 @@ protected:
     void ReportBonusStart() override;
 };
 
-// Registers Bonus for scene descriptions under the engine's scope (part of RegisterFeatureComponents).
+// Registers Bonus for scene descriptions under the engine's scope (part of RegisterStageV1Components).
 void RegisterBonus(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

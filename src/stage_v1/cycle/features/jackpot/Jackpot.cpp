@@ -686,6 +686,4 @@ void RegisterJackpot(engine::ComponentRegistry& r) {
     });
 }
 
-void RegisterJackpotComponents() { RegisterJackpot(engine::ComponentRegistry::Global()); }
-
 } // namespace Tarvo::StageScene::Play

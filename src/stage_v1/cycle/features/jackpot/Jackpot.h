@@ -205,10 +205,7 @@ private:
     engine::Ref<StageSceneData> answered_; // the hub whose jackpot seams this jackpot filled
 };
 
-// Registers Jackpot under the scope "v1" (part of RegisterJackpotComponents).
+// Registers Jackpot under the scope "v1" (part of RegisterStageV1Components).
 void RegisterJackpot(engine::ComponentRegistry& r);
-
-// Registers this folder's components for engine-v1 scene descriptions.
-void RegisterJackpotComponents();
 
 } // namespace Tarvo::StageScene::Play

@@ -46,7 +46,7 @@ public:
     void Init() override {}
 };
 
-// Register the three for scene descriptions under the engine's scope (part of RegisterFeatureComponents).
+// Register the three for scene descriptions under the engine's scope (part of RegisterStageV1Components).
 void RegisterPopup_Std(engine::ComponentRegistry& r);
 void RegisterBigwin(engine::ComponentRegistry& r);
 void RegisterCollect_Std(engine::ComponentRegistry& r);

@@ -45,7 +45,7 @@ protected:
     void SymbolsAnimate() override;
 };
 
-// Registers Respin for scene descriptions under the engine's scope (part of RegisterFeatureComponents).
+// Registers Respin for scene descriptions under the engine's scope (part of RegisterStageV1Components).
 void RegisterRespin(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

@@ -49,7 +49,7 @@ protected:
     void SetSoundType(int type) override;
 };
 
-// Registers Scatter for scene descriptions under the engine's scope (part of RegisterFeatureComponents).
+// Registers Scatter for scene descriptions under the engine's scope (part of RegisterStageV1Components).
 void RegisterScatter(engine::ComponentRegistry& r);
 
 } // namespace Tarvo::StageScene::Play

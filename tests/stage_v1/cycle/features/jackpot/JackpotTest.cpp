@@ -15,6 +15,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
+#include "stage_v1/StageV1Components.h"
 #include "stage_v1/cycle/jackpot_time/JackpotBid.h"
 #include "stage_v1/cycle/mission/Mission_Std.h"
 #include "stage_v1/cycle/room/Social.h"
@@ -431,10 +432,7 @@ TEST_F(JackpotV1, ExportAndImportKeepTheAmounts) {
 }
 
 TEST(CyclePeripheryV1, RegistersUnderItsScope) {
-    RegisterJackpotComponents();
-    RegisterJackpotTimeComponents();
-    RegisterRoomComponents();
-    RegisterMissionComponents();
+    Tarvo::StageScene::RegisterStageV1Components();
     const auto& r = engine::ComponentRegistry::Global();
     for (const char* name : {"v1:Jackpot", "v1:JackpotBid", "v1:Social", "v1:SocialItem", "v1:Mission_Std"}) {
         SCOPED_TRACE(name);
