@@ -24,23 +24,12 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
 Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), draw_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
-    Register();
+    Listen();
 }
 
 Gen_Std::~Gen_Std() { Destroy(); }
 
-void Gen_Std::Register() {
-    listening_ = true;
-    EventBag::AddListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::AddListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
-
-void Gen_Std::Destroy() {
-    if (!listening_) return;
-    listening_ = false;
-    EventBag::RemoveListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::RemoveListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
+void Gen_Std::Destroy() { StopListening(); }
 
 int Gen_Std::StripSt(int reel) const { return pStripSt_ ? Opt::At(*pStripSt_, reel) : 0; }
 int Gen_Std::StripEn(int reel) const { return pStripEn_ ? Opt::At(*pStripEn_, reel) : 0; }
@@ -58,17 +47,6 @@ void Gen_Std::Init() {
     pGenSymbolListFirst_ = sData.genSymbolListFirst;
     preStageSceneState = SS::Es_None;
     Gen_First();
-}
-
-void Gen_Std::ReadTableSources() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
 }
 
 void Gen_Std::BuildGeometry(ModeSet& set, const RuleItem& item) const {
@@ -165,10 +143,6 @@ bool Gen_Std::Locked(int reel) const { return Opt::Locked(sData.lockedReel, reel
 
 void Gen_Std::WriteCell(int reel, int cell, int symbol, bool strip) {
     Opt::WriteCell(sData, reel, cell, symbol, strip);
-}
-
-int Gen_Std::Value(const std::vector<IntArray2D>* rows, int i) const {
-    return Opt::Value(Opt::RowAt(rows, symbolRolePos), i);
 }
 
 int Gen_Std::ModelRow() const {

@@ -25,23 +25,12 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), draw_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
     draw_.pending = &sData.pendingStrips;
-    Register();
+    Listen();
 }
 
 Gen_Std::~Gen_Std() { Destroy(); }
 
-void Gen_Std::Register() {
-    listening_ = true;
-    EventBag::AddListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::AddListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
-
-void Gen_Std::Destroy() {
-    if (!listening_) return;
-    listening_ = false;
-    EventBag::RemoveListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::RemoveListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
+void Gen_Std::Destroy() { StopListening(); }
 
 void Gen_Std::Init() {
     ReadTableSources();
@@ -53,17 +42,6 @@ void Gen_Std::Init() {
     pGenSymbolListFirst_ = sData.genSymbolListFirst;
     preStageSceneState = EnumStageSceneState::Es_None;
     Gen_First();
-}
-
-void Gen_Std::ReadTableSources() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
 }
 
 void Gen_Std::SizeBuffers() {
