@@ -294,34 +294,12 @@ std::optional<StageParseError> StageSceneData::Init() {
         return bad;
     }
 
-    StageKernel::ScanSymbols<StageSceneData, EnumSymbolType>(*this, optChangeSymbol, true);
-    const auto& sym = jsonRule_Symbol;
-    if (sym.bonusId >= 0) {
-        optBonus = true;
-        if (ICommon* part = bonus.get()) part->Init();
-    }
-    if (!sym.jackpotId.empty()) {
-        optJackpot = true;
-        if (IJackpotAccess* part = jackpot.get()) part->Init();
-    }
-    if (sym.scatterId >= 0) {
-        optScatter = true;
-        if (ICommon* part = scatter.get()) part->Init();
-    }
-    if (ICommon* part = respin.get()) part->Init();
-    if (!sym.collectId.empty()) optCollect = true;
-
-    using O = EnumStageOption;
-    opState = O::Eo_None;
-    const std::pair<bool, O> options[] = {
-        {optFastSpin, O::Eo_FastSpin},         {optChangeSymbol, O::Eo_ChangeSymbol},
-        {optJackpot, O::Eo_Jackpot},           {optBonus, O::Eo_Bonus},
-        {optScatter, O::Eo_Scatter},           {optCollect, O::Eo_Collect},
-        {optFastNextSpin, O::Eo_FastNextSpin}, {optPlotBonus, O::Eo_PlotBonus},
-        {optNoBonusFs, O::Eo_NoBonusFs},
-    };
-    for (const auto& [on, bit] : options)
-        if (on) opState |= bit;
+    const StageKernel::StageSwitches switches{optFastSpin, optChangeSymbol, optJackpot,      optBonus,
+                                              optScatter,  optCollect,      optFastNextSpin, optPlotBonus};
+    StageKernel::StartSymbolParts<StageSceneData, EnumSymbolType>(*this, switches, true);
+    opState = EnumStageOption::Eo_None;
+    StageKernel::AddStageOptions(opState, switches);
+    if (optNoBonusFs) opState |= EnumStageOption::Eo_NoBonusFs;
 
     if (optChangeSymbol) resultScatterNoChange = perReel();
     ImportGauge();
