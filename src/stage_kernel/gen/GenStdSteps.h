@@ -9,6 +9,7 @@
 
 #include "core/containers/IntArray2D.h"
 #include "core/events/EventBag.h"
+#include "stage_kernel/gen/GenModeSet.h"
 #include "stage_kernel/gen/GenOptions.h"
 
 namespace Tarvo::StageKernel {
@@ -57,6 +58,29 @@ protected:
         Gen& g = self();
         ++g.symbolRolePos;
         GenOptions::AllWild(g.sData, g.pReelCnt_, GenOptions::RowAt(g.pSymbolRoleSecondEnd_, g.symbolRolePos), true);
+    }
+
+    // The options of the roles both engines bind alike; the per-one option of the second end is the
+    // engine's own, or none.
+    [[nodiscard]] static GenRoleOptions<Gen>
+    SharedRoleOptions(typename GenRoleOptions<Gen>::EndOption reelPerOne2Second) {
+        using Cell = typename GenRoleOptions<Gen>::CellOption;
+        using End = typename GenRoleOptions<Gen>::EndOption;
+        return {&Gen::SOpt_ReelPerOne_First,
+                &Gen::SOpt_ReelPerOneMulti_First,
+                &Gen::SOpt_Stacked_First,
+                static_cast<Cell>(&Gen::SOpt_Change),
+                &Gen::SOpt_ReelPerOne_Second,
+                &Gen::SOpt_ReelPerOneMulti_Second,
+                &Gen::SOpt_Stacked_Second,
+                &Gen::SOpt_Locking,
+                &Gen::SOpt_Expanding,
+                static_cast<End>(&Gen::SOpt_Change),
+                &Gen::SOpt_AllWild_First,
+                &Gen::SOpt_AllWild_Second,
+                &Gen::SOpt_AllinOne,
+                &Gen::SOpt_ReelPerOne2_FirstEnd,
+                reelPerOne2Second};
     }
 
     // Entry `i` of the value row at the cursor.

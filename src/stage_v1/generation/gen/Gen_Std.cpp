@@ -56,7 +56,7 @@ void Gen_Std::BuildGeometry(ModeSet& set, const RuleItem& item) const {
 void Gen_Std::BuildChains(ModeSet& set, const RuleItem& item, bool fs) {
     using R = EnumSymbolRole;
     StageKernel::BindRoles(
-        set, item.gen, fs, SharedRoleOptions(),
+        set, item.gen, fs, SharedRoleOptions(nullptr),
         [&](R m) {
             if (m == R::Jackpot) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
             else if (m == R::SymbolCnt) set.firstEnd.push_back(&Gen_Std::SOpt_SymbolCnt);
@@ -67,24 +67,6 @@ void Gen_Std::BuildChains(ModeSet& set, const RuleItem& item, bool fs) {
         });
     for (const auto* list : {&item.gen.firstEnd, &item.gen.secondEnd})
         if (std::find(list->begin(), list->end(), R::SymbolCnt) != list->end()) selectedreel.reserve(10);
-}
-
-StageKernel::GenRoleOptions<Gen_Std> Gen_Std::SharedRoleOptions() {
-    return {&Gen_Std::SOpt_ReelPerOne_First,
-            &Gen_Std::SOpt_ReelPerOneMulti_First,
-            &Gen_Std::SOpt_Stacked_First,
-            static_cast<CellOption>(&Gen_Std::SOpt_Change),
-            &Gen_Std::SOpt_ReelPerOne_Second,
-            &Gen_Std::SOpt_ReelPerOneMulti_Second,
-            &Gen_Std::SOpt_Stacked_Second,
-            &Gen_Std::SOpt_Locking,
-            &Gen_Std::SOpt_Expanding,
-            static_cast<EndOption>(&Gen_Std::SOpt_Change),
-            &Gen_Std::SOpt_AllWild_First,
-            &Gen_Std::SOpt_AllWild_Second,
-            &Gen_Std::SOpt_AllinOne,
-            &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
-            nullptr};
 }
 
 void Gen_Std::Init_Setting() {

@@ -139,8 +139,6 @@ protected:
     [[nodiscard]] virtual int ModelRow() const;
     void BuildGeometry(ModeSet& set, const RuleItem& item) const;
     void BuildChains(ModeSet& set, const RuleItem& item, bool fs);
-    // The options of the roles both engines bind alike.
-    [[nodiscard]] static StageKernel::GenRoleOptions<Gen_Std> SharedRoleOptions();
     void SelectDrawMode();
     // Every urn refilled, then the window draw itself, with or without the held cells of a respin.
     void DrawFromFullUrns(bool held);

@@ -53,21 +53,7 @@ void Gen_Std::SizeBuffers() {
 void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
     set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
     using R = EnumSymbolRole;
-    const StageKernel::GenRoleOptions<Gen_Std> shared{&Gen_Std::SOpt_ReelPerOne_First,
-                                                      &Gen_Std::SOpt_ReelPerOneMulti_First,
-                                                      &Gen_Std::SOpt_Stacked_First,
-                                                      static_cast<CellOption>(&Gen_Std::SOpt_Change),
-                                                      &Gen_Std::SOpt_ReelPerOne_Second,
-                                                      &Gen_Std::SOpt_ReelPerOneMulti_Second,
-                                                      &Gen_Std::SOpt_Stacked_Second,
-                                                      &Gen_Std::SOpt_Locking,
-                                                      &Gen_Std::SOpt_Expanding,
-                                                      static_cast<EndOption>(&Gen_Std::SOpt_Change),
-                                                      &Gen_Std::SOpt_AllWild_First,
-                                                      &Gen_Std::SOpt_AllWild_Second,
-                                                      &Gen_Std::SOpt_AllinOne,
-                                                      &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
-                                                      &Gen_Std::SOpt_ReelPerOne2_SecondEnd};
+    const auto shared = SharedRoleOptions(&Gen_Std::SOpt_ReelPerOne2_SecondEnd);
     StageKernel::BindRoles(
         set, item.gen, fs, shared,
         [&](R m) {
