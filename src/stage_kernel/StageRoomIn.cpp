@@ -1,8 +1,19 @@
 #include "stage_kernel/StageRoomIn.h"
 
+#include <cstddef>
 #include <exception>
 
 namespace Tarvo::StageKernel {
+
+Lib::StageLocClass& LocalClassPart(Lib::UserStageData& stage, int roomClass) {
+    auto& classes = stage.sLocClass;
+    if (!classes) classes.emplace();
+    const auto rc = static_cast<std::size_t>(roomClass);
+    if (rc >= classes->size()) classes->resize(rc + 1);
+    auto& loc = (*classes)[rc];
+    if (!loc) loc.emplace();
+    return *loc;
+}
 
 std::optional<std::string> AttachStageActs(Lib::LocalHandler& server,
                                            const std::shared_ptr<Lib::ILocalHandler10000>& acts, int sno) {

@@ -3,10 +3,19 @@
 #include <cstdio>
 
 #include "core/events/EventBag.h"
+#include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
+#include "core/util/UtilPrefs.h"
 #include "engine/base/Clock.h"
 
 namespace Tarvo::StageKernel {
+
+void UploadState(int gameId, int roomClass, const Lib::StageLocClass* loc) {
+    if (const auto failed = Guarded([] { return Raise(Lib::EnumEvent::EvNet_UsrAll); }))
+        Lib::GlobalData::SendError("stage state save: upload failed: " + *failed);
+    if (loc)
+        Lib::UtilPrefs::SetString("ga_" + std::to_string(gameId) + "_" + std::to_string(roomClass), loc->analyticsData);
+}
 
 std::string StageStateTime(std::int64_t utcMs) {
     const engine::DateTime t = engine::Clock::ToDateTime(utcMs);

@@ -12,6 +12,10 @@
 #include "core/json/JsonFields.h"
 #include "engine/base/Result.h"
 
+namespace Tarvo::Lib {
+struct StageLocClass;
+}
+
 namespace Tarvo::StageKernel {
 
 // Compact JSON with every key, absent parts written as null, enums as their numbers.
@@ -45,6 +49,23 @@ std::optional<std::string> Guarded(F&& step) {
 
 // Raises the event as a step: a step that raised without an error gives nothing.
 std::optional<std::string> Raise(Lib::EnumEvent e);
+
+// A save that is asked for while one runs (a listener of the upload saving again) is dropped.
+template <class F>
+void SaveOnce(bool& saving, F&& save) {
+    if (saving) return;
+    saving = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{saving};
+    save();
+}
+
+// Sends the state just written into the stage record up with the player record (a failed upload is the
+// server link's to report and retry; the device copy is written all the same), then keeps the room
+// class's analytics text on the device, where the hub has the class's local part.
+void UploadState(int gameId, int roomClass, const Lib::StageLocClass* loc);
 
 // Has one part of the stage fill its share of the state (the bonus game, the plot). A part that fails to
 // export keeps its last saved text and the failure is reported; the rest of the state is still saved.

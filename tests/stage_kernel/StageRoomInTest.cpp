@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events/ActId.h"
+#include "core/events/EventBag.h"
+#include "core/records/user/UserStageData.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "game_server/LocalHandlerFixture.h"
@@ -46,7 +49,7 @@ struct Handler : Lib::ILocalHandler10000 {
         if (failure == 2) throw std::runtime_error("bonus: missing");
         if (failure == 3) throw 42;
     }
-    void Send(int) override {}
+    void Send(int act) override { sends.push_back(act); }
     void F_11200() override {}
     void R11200() override {}
     void SetExpRate() override {}
@@ -55,12 +58,14 @@ struct Handler : Lib::ILocalHandler10000 {
     engine::Ref<Seam> seam;
     int inits = 0;
     static inline int failure = 0;
+    static inline std::vector<int> sends; // every act the server handed over, whichever handler took it
 };
 
 class StageRoomIn : public Lib::testing::LocalHandlerFixture {
 protected:
     StageRoomIn() {
         Handler::failure = 0;
+        Handler::sends.clear();
         hubObject = engine::GameObject::Create("StageSceneData");
         hubObject->AddComponent<Data>();
     }
@@ -121,6 +126,81 @@ TEST_F(StageRoomIn, ComponentOnAddsOnlyWhenMissing) {
     Acts& added = ComponentOn<Acts>(*bare);
     EXPECT_EQ(&ComponentOn<Acts>(*bare), &added);
     EXPECT_EQ(bare->GetComponents<Acts>().size(), 1u);
+}
+
+// What entering the room raised: the acts the bus carried past any server, and the trips back to the lobby.
+class StageEnterRoom : public StageRoomIn {
+protected:
+    StageEnterRoom() {
+        gd().actID = 5;
+        sendId = Lib::EventBag::AddListening(Lib::EnumEvent::EvNet_Send, [this] { sent.push_back(gd().actID); });
+        lobbyId = Lib::EventBag::AddListening(Lib::EnumEvent::EvPop_ErrorLobby, [this] { ++lobby; });
+    }
+    ~StageEnterRoom() override {
+        Lib::EventBag::RemoveListening(Lib::EnumEvent::EvNet_Send, sendId);
+        Lib::EventBag::RemoveListening(Lib::EnumEvent::EvPop_ErrorLobby, lobbyId);
+    }
+    std::optional<std::string> EnterWithServer() {
+        gd().networkHandler = engine::Ref<Lib::INetworkHandler>(&server());
+        return EnterRoom<Acts, Handler, Seam>(gd(), *hubObject, handler, 700);
+    }
+
+    std::vector<int> sent;
+    int lobby = 0;
+    Lib::EventBag::ListenerId sendId = 0, lobbyId = 0;
+};
+
+TEST_F(StageEnterRoom, WithTheServerTheHandlerIsAttachedBeforeTheRoomInActIsSent) {
+    EXPECT_EQ(EnterWithServer(), std::nullopt);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(server().handler10000, handler);
+    // The server takes the act itself and hands it to the handler just attached.
+    EXPECT_EQ(Handler::sends, std::vector<int>{Lib::kActRoomIn});
+    EXPECT_EQ(lobby, 0);
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(StageEnterRoom, AStageInfoTheHandlerCannotReadSendsThePlayerBackWithoutTheAct) {
+    Handler::failure = 1;
+    EXPECT_EQ(EnterWithServer(), "stage info of stage 700: plot: not a list");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(Handler::sends.empty());
+    EXPECT_EQ(lobby, 1);
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_NE(reports()[0].find("stage info of stage 700"), std::string::npos);
+}
+
+TEST_F(StageEnterRoom, WithoutTheServerNoHandlerIsMadeAndTheActIsStillSent) {
+    gd().networkHandler = {};
+    EXPECT_EQ((EnterRoom<Acts, Handler, Seam>(gd(), *hubObject, handler, 700)), std::nullopt);
+    EXPECT_EQ(handler, nullptr);
+    EXPECT_EQ(hubObject->GetComponent<Acts>(), nullptr);
+    EXPECT_EQ(sent, std::vector<int>{Lib::kActRoomIn});
+    EXPECT_EQ(lobby, 0);
+}
+
+// The room class's local part: made where missing (the list grown to reach it), kept where there.
+TEST(StageLocalClassPart, IsMadeWhereMissingAndKeptWhereThere) {
+    struct Case {
+        int listed;    // room-class entries before (-1: no list at all)
+        int roomClass; // the class entered
+        std::size_t size;
+    };
+    for (const Case c : {Case{-1, 0, 1}, Case{-1, 2, 3}, Case{2, 1, 2}, Case{2, 2, 3}, Case{4, 0, 4}}) {
+        Lib::UserStageData stage;
+        if (c.listed >= 0) stage.sLocClass.emplace(static_cast<std::size_t>(c.listed));
+        Lib::StageLocClass& part = LocalClassPart(stage, c.roomClass);
+        ASSERT_TRUE(stage.sLocClass) << c.listed << " " << c.roomClass;
+        EXPECT_EQ(stage.sLocClass->size(), c.size) << c.listed << " " << c.roomClass;
+        auto& slot = (*stage.sLocClass)[static_cast<std::size_t>(c.roomClass)];
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(&part, &*slot);
+    }
+    Lib::UserStageData stage;
+    LocalClassPart(stage, 1).currentState = "kept";
+    Lib::StageLocClass& again = LocalClassPart(stage, 1);
+    EXPECT_EQ(again.currentState, "kept");
+    EXPECT_EQ(stage.sLocClass->size(), 2u);
 }
 
 } // namespace

@@ -88,5 +88,26 @@ TEST(KernelStageState, AGuardedStepGivesTheErrorOfWhatItRaised) {
     EXPECT_EQ(Guarded([]() -> std::optional<std::string> { throw 42; }), "unknown error");
 }
 
+// A save asked for while one runs is dropped, and the flag is down again after it, even when it threw.
+TEST(KernelStageState, ASaveAskedForDuringASaveIsDropped) {
+    bool saving = false;
+    int saves = 0;
+    SaveOnce(saving, [&] {
+        ++saves;
+        EXPECT_TRUE(saving);
+        SaveOnce(saving, [&] { ++saves; });
+    });
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(saving);
+    EXPECT_THROW(SaveOnce(saving, [] { throw std::runtime_error("disk full"); }), std::runtime_error);
+    EXPECT_FALSE(saving);
+    SaveOnce(saving, [&] { ++saves; });
+    EXPECT_EQ(saves, 2);
+    saving = true; // one under way elsewhere
+    SaveOnce(saving, [&] { ++saves; });
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(saving);
+}
+
 } // namespace
 } // namespace Tarvo::StageKernel

@@ -14,6 +14,7 @@
 #include "core/events/EventBag.h"
 #include "engine/base/Log.h"
 #include "stage_kernel/GenTables.h"
+#include "stage_kernel/records/StageEnums.h"
 
 namespace Tarvo::StageKernel {
 
@@ -67,6 +68,53 @@ void ScanSymbols(Hub& h, bool& changeSymbol, bool byId) {
         }
         if (Lib::HasFlag(s.type, SymbolType::Expand)) h.expandSymbolId = k;
     }
+}
+
+// The stage's switches its start-up reads off the rules and the symbols, under the engine's own names.
+struct StageSwitches {
+    bool& fastSpin;
+    bool& changeSymbol;
+    bool& jackpot;
+    bool& bonus;
+    bool& scatter;
+    bool& collect;
+    bool fastNextSpin;
+    bool plotBonus;
+};
+
+// The symbol scan, then the parts the stage's symbols call for started (the bonus, jackpot and scatter
+// parts where the rules name their symbol, the respin part always), their switches set on the way.
+template <class Hub, class SymbolType>
+void StartSymbolParts(Hub& h, const StageSwitches& on, bool byId) {
+    ScanSymbols<Hub, SymbolType>(h, on.changeSymbol, byId);
+    const auto& sym = h.jsonRule_Symbol;
+    if (sym.bonusId >= 0) {
+        on.bonus = true;
+        if (auto* part = h.bonus.get()) part->Init();
+    }
+    if (!sym.jackpotId.empty()) {
+        on.jackpot = true;
+        if (auto* part = h.jackpot.get()) part->Init();
+    }
+    if (sym.scatterId >= 0) {
+        on.scatter = true;
+        if (auto* part = h.scatter.get()) part->Init();
+    }
+    if (auto* part = h.respin.get()) part->Init();
+    if (!sym.collectId.empty()) on.collect = true;
+}
+
+// The option word's bit of every switch that is on, added to `state`.
+inline void AddStageOptions(EnumStageOption& state, const StageSwitches& on) {
+    using O = EnumStageOption;
+    const std::pair<bool, O> options[] = {
+        {on.fastSpin, O::Eo_FastSpin},         {on.changeSymbol, O::Eo_ChangeSymbol},
+        {on.jackpot, O::Eo_Jackpot},           {on.bonus, O::Eo_Bonus},
+        {on.scatter, O::Eo_Scatter},           {on.collect, O::Eo_Collect},
+        {on.fastNextSpin, O::Eo_FastNextSpin}, {on.plotBonus, O::Eo_PlotBonus},
+    };
+    for (const auto& [set, bit] : options)
+        if (set) state |= bit;
 }
 
 // Entry `i` of a level's structures; an index past the list takes the last level, as the weights in force

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/object/Component.h"
-#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/stage_acts/IStageSceneData_v1.h"
+#include "stage_kernel/hub/HubActs.h"
+#include "stage_v1/data/StageAnalytics.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -20,29 +20,11 @@ namespace Tarvo::StageScene {
 
 class StageSceneData;
 
-class StageHubActs : public engine::Component, public Lib::IStageSceneData_v1, public Lib::IPurchaseStage {
+class StageHubActs : public StageKernel::HubActs<StageSceneData, Lib::IStageSceneData_v1, StageAnalytics> {
 public:
-    // The seam both engines' hubs share.
-    [[nodiscard]] int gameId() const override;
-    [[nodiscard]] int betLevel() const override;
-    [[nodiscard]] int lineExp() const override;
-    [[nodiscard]] int lineCount() const override;
-    [[nodiscard]] std::vector<int>& spinCounts() override;
-    [[nodiscard]] float AvgTotalBet() const override;
-    [[nodiscard]] Lib::SpinData& spinData() override;
+    // The seam both engines' hubs share, past what the kernel's view answers.
     void SetUseBase(const std::vector<int>& useBase) override;
-    [[nodiscard]] const std::vector<std::vector<float>>& boMultiTbl() const override;
-    void SetBoMulti(float multi) override;
-    void SetBmuCoin(int coin) override;
-    void CheckBoostAnalytics() override;
-    void IncreaseBoostLevel() override;
-    [[nodiscard]] const std::vector<float>& payRate() const override;
-    [[nodiscard]] int fsTotalMoney() const override;
-    [[nodiscard]] int bonusGameLevel() const override;
     void MarkBigBonus(bool bigbonusWin) override;
-    void SetRedist(const std::vector<std::int64_t>& values) override;
-    void SetBigAppear(int count) override;
-    void SetJackpotCount(int pickNo) override;
     // No plot of an engine-v1 stage answers a pick.
     [[nodiscard]] bool SetPlot800ASelPick(int pickNo) override;
 
@@ -50,18 +32,10 @@ public:
     [[nodiscard]] bool SetPlot800KSelPick(int pickNo) override;
     void SetMultiBonus(const std::vector<Lib::DonStepResult>& results, int retriggerWinMax) override;
 
-    // Crediting a store purchase.
-    void SetBoStCoin(std::int64_t coinsPerLevel) override;
-    void SetBoostCnt() override;
-    void SetBoUnit() override;
-
     // What the stage's parts built elsewhere do for the calls above; each is used only when set.
     struct Seams {
         std::function<void(const std::vector<Lib::DonStepResult>&, int)> setMultiBonus;
     } seams;
-
-private:
-    [[nodiscard]] StageSceneData& hub() const;
 };
 
 // Registers the act view ("v1:StageHubActs"), which sits beside the hub in the scene.

@@ -143,32 +143,10 @@ std::optional<StageParseError> StageSceneData::Init() {
         return bad;
     }
 
-    StageKernel::ScanSymbols<StageSceneData, EnumSymbolType>(*this, ChangeSymbol, false);
-    const auto& sym = jsonRule_Symbol;
-    if (sym.bonusId >= 0) {
-        isBonus = true;
-        if (ICommon* part = bonus.get()) part->Init();
-    }
-    if (!sym.jackpotId.empty()) {
-        isJackpot = true;
-        if (ICommon* part = jackpot.get()) part->Init();
-    }
-    if (sym.scatterId >= 0) {
-        isScatter = true;
-        if (ICommon* part = scatter.get()) part->Init();
-    }
-    if (ICommon* part = respin.get()) part->Init();
-    if (!sym.collectId.empty()) isCollect = true;
-
-    using O = EnumStageOption;
-    const std::pair<bool, O> options[] = {
-        {isFastSpin, O::Eo_FastSpin},       {ChangeSymbol, O::Eo_ChangeSymbol},
-        {isJackpot, O::Eo_Jackpot},         {isBonus, O::Eo_Bonus},
-        {isScatter, O::Eo_Scatter},         {isCollect, O::Eo_Collect},
-        {fastNextSpin, O::Eo_FastNextSpin}, {plotBonus, O::Eo_PlotBonus},
-    };
-    for (const auto& [on, bit] : options)
-        if (on) opState |= bit;
+    const StageKernel::StageSwitches switches{isFastSpin, ChangeSymbol, isJackpot,    isBonus,
+                                              isScatter,  isCollect,    fastNextSpin, plotBonus};
+    StageKernel::StartSymbolParts<StageSceneData, EnumSymbolType>(*this, switches, false);
+    StageKernel::AddStageOptions(opState, switches);
     if (ChangeSymbol) resultScatterNoChange = perReel();
     if (!gaugeString.empty()) Lib::EventBag::Invoke(Lib::EnumEvent::Ev_ImportGauge);
     return std::nullopt;

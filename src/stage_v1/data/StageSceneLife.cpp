@@ -68,30 +68,10 @@ void StageSceneData::ComeUp() {
     gData = gd;
     levFirst.reset();
     userStage = &gd->userStageData[gameId];
-    {
-        // The room class's local part is read with the class the hub holds now, made when missing.
-        auto& classes = userStage->sLocClass;
-        if (!classes) classes.emplace();
-        const std::size_t rc = U(stageClassLevel);
-        if (rc >= classes->size()) classes->resize(rc + 1);
-        auto& loc = (*classes)[rc];
-        if (!loc) loc.emplace();
-        uLocClass = &*loc;
-    }
-
-    // Room in: the in-app server settles act 10000 before the raise returns. Without the server (a tool
-    // or test opening the scene alone) there is no room, so no stage act handler either.
-    bool roomIn = true;
-    if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get())) {
-        if (auto failed = StageKernel::RoomIn<StageHubActs, Lib::LocalHandler10000_v1, Lib::IStageSceneData_v1>(
-                *server, *gameObject(), localHandler10000, gameId)) {
-            // A stage info the act handler cannot read leaves no room to enter: the player goes back.
-            Lib::GlobalData::SendError(*failed);
-            EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);
-            roomIn = false;
-        }
-    }
-    if (roomIn) Lib::SendAct(gd, Lib::kActRoomIn);
+    // The room class's local part is read with the class the hub holds now.
+    uLocClass = &StageKernel::LocalClassPart(*userStage, stageClassLevel);
+    StageKernel::EnterRoom<StageHubActs, Lib::LocalHandler10000_v1, Lib::IStageSceneData_v1>(*gd, *gameObject(),
+                                                                                             localHandler10000, gameId);
 
     gd->enumSceneState = Lib::EnumSceneState::Es_StageScene;
     gd->jackpotWinMoney = 0;

@@ -313,12 +313,7 @@ void StageSceneData::WriteStateText() {
 void StageSceneData::SaveAndUpload() {
     StateSave();
     WriteStateText();
-    // A failed upload is the server link's to report and retry; the device copy is still written.
-    if (const auto failed = Guarded([] { return Raise(EnumEvent::EvNet_UsrAll); }))
-        Lib::GlobalData::SendError("stage state save: upload failed: " + *failed);
-    if (uLocClass)
-        Lib::UtilPrefs::SetString("ga_" + std::to_string(gameId) + "_" + std::to_string(stageClassLevel),
-                                  uLocClass->analyticsData);
+    StageKernel::UploadState(gameId, stageClassLevel, uLocClass);
 }
 
 void StageSceneData::Ev_SaveStateLocal() {
@@ -333,13 +328,7 @@ void StageSceneData::SaveSettledSpin() {
 }
 
 void StageSceneData::Ev_SaveState() {
-    if (isSaving) return;
-    isSaving = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{isSaving};
-    SaveAndUpload();
+    StageKernel::SaveOnce(isSaving, [this] { SaveAndUpload(); });
 }
 
 void StageSceneData::Ev_SaveSpinState() { Ev_SaveState(); }

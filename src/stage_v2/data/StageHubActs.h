@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/object/Component.h"
-#include "game_server/dispatcher/IPurchaseStage.h"
 #include "game_server/stage_acts/IStageSceneData_v2.h"
+#include "stage_kernel/hub/HubActs.h"
+#include "stage_v2/data/StageAnalytics.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -20,29 +20,11 @@ class StageSceneData;
 
 // It is also what crediting a store purchase changes in the running stage, and the stage in play as the
 // floors above the stages read it (through the seam both engines share).
-class StageHubActs : public engine::Component, public Lib::IStageSceneData_v2, public Lib::IPurchaseStage {
+class StageHubActs : public StageKernel::HubActs<StageSceneData, Lib::IStageSceneData_v2, StageAnalytics> {
 public:
-    // The seam both engines' hubs share.
-    [[nodiscard]] int gameId() const override;
-    [[nodiscard]] int betLevel() const override;
-    [[nodiscard]] int lineExp() const override;
-    [[nodiscard]] int lineCount() const override;
-    [[nodiscard]] std::vector<int>& spinCounts() override;
-    [[nodiscard]] float AvgTotalBet() const override;
-    [[nodiscard]] Lib::SpinData& spinData() override;
+    // The seam both engines' hubs share, past what the kernel's view answers.
     void SetUseBase(const std::vector<int>& useBase) override;
-    [[nodiscard]] const std::vector<std::vector<float>>& boMultiTbl() const override;
-    void SetBoMulti(float multi) override;
-    void SetBmuCoin(int coin) override;
-    void CheckBoostAnalytics() override;
-    void IncreaseBoostLevel() override;
-    [[nodiscard]] const std::vector<float>& payRate() const override;
-    [[nodiscard]] int fsTotalMoney() const override;
-    [[nodiscard]] int bonusGameLevel() const override;
     void MarkBigBonus(bool bigbonusWin) override;
-    void SetRedist(const std::vector<std::int64_t>& values) override;
-    void SetBigAppear(int count) override;
-    void SetJackpotCount(int pickNo) override;
     // No plot of this stage answers the pick.
     [[nodiscard]] bool SetPlot800ASelPick(int pickNo) override;
 
@@ -54,13 +36,7 @@ public:
     void SetWinTable(const std::vector<int>& table) override;
     [[nodiscard]] const std::vector<int>& jackpotPay() const override;
 
-    // Crediting a store purchase.
-    void SetBoStCoin(std::int64_t coinsPerLevel) override;
-    void SetBoostCnt() override;
-    void SetBoUnit() override;
-
 private:
-    [[nodiscard]] StageSceneData& hub() const;
     mutable std::vector<int> jackpotPay_; // the hub's pending grades as numbers
 };
 

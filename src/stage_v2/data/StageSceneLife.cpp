@@ -85,33 +85,10 @@ void StageSceneData::ComeUp() {
     levFirst.reset();
     userStage = &gd->userStageData[gameId];
     BindStage(*gd);
-    {
-        // The room class's local part is made the first time the player enters it.
-        auto& classes = userStage->sLocClass;
-        if (!classes) classes.emplace();
-        const std::size_t rc = U(stageClassLevel);
-        if (rc >= classes->size()) classes->resize(rc + 1);
-        auto& loc = (*classes)[rc];
-        if (!loc) loc.emplace();
-        uLocClass = &*loc;
-    }
-
-    // Room in: the in-app server settles act 10000 before the raise returns. Without the server (a tool
-    // or test opening the scene alone) there is no room, so no stage act handler either.
-    bool roomIn = true;
-    if (auto* server = dynamic_cast<Lib::LocalHandler*>(gd->networkHandler.get())) {
-        if (auto failed = StageKernel::RoomIn<StageHubActs, Lib::LocalHandler10000_v2, Lib::IStageSceneData_v2>(
-                *server, *gameObject(), localHandler10000, gameId)) {
-            // A stage info the act handler cannot read leaves no room to enter: the player goes back.
-            Lib::GlobalData::SendError(*failed);
-            EventBag::Invoke(EnumEvent::EvPop_ErrorLobby);
-            engine::Log::Error(*failed);
-            roomIn = false;
-        }
-    }
-    if (roomIn) {
-        Lib::SendAct(gd, Lib::kActRoomIn);
-    }
+    uLocClass = &StageKernel::LocalClassPart(*userStage, stageClassLevel);
+    if (auto failed = StageKernel::EnterRoom<StageHubActs, Lib::LocalHandler10000_v2, Lib::IStageSceneData_v2>(
+            *gd, *gameObject(), localHandler10000, gameId))
+        engine::Log::Error(*failed);
 
     gd->enumSceneState = Lib::EnumSceneState::Es_StageScene;
     gd->jackpotWinMoney = 0;
@@ -296,34 +273,12 @@ std::optional<StageParseError> StageSceneData::Init() {
         return bad;
     }
 
-    StageKernel::ScanSymbols<StageSceneData, EnumSymbolType>(*this, optChangeSymbol, true);
-    const auto& sym = jsonRule_Symbol;
-    if (sym.bonusId >= 0) {
-        optBonus = true;
-        if (ICommon* part = bonus.get()) part->Init();
-    }
-    if (!sym.jackpotId.empty()) {
-        optJackpot = true;
-        if (IJackpotAccess* part = jackpot.get()) part->Init();
-    }
-    if (sym.scatterId >= 0) {
-        optScatter = true;
-        if (ICommon* part = scatter.get()) part->Init();
-    }
-    if (ICommon* part = respin.get()) part->Init();
-    if (!sym.collectId.empty()) optCollect = true;
-
-    using O = EnumStageOption;
-    opState = O::Eo_None;
-    const std::pair<bool, O> options[] = {
-        {optFastSpin, O::Eo_FastSpin},         {optChangeSymbol, O::Eo_ChangeSymbol},
-        {optJackpot, O::Eo_Jackpot},           {optBonus, O::Eo_Bonus},
-        {optScatter, O::Eo_Scatter},           {optCollect, O::Eo_Collect},
-        {optFastNextSpin, O::Eo_FastNextSpin}, {optPlotBonus, O::Eo_PlotBonus},
-        {optNoBonusFs, O::Eo_NoBonusFs},
-    };
-    for (const auto& [on, bit] : options)
-        if (on) opState |= bit;
+    const StageKernel::StageSwitches switches{optFastSpin, optChangeSymbol, optJackpot,      optBonus,
+                                              optScatter,  optCollect,      optFastNextSpin, optPlotBonus};
+    StageKernel::StartSymbolParts<StageSceneData, EnumSymbolType>(*this, switches, true);
+    opState = EnumStageOption::Eo_None;
+    StageKernel::AddStageOptions(opState, switches);
+    if (optNoBonusFs) opState |= EnumStageOption::Eo_NoBonusFs;
 
     if (optChangeSymbol) resultScatterNoChange = perReel();
     ImportGauge();

@@ -24,23 +24,12 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
 Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), draw_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
-    Register();
+    Listen();
 }
 
 Gen_Std::~Gen_Std() { Destroy(); }
 
-void Gen_Std::Register() {
-    listening_ = true;
-    EventBag::AddListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::AddListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
-
-void Gen_Std::Destroy() {
-    if (!listening_) return;
-    listening_ = false;
-    EventBag::RemoveListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::RemoveListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
+void Gen_Std::Destroy() { StopListening(); }
 
 int Gen_Std::StripSt(int reel) const { return pStripSt_ ? Opt::At(*pStripSt_, reel) : 0; }
 int Gen_Std::StripEn(int reel) const { return pStripEn_ ? Opt::At(*pStripEn_, reel) : 0; }
@@ -60,17 +49,6 @@ void Gen_Std::Init() {
     Gen_First();
 }
 
-void Gen_Std::ReadTableSources() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
-}
-
 void Gen_Std::BuildGeometry(ModeSet& set, const RuleItem& item) const {
     set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
 }
@@ -78,7 +56,7 @@ void Gen_Std::BuildGeometry(ModeSet& set, const RuleItem& item) const {
 void Gen_Std::BuildChains(ModeSet& set, const RuleItem& item, bool fs) {
     using R = EnumSymbolRole;
     StageKernel::BindRoles(
-        set, item.gen, fs, SharedRoleOptions(),
+        set, item.gen, fs, SharedRoleOptions(nullptr),
         [&](R m) {
             if (m == R::Jackpot) set.firstEnd.push_back(&Gen_Std::SOpt_Jackpot);
             else if (m == R::SymbolCnt) set.firstEnd.push_back(&Gen_Std::SOpt_SymbolCnt);
@@ -89,24 +67,6 @@ void Gen_Std::BuildChains(ModeSet& set, const RuleItem& item, bool fs) {
         });
     for (const auto* list : {&item.gen.firstEnd, &item.gen.secondEnd})
         if (std::find(list->begin(), list->end(), R::SymbolCnt) != list->end()) selectedreel.reserve(10);
-}
-
-StageKernel::GenRoleOptions<Gen_Std> Gen_Std::SharedRoleOptions() {
-    return {&Gen_Std::SOpt_ReelPerOne_First,
-            &Gen_Std::SOpt_ReelPerOneMulti_First,
-            &Gen_Std::SOpt_Stacked_First,
-            static_cast<CellOption>(&Gen_Std::SOpt_Change),
-            &Gen_Std::SOpt_ReelPerOne_Second,
-            &Gen_Std::SOpt_ReelPerOneMulti_Second,
-            &Gen_Std::SOpt_Stacked_Second,
-            &Gen_Std::SOpt_Locking,
-            &Gen_Std::SOpt_Expanding,
-            static_cast<EndOption>(&Gen_Std::SOpt_Change),
-            &Gen_Std::SOpt_AllWild_First,
-            &Gen_Std::SOpt_AllWild_Second,
-            &Gen_Std::SOpt_AllinOne,
-            &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
-            nullptr};
 }
 
 void Gen_Std::Init_Setting() {
@@ -165,10 +125,6 @@ bool Gen_Std::Locked(int reel) const { return Opt::Locked(sData.lockedReel, reel
 
 void Gen_Std::WriteCell(int reel, int cell, int symbol, bool strip) {
     Opt::WriteCell(sData, reel, cell, symbol, strip);
-}
-
-int Gen_Std::Value(const std::vector<IntArray2D>* rows, int i) const {
-    return Opt::Value(Opt::RowAt(rows, symbolRolePos), i);
 }
 
 int Gen_Std::ModelRow() const {

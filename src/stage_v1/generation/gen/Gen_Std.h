@@ -19,6 +19,7 @@
 #include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_kernel/gen/GenModeSet.h"
 #include "stage_kernel/gen/GenOptions.h"
+#include "stage_kernel/gen/GenStdSteps.h"
 #include "stage_kernel/parts/IGen.h"
 #include "stage_v1/data/EnumActor.h"
 #include "stage_v1/data/JsonRule_Engine.h"
@@ -35,7 +36,9 @@ using StageKernel::IntGridRef;
 using StageKernel::IntRowRef;
 using StageKernel::JackpotNext;
 
-class Gen_Std : public StageKernel::IGen {
+class Gen_Std : public StageKernel::IGen, public StageKernel::GenStdSteps<Gen_Std> {
+    friend class StageKernel::GenStdSteps<Gen_Std>;
+
 public:
     using Grid = std::vector<std::vector<int>>;
     // Whether a result without a win may stand (the hub's hit-rate limits); its counter is passed along.
@@ -134,12 +137,8 @@ protected:
     [[nodiscard]] virtual int Unreached(int held, int last) const;
     // The model row of the per-row steering tables: boostIdx in the level-first form, else the lookup's.
     [[nodiscard]] virtual int ModelRow() const;
-    // The hub's table sources of both modes, as they stand now.
-    void ReadTableSources();
     void BuildGeometry(ModeSet& set, const RuleItem& item) const;
     void BuildChains(ModeSet& set, const RuleItem& item, bool fs);
-    // The options of the roles both engines bind alike.
-    [[nodiscard]] static StageKernel::GenRoleOptions<Gen_Std> SharedRoleOptions();
     void SelectDrawMode();
     // Every urn refilled, then the window draw itself, with or without the held cells of a respin.
     void DrawFromFullUrns(bool held);
@@ -149,8 +148,6 @@ protected:
     [[nodiscard]] bool Pays() const;
     [[nodiscard]] bool Locked(int reel) const;
     void WriteCell(int reel, int cell, int symbol, bool strip);
-    // Entry `i` of the value row at the cursor.
-    [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
     // The trigger symbol of free spins and where the last scoring found it.
     [[nodiscard]] int TriggerSymbol() const;
     [[nodiscard]] const Grid& TriggerPositions() const;
@@ -170,14 +167,6 @@ protected:
     void SOpt_ReelPerOneMulti_First(int rpos, int spos);
     void SOpt_ReelPerOne_Second(int rpos, int spos);
     void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
-    void SOpt_Stacked_First(int rpos, int spos);
-    void SOpt_Stacked_Second(int rpos, int spos);
-    void SOpt_Change(int rpos, int spos);
-    void SOpt_Change();
-    void SOpt_Locking();
-    void SOpt_Expanding();
-    void SOpt_AllWild_First();
-    void SOpt_AllWild_Second();
     void SOpt_Jackpot();
     void SOpt_ReelPerOne2_FirstEnd();
     void SOpt_AllinOne() { AllinOne(GenReady()); }
@@ -232,7 +221,6 @@ protected:
     IntGridRef& pGenSymbolListFirst_ = draw_.pGenSymbolListFirst;
 
 private:
-    void Register();
     void BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
                   const IntRowRef& divSecond, const IntGridRef& symbolListSecond, const IntGridRef& symbolListFirst,
                   const IntGridRef& genTable);

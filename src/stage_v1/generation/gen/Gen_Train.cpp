@@ -41,7 +41,7 @@ void Gen_Train::Init_Setting() {
     BuildGeometry(ns_, sData.jsonRule_Engine.rule.ns);
     BuildGeometry(fs_, sData.jsonRule_Engine.rule.fs);
     // The guest and group options are the train's own; the jackpot, dist and quota roles bind nothing.
-    auto options = SharedRoleOptions();
+    auto options = SharedRoleOptions(nullptr);
     options.allinOne = static_cast<EndOption>(&Gen_Train::SOpt_AllinOne);
     options.reelPerOne2First = static_cast<EndOption>(&Gen_Train::SOpt_ReelPerOne2_FirstEnd);
     options.reelPerOne2Second = static_cast<EndOption>(&Gen_Train::SOpt_ReelPerOne2_SecondEnd);

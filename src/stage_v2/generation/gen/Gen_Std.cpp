@@ -25,23 +25,12 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 Gen_Std::Gen_Std(StageSceneData& sd, GenRandom rnd) : sData(sd), draw_(std::move(rnd)), forceRnd_(rnd_.Millisecond()) {
     draw_.pending = &sData.pendingStrips;
-    Register();
+    Listen();
 }
 
 Gen_Std::~Gen_Std() { Destroy(); }
 
-void Gen_Std::Register() {
-    listening_ = true;
-    EventBag::AddListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::AddListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
-
-void Gen_Std::Destroy() {
-    if (!listening_) return;
-    listening_ = false;
-    EventBag::RemoveListening(EnumEvent::EvGn_Gen, this, &Gen_Std::EvGn_Gen);
-    EventBag::RemoveListening(EnumEvent::EvGn_ChangeData, this, &Gen_Std::EvGn_ChangeData);
-}
+void Gen_Std::Destroy() { StopListening(); }
 
 void Gen_Std::Init() {
     ReadTableSources();
@@ -55,17 +44,6 @@ void Gen_Std::Init() {
     Gen_First();
 }
 
-void Gen_Std::ReadTableSources() {
-    sdSymbolListFirstNS_ = sData.arrSymbolListFirstNS;
-    sdSymbolListFirstFS_ = sData.arrSymbolListFirstFS;
-    sdSymbolListSecondNS_ = sData.arrSymbolListSecondNS;
-    sdSymbolListSecondFS_ = sData.arrSymbolListSecondFS;
-    sdDivFirstNS_ = sData.arrDivFirstNS;
-    sdDivFirstFS_ = sData.arrDivFirstFS;
-    sdDivSecondNS_ = sData.arrDivSecondNS;
-    sdDivSecondFS_ = sData.arrDivSecondFS;
-}
-
 void Gen_Std::SizeBuffers() {
     // The reel group may lengthen the strips later.
     StageKernel::GenOptions::SizeModeBuffers(sData, sData.jsonRule_Engine.rule.ns.reel,
@@ -75,21 +53,7 @@ void Gen_Std::SizeBuffers() {
 void Gen_Std::BuildMode(ModeSet& set, const RuleItem& item, bool fs) {
     set.Geometry(item, sData.jsonRule_Engine.rule.ns.reel.top); // both modes count from the normal-spin top
     using R = EnumSymbolRole;
-    const StageKernel::GenRoleOptions<Gen_Std> shared{&Gen_Std::SOpt_ReelPerOne_First,
-                                                      &Gen_Std::SOpt_ReelPerOneMulti_First,
-                                                      &Gen_Std::SOpt_Stacked_First,
-                                                      static_cast<CellOption>(&Gen_Std::SOpt_Change),
-                                                      &Gen_Std::SOpt_ReelPerOne_Second,
-                                                      &Gen_Std::SOpt_ReelPerOneMulti_Second,
-                                                      &Gen_Std::SOpt_Stacked_Second,
-                                                      &Gen_Std::SOpt_Locking,
-                                                      &Gen_Std::SOpt_Expanding,
-                                                      static_cast<EndOption>(&Gen_Std::SOpt_Change),
-                                                      &Gen_Std::SOpt_AllWild_First,
-                                                      &Gen_Std::SOpt_AllWild_Second,
-                                                      &Gen_Std::SOpt_AllinOne,
-                                                      &Gen_Std::SOpt_ReelPerOne2_FirstEnd,
-                                                      &Gen_Std::SOpt_ReelPerOne2_SecondEnd};
+    const auto shared = SharedRoleOptions(&Gen_Std::SOpt_ReelPerOne2_SecondEnd);
     StageKernel::BindRoles(
         set, item.gen, fs, shared,
         [&](R m) {

@@ -18,6 +18,7 @@
 #include "stage_kernel/ReelDraw.h"
 #include "stage_kernel/cycle/jackpot/JackpotNext.h"
 #include "stage_kernel/gen/GenModeSet.h"
+#include "stage_kernel/gen/GenStdSteps.h"
 #include "stage_v2/data/GenTables.h"
 #include "stage_v2/data/IGen.h"
 #include "stage_v2/data/JsonRule_Engine.h"
@@ -56,7 +57,9 @@ using StageKernel::JackpotNext;
 // The generator kind the stage start-up hands over.
 enum class EnumActorGen : int { None = 0, Gen_Std = 1, Gen_Train = 2, Gen_Ladder = 3 };
 
-class Gen_Std : public Lib::IGen {
+class Gen_Std : public Lib::IGen, public StageKernel::GenStdSteps<Gen_Std> {
+    friend class StageKernel::GenStdSteps<Gen_Std>;
+
 public:
     using Grid = std::vector<std::vector<int>>;
     using CheckDelegate = std::function<bool(bool isAppear, int reelid)>;
@@ -134,8 +137,6 @@ protected:
     // Refills every reel's urn from the active table, each to its full total.
     void RefillUrns() { draw_.RefillUrns(); }
     void RefillUrn(int rpos) { draw_.RefillUrn(rpos); }
-    // The hub's bags and totals of both modes, as they stand now.
-    void ReadTableSources();
     // What an urn draw that reaches no symbol (past a negative count) gives: the counts' sum `held`,
     // at most the table's `last` symbol.
     [[nodiscard]] virtual int UnreachedSymbol(int held, int last) const;
@@ -168,7 +169,6 @@ private:
     static int Row(const std::vector<int>& v, int i) {
         return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
     }
-    void Register();
     void BuildMode(ModeSet& set, const RuleItem& item, bool fs);
     void SwitchTo(Mode m);
     void BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSymbolCnt, const IntRowRef& divFirst,
@@ -182,8 +182,6 @@ private:
     void RunFirstEnd();
     [[nodiscard]] bool HasKindPass() const;
     void KindPass();
-    // Entry `i` of the value row at the cursor.
-    [[nodiscard]] int Value(const std::vector<IntArray2D>* rows, int i) const;
     [[nodiscard]] int WildId() const;
 
     // --- Options (Gen_StdOptions.cpp); the virtual ones have train variants ---
@@ -191,14 +189,6 @@ private:
     virtual void SOpt_ReelPerOneMulti_First(int rpos, int spos);
     virtual void SOpt_ReelPerOne_Second(int rpos, int spos);
     virtual void SOpt_ReelPerOneMulti_Second(int rpos, int spos);
-    void SOpt_Stacked_First(int rpos, int spos);
-    void SOpt_Stacked_Second(int rpos, int spos);
-    void SOpt_Change(int rpos, int spos);
-    void SOpt_Change();
-    void SOpt_Locking();
-    void SOpt_Expanding();
-    void SOpt_AllWild_First();
-    void SOpt_AllWild_Second();
     // --- Feature options (Gen_StdFeatures.cpp); none advances the cursor but the per-one option ---
     void SOpt_Jackpot();
     virtual void SOpt_ReelPerOne2_SecondEnd();

@@ -18,10 +18,6 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 namespace Opt = StageKernel::GenOptions;
 
-int Gen_Std::Value(const std::vector<IntArray2D>* rows, int i) const {
-    return Opt::Value(Opt::RowAt(rows, symbolRolePos), i);
-}
-
 int Gen_Std::WildId() const {
     const auto& wild = sData.jsonRule_Symbol.wildId;
     return wild.empty() ? 0 : wild.front();
@@ -70,48 +66,6 @@ void Gen_Std::SOpt_ReelPerOne_Second(int rpos, int spos) {
 
 void Gen_Std::SOpt_ReelPerOneMulti_Second(int rpos, int spos) {
     OnePerReel(rpos, spos, true, false, true, "while count 100 in ReelPerOneMulti_second position 1", false, false);
-}
-
-void Gen_Std::SOpt_Stacked_First(int rpos, int spos) {
-    ++symbolRolePos;
-    const int h = Value(pSymbolRoleFirst_, rngNo);
-    if (h != -1) Opt::StackWindow(sData, rpos, spos, rngNo, h);
-}
-
-void Gen_Std::SOpt_Stacked_Second(int rpos, int spos) {
-    ++symbolRolePos;
-    const int h = Value(pSymbolRoleSecond_, rngNo);
-    if (h != -1) Opt::StackStrip(sData, rpos, spos, rngNo, h);
-}
-
-void Gen_Std::SOpt_Change(int rpos, int spos) {
-    (void)rpos, (void)spos;
-    ++symbolRolePos; // holds a value row place in the chain; changes nothing per cell
-}
-
-void Gen_Std::SOpt_Change() {
-    ++symbolRolePos;
-    Opt::ChangeScored(sData, pReelCnt_, *pStripSt_, *pStripEn_, Opt::RowAt(pSymbolRoleFirstEnd_, symbolRolePos));
-}
-
-void Gen_Std::SOpt_Locking() {
-    ++symbolRolePos;
-    Opt::ApplyHeld(sData, pReelCnt_, rngNo);
-}
-
-void Gen_Std::SOpt_Expanding() {
-    ++symbolRolePos;
-    Opt::Expand(sData, pReelCnt_);
-}
-
-void Gen_Std::SOpt_AllWild_First() {
-    ++symbolRolePos;
-    Opt::AllWild(sData, pReelCnt_, Opt::RowAt(pSymbolRoleFirstEnd_, symbolRolePos), false);
-}
-
-void Gen_Std::SOpt_AllWild_Second() {
-    ++symbolRolePos;
-    Opt::AllWild(sData, pReelCnt_, Opt::RowAt(pSymbolRoleSecondEnd_, symbolRolePos), true);
 }
 
 } // namespace Tarvo::StageScene_v2::Play
