@@ -504,6 +504,11 @@ void MultiBonusController::SetupRetrigger() {
 }
 
 void MultiBonusController::Retrigger() {
+    // The retrigger game comes after a prize: once the last one was lost (the total shows) or while one
+    // waits for its pick, a late call from the bonus screen (a pick quicker than its transition) starts
+    // none, or the bonus would turn its wheel again after its end.
+    const bool running = bonusState == BonusState::Retrigger && selectedgame && selectedgame == retriggerGame;
+    if (bonusState == BonusState::Result || bonusState == BonusState::None || running) return;
     if (selectedgame && selectedgame != retriggerGame) StartCoroutine(BonusReset(selectedgame));
     SetupRetrigger();
     if (BonusGame* g = retriggerGame.get()) g->Init();
@@ -716,6 +721,12 @@ engine::Routine MultiBonusController::EndBonus() {
     co_await engine::WaitForSeconds(popupWaitTime * 0.5f + 1.0f);
     co_await Lib::UtilRoutine::WaitPopup();
     SetActive(coinPopup, false);
+    // The lost retrigger game leaves with its coin: left on, it would hear the next bonus's level ends as
+    // its own and end that bonus at its first prize game.
+    if (BonusGame* g = retriggerGame.get()) {
+        g->SetEnabled(false);
+        if (g->gameObject()) g->gameObject()->SetActive(false);
+    }
     PayResult();
     if ((sd = sData.get())) std::fill(sd->spinCounts.begin(), sd->spinCounts.end(), 0);
 }

@@ -120,6 +120,7 @@ TEST_F(MultiBonusControllerTest, ACoinPrizeIsSettledAsItsStepAndTakesTheStep) {
 
 TEST_F(MultiBonusControllerTest, WithASingleStepTheFirstRetriggerGameIsSteeredToLose) {
     MultiBonusController::retriggerWinMax() = 0;
+    controller->bonusState = State::Wheel; // after a ticket
     controller->Retrigger();
     EXPECT_TRUE(sd->manipulate);
     EXPECT_FALSE(sd->bigbonusWin);
@@ -190,6 +191,68 @@ TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPa
     EXPECT_EQ(wheelActs[1].lastWin, 200);  // the result with the last coin
     EXPECT_EQ(controller->totalBonusMoney, coin + 200);
     EXPECT_EQ(controller->lastCoin, 0); // paid: a restore in the result pays it no more
+}
+
+// The lost retrigger game goes off with its coin: the bonus screen's late call for a retrigger game (a
+// quick pick beat its transition) starts none, and the next bonus's level ends are not the lost game's.
+TEST_F(MultiBonusControllerTest, ALostRetriggerGameIsGoneForLateCallsAndTheNextBonus) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    controller->rtFailCoin = 2;
+    MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 2;
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(8.0);
+    ASSERT_EQ(controller->bonusState, State::Retrigger);
+    Tap(level, 0, 3.0);
+    ASSERT_EQ(rt->grade, 1);
+    e.RunFor(8.0);
+    ASSERT_EQ(controller->bonusState, State::Result);
+    EXPECT_FALSE(rt->enabled());
+    EXPECT_FALSE(rt->gameObject()->activeSelf());
+    const std::size_t sent = acts.size();
+    controller->Retrigger(); // the screen's transition, late
+    EXPECT_EQ(controller->bonusState, State::Result);
+    EXPECT_FALSE(rt->enabled());
+    EXPECT_EQ(rt->grade, 1) << "not set up again";
+    // A level end of another game (the next bonus's first prize) is not the lost game's.
+    EventBag::Invoke(EnumEvent::Ev_EndBonusLevel);
+    e.RunFor(3.0);
+    EXPECT_EQ(controller->bonusState, State::Result);
+    EXPECT_EQ(acts.size(), sent) << "no second result paid";
+}
+
+// Where a call for the retrigger game starts one: after a prize, never after the end or over one waiting.
+TEST_F(MultiBonusControllerTest, ARetriggerGameStartsOnlyAfterAPrize) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    controller->gameObject()->SetActive(true);
+    struct Case {
+        State state;
+        bool rtInPlay;
+        bool starts;
+    };
+    for (const Case c :
+         {Case{State::Wheel, false, true}, Case{State::Princess, false, true}, Case{State::FreeSpin, false, true},
+          Case{State::Retrigger, false, true}, Case{State::Retrigger, true, false}, Case{State::Result, false, false},
+          Case{State::None, false, false}}) {
+        rt->SetEnabled(c.rtInPlay);
+        rt->grade = 5; // a set-up game starts from no grade
+        controller->selectedgame = c.rtInPlay ? engine::Ref<BonusGame>(rt) : engine::Ref<BonusGame>{};
+        controller->bonusState = c.state;
+        controller->Retrigger();
+        const auto what = "state " + std::to_string(static_cast<int>(c.state)) + (c.rtInPlay ? " in play" : "");
+        EXPECT_EQ(rt->grade == -1, c.starts) << what;
+        EXPECT_EQ(controller->bonusState, c.starts ? State::Retrigger : c.state) << what;
+    }
 }
 
 // The pick game just played leaves the screen while the retrigger game comes on: a retrigger pick made
