@@ -615,7 +615,8 @@ void MultiBonusController::EvNgPl_Check() {
 
 void MultiBonusController::Ev_FreeSpinEn() {
     StageSceneData* sd = sData.get();
-    if (!sd) return;
+    // Only the wheel's own free spins end here; a scatter's run has its own result.
+    if (!sd || bonusState != BonusState::FreeSpin) return;
     Lib::SoundManager::type() = static_cast<Lib::PlayType>(kSoundFreeSpin);
     EventBag::Invoke(EnumEvent::EvSn_Stop);
     PlaySound(kSoundBonusEnd);
@@ -645,7 +646,8 @@ engine::Routine MultiBonusController::FSAutoClose() {
 void MultiBonusController::EndFreeSpin() {
     StageSceneData* sd = sData.get();
     Lib::GlobalData* gd = gData.get();
-    if (!sd) return;
+    // The free-spin result's button closes a scatter's run too: that run is not this bonus's step.
+    if (!sd || bonusState != BonusState::FreeSpin) return;
     Lib::SoundManager::type() = static_cast<Lib::PlayType>(kSoundFreeSpin);
     EventBag::Invoke(EnumEvent::EvSn_Stop);
     if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);

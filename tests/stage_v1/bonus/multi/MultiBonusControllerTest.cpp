@@ -13,6 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using K = Lib::EnumWheelSlotType;
 using State = MultiBonusController::BonusState;
+using SS = EnumStageSceneState;
 
 // The stage-500 controller with a 16-segment wheel (free spins on 0, the pick games on 4, ticket 8,
 // jackpot 12, coins on the other eight), and the room class's multi-bonus record.
@@ -143,6 +144,27 @@ TEST_F(MultiBonusControllerTest, FreeSpinCoinsLeaveThePoolOnceAndOtherStepsAtThe
     EXPECT_EQ(Pool().tbm, 49000); // 1,000 coins at level 10
     EXPECT_EQ(controller->bonusState, State::Wheel);
     EXPECT_EQ(controller->stepBonusMoney, 0);
+}
+
+// The free-spin result's button also closes the scatter's runs: only the wheel's own run is the bonus's
+// to end, and only its end is the bonus's to count.
+TEST_F(MultiBonusControllerTest, OnlyTheWheelsOwnFreeSpinRunEndsAStep) {
+    for (const State state : {State::None, State::Wheel, State::Princess, State::Result, State::FreeSpin}) {
+        const auto what = "state " + std::to_string(static_cast<int>(state));
+        acts.clear();
+        controller->bonusState = state;
+        controller->stepBonusMoney = 0;
+        sd->stageSceneState = SS::Es_Play | SS::Es_FS;
+        sd->fsTotalMoney = 700;
+        EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+        controller->EndFreeSpin();
+        const bool own = state == State::FreeSpin;
+        EXPECT_EQ(HasFlag(sd->stageSceneState, SS::Es_BonusGame), own) << what;
+        EXPECT_EQ(HasFlag(sd->stageSceneState, SS::Es_FS), !own) << what << ": a scatter run goes on";
+        EXPECT_EQ(acts.empty(), !own) << what;
+        EXPECT_EQ(controller->bonusState, own ? State::Wheel : state) << what;
+        if (own) EXPECT_EQ(acts.back(), (SentAct{Lib::kActBonusWheel, 700, 0}));
+    }
 }
 
 TEST_F(MultiBonusControllerTest, TheClosedResultCountsTheTotalUpOnTheCoinsTheServerLeft) {
