@@ -38,7 +38,6 @@ const int kStart = Hash("start");
 const int kNext = Hash("next");
 constexpr int kSoundMain = 1;
 constexpr int kSoundFreeSpin = 2;
-constexpr int kBonusRunningMark = 2;
 } // namespace
 
 std::vector<MultiBonusController::Step>& MultiBonusController::results() {
@@ -174,6 +173,15 @@ std::vector<MultiBonusController::Step>& MultiBonusController::Steps() {
     if (steps.empty())
         if (const Lib::StageAdd500* add = Add500()) steps = add->wResult;
     return steps;
+}
+
+void MultiBonusController::TakeStep() {
+    std::vector<Step>& steps = Steps();
+    if (steps.empty()) return;
+    steps.erase(steps.begin());
+    // The room record keeps the unplayed steps, as the server's copy does: a step played is gone from
+    // both, or a later bonus (or a restart) would play it again.
+    if (Lib::StageAdd500* add = Add500(); add && !add->wResult.empty()) add->wResult.erase(add->wResult.begin());
 }
 
 void MultiBonusController::SetState(int state) { SetInt(mainAnimator.get(), kState, state); }
@@ -377,10 +385,9 @@ engine::Routine MultiBonusController::EndWheel() {
     if ((w = wheel.get()) && w->gameObject()) w->gameObject()->SetActive(false);
     StageSceneData* sd = sData.get();
     if (!sd) co_return;
-    std::vector<Step>& steps = Steps();
     switch (type) {
     case EnumWheelSlotType::Coin:
-        if (!steps.empty()) steps.erase(steps.begin());
+        TakeStep();
         StartCoroutine(BonusCoinGetCor(shownTotal_, value, totalMoneyChangeTime));
         totalBonusMoney += value;
         stepBonusMoney = value;
@@ -520,7 +527,10 @@ void MultiBonusController::Ev_RetriggerEn() {
     if (!sd || !g) return;
     sd->manipulate = false;
     sd->bonusGameLevel = 0;
-    if (g->grade == 1) {
+    // A retrigger game won with no step left to put on the wheel ends the bonus as a lost one does: the
+    // wheel has nothing to turn to.
+    const bool lost = g->grade == 1 || (g->grade == 0 && Steps().empty());
+    if (lost) {
         lastCoin = g->totalMoney;
         retriggerWinCount = 0;
         StartCoroutine(EndBonus());
@@ -581,8 +591,7 @@ void MultiBonusController::Ev_BonusEn() {
         Ev_RetriggerEn();
         return;
     }
-    std::vector<Step>& steps = Steps();
-    if (!steps.empty()) steps.erase(steps.begin());
+    TakeStep();
     if (bonusState != BonusState::FreeSpin) {
         BonusHub(sd, gData.get()).TakeMoney(stepBonusMoney);
         mul = std::max(mul, sd->udpAnalyticsData.mul);

@@ -250,6 +250,47 @@ TEST_F(MultiBonusControllerTest, ALostRetriggerGameIsGoneForLateCallsAndTheNextB
     EXPECT_EQ(acts.size(), sent) << "no second result paid";
 }
 
+// Both lanterns of the retrigger game tapped at once: the second tap is no pick, so the game steered to
+// lose stays lost and pays its one coin.
+TEST_F(MultiBonusControllerTest, ARetriggerGameTappedTwiceAtOnceKeepsItsSteeredOutcome) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    controller->rtFailCoin = 2;
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Wheel;       // after a ticket
+    MultiBonusController::retriggerWinMax() = 0; // no step left: steered to lose
+    controller->Retrigger();
+    e.RunFor(3.0);
+    level->selectObjects[0]->Tap();
+    level->selectObjects[1]->Tap();
+    e.RunFor(3.0);
+    EXPECT_EQ(rt->grade, 1) << "steered to lose";
+    EXPECT_EQ(level->selectCount, 1);
+    EXPECT_LE(rt->totalMoney, 200) << "one pick's coin at the most";
+}
+
+// A retrigger game that comes out won with no step left (the hidden rewards not steered) ends the bonus:
+// the wheel has no step to land on.
+TEST_F(MultiBonusControllerTest, ARetriggerGameWonWithNoStepLeftEndsTheBonus) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    controller->gameObject()->SetActive(true);
+    controller->selectedgame = rt;
+    controller->bonusState = State::Retrigger;
+    for (const bool stepLeft : {true, false}) {
+        MultiBonusController::results().clear();
+        if (stepLeft) MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+        controller->bonusState = State::Retrigger;
+        rt->grade = 0;
+        controller->Ev_RetriggerEn();
+        e.RunFor(8.0);
+        EXPECT_EQ(controller->bonusState, stepLeft ? State::Wheel : State::Result) << stepLeft;
+    }
+}
+
 // Where a call for the retrigger game starts one: after a prize, never after the end or over one waiting.
 TEST_F(MultiBonusControllerTest, ARetriggerGameStartsOnlyAfterAPrize) {
     GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
@@ -321,6 +362,7 @@ TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateW
 
 TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSecondExport) {
     sd->stageSceneState = EnumStageSceneState::Es_BonusGame;
+    sd->suState.state = 2; // the bonus feature's mark: a bonus under way
     controller->Ev_ExportPlot();
     EXPECT_EQ(Plot()["bonusstate"], 0);
     EXPECT_EQ(controller->bonusState, State::Wheel);
@@ -330,6 +372,25 @@ TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSec
     controller->bonusState = State::None;
     controller->Ev_ExportPlot();
     EXPECT_TRUE(sd->plotString.empty());
+}
+
+// The bonus just closed still counts its total up in the bonus state: a save then keeps no bonus and
+// leaves the stage's state words as they are.
+TEST_F(MultiBonusControllerTest, ASaveJustAfterTheBonusClosedKeepsNoBonus) {
+    gd().usr.uInfo.coin = 90000;
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Result;
+    controller->totalBonusMoney = 30000;
+    sd->suState.state = 2 | 1;
+    controller->CloseEndBonus();
+    ASSERT_TRUE(HasFlag(sd->stageSceneState, SS::Es_BonusGame));
+    const SS words = sd->stageSceneState;
+    EXPECT_EQ(sd->suState.state, 1);
+    controller->Ev_ExportPlot();
+    controller->Ev_ExportPlot();
+    EXPECT_TRUE(sd->plotString.empty());
+    EXPECT_EQ(controller->bonusState, State::None);
+    EXPECT_EQ(sd->stageSceneState, words);
 }
 
 TEST_F(MultiBonusControllerTest, ARestoredResultIsPaidOnce) {
