@@ -40,13 +40,14 @@ constexpr int kSoundMain = 1;
 constexpr int kSoundFreeSpin = 2;
 } // namespace
 
+// Class-level, one copy a game thread: the simulator plays a stage on each of its threads.
 std::vector<MultiBonusController::Step>& MultiBonusController::results() {
-    static std::vector<Step> steps;
+    thread_local std::vector<Step> steps;
     return steps;
 }
 
 int& MultiBonusController::retriggerWinMax() {
-    static int max = 0;
+    thread_local int max = 0;
     return max;
 }
 
