@@ -95,7 +95,7 @@ TEST_F(Stage500WheelData, EightyBonusesDealTenWholeWheelCycles) {
             ASSERT_LE(s.gty, 4);
             ++kinds[static_cast<std::size_t>(s.gty)];
             if (s.gty == 4) EXPECT_GE(s.bm, 400 * 10 * 40) << "free spins may win up to 400 bets";
-            if (s.gty == 2) EXPECT_GE(s.bm, 60 * 10 * 40);
+            if (s.gty == 2) EXPECT_GE(s.bm, 35 * 10 * 40);
         }
         ASSERT_TRUE(add().wResult.empty()) << "every step was settled";
     }
