@@ -186,6 +186,12 @@ engine::Routine MultiBonusController::ImportCor() {
     }
     ProgressAdd(0.2f);
     isImport = false;
+    if (bonusState == BonusState::FreeSpin) {
+        // The bonus screen's animator starts afresh once the screen is on, just after this call: the run's
+        // state set above is lost with it, and the run's end would never bring the retrigger game on.
+        co_await engine::NextFrame{};
+        if (bonusState == BonusState::FreeSpin) SetState(6);
+    }
 }
 
 // ----- Tuning -----
