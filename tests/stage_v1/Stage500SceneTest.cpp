@@ -139,6 +139,16 @@ protected:
         }
     }
 
+    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
+    void Kill(const Lib::UserStageData& saved, std::int64_t coins) {
+        LoadStageScene([&] {
+            gd().userStageData[kStage] = saved;
+            gd().usr.uInfo.coin = coins;
+            MultiBonusController::results().clear();
+            MultiBonusController::retriggerWinMax() = 0;
+        });
+    }
+
     bool playBonus = true, inBonus = false, bonusEnded = false;
     std::int64_t lastTotal = 0, spinWinAtBonus = 0;
     std::vector<BS> seenStates;
@@ -191,14 +201,8 @@ TEST_F(Stage500Scene, AKilledBonusComesBackAtItsWheel) {
     ASSERT_FALSE(steps.empty());
     const std::int64_t coins = gd().usr.uInfo.coin;
 
-    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
     const Lib::UserStageData saved = gd().userStageData.at(kStage);
-    LoadStageScene([&] {
-        gd().userStageData[kStage] = saved;
-        gd().usr.uInfo.coin = coins;
-        MultiBonusController::results().clear();
-        MultiBonusController::retriggerWinMax() = 0;
-    });
+    Kill(saved, coins);
     if (HasFatalFailure()) return;
     for (int f = 0; f < 600 && !wheelUp(); ++f) e.Step();
     ASSERT_TRUE(wheelUp()) << "the restored stage is not at its wheel: " << State() << Bonus();
@@ -260,12 +264,7 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
     const std::int64_t totalBefore = Controller()->totalBonusMoney;
     const std::vector<Lib::DonStepResult> steps = MultiBonusController::results();
 
-    LoadStageScene([&] {
-        gd().userStageData[kStage] = saved;
-        gd().usr.uInfo.coin = coins;
-        MultiBonusController::results().clear();
-        MultiBonusController::retriggerWinMax() = 0;
-    });
+    Kill(saved, coins);
     if (HasFatalFailure()) return;
     // The killed spin's start is heard once more as the old stage goes: the restored run counts from here.
     const int spinsBefore = spins;
