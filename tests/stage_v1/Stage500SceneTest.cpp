@@ -296,7 +296,9 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
     EXPECT_EQ(runSpins, left) << "spins played in the restored run";
     EXPECT_EQ(Controller()->bonusState, BS::None);
     EXPECT_GE(lastTotal, totalBefore + runMoney);
-    EXPECT_GE(gd().usr.uInfo.coin, coins) << "nothing is taken back";
+    // The run's spins are paid as they are won and the bonus's end pays the rest of its total: the wins
+    // before the kill, paid then, are not paid again.
+    EXPECT_EQ(gd().usr.uInfo.coin, coins + lastTotal - runMoney);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }
