@@ -19,6 +19,9 @@ ROOT = "MultiBonus"
 PRINCESS_PICKS = 5  # lanterns of the Princess game, each hiding a share of its budget ("pPer")
 JACKPOT_PICKS = 5   # boxes of the jackpot game, one per share of its ladder ("bigSelPer")
 FREE_SPINS = 8
+# Each pick game hides the top bar as it opens; its last level's animated page change brings it back (the
+# jackpot game's own close does that for it).
+LAST_LEVEL_SHOWS_TOP = 3
 
 # (kind, amount) of each segment: kind 0 coin (positive amount), 1 ticket, 2 jackpot, 3 pick game (-1 the
 # Princess game), 4 free spins.
@@ -57,10 +60,12 @@ def picks(base, count, item="Pick", image=False):
     for i in range(count):
         fields = dict(rewardText=ref(base + "/%s%d/Reward" % (item, i), "Text"), index=i)
         components = [comp("SelectObject", **fields)]
+        children = [text("Reward")]
         if image:
-            components[0]["fields"]["rewardImage"] = ref(base + "/%s%d" % (item, i), "Image")
-            components.append(comp("Image"))
-        out.append(obj("%s%d" % (item, i), components, [text("Reward")], transform={"type": "RectTransform"}))
+            # The prize's picture is a child: a box whose prize shows no picture stays on screen to be picked.
+            components[0]["fields"]["rewardImage"] = ref(base + "/%s%d/Prize" % (item, i), "Image")
+            children.append(obj("Prize", [comp("Image")], transform={"type": "RectTransform"}))
+        out.append(obj("%s%d" % (item, i), components, children, transform={"type": "RectTransform"}))
     return out
 
 
@@ -77,7 +82,7 @@ def princess_game():
     level = comp("GameLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[2],
                  rewardValue=[{"col": []}], maxCount=2,
                  selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(PRINCESS_PICKS)])
-    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
+    game = comp("BonusGame", pageChangeType=LAST_LEVEL_SHOWS_TOP, startWaitTime=0, gameLevels=[ref(base, "GameLevel")],
                 resultPopup=ref(root + "/Result"), resultText=ref(root + "/Result/Money", "Text"))
     game["enabled"] = False  # the wheel's controller enables the game of its prize
     return obj("Princess", [game],
@@ -110,7 +115,7 @@ def retrigger_game():
     level = comp("GameLevel", bonusRoot=ref(root, "BonusGame"), selectType=0, rewardType=[1, 2], fixedReward=True,
                  rewardValue=[{"col": [0, 1]}, {"col": []}], maxCount=1,
                  selectObjects=[ref(base + "/Pick%d" % i, "SelectObject") for i in range(2)])
-    game = comp("BonusGame", pageChangeType=0, startWaitTime=0, gameLevels=[ref(base, "GameLevel")])
+    game = comp("BonusGame", pageChangeType=LAST_LEVEL_SHOWS_TOP, startWaitTime=0, gameLevels=[ref(base, "GameLevel")])
     game["enabled"] = False
     return obj("Retrigger", [game],
                [obj("Level0", [level], picks(base, 2), active=False, transform={"type": "RectTransform"})],

@@ -23,7 +23,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "game_server/dispatcher/LocalHandler.h"
-#include "stage_v1/bonus/multi/MultiBonusController.h"
 #include "stage_v1/cycle/engine/Engine_Std.h"
 #include "stage_v1/cycle/spinbar/SpinBarNew.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -34,10 +33,12 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using StageScene::StageSceneData;
 using SS = Lib::EnumStageSceneState;
+using SB = StageScene::EnumSpinbarState;
 
 namespace {
 // Frames a spin's cycle may take before the driver reports that the stage never came to rest.
 constexpr int kMaxFramesPerSpin = 2000;
+constexpr int kMaxBonusFrames = 100000;
 // The same at 1/60 s a frame, when the stage's presentation plays: ten minutes.
 constexpr int kMaxPresentedFrames = 60 * 60 * 10;
 // Frames the stage's start-up (or a spin's start) may take.
@@ -76,7 +77,12 @@ std::vector<std::string> SimDriverV1::FirstErrors() const { return channel_->fir
 
 StageSceneData* SimDriverV1::Hub() const { return engine_ ? StageSceneData::Instance() : nullptr; }
 
-bool SimDriverV1::NextStartsItself() const { return presenter_ && presenter_->SpinWaiting(); }
+bool SimDriverV1::NextStartsItself() const { return presenter_ && (presenter_->SpinWaiting() || BonusRunWaits()); }
+
+bool SimDriverV1::BonusRunWaits() const {
+    const StageSceneData* sd = Hub();
+    return sd && HasFlag(sd->stageSceneState, SS::Es_FS) && HasFlag(sd->stageSceneState, SS::Es_BonusGame) && AtRest();
+}
 
 std::int64_t SimDriverV1::Coins() const {
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
@@ -152,9 +158,6 @@ engine::Result<void> SimDriverV1::Enter() {
     if (!cycle_ || !bar_) return engine::Error{stage + " has no spin cycle or spin bar"};
     if (const std::string what = UnsupportedMathV1(*sd); !what.empty())
         return engine::Error{stage + " uses " + what + ", which the simulator does not play"};
-    // The headless player does not yet bring every multi bonus to its end: a run would stop inside one.
-    if (engine_->FindObjectOfType<StageScene::Bonus::MultiBonusController>(true))
-        return engine::Error{stage + " uses a multi bonus, which the simulator does not play"};
     if (gd->betMoney <= 0) return engine::Error{stage + " has no bet"};
     // The stage state is saved as the cycle goes, but not written out as the text a next visit reads: a
     // simulation never comes back.
@@ -266,21 +269,33 @@ bool SimDriverV1::AtRest() const {
     const StageSceneData* sd = Hub();
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!sd || !gd) return true;
+    const bool shown = HasFlag(sd->spinbarState, SB::Es_Show) && !HasFlag(sd->spinbarState, SB::Es_Moving);
+    const bool idle = HasFlag(sd->stageSceneState, SS::Es_Play) && !HasFlag(sd->stageSceneState, SS::Es_Spin) &&
+                      cycle_->actionQueue.empty() && !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+    // The free spins a bonus gives wait for the player's tap on the bar, one a spin.
+    if (HasFlag(sd->stageSceneState, SS::Es_FS) && HasFlag(sd->stageSceneState, SS::Es_BonusGame))
+        return idle && shown && sd->fsCnt >= 1;
     // A run or a respin starts its next spin by itself, after its waits.
     if (HasFlag(sd->stageSceneState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
         HasFlag(sd->nextState, SS::Es_Respin))
         return false;
-    return HasFlag(sd->stageSceneState, SS::Es_Play) && !HasFlag(sd->stageSceneState, SS::Es_Spin) &&
-           !HasFlag(sd->stageSceneState, SS::Es_BonusGame) && cycle_->actionQueue.empty() &&
-           !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+    // After a bonus the bar slides back and its button comes on a little later: the player taps then.
+    const bool buttonOn = bar_->spinButton && bar_->spinButton->interactable();
+    return idle && !HasFlag(sd->stageSceneState, SS::Es_BonusGame) && shown && buttonOn;
 }
 
 engine::Result<void> SimDriverV1::PlayOut() {
     const int frames = play_ == V1Play::Headless ? kMaxFramesPerSpin : kMaxPresentedFrames;
-    for (int i = 0; i < frames; ++i) {
+    // A bonus of many wheel turns and games takes far longer than a spin: its frames have a leash of
+    // their own.
+    int spent = 0, inBonus = 0;
+    while (spent < frames) {
         engine_->Step();
         ++frames_;
         if (presenter_->SpinWaiting() || AtRest()) return {};
+        const StageSceneData* sd = Hub();
+        if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame) && inBonus < kMaxBonusFrames) ++inBonus;
+        else ++spent;
     }
     const StageSceneData* sd = Hub();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
@@ -302,8 +317,8 @@ engine::Result<SimSpin> SimDriverV1::Spin() {
     std::int64_t before = gd->usr.uInfo.coin;
     if (!presenter_->SpinWaiting()) {
         // A paid spin: the player taps the spin button, and the bar takes the stake. A player short of
-        // it buys coins; the stake is never refused.
-        const auto stake = Lib::UtilNumber::TruncToLong(gd->betMoney);
+        // it buys coins; the stake is never refused. A bonus's free spin is tapped too, and costs nothing.
+        const auto stake = BonusRunWaits() ? 0 : Lib::UtilNumber::TruncToLong(gd->betMoney);
         if (gd->usr.uInfo.coin < stake) {
             bought_ += stake - gd->usr.uInfo.coin;
             SetCoins(stake);

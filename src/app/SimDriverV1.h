@@ -75,6 +75,8 @@ public:
     [[nodiscard]] std::vector<std::string> FirstErrors() const override;
     [[nodiscard]] const std::vector<int>& Acts() const override { return acts_; }
     [[nodiscard]] StageScene::StageSceneData* Hub() const;
+    // A bonus's free spin waits for the player's tap.
+    [[nodiscard]] bool BonusRunWaits() const;
     // Frames stepped since the driver entered.
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
 

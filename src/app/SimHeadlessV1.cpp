@@ -58,7 +58,9 @@ void HeadlessPresenterV1::Update() {
     const StageSceneData* sd = Hub();
     if (sd && HasFlag(sd->stageSceneState, SS::Es_BonusGame)) {
         // As a player goes: a result that shows is closed first, then a waiting wheel is spun, then a pick.
-        if (!TapShownButton() && !SpinWheel() && sd->selectEnable) (void)Pick();
+        // A pick is made once the level on screen takes picks, as a player sees it.
+        const bool picks = sd->selectEnable && HasFlag(sd->bonusState, StageScene::EnumBonusState::Es_SelectEnable);
+        if (!TapShownButton() && !SpinWheel() && picks) (void)Pick();
     }
 }
 

@@ -78,7 +78,6 @@ TEST_P(SimAgreeV1, HeadlessPlayAgreesWithPresentedPlay) {
         const platform::Preferences::ThreadScope ownStore(prefs);
         SimDriverV1 presented(Options(stage, 21), {}, V1Play::Presented);
         auto entered = presented.Enter();
-        if (!entered && entered.error().ends_with("which the simulator does not play")) GTEST_SKIP() << entered.error();
         ASSERT_TRUE(entered) << entered.error();
         Play(presented, 1500, played);
         // The presentation played: a second of the reels' and the count-up's time and more a paid spin.

@@ -3,8 +3,7 @@
 // (stage 400's progressive jackpot and its runs' retriggers, stage 500's multi bonus) and no part
 // reporting an error. They run as
 // the ctests `sim_v1_jackpot_stage_return_band` and `sim_v1_multi_bonus_stage_return_band` (label "sim"),
-// which set TARVO_SIM_BAND; elsewhere they are skipped, as is a stage not yet in the data folder. A ctest
-// waits, disabled, until data/README.md states its stage's band (stage 500's still does).
+// which set TARVO_SIM_BAND; elsewhere they are skipped, as is a stage not yet in the data folder.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +19,10 @@
 namespace Tarvo::Sim {
 namespace {
 
-// The band of the other sample stages, until data/README.md states each engine-v1 stage's own.
-constexpr double kLow = 0.93, kHigh = 1.00;
-// Stage 400's, as data/README.md states it: 96 % designed, a million paid spins a seed within 3 points.
+// Stage 400's and stage 500's, as data/README.md states them: 96 % designed, a million paid spins a seed
+// within 3 points.
 constexpr double kJackpotLow = 0.93, kJackpotHigh = 0.99;
+constexpr double kMultiBonusLow = 0.93, kMultiBonusHigh = 0.99;
 // Whatever the band, a return above this is a runaway.
 constexpr double kRunaway = 1.50;
 // No seed's return may stand further than this from the mean of the others.
@@ -61,7 +60,7 @@ TEST(SimV1JackpotBand, JackpotStageStaysInsideItsReturnBandOnEverySeed) {
 
 TEST(SimV1MultiBonusBand, MultiBonusStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_v1_multi_bonus_stage_return_band";
-    HoldsItsBand(500, kLow, kHigh, false, true);
+    HoldsItsBand(500, kMultiBonusLow, kMultiBonusHigh, false, true);
 }
 
 } // namespace

@@ -295,7 +295,7 @@ TEST_F(Wheel_v1, ACycleFromAFixedStart) {
     EXPECT_EQ(add().wBigPos, -1);
     EXPECT_EQ(hub->retriggerWinMax, 5);
     const std::vector<DonStepResult>& live = std::get<StageAdd500>(*livePart().sAdd).wResult;
-    EXPECT_EQ(live.size(), 9U) << "each reply's steps are appended to the live record";
+    EXPECT_EQ(live, all) << "the live record holds the server's steps as they stand, none twice";
     EXPECT_EQ(hub->results, live);
     WheelStartsAt(0, 6, 1798367401);
     Act(0);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "shared_ui/wheel/Wheel2.h"
+#include "stage_kernel/StageState.h"
 #include "stage_v1/StageSceneFixture.h"
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/bonus/GameLevel.h"
 #include "stage_v1/bonus/SelectObject.h"
 #include "stage_v1/bonus/multi/MultiBonusController.h"
+#include "stage_v1/data/StageStateLevel.h"
 
 namespace Tarvo::StageScene {
 namespace {
@@ -137,6 +139,16 @@ protected:
         }
     }
 
+    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
+    void Kill(const Lib::UserStageData& saved, std::int64_t coins) {
+        LoadStageScene([&] {
+            gd().userStageData[kStage] = saved;
+            gd().usr.uInfo.coin = coins;
+            MultiBonusController::results().clear();
+            MultiBonusController::retriggerWinMax() = 0;
+        });
+    }
+
     bool playBonus = true, inBonus = false, bonusEnded = false;
     std::int64_t lastTotal = 0, spinWinAtBonus = 0;
     std::vector<BS> seenStates;
@@ -189,14 +201,8 @@ TEST_F(Stage500Scene, AKilledBonusComesBackAtItsWheel) {
     ASSERT_FALSE(steps.empty());
     const std::int64_t coins = gd().usr.uInfo.coin;
 
-    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
     const Lib::UserStageData saved = gd().userStageData.at(kStage);
-    LoadStageScene([&] {
-        gd().userStageData[kStage] = saved;
-        gd().usr.uInfo.coin = coins;
-        MultiBonusController::results().clear();
-        MultiBonusController::retriggerWinMax() = 0;
-    });
+    Kill(saved, coins);
     if (HasFatalFailure()) return;
     for (int f = 0; f < 600 && !wheelUp(); ++f) e.Step();
     ASSERT_TRUE(wheelUp()) << "the restored stage is not at its wheel: " << State() << Bonus();
@@ -208,6 +214,91 @@ TEST_F(Stage500Scene, AKilledBonusComesBackAtItsWheel) {
     EXPECT_EQ(Controller()->bonusState, BS::None);
     EXPECT_GT(lastTotal, 0);
     EXPECT_EQ(gd().usr.uInfo.coin, coins + lastTotal) << "the bonus's total, paid once";
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// A process killed between two of the free spins that the wheel awarded: the saved stage comes back to the
+// spin after the last one settled, with the run's wins so far, plays only the spins left (none twice) and
+// goes on from the run's end to the retrigger game and the bonus's end.
+TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    int spins = 0;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [&] { ++spins; });
+    // Mid-run: a spin of the prize's run settled and a second under way or waiting, with a win in the run.
+    const auto midRun = [this] {
+        MultiBonusController* c = Controller();
+        StageSceneData* hub = Hub();
+        return c && hub && c->bonusState == BS::FreeSpin && hub->fsMax > 3 && hub->fsCnt <= hub->fsMax - 2 &&
+               hub->fsCnt > 0 && !Lib::HasFlag(hub->stageSceneState, EnumStageSceneState::Es_Spin) &&
+               !Lib::HasFlag(gd().topState, Lib::EnumTopState::Es_Popup) && hub->fsTotalMoney > 0;
+    };
+    bool at = false;
+    for (int tap = 0; tap < 3 * kMaxTaps && !at; ++tap) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        for (int f = 0; f < kSpinFrames && !at && !ReadyToSpin(); ++f) {
+            PlayerStep();
+            e.Step();
+            if (Controller() && Controller()->bonusState == BS::FreeSpin && ++tick_ % 20 == 0)
+                e.input().TapObject("SpinBar/Spin"); // the prize's spins are the player's taps
+            at = midRun();
+        }
+    }
+    ASSERT_TRUE(at) << "no free-spin prize in " << 3 * kMaxTaps << " taps";
+    // What the last settled spin saved: the spins left then and the run's wins so far.
+    const Lib::UserStageData saved = gd().userStageData.at(kStage);
+    const Lib::UserStageClass* part = saved.RoomClass(0);
+    ASSERT_TRUE(part && part->sState);
+    const auto level = StageKernel::ParseStageState<StageStateLevel>(*part->sState);
+    ASSERT_TRUE(level && level->fs) << "the run is not in the saved state";
+    const int left = level->fs->cnt, max = Hub()->fsMax;
+    const int runMoney = level->fs->co;
+    EXPECT_EQ(level->fs->max, max);
+    EXPECT_LT(left, max) << "the settled spins are in the saved state";
+    EXPECT_LE(left, Hub()->fsCnt + 1);
+    const std::int64_t coins = gd().usr.uInfo.coin;
+    const std::int64_t totalBefore = Controller()->totalBonusMoney;
+    const std::vector<Lib::DonStepResult> steps = MultiBonusController::results();
+
+    Kill(saved, coins);
+    if (HasFatalFailure()) return;
+    // The killed spin's start is heard once more as the old stage goes: the restored run counts from here.
+    const int spinsBefore = spins;
+    MultiBonusController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->bonusState, BS::FreeSpin) << State() << Bonus();
+    EXPECT_EQ(Hub()->fsCnt, left) << "spins left of " << max;
+    EXPECT_EQ(Hub()->fsMax, max);
+    EXPECT_EQ(Hub()->fsTotalMoney, runMoney) << "the run's wins so far";
+    EXPECT_EQ(c->totalBonusMoney, totalBefore);
+    EXPECT_EQ(MultiBonusController::results(), steps);
+
+    // The rest of the run, then the rest of the bonus: exactly the spins left are played in the run.
+    int runSpins = -1;
+    const auto over = [this] { return ReadyToSpin() && Controller() && Controller()->bonusState == BS::None; };
+    for (int f = 0; f < kSpinFrames && !over(); ++f) {
+        if ((c = Controller()) && c->bonusState == BS::FreeSpin) {
+            runSpins = spins - spinsBefore;
+            if (++tick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
+        }
+        engine::GameObject* result = e.Find("FreeSpinResult");
+        const bool shown = result && result->activeInHierarchy();
+        if (shown && !resultTapped) e.input().TapObject("FreeSpinResult/Close");
+        resultTapped = shown;
+        PlayerStep();
+        e.Step();
+    }
+    ASSERT_TRUE(over()) << "the restored bonus did not end: " << State() << Bonus();
+    EXPECT_EQ(runSpins, left) << "spins played in the restored run";
+    EXPECT_EQ(Controller()->bonusState, BS::None);
+    EXPECT_GE(lastTotal, totalBefore + runMoney);
+    // The run's spins are paid as they are won and the bonus's end pays the rest of its total: the wins
+    // before the kill, paid then, are not paid again.
+    EXPECT_EQ(gd().usr.uInfo.coin, coins + lastTotal - runMoney);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }

@@ -731,7 +731,8 @@ bool StageSession::PlayPicks(SpinReport& r, StageKernel::PickBonus::BonusGame& g
     }
     for (int i = 0; i < level->ObjectCount(); ++i) {
         const StageKernel::PickBonus::SelectObject* o = level->Object(i);
-        if (!o || o->nth != -1 || o->selected) continue;
+        // A hidden object is out of the player's reach.
+        if (!o || !o->gameObject()->activeInHierarchy() || o->nth != -1 || o->selected) continue;
         // A level counts from its first tap: a game that keeps its winnings shows the last game's total
         // until it starts.
         if (seen.tapped.empty()) seen.levelStart = game.totalMoney;

@@ -361,7 +361,9 @@ void StageActHandler::R16005(const F16005& data) {
         StageAdd500* add = live.sAdd ? std::get_if<StageAdd500>(&*live.sAdd) : nullptr;
         if (!add) throw std::out_of_range("the stage record has no wheel state");
         if (engine() == StageEngine::v1) {
-            add->wResult.insert(add->wResult.end(), data.wResult.begin(), data.wResult.end());
+            // The reply holds every step the server keeps, those left from before in front: the record
+            // takes the server's list as it stands, or a left-over step would be held twice.
+            add->wResult = data.wResult;
         } else {
             add->wResult.insert(add->wResult.end(), data.wResult.rbegin(), data.wResult.rend());
         }

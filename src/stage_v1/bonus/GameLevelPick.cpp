@@ -38,7 +38,9 @@ const int kWin = Hash("win");
 
 void GameLevel::Action_Select(int selected) {
     StageSceneData* sd = sData.get();
-    if (!sd) return;
+    // A tap past the level's picks (a second object tapped before the first one's reveal) is no pick: it
+    // would pay and move the hidden rewards about once more.
+    if (!sd || selectCount >= currentMaxCount) return;
     const bool selectWin = selectType == EnumBonusLevelType::Select_Win;
     if (selectWin && sd->winBonusGame) return;
     if (sd->manipulate && !winBonusSelect) {

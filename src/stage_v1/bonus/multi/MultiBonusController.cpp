@@ -42,16 +42,16 @@ const int kStart = Hash("start");
 const int kNext = Hash("next");
 constexpr int kSoundMain = 1;
 constexpr int kSoundFreeSpin = 2;
-constexpr int kBonusRunningMark = 2;
 } // namespace
 
+// Class-level, one copy a game thread: the simulator plays a stage on each of its threads.
 std::vector<MultiBonusController::Step>& MultiBonusController::results() {
-    static std::vector<Step> steps;
+    thread_local std::vector<Step> steps;
     return steps;
 }
 
 int& MultiBonusController::retriggerWinMax() {
-    static int max = 0;
+    thread_local int max = 0;
     return max;
 }
 
@@ -179,6 +179,15 @@ std::vector<MultiBonusController::Step>& MultiBonusController::Steps() {
     if (steps.empty())
         if (const Lib::StageAdd500* add = Add500()) steps = add->wResult;
     return steps;
+}
+
+void MultiBonusController::TakeStep() {
+    std::vector<Step>& steps = Steps();
+    if (steps.empty()) return;
+    steps.erase(steps.begin());
+    // The room record keeps the unplayed steps, as the server's copy does: a step played is gone from
+    // both, or a later bonus (or a restart) would play it again.
+    if (Lib::StageAdd500* add = Add500(); add && !add->wResult.empty()) add->wResult.erase(add->wResult.begin());
 }
 
 void MultiBonusController::SetState(int state) { SetInt(mainAnimator.get(), kState, state); }
@@ -383,10 +392,9 @@ engine::Routine MultiBonusController::EndWheel() {
     if ((w = wheel.get()) && w->gameObject()) w->gameObject()->SetActive(false);
     StageSceneData* sd = sData.get();
     if (!sd) co_return;
-    std::vector<Step>& steps = Steps();
     switch (type) {
     case EnumWheelSlotType::Coin:
-        if (!steps.empty()) steps.erase(steps.begin());
+        TakeStep();
         StartCoroutine(BonusCoinGetCor(shownTotal_, value, totalMoneyChangeTime));
         totalBonusMoney += value;
         stepBonusMoney = value;
@@ -511,10 +519,11 @@ void MultiBonusController::SetupRetrigger() {
 }
 
 void MultiBonusController::Retrigger() {
-    // One retrigger game a prize: a second ask while it plays (the screen's transition may ask again), or
-    // one once the result is up, changes nothing, so the result is never turned back into a game.
-    if (bonusState == BonusState::Result || bonusState == BonusState::None) return;
-    if (selectedgame && selectedgame == retriggerGame) return;
+    // The retrigger game comes after a prize: once the last one was lost (the total shows) or while one
+    // waits for its pick, a late call from the bonus screen (a pick quicker than its transition) starts
+    // none, or the bonus would turn its wheel again after its end.
+    const bool running = bonusState == BonusState::Retrigger && selectedgame && selectedgame == retriggerGame;
+    if (bonusState == BonusState::Result || bonusState == BonusState::None || running) return;
     if (selectedgame && selectedgame != retriggerGame) StartCoroutine(BonusReset(selectedgame));
     SetupRetrigger();
     if (BonusGame* g = retriggerGame.get()) g->Init();
@@ -526,7 +535,10 @@ void MultiBonusController::Ev_RetriggerEn() {
     if (!sd || !g) return;
     sd->manipulate = false;
     sd->bonusGameLevel = 0;
-    if (g->grade == 1) {
+    // A retrigger game won with no step left to put on the wheel ends the bonus as a lost one does: the
+    // wheel has nothing to turn to.
+    const bool lost = g->grade == 1 || (g->grade == 0 && Steps().empty());
+    if (lost) {
         lastCoin = g->totalMoney;
         StageAnalytics(*sd).SendPlotAnalytics(Lib::TextModule::StageCode(sd->gameId), "bonus", "retrigger",
                                               retriggerWinCount);
@@ -590,8 +602,7 @@ void MultiBonusController::Ev_BonusEn() {
         Ev_RetriggerEn();
         return;
     }
-    std::vector<Step>& steps = Steps();
-    if (!steps.empty()) steps.erase(steps.begin());
+    TakeStep();
     if (bonusState != BonusState::FreeSpin) {
         BonusHub(sd, gData.get()).TakeMoney(stepBonusMoney);
         mul = std::max(mul, sd->udpAnalyticsData.mul);
@@ -624,7 +635,8 @@ void MultiBonusController::EvNgPl_Check() {
 
 void MultiBonusController::Ev_FreeSpinEn() {
     StageSceneData* sd = sData.get();
-    if (!sd) return;
+    // Only the wheel's own free spins end here; a scatter's run has its own result.
+    if (!sd || bonusState != BonusState::FreeSpin) return;
     Lib::SoundManager::type() = static_cast<Lib::PlayType>(kSoundFreeSpin);
     EventBag::Invoke(EnumEvent::EvSn_Stop);
     PlaySound(kSoundBonusEnd);
@@ -654,7 +666,8 @@ engine::Routine MultiBonusController::FSAutoClose() {
 void MultiBonusController::EndFreeSpin() {
     StageSceneData* sd = sData.get();
     Lib::GlobalData* gd = gData.get();
-    if (!sd) return;
+    // The free-spin result's button closes a scatter's run too: that run is not this bonus's step.
+    if (!sd || bonusState != BonusState::FreeSpin) return;
     Lib::SoundManager::type() = static_cast<Lib::PlayType>(kSoundFreeSpin);
     EventBag::Invoke(EnumEvent::EvSn_Stop);
     if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
@@ -732,6 +745,12 @@ engine::Routine MultiBonusController::EndBonus() {
     co_await engine::WaitForSeconds(popupWaitTime * 0.5f + 1.0f);
     co_await Lib::UtilRoutine::WaitPopup();
     SetActive(coinPopup, false);
+    // The lost retrigger game leaves with its coin: left on, it would hear the next bonus's level ends as
+    // its own and end that bonus at its first prize game.
+    if (BonusGame* g = retriggerGame.get()) {
+        g->SetEnabled(false);
+        if (g->gameObject()) g->gameObject()->SetActive(false);
+    }
     PayResult();
     if ((sd = sData.get())) std::fill(sd->spinCounts.begin(), sd->spinCounts.end(), 0);
 }

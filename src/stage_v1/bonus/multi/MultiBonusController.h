@@ -132,6 +132,10 @@ public:
     void WheelResultEnd();
     void OnChangeScene(const std::string& scene);
 
+    // The mark of the stage's user state that says a bonus is under way (set by the bonus feature).
+    static constexpr int kBonusRunningMark = 2;
+    // The first step is played: off the class-level list and the room record alike.
+    void TakeStep();
     // Puts the next step on the wheel: the coin segments' amounts and the landing segment.
     void SetWheel();
     // The landing segment of a step kind (a coin segment drawn with `wheelRnd`), -1 for an unknown kind.

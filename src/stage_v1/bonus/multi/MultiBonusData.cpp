@@ -46,7 +46,11 @@ void MultiBonusController::Ev_ExportPlot() {
     const BonusState saved = bonusState;
     sd->plotString.clear();
     if (bonusState == BonusState::None) {
-        if (Lib::HasFlag(sd->stageSceneState, SS::Es_BonusGame)) bonusState = BonusState::Wheel;
+        // A bonus hit and not started yet carries the bonus feature's running mark; the bonus just ended
+        // has cleared it while the stage still counts its total up in the bonus state.
+        const bool pending = Lib::HasFlag(sd->stageSceneState, SS::Es_BonusGame) &&
+                             (sd->suState.state & kBonusRunningMark) != 0;
+        if (pending) bonusState = BonusState::Wheel;
         else if (!hitBonus) return;
     }
     Json j = Json::object();
@@ -182,6 +186,12 @@ engine::Routine MultiBonusController::ImportCor() {
     }
     ProgressAdd(0.2f);
     isImport = false;
+    if (bonusState == BonusState::FreeSpin) {
+        // The bonus screen's animator starts afresh once the screen is on, just after this call: the run's
+        // state set above is lost with it, and the run's end would never bring the retrigger game on.
+        co_await engine::NextFrame{};
+        if (bonusState == BonusState::FreeSpin) SetState(6);
+    }
 }
 
 // ----- Tuning -----

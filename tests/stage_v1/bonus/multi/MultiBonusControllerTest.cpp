@@ -18,6 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using K = Lib::EnumWheelSlotType;
 using State = MultiBonusController::BonusState;
+using SS = EnumStageSceneState;
 
 // The stage-500 controller with a 16-segment wheel (free spins on 0, the pick games on 4, ticket 8,
 // jackpot 12, coins on the other eight), and the room class's multi-bonus record.
@@ -265,6 +266,27 @@ TEST_F(MultiBonusControllerTest, FreeSpinCoinsLeaveThePoolOnceAndOtherStepsAtThe
     EXPECT_EQ(controller->stepBonusMoney, 0);
 }
 
+// The free-spin result's button also closes the scatter's runs: only the wheel's own run is the bonus's
+// to end, and only its end is the bonus's to count.
+TEST_F(MultiBonusControllerTest, OnlyTheWheelsOwnFreeSpinRunEndsAStep) {
+    for (const State state : {State::None, State::Wheel, State::Princess, State::Result, State::FreeSpin}) {
+        const auto what = "state " + std::to_string(static_cast<int>(state));
+        acts.clear();
+        controller->bonusState = state;
+        controller->stepBonusMoney = 0;
+        sd->stageSceneState = SS::Es_Play | SS::Es_FS;
+        sd->fsTotalMoney = 700;
+        EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+        controller->EndFreeSpin();
+        const bool own = state == State::FreeSpin;
+        EXPECT_EQ(HasFlag(sd->stageSceneState, SS::Es_BonusGame), own) << what;
+        EXPECT_EQ(HasFlag(sd->stageSceneState, SS::Es_FS), !own) << what << ": a scatter run goes on";
+        EXPECT_EQ(acts.empty(), !own) << what;
+        EXPECT_EQ(controller->bonusState, own ? State::Wheel : state) << what;
+        if (own) EXPECT_EQ(acts.back(), (SentAct{Lib::kActBonusWheel, 700, 0}));
+    }
+}
+
 TEST_F(MultiBonusControllerTest, TheClosedResultCountsTheTotalUpOnTheCoinsTheServerLeft) {
     gd().usr.uInfo.coin = 90000; // the server's total after its final payout
     controller->gameObject()->SetActive(true);
@@ -336,6 +358,109 @@ TEST_F(MultiBonusControllerTest, ACoinStepThenALostRetriggerGameEndsInTheTotalPa
     EXPECT_EQ(controller->lastCoin, 0); // paid: a restore in the result pays it no more
 }
 
+// The lost retrigger game goes off with its coin: the bonus screen's late call for a retrigger game (a
+// quick pick beat its transition) starts none, and the next bonus's level ends are not the lost game's.
+TEST_F(MultiBonusControllerTest, ALostRetriggerGameIsGoneForLateCallsAndTheNextBonus) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    sd->jsonRule_Pay.payNS.bonusType = EnumBonusGameType::Multi;
+    rt->SetEnabled(false);
+    controller->retriggerGame = rt;
+    controller->rtFailCoin = 2;
+    MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+    controller->gameObject()->SetActive(true);
+    e.RunFor(3.0);
+    wheel->selectedSlot = 2;
+    EventBag::Invoke(EnumEvent::Ev_EndWheel);
+    e.RunFor(8.0);
+    ASSERT_EQ(controller->bonusState, State::Retrigger);
+    Tap(level, 0, 3.0);
+    ASSERT_EQ(rt->grade, 1);
+    e.RunFor(8.0);
+    ASSERT_EQ(controller->bonusState, State::Result);
+    EXPECT_FALSE(rt->enabled());
+    EXPECT_FALSE(rt->gameObject()->activeSelf());
+    const std::size_t sent = acts.size();
+    controller->Retrigger(); // the screen's transition, late
+    EXPECT_EQ(controller->bonusState, State::Result);
+    EXPECT_FALSE(rt->enabled());
+    EXPECT_EQ(rt->grade, 1) << "not set up again";
+    // A level end of another game (the next bonus's first prize) is not the lost game's.
+    EventBag::Invoke(EnumEvent::Ev_EndBonusLevel);
+    e.RunFor(3.0);
+    EXPECT_EQ(controller->bonusState, State::Result);
+    EXPECT_EQ(acts.size(), sent) << "no second result paid";
+}
+
+// Both lanterns of the retrigger game tapped at once: the second tap is no pick, so the game steered to
+// lose stays lost and pays its one coin.
+TEST_F(MultiBonusControllerTest, ARetriggerGameTappedTwiceAtOnceKeepsItsSteeredOutcome) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    controller->rtFailCoin = 2;
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Wheel;       // after a ticket
+    MultiBonusController::retriggerWinMax() = 0; // no step left: steered to lose
+    controller->Retrigger();
+    e.RunFor(3.0);
+    level->selectObjects[0]->Tap();
+    level->selectObjects[1]->Tap();
+    e.RunFor(3.0);
+    EXPECT_EQ(rt->grade, 1) << "steered to lose";
+    EXPECT_EQ(level->selectCount, 1);
+    EXPECT_LE(rt->totalMoney, 200) << "one pick's coin at the most";
+}
+
+// A retrigger game that comes out won with no step left (the hidden rewards not steered) ends the bonus:
+// the wheel has no step to land on.
+TEST_F(MultiBonusControllerTest, ARetriggerGameWonWithNoStepLeftEndsTheBonus) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    controller->gameObject()->SetActive(true);
+    controller->selectedgame = rt;
+    controller->bonusState = State::Retrigger;
+    for (const bool stepLeft : {true, false}) {
+        MultiBonusController::results().clear();
+        if (stepLeft) MultiBonusController::results() = {{static_cast<int>(K::Coin), 5000}};
+        controller->bonusState = State::Retrigger;
+        rt->grade = 0;
+        controller->Ev_RetriggerEn();
+        e.RunFor(8.0);
+        EXPECT_EQ(controller->bonusState, stepLeft ? State::Wheel : State::Result) << stepLeft;
+    }
+}
+
+// Where a call for the retrigger game starts one: after a prize, never after the end or over one waiting.
+TEST_F(MultiBonusControllerTest, ARetriggerGameStartsOnlyAfterAPrize) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    level->fixedReward = true;
+    BonusGame* rt = MakeGame({level}, EnumBonusNextType::None);
+    controller->retriggerGame = rt;
+    controller->gameObject()->SetActive(true);
+    struct Case {
+        State state;
+        bool rtInPlay;
+        bool starts;
+    };
+    for (const Case c :
+         {Case{State::Wheel, false, true}, Case{State::Princess, false, true}, Case{State::FreeSpin, false, true},
+          Case{State::Retrigger, false, true}, Case{State::Retrigger, true, false}, Case{State::Result, false, false},
+          Case{State::None, false, false}}) {
+        rt->SetEnabled(c.rtInPlay);
+        rt->grade = 5; // a set-up game starts from no grade
+        controller->selectedgame = c.rtInPlay ? engine::Ref<BonusGame>(rt) : engine::Ref<BonusGame>{};
+        controller->bonusState = c.state;
+        controller->Retrigger();
+        const auto what = "state " + std::to_string(static_cast<int>(c.state)) + (c.rtInPlay ? " in play" : "");
+        EXPECT_EQ(rt->grade == -1, c.starts) << what;
+        EXPECT_EQ(controller->bonusState, c.starts ? State::Retrigger : c.state) << what;
+    }
+}
+
 // The pick game just played leaves the screen while the retrigger game comes on: a retrigger pick made
 // at once ends the retrigger game's level, not the pick game's a second time.
 TEST_F(MultiBonusControllerTest, APickGameLeavingHearsNoLevelEndOfTheRetriggerGame) {
@@ -380,6 +505,7 @@ TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateW
 
 TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSecondExport) {
     sd->stageSceneState = EnumStageSceneState::Es_BonusGame;
+    sd->suState.state = 2; // the bonus feature's mark: a bonus under way
     controller->Ev_ExportPlot();
     EXPECT_EQ(Plot()["bonusstate"], 0);
     EXPECT_EQ(controller->bonusState, State::Wheel);
@@ -389,6 +515,25 @@ TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSec
     controller->bonusState = State::None;
     controller->Ev_ExportPlot();
     EXPECT_TRUE(sd->plotString.empty());
+}
+
+// The bonus just closed still counts its total up in the bonus state: a save then keeps no bonus and
+// leaves the stage's state words as they are.
+TEST_F(MultiBonusControllerTest, ASaveJustAfterTheBonusClosedKeepsNoBonus) {
+    gd().usr.uInfo.coin = 90000;
+    controller->gameObject()->SetActive(true);
+    controller->bonusState = State::Result;
+    controller->totalBonusMoney = 30000;
+    sd->suState.state = 2 | 1;
+    controller->CloseEndBonus();
+    ASSERT_TRUE(HasFlag(sd->stageSceneState, SS::Es_BonusGame));
+    const SS words = sd->stageSceneState;
+    EXPECT_EQ(sd->suState.state, 1);
+    controller->Ev_ExportPlot();
+    controller->Ev_ExportPlot();
+    EXPECT_TRUE(sd->plotString.empty());
+    EXPECT_EQ(controller->bonusState, State::None);
+    EXPECT_EQ(sd->stageSceneState, words);
 }
 
 TEST_F(MultiBonusControllerTest, ARestoredResultIsPaidOnce) {

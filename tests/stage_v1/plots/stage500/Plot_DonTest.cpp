@@ -101,6 +101,7 @@ TEST_F(Plot_DonTest, ASaveAtTheBonusHitNeedsBothExports) {
         SCOPED_TRACE(c.name);
         controller->bonusState = State::None;
         sd->stageSceneState = SS::Es_Play | SS::Es_BonusGame | SS::Es_Auto;
+        sd->suState.state = 2; // the bonus feature's mark of the bonus just hit
         sd->fsState.emplace();
         sd->bonusSaveState.emplace();
         if (c.plot) Up();
