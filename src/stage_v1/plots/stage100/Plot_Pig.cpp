@@ -100,17 +100,9 @@ void Plot_Pig::OnDestroy() {
     EventUnRegister();
 }
 
-void Plot_Pig::EventRegister() {
-    if (listening_) return;
-    StageKernel::ListenAll<Plot_Pig>(this, kHeard);
-    listening_ = true;
-}
+void Plot_Pig::EventRegister() { StageKernel::ListenAll<Plot_Pig>(this, kHeard, listening_); }
 
-void Plot_Pig::EventUnRegister() {
-    if (!listening_) return;
-    StageKernel::UnlistenAll<Plot_Pig>(this, kHeard);
-    listening_ = false;
-}
+void Plot_Pig::EventUnRegister() { StageKernel::UnlistenAll<Plot_Pig>(this, kHeard, listening_); }
 
 std::string Plot_Pig::What() const { return "stage " + std::to_string(sData ? sData->gameId : 100) + " plot"; }
 

@@ -66,17 +66,9 @@ void Plot_Tamagotchi::OnDestroy() {
     if (!isquitting) EventUnRegister();
 }
 
-void Plot_Tamagotchi::EventRegister() {
-    if (listening_) return;
-    StageKernel::ListenAll<Plot_Tamagotchi>(this, kListeners);
-    listening_ = true;
-}
+void Plot_Tamagotchi::EventRegister() { StageKernel::ListenAll<Plot_Tamagotchi>(this, kListeners, listening_); }
 
-void Plot_Tamagotchi::EventUnRegister() {
-    if (!listening_) return;
-    StageKernel::UnlistenAll<Plot_Tamagotchi>(this, kListeners);
-    listening_ = false;
-}
+void Plot_Tamagotchi::EventUnRegister() { StageKernel::UnlistenAll<Plot_Tamagotchi>(this, kListeners, listening_); }
 
 void Plot_Tamagotchi::ProgressAdd(float share) {
     if (StageSceneData* sd = sData.get(); sd && sd->seams.progressAdd) sd->seams.progressAdd(share);

@@ -96,17 +96,9 @@ void Plot_BaseBall::OnDestroy() {
     if (!isquitting) EventUnRegister();
 }
 
-void Plot_BaseBall::EventRegister() {
-    if (listening_) return;
-    StageKernel::ListenAll<Plot_BaseBall>(this, kHeard);
-    listening_ = true;
-}
+void Plot_BaseBall::EventRegister() { StageKernel::ListenAll<Plot_BaseBall>(this, kHeard, listening_); }
 
-void Plot_BaseBall::EventUnRegister() {
-    if (!listening_) return;
-    StageKernel::UnlistenAll<Plot_BaseBall>(this, kHeard);
-    listening_ = false;
-}
+void Plot_BaseBall::EventUnRegister() { StageKernel::UnlistenAll<Plot_BaseBall>(this, kHeard, listening_); }
 
 void Plot_BaseBall::ApplyHalfInning(int h) {
     // A start past the home half of the last inning would play a game that the board cannot show.

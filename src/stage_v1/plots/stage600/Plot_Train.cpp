@@ -97,17 +97,9 @@ constexpr std::array<Heard, 12> kHeard{{
 
 } // namespace
 
-void Plot_Train::EventRegister() {
-    if (listening_) return;
-    StageKernel::ListenAll<Plot_Train>(this, kHeard);
-    listening_ = true;
-}
+void Plot_Train::EventRegister() { StageKernel::ListenAll<Plot_Train>(this, kHeard, listening_); }
 
-void Plot_Train::EventUnRegister() {
-    if (!listening_) return;
-    StageKernel::UnlistenAll<Plot_Train>(this, kHeard);
-    listening_ = false;
-}
+void Plot_Train::EventUnRegister() { StageKernel::UnlistenAll<Plot_Train>(this, kHeard, listening_); }
 
 void Plot_Train::BindGenerator() {
     StageSceneData* sd = sData.get();
