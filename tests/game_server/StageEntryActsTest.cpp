@@ -156,18 +156,28 @@ TEST_F(StageEntryAct, OfflineWhatAStageActDrawsInANewCopyReachesTheRecord) {
     EXPECT_EQ(live.comm.sInfo.exp, 70);
 }
 
-TEST_F(StageEntryAct, ACopyRebuiltFromTheRecordSharesNothing) {
+// The stage info reply rebuilds the entered stage's copy from the record it merged: the rebuilt copy
+// shares with the record too, so what the stage's acts keep in it is saved with the stage. A copy made
+// for every stage at start-up shares nothing until its stage is entered, and then does.
+TEST_F(StageEntryAct, ACopyRebuiltFromTheRecordKeepsSharingWithIt) {
     LocalHandler& h = server();
     Select(100);
     Send(21100);
+    UserStageData& live = gd().userStageData.at(100);
+    live.comm.sInfo.exp = 20;
+    std::shared_ptr<CSData> startUp = h.SetUsrStage(100);
+    EXPECT_FALSE(startUp->shared.has_value());
+    Send(21100);
+    ASSERT_EQ(h.uStage, startUp);
     ASSERT_TRUE(h.uStage->shared.has_value());
     h.SetNewUStage(100);
-    EXPECT_FALSE(h.uStage->shared.has_value());
+    ASSERT_TRUE(h.uStage->shared.has_value());
+    EXPECT_EQ(h.uStage->comm.sInfo.exp, 20) << "the rebuilt copy starts from the record";
     auto stage = std::make_shared<DrawingStage>();
     h.StageIn(stage, 100);
     stage->draw = [](CSData& c) { c.comm.sInfo.exp = 70; };
     Send(16002);
-    EXPECT_NE(gd().userStageData.at(100).comm.sInfo.exp, 70);
+    EXPECT_EQ(live.comm.sInfo.exp, 70);
 }
 
 TEST_F(StageEntryAct, OfflineEntryReadsTheStoredStageInfo) {

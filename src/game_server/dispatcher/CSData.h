@@ -46,7 +46,8 @@ struct CSData {
     [[nodiscard]] UserStageClass* RoomClass(int rc);
 
     // The parts shared with the live record of stage `shared->sno`, as they were when the two last met;
-    // none for a copy that shares nothing (one read from the game data or rebuilt from the record).
+    // none for a copy that shares nothing (one read from the game data, or one made for every stage at
+    // start-up and not yet entered).
     std::optional<SharedStageParts> shared;
     // Starts sharing: the copy takes the shared parts as the live record holds them.
     void ShareWith(const UserStageData& live, int sno);

@@ -223,7 +223,10 @@ std::shared_ptr<CSData> LocalHandler::SetUsrStage(int sno) {
     return copy;
 }
 
-void LocalHandler::SetNewUStage(int sno) { uStage = SetUsrStage(sno); }
+void LocalHandler::SetNewUStage(int sno) {
+    uStage = SetUsrStage(sno);
+    uStage->ShareWith(gData().userStageData.at(sno), sno);
+}
 
 void LocalHandler::GetCoin(std::int64_t coin, bool cs) {
     User& u = cs ? usr : gData().usr;

@@ -77,6 +77,10 @@ public:
     // Builds the copy of the live record of `sno` and stores it, replacing an older copy; throws
     // std::out_of_range when the store holds no such record (usrStage then unchanged).
     std::shared_ptr<CSData> SetUsrStage(int sno);
+    // The copy of the stage being entered, rebuilt from its live record (as the stage info reply left it),
+    // made the running stage's copy. It shares its parts with that record as a copy made on entry does:
+    // what the stage's acts keep in it (a wheel's settled coins, a plot's draw bags) reaches the saved
+    // record, and a game killed and started again finds it there.
     void SetNewUStage(int sno);
 
     // The whole game data document into the settings, the stage list, the shop, the missions, the bundles

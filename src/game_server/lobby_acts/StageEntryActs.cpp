@@ -82,6 +82,8 @@ void F_21100(LocalHandler& h) {
     auto found = h.usrStage.find(sno);
     if (found != h.usrStage.end()) {
         h.uStage = found->second;
+        // A copy made at start-up shares nothing yet: it starts to as its stage is entered.
+        if (h.uStage && !h.uStage->shared) h.uStage->ShareWith(*record, sno);
     } else {
         auto copy = NewStageCopy(gd, *record, sno, info);
         // What the stage's acts draw in the copy reaches the saved record even when no stage info comes.
