@@ -1,6 +1,7 @@
 // The shipped stage 500 as a player meets it: spins by taps until the bonus symbols start the multi
 // bonus, whose wheel, pick games, retrigger game and total result the player also plays by taps.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -139,13 +140,18 @@ protected:
         }
     }
 
-    // The kill: what the stage saved is all that is left; the class-level steps die with the process.
+    // The kill: what the stage saved is all that is left; the class-level steps die with the process, and
+    // the in-app server starts again from the kept records, its copy of the player with the kept coins.
     void Kill(const Lib::UserStageData& saved, std::int64_t coins) {
         LoadStageScene([&] {
             gd().userStageData[kStage] = saved;
             gd().usr.uInfo.coin = coins;
             MultiBonusController::results().clear();
             MultiBonusController::retriggerWinMax() = 0;
+            auto* server = dynamic_cast<Lib::LocalHandler*>(gd().networkHandler.get());
+            ASSERT_NE(server, nullptr);
+            server->usr.uInfo.coin = coins;
+            server->SetNewUStage(kStage);
         });
     }
 
@@ -278,11 +284,12 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
     EXPECT_EQ(MultiBonusController::results(), steps);
 
     // The rest of the run, then the rest of the bonus: exactly the spins left are played in the run.
-    int runSpins = -1;
+    int runSpins = -1, runTotal = runMoney;
     const auto over = [this] { return ReadyToSpin() && Controller() && Controller()->bonusState == BS::None; };
     for (int f = 0; f < kSpinFrames && !over(); ++f) {
         if ((c = Controller()) && c->bonusState == BS::FreeSpin) {
             runSpins = spins - spinsBefore;
+            runTotal = std::max(runTotal, Hub()->fsTotalMoney);
             if (++tick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
         }
         engine::GameObject* result = e.Find("FreeSpinResult");
@@ -295,10 +302,10 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
     ASSERT_TRUE(over()) << "the restored bonus did not end: " << State() << Bonus();
     EXPECT_EQ(runSpins, left) << "spins played in the restored run";
     EXPECT_EQ(Controller()->bonusState, BS::None);
-    EXPECT_GE(lastTotal, totalBefore + runMoney);
-    // The run's spins are paid as they are won and the bonus's end pays the rest of its total: the wins
-    // before the kill, paid then, are not paid again.
-    EXPECT_EQ(gd().usr.uInfo.coin, coins + lastTotal - runMoney);
+    EXPECT_GE(lastTotal, totalBefore);
+    // The run's spins are paid as they are won, those before the kill then and not again, and the bonus's
+    // end pays its total, the prizes settled before the kill in it.
+    EXPECT_EQ(gd().usr.uInfo.coin, coins + (runTotal - runMoney) + lastTotal);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }

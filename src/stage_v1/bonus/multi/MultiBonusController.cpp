@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
@@ -15,7 +16,6 @@
 #include "core/text/TextModule.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilNumber.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/render/SpriteRenderer.h"
@@ -60,7 +60,8 @@ int& MultiBonusController::retriggerWinMax() {
 void MultiBonusController::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    wheelRnd = engine::SysRandom(static_cast<int>(engine::Clock::UtcNowMs() % 1000));
+    // The clock's millisecond, or the game's seed when one is set: a seeded game lands the same segments.
+    wheelRnd = engine::SysRandom(Lib::SeedMillisecond());
     if (engine::GameObject* go = totalResultPopup.get()) {
         StageKernel::PickBonus::BonusGame::BonusResultPopup p;
         p.popupani = go->GetComponent<engine::Animator>();

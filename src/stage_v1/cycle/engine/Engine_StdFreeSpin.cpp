@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <string>
 
+#include "core/base/SharedRandom.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "stage_kernel/cycle/EngineBook.h"
@@ -55,7 +55,7 @@ void Engine_Std::PickForcedHitSpin() {
     if (!sd || !e || sd->fsForceHitRange.empty()) return;
     engine::Random& rnd = e->random();
     const engine::Random::State saved = rnd.GetState();
-    rnd.InitState(static_cast<std::int32_t>(engine::Clock::UtcNowMs() % 1000));
+    rnd.InitState(Lib::SeedMillisecond()); // the clock's millisecond, or the game's seed
     const int i = rnd.Range(0, static_cast<int>(sd->fsForceHitRange.size()));
     sd->fsForceHitCurrent = sd->fsForceHitRange[static_cast<std::size_t>(i)];
     rnd.SetState(saved);
