@@ -9,6 +9,7 @@
 
 #include "StageActFixture.h"
 #include "StageActFixture_v1.h"
+#include "core/records/stage/SpinData.h"
 #include "core/settings/CommonSetting.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -358,6 +359,31 @@ TEST_F(Wheel_v1, StepsWaitForTheRetriggerEnd) {
     EXPECT_EQ(server().usr.uInfo.coin, 10000 + 10000 + 32100);
     EXPECT_EQ(gd().usr.uInfo.coin, 52100);
     EXPECT_EQ(etc().totalBonusCoin, 0);
+}
+
+// The wheel's free-spin prize credits its spins on the device in a batch that no settlement takes (it
+// holds no paid spin): the step replies keep it on top of the server's coins, or a save at the next wheel
+// would keep the coins without the run's wins. The batch stays open for the next paid spin to settle.
+TEST_F(Wheel_v1, TheStepRepliesKeepTheOpenBatchOnTopOfTheServersCoins) {
+    add().wResult = {{2, 12000}, {1, 8000}};
+    struct Case {
+        SpinData batch;
+        int ty, win;
+        std::int64_t server, device;
+    };
+    const std::vector<Case> cases = {
+        {{0, 60, 0, 0}, 1, 0, 10000, 10060},        // a run's free spins alone
+        {{30, 12, 0, 3}, 1, 500, 10000, 9982},      // three paid spins staked 30 and won 12
+        {{0, 0, 0, 0}, 2, 100, 10000 + 600, 10600}, // settled: the server's coins as they stand
+    };
+    for (const Case& c : cases) {
+        hub->batch = c.batch;
+        Act(c.ty, c.win);
+        EXPECT_EQ(server().usr.uInfo.coin, c.server) << c.ty << " " << c.batch.gCoin;
+        EXPECT_EQ(gd().usr.uInfo.coin, c.device) << c.ty << " " << c.batch.gCoin;
+        EXPECT_EQ(hub->batch, c.batch) << "the batch is left for its settlement";
+    }
+    EXPECT_TRUE(reports().empty()) << reports().front();
 }
 
 TEST_F(Wheel_v1, NStepModeDrawsItsOwnKinds) {

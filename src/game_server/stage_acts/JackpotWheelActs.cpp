@@ -371,7 +371,19 @@ void StageActHandler::R16005(const F16005& data) {
         break;
     }
     case 1:
-    case 2: GetCoin(data.coin); break;
+    case 2: {
+        // The server's coins lack the open spin batch until it is settled. Engine v1's wheel awards a run
+        // of free spins, credited on the device as they are won, whose batch no settlement takes before a
+        // paid spin joins it: the device keeps them on top of the server's coins, so a save at the next
+        // wheel holds what the player has and a game killed there comes back with them.
+        std::int64_t coin = data.coin;
+        if (engine() == StageEngine::v1) {
+            const SpinData& batch = StageHub().spinData();
+            coin = LocalMath::AddLong(coin, batch.gCoin - batch.uCoin);
+        }
+        GetCoin(coin);
+        break;
+    }
     default: break;
     }
 }
