@@ -970,6 +970,68 @@ TEST_F(PlayCommand, AGameKilledInAMultiBonusOfAFreeSpinRunComesBackToItsWheelAnd
     EXPECT_FALSE(spins[1].free);
 }
 
+// Stage 500's wheel awards a run of free spins, then turns again: a game killed at that wheel comes back
+// to it with the run's wins in its coins and the prizes settled before it counted in the total, which the
+// bonus's end pays once.
+TEST_F(PlayCommand, AStage500GameKilledAtTheWheelAfterItsFreeSpinPrizeKeepsTheRunAndTheTotal) {
+    // Seed 5 brings the multi bonus on spin 135, whose wheel awards 8 free spins and then turns again.
+    constexpr int kBit_BonusGame = 2048;
+    fs::path home;
+    std::optional<SpinLine> lastFree;
+    KeptStage kept;
+    const auto atWheel = [&] { return kept.plot.is_object() && kept.plot.value("bonusstate", -1) == 1; };
+    for (int attempt = 0; attempt < 5 && !atWheel(); ++attempt) {
+        home = scratch_.path / ("wheel-after-run-killed-" + std::to_string(attempt));
+        lastFree.reset();
+        Child child(home, {"--stage", "500", "--new-player", "--seed", "5", "--spins", "150", "--verbose"},
+                    "/dev/stdout");
+        bool prize = false, runOver = false, turned = false;
+        while (auto line = child.Line()) {
+            if (auto sp = ParseSpin(*line)) lastFree = sp->free ? sp : std::nullopt;
+            // The bonus's prizes so far, told under the spin that won it, end with the run's.
+            if (line->starts_with("    prizes: ") && line->ends_with(", free spins")) prize = true;
+            // The wheel's own run ends on its result; the wheel's next turn follows.
+            if (prize && lastFree && line->find("remove popup FSResultPopup") != std::string::npos) runOver = true;
+            if (runOver && line->find("spin start") != std::string::npos) {
+                turned = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(turned) << "no wheel turn after a free-spin prize";
+        child.Kill();
+        ASSERT_TRUE(WIFSIGNALED(child.Wait())) << "the run ended before the kill";
+        kept = ReadKeptStage(home, 500);
+    }
+    ASSERT_TRUE(atWheel()) << "the device kept no bonus at its wheel: " << kept.plot.dump();
+    EXPECT_TRUE(kept.cur & kBit_BonusGame) << kept.cur;
+    EXPECT_TRUE(kept.fs.is_null()) << "the run is over: " << kept.fs.dump();
+    const std::int64_t paidBefore = kept.plot.value("totalBonusMoney", std::int64_t{-1});
+    ASSERT_GT(paidBefore, 0);
+    // The run's spins were credited as they were won; its last spin's line comes with the bonus's end.
+    ASSERT_TRUE(lastFree && lastFree->of == 8 && lastFree->k == 7);
+    EXPECT_GE(kept.coins, lastFree->coins) << "the run's wins are kept";
+
+    Child again(home, {"--stage", "500", "--seed", "105", "--spins", "2"});
+    const std::vector<std::string> lines = again.Rest();
+    ASSERT_EQ(again.Wait(), 0) << again.Err();
+    std::optional<std::int64_t> entered, total;
+    std::vector<SpinLine> spins;
+    static const std::regex sum(R"(^    total (\d+), each prize paid as won$)");
+    for (const std::string& line : lines) {
+        if (line.starts_with("stage 500 entered: coins ")) entered = std::stoll(line.substr(25));
+        if (auto sp = ParseSpin(line)) spins.push_back(*sp);
+        std::smatch m;
+        if (spins.size() == 1 && std::regex_match(line, m, sum)) total = std::stoll(m[1]);
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(*entered, kept.coins);
+    ASSERT_EQ(spins.size(), 2u);
+    ASSERT_TRUE(total) << "the bonus was not taken up again";
+    EXPECT_GT(*total, paidBefore);
+    // The total is paid at the bonus's end, the prizes before the kill with it, and nothing twice.
+    EXPECT_EQ(spins[0].coins, *entered - spins[0].stake + spins[0].win + *total);
+}
+
 // After the multi bonus (stage 1000) and the plot's own game (stage 1800) the top bar is back, so its
 // home button leaves the stage for the lobby.
 TEST_F(PlayCommand, AStageWhoseGamesSlideTheTopBarAwayIsLeftByItsHomeButton) {
