@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/settings/AutoPopupSetting.h"
 #include "shared_ui/wheel/Wheel2.h"
 #include "stage_kernel/StageState.h"
 #include "stage_v1/StageSceneFixture.h"
@@ -306,6 +307,52 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
     // The run's spins are paid as they are won, those before the kill then and not again, and the bonus's
     // end pays its total, the prizes settled before the kill in it.
     EXPECT_EQ(gd().usr.uInfo.coin, coins + (runTotal - runMoney) + lastTotal);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The free-spin result of the wheel's prize, left alone, closes by itself as a tap on its button would:
+// the bonus goes on to its retrigger game and its end, and no paid spin is made while it waits.
+TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    int paidInBonus = 0;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [&] {
+        MultiBonusController* c = Controller();
+        if (c && c->bonusState != BS::None && !Lib::HasFlag(Hub()->stageSceneState, EnumStageSceneState::Es_FS))
+            ++paidInBonus;
+    });
+    const auto resultUp = [this] {
+        MultiBonusController* c = Controller();
+        return c && c->bonusState == BS::FreeSpin && Shown("FreeSpinResult");
+    };
+    bool up = false;
+    for (int tap = 0; tap < 3 * kMaxTaps && !up; ++tap) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        for (int f = 0; f < kSpinFrames && !up && !ReadyToSpin(); ++f) {
+            PlayerStep();
+            e.Step();
+            if (Controller() && Controller()->bonusState == BS::FreeSpin && !Shown("FreeSpinResult") &&
+                ++tick_ % 20 == 0)
+                e.input().TapObject("SpinBar/Spin"); // the prize's spins are the player's taps
+            up = resultUp();
+        }
+    }
+    ASSERT_TRUE(up) << "no free-spin prize in " << 3 * kMaxTaps << " taps";
+    // Nobody taps: the result waits its time, then closes.
+    const int wait = static_cast<int>((gd().fs.autoCloseTi + 1) * 60);
+    for (int f = 0; f < wait && resultUp(); ++f) e.Step();
+    EXPECT_FALSE(Shown("FreeSpinResult"));
+    MultiBonusController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->bonusState, BS::FreeSpin) << "the bonus waits for a run that is over: " << Bonus();
+    inBonus = true;
+    ASSERT_TRUE(WaitReady()) << "the bonus did not end: " << State() << Bonus();
+    EXPECT_EQ(Controller()->bonusState, BS::None);
+    EXPECT_EQ(paidInBonus, 0) << "paid spins while the bonus was on";
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }

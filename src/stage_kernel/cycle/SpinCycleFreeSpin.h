@@ -14,6 +14,7 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
+#include "stage_kernel/parts/FSResultPopup.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Routine.h"
@@ -119,7 +120,11 @@ engine::Routine SpinCycle<Names>::FSAutoClose() {
     co_await engine::WaitForSeconds(gd->fs.autoCloseTi);
     Hub* sd = sData();
     engine::GameObject* popup = sd ? sd->FSPopup.get() : nullptr;
-    if (popup && popup->activeSelf() && gd->fs.autoClose) CloseFreeSpin();
+    if (!popup || !popup->activeSelf() || !gd->fs.autoClose) co_return;
+    // The result closes as the player's press of its button closes it: every part bound to the button
+    // ends its own share of the run (a wheel whose prize the run was turns on), not the engine alone.
+    if (FSResultPopup* result = sd->fsResultPopup.get(); result && result->closeButton) result->ClosePopup();
+    if (popup->activeSelf()) CloseFreeSpin(); // a result its button left open
 }
 
 } // namespace Tarvo::StageKernel
