@@ -284,7 +284,9 @@ engine::Result<void> StageSession::EnterThroughLobby() {
     enteredCoins_ = Coins();
     const auto ready = [this] {
         PlayIdleBonus();
-        return ReadyToSpin();
+        // A spin the stage started by itself (a free spin of the bonus it came back in) is the first one
+        // the player follows, and the bonus is played on under it.
+        return !pending_.empty() || ReadyToSpin();
     };
     if (!StepUntil([&ready, &offerShown] { return ready() || offerShown(); }, kEntryFrames))
         return engine::Error{"the stage never took a spin (" + CycleState() + ")"};
