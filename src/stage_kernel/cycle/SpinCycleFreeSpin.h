@@ -14,13 +14,13 @@
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
-#include "stage_kernel/parts/FSResultPopup.h"
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Routine.h"
 #include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/FreeSpinLook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
+#include "stage_kernel/parts/FSResultPopup.h"
 
 namespace Tarvo::StageKernel {
 
