@@ -1,5 +1,6 @@
 // The spin math's identity: runs every stored seeded run (a million spins each of the sample stage and
-// the 20-line and 243-ways benchmark stages, and the tests' short runs) and prints each run digest beside
+// the 20-line and 243-ways benchmark stages, and the tests' short runs, the engine-v1 sample stages among
+// them) and prints each run digest beside
 // the stored one. Exits 1 when any differs. --quick runs only the short ones, --only STAGE one stage's; --dump DIR
 // writes every spin's digest, one line each, to DIR/<stage>-<spins>.txt, so two builds' dumps show the first spin where
 // they part.

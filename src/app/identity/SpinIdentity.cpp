@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/SimDriver.h"
+#include "app/SimDriverV1.h"
 #include "app/identity/BenchStage.h"
 #include "app/identity/BenchStageV1.h"
 #include "core/base/SharedRandom.h"
@@ -51,41 +52,62 @@ std::uint64_t Fold(std::uint64_t run, std::uint64_t spin) {
     return d.Value();
 }
 
-// The sample stage through the simulator: the whole spin with the pay rule, the steering, the pools and
-// the free-spin and respin bookkeeping, with its record of the spin.
-engine::Result<IdentityRun> RunSample(const IdentityOptions& o) {
+// A spin of a sample stage: the hub's digest with the simulator's record of the spin and the coins after it.
+std::uint64_t SpinDigest(std::uint64_t hub, const Sim::SimSpin& spin, std::int64_t coins) {
+    Digest d;
+    d.Add(hub);
+    d.Add(static_cast<std::uint64_t>(spin.kind));
+    d.Add(static_cast<std::uint64_t>(spin.stake));
+    d.Add(static_cast<std::uint64_t>(spin.win));
+    d.Add(static_cast<std::uint64_t>(spin.level));
+    d.Add(static_cast<std::uint64_t>(spin.fsStarted));
+    d.Add(static_cast<std::uint64_t>(spin.fsAdded));
+    d.Add(spin.respinNext ? 1u : 0u);
+    d.Add(static_cast<std::uint64_t>(coins));
+    return d.Value();
+}
+
+// A sample stage through the simulator: the whole spin with the pay rule, the steering, the pools, the
+// features and their bonus games, with its record of the spin. `hooks` runs the options' calls on the hub.
+template <class Driver, class HubOf, class Hooks>
+engine::Result<IdentityRun> RunSampleOf(const IdentityOptions& o, int stage, HubOf hubDigest, Hooks hooks) {
     // A store of its own in memory: the run starts from a new player whatever the disk holds.
     platform::Preferences prefs(":memory:");
     const platform::Preferences::ThreadScope ownStore(prefs);
     Sim::SimOptions so;
     so.dataDir = o.dataDir;
     so.seed = o.seed;
-    so.stage = 1300; // the plain sample stage
-    Sim::SimDriver sim(so);
+    so.stage = stage;
+    Driver sim(so);
     if (auto entered = sim.Enter(); !entered) return engine::Error{entered.error()};
     IdentityRun run;
     for (std::int64_t k = 0; k < o.spins; ++k) {
-        StageSceneData& sd = *sim.Hub();
-        if (o.beforeSpin) o.beforeSpin(k, sd);
+        auto& sd = *sim.Hub();
+        hooks(k, sd, true);
         auto spin = sim.Spin();
         if (!spin) return engine::Error{"spin " + std::to_string(k + 1) + ": " + spin.error()};
-        if (o.beforeDigest) o.beforeDigest(k, sd);
-        Digest d;
-        d.Add(HubDigest(sd, Lib::SharedRandom(), engine::Engine::Get().random()));
-        d.Add(static_cast<std::uint64_t>(spin->kind));
-        d.Add(static_cast<std::uint64_t>(spin->stake));
-        d.Add(static_cast<std::uint64_t>(spin->win));
-        d.Add(static_cast<std::uint64_t>(spin->level));
-        d.Add(static_cast<std::uint64_t>(spin->fsStarted));
-        d.Add(static_cast<std::uint64_t>(spin->fsAdded));
-        d.Add(spin->respinNext ? 1u : 0u);
-        d.Add(static_cast<std::uint64_t>(sim.Coins()));
-        if (o.onSpin) o.onSpin(k, d.Value());
-        run.digest = Fold(run.digest, d.Value());
+        hooks(k, sd, false);
+        const std::uint64_t d = SpinDigest(hubDigest(sd, Lib::SharedRandom(), engine::Engine::Get().random()), *spin,
+                                           sim.Coins());
+        if (o.onSpin) o.onSpin(k, d);
+        run.digest = Fold(run.digest, d);
         ++run.spins;
     }
     if (sim.Errors() > 0) return engine::Error{"the stage reported errors: " + sim.FirstErrors().front()};
     return run;
+}
+
+engine::Result<IdentityRun> RunSample(const IdentityOptions& o) {
+    return RunSampleOf<Sim::SimDriver>(o, 1300, HubDigest, [&o](std::int64_t k, StageSceneData& sd, bool before) {
+        if (before && o.beforeSpin) o.beforeSpin(k, sd);
+        if (!before && o.beforeDigest) o.beforeDigest(k, sd);
+    });
+}
+
+// The engine-v1 sample stages, 400 (the progressive jackpot) and 500 (the multi bonus); the options'
+// calls take an engine-v2 hub and are not made here.
+engine::Result<IdentityRun> RunSampleV1(const IdentityOptions& o, int stage) {
+    return RunSampleOf<Sim::SimDriverV1>(o, stage, HubDigestV1, [](std::int64_t, StageScene::StageSceneData&, bool) {});
 }
 
 engine::Result<IdentityRun> RunBench(const IdentityOptions& o) {
@@ -163,6 +185,8 @@ const char* StageName(IdentityStage stage) {
     case IdentityStage::Lines20: return "lines20";
     case IdentityStage::Ways243: return "ways243";
     case IdentityStage::V1Lines20: return "v1lines20";
+    case IdentityStage::V1Jackpot: return "v1jackpot";
+    case IdentityStage::V1MultiBonus: return "v1multibonus";
     }
     return "?";
 }
@@ -200,6 +224,8 @@ engine::Result<IdentityRun> RunIdentity(const IdentityOptions& options) {
     if (options.spins < 0) return engine::Error{"a run has no negative spin count"};
     if (options.stage == IdentityStage::Sample) return RunSample(options);
     if (options.stage == IdentityStage::V1Lines20) return RunBenchV1(options);
+    if (options.stage == IdentityStage::V1Jackpot) return RunSampleV1(options, 400);
+    if (options.stage == IdentityStage::V1MultiBonus) return RunSampleV1(options, 500);
     return RunBench(options);
 }
 
@@ -210,6 +236,8 @@ std::span<const StoredDigest> StoredDigests() {
         {IdentityStage::Lines20, 20000, 1, 0xfad5cd57cde72511ull},
         {IdentityStage::Ways243, 20000, 1, 0x43aefb3ad0e64a1cull},
         {IdentityStage::V1Lines20, 20000, 1, 0xbb092b5e9e431fd7ull},
+        {IdentityStage::V1Jackpot, 20000, 1, 0x21efb0958d3b7f4bull},
+        {IdentityStage::V1MultiBonus, 20000, 1, 0x0fb98f57adc42980ull},
         {IdentityStage::Sample, 1000000, 1, 0x0d742fe0327d705full},
         {IdentityStage::Lines20, 1000000, 1, 0xe9680d303c9a644cull},
         {IdentityStage::Ways243, 1000000, 1, 0x4244524c83410dfcull},

@@ -26,8 +26,9 @@ class Random;
 
 namespace Tarvo::Identity {
 
-// V1Lines20: the 20-line benchmark stage on an engine-v1 hub and generator.
-enum class IdentityStage { Sample, Lines20, Ways243, V1Lines20 };
+// V1Lines20: the 20-line benchmark stage on an engine-v1 hub and generator; V1Jackpot and V1MultiBonus:
+// the engine-v1 sample stages 400 and 500 through the simulator.
+enum class IdentityStage { Sample, Lines20, Ways243, V1Lines20, V1Jackpot, V1MultiBonus };
 
 [[nodiscard]] const char* StageName(IdentityStage stage);
 
@@ -35,9 +36,10 @@ struct IdentityOptions {
     IdentityStage stage = IdentityStage::Lines20;
     std::int64_t spins = 1000;
     std::int32_t seed = 1;
-    // The shipped data (the sample stage only); its run also needs PrepareSim once per process.
+    // The shipped data (the sample stages only); their runs also need PrepareSim once per process.
     std::string dataDir;
-    // Called before spin `k` (from 0) and after it, before its digest is taken: tests disturb a run here.
+    // Called before spin `k` (from 0) and after it, before its digest is taken: tests disturb a run here
+    // (the engine-v2 runs).
     std::function<void(std::int64_t k, StageScene_v2::StageSceneData&)> beforeSpin, beforeDigest;
     // Each spin's own digest as it is taken: to find the first spin where two runs part.
     std::function<void(std::int64_t k, std::uint64_t digest)> onSpin;

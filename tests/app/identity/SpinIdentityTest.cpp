@@ -56,7 +56,7 @@ TEST_F(SpinIdentityTest, ShortSeededRunsKeepTheirStoredDigests) {
         EXPECT_EQ(run->digest, stored.digest) << StageName(stored.stage) << " over " << stored.spins << " spins";
         ++checked;
     }
-    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(checked, 6);
 }
 
 // One draw more before spin 40, one window cell or urn count changed after it, or another seed: the run
@@ -105,6 +105,17 @@ TEST_F(SpinIdentityTest, EngineV1StageRepeatsForItsSeed) {
     const auto other = Spins(Options(IdentityStage::V1Lines20, 200, 2));
     EXPECT_NE(other, plain);
     EXPECT_NE(other.front(), plain.front()) << "the first spin already draws from the seed";
+}
+
+// The engine-v1 sample stages, features and bonus games included, repeat their run for a seed and draw
+// another on another seed.
+TEST_F(SpinIdentityTest, EngineV1SampleStagesRepeatForTheirSeed) {
+    for (IdentityStage stage : {IdentityStage::V1Jackpot, IdentityStage::V1MultiBonus}) {
+        const auto plain = Spins(Options(stage, 300));
+        ASSERT_EQ(plain.size(), 300u) << StageName(stage);
+        EXPECT_EQ(Spins(Options(stage, 300)), plain) << StageName(stage);
+        EXPECT_NE(Spins(Options(stage, 300, 2)), plain) << StageName(stage);
+    }
 }
 
 } // namespace
