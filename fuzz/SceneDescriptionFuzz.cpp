@@ -10,12 +10,12 @@
 #include "core/containers/IntDictionary.h"
 #include "core/containers/SceneObjectArray2D.h"
 
+#include "engine/EngineComponents.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct PayTable : engine::Component {
 
 void Register() {
     static const bool once = [] {
-        engine::RegisterPresentationComponents();
+        engine::RegisterEngineComponents();
         Tarvo::Lib::RegisterCoreComponents();
         engine::ComponentRegistry::Global().Register<PayTable>("PayTable", [](engine::ComponentBuilder<PayTable>& b) {
             b.Field("line", &PayTable::line)

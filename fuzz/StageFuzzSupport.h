@@ -12,13 +12,11 @@
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/INetworkHandler.h"
+#include "engine/EngineComponents.h"
 #include "engine/ProcessState.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
-#include "engine/presentation/PresentationComponents.h"
-#include "engine/ui/UiComponents.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "platform/ProcessItems.h"
 #include "platform/storage/Preferences.h"
@@ -79,9 +77,7 @@ public:
         engine::Clock::SetUtc(2026, 12, 27, 12, 0, 0);
         engine_ = std::make_unique<engine::Engine>();
         static const bool registered = [] {
-            engine::RegisterPresentationComponents();
-            engine::RegisterUiComponents();
-            engine::RegisterAudioComponents();
+            engine::RegisterEngineComponents();
             Tarvo::Lib::RegisterCoreComponents();
             Tarvo::StageScene_v2::RegisterStageV2Components();
             return true;

@@ -61,7 +61,7 @@ private:
     Ref<Camera> worldCamera_;
 };
 
-// Registers the canvas type (part of RegisterUiComponents).
+// Registers the canvas type (part of RegisterEngineComponents).
 void RegisterCanvas(ComponentRegistry& registry);
 
 } // namespace engine
