@@ -16,6 +16,7 @@
 #include "core/events/EventBag.h"
 #include "core/json/RecordJson.h"
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataRecords.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"

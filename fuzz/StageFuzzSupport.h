@@ -11,6 +11,7 @@
 #include "core/events/EventBag.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataRecords.h"
 #include "core/store/INetworkHandler.h"
 #include "engine/EngineComponents.h"
 #include "engine/ProcessState.h"

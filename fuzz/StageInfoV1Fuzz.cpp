@@ -10,6 +10,7 @@
 
 #include "core/base/SharedRandom.h"
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataRecords.h"
 #include "engine/base/Random.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"

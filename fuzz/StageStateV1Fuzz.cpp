@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/store/GlobalData.h"
+#include "core/store/GlobalDataRecords.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "platform/storage/Preferences.h"
