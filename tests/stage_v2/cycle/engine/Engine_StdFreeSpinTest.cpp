@@ -10,7 +10,10 @@
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/CommonSetting.h"
 #include "core/settings/ReelSetting.h"
+#include "core/store/IPopup.h"
 #include "core/util/UtilNumber.h"
+#include "engine/ui/Button.h"
+#include "stage_kernel/parts/FSResultPopup.h"
 #include "stage_v2/cycle/engine/EngineFixture.h"
 
 namespace Tarvo::StageScene_v2::testing {
@@ -409,6 +412,46 @@ TEST_F(Engine_StdFreeSpin, ResultPopupClosesItselfAfterTheSettingsWait) {
     EXPECT_FALSE(sd->FSPopup->activeSelf());
     EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_FS));
     EXPECT_EQ(gd().PopupCount(), 0);
+}
+
+// The wait's end closes the result as a press of its button does; a result the player closed first is
+// left alone, and so is the popup opened over the stage since.
+TEST_F(Engine_StdFreeSpin, TheResultsWaitPressesItsButtonOnlyWhileItShows) {
+    struct OtherPopup : Lib::IPopup {
+        void ClosePopup() override {}
+        void DisablePopup() override {}
+    } other;
+    for (const bool playerCloses : {false, true}) {
+        gd().fs.autoClose = true;
+        gd().fs.autoCloseTi = 3;
+        sd->fsResultPopup = engine::GameObject::Create("result")->AddComponent<StageKernel::FSResultPopup>();
+        auto* button = engine::GameObject::Create("close")->AddComponent<engine::Button>();
+        int presses = 0, pressesWhileUp = 0;
+        button->onClick.AddListener([&] {
+            ++presses;
+            if (sd->FSPopup->activeSelf()) ++pressesWhileUp;
+            eng->CloseFreeSpin();
+        });
+        sd->fsResultPopup->closeButton = button;
+        sd->fsTotalMoney = 100;
+        sd->enumStageState = SS::Es_Play | SS::Es_FS;
+        eng->actionQueue = {Action::FreeSpinEnd};
+        Lib::EventBag::Invoke(E::EvNg_Action);
+        e.RunFor(2.1);
+        ASSERT_TRUE(sd->FSPopup->activeSelf()) << playerCloses;
+        if (playerCloses) {
+            button->onClick.Invoke();
+            ASSERT_FALSE(sd->FSPopup->activeSelf());
+            gd().PushPopup(&other);
+        }
+        e.RunFor(3.5);
+        EXPECT_FALSE(sd->FSPopup->activeSelf()) << playerCloses;
+        EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_FS)) << playerCloses;
+        EXPECT_EQ(presses, 1) << playerCloses;
+        EXPECT_EQ(pressesWhileUp, 1) << playerCloses;
+        EXPECT_EQ(gd().PopupCount(), playerCloses ? 1 : 0) << playerCloses;
+        if (playerCloses) (void)gd().PopupRemove(false);
+    }
 }
 
 TEST_F(Engine_StdFreeSpin, RestoreOfARunInProgressTakesTheFreeSpinData) {
