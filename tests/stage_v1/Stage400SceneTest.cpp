@@ -2,6 +2,7 @@
 // bundle from the data folder, its scene loaded into the engine and played by taps on the spin button.
 
 #include "stage_v1/StageSceneFixture.h"
+#include "stage_v1/WindowRescore.h"
 #include "stage_v1/cycle/features/jackpot/Jackpot.h"
 #include "stage_v1/generation/hit/Hit_ClassicOneSlotReel.h"
 #include "stage_v1/reels/group/ReelGroup_lastReel.h"
@@ -135,6 +136,31 @@ TEST_F(Stage400Scene, HundredSpinsByTapsKeepTheCoinsRight) {
     EXPECT_EQ(wrongLastReel, 0);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
+}
+
+// Every window the reels come to rest on, free spins included, is the window the evaluator scored: the
+// rules scored again by the test pay each line what the evaluator paid it.
+TEST_F(Stage400Scene, EveryRestingWindowPaysWhatTheRulesSay) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    StageSceneData* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(WaitReady());
+    auto* group = e.FindObjectOfType<Play::ReelGroup_lastReel>();
+    ASSERT_NE(group, nullptr);
+    std::vector<testing::RestingSpin> spins;
+    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [&] {
+        spins.push_back({testing::ShownWindow(*group), hub->payListCurrent, hub->betPerLine,
+                         HasFlag(hub->stageSceneState, Lib::EnumStageSceneState::Es_FS)});
+    });
+    for (int spin = 0; spin < 1000; ++spin) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        ASSERT_TRUE(WaitReady()) << "spin " << spin << ": " << State();
+    }
+    testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, 1000, 100);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shared_ui/wheel/Wheel2.h"
 #include "stage_kernel/StageState.h"
 #include "stage_v1/StageSceneFixture.h"
+#include "stage_v1/WindowRescore.h"
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/bonus/GameLevel.h"
 #include "stage_v1/bonus/SelectObject.h"
@@ -355,6 +356,31 @@ TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {
     EXPECT_EQ(paidInBonus, 0) << "paid spins while the bonus was on";
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
+}
+
+// Every window the reels come to rest on, free spins and the spins around a multi bonus included, is
+// the window the evaluator scored: the rules scored again by the test pay each line what it paid.
+TEST_F(Stage500Scene, EveryRestingWindowPaysWhatTheRulesSay) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    StageSceneData* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(WaitReady()) << State();
+    auto* group = e.FindObjectOfType<Play::ReelGroup_Std>();
+    ASSERT_NE(group, nullptr);
+    std::vector<testing::RestingSpin> spins;
+    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [&] {
+        spins.push_back({testing::ShownWindow(*group), hub->payListCurrent, hub->betPerLine,
+                         HasFlag(hub->stageSceneState, Lib::EnumStageSceneState::Es_FS)});
+    });
+    for (int tap = 0; tap < 1000; ++tap) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        ASSERT_TRUE(WaitReady()) << "tap " << tap << ": " << State() << Bonus();
+    }
+    testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, 1000, 100);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }
 
 } // namespace
