@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,37 @@ TEST_F(EngineV1Session, EachStageIsPlayedSpinBySpinWithItsBatchesSettledAndItsRe
             if (round == 0) first = seen;
             else EXPECT_EQ(seen, first) << "the same seed plays the same spins";
         }
+    }
+}
+
+// Auto play from the bar's menu spins on its own on each stage, free spins included (they count), and
+// stops with the last spin asked: every spin's coins add up and no further spin has paid a stake.
+TEST_F(EngineV1Session, AutoPlayFromTheBarsMenuSpinsOnItsOwnOnEachStage) {
+    const std::pair<int, int> cases[] = {{400, 60}, {500, 20}};
+    for (const auto& [stage, spins] : cases) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        Fresh();
+        StageSession& s = Start(7, false, stage);
+        ASSERT_NE(s.HubV1(), nullptr);
+        const std::int64_t start = s.Coins();
+        auto all = s.Auto(spins);
+        ASSERT_TRUE(all) << all.error();
+        ASSERT_EQ(all->size(), static_cast<std::size_t>(spins));
+        std::int64_t coins = start;
+        int paid = 0;
+        for (const SpinReport& r : *all) {
+            if (r.kind == Kind::Normal) {
+                EXPECT_GT(r.stake, 0);
+                ++paid;
+            } else {
+                EXPECT_EQ(r.stake, 0);
+            }
+            EXPECT_EQ(r.coins, coins - r.stake + r.win + PaidBeside(r));
+            coins = r.coins;
+        }
+        EXPECT_GT(paid, 0);
+        EXPECT_EQ(s.Coins(), coins);
+        EXPECT_FALSE(Lib::HasFlag(s.HubV1()->stageSceneState, SS::Es_Auto));
     }
 }
 
