@@ -33,6 +33,12 @@
 namespace Tarvo::StageScene_v2::testing {
 namespace {
 
+std::int64_t Paid(const SpinReport& r) {
+    std::int64_t paid = r.plotPaid;
+    for (const CoinsPaid& p : r.paid) paid += p.coins;
+    return paid;
+}
+
 class LobbyPath : public SessionFixture {
 protected:
     LobbyPath() { engine::Settings::Set("url_base", server_.BaseUrl()); }
@@ -300,6 +306,32 @@ TEST_F(LobbyPath, TheDailyRunPlaysTheCyclesLottoBoardAndDeclinesTheGoldOne) {
     EXPECT_EQ(gd->usr.uExt.collectCnt, 0);
     EXPECT_EQ(session_->ActCounts().count(Lib::kActBuyMiniGame), 0u); // the gold offers were not bought
     EXPECT_EQ(session_->ActCounts().at(Lib::kActMiniGameEnd), 2);     // the board and the wheel
+}
+
+// Auto play through the lobby into stage 500 and its multi bonus whose wheel gives a run of free spins:
+// the run ends, the bonus plays on to its total and auto play spins again after it; the spins without a
+// bonus add up. The seeds bring the prize run before or after other wheel prizes.
+TEST_F(LobbyPath, AutoPlayGoesOnAfterAMultiBonusWithAFreeSpinPrize) {
+    for (const std::int32_t seed : {2, 5, 14}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        StageSession& s = StartFromTitle(seed, false, 500, 0, true);
+        ASSERT_TRUE(entered_) << entered_.error();
+        ASSERT_NE(s.HubV1(), nullptr);
+        std::int64_t coins = s.Coins();
+        bool freeSpinPrize = false;
+        int spinsAfter = 0;
+        auto played = s.Auto(600, [&](int k, const SpinReport& r) {
+            if (!r.bonus) EXPECT_EQ(r.coins, coins - r.stake + r.win + Paid(r)) << "spin " << k;
+            coins = r.coins;
+            if (freeSpinPrize && r.kind == SpinReport::Kind::Normal) ++spinsAfter;
+            const auto& steps = r.bonus ? r.bonus->steps : std::vector<std::string>{};
+            if (std::find(steps.begin(), steps.end(), "free spins") != steps.end()) freeSpinPrize = true;
+        });
+        ASSERT_TRUE(played) << played.error();
+        ASSERT_TRUE(freeSpinPrize) << "no multi bonus with a free-spin prize in 600 auto spins";
+        EXPECT_GT(spinsAfter, 0);
+        EXPECT_EQ(s.Coins(), coins);
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/bonus/BonusHub.h"
 #include "stage_v1/bonus/BonusNames.h"
+#include "stage_v1/cycle/engine/Engine_Std.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -417,6 +418,8 @@ engine::Routine MultiBonusController::EndWheel() {
         sd->stageSceneState |= SS::Es_Play;
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Fs);
         sd->SetHitState(EnumStageHitState::Es_ScatterCurrent);
+        // The run is this bonus's prize: the bonus goes on once it has closed it.
+        if (auto* cycle = dynamic_cast<Play::Engine_Std*>(sd->engine.get())) cycle->bonusRun_ = true;
         EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
         break;
     }

@@ -200,7 +200,10 @@ void Engine_Std::CloseFreeSpin() {
     if (!autoPlay) EventBag::Invoke(EnumEvent::EvNgPl_Check);
     const bool noBonusSymbol = sd->jsonRule_Symbol.bonusId < 0;
     if (!(noBonusSymbol && HasFlag(sd->hitState, HS::Es_BonusHit))) {
-        const bool next = autoPlay || HasFlag(sd->hitState, HS::Es_ScatterCurrent) ||
+        // A bonus's prize run hands the stage back to that bonus: auto play spins again once the bonus has
+        // ended, not while it still plays.
+        const bool autoNext = autoPlay && !bonusRun_;
+        const bool next = autoNext || HasFlag(sd->hitState, HS::Es_ScatterCurrent) ||
                           HasFlag(sd->hitState, HS::Es_RespinHit);
         ActionEnQueue(next ? Action::SpinStart : Action::CycleEnd);
     }
@@ -217,6 +220,7 @@ void Engine_Std::CloseFreeSpinBigwin() { RunNextAction(); }
 
 void Engine_Std::NormalSpin() {
     if (!sData()) return;
+    bonusRun_ = false;
     EventBag::Invoke(EnumEvent::EvRg_NormalSpinAfter);
     StartCoroutine(ChangeNormalSpinCor());
 }
