@@ -5,7 +5,7 @@
 // the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
 // rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
 // rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
-// the pending marks taken off the stage).
+// the pending marks taken off the stage), the walk of a mover and the change of a gauge.
 //
 // `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
@@ -21,6 +21,7 @@
 #include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
@@ -232,6 +233,81 @@ protected:
             sd->stageState &= ~Lib::EnumStageSceneState::Es_BonusNext;
         }
         isRestart = false;
+    }
+
+    // How this engine's movers and gauges go: whether they first wait out the collect effects' flight,
+    // and whether a mover walks at its row's own rate (else at one).
+    struct Motion {
+        bool afterCollect = false;
+        bool rowRate = false;
+    };
+    [[nodiscard]] virtual Motion MotionRule() const { return {}; }
+    // A walk in this direction stops where it stands (the stage holds its plot).
+    [[nodiscard]] virtual bool WalkHalted(bool /*right*/) const { return false; }
+
+    // The row's mover sets off toward its target, left or right, unless it walks already (a running walk
+    // heads for the new target); a mover up or down never walks.
+    void StartWalk(int i) {
+        R* row = Row(i);
+        if (!row || row->moveCor) return;
+        if (row->moveDirection == R::EnumDirection::Right) row->moveCor = this->StartCoroutine(Walk(i, true));
+        else if (row->moveDirection == R::EnumDirection::Left) row->moveCor = this->StartCoroutine(Walk(i, false));
+    }
+
+    // A tenth of its rate a second, walking in its animator; it waits while movers are held, and stops at
+    // its target, once its bonus is due, or where the walk is halted.
+    engine::Routine Walk(int i, bool right) {
+        R& row = plotData[static_cast<std::size_t>(i)];
+        const Motion motion = MotionRule();
+        if (motion.afterCollect && row.moveObject) co_await engine::WaitForSeconds(waitcollect);
+        const int moveHash = engine::Animator::StringToHash("move");
+        if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
+        engine::Transform* t = row.moveTrans.get();
+        float x = t ? t->localPosition().x : 0;
+        for (;;) {
+            while (Frame::MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
+            t = row.moveTrans.get();
+            if (WalkHalted(right) || !t || row.isBonus) break;
+            const float step = engine::Time::smoothDeltaTime() * (motion.rowRate ? row.moveRate : 1.0f) * 0.1f;
+            if (right) x += step;
+            else x -= step;
+            engine::Vector3 p = t->localPosition();
+            p.x = x;
+            t->SetLocalPosition(p);
+            CheckCondition(row);
+            if ((right ? x >= row.currentPos : x <= row.currentPos) || row.isBonus || WalkHalted(right)) break;
+            co_await engine::NextFrame{};
+        }
+        if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
+        row.moveCor = {};
+    }
+
+    // The row's gauge changes again, from where it stands: `amount(row, start, filling)` says by how much
+    // from its size `start` (the engine's share of this spin's symbols, kept within the gauge).
+    template <class Amount>
+    void StartGauge(int i, Amount amount) {
+        R* row = Row(i);
+        if (!row) return;
+        if (row->gaugeCor) this->StopCoroutine(row->gaugeCor);
+        row->gaugeCor = this->StartCoroutine(GaugeRun(i, row->gaugeChangeType == R::EnumGaugeChange::Increase, amount));
+    }
+
+    // Half a unit a second to its new size, then its condition is tested.
+    template <class Amount>
+    engine::Routine GaugeRun(int i, bool filling, Amount amount) {
+        R& row = plotData[static_cast<std::size_t>(i)];
+        if (row.slots.empty()) co_return;
+        if (MotionRule().afterCollect && row.moveObject) co_await engine::WaitForSeconds(waitcollect);
+        const float start = Frame::GaugeSize(row);
+        const float step = amount(row, start, filling);
+        float done = 0;
+        while (done < step) {
+            Frame::SetGaugeSize(row, filling ? start + done : start - done);
+            co_await engine::NextFrame{};
+            done += engine::Time::smoothDeltaTime() * 0.5f;
+        }
+        Frame::SetGaugeSize(row, filling ? start + step : start - step);
+        CheckCondition(row);
     }
 
     PlotRows() = default;

@@ -16,7 +16,6 @@
 namespace Tarvo::StageScene::Play {
 
 using Dir = PlotData::EnumDirection;
-using Change = PlotData::EnumGaugeChange;
 
 // ----- After the reels stopped -----
 
@@ -92,96 +91,21 @@ void Plot_Common::MoveActionStart(int i) {
     if (!t) return;
     const float x = t->localPosition().x;
     row->currentPos = MoveTarget(x, row->startPos, row->endPos, val, row->collectMax);
-    if (row->moveCor) return; // the running walk heads for the new target
     // A marker already at its target stays where it is rather than taking a step past it.
     if (row->moveDirection == Dir::Right ? row->currentPos <= x : row->currentPos >= x) return;
-    if (row->moveDirection == Dir::Right) row->moveCor = StartCoroutine(MoveRight(i));
-    else if (row->moveDirection == Dir::Left) row->moveCor = StartCoroutine(MoveLeft(i));
-}
-
-engine::Routine Plot_Common::MoveRight(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    const int moveHash = engine::Animator::StringToHash("move");
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
-    engine::Transform* t = row.moveTrans.get();
-    float x = t ? t->localPosition().x : 0;
-    for (;;) {
-        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
-        t = row.moveTrans.get();
-        if (!t || row.isBonus) break;
-        x += engine::Time::smoothDeltaTime() * 0.1f;
-        engine::Vector3 p = t->localPosition();
-        p.x = x;
-        t->SetLocalPosition(p);
-        CheckCondition(row);
-        if (x >= row.currentPos || row.isBonus) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
-    row.moveCor = {};
-}
-
-engine::Routine Plot_Common::MoveLeft(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    const int moveHash = engine::Animator::StringToHash("move");
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
-    engine::Transform* t = row.moveTrans.get();
-    float x = t ? t->localPosition().x : 0;
-    for (;;) {
-        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
-        t = row.moveTrans.get();
-        if (!t || row.isBonus) break;
-        x -= engine::Time::smoothDeltaTime() * 0.1f;
-        engine::Vector3 p = t->localPosition();
-        p.x = x;
-        t->SetLocalPosition(p);
-        CheckCondition(row);
-        if (x <= row.currentPos || row.isBonus) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
-    row.moveCor = {};
+    StartWalk(i);
 }
 
 // ----- Gauges -----
 
-void Plot_Common::GaugeAction(int i) {
-    PlotData* row = Row(i);
-    if (!row) return;
-    if (row->gaugeCor) StopCoroutine(row->gaugeCor);
-    row->gaugeCor = StartCoroutine(row->gaugeChangeType == Change::Increase ? GaugeIncrease(i) : GaugeDecrease(i));
-}
-
-engine::Routine Plot_Common::GaugeIncrease(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.slots.empty()) co_return;
-    const float start = GaugeSize(row);
-    float amount = GaugeStep(row.gaugeMax, CellCount(row), row.collectMax);
-    if (start + amount > row.gaugeMax) amount = row.gaugeMax - start;
-    float progress = 0;
-    while (progress < amount) {
-        SetGaugeSize(row, start + progress);
-        co_await engine::NextFrame{};
-        progress += engine::Time::smoothDeltaTime() * 0.5f;
-    }
-    SetGaugeSize(row, start + amount);
-    CheckCondition(row);
-}
-
 // An emptying gauge mirrors the filling one: it shrinks by the share of the symbols collected.
-engine::Routine Plot_Common::GaugeDecrease(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.slots.empty()) co_return;
-    const float start = GaugeSize(row);
-    const float amount = std::min(GaugeStep(row.gaugeMax, CellCount(row), row.collectMax), start);
-    float progress = 0;
-    while (progress < amount) {
-        SetGaugeSize(row, start - progress);
-        co_await engine::NextFrame{};
-        progress += engine::Time::smoothDeltaTime() * 0.5f;
-    }
-    SetGaugeSize(row, start - amount);
-    CheckCondition(row);
+void Plot_Common::GaugeAction(int i) {
+    StartGauge(i, [](PlotData& row, float start, bool filling) {
+        float amount = GaugeStep(row.gaugeMax, CellCount(row), row.collectMax);
+        if (!filling) return std::min(amount, start);
+        if (start + amount > row.gaugeMax) amount = row.gaugeMax - start;
+        return amount;
+    });
 }
 
 // ----- Completion test and the engine's question -----

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/store/GlobalData.h"
@@ -172,6 +174,42 @@ TEST_F(PlotSpinTest, MoveWithoutACollectMaxStepsByTheDefaultAndReports) {
     for (const auto& r : watch_->reports) reported = reported || r.find("divide by zero, ") != std::string::npos;
     EXPECT_TRUE(reported);
 }
+
+// A plot stop set while movers walk: the right-hand one halts where it stands, the left-hand one walks on.
+struct WalkStopCase {
+    const char* name;
+    float start, end;
+    bool halts;
+};
+class PlotWalkStopTest : public PlotFixture, public ::testing::WithParamInterface<WalkStopCase> {};
+
+TEST_P(PlotWalkStopTest, APlotStopHaltsOnlyARightHandWalker) {
+    const WalkStopCase& c = GetParam();
+    plot->plotData.push_back(MoveRow({7}, Mover("wolf", c.start), c.start, c.end, 5));
+    Up();
+    Collect(7, 2);
+    PlotSpin();
+    e.RunFor(1.0);
+    const float mid = RowAt(0).moveTrans->localPosition().x;
+    ASSERT_NE(mid, c.start);
+    ASSERT_TRUE(RowAt(0).moveCor);
+    sd->enumStageState |= SS::Es_PlotStop;
+    e.RunFor(0.5);
+    const float after = RowAt(0).moveTrans->localPosition().x;
+    if (c.halts) {
+        EXPECT_EQ(after, mid);
+        EXPECT_FALSE(RowAt(0).moveCor);
+    } else {
+        EXPECT_LT(after, mid);
+        e.RunFor(8.0);
+        EXPECT_LE(RowAt(0).moveTrans->localPosition().x, RowAt(0).currentPos);
+        EXPECT_FALSE(RowAt(0).moveCor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, PlotWalkStopTest,
+                         ::testing::Values(WalkStopCase{"right", 0, 10, true}, WalkStopCase{"left", 10, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlotSpinTest, AnUpMoverIsPlacedButNeverWalksNorCompletes) {
     plot->plotData.push_back(MoveRow({7}, Mover("lift", 4), 0, 10, 5));
