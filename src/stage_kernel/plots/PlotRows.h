@@ -5,7 +5,8 @@
 // the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
 // rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
 // rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
-// the pending marks taken off the stage), the walk of a mover and the change of a gauge.
+// the pending marks taken off the stage), the walk of a mover, the change of a gauge and a lit letter's
+// bonus presentation.
 //
 // `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
@@ -30,6 +31,7 @@
 #include "stage_kernel/plots/CollectSymbols.h"
 #include "stage_kernel/plots/PlotCountUps.h"
 #include "stage_kernel/plots/PlotFrame.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_kernel/plots/PlotListeners.h"
 #include "stage_kernel/plots/PlotSavedState.h"
 #include "stage_kernel/plots/SocialData.h"
@@ -233,6 +235,29 @@ protected:
             sd->stageState &= ~Lib::EnumStageSceneState::Es_BonusNext;
         }
         isRestart = false;
+    }
+
+    // A lit letter's row, after `waittime` seconds (the row waiting meanwhile) and where `goesOn(row)`
+    // agrees: the script's bonus move, the row's bonus clip played to its end; the row has then played and
+    // the plot resets.
+    template <class GoesOn>
+    engine::Routine LetterBonus(int i, float waittime, GoesOn goesOn) {
+        R& row = plotData[static_cast<std::size_t>(i)];
+        if (waittime > 0) {
+            row.waiting = true;
+            co_await engine::WaitForSeconds(waittime);
+        }
+        if (!goesOn(row)) co_return;
+        if (row.mb1) {
+            if (Script* script = customPlot.get()) co_await script->MoveBonus(row);
+        }
+        if (row.mb2) {
+            Frame::ShowOwner(row.mb2, true);
+            co_await engine::NextFrame{};
+            co_await engine::WaitForSeconds(StateLength(row.mb2));
+        }
+        row.bonusPlay = true;
+        Ev_ResetPlot();
     }
 
     // How this engine's movers and gauges go: whether they first wait out the collect effects' flight,
