@@ -5,8 +5,8 @@
 // the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
 // rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
 // rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
-// the pending marks taken off the stage), the walk of a mover, the change of a gauge and a lit letter's
-// bonus presentation.
+// the pending marks taken off the stage), the walk of a mover, the change of a gauge, a lit letter's
+// bonus presentation, the script's intro and the next social record.
 //
 // `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
@@ -22,6 +22,7 @@
 #include "core/settings/ReelSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Clock.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -258,6 +259,29 @@ protected:
         }
         row.bonusPlay = true;
         Ev_ResetPlot();
+    }
+
+    // The script's own intro where the scene leaves the start to it; whether it started.
+    bool StartScriptIntro() {
+        if (!st1) return false;
+        Script* script = customPlot.get();
+        if (!script) return false;
+        script->StartCoroutine(script->PlotStart());
+        return true;
+    }
+
+    // The next social record: an old one reused where the pool has one, stamped now with the spins since
+    // the last.
+    [[nodiscard]] SocialData NextSocialRecord() {
+        SocialData record;
+        if (!socialPool.empty()) {
+            record = socialPool.front();
+            socialPool.pop_front();
+        }
+        record.wTime = engine::Clock::UnixSeconds();
+        record.wSpin = wSpinCount;
+        wSpinCount = 0;
+        return record;
     }
 
     // How this engine's movers and gauges go: whether they first wait out the collect effects' flight,
