@@ -5,8 +5,8 @@
 // the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
 // rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
 // rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
-// the pending marks taken off the stage), the walk of a mover, the change of a gauge, a lit letter's
-// bonus presentation, the script's intro and the next social record.
+// the pending marks taken off the stage), a collect effect's flight, the walk of a mover, the change of a
+// gauge, a lit letter's bonus presentation, the script's intro and the next social record.
 //
 // `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
@@ -27,7 +27,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "engine/presentation/PoolManager.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "stage_kernel/EnumStageHitState.h"
 #include "stage_kernel/plots/CollectSymbols.h"
 #include "stage_kernel/plots/PlotCountUps.h"
@@ -282,6 +287,39 @@ protected:
         record.wSpin = wSpinCount;
         wSpinCount = 0;
         return record;
+    }
+
+    // A collect effect from the pool (its symbol's template, else the plain one) flies from a cell to the
+    // row's mover, shrinking on its way, and goes back to the pool. `particles`: it plays its particles in
+    // flight and goes back stopped and hidden.
+    engine::Routine CollectFlight(engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> target,
+                                  int symbol, bool particles) {
+        if (!engine::PoolManager::HasPools()) co_return;
+        engine::SpawnPool* pool = engine::PoolManager::Get(effectPoolName);
+        if (!pool || !from || !target) co_return;
+        const std::string id = std::to_string(symbol);
+        engine::Camera* camera = engine::Camera::main();
+        engine::GameObject* fx = pool->Spawn(pool->HasTemplate(id) ? id : "collect",
+                                             camera ? camera->gameObject() : nullptr);
+        if (!fx) co_return;
+        engine::Ref<engine::GameObject> effect = fx;
+        engine::Ref<engine::SpawnPool> home = pool;
+        fx->SetActive(true);
+        if (particles)
+            if (engine::ParticleSystem* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play();
+        fx->transform()->SetPosition(from->position());
+        const engine::Vector3 scale = fx->transform()->localScale();
+        engine::Tweens::Move(fx->transform(), target->position(), waitcollect);
+        engine::Tweens::Scale(fx->transform(), 0.1f, waitcollect);
+        co_await engine::WaitForSeconds(waitcollect);
+        engine::GameObject* e = effect.get();
+        if (!e) co_return;
+        e->transform()->SetLocalScale(scale);
+        if (particles) {
+            if (engine::ParticleSystem* ps = e->GetComponent<engine::ParticleSystem>()) ps->Stop();
+            e->SetActive(false);
+        }
+        if (engine::SpawnPool* p = home.get()) p->Despawn(e);
     }
 
     // How this engine's movers and gauges go: whether they first wait out the collect effects' flight,

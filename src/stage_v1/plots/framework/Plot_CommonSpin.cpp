@@ -2,13 +2,10 @@
 // the markers and gauges, the completion test, and the engine's question whether a plot bonus is due.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/PoolManager.h"
-#include "engine/presentation/SpawnPool.h"
-#include "engine/render/Camera.h"
-#include "engine/tween/Tweens.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/framework/Plot_Base.h"
 #include "stage_v1/plots/framework/Plot_Common.h"
@@ -56,26 +53,7 @@ void Plot_Common::EvRgPl_Action() {
 
 engine::Routine Plot_Common::CollectEffect(engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> target,
                                            int symbol) {
-    if (!engine::PoolManager::HasPools()) co_return;
-    engine::SpawnPool* pool = engine::PoolManager::Get(effectPoolName);
-    if (!pool || !from || !target) co_return;
-    const std::string id = std::to_string(symbol);
-    engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* fx = pool->Spawn(pool->HasTemplate(id) ? id : "collect",
-                                         camera ? camera->gameObject() : nullptr);
-    if (!fx) co_return;
-    engine::Ref<engine::GameObject> effect = fx;
-    engine::Ref<engine::SpawnPool> home = pool;
-    fx->SetActive(true);
-    fx->transform()->SetPosition(from->position());
-    const engine::Vector3 scale = fx->transform()->localScale();
-    engine::Tweens::Move(fx->transform(), target->position(), waitcollect);
-    engine::Tweens::Scale(fx->transform(), 0.1f, waitcollect);
-    co_await engine::WaitForSeconds(waitcollect);
-    engine::GameObject* e = effect.get();
-    if (!e) co_return;
-    e->transform()->SetLocalScale(scale);
-    if (engine::SpawnPool* p = home.get()) p->Despawn(e);
+    return CollectFlight(std::move(from), std::move(target), symbol, false);
 }
 
 // ----- Markers -----

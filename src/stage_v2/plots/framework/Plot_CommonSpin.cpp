@@ -3,6 +3,7 @@
 // whether a plot bonus is pending.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -10,11 +11,6 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/PoolManager.h"
-#include "engine/presentation/SpawnPool.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/tween/Tweens.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -103,30 +99,8 @@ void Plot_Common::RunAction(int i, bool fromSocial) {
 
 engine::Routine Plot_Common::CollectEffect(engine::Ref<SlotAction> cell, engine::Ref<engine::Transform> target,
                                            int symbol) {
-    if (!engine::PoolManager::HasPools()) co_return;
-    engine::SpawnPool* pool = engine::PoolManager::Get(effectPoolName);
-    if (!pool || !cell || !target) co_return;
-    const std::string id = std::to_string(symbol);
-    engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* fx = pool->Spawn(pool->HasTemplate(id) ? id : "collect",
-                                         camera ? camera->gameObject() : nullptr);
-    if (!fx) co_return;
-    engine::Ref<engine::GameObject> effect = fx;
-    engine::Ref<engine::SpawnPool> home = pool;
-    fx->SetActive(true);
-    engine::ParticleSystem* particles = fx->GetComponent<engine::ParticleSystem>();
-    if (particles) particles->Play();
-    fx->transform()->SetPosition(cell->transform()->position());
-    const engine::Vector3 scale = fx->transform()->localScale();
-    engine::Tweens::Move(fx->transform(), target->position(), waitcollect);
-    engine::Tweens::Scale(fx->transform(), 0.1f, waitcollect);
-    co_await engine::WaitForSeconds(waitcollect);
-    engine::GameObject* e = effect.get();
-    if (!e) co_return;
-    e->transform()->SetLocalScale(scale);
-    if (engine::ParticleSystem* p = e->GetComponent<engine::ParticleSystem>()) p->Stop();
-    e->SetActive(false);
-    if (engine::SpawnPool* p = home.get()) p->Despawn(e);
+    SlotAction* c = cell.get();
+    return CollectFlight(c ? c->transform() : nullptr, std::move(target), symbol, true);
 }
 
 // ----- Movers -----

@@ -4,12 +4,27 @@
 
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
+#include "engine/EngineComponents.h"
+#include "engine/object/GameObject.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/ParticleSystem.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
 
 class PlotSpinTest : public PlotFixture {};
+
+// An effect pool whose plain collect effect carries particles that wait to be played.
+engine::SpawnPool* EffectPool() {
+    engine::RegisterEngineComponents(); // the pool copies the effect's particles
+    engine::GameObject* original = engine::GameObject::Create("collectEffect");
+    original->AddComponent<engine::ParticleSystem>()->main().playOnAwake = false;
+    original->SetActive(false);
+    engine::SpawnPool* pool = engine::GameObject::Create("effectPool")->AddComponent<engine::SpawnPool>();
+    pool->AddTemplateObject("collect", original);
+    return pool;
+}
 
 TEST_F(PlotSpinTest, SetUpRegistersEachCollectIdOnceAndPlacesRows) {
     sd->jsonRule_Symbol.collectId = {12};
@@ -138,6 +153,28 @@ TEST_F(PlotSpinTest, MoveHeadsForItsStepsPerSymbolAndWalksThere) {
     EXPECT_GE(x, 6.0f);
     EXPECT_LT(x, 6.1f);
     EXPECT_FALSE(RowAt(0).moveCor);
+}
+
+// A collect effect flies from its cell to the mover, its particles playing, and goes back stopped and hidden.
+TEST_F(PlotSpinTest, ACollectEffectFliesToTheMoverWithItsParticlesAndGoesBackHidden) {
+    engine::SpawnPool* pool = EffectPool();
+    plot->plotData.push_back(MoveRow({7}, Mover("wolf", 4), 0, 10, 5));
+    Up();
+    Collect(7, 1);
+    sd->resultCollectSlots[7][0]->transform()->SetPosition({-2, 3, 0});
+    PlotSpin();
+    engine::GameObject* fx = engine::GameObject::Find("collect");
+    ASSERT_NE(fx, nullptr);
+    ASSERT_TRUE(pool->IsSpawned(fx));
+    EXPECT_EQ(fx->transform()->position(), (engine::Vector3{-2, 3, 0}));
+    EXPECT_TRUE(fx->GetComponent<engine::ParticleSystem>()->isPlaying());
+    const engine::Vector3 scale = fx->transform()->localScale();
+    e.RunFor(0.2);
+    EXPECT_LT(fx->transform()->localScale().x, scale.x) << "it shrinks on its way";
+    e.RunFor(0.2);
+    EXPECT_FALSE(pool->IsSpawned(fx));
+    EXPECT_FALSE(fx->GetComponent<engine::ParticleSystem>()->isPlaying());
+    EXPECT_FALSE(fx->activeSelf());
 }
 
 TEST_F(PlotSpinTest, ASecondCollectWhileWalkingTargetsFromTheCurrentPosition) {
