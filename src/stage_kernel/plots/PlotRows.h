@@ -5,8 +5,8 @@
 // the condition test, the marks a completed row leaves, a row's pick game started (the stage's first pay
 // rate, the game shown and switched on, the row's pick percentages), a saved plot state put back onto the
 // rows and letters, and the reset after a bonus (a full set of letters cleared, the played rows put back,
-// the pending marks taken off the stage), a collect effect's flight, the walk of a mover, the change of a
-// gauge, a lit letter's bonus presentation, the script's intro and the next social record.
+// the pending marks taken off the stage), the completion test, a collect effect's flight, the walk of a mover, the
+// change of a gauge, a lit letter's bonus presentation, the script's intro and the next social record.
 //
 // `R` is the engine's plot row, `Hub` its stage data hub, `Script` its stage script base and `Game` its
 // pick-bonus game. Each engine's Plot_Common derives from this and adds what it does differently. Main
@@ -106,8 +106,26 @@ public:
 protected:
     using Frame = PlotFrame<R>;
 
-    // The row's completion condition holds.
-    [[nodiscard]] virtual bool ConditionHolds(R& row) = 0;
+    // The row's completion condition holds: a mover or gauge at its goal, or the script's own test. An
+    // engine with more conditions tests those first.
+    [[nodiscard]] virtual bool ConditionHolds(R& row) {
+        switch (row.plotCondition) {
+        case EnumPlotCondition::GaugeMax:
+            switch (row.plotAction) {
+            case EnumPlotAction::Move: return Frame::MoverAtGoal(row);
+            case EnumPlotAction::Gauge:
+            case EnumPlotAction::GaugeEx: return Frame::GaugeAtGoal(row);
+            default: return false;
+            }
+        case EnumPlotCondition::Etc: {
+            Script* script = customPlot.get();
+            return script && script->PlotCondition_Custom();
+        }
+        case EnumPlotCondition::Count:
+        case EnumPlotCondition::None: return false;
+        }
+        return false;
+    }
 
     // The rows' set-up, in row order.
     void SetUpRows() {

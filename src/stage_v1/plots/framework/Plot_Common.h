@@ -73,7 +73,6 @@ protected:
 private:
     void MoveActionStart(int row);
     void GaugeAction(int row);
-    [[nodiscard]] bool ConditionHolds(PlotData& row) override;
     void ProgressAdd(float share);
     engine::Routine CollectEffect(engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> target,
                                   int symbol);

@@ -1,5 +1,5 @@
 // The plot's part of every spin: the check and action passes after the reels stop, the collect effects,
-// the markers and gauges, the completion test, and the engine's question whether a plot bonus is due.
+// the markers and gauges, and the engine's question whether a plot bonus is due.
 
 #include <algorithm>
 #include <utility>
@@ -86,26 +86,7 @@ void Plot_Common::GaugeAction(int i) {
     });
 }
 
-// ----- Completion test and the engine's question -----
-
-bool Plot_Common::ConditionHolds(PlotData& row) {
-    switch (row.plotCondition) {
-    case EnumPlotCondition::GaugeMax:
-        switch (row.plotAction) {
-        case EnumPlotAction::Move: return MoverAtGoal(row);
-        case EnumPlotAction::Gauge:
-        case EnumPlotAction::GaugeEx: return GaugeAtGoal(row);
-        default: return false;
-        }
-    case EnumPlotCondition::Etc: {
-        Plot_Base* script = customPlot.get();
-        return script && script->PlotCondition_Custom();
-    }
-    case EnumPlotCondition::Count:
-    case EnumPlotCondition::None: return false;
-    }
-    return false;
-}
+// ----- The engine's question -----
 
 void Plot_Common::EvNgPl_Check() {
     StageSceneData* sd = sData.get();

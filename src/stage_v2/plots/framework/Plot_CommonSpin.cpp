@@ -185,27 +185,14 @@ engine::Routine Plot_Common::CoinSave(int i) {
 
 // ----- Completion test and the engine's question -----
 
+// Beside the kernel's conditions: a count of symbols, and a counted gauge's goal.
 bool Plot_Common::ConditionHolds(PlotData& row) {
-    switch (row.plotCondition) {
-    case EnumPlotCondition::GaugeMax:
-        switch (row.plotAction) {
-        case EnumPlotAction::Move: return MoverAtGoal(row);
-        case EnumPlotAction::Gauge:
-        case EnumPlotAction::GaugeEx: return GaugeAtGoal(row);
-        case EnumPlotAction::GaugeCount:
-        case EnumPlotAction::GaugeCountEx:
-            return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax
-                                                           : row.gaugeCurrent < 1;
-        default: return false;
-        }
-    case EnumPlotCondition::Count: return row.gaugeCurrent >= row.collectMax;
-    case EnumPlotCondition::Etc: {
-        Plot_Base* script = customPlot.get();
-        return script && script->PlotCondition_Custom();
-    }
-    case EnumPlotCondition::None: return false;
-    }
-    return false;
+    if (row.plotCondition == EnumPlotCondition::Count) return row.gaugeCurrent >= row.collectMax;
+    if (row.plotCondition == EnumPlotCondition::GaugeMax &&
+        (row.plotAction == EnumPlotAction::GaugeCount || row.plotAction == EnumPlotAction::GaugeCountEx))
+        return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax
+                                                       : row.gaugeCurrent < 1;
+    return PlotRows::ConditionHolds(row);
 }
 
 bool Plot_Common::NoBonusNow() const {

@@ -224,6 +224,30 @@ TEST_F(PlotSpinTest, SocialRowsRecordTheSpinCountAndReuseOldRecords) {
     EXPECT_EQ(plot->socialRecord.size(), 1u);
 }
 
+// This engine has no counted gauges: such a row never completes, even where a count would have it full
+// or empty.
+TEST_F(PlotSpinTest, ACountedGaugeRowNeverCompletes) {
+    using Change = PlotData::EnumGaugeChange;
+    struct Case {
+        EnumPlotAction action;
+        Change change;
+        int current;
+    };
+    Up();
+    for (const Case& c : {Case{EnumPlotAction::GaugeCount, Change::Increase, 5},
+                          Case{EnumPlotAction::GaugeCountEx, Change::Increase, 2},
+                          Case{EnumPlotAction::GaugeCountEx, Change::Decrease, 0}}) {
+        PlotData row;
+        row.plotCondition = EnumPlotCondition::GaugeMax;
+        row.plotAction = c.action;
+        row.gaugeChangeType = c.change;
+        row.gaugeCurrent = c.current;
+        row.gaugeMax = 2;
+        plot->plotData = {row};
+        EXPECT_FALSE(plot->CheckCondition(RowAt(0))) << static_cast<int>(c.action) << " at " << c.current;
+    }
+}
+
 TEST_F(PlotSpinTest, CustomActionsAndConditionsGoToTheScript) {
     Script();
     PlotData row;
