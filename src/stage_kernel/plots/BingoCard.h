@@ -170,4 +170,22 @@ void BuildCard(int n, const CardScene<Effect>& scene, std::vector<BingoCell<Effe
     }
 }
 
+// The highlights of a plot that holds its card objects by the names both engines give them, sized to a reel
+// cell of width by height.
+template <class Effect, class Plot>
+void SizeHighlightsOf(int n, const Plot& p, float cellWidth, float cellHeight) {
+    SizeHighlights<Effect>(n, p.highlights, cellWidth, cellHeight, p.cellHighlights, p.rightResultCellWidth,
+                           p.bottomResultCellWidth, p.resultCellHeight);
+}
+
+// The card of size `n` built on such a plot's objects, into its cells and lines.
+template <class Effect, class Plot>
+void BuildCardOf(int n, Plot& p) {
+    BuildCard<Effect>(n,
+                      {p.numbers, p.highlights, p.circles, p.horizLines, p.rightResults, p.vertLines, p.bottomResults,
+                       p.diaLineLeft, p.diaLineRight, p.diaLeftCoinResult, p.diaRightCoinResult, p.diaLeftResult,
+                       p.diaRightResult},
+                      p.cells, p.lines);
+}
+
 } // namespace Tarvo::StageKernel::Bingo

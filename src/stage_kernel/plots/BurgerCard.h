@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/containers/ImageDictionary.h"
@@ -22,6 +23,17 @@
 namespace Tarvo::StageKernel::BurgerCard {
 
 inline constexpr int kFinalIcon = 6; // the card picture of a final 0
+
+// The recipes as the tuning lists them, each a row of layer codes.
+inline std::vector<Lib::IntArray2D> Recipes(std::vector<std::vector<int>> rows) {
+    std::vector<Lib::IntArray2D> recipes;
+    for (auto& r : rows) {
+        Lib::IntArray2D a;
+        a.col = std::move(r);
+        recipes.push_back(std::move(a));
+    }
+    return recipes;
+}
 
 inline engine::GameObject* Child(engine::Transform* t, int i) {
     if (!t || i < 0 || i >= t->childCount()) return nullptr;

@@ -7,7 +7,6 @@
 #include "core/scene/UtilAnimator.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
-#include "engine/base/Clock.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
@@ -33,12 +32,7 @@ void Plot_Common::Awake() {
 // ----- Start presentation -----
 
 engine::Routine Plot_Common::GameStart() {
-    if (st1) {
-        if (Plot_Base* script = customPlot.get()) {
-            script->StartCoroutine(script->PlotStart());
-            co_return;
-        }
-    }
+    if (StartScriptIntro()) co_return;
     if (engine::Animator* a = st2.get()) a->Play(engine::Animator::StringToHash("appear"));
 }
 
@@ -82,17 +76,7 @@ engine::Routine Plot_Common::CoinCount(int i, int from, int to) {
 
 // ----- Social records -----
 
-void Plot_Common::SocialCheck() {
-    SocialData record;
-    if (!socialPool.empty()) {
-        record = socialPool.front();
-        socialPool.pop_front();
-    }
-    record.wTime = engine::Clock::UnixSeconds();
-    record.wSpin = wSpinCount;
-    wSpinCount = 0;
-    socialRecord.push_back(record);
-}
+void Plot_Common::SocialCheck() { socialRecord.push_back(NextSocialRecord()); }
 
 void Plot_Common::SocialSendAction() {
     for (const SocialData& r : socialRecord) socialPool.push_back(r);

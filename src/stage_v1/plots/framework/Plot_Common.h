@@ -73,14 +73,9 @@ protected:
 private:
     void MoveActionStart(int row);
     void GaugeAction(int row);
-    [[nodiscard]] bool ConditionHolds(PlotData& row) override;
     void ProgressAdd(float share);
     engine::Routine CollectEffect(engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> target,
                                   int symbol);
-    engine::Routine MoveRight(int row);
-    engine::Routine MoveLeft(int row);
-    engine::Routine GaugeIncrease(int row);
-    engine::Routine GaugeDecrease(int row);
     engine::Routine CoinCount(int row, int from, int to);
     engine::Routine SocialRoutine(int row);
 };

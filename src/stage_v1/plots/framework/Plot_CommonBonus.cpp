@@ -4,6 +4,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilAnimator.h"
 #include "core/scene/UtilRoutine.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_kernel/records/RuleEnums.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/framework/Plot_Base.h"
@@ -16,14 +17,8 @@ using Lib::EventBag;
 using SS = Lib::EnumStageSceneState;
 using HS = StageKernel::EnumStageHitState;
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.get()) g->SetActive(on);
-}
-float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
-
-} // namespace
+using StageKernel::ShowOf;
+using StageKernel::StateLength;
 
 // ----- Completion -----
 
@@ -50,29 +45,19 @@ engine::Routine Plot_Common::Plot_Complete(int i) {
 
 void Plot_Common::BonusOn(PlotData& data) {
     if (bonusLevel >= 0 && bonusLevel < static_cast<int>(bonusLetters.size()))
-        Show(bonusLetters[static_cast<std::size_t>(bonusLevel)], true);
+        ShowOf(bonusLetters[static_cast<std::size_t>(bonusLevel)], true);
     ++bonusLevel;
     if (bonusLevel >= static_cast<int>(bonusLetters.size())) isBonus = true;
     if (const int i = IndexOf(data); i >= 0) StartCoroutine(BonusOnCor(i));
 }
 
 engine::Routine Plot_Common::BonusOnCor(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.plotComplete == EnumPlotComplete::CollectRestart && bonusLevel >= maxBonusLevel) {
+    return LetterBonus(i, 0, [this](PlotData& row) {
+        if (row.plotComplete != EnumPlotComplete::CollectRestart || bonusLevel < maxBonusLevel) return true;
         // The full set of letters: the row's bonus follows through the plot check.
         row.isBonus = isBonus = true;
-        co_return;
-    }
-    if (row.mb1) {
-        if (Plot_Base* script = customPlot.get()) co_await script->MoveBonus(row);
-    }
-    if (row.mb2) {
-        ShowOwner(row.mb2, true);
-        co_await engine::NextFrame{};
-        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
-    }
-    row.bonusPlay = true;
-    Ev_ResetPlot();
+        return false;
+    });
 }
 
 // ----- The engine's bonus action -----
@@ -103,7 +88,7 @@ engine::Routine Plot_Common::BonusCor() {
     if (row.mb2) {
         ShowOwner(row.mb2, true);
         co_await engine::NextFrame{};
-        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
+        co_await engine::WaitForSeconds(StateLength(row.mb2));
         co_await Lib::UtilRoutine::WaitPopup();
         ShowOwner(row.mb2, false);
     } else {

@@ -1,14 +1,11 @@
 // The plot's part of every spin: the check and action passes after the reels stop, the collect effects,
-// the markers and gauges, the completion test, and the engine's question whether a plot bonus is due.
+// the markers and gauges, and the engine's question whether a plot bonus is due.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/PoolManager.h"
-#include "engine/presentation/SpawnPool.h"
-#include "engine/render/Camera.h"
-#include "engine/tween/Tweens.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/plots/framework/Plot_Base.h"
 #include "stage_v1/plots/framework/Plot_Common.h"
@@ -16,7 +13,6 @@
 namespace Tarvo::StageScene::Play {
 
 using Dir = PlotData::EnumDirection;
-using Change = PlotData::EnumGaugeChange;
 
 // ----- After the reels stopped -----
 
@@ -57,26 +53,7 @@ void Plot_Common::EvRgPl_Action() {
 
 engine::Routine Plot_Common::CollectEffect(engine::Ref<engine::Transform> from, engine::Ref<engine::Transform> target,
                                            int symbol) {
-    if (!engine::PoolManager::HasPools()) co_return;
-    engine::SpawnPool* pool = engine::PoolManager::Get(effectPoolName);
-    if (!pool || !from || !target) co_return;
-    const std::string id = std::to_string(symbol);
-    engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* fx = pool->Spawn(pool->HasTemplate(id) ? id : "collect",
-                                         camera ? camera->gameObject() : nullptr);
-    if (!fx) co_return;
-    engine::Ref<engine::GameObject> effect = fx;
-    engine::Ref<engine::SpawnPool> home = pool;
-    fx->SetActive(true);
-    fx->transform()->SetPosition(from->position());
-    const engine::Vector3 scale = fx->transform()->localScale();
-    engine::Tweens::Move(fx->transform(), target->position(), waitcollect);
-    engine::Tweens::Scale(fx->transform(), 0.1f, waitcollect);
-    co_await engine::WaitForSeconds(waitcollect);
-    engine::GameObject* e = effect.get();
-    if (!e) co_return;
-    e->transform()->SetLocalScale(scale);
-    if (engine::SpawnPool* p = home.get()) p->Despawn(e);
+    return CollectFlight(std::move(from), std::move(target), symbol, false);
 }
 
 // ----- Markers -----
@@ -92,118 +69,24 @@ void Plot_Common::MoveActionStart(int i) {
     if (!t) return;
     const float x = t->localPosition().x;
     row->currentPos = MoveTarget(x, row->startPos, row->endPos, val, row->collectMax);
-    if (row->moveCor) return; // the running walk heads for the new target
     // A marker already at its target stays where it is rather than taking a step past it.
     if (row->moveDirection == Dir::Right ? row->currentPos <= x : row->currentPos >= x) return;
-    if (row->moveDirection == Dir::Right) row->moveCor = StartCoroutine(MoveRight(i));
-    else if (row->moveDirection == Dir::Left) row->moveCor = StartCoroutine(MoveLeft(i));
-}
-
-engine::Routine Plot_Common::MoveRight(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    const int moveHash = engine::Animator::StringToHash("move");
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
-    engine::Transform* t = row.moveTrans.get();
-    float x = t ? t->localPosition().x : 0;
-    for (;;) {
-        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
-        t = row.moveTrans.get();
-        if (!t || row.isBonus) break;
-        x += engine::Time::smoothDeltaTime() * 0.1f;
-        engine::Vector3 p = t->localPosition();
-        p.x = x;
-        t->SetLocalPosition(p);
-        CheckCondition(row);
-        if (x >= row.currentPos || row.isBonus) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
-    row.moveCor = {};
-}
-
-engine::Routine Plot_Common::MoveLeft(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    const int moveHash = engine::Animator::StringToHash("move");
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
-    engine::Transform* t = row.moveTrans.get();
-    float x = t ? t->localPosition().x : 0;
-    for (;;) {
-        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
-        t = row.moveTrans.get();
-        if (!t || row.isBonus) break;
-        x -= engine::Time::smoothDeltaTime() * 0.1f;
-        engine::Vector3 p = t->localPosition();
-        p.x = x;
-        t->SetLocalPosition(p);
-        CheckCondition(row);
-        if (x <= row.currentPos || row.isBonus) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
-    row.moveCor = {};
+    StartWalk(i);
 }
 
 // ----- Gauges -----
 
-void Plot_Common::GaugeAction(int i) {
-    PlotData* row = Row(i);
-    if (!row) return;
-    if (row->gaugeCor) StopCoroutine(row->gaugeCor);
-    row->gaugeCor = StartCoroutine(row->gaugeChangeType == Change::Increase ? GaugeIncrease(i) : GaugeDecrease(i));
-}
-
-engine::Routine Plot_Common::GaugeIncrease(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.slots.empty()) co_return;
-    const float start = GaugeSize(row);
-    float amount = GaugeStep(row.gaugeMax, CellCount(row), row.collectMax);
-    if (start + amount > row.gaugeMax) amount = row.gaugeMax - start;
-    float progress = 0;
-    while (progress < amount) {
-        SetGaugeSize(row, start + progress);
-        co_await engine::NextFrame{};
-        progress += engine::Time::smoothDeltaTime() * 0.5f;
-    }
-    SetGaugeSize(row, start + amount);
-    CheckCondition(row);
-}
-
 // An emptying gauge mirrors the filling one: it shrinks by the share of the symbols collected.
-engine::Routine Plot_Common::GaugeDecrease(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.slots.empty()) co_return;
-    const float start = GaugeSize(row);
-    const float amount = std::min(GaugeStep(row.gaugeMax, CellCount(row), row.collectMax), start);
-    float progress = 0;
-    while (progress < amount) {
-        SetGaugeSize(row, start - progress);
-        co_await engine::NextFrame{};
-        progress += engine::Time::smoothDeltaTime() * 0.5f;
-    }
-    SetGaugeSize(row, start - amount);
-    CheckCondition(row);
+void Plot_Common::GaugeAction(int i) {
+    StartGauge(i, [](PlotData& row, float start, bool filling) {
+        float amount = GaugeStep(row.gaugeMax, CellCount(row), row.collectMax);
+        if (!filling) return std::min(amount, start);
+        if (start + amount > row.gaugeMax) amount = row.gaugeMax - start;
+        return amount;
+    });
 }
 
-// ----- Completion test and the engine's question -----
-
-bool Plot_Common::ConditionHolds(PlotData& row) {
-    switch (row.plotCondition) {
-    case EnumPlotCondition::GaugeMax:
-        switch (row.plotAction) {
-        case EnumPlotAction::Move: return MoverAtGoal(row);
-        case EnumPlotAction::Gauge:
-        case EnumPlotAction::GaugeEx: return GaugeAtGoal(row);
-        default: return false;
-        }
-    case EnumPlotCondition::Etc: {
-        Plot_Base* script = customPlot.get();
-        return script && script->PlotCondition_Custom();
-    }
-    case EnumPlotCondition::Count:
-    case EnumPlotCondition::None: return false;
-    }
-    return false;
-}
+// ----- The engine's question -----
 
 void Plot_Common::EvNgPl_Check() {
     StageSceneData* sd = sData.get();

@@ -51,12 +51,7 @@ void Show(engine::GameObject* g, bool on) {
 bool ReadRecipes(const Plot_Burger::Json& doc, const char* key, std::vector<Lib::IntArray2D>& into) {
     std::vector<std::vector<int>> rows;
     if (Lib::UtilJson::ReadKey(doc, key, rows, kDocument) != Lib::JsonKeyRead::Read) return false;
-    into.clear();
-    for (auto& r : rows) {
-        Lib::IntArray2D a;
-        a.col = std::move(r);
-        into.push_back(std::move(a));
-    }
+    into = StageKernel::BurgerCard::Recipes(std::move(rows));
     return true;
 }
 

@@ -86,13 +86,8 @@ void Plot_Bingo::OnEnable() {
     built_ = true;
     playPlot = false;
     if (const StageSceneData* sd = sData.get())
-        StageKernel::Bingo::SizeHighlights<Effect>(column, highlights, sd->slotWidth, sd->slotHeight, cellHighlights,
-                                                   rightResultCellWidth, bottomResultCellWidth, resultCellHeight);
-    StageKernel::Bingo::BuildCard<Effect>(column,
-                                          {numbers, highlights, circles, horizLines, rightResults, vertLines,
-                                           bottomResults, diaLineLeft, diaLineRight, diaLeftCoinResult,
-                                           diaRightCoinResult, diaLeftResult, diaRightResult},
-                                          cells, lines);
+        StageKernel::Bingo::SizeHighlightsOf<Effect>(column, *this, sd->slotWidth, sd->slotHeight);
+    StageKernel::Bingo::BuildCardOf<Effect>(column, *this);
 }
 
 void Plot_Bingo::Init() {

@@ -9,7 +9,6 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
-#include "engine/base/Clock.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/PoolManager.h"
@@ -48,12 +47,7 @@ void Plot_Common::Awake() {
 // ----- Intro -----
 
 engine::Routine Plot_Common::GameStart() {
-    if (st1) {
-        if (Plot_Base* script = customPlot.get()) {
-            script->StartCoroutine(script->PlotStart());
-            co_return;
-        }
-    }
+    if (StartScriptIntro()) co_return;
     if (!st2) co_return;
     co_await engine::WaitForSeconds(waithalf);
     co_await Lib::UtilRoutine::WaitPopup();
@@ -81,14 +75,7 @@ void Plot_Common::BonusLevelUp() {
 void Plot_Common::SocialCheck() {
     Lib::GlobalData* gd = gData.get();
     if (!gd) return;
-    SocialData record;
-    if (!socialPool.empty()) {
-        record = socialPool.front();
-        socialPool.pop_front();
-    }
-    record.wTime = engine::Clock::UnixSeconds();
-    record.wSpin = wSpinCount;
-    wSpinCount = 0;
+    const SocialData record = NextSocialRecord();
     Lib::SocialPacket packet;
     if (!socialPacketPool.empty()) {
         packet = std::move(socialPacketPool.front());

@@ -101,16 +101,14 @@ private:
     void MoveActionStart(int row);
     void GaugeAction(int row);
     [[nodiscard]] bool ConditionHolds(PlotData& row) override;
+    [[nodiscard]] Motion MotionRule() const override { return {true, true}; }
+    [[nodiscard]] bool WalkHalted(bool right) const override;
     [[nodiscard]] bool NoBonusNow() const;
     void Decline();
     void ResetRows();
     void SaveLocal();
     void ProgressAdd(float share);
     engine::Routine CollectEffect(engine::Ref<SlotAction> cell, engine::Ref<engine::Transform> target, int symbol);
-    engine::Routine MoveRight(int row);
-    engine::Routine MoveLeft(int row);
-    engine::Routine GaugeIncrease(int row);
-    engine::Routine GaugeDecrease(int row);
     engine::Routine CoinSave(int row);
     engine::Routine AfterBonus(int row);
     engine::Routine SocialRoutine(engine::Ref<engine::Transform> socialTrans);

@@ -10,6 +10,7 @@
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
+#include "stage_kernel/plots/PlotHelpers.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -23,14 +24,8 @@ using Lib::EventBag;
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.get()) g->SetActive(on);
-}
-float StateLength(const engine::Animator* a) { return a ? a->GetCurrentAnimatorStateInfo(0).length : 0; }
-
-} // namespace
+using StageKernel::ShowOf;
+using StageKernel::StateLength;
 
 // ----- Completion -----
 
@@ -70,7 +65,7 @@ engine::Routine Plot_Common::Plot_Complete(int i) {
 
 void Plot_Common::BonusOn(PlotData& data, float waittime) {
     const int letters = static_cast<int>(bonusLetters.size());
-    if (bonusIdx >= 0 && bonusIdx < letters) Show(bonusLetters[static_cast<std::size_t>(bonusIdx)], true);
+    if (bonusIdx >= 0 && bonusIdx < letters) ShowOf(bonusLetters[static_cast<std::size_t>(bonusIdx)], true);
     ++bonusLevel;
     if (bonusIdx < letters - 1) ++bonusIdx;
     if (bonusLevel >= letters) isBonus = data.isBonus = true;
@@ -79,23 +74,10 @@ void Plot_Common::BonusOn(PlotData& data, float waittime) {
 }
 
 engine::Routine Plot_Common::BonusOnCor(int i, float waittime) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (waittime > 0) {
-        row.waiting = true;
-        co_await engine::WaitForSeconds(waittime);
-    }
-    row.waiting = false;
-    if (row.plotComplete == EnumPlotComplete::CollectRestart && bonusLevel >= maxBonusLevel) co_return;
-    if (row.mb1) {
-        if (Plot_Base* script = customPlot.get()) co_await script->MoveBonus(row);
-    }
-    if (row.mb2) {
-        ShowOwner(row.mb2, true);
-        co_await engine::NextFrame{};
-        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
-    }
-    row.bonusPlay = true;
-    Ev_ResetPlot();
+    return LetterBonus(i, waittime, [this](PlotData& row) {
+        row.waiting = false;
+        return !(row.plotComplete == EnumPlotComplete::CollectRestart && bonusLevel >= maxBonusLevel);
+    });
 }
 
 // ----- The engine's bonus action -----
@@ -187,7 +169,7 @@ engine::Routine Plot_Common::BonusCor() {
     if (row.mb2) {
         ShowOwner(row.mb2, true);
         co_await engine::NextFrame{};
-        co_await engine::WaitForSeconds(StateLength(row.mb2.get()));
+        co_await engine::WaitForSeconds(StateLength(row.mb2));
         co_await Lib::UtilRoutine::WaitPopup();
         ShowOwner(row.mb2, false);
     } else {

@@ -3,6 +3,7 @@
 // whether a plot bonus is pending.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -10,11 +11,6 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/object/Engine.h"
-#include "engine/presentation/PoolManager.h"
-#include "engine/presentation/SpawnPool.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/tween/Tweens.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Base.h"
@@ -27,7 +23,6 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using Lib::UtilMath;
 using SS = EnumStageSceneState;
-using Dir = PlotData::EnumDirection;
 using Change = PlotData::EnumGaugeChange;
 
 // ----- After the reels stopped -----
@@ -104,30 +99,8 @@ void Plot_Common::RunAction(int i, bool fromSocial) {
 
 engine::Routine Plot_Common::CollectEffect(engine::Ref<SlotAction> cell, engine::Ref<engine::Transform> target,
                                            int symbol) {
-    if (!engine::PoolManager::HasPools()) co_return;
-    engine::SpawnPool* pool = engine::PoolManager::Get(effectPoolName);
-    if (!pool || !cell || !target) co_return;
-    const std::string id = std::to_string(symbol);
-    engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* fx = pool->Spawn(pool->HasTemplate(id) ? id : "collect",
-                                         camera ? camera->gameObject() : nullptr);
-    if (!fx) co_return;
-    engine::Ref<engine::GameObject> effect = fx;
-    engine::Ref<engine::SpawnPool> home = pool;
-    fx->SetActive(true);
-    engine::ParticleSystem* particles = fx->GetComponent<engine::ParticleSystem>();
-    if (particles) particles->Play();
-    fx->transform()->SetPosition(cell->transform()->position());
-    const engine::Vector3 scale = fx->transform()->localScale();
-    engine::Tweens::Move(fx->transform(), target->position(), waitcollect);
-    engine::Tweens::Scale(fx->transform(), 0.1f, waitcollect);
-    co_await engine::WaitForSeconds(waitcollect);
-    engine::GameObject* e = effect.get();
-    if (!e) co_return;
-    e->transform()->SetLocalScale(scale);
-    if (engine::ParticleSystem* p = e->GetComponent<engine::ParticleSystem>()) p->Stop();
-    e->SetActive(false);
-    if (engine::SpawnPool* p = home.get()) p->Despawn(e);
+    SlotAction* c = cell.get();
+    return CollectFlight(c ? c->transform() : nullptr, std::move(target), symbol, true);
 }
 
 // ----- Movers -----
@@ -147,112 +120,39 @@ void Plot_Common::MoveActionStart(int i) {
     row->currentPos = t->localPosition().x +
                       row->movePerSymbol * static_cast<float>(n + s) *
                           UtilMath::Divide(row->endPos - row->startPos, static_cast<float>(row->collectMax), 0.15f);
-    if (row->moveCor) return; // the running walk heads for the new target
-    if (row->moveDirection == Dir::Right) row->moveCor = StartCoroutine(MoveRight(i));
-    else if (row->moveDirection == Dir::Left) row->moveCor = StartCoroutine(MoveLeft(i));
+    StartWalk(i);
 }
 
-engine::Routine Plot_Common::MoveRight(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
-    engine::Transform* t = row.moveTrans.get();
-    float x = t ? t->localPosition().x : 0;
-    for (;;) {
-        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
-        const StageSceneData* sd = sData.get();
-        t = row.moveTrans.get();
-        if (!sd || !t || row.isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) break;
-        x += engine::Time::smoothDeltaTime() * row.moveRate * 0.1f;
-        engine::Vector3 p = t->localPosition();
-        p.x = x;
-        t->SetLocalPosition(p);
-        CheckCondition(row);
-        if (x >= row.currentPos || row.isBonus || HasFlag(sd->enumStageState, SS::Es_PlotStop)) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
-    row.moveCor = {};
-}
-
-// The left walk does not stop for a plot stop: the stage scripts stop only right-hand walkers.
-engine::Routine Plot_Common::MoveLeft(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, true);
-    engine::Transform* t = row.moveTrans.get();
-    float x = t ? t->localPosition().x : 0;
-    for (;;) {
-        while (MoverHeld(sData.get(), gData.get())) co_await engine::WaitForSeconds(waithalf);
-        t = row.moveTrans.get();
-        if (!t || row.isBonus) break;
-        x -= engine::Time::smoothDeltaTime() * row.moveRate * 0.1f;
-        engine::Vector3 p = t->localPosition();
-        p.x = x;
-        t->SetLocalPosition(p);
-        CheckCondition(row);
-        if (x <= row.currentPos || row.isBonus) break;
-        co_await engine::NextFrame{};
-    }
-    if (engine::Animator* a = row.ma2.get()) a->SetBool(moveHash, false);
-    row.moveCor = {};
+// The stage scripts stop only right-hand walkers for a plot stop.
+bool Plot_Common::WalkHalted(bool right) const {
+    if (!right) return false;
+    const StageSceneData* sd = sData.get();
+    return !sd || HasFlag(sd->enumStageState, SS::Es_PlotStop);
 }
 
 // ----- Gauges -----
 
 void Plot_Common::GaugeAction(int i) {
-    PlotData* row = Row(i);
-    if (!row) return;
-    if (row->gaugeCor) StopCoroutine(row->gaugeCor);
-    row->gaugeCor = StartCoroutine(row->gaugeChangeType == Change::Increase ? GaugeIncrease(i) : GaugeDecrease(i));
-}
-
-engine::Routine Plot_Common::GaugeIncrease(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.slots.empty()) co_return;
-    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
-    const float n = static_cast<float>(CellCount(row));
-    const float start = GaugeSize(row);
-    float step = row.movePerSymbol * n *
-                 UtilMath::Divide(row.gaugeMax, static_cast<float>(row.collectMax), row.gaugeMax / 10);
-    if (start + step > row.gaugeMax) step = row.gaugeMax - start;
-
-    if (!row.midAction.empty() && row.midActionIdx >= 0 &&
-        static_cast<std::size_t>(row.midActionIdx) < row.midAction.size() &&
-        UtilMath::Divide(start + step, row.gaugeMax, 0.0f) * 100 >=
-            static_cast<float>(row.midAction[static_cast<std::size_t>(row.midActionIdx)])) {
-        if (Plot_Base* script = customPlot.get()) script->PlotAction_MidAction(row);
-        ++row.midActionIdx;
-        if (static_cast<std::size_t>(row.midActionIdx) >= row.midAction.size()) row.midActionIdx = -1;
-    }
-
-    float growth = 0;
-    while (growth < step) {
-        SetGaugeSize(row, start + growth);
-        co_await engine::NextFrame{};
-        growth += engine::Time::smoothDeltaTime() * 0.5f;
-    }
-    SetGaugeSize(row, start + step);
-    CheckCondition(row);
-}
-
-engine::Routine Plot_Common::GaugeDecrease(int i) {
-    PlotData& row = plotData[static_cast<std::size_t>(i)];
-    if (row.slots.empty()) co_return;
-    if (row.moveObject) co_await engine::WaitForSeconds(waitcollect);
-    const float n = static_cast<float>(CellCount(row));
-    const float start = GaugeSize(row);
-    float step = row.movePerSymbol * n *
-                 UtilMath::Divide(row.gaugeMax, static_cast<float>(row.collectMax), row.gaugeMax / 100);
-    step = std::min(step, start);
-    float shrink = 0;
-    while (shrink < step) {
-        SetGaugeSize(row, start - shrink);
-        co_await engine::NextFrame{};
-        shrink += engine::Time::smoothDeltaTime() * 0.5f;
-    }
-    SetGaugeSize(row, start - step);
-    CheckCondition(row);
+    StartGauge(i, [this](PlotData& row, float start, bool filling) {
+        const float n = static_cast<float>(CellCount(row));
+        if (!filling) {
+            const float step = row.movePerSymbol * n *
+                               UtilMath::Divide(row.gaugeMax, static_cast<float>(row.collectMax), row.gaugeMax / 100);
+            return std::min(step, start);
+        }
+        float step = row.movePerSymbol * n *
+                     UtilMath::Divide(row.gaugeMax, static_cast<float>(row.collectMax), row.gaugeMax / 10);
+        if (start + step > row.gaugeMax) step = row.gaugeMax - start;
+        if (!row.midAction.empty() && row.midActionIdx >= 0 &&
+            static_cast<std::size_t>(row.midActionIdx) < row.midAction.size() &&
+            UtilMath::Divide(start + step, row.gaugeMax, 0.0f) * 100 >=
+                static_cast<float>(row.midAction[static_cast<std::size_t>(row.midActionIdx)])) {
+            if (Plot_Base* script = customPlot.get()) script->PlotAction_MidAction(row);
+            ++row.midActionIdx;
+            if (static_cast<std::size_t>(row.midActionIdx) >= row.midAction.size()) row.midActionIdx = -1;
+        }
+        return step;
+    });
 }
 
 // ----- Saved coins -----
@@ -285,27 +185,14 @@ engine::Routine Plot_Common::CoinSave(int i) {
 
 // ----- Completion test and the engine's question -----
 
+// Beside the kernel's conditions: a count of symbols, and a counted gauge's goal.
 bool Plot_Common::ConditionHolds(PlotData& row) {
-    switch (row.plotCondition) {
-    case EnumPlotCondition::GaugeMax:
-        switch (row.plotAction) {
-        case EnumPlotAction::Move: return MoverAtGoal(row);
-        case EnumPlotAction::Gauge:
-        case EnumPlotAction::GaugeEx: return GaugeAtGoal(row);
-        case EnumPlotAction::GaugeCount:
-        case EnumPlotAction::GaugeCountEx:
-            return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax
-                                                           : row.gaugeCurrent < 1;
-        default: return false;
-        }
-    case EnumPlotCondition::Count: return row.gaugeCurrent >= row.collectMax;
-    case EnumPlotCondition::Etc: {
-        Plot_Base* script = customPlot.get();
-        return script && script->PlotCondition_Custom();
-    }
-    case EnumPlotCondition::None: return false;
-    }
-    return false;
+    if (row.plotCondition == EnumPlotCondition::Count) return row.gaugeCurrent >= row.collectMax;
+    if (row.plotCondition == EnumPlotCondition::GaugeMax &&
+        (row.plotAction == EnumPlotAction::GaugeCount || row.plotAction == EnumPlotAction::GaugeCountEx))
+        return row.gaugeChangeType == Change::Increase ? static_cast<float>(row.gaugeCurrent) >= row.gaugeMax
+                                                       : row.gaugeCurrent < 1;
+    return PlotRows::ConditionHolds(row);
 }
 
 bool Plot_Common::NoBonusNow() const {

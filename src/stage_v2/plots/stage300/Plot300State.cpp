@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/json/UtilJson.h"
@@ -11,6 +12,7 @@
 #include "engine/presentation/PoolManager.h"
 #include "engine/presentation/SpawnPool.h"
 #include "shared_ui/widgets/SlotMask.h"
+#include "stage_kernel/plots/BurgerCard.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
 #include "stage_v2/data/StageAnalytics.h"
@@ -44,12 +46,7 @@ bool ReadRecipes(const Plot_Base::Json& doc, const char* key, std::vector<Lib::I
                  std::string_view document) {
     std::vector<std::vector<int>> rows;
     if (UtilJson::ReadChecked(doc, key, rows, document) != Lib::JsonKeyRead::Read) return false;
-    into.clear();
-    for (auto& r : rows) {
-        Lib::IntArray2D a;
-        a.col = std::move(r);
-        into.push_back(std::move(a));
-    }
+    into = StageKernel::BurgerCard::Recipes(std::move(rows));
     return true;
 }
 

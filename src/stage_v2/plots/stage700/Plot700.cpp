@@ -95,19 +95,12 @@ void Plot700::OnDestroy() {
     listening_ = false;
 }
 
-void Plot700::BuildCard() {
-    StageKernel::Bingo::BuildCard<Effect>(row,
-                                          {numbers, highlights, circles, horizLines, rightResults, vertLines,
-                                           bottomResults, diaLineLeft, diaLineRight, diaLeftCoinResult,
-                                           diaRightCoinResult, diaLeftResult, diaRightResult},
-                                          cells, lines);
-}
+void Plot700::BuildCard() { StageKernel::Bingo::BuildCardOf<Effect>(row, *this); }
 
 void Plot700::Init() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
-    StageKernel::Bingo::SizeHighlights<Effect>(row, highlights, sd->optSlotWidth, sd->optSlotHeight, cellHighlights,
-                                               rightResultCellWidth, bottomResultCellWidth, resultCellHeight);
+    StageKernel::Bingo::SizeHighlightsOf<Effect>(row, *this, sd->optSlotWidth, sd->optSlotHeight);
     BuildCard();
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/EngineComponents.h"
+#include "engine/object/GameObject.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/ParticleSystem.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -75,6 +79,35 @@ TEST_F(PlotSpinTest, AGaugeActionMovesBySharesStopsAtItsEndsAndTestsItsCondition
         EXPECT_NEAR(RowAt(i).gauge->size().y, 0.5f, 1e-6f);
         for (std::size_t k = 0; k < plot->plotData.size(); ++k) plot->plotData[k].plotAction = keep[k].plotAction;
     }
+}
+
+// A collected cell's effect sets off where the cell stands and is back in the pool once its flight time
+// is up; this engine leaves the effect's particles as the pool made them.
+TEST_F(PlotSpinTest, ACollectedCellsEffectFliesBackToThePoolLeavingItsParticlesAlone) {
+    engine::RegisterEngineComponents(); // the pool copies the effect's particles
+    engine::SpawnPool* pool = engine::GameObject::Create("effectPool")->AddComponent<engine::SpawnPool>();
+    {
+        engine::GameObject* effect = engine::GameObject::Create("collectEffect");
+        effect->SetActive(false);
+        effect->AddComponent<engine::ParticleSystem>()->main().playOnAwake = false;
+        ASSERT_TRUE(pool->AddTemplateObject("collect", effect));
+    }
+    PlotData row = MoveRow({7}, Mover("hero", 4), 0, 10, 5);
+    plot->plotData.push_back(row);
+    Up();
+    Collect(7, 1);
+    engine::Transform* cell = sd->resultCollectSlots[7][0]->transform();
+    cell->SetPosition({-2, 3, 0});
+    PlotSpin();
+    engine::GameObject* fx = engine::GameObject::Find("collect");
+    ASSERT_TRUE(fx && pool->IsSpawned(fx));
+    EXPECT_EQ(fx->transform()->position(), cell->position());
+    const engine::ParticleSystem* particles = fx->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_FALSE(particles->isPlaying());
+    e.RunFor(0.4);
+    EXPECT_FALSE(pool->IsSpawned(fx)) << "back in the pool after its flight";
+    EXPECT_FALSE(particles->isPlaying());
 }
 
 TEST_F(PlotSpinTest, AMarkerWalksAtATenthAUnitASecondToItsShareAndWaitsForTheSpinBar) {
@@ -189,6 +222,30 @@ TEST_F(PlotSpinTest, SocialRowsRecordTheSpinCountAndReuseOldRecords) {
     PlotSpin();
     EXPECT_TRUE(plot->socialPool.empty());
     EXPECT_EQ(plot->socialRecord.size(), 1u);
+}
+
+// This engine has no counted gauges: such a row never completes, even where a count would have it full
+// or empty.
+TEST_F(PlotSpinTest, ACountedGaugeRowNeverCompletes) {
+    using Change = PlotData::EnumGaugeChange;
+    struct Case {
+        EnumPlotAction action;
+        Change change;
+        int current;
+    };
+    Up();
+    for (const Case& c : {Case{EnumPlotAction::GaugeCount, Change::Increase, 5},
+                          Case{EnumPlotAction::GaugeCountEx, Change::Increase, 2},
+                          Case{EnumPlotAction::GaugeCountEx, Change::Decrease, 0}}) {
+        PlotData row;
+        row.plotCondition = EnumPlotCondition::GaugeMax;
+        row.plotAction = c.action;
+        row.gaugeChangeType = c.change;
+        row.gaugeCurrent = c.current;
+        row.gaugeMax = 2;
+        plot->plotData = {row};
+        EXPECT_FALSE(plot->CheckCondition(RowAt(0))) << static_cast<int>(c.action) << " at " << c.current;
+    }
 }
 
 TEST_F(PlotSpinTest, CustomActionsAndConditionsGoToTheScript) {

@@ -1,13 +1,30 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
+#include "engine/EngineComponents.h"
+#include "engine/object/GameObject.h"
+#include "engine/presentation/SpawnPool.h"
+#include "engine/render/ParticleSystem.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
 namespace {
 
 class PlotSpinTest : public PlotFixture {};
+
+// An effect pool whose plain collect effect carries particles that wait to be played.
+engine::SpawnPool* EffectPool() {
+    engine::RegisterEngineComponents(); // the pool copies the effect's particles
+    engine::GameObject* original = engine::GameObject::Create("collectEffect");
+    original->AddComponent<engine::ParticleSystem>()->main().playOnAwake = false;
+    original->SetActive(false);
+    engine::SpawnPool* pool = engine::GameObject::Create("effectPool")->AddComponent<engine::SpawnPool>();
+    pool->AddTemplateObject("collect", original);
+    return pool;
+}
 
 TEST_F(PlotSpinTest, SetUpRegistersEachCollectIdOnceAndPlacesRows) {
     sd->jsonRule_Symbol.collectId = {12};
@@ -138,6 +155,28 @@ TEST_F(PlotSpinTest, MoveHeadsForItsStepsPerSymbolAndWalksThere) {
     EXPECT_FALSE(RowAt(0).moveCor);
 }
 
+// A collect effect flies from its cell to the mover, its particles playing, and goes back stopped and hidden.
+TEST_F(PlotSpinTest, ACollectEffectFliesToTheMoverWithItsParticlesAndGoesBackHidden) {
+    engine::SpawnPool* pool = EffectPool();
+    plot->plotData.push_back(MoveRow({7}, Mover("wolf", 4), 0, 10, 5));
+    Up();
+    Collect(7, 1);
+    sd->resultCollectSlots[7][0]->transform()->SetPosition({-2, 3, 0});
+    PlotSpin();
+    engine::GameObject* fx = engine::GameObject::Find("collect");
+    ASSERT_NE(fx, nullptr);
+    ASSERT_TRUE(pool->IsSpawned(fx));
+    EXPECT_EQ(fx->transform()->position(), (engine::Vector3{-2, 3, 0}));
+    EXPECT_TRUE(fx->GetComponent<engine::ParticleSystem>()->isPlaying());
+    const engine::Vector3 scale = fx->transform()->localScale();
+    e.RunFor(0.2);
+    EXPECT_LT(fx->transform()->localScale().x, scale.x) << "it shrinks on its way";
+    e.RunFor(0.2);
+    EXPECT_FALSE(pool->IsSpawned(fx));
+    EXPECT_FALSE(fx->GetComponent<engine::ParticleSystem>()->isPlaying());
+    EXPECT_FALSE(fx->activeSelf());
+}
+
 TEST_F(PlotSpinTest, ASecondCollectWhileWalkingTargetsFromTheCurrentPosition) {
     plot->plotData.push_back(MoveRow({7}, Mover("wolf"), 0, 10, 5));
     Up();
@@ -172,6 +211,42 @@ TEST_F(PlotSpinTest, MoveWithoutACollectMaxStepsByTheDefaultAndReports) {
     for (const auto& r : watch_->reports) reported = reported || r.find("divide by zero, ") != std::string::npos;
     EXPECT_TRUE(reported);
 }
+
+// A plot stop set while movers walk: the right-hand one halts where it stands, the left-hand one walks on.
+struct WalkStopCase {
+    const char* name;
+    float start, end;
+    bool halts;
+};
+class PlotWalkStopTest : public PlotFixture, public ::testing::WithParamInterface<WalkStopCase> {};
+
+TEST_P(PlotWalkStopTest, APlotStopHaltsOnlyARightHandWalker) {
+    const WalkStopCase& c = GetParam();
+    plot->plotData.push_back(MoveRow({7}, Mover("wolf", c.start), c.start, c.end, 5));
+    Up();
+    Collect(7, 2);
+    PlotSpin();
+    e.RunFor(1.0);
+    const float mid = RowAt(0).moveTrans->localPosition().x;
+    ASSERT_NE(mid, c.start);
+    ASSERT_TRUE(RowAt(0).moveCor);
+    sd->enumStageState |= SS::Es_PlotStop;
+    e.RunFor(0.5);
+    const float after = RowAt(0).moveTrans->localPosition().x;
+    if (c.halts) {
+        EXPECT_EQ(after, mid);
+        EXPECT_FALSE(RowAt(0).moveCor);
+    } else {
+        EXPECT_LT(after, mid);
+        e.RunFor(8.0);
+        EXPECT_LE(RowAt(0).moveTrans->localPosition().x, RowAt(0).currentPos);
+        EXPECT_FALSE(RowAt(0).moveCor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, PlotWalkStopTest,
+                         ::testing::Values(WalkStopCase{"right", 0, 10, true}, WalkStopCase{"left", 10, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlotSpinTest, AnUpMoverIsPlacedButNeverWalksNorCompletes) {
     plot->plotData.push_back(MoveRow({7}, Mover("lift", 4), 0, 10, 5));
