@@ -30,6 +30,7 @@
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/HubHandlers.h"
 #include "stage_kernel/hub/StageHooks.h"
 #include "stage_kernel/hub/StageSceneView.h"
 #include "stage_v1/data/StageAnalytics.h"
@@ -220,35 +221,21 @@ void StageSceneData::EvSd_SetLevelUp() {
 }
 
 void StageSceneData::EvSd_SetExpChangeTime() {
-    if (!gData) return;
-    const ReelOption& reel = jsonRule_Engine.rule.ns.reel;
-    const float last = reel.slotCnt.empty() ? 0.0f : static_cast<float>(reel.slotCnt.back());
-    gData->topExpChangeRate = (UtilMath::Divide(last, static_cast<float>(reel.normalSpeed), 0.0f) + 0.5f) * 0.5f;
+    if (gData) gData->topExpChangeRate = StageKernel::TopExpChangeRate(jsonRule_Engine.rule.ns.reel);
 }
 
 void StageSceneData::EvNetSd_1040() {
     if (!gData) return;
-    nlohmann::ordered_json received = gData->netReceived;
-    gData->netReceived = "";
-    if (received.is_string()) {
-        auto parsed = Lib::JsonFields::ParseText(received.get<std::string>());
-        received = parsed ? *parsed : nlohmann::ordered_json();
-    }
-    std::vector<float> values;
-    if (auto read = Lib::JsonFields::Read(received, values); !read) {
-        engine::Log::Warning("jackpot redistribution not a list of numbers" + read.error());
-        return;
-    }
+    const auto values = StageKernel::TakeJackpotRedist(gData->netReceived);
+    if (!values) return;
     // A peer's amounts: a value that is no amount leaves the table as it was.
-    for (float v : values)
+    for (float v : *values)
         if (!std::isfinite(v) || v < 0) {
             engine::Log::Warning("jackpot redistribution with an amount that is not a coin amount");
             return;
         }
-    std::vector<float>& saveMoney = jsonRule_Engine.initOption.jackpotOption.saveMoney;
-    // Right-aligned: the last value received goes into the last entry, never before the table's start.
-    for (std::size_t k = 1; k <= std::min(values.size(), saveMoney.size()); ++k)
-        saveMoney[saveMoney.size() - k] = values[values.size() - k];
+    // Never before the table's start.
+    StageKernel::PlaceJackpotRedist(jsonRule_Engine.initOption.jackpotOption.saveMoney, *values);
 }
 
 // ----- Scene notices -----

@@ -11,6 +11,7 @@
 #include "core/settings/JPSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/hub/HubHandlers.h"
 #include "stage_kernel/info/StageInfoSection.h"
 #include "stage_kernel/pools/AvgTotalBet.h"
 #include "stage_kernel/pools/Pools.h"
@@ -94,15 +95,7 @@ std::vector<int> StageSceneData::GetRedist() const { return seams.getRedist ? se
 
 bool StageSceneData::CheckHitPer(int& /*hitCnt*/) {
     const Lib::UserLocal* loc = gData ? &gData->usr.uLoc : nullptr;
-    switch (enumGen) {
-    case EnumGenState::Es_NS: return StageKernel::HitPerAllows(hitPer, maxRegenCnt, nsHitCnt, nsSpinCnt, regenTryCnt);
-    case EnumGenState::Es_BoNS:
-        return StageKernel::HitPerAllows(boHitPer, boMaxRegenCnt, loc ? loc->bhc : 0, loc ? loc->bsc : 0, regenTryCnt);
-    case EnumGenState::Es_FS:
-    case EnumGenState::Es_BoFS:
-        return StageKernel::HitPerAllows(fsHitPer, fsMaxRegenCnt, fsHitCnt, fsSpinCnt, regenTryCnt);
-    }
-    return true;
+    return StageKernel::CheckHitPerOf(*this, loc ? loc->bhc : 0, loc ? loc->bsc : 0);
 }
 
 void StageSceneData::SetCancelHit() {
