@@ -30,9 +30,12 @@
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/HubComeUp.h"
 #include "stage_kernel/hub/HubHandlers.h"
+#include "stage_kernel/hub/SceneNotices.h"
 #include "stage_kernel/hub/StageHooks.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_kernel/hub/StageStartUp.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -43,15 +46,6 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using Lib::UtilMath;
 using SS = EnumStageSceneState;
-
-namespace {
-
-// The scene the loading screen lives in; its unloading means the stage is on screen.
-constexpr int kLoadingSceneBuildIndex = 1;
-
-std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
-
-} // namespace
 
 // ----- Coming up -----
 
@@ -99,30 +93,14 @@ void StageSceneData::ComeUp() {
         udpAnalyticsData.boStCoin = static_cast<std::int64_t>(std::nearbyint(perLevel)); // halves to even
     }
 
-    Lib::BoAnalyticsData& bo = gd->udpBoData;
-    if ((bo.oldSno != -1 && bo.oldSno != gameId) || (bo.oldrc != -1 && bo.oldrc != stageClassLevel)) {
-        gd->SendBoDetail(false);
-        gd->bostepcoins.assign(U(usr.uLoc.boStep), 0);
-    }
-    bo.oldSno = gameId;
-    bo.oldrc = stageClassLevel;
-
-    // The rate prompt waits the evaluation's days since the last one, counted as calendar days.
-    if (!usr.uLoc.rateGet) {
-        const int days = Lib::UtilTime::DayDiff(Lib::UtilTime::DayLocal(0), usr.uLoc.rateDay);
-        if (days >= gd->evaluation.minDay) gd->isRateCheck = true;
-    }
+    StageKernel::EnterBoostAnalytics(*gd, gameId, stageClassLevel, [gd] { gd->SendBoDetail(false); });
+    StageKernel::CheckRatePrompt(*gd);
 
     StateLoad();
 
-    auto& scenes = engine::Engine::Get().scenes();
-    const engine::Ref<StageSceneData> self(this);
-    sceneLoadedId_ = scenes.AddSceneLoaded([self](const engine::Scene& s, engine::LoadSceneMode) {
-        if (StageSceneData* hub = self.get()) hub->OnSceneLoaded(s);
-    });
-    sceneUnloadedId_ = scenes.AddSceneUnloaded([self](const engine::Scene& s) {
-        if (StageSceneData* hub = self.get()) hub->OnSceneUnloaded(s);
-    });
+    const StageKernel::SceneNoticeIds notices = StageKernel::ListenSceneNotices(*this);
+    sceneLoadedId_ = notices.loaded;
+    sceneUnloadedId_ = notices.unloaded;
 }
 
 void StageSceneData::InstallHooks(Lib::GlobalData& gd) { StageKernel::InstallStageHooks(gd, *this); }
@@ -241,17 +219,14 @@ void StageSceneData::EvNetSd_1040() {
 // ----- Scene notices -----
 
 void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
-    // Only the stage's own scene: it comes from a bundle, so it has no build index.
-    if (scene.buildIndex != -1 || scene.name == "Lobby") return;
-    if (gData) StageKernel::PointCanvasesAt({gData->topCanvas.get(), gData->popupCanvas.get()}, mainCamera.get());
+    if (!StageKernel::TakeStageSceneLoaded(scene, gData.get(), mainCamera.get())) return;
     engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
 }
 
 void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
-    if (scene.buildIndex != kLoadingSceneBuildIndex) return;
+    if (!StageKernel::TakeLoadingSceneUnloaded(scene, gData.get(), mainCamera.get())) return;
     loadCompleted = true;
-    if (gData) StageKernel::PointCanvasesAt({gData->commonCanvas.get()}, mainCamera.get());
     engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
     sceneUnloadedId_ = 0;
     if (!gData) return;
@@ -302,17 +277,11 @@ void StageSceneData::OnDestroy() {
     StageAnalytics(*this).SendGcoinAnalytics();
     (void)platform::AnalyticsAuthService::Current().Flush();
     engine::Engine::Get().sleepTimeout = -2;
-    auto& scenes = engine::Engine::Get().scenes();
-    if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
-    if (sceneUnloadedId_) scenes.RemoveSceneUnloaded(sceneUnloadedId_);
-    sceneLoadedId_ = sceneUnloadedId_ = 0;
+    StageKernel::StopSceneNotices(sceneLoadedId_, sceneUnloadedId_);
     // While quitting the listeners, the generator and the evaluator stay.
     if (isquitting) return;
     EventUnRegister();
-    if (gen) gen->Destroy();
-    if (hit) hit->Destroy();
-    gen.reset();
-    hit.reset();
+    StageKernel::EndGenAndHit(*this);
 }
 
 } // namespace Tarvo::StageScene

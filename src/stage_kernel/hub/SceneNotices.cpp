@@ -1,0 +1,27 @@
+#include "stage_kernel/hub/SceneNotices.h"
+
+#include "core/store/GlobalData.h"
+#include "stage_kernel/hub/StageSceneView.h"
+
+namespace Tarvo::StageKernel {
+
+bool TakeStageSceneLoaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera) {
+    if (scene.buildIndex != -1 || scene.name == "Lobby") return false;
+    if (gd) PointCanvasesAt({gd->topCanvas.get(), gd->popupCanvas.get()}, camera);
+    return true;
+}
+
+bool TakeLoadingSceneUnloaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera) {
+    if (scene.buildIndex != kLoadingSceneBuildIndex) return false;
+    if (gd) PointCanvasesAt({gd->commonCanvas.get()}, camera);
+    return true;
+}
+
+void StopSceneNotices(int& loadedId, int& unloadedId) {
+    auto& scenes = engine::Engine::Get().scenes();
+    if (loadedId) scenes.RemoveSceneLoaded(loadedId);
+    if (unloadedId) scenes.RemoveSceneUnloaded(unloadedId);
+    loadedId = unloadedId = 0;
+}
+
+} // namespace Tarvo::StageKernel
