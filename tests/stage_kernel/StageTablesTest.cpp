@@ -1,10 +1,12 @@
 #include "stage_kernel/info/StageTables.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Random.h"
 
 namespace Tarvo::StageKernel {
 namespace {
@@ -81,6 +83,38 @@ TEST(StageTables, SizeResultBuffersSizesEveryReelFromItsWindow) {
     SizeResultBuffers(reel, first, firstHit, result, second, slotCnt, nullptr);
     EXPECT_EQ(last, (Grid{{1, 2}}));
     EXPECT_EQ(first, window);
+}
+
+struct BagHub {
+    std::vector<int> boGenSel;
+    std::vector<int> refill;
+    int refills = 0;
+    engine::SysRandom boRnd{42};
+    void SetBoGenSel() {
+        ++refills;
+        boGenSel = refill;
+    }
+};
+
+TEST(StageTables, TakeBoostLevelDrawsEachLevelOfTheBagOnceThenRefills) {
+    BagHub h;
+    h.refill = {0, 1, 1, 2};
+    std::vector<int> drawn;
+    for (int i = 0; i < 4; ++i) {
+        const auto level = TakeBoostLevel(h);
+        ASSERT_TRUE(level);
+        drawn.push_back(*level);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(h.refills, 1);
+    EXPECT_TRUE(TakeBoostLevel(h));
+    EXPECT_EQ(h.refills, 2);
+    EXPECT_EQ(h.boGenSel.size(), 3u);
+
+    BagHub empty;
+    EXPECT_FALSE(TakeBoostLevel(empty));
+    EXPECT_EQ(empty.refills, 1);
 }
 
 } // namespace

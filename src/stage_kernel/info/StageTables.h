@@ -265,4 +265,16 @@ void SetBoGenSel(Hub& h) {
                           static_cast<int>(level));
 }
 
+// The next boost level, drawn out of the bag (filled again from the room class's row when empty); none
+// while the row puts no level into the bag.
+template <class Hub>
+[[nodiscard]] std::optional<int> TakeBoostLevel(Hub& h) {
+    if (h.boGenSel.empty()) h.SetBoGenSel();
+    if (h.boGenSel.empty()) return std::nullopt;
+    const int at = h.boRnd.Next(0, static_cast<int>(h.boGenSel.size()));
+    const int level = h.boGenSel[static_cast<std::size_t>(at)];
+    h.boGenSel.erase(h.boGenSel.begin() + at);
+    return level;
+}
+
 } // namespace Tarvo::StageKernel
