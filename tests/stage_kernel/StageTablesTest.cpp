@@ -85,6 +85,30 @@ TEST(StageTables, SizeResultBuffersSizesEveryReelFromItsWindow) {
     EXPECT_EQ(first, window);
 }
 
+TEST(StageTables, SizeHeldCellsHoldsNothingOnTheReelsAsked) {
+    ReelOption reel;
+    reel.top = 1;
+    reel.bottom = 1;
+    reel.slotCnt = {30, 30, 30};
+    reel.stripSlotCnt = {3, 2, 1};
+    struct Row {
+        std::size_t heldReels;
+        Grid held;
+    };
+    const Row rows[] = {
+        {3, {{-1, -1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1}}},
+        {2, {{-1, -1, -1, -1, -1}, {-1, -1, -1, -1}}},
+        // More reels counted than the rule has: the extra ones stay empty.
+        {5, {{-1, -1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1}, {}, {}}},
+        {0, {}},
+    };
+    for (const Row& row : rows) {
+        Grid held = {{0, 3, 11}, {0}};
+        SizeHeldCells(reel, row.heldReels, held);
+        EXPECT_EQ(held, row.held) << row.heldReels << " reels";
+    }
+}
+
 struct BagHub {
     std::vector<int> boGenSel;
     std::vector<int> refill;

@@ -70,12 +70,8 @@ protected:
     void SOpt_HitDistPerOne() {
         Gen& g = self();
         auto& sd = g.sData;
-        if (sd.distTableNS.empty()) {
-            engine::Log::Error("Hit dist Table is null.");
-            return;
-        }
-        const int last = sd.reelCount - 1;
-        if (last < 1 || GenOptions::U(last) >= sd.pReelFirst.size()) return;
+        const int last = DistReel(sd.distTableNS);
+        if (last < 0) return;
         if (std::accumulate(sd.distTableNS.begin(), sd.distTableNS.end(), 0) == 0) sd.distTableNS = sd.distNSRef;
         GenOptions::WinningRows(sd, sd.reelCount - 2);
         engine::SysRandom shuffle(g.rnd_.Millisecond());
@@ -120,12 +116,8 @@ protected:
     void SOpt_HitDistFS() {
         Gen& g = self();
         auto& sd = g.sData;
-        if (sd.distTableFS.empty()) {
-            engine::Log::Error("Hit dist Table is null.");
-            return;
-        }
-        const int last = sd.reelCount - 1;
-        if (last < 1 || GenOptions::U(last) >= sd.pReelFirst.size()) return;
+        const int last = DistReel(sd.distTableFS);
+        if (last < 0) return;
         GenOptions::WinningRows(sd, sd.reelCount - 2);
         for (int r : sd.hitSlots) {
             if (std::accumulate(sd.distTableFS.begin(), sd.distTableFS.end(), 0) == 0) sd.distTableFS = sd.distFSRef;
@@ -133,6 +125,19 @@ protected:
             g.WriteCell(last, cell, g.DistSymbol(sd.distTableFS), false);
         }
         GenOptions::CopyWindowToStrip(sd, last);
+    }
+
+    // The last reel, where a hit distribution draws; -1 where there is none to draw on or no `table` (an
+    // error).
+    [[nodiscard]] int DistReel(const std::vector<int>& table) {
+        const auto& sd = self().sData;
+        if (table.empty()) {
+            engine::Log::Error("Hit dist Table is null.");
+            return -1;
+        }
+        const int last = sd.reelCount - 1;
+        if (last < 1 || GenOptions::U(last) >= sd.pReelFirst.size()) return -1;
+        return last;
     }
 
     // The hub's tables in force again (a level switch), in the mode the next spin plays.

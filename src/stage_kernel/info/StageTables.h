@@ -97,6 +97,16 @@ template <class Hub>
     return std::nullopt;
 }
 
+// The held cells of `heldReels` reels, none held: -1 in every cell of each reel's window, a reel the rule
+// does not have left empty.
+inline void SizeHeldCells(const ReelOption& reel, std::size_t heldReels, std::vector<std::vector<int>>& held) {
+    held.assign(heldReels, {});
+    for (std::size_t i = 0; i < reel.slotCnt.size() && i < heldReels; ++i) {
+        const int window = reel.top + reel.bottom + (i < reel.stripSlotCnt.size() ? reel.stripSlotCnt[i] : 0);
+        held[i].assign(static_cast<std::size_t>(window < 0 ? 0 : window), -1);
+    }
+}
+
 // The per-reel result lists of the trigger symbols, of this spin and in force, and of every play, one
 // empty list per reel.
 template <class Hub>

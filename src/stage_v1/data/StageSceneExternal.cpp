@@ -30,8 +30,6 @@ namespace {
 
 std::size_t U(int n) { return static_cast<std::size_t>(n < 0 ? 0 : n); }
 
-int At(const std::vector<int>& list, std::size_t i) { return i < list.size() ? list[i] : 0; }
-
 IntRow RowOf(const std::vector<IntArray2D>& rows, std::size_t i) {
     return i < rows.size() ? rows[i].col.value_or(IntRow{}) : IntRow{};
 }
@@ -40,15 +38,10 @@ IntRow RowOf(const std::vector<IntArray2D>& rows, std::size_t i) {
 
 void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
                                   std::vector<int>& slotCnt, bool fixed) {
-    const ReelOption& reel = item.reel;
-    StageKernel::SizeResultBuffers(reel, first, firstHit, result, second, slotCnt,
+    StageKernel::SizeResultBuffers(item.reel, first, firstHit, result, second, slotCnt,
                                    fixed ? &pLastResultSymbol : nullptr);
-    if (!fixed) return;
-    // The held cells, none held: one per cell of the window.
-    const std::size_t reels = reel.slotCnt.size();
-    arrReelFixed.assign(reels, {});
-    for (std::size_t i = 0; i < reels; ++i)
-        arrReelFixed[i].assign(U(reel.top + reel.bottom + At(reel.stripSlotCnt, i)), -1);
+    // The normal-spin set holds cells on every reel of its rule.
+    if (fixed) StageKernel::SizeHeldCells(item.reel, item.reel.slotCnt.size(), arrReelFixed);
 }
 
 std::optional<StageParseError> StageSceneData::Init() {

@@ -57,8 +57,6 @@ namespace {
 
 std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
 
-int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
-
 bool Has(SS word, SS bit) { return Lib::UtilEnum::HasState(word, bit); }
 
 } // namespace
@@ -158,18 +156,12 @@ engine::Routine StageSceneData::StartCor() {
 
 void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
                                   std::vector<int>& slotCnt, bool fixed) {
-    const ReelOption& reel = item.reel;
-    StageKernel::SizeResultBuffers(reel, first, firstHit, result, second, slotCnt,
+    StageKernel::SizeResultBuffers(item.reel, first, firstHit, result, second, slotCnt,
                                    fixed ? &pLastResultSymbol : nullptr);
     if (!fixed) return;
-    // The held cells and their coins, none held, sized by the hub's reel count.
-    arrReelFixed.assign(U(reelCount), {});
-    arrReelFixedCoin.assign(U(reelCount), {});
-    for (std::size_t i = 0; i < reel.slotCnt.size() && i < arrReelFixed.size(); ++i) {
-        const std::size_t window = U(reel.top + reel.bottom + At(reel.stripSlotCnt, i));
-        arrReelFixed[i].assign(window, -1);
-        arrReelFixedCoin[i].assign(window, -1);
-    }
+    // The held cells and their coins, on as many reels as the hub counts.
+    StageKernel::SizeHeldCells(item.reel, U(reelCount), arrReelFixed);
+    StageKernel::SizeHeldCells(item.reel, U(reelCount), arrReelFixedCoin);
 }
 
 std::optional<StageParseError> StageSceneData::Init() {
