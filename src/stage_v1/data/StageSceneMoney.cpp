@@ -32,10 +32,7 @@ bool Inside(const std::vector<T>& list, int i) {
 
 void StageSceneData::SaveMoney() {
     if (!gData || !userStage || gData->usr.uExt.boCnt > 0) return;
-    const int k = LevelRow();
-    float factor = 0;
-    if (Inside(tbmLookup, k)) factor = tbmLookup[static_cast<std::size_t>(k)];
-    else engine::Log::Warning("no pool factor for level row " + std::to_string(k));
+    const float factor = StageKernel::PoolFactor(tbmLookup, LevelRow());
     StageInfo& info = StageKernel::StageInfoRead::ClassPart(*userStage, stageClassLevel);
     StageKernel::AddToPool(info.tbm, StageKernel::PoolShare(stackRate, lineCount, gData->currentBetRate, factor));
     info.jptbm += StageKernel::PoolShare(gData->jpSetting.stackRate, lineCount, gData->currentBetRate, 1.0f);

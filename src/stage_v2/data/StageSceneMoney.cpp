@@ -43,9 +43,8 @@ void StageSceneData::SaveMoney() {
     if (usr.uExt.boCnt > 0) return;
     const int g = levFirst ? boostIdx
                            : (Inside(genLookUp, lookupIdx) ? genLookUp[static_cast<std::size_t>(lookupIdx)] : -1);
-    float factor = 0;
-    if (Inside(tbmLookup, g)) factor = tbmLookup[static_cast<std::size_t>(g)];
-    else engine::Log::Warning("no pool factor for level row " + std::to_string(g));
+    // A lookup past its table has no row (-1), where the level row would read 0.
+    const float factor = StageKernel::PoolFactor(tbmLookup, g);
     StageInfo& info = ClassInfo();
     if (levFirst && tbmPer > 0 && tbmPer < 1) {
         // The share is split between the two pools after it is worked out.
