@@ -53,16 +53,8 @@ void StageSceneData::Awake() { ComeUp(); }
 
 void StageSceneData::ComeUp() {
     engine::Log::Info("sdata v1");
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (!gd) {
-        // A hub without the global store (a tool reading a stage scene) keeps its defaults.
-        bonusState |= EnumBonusState::Es_SelectEnable;
-        boRnd = engine::SysRandom(Lib::SeedMillisecond());
-        return;
-    }
-    gData = gd;
-    levFirst.reset();
-    userStage = &gd->userStageData[gameId];
+    Lib::GlobalData* gd = StageKernel::TakeGlobalStore(*this);
+    if (!gd) return;
     // The room class's local part is read with the class the hub holds now.
     uLocClass = &StageKernel::LocalClassPart(*userStage, stageClassLevel);
     StageKernel::EnterRoom<StageHubActs, Lib::LocalHandler10000_v1, Lib::IStageSceneData_v1>(*gd, *gameObject(),

@@ -73,16 +73,8 @@ void StageSceneData::Awake() {
 
 void StageSceneData::ComeUp() {
     engine::Log::Info("sdata v2");
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (!gd) {
-        // A hub without the global store (a tool reading a stage scene) keeps its defaults.
-        bonusState |= EnumBonusState::Es_SelectEnable;
-        boRnd = engine::SysRandom(Lib::SeedMillisecond());
-        return;
-    }
-    gData = gd;
-    levFirst.reset();
-    userStage = &gd->userStageData[gameId];
+    Lib::GlobalData* gd = StageKernel::TakeGlobalStore(*this);
+    if (!gd) return;
     BindStage(*gd);
     uLocClass = &StageKernel::LocalClassPart(*userStage, stageClassLevel);
     if (auto failed = StageKernel::EnterRoom<StageHubActs, Lib::LocalHandler10000_v2, Lib::IStageSceneData_v2>(
