@@ -5,15 +5,20 @@
 
 namespace Tarvo::StageKernel {
 
-bool TakeStageSceneLoaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera) {
+bool TakeStageSceneLoaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera, int& loadedId) {
     if (scene.buildIndex != -1 || scene.name == "Lobby") return false;
     if (gd) PointCanvasesAt({gd->topCanvas.get(), gd->popupCanvas.get()}, camera);
+    engine::Engine::Get().scenes().RemoveSceneLoaded(loadedId);
+    loadedId = 0;
     return true;
 }
 
-bool TakeLoadingSceneUnloaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera) {
+bool TakeLoadingSceneUnloaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera,
+                              int& unloadedId) {
     if (scene.buildIndex != kLoadingSceneBuildIndex) return false;
     if (gd) PointCanvasesAt({gd->commonCanvas.get()}, camera);
+    engine::Engine::Get().scenes().RemoveSceneUnloaded(unloadedId);
+    unloadedId = 0;
     return true;
 }
 

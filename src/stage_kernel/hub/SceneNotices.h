@@ -22,11 +22,12 @@ namespace Tarvo::StageKernel {
 inline constexpr int kLoadingSceneBuildIndex = 1;
 
 // Whether `scene` is the stage's own (it comes from a bundle, so it has no build index, and is not the
-// lobby); if so the top and popup canvases draw with `camera`.
-bool TakeStageSceneLoaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera);
+// lobby); if so the top and popup canvases draw with `camera` and the notice `loadedId` is let go.
+bool TakeStageSceneLoaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera, int& loadedId);
 
-// Whether `scene` is the loading scene; if so the common canvas draws with `camera`.
-bool TakeLoadingSceneUnloaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera);
+// Whether `scene` is the loading scene; if so the common canvas draws with `camera` and the notice
+// `unloadedId` is let go.
+bool TakeLoadingSceneUnloaded(const engine::Scene& scene, Lib::GlobalData* gd, engine::Camera* camera, int& unloadedId);
 
 // The handles of the hub's two notices.
 struct SceneNoticeIds {

@@ -211,16 +211,12 @@ void StageSceneData::EvNetSd_1040() {
 // ----- Scene notices -----
 
 void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
-    if (!StageKernel::TakeStageSceneLoaded(scene, gData.get(), mainCamera.get())) return;
-    engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
-    sceneLoadedId_ = 0;
+    StageKernel::TakeStageSceneLoaded(scene, gData.get(), mainCamera.get(), sceneLoadedId_);
 }
 
 void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
-    if (!StageKernel::TakeLoadingSceneUnloaded(scene, gData.get(), mainCamera.get())) return;
+    if (!StageKernel::TakeLoadingSceneUnloaded(scene, gData.get(), mainCamera.get(), sceneUnloadedId_)) return;
     loadCompleted = true;
-    engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
-    sceneUnloadedId_ = 0;
     if (!gData) return;
     if (gData->usr.uExt.boCnt > 0 && !Lib::HasFlag(stageSceneState, SS::Es_BonusGame))
         EventBag::Trigger(EnumEvent::EvPop_BoostNoti);
