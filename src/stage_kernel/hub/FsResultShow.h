@@ -8,10 +8,27 @@
 #include "core/events/EventBag.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
+#include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Routine.h"
+#include "engine/ui/Button.h"
 
 namespace Tarvo::StageKernel {
+
+// The hub's popup component, made where missing, closes with the popup object's button and plays its
+// animator; a stage without the popup object has nothing to wire.
+template <class Hub>
+void WireFsResultPopup(Hub& h) {
+    engine::GameObject* popupObject = h.FSPopup.get();
+    if (!popupObject) return;
+    auto* popup = h.fsResultPopup.get();
+    if (!popup) {
+        popup = h.gameObject()->template AddComponent<typename Hub::FSResultPopup>();
+        h.fsResultPopup = popup;
+    }
+    popup->closeButton = popupObject->template GetComponentInChildren<engine::Button>(true);
+    popup->popupani = popupObject->template GetComponent<engine::Animator>();
+}
 
 // Started on the hub, so it ends with it.
 template <class Hub>

@@ -46,4 +46,14 @@ void StartUpStep3(Hub& sd, MakeGen&& makeGen, MakeHit&& makeHit, InitEffect&& in
     if (auto* part = sd.engine.get()) part->Init();
 }
 
+// The generator and the evaluator the start-up made end with the hub: each lets go of its events, then
+// both go.
+template <class Hub>
+void EndGenAndHit(Hub& sd) {
+    if (sd.gen) sd.gen->Destroy();
+    if (sd.hit) sd.hit->Destroy();
+    sd.gen.reset();
+    sd.hit.reset();
+}
+
 } // namespace Tarvo::StageKernel

@@ -4,6 +4,9 @@
 // finds the collect, change and expand symbols.
 
 #include <cstddef>
+#include <memory>
+#include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,12 +14,114 @@
 #include <string>
 
 #include "core/base/UtilEnum.h"
+#include "core/containers/IntArray2D.h"
 #include "core/events/EventBag.h"
 #include "engine/base/Log.h"
 #include "stage_kernel/GenTables.h"
+#include "stage_kernel/info/StageInfoSection.h"
+#include "stage_kernel/records/JsonRule_Engine.h"
+#include "stage_kernel/records/RuleEnums.h"
 #include "stage_kernel/records/StageEnums.h"
 
 namespace Tarvo::StageKernel {
+
+// A mode's result buffers from its reel rule, one per reel: the drawn window with its hidden cells and
+// its copy for scoring, the visible result and `last` (where the mode keeps the last spin's symbols; none
+// when null), all zero; the strips and their lengths empty.
+inline void SizeResultBuffers(const ReelOption& reel, std::vector<std::vector<int>>& first,
+                              std::vector<std::vector<int>>& firstHit, std::vector<std::vector<int>>& result,
+                              std::vector<std::vector<int>>& second, std::vector<int>& slotCnt,
+                              std::vector<std::vector<int>>* last) {
+    const auto cells = [](int n) { return static_cast<std::size_t>(n < 0 ? 0 : n); };
+    const std::size_t reels = reel.slotCnt.size();
+    first.assign(reels, {});
+    firstHit.assign(reels, {});
+    result.assign(reels, {});
+    second.assign(reels, {});
+    slotCnt.assign(reels, 0);
+    if (last) last->assign(reels, {});
+    for (std::size_t i = 0; i < reels; ++i) {
+        const int visible = i < reel.stripSlotCnt.size() ? reel.stripSlotCnt[i] : 0;
+        const std::size_t window = cells(reel.top + reel.bottom + visible);
+        first[i].assign(window, 0);
+        firstHit[i].assign(window, 0);
+        result[i].assign(cells(visible), 0);
+        if (last) (*last)[i].assign(cells(visible), 0);
+    }
+}
+
+// The free-spin first draw, per reel of the free-spin rule: the weights, their total and the bag of every
+// symbol id, ascending, as often as its weight, then each of the reel's `extra` ids once (not counted in
+// the total). The second draw shares them.
+template <class Hub>
+void BuildFsFirstDraw(Hub& h, const std::vector<Lib::IntArray2D>& extra) {
+    const auto rowOf = [](const std::vector<Lib::IntArray2D>& rows, std::size_t i) {
+        return i < rows.size() ? rows[i].col.value_or(IntRow{}) : IntRow{};
+    };
+    const auto& fs = h.jsonRule_Engine.rule.fs;
+    const std::size_t reels = fs.reel.slotCnt.size();
+    h.fsGenTable = std::make_shared<std::vector<IntRow>>(reels);
+    h.arrDivFirstFS = std::make_shared<IntRow>(reels, 0);
+    h.arrSymbolListFirstFS = std::make_shared<std::vector<IntRow>>(reels);
+    for (std::size_t i = 0; i < reels; ++i) {
+        const IntRow weights = rowOf(fs.gen.firstSymbolCnt, i);
+        (*h.fsGenTable)[i] = weights;
+        (*h.arrDivFirstFS)[i] = std::accumulate(weights.begin(), weights.end(), 0);
+        IntRow bag = GenTables::Expand(weights);
+        const IntRow more = rowOf(extra, i);
+        bag.insert(bag.end(), more.begin(), more.end());
+        (*h.arrSymbolListFirstFS)[i] = std::move(bag);
+    }
+    h.arrSymbolListSecondFS = h.arrSymbolListFirstFS;
+    h.arrDivSecondFS = h.arrDivFirstFS;
+}
+
+// The reels' lock flags all off (and the expand flags, where the free spins expand reels), then the stage
+// info read and the pays checked as it left them; the first refusal is the stage's start error.
+template <class Hub>
+[[nodiscard]] std::optional<StageParseError> ClearReelFlagsAndReadInfo(Hub& h) {
+    const auto reels = static_cast<std::size_t>(h.reelCount < 0 ? 0 : h.reelCount);
+    h.lockedReel.assign(reels, false);
+    if (h.jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Expand) {
+        h.expandReel.assign(reels, false);
+        h.expandReelCurrent.assign(reels, false);
+    }
+    if (auto err = h.InitExternal()) {
+        h.startError = err;
+        return err;
+    }
+    if (auto bad = h.CheckPays()) {
+        h.startError = bad;
+        return bad;
+    }
+    return std::nullopt;
+}
+
+// The held cells of `heldReels` reels, none held: -1 in every cell of each reel's window, a reel the rule
+// does not have left empty.
+inline void SizeHeldCells(const ReelOption& reel, std::size_t heldReels, std::vector<std::vector<int>>& held) {
+    held.assign(heldReels, {});
+    for (std::size_t i = 0; i < reel.slotCnt.size() && i < heldReels; ++i) {
+        const int window = reel.top + reel.bottom + (i < reel.stripSlotCnt.size() ? reel.stripSlotCnt[i] : 0);
+        held[i].assign(static_cast<std::size_t>(window < 0 ? 0 : window), -1);
+    }
+}
+
+// The per-reel result lists of the trigger symbols, of this spin and in force, and of every play, one
+// empty list per reel.
+template <class Hub>
+void SizeResultLists(Hub& h) {
+    const auto perReel = [&h] {
+        return typename Hub::Grid(static_cast<std::size_t>(h.reelCount < 0 ? 0 : h.reelCount));
+    };
+    h.resultBonus = perReel();
+    h.resultScatter = perReel();
+    h.resultJackpot = perReel();
+    h.resultBonusCurrent = perReel();
+    h.resultScatterCurrent = perReel();
+    h.resultJackpotCurrent = perReel();
+    h.allPlayData = perReel();
+}
 
 // The normal-spin levels: the tables and their derived structures (urns empty).
 template <class Hub>
@@ -168,6 +273,18 @@ void SetBoGenSel(Hub& h) {
     for (std::size_t level = 0; level < counts.size(); ++level)
         h.boGenSel.insert(h.boGenSel.end(), static_cast<std::size_t>(std::max(counts[level], 0)),
                           static_cast<int>(level));
+}
+
+// The next boost level, drawn out of the bag (filled again from the room class's row when empty); none
+// while the row puts no level into the bag.
+template <class Hub>
+[[nodiscard]] std::optional<int> TakeBoostLevel(Hub& h) {
+    if (h.boGenSel.empty()) h.SetBoGenSel();
+    if (h.boGenSel.empty()) return std::nullopt;
+    const int at = h.boRnd.Next(0, static_cast<int>(h.boGenSel.size()));
+    const int level = h.boGenSel[static_cast<std::size_t>(at)];
+    h.boGenSel.erase(h.boGenSel.begin() + at);
+    return level;
 }
 
 } // namespace Tarvo::StageKernel

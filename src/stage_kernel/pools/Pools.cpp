@@ -12,6 +12,12 @@
 
 namespace Tarvo::StageKernel {
 
+float PoolFactor(const std::vector<float>& tbmLookup, int row) {
+    if (row >= 0 && static_cast<std::size_t>(row) < tbmLookup.size()) return tbmLookup[static_cast<std::size_t>(row)];
+    engine::Log::Warning("no pool factor for level row " + std::to_string(row));
+    return 0;
+}
+
 std::int64_t PoolShare(float stackRate, int lineCount, int betRate, float factor) {
     float a = stackRate * 10.0f;
     a *= static_cast<float>(lineCount);

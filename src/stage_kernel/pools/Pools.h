@@ -17,6 +17,9 @@ namespace Tarvo::StageKernel {
 // integer as RoundShare rounds.
 [[nodiscard]] std::int64_t PoolShare(float stackRate, int lineCount, int betRate, float factor);
 
+// The pool factor of a level row; 0, with a warning, for a row the table does not have.
+[[nodiscard]] float PoolFactor(const std::vector<float>& tbmLookup, int row);
+
 // An unset pool starts from nothing when it is first paid into.
 void AddToPool(std::int64_t& pool, std::int64_t add);
 

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "stage_kernel/StageState.h"
+#include "stage_kernel/hub/FsResultShow.h"
 #include "stage_kernel/info/StageTables.h"
 #include "stage_v1/data/StageModelNames.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -29,8 +30,6 @@ namespace {
 
 std::size_t U(int n) { return static_cast<std::size_t>(n < 0 ? 0 : n); }
 
-int At(const std::vector<int>& list, std::size_t i) { return i < list.size() ? list[i] : 0; }
-
 IntRow RowOf(const std::vector<IntArray2D>& rows, std::size_t i) {
     return i < rows.size() ? rows[i].col.value_or(IntRow{}) : IntRow{};
 }
@@ -39,41 +38,16 @@ IntRow RowOf(const std::vector<IntArray2D>& rows, std::size_t i) {
 
 void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
                                   std::vector<int>& slotCnt, bool fixed) {
-    const ReelOption& reel = item.reel;
-    const std::size_t reels = reel.slotCnt.size();
-    first.assign(reels, {});
-    firstHit.assign(reels, {});
-    result.assign(reels, {});
-    second.assign(reels, {});
-    slotCnt.assign(reels, 0);
-    if (fixed) {
-        pLastResultSymbol.assign(reels, {});
-        arrReelFixed.assign(reels, {});
-    }
-    for (std::size_t i = 0; i < reels; ++i) {
-        const int visible = At(reel.stripSlotCnt, i);
-        const std::size_t window = U(reel.top + reel.bottom + visible);
-        first[i].assign(window, 0);
-        firstHit[i].assign(window, 0);
-        result[i].assign(U(visible), 0);
-        if (!fixed) continue;
-        pLastResultSymbol[i].assign(U(visible), 0);
-        arrReelFixed[i].assign(window, -1);
-    }
+    StageKernel::SizeResultBuffers(item.reel, first, firstHit, result, second, slotCnt,
+                                   fixed ? &pLastResultSymbol : nullptr);
+    // The normal-spin set holds cells on every reel of its rule.
+    if (fixed) StageKernel::SizeHeldCells(item.reel, item.reel.slotCnt.size(), arrReelFixed);
 }
 
 std::optional<StageParseError> StageSceneData::Init() {
     startError.reset();
     EventRegister();
-    if (engine::GameObject* popupObject = FSPopup.get()) {
-        FSResultPopup* popup = fsResultPopup.get();
-        if (!popup) {
-            popup = gameObject()->AddComponent<FSResultPopup>();
-            fsResultPopup = popup;
-        }
-        popup->closeButton = popupObject->GetComponentInChildren<engine::Button>(true);
-        popup->popupani = popupObject->GetComponent<engine::Animator>();
-    }
+    StageKernel::WireFsResultPopup(*this);
     if (auto bad = CheckRules()) {
         startError = bad;
         return bad;
@@ -86,13 +60,7 @@ std::optional<StageParseError> StageSceneData::Init() {
 
     reelCount = static_cast<int>(rule.ns.reel.stripSlotCnt.size());
     const auto perReel = [this] { return Grid(U(reelCount)); };
-    resultBonus = perReel();
-    resultScatter = perReel();
-    resultJackpot = perReel();
-    resultBonusCurrent = perReel();
-    resultScatterCurrent = perReel();
-    resultJackpotCurrent = perReel();
-    allPlayData = perReel();
+    StageKernel::SizeResultLists(*this);
 
     BuildBuffers(rule.ns, arrReelFirstNS, arrReelFirstHitNS, arrResultSymbolNS, arrReelSecondNS, arrReelSlotCntNS,
                  true);
@@ -104,21 +72,7 @@ std::optional<StageParseError> StageSceneData::Init() {
 
     // Free-spin first-draw bag: every symbol id, ascending, as often as its weight, then each extra id once;
     // the extras are not counted in the bag's size.
-    const std::size_t fsReels = rule.fs.reel.slotCnt.size();
-    fsGenTable = std::make_shared<std::vector<IntRow>>(fsReels);
-    arrDivFirstFS = std::make_shared<IntRow>(fsReels, 0);
-    arrSymbolListFirstFS = std::make_shared<std::vector<IntRow>>(fsReels);
-    for (std::size_t i = 0; i < fsReels; ++i) {
-        const IntRow weights = RowOf(rule.fs.gen.firstSymbolCnt, i);
-        (*fsGenTable)[i] = weights;
-        (*arrDivFirstFS)[i] = std::accumulate(weights.begin(), weights.end(), 0);
-        IntRow bag = GenTables::Expand(weights);
-        const IntRow extra = RowOf(rule.fs.gen.firstSymbolExt, i);
-        bag.insert(bag.end(), extra.begin(), extra.end());
-        (*arrSymbolListFirstFS)[i] = std::move(bag);
-    }
-    arrSymbolListSecondFS = arrSymbolListFirstFS;
-    arrDivSecondFS = arrDivFirstFS;
+    StageKernel::BuildFsFirstDraw(*this, rule.fs.gen.firstSymbolExt);
     BuildBuffers(rule.fs, arrReelFirstFS, arrReelFirstHitFS, arrResultSymbolFS, arrReelSecondFS, arrReelSlotCntFS,
                  false);
 
@@ -128,20 +82,7 @@ std::optional<StageParseError> StageSceneData::Init() {
     pReelSecond = inFs ? arrReelSecondFS : arrReelSecondNS;
     pResultSymbol = inFs ? arrResultSymbolFS : arrResultSymbolNS;
 
-    lockedReel.assign(U(reelCount), false);
-    if (rule.bonusFS.type == EnumBonusFSType::Expand) {
-        expandReel.assign(U(reelCount), false);
-        expandReelCurrent.assign(U(reelCount), false);
-    }
-
-    if (auto err = InitExternal()) {
-        startError = err;
-        return err;
-    }
-    if (auto bad = CheckPays()) {
-        startError = bad;
-        return bad;
-    }
+    if (auto failed = StageKernel::ClearReelFlagsAndReadInfo(*this)) return failed;
 
     const StageKernel::StageSwitches switches{isFastSpin, ChangeSymbol, isJackpot,    isBonus,
                                               isScatter,  isCollect,    fastNextSpin, plotBonus};

@@ -166,16 +166,13 @@ void StageSceneData::ChangeGentable_old(int level) {
 void StageSceneData::SetBoGenSel() { StageKernel::SetBoGenSel(*this); }
 
 void StageSceneData::SelectBoostGenTable() {
-    if (boGenSel.empty()) SetBoGenSel();
-    if (boGenSel.empty()) {
+    const auto level = StageKernel::TakeBoostLevel(*this);
+    if (!level) {
         // No level of the room class goes into the bag: the tables in force stay.
         engine::Log::Warning("boost level bag of room class " + std::to_string(stageClassLevel) + " is empty");
         return;
     }
-    const int at = boRnd.Next(0, static_cast<int>(boGenSel.size()));
-    const int level = boGenSel[static_cast<std::size_t>(at)];
-    boGenSel.erase(boGenSel.begin() + at);
-    ChangeGentable(level);
+    ChangeGentable(*level);
 }
 
 void StageSceneData::SetNS() {

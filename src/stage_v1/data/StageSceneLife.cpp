@@ -30,8 +30,12 @@
 #include "game_server/stage_acts/LocalHandler10000_v1.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/HubComeUp.h"
+#include "stage_kernel/hub/HubHandlers.h"
+#include "stage_kernel/hub/SceneNotices.h"
 #include "stage_kernel/hub/StageHooks.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_kernel/hub/StageStartUp.h"
 #include "stage_v1/data/StageAnalytics.h"
 #include "stage_v1/data/StageHubActs.h"
 #include "stage_v1/data/StageSceneData.h"
@@ -43,31 +47,14 @@ using Lib::EventBag;
 using Lib::UtilMath;
 using SS = EnumStageSceneState;
 
-namespace {
-
-// The scene the loading screen lives in; its unloading means the stage is on screen.
-constexpr int kLoadingSceneBuildIndex = 1;
-
-std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
-
-} // namespace
-
 // ----- Coming up -----
 
 void StageSceneData::Awake() { ComeUp(); }
 
 void StageSceneData::ComeUp() {
     engine::Log::Info("sdata v1");
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (!gd) {
-        // A hub without the global store (a tool reading a stage scene) keeps its defaults.
-        bonusState |= EnumBonusState::Es_SelectEnable;
-        boRnd = engine::SysRandom(Lib::SeedMillisecond());
-        return;
-    }
-    gData = gd;
-    levFirst.reset();
-    userStage = &gd->userStageData[gameId];
+    Lib::GlobalData* gd = StageKernel::TakeGlobalStore(*this);
+    if (!gd) return;
     // The room class's local part is read with the class the hub holds now.
     uLocClass = &StageKernel::LocalClassPart(*userStage, stageClassLevel);
     StageKernel::EnterRoom<StageHubActs, Lib::LocalHandler10000_v1, Lib::IStageSceneData_v1>(*gd, *gameObject(),
@@ -98,30 +85,14 @@ void StageSceneData::ComeUp() {
         udpAnalyticsData.boStCoin = static_cast<std::int64_t>(std::nearbyint(perLevel)); // halves to even
     }
 
-    Lib::BoAnalyticsData& bo = gd->udpBoData;
-    if ((bo.oldSno != -1 && bo.oldSno != gameId) || (bo.oldrc != -1 && bo.oldrc != stageClassLevel)) {
-        gd->SendBoDetail(false);
-        gd->bostepcoins.assign(U(usr.uLoc.boStep), 0);
-    }
-    bo.oldSno = gameId;
-    bo.oldrc = stageClassLevel;
-
-    // The rate prompt waits the evaluation's days since the last one, counted as calendar days.
-    if (!usr.uLoc.rateGet) {
-        const int days = Lib::UtilTime::DayDiff(Lib::UtilTime::DayLocal(0), usr.uLoc.rateDay);
-        if (days >= gd->evaluation.minDay) gd->isRateCheck = true;
-    }
+    StageKernel::EnterBoostAnalytics(*gd, gameId, stageClassLevel, [gd] { gd->SendBoDetail(false); });
+    StageKernel::CheckRatePrompt(*gd);
 
     StateLoad();
 
-    auto& scenes = engine::Engine::Get().scenes();
-    const engine::Ref<StageSceneData> self(this);
-    sceneLoadedId_ = scenes.AddSceneLoaded([self](const engine::Scene& s, engine::LoadSceneMode) {
-        if (StageSceneData* hub = self.get()) hub->OnSceneLoaded(s);
-    });
-    sceneUnloadedId_ = scenes.AddSceneUnloaded([self](const engine::Scene& s) {
-        if (StageSceneData* hub = self.get()) hub->OnSceneUnloaded(s);
-    });
+    const StageKernel::SceneNoticeIds notices = StageKernel::ListenSceneNotices(*this);
+    sceneLoadedId_ = notices.loaded;
+    sceneUnloadedId_ = notices.unloaded;
 }
 
 void StageSceneData::InstallHooks(Lib::GlobalData& gd) { StageKernel::InstallStageHooks(gd, *this); }
@@ -220,53 +191,32 @@ void StageSceneData::EvSd_SetLevelUp() {
 }
 
 void StageSceneData::EvSd_SetExpChangeTime() {
-    if (!gData) return;
-    const ReelOption& reel = jsonRule_Engine.rule.ns.reel;
-    const float last = reel.slotCnt.empty() ? 0.0f : static_cast<float>(reel.slotCnt.back());
-    gData->topExpChangeRate = (UtilMath::Divide(last, static_cast<float>(reel.normalSpeed), 0.0f) + 0.5f) * 0.5f;
+    if (gData) gData->topExpChangeRate = StageKernel::TopExpChangeRate(jsonRule_Engine.rule.ns.reel);
 }
 
 void StageSceneData::EvNetSd_1040() {
     if (!gData) return;
-    nlohmann::ordered_json received = gData->netReceived;
-    gData->netReceived = "";
-    if (received.is_string()) {
-        auto parsed = Lib::JsonFields::ParseText(received.get<std::string>());
-        received = parsed ? *parsed : nlohmann::ordered_json();
-    }
-    std::vector<float> values;
-    if (auto read = Lib::JsonFields::Read(received, values); !read) {
-        engine::Log::Warning("jackpot redistribution not a list of numbers" + read.error());
-        return;
-    }
+    const auto values = StageKernel::TakeJackpotRedist(gData->netReceived);
+    if (!values) return;
     // A peer's amounts: a value that is no amount leaves the table as it was.
-    for (float v : values)
+    for (float v : *values)
         if (!std::isfinite(v) || v < 0) {
             engine::Log::Warning("jackpot redistribution with an amount that is not a coin amount");
             return;
         }
-    std::vector<float>& saveMoney = jsonRule_Engine.initOption.jackpotOption.saveMoney;
-    // Right-aligned: the last value received goes into the last entry, never before the table's start.
-    for (std::size_t k = 1; k <= std::min(values.size(), saveMoney.size()); ++k)
-        saveMoney[saveMoney.size() - k] = values[values.size() - k];
+    // Never before the table's start.
+    StageKernel::PlaceJackpotRedist(jsonRule_Engine.initOption.jackpotOption.saveMoney, *values);
 }
 
 // ----- Scene notices -----
 
 void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
-    // Only the stage's own scene: it comes from a bundle, so it has no build index.
-    if (scene.buildIndex != -1 || scene.name == "Lobby") return;
-    if (gData) StageKernel::PointCanvasesAt({gData->topCanvas.get(), gData->popupCanvas.get()}, mainCamera.get());
-    engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
-    sceneLoadedId_ = 0;
+    StageKernel::TakeStageSceneLoaded(scene, gData.get(), mainCamera.get(), sceneLoadedId_);
 }
 
 void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
-    if (scene.buildIndex != kLoadingSceneBuildIndex) return;
+    if (!StageKernel::TakeLoadingSceneUnloaded(scene, gData.get(), mainCamera.get(), sceneUnloadedId_)) return;
     loadCompleted = true;
-    if (gData) StageKernel::PointCanvasesAt({gData->commonCanvas.get()}, mainCamera.get());
-    engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
-    sceneUnloadedId_ = 0;
     if (!gData) return;
     if (gData->usr.uExt.boCnt > 0 && !Lib::HasFlag(stageSceneState, SS::Es_BonusGame))
         EventBag::Trigger(EnumEvent::EvPop_BoostNoti);
@@ -315,17 +265,11 @@ void StageSceneData::OnDestroy() {
     StageAnalytics(*this).SendGcoinAnalytics();
     (void)platform::AnalyticsAuthService::Current().Flush();
     engine::Engine::Get().sleepTimeout = -2;
-    auto& scenes = engine::Engine::Get().scenes();
-    if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
-    if (sceneUnloadedId_) scenes.RemoveSceneUnloaded(sceneUnloadedId_);
-    sceneLoadedId_ = sceneUnloadedId_ = 0;
+    StageKernel::StopSceneNotices(sceneLoadedId_, sceneUnloadedId_);
     // While quitting the listeners, the generator and the evaluator stay.
     if (isquitting) return;
     EventUnRegister();
-    if (gen) gen->Destroy();
-    if (hit) hit->Destroy();
-    gen.reset();
-    hit.reset();
+    StageKernel::EndGenAndHit(*this);
 }
 
 } // namespace Tarvo::StageScene

@@ -11,6 +11,7 @@
 #include "core/settings/JPSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/hub/HubHandlers.h"
 #include "stage_kernel/info/StageInfoSection.h"
 #include "stage_kernel/pools/AvgTotalBet.h"
 #include "stage_kernel/pools/Pools.h"
@@ -31,10 +32,7 @@ bool Inside(const std::vector<T>& list, int i) {
 
 void StageSceneData::SaveMoney() {
     if (!gData || !userStage || gData->usr.uExt.boCnt > 0) return;
-    const int k = LevelRow();
-    float factor = 0;
-    if (Inside(tbmLookup, k)) factor = tbmLookup[static_cast<std::size_t>(k)];
-    else engine::Log::Warning("no pool factor for level row " + std::to_string(k));
+    const float factor = StageKernel::PoolFactor(tbmLookup, LevelRow());
     StageInfo& info = StageKernel::StageInfoRead::ClassPart(*userStage, stageClassLevel);
     StageKernel::AddToPool(info.tbm, StageKernel::PoolShare(stackRate, lineCount, gData->currentBetRate, factor));
     info.jptbm += StageKernel::PoolShare(gData->jpSetting.stackRate, lineCount, gData->currentBetRate, 1.0f);
@@ -94,15 +92,7 @@ std::vector<int> StageSceneData::GetRedist() const { return seams.getRedist ? se
 
 bool StageSceneData::CheckHitPer(int& /*hitCnt*/) {
     const Lib::UserLocal* loc = gData ? &gData->usr.uLoc : nullptr;
-    switch (enumGen) {
-    case EnumGenState::Es_NS: return StageKernel::HitPerAllows(hitPer, maxRegenCnt, nsHitCnt, nsSpinCnt, regenTryCnt);
-    case EnumGenState::Es_BoNS:
-        return StageKernel::HitPerAllows(boHitPer, boMaxRegenCnt, loc ? loc->bhc : 0, loc ? loc->bsc : 0, regenTryCnt);
-    case EnumGenState::Es_FS:
-    case EnumGenState::Es_BoFS:
-        return StageKernel::HitPerAllows(fsHitPer, fsMaxRegenCnt, fsHitCnt, fsSpinCnt, regenTryCnt);
-    }
-    return true;
+    return StageKernel::CheckHitPerOf(*this, loc ? loc->bhc : 0, loc ? loc->bsc : 0);
 }
 
 void StageSceneData::SetCancelHit() {

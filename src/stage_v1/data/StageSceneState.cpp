@@ -20,6 +20,7 @@
 #include "stage_kernel/StageState.h"
 #include "stage_kernel/hub/FsResultShow.h"
 #include "stage_kernel/hub/SavedLocks.h"
+#include "stage_kernel/hub/SavedState.h"
 #include "stage_v1/data/StageSceneData.h"
 
 namespace Tarvo::StageScene {
@@ -113,10 +114,7 @@ void StageSceneData::ChangeState() {
 void StageSceneData::ApplySavedState() {
     const StageStateLevel& lv = *currentLevel;
     preState = lv.pre;
-    stageSceneState = lv.cur & ~SS::Es_Auto;
-    if (!Has(stageSceneState, SS::Es_BonusGame)) stageSceneState |= SS::Es_Play;
-    stageSceneState &= ~(SS::Es_Spin | SS::Es_Respin | SS::Es_BonusReady);
-    if (Has(stageSceneState, SS::Es_Bigwin)) stageSceneState &= ~(SS::Es_Bigwin | SS::Es_Pause);
+    stageSceneState = StageKernel::RestoredSceneState(lv.cur);
 
     bonusSaveState = lv.bs;
     fsState = lv.fs;
@@ -189,38 +187,15 @@ bool StageSceneData::ImportLock() {
     const auto top = static_cast<std::size_t>(std::max(rule.ns.reel.top, 0));
 
     if (rule.bonusFS.type == EnumBonusFSType::Lock) {
-        const std::vector<bool>& lr = *currentLevel->lr;
-        bool marked = false;
-        for (std::size_t i = 0; i < lr.size() && i < pReelFirst.size(); ++i) {
-            auto& window = pReelFirst[i];
-            if (top >= window.size()) continue;
-            if (lr[i]) {
-                window[top] = lockSymbol;
-                marked = true;
-            } else if (isLock(window[top])) {
-                window[top] = StageKernel::RedrawLockCell(
-                    symbols, static_cast<int>(i), static_cast<int>(top), window[top], [&](int c) { return !isLock(c); },
-                    2);
-            }
-        }
+        const bool marked = StageKernel::RestoreLockedReels(pReelFirst, *currentLevel->lr, top, static_cast<int>(top),
+                                                            lockSymbol, lockSymbolList, symbols);
         // The run's last reel shows symbol 10 below its first cell, where the stage has that symbol.
         if (!pReelFirst.empty() && pReelFirst.back().size() > 1 && symbols > 10) pReelFirst.back()[1] = 10;
         if (!marked) return false;
     } else if (locking) {
-        bool fixed = false;
-        for (std::size_t r = 0; r < arrReelFixed.size() && r < pReelFirst.size(); ++r) {
-            auto& window = pReelFirst[r];
-            for (std::size_t k = 0; k < arrReelFixed[r].size() && k < window.size(); ++k) {
-                if (arrReelFixed[r][k] >= 0) {
-                    window[k] = lockSymbol;
-                    fixed = true;
-                } else if (window[k] == lockSymbol || isLock(window[k])) {
-                    window[k] = StageKernel::RedrawLockCell(
-                        symbols, static_cast<int>(r), static_cast<int>(k), window[k],
-                        [&](int c) { return c != lockSymbol && !isLock(c); }, 1);
-                }
-            }
-        }
+        const bool fixed = StageKernel::RestoreHeldCells(
+            pReelFirst, arrReelFixed, lockSymbol, lockSymbolList, symbols,
+            [&](int /*reel*/, int c) { return c != lockSymbol && !isLock(c); });
         if (!fixed) return false;
     } else {
         return false;
@@ -239,34 +214,14 @@ void StageSceneData::FSResultClose() { StageKernel::CloseFsResult(gData.get()); 
 // ----- Save -----
 
 void StageSceneData::StateSave() {
-    if (Has(stageSceneState, SS::Es_BonusGame)) ExportStatePart(EnumEvent::Ev_ExportBonus, "bonus game");
-    ExportStatePart(EnumEvent::Ev_ExportPlot, "plot");
+    StageKernel::ExportBonusAndPlot(stageSceneState);
 
     if (!currentLevel) {
         currentLevel.emplace();
         if (gData) currentLevel->uid = gData->usr.uInfo.uid;
     }
     StageStateLevel& lv = *currentLevel;
-    lv.pre = preState;
-    lv.cur = stageSceneState;
-    lv.nstep = nStep;
-    lv.hcnt = nsHitCnt;
-    lv.scnt = nsSpinCnt;
-    lv.gtlv = boostLevGenIdx;
-    if (boostIdx == 0) {
-        lv.zcu = zeroCancelUsed;
-        lv.zcw = zeroCancelWin;
-    }
-    if (Has(lv.cur, SS::Es_BonusGame) && Has(lv.cur, SS::Es_Bigwin)) lv.cur &= ~SS::Es_BonusGame;
-    lv.tm = StageKernel::StageStateTime(engine::Clock::UtcNowMs());
-    lv.ps = plotString;
-
-    lv.fs.reset();
-    lv.ls.reset();
-    lv.bs.reset();
-    lv.bonusPay = bonusPay;
-    if (lv.lr)
-        for (std::size_t i = 0; i < lv.lr->size(); ++i) (*lv.lr)[i] = false;
+    StageKernel::FillSavedState(*this, lv, boostLevGenIdx);
 
     const RuleItem& base = baseRule ? *baseRule : jsonRule_Engine.rule.ns;
     const bool locking = base.symbol.flag.locking == 1;

@@ -27,15 +27,12 @@ void StageSceneData::SetBoostCnt() { StageBoost::SetBoostCnt(*this); }
 void StageSceneData::SetBoGenSel() { StageKernel::SetBoGenSel(*this); }
 
 void StageSceneData::SelectBoostGenTable() {
-    if (boGenSel.empty()) SetBoGenSel();
-    if (boGenSel.empty()) {
+    const auto blev = StageKernel::TakeBoostLevel(*this);
+    if (!blev) {
         engine::Log::Warning("boost table bag is empty");
         return;
     }
-    const int index = boRnd.Next(0, static_cast<int>(boGenSel.size()));
-    const int blev = boGenSel[static_cast<std::size_t>(index)];
-    boGenSel.erase(boGenSel.begin() + index);
-    ChangeGentable(blev);
+    ChangeGentable(*blev);
 }
 
 void StageSceneData::ResetBoost() {

@@ -34,7 +34,11 @@
 #include "game_server/stage_acts/LocalHandler10000_v2.h"
 #include "platform/services/AnalyticsAuthService.h"
 #include "stage_kernel/StageRoomIn.h"
+#include "stage_kernel/hub/FsResultShow.h"
+#include "stage_kernel/hub/HubComeUp.h"
+#include "stage_kernel/hub/SceneNotices.h"
 #include "stage_kernel/hub/StageSceneView.h"
+#include "stage_kernel/hub/StageStartUp.h"
 #include "stage_kernel/info/StageTables.h"
 #include "stage_kernel/parts/StorePrices.h"
 #include "stage_v2/data/IGen.h"
@@ -51,12 +55,7 @@ using SS = EnumStageSceneState;
 
 namespace {
 
-// The scene the loading screen lives in; its unloading means the stage is on screen.
-constexpr int kLoadingSceneBuildIndex = 1;
-
 std::size_t U(int v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
-
-int At(const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 
 bool Has(SS word, SS bit) { return Lib::UtilEnum::HasState(word, bit); }
 
@@ -74,16 +73,8 @@ void StageSceneData::Awake() {
 
 void StageSceneData::ComeUp() {
     engine::Log::Info("sdata v2");
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (!gd) {
-        // A hub without the global store (a tool reading a stage scene) keeps its defaults.
-        bonusState |= EnumBonusState::Es_SelectEnable;
-        boRnd = engine::SysRandom(Lib::SeedMillisecond());
-        return;
-    }
-    gData = gd;
-    levFirst.reset();
-    userStage = &gd->userStageData[gameId];
+    Lib::GlobalData* gd = StageKernel::TakeGlobalStore(*this);
+    if (!gd) return;
     BindStage(*gd);
     uLocClass = &StageKernel::LocalClassPart(*userStage, stageClassLevel);
     if (auto failed = StageKernel::EnterRoom<StageHubActs, Lib::LocalHandler10000_v2, Lib::IStageSceneData_v2>(
@@ -121,30 +112,18 @@ void StageSceneData::ComeUp() {
         udpAnalyticsData.boStCoin = static_cast<std::int64_t>(std::nearbyint(perLevel)); // halves to even
     }
 
-    Lib::BoAnalyticsData& bo = gd->udpBoData;
-    if ((bo.oldSno != -1 && bo.oldSno != gameId) || (bo.oldrc != -1 && bo.oldrc != stageClassLevel)) {
+    StageKernel::EnterBoostAnalytics(*gd, gameId, stageClassLevel, [this] {
         if (reports.sendBoDetail) reports.sendBoDetail(false);
-        gd->bostepcoins.assign(U(usr.uLoc.boStep), 0);
-    }
-    bo.oldSno = gameId;
-    bo.oldrc = stageClassLevel;
+    });
 
     firstMoney = usr.uInfo.coin;
-    if (!usr.uLoc.rateGet) {
-        const int days = Lib::UtilTime::DayDiff(Lib::UtilTime::DayLocal(0), usr.uLoc.rateDay);
-        if (days >= gd->evaluation.minDay) gd->isRateCheck = true;
-    }
+    StageKernel::CheckRatePrompt(*gd);
 
     StateLoad();
 
-    auto& scenes = engine::Engine::Get().scenes();
-    const engine::Ref<StageSceneData> self(this);
-    sceneLoadedId_ = scenes.AddSceneLoaded([self](const engine::Scene& s, engine::LoadSceneMode) {
-        if (StageSceneData* hub = self.get()) hub->OnSceneLoaded(s);
-    });
-    sceneUnloadedId_ = scenes.AddSceneUnloaded([self](const engine::Scene& s) {
-        if (StageSceneData* hub = self.get()) hub->OnSceneUnloaded(s);
-    });
+    const StageKernel::SceneNoticeIds notices = StageKernel::ListenSceneNotices(*this);
+    sceneLoadedId_ = notices.loaded;
+    sceneUnloadedId_ = notices.unloaded;
 }
 
 void StageSceneData::Start() { StartCoroutine(StartCor()); }
@@ -169,31 +148,12 @@ engine::Routine StageSceneData::StartCor() {
 
 void StageSceneData::BuildBuffers(const RuleItem& item, Grid& first, Grid& firstHit, Grid& result, Grid& second,
                                   std::vector<int>& slotCnt, bool fixed) {
-    const ReelOption& reel = item.reel;
-    const std::size_t reels = reel.slotCnt.size();
-    first.assign(reels, {});
-    firstHit.assign(reels, {});
-    result.assign(reels, {});
-    second.assign(reels, {});
-    slotCnt.assign(reels, 0);
-    if (fixed) {
-        pLastResultSymbol.assign(reels, {});
-        arrReelFixed.assign(U(reelCount), {});
-        arrReelFixedCoin.assign(U(reelCount), {});
-    }
-    for (std::size_t i = 0; i < reels; ++i) {
-        const int visible = At(reel.stripSlotCnt, i);
-        const std::size_t window = U(reel.top + reel.bottom + visible);
-        first[i].assign(window, 0);
-        firstHit[i].assign(window, 0);
-        result[i].assign(U(visible), 0);
-        if (!fixed) continue;
-        pLastResultSymbol[i].assign(U(visible), 0);
-        if (i < arrReelFixed.size()) {
-            arrReelFixed[i].assign(window, -1);
-            arrReelFixedCoin[i].assign(window, -1);
-        }
-    }
+    StageKernel::SizeResultBuffers(item.reel, first, firstHit, result, second, slotCnt,
+                                   fixed ? &pLastResultSymbol : nullptr);
+    if (!fixed) return;
+    // The held cells and their coins, on as many reels as the hub counts.
+    StageKernel::SizeHeldCells(item.reel, U(reelCount), arrReelFixed);
+    StageKernel::SizeHeldCells(item.reel, U(reelCount), arrReelFixedCoin);
 }
 
 std::optional<StageParseError> StageSceneData::Init() {
@@ -202,15 +162,7 @@ std::optional<StageParseError> StageSceneData::Init() {
     for (std::size_t id = 0; id < symbolImages.size(); ++id)
         symbolImageDic.try_emplace(static_cast<int>(id), symbolImages[id]);
 
-    if (engine::GameObject* popupObject = FSPopup.get()) {
-        FSResultPopup* popup = fsResultPopup.get();
-        if (!popup) {
-            popup = gameObject()->AddComponent<FSResultPopup>();
-            fsResultPopup = popup;
-        }
-        popup->closeButton = popupObject->GetComponentInChildren<engine::Button>(true);
-        popup->popupani = popupObject->GetComponent<engine::Animator>();
-    }
+    StageKernel::WireFsResultPopup(*this);
 
     if (auto bad = CheckRules()) {
         startError = bad;
@@ -223,33 +175,13 @@ std::optional<StageParseError> StageSceneData::Init() {
     payRule = inFs ? &jsonRule_Pay.PayFS() : &jsonRule_Pay.payNS;
 
     const auto perReel = [this] { return Grid(U(reelCount)); };
-    resultBonus = perReel();
-    resultScatter = perReel();
-    resultJackpot = perReel();
-    resultBonusCurrent = perReel();
-    resultScatterCurrent = perReel();
-    resultJackpotCurrent = perReel();
-    allPlayData = perReel();
+    StageKernel::SizeResultLists(*this);
 
     BuildBuffers(rule.ns, arrReelFirstNS, arrReelFirstHitNS, arrResultSymbolNS, arrReelSecondNS, arrReelSlotCntNS,
                  true);
 
     // Free-spin urns: every symbol id, in ascending order, as often as the reel's count says.
-    const std::size_t fsReels = rule.fs.reel.slotCnt.size();
-    fsGenTable = std::make_shared<std::vector<IntRow>>(fsReels);
-    arrDivFirstFS = std::make_shared<IntRow>(fsReels, 0);
-    arrSymbolListFirstFS = std::make_shared<std::vector<IntRow>>(fsReels);
-    for (std::size_t i = 0; i < fsReels; ++i) {
-        const IntRow counts = i < rule.fs.gen.firstSymbolCnt.size()
-                                  ? rule.fs.gen.firstSymbolCnt[i].col.value_or(IntRow{})
-                                  : IntRow{};
-        (*fsGenTable)[i] = counts;
-        (*arrDivFirstFS)[i] = std::accumulate(counts.begin(), counts.end(), 0);
-        auto& urn = (*arrSymbolListFirstFS)[i];
-        for (std::size_t k = 0; k < counts.size(); ++k) urn.insert(urn.end(), U(counts[k]), static_cast<int>(k));
-    }
-    arrSymbolListSecondFS = arrSymbolListFirstFS;
-    arrDivSecondFS = arrDivFirstFS;
+    StageKernel::BuildFsFirstDraw(*this, {});
     BuildBuffers(rule.fs, arrReelFirstFS, arrReelFirstHitFS, arrResultSymbolFS, arrReelSecondFS, arrReelSlotCntFS,
                  false);
 
@@ -257,21 +189,7 @@ std::optional<StageParseError> StageSceneData::Init() {
     // takes the geometry of the set in force now.
     pResultSymbol = inFs ? arrResultSymbolFS : arrResultSymbolNS;
 
-    lockedReel.assign(U(reelCount), false);
-    if (rule.bonusFS.type == EnumBonusFSType::Expand) {
-        expandReel.assign(U(reelCount), false);
-        expandReelCurrent.assign(U(reelCount), false);
-    }
-
-    if (auto err = InitExternal()) {
-        startError = err;
-        return err;
-    }
-    // The pays as the stage info left them.
-    if (auto bad = CheckPays()) {
-        startError = bad;
-        return bad;
-    }
+    if (auto failed = StageKernel::ClearReelFlagsAndReadInfo(*this)) return failed;
 
     const StageKernel::StageSwitches switches{optFastSpin, optChangeSymbol, optJackpot,      optBonus,
                                               optScatter,  optCollect,      optFastNextSpin, optPlotBonus};
@@ -319,19 +237,12 @@ void StageSceneData::EvSd_CopyBetMoney() {
 // ----- Scene notices -----
 
 void StageSceneData::OnSceneLoaded(const engine::Scene& scene) {
-    // Only the stage's own scene: it comes from a bundle, so it has no build index.
-    if (scene.buildIndex != -1 || scene.name == "Lobby") return;
-    if (gData) StageKernel::PointCanvasesAt({gData->topCanvas.get(), gData->popupCanvas.get()}, mainCamera.get());
-    engine::Engine::Get().scenes().RemoveSceneLoaded(sceneLoadedId_);
-    sceneLoadedId_ = 0;
+    StageKernel::TakeStageSceneLoaded(scene, gData.get(), mainCamera.get(), sceneLoadedId_);
 }
 
 void StageSceneData::OnSceneUnloaded(const engine::Scene& scene) {
-    if (scene.buildIndex != kLoadingSceneBuildIndex) return;
+    if (!StageKernel::TakeLoadingSceneUnloaded(scene, gData.get(), mainCamera.get(), sceneUnloadedId_)) return;
     loadCompleted = true;
-    if (gData) StageKernel::PointCanvasesAt({gData->commonCanvas.get()}, mainCamera.get());
-    engine::Engine::Get().scenes().RemoveSceneUnloaded(sceneUnloadedId_);
-    sceneUnloadedId_ = 0;
     if (!gData) return;
     BoostNotice();
     BoostChance();
@@ -394,16 +305,10 @@ void StageSceneData::OnDestroy() {
     // The stage's analytics events leave with the stage rather than waiting for the next batch.
     (void)platform::AnalyticsAuthService::Current().Flush();
     engine::Engine::Get().sleepTimeout = -2;
-    auto& scenes = engine::Engine::Get().scenes();
-    if (sceneLoadedId_) scenes.RemoveSceneLoaded(sceneLoadedId_);
-    if (sceneUnloadedId_) scenes.RemoveSceneUnloaded(sceneUnloadedId_);
-    sceneLoadedId_ = sceneUnloadedId_ = 0;
+    StageKernel::StopSceneNotices(sceneLoadedId_, sceneUnloadedId_);
     // The listeners go with the hub itself; while quitting the generator and evaluator stay too.
     if (isquitting) return;
-    if (gen) gen->Destroy();
-    if (hit) hit->Destroy();
-    gen.reset();
-    hit.reset();
+    StageKernel::EndGenAndHit(*this);
 }
 
 } // namespace Tarvo::StageScene_v2

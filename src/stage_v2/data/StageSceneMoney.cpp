@@ -18,6 +18,7 @@
 #include "core/util/UtilMath.h"
 #include "core/util/UtilNumber.h"
 #include "engine/base/Log.h"
+#include "stage_kernel/hub/HubHandlers.h"
 #include "stage_kernel/pools/AvgTotalBet.h"
 #include "stage_kernel/pools/Pools.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -42,9 +43,8 @@ void StageSceneData::SaveMoney() {
     if (usr.uExt.boCnt > 0) return;
     const int g = levFirst ? boostIdx
                            : (Inside(genLookUp, lookupIdx) ? genLookUp[static_cast<std::size_t>(lookupIdx)] : -1);
-    float factor = 0;
-    if (Inside(tbmLookup, g)) factor = tbmLookup[static_cast<std::size_t>(g)];
-    else engine::Log::Warning("no pool factor for level row " + std::to_string(g));
+    // A lookup past its table has no row (-1), where the level row would read 0.
+    const float factor = StageKernel::PoolFactor(tbmLookup, g);
     StageInfo& info = ClassInfo();
     if (levFirst && tbmPer > 0 && tbmPer < 1) {
         // The share is split between the two pools after it is worked out.
@@ -124,9 +124,7 @@ void StageSceneData::SetBaseHitEx() {
 }
 
 void StageSceneData::EvSd_SetExpChangeTime() {
-    const ReelOption& reel = jsonRule_Engine.rule.ns.reel;
-    const float last = reel.slotCnt.empty() ? 0.0f : static_cast<float>(reel.slotCnt.back());
-    gData->topExpChangeRate = (UtilMath::Divide(last, static_cast<float>(reel.normalSpeed), 0.0f) + 0.5f) * 0.5f;
+    gData->topExpChangeRate = StageKernel::TopExpChangeRate(jsonRule_Engine.rule.ns.reel);
 }
 
 void StageSceneData::EvSd_SendLast() {
@@ -137,33 +135,13 @@ void StageSceneData::EvSd_SendLast() {
 }
 
 void StageSceneData::EvNetSd_1040() {
-    nlohmann::ordered_json received = gData->netReceived;
-    gData->netReceived = "";
-    if (received.is_string()) {
-        auto parsed = Lib::JsonFields::ParseText(received.get<std::string>());
-        received = parsed ? *parsed : nlohmann::ordered_json();
-    }
-    std::vector<float> values;
-    if (auto read = Lib::JsonFields::Read(received, values); !read) {
-        engine::Log::Warning("jackpot redistribution not a list of numbers" + read.error());
-        return;
-    }
-    std::vector<float>& saveMoney = jsonRule_Engine.initOption.jackpotOption.saveMoney;
-    // Right-aligned: the last value received goes into the last grade.
-    for (std::size_t k = 1; k <= std::min(values.size(), saveMoney.size()); ++k)
-        saveMoney[saveMoney.size() - k] = values[values.size() - k];
+    // The last value received goes into the last grade.
+    if (const auto values = StageKernel::TakeJackpotRedist(gData->netReceived))
+        StageKernel::PlaceJackpotRedist(jsonRule_Engine.initOption.jackpotOption.saveMoney, *values);
 }
 
 bool StageSceneData::CheckHitPer(int& /*hitCnt*/) {
-    switch (enumGen) {
-    case EnumGenState::Es_NS: return StageKernel::HitPerAllows(hitPer, maxRegenCnt, nsHitCnt, nsSpinCnt, regenTryCnt);
-    case EnumGenState::Es_BoNS:
-        return StageKernel::HitPerAllows(boHitPer, boMaxRegenCnt, Usr().uLoc.bhc, Usr().uLoc.bsc, regenTryCnt);
-    case EnumGenState::Es_FS:
-    case EnumGenState::Es_BoFS:
-        return StageKernel::HitPerAllows(fsHitPer, fsMaxRegenCnt, fsHitCnt, fsSpinCnt, regenTryCnt);
-    }
-    return true;
+    return StageKernel::CheckHitPerOf(*this, Usr().uLoc.bhc, Usr().uLoc.bsc);
 }
 
 void StageSceneData::SetCancelHit() {

@@ -20,6 +20,7 @@
 #include "platform/storage/Preferences.h"
 #include "stage_kernel/StageState.h"
 #include "stage_kernel/hub/SavedLocks.h"
+#include "stage_kernel/hub/SavedState.h"
 #include "stage_v2/data/StageSceneData.h"
 
 namespace Tarvo::StageScene_v2 {
@@ -160,17 +161,12 @@ void StageSceneData::DropSavedFeature(SS feature, const std::string& why) {
 bool StageSceneData::ApplySavedState() {
     const StageStateLevel& lv = *currentLevel;
     preState = lv.pre;
-    enumStageState = lv.cur;
+    enumStageState = StageKernel::RestoredSceneState(lv.cur);
     multiplier = lv.mul;
     nsHitCnt = lv.hcnt;
     nsSpinCnt = lv.scnt;
     genLevIdx = lv.gtlv;
     if (lv.spcnt) spinCounts = *lv.spcnt;
-
-    enumStageState &= ~SS::Es_Auto;
-    if (!Has(enumStageState, SS::Es_BonusGame)) enumStageState |= SS::Es_Play;
-    enumStageState &= ~(SS::Es_Spin | SS::Es_Respin | SS::Es_BonusReady);
-    if (Has(enumStageState, SS::Es_Bigwin)) enumStageState &= ~(SS::Es_Bigwin | SS::Es_Pause);
 
     bonusSaveState = lv.bs;
     fsSaveState = lv.fs;
@@ -258,28 +254,15 @@ std::optional<std::string> StageSceneData::ImportLock() {
     const int top = jsonRule_Engine.rule.ns.reel.top;
 
     if (fsFlag.locking == 1 || (fsFlag.respin == 1 && HasSpin3Respin())) {
-        const auto allowed = [&](int reel) {
-            return [this, reel, lockSymbol](int c) {
-                if (c == lockSymbol || Contains(lockSymbolList, c)) return false;
-                if (!currentGenTable || static_cast<std::size_t>(reel) >= currentGenTable->size()) return false;
-                const IntRow& weights = (*currentGenTable)[static_cast<std::size_t>(reel)];
-                return static_cast<std::size_t>(c) < weights.size() && weights[static_cast<std::size_t>(c)] > 0;
-            };
+        // A redrawn cell takes a symbol its reel's table in force can draw.
+        const auto allowed = [this, lockSymbol](int reel, int c) {
+            if (c == lockSymbol || Contains(lockSymbolList, c)) return false;
+            if (!currentGenTable || static_cast<std::size_t>(reel) >= currentGenTable->size()) return false;
+            const IntRow& weights = (*currentGenTable)[static_cast<std::size_t>(reel)];
+            return static_cast<std::size_t>(c) < weights.size() && weights[static_cast<std::size_t>(c)] > 0;
         };
-        bool fixed = false;
-        for (std::size_t r = 0; r < arrReelFixed.size() && r < pReelFirst.size(); ++r) {
-            auto& window = pReelFirst[r];
-            for (std::size_t k = 0; k < arrReelFixed[r].size() && k < window.size(); ++k) {
-                if (arrReelFixed[r][k] >= 0) {
-                    window[k] = lockSymbol;
-                    fixed = true;
-                } else if (window[k] == lockSymbol || Contains(lockSymbolList, window[k])) {
-                    const int reel = static_cast<int>(r);
-                    window[k] = StageKernel::RedrawLockCell(PaySymbols(), reel, static_cast<int>(k), window[k],
-                                                            allowed(reel), 1);
-                }
-            }
-        }
+        const bool fixed = StageKernel::RestoreHeldCells(pReelFirst, arrReelFixed, lockSymbol, lockSymbolList,
+                                                         PaySymbols(), allowed);
         if (fixed) EventBag::Invoke(EnumEvent::EvRg_InitImportView);
         return std::nullopt;
     }
@@ -287,19 +270,8 @@ std::optional<std::string> StageSceneData::ImportLock() {
     if (jsonRule_Engine.rule.bonusFS.type != EnumBonusFSType::Lock) return std::nullopt;
     const auto& lr = *currentLevel->lr;
     const auto cellTop = static_cast<std::size_t>(top < 0 ? 0 : top);
-    const auto notLockSymbol = [this](int c) { return !Contains(lockSymbolList, c); };
-    bool locked = false;
-    for (std::size_t i = 0; i < lr.size() && i < pReelFirst.size(); ++i) {
-        auto& window = pReelFirst[i];
-        if (cellTop >= window.size()) continue;
-        if (lr[i]) {
-            window[cellTop] = lockSymbol;
-            locked = true;
-        } else if (Contains(lockSymbolList, window[cellTop])) {
-            window[cellTop] = StageKernel::RedrawLockCell(PaySymbols(), static_cast<int>(i), top, window[cellTop],
-                                                          notLockSymbol, 2);
-        }
-    }
+    const bool locked = StageKernel::RestoreLockedReels(pReelFirst, lr, cellTop, top, lockSymbol, lockSymbolList,
+                                                        PaySymbols());
     if (!pReelFirst.empty() && pReelFirst.back().size() > 1) pReelFirst.back()[1] = 10;
     if (locked) EventBag::Invoke(EnumEvent::EvRg_InitImportView);
     return std::nullopt;
@@ -308,35 +280,15 @@ std::optional<std::string> StageSceneData::ImportLock() {
 // ----- Save -----
 
 void StageSceneData::StateSave() {
-    if (Has(enumStageState, SS::Es_BonusGame)) ExportStatePart(EnumEvent::Ev_ExportBonus, "bonus game");
-    ExportStatePart(EnumEvent::Ev_ExportPlot, "plot");
+    StageKernel::ExportBonusAndPlot(enumStageState);
 
     if (!currentLevel) {
         currentLevel.emplace();
         currentLevel->uid = Usr().uInfo.uid;
     }
     StageStateLevel& lv = *currentLevel;
-    lv.nstep = nStep;
-    lv.pre = preState;
-    lv.cur = enumStageState;
+    StageKernel::FillSavedState(*this, lv, genLevIdx);
     lv.mul = multiplier;
-    lv.hcnt = nsHitCnt;
-    lv.scnt = nsSpinCnt;
-    lv.gtlv = genLevIdx;
-    if (boostIdx == 0) {
-        lv.zcu = zeroCancelUsed;
-        lv.zcw = zeroCancelWin;
-    }
-    if (Has(enumStageState, SS::Es_BonusGame) && Has(enumStageState, SS::Es_Bigwin)) lv.cur &= ~SS::Es_BonusGame;
-    lv.tm = StageStateTime(engine::Clock::UtcNowMs());
-    lv.ps = plotString;
-
-    lv.fs.reset();
-    lv.ls.reset();
-    lv.bs.reset();
-    lv.bonusPay = bonusPay;
-    if (lv.lr)
-        for (std::size_t i = 0; i < lv.lr->size(); ++i) (*lv.lr)[i] = false;
     lv.spcnt = spinCounts;
 
     const RuleItem& base = baseRule ? *baseRule : jsonRule_Engine.rule.ns;

@@ -107,19 +107,7 @@ void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSym
     draw_.Bind(divFirst, divSecond, symbolListSecond, genTable);
 }
 
-void Gen_Std::EvGn_ChangeData() {
-    ReadTableSources();
-    pGenDivFirst_ = sData.genDivFirst;
-    pGenSymbolListFirst_ = sData.genSymbolListFirst;
-    if (UtilEnum::HasState(sData.nextState, SS::Es_FS)) SetFS();
-    else SetNS();
-}
-
-void Gen_Std::Trace() { StageKernel::GenOptions::Score(sData); }
-
-void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
-
-bool Gen_Std::Pays() const { return StageKernel::GenOptions::Pays(sData); }
+void Gen_Std::EvGn_ChangeData() { TakeChangedData(); }
 
 bool Gen_Std::Locked(int reel) const { return Opt::Locked(sData.lockedReel, reel); }
 

@@ -85,9 +85,8 @@ public:
     void Gen_BaseHit(bool nohit);
     void Gen_MinHit();
     void Gen_BigWin();
-    void ResetMaxFSCount();
+    // The losing-run limit drawn again, its count started over.
     void ResetMaxHitCount();
-    void ResetBmu();
     // Nothing calls these two.
     void Gen_CancelHit();
     void Gen_FsMinHit();
@@ -143,9 +142,6 @@ protected:
     // Every urn refilled, then the window draw itself, with or without the held cells of a respin.
     void DrawFromFullUrns(bool held);
     void RunFirstEnd();
-    void Trace();
-    void SetSpinCount();
-    [[nodiscard]] bool Pays() const;
     [[nodiscard]] bool Locked(int reel) const;
     void WriteCell(int reel, int cell, int symbol, bool strip);
     // The trigger symbol of free spins and where the last scoring found it.
@@ -173,8 +169,11 @@ protected:
     // One symbol of the group per visible column; `ready`: a column without one gets one.
     void AllinOne(bool ready);
     [[nodiscard]] bool GenReady() const;
-    void SOpt_HitDistPerOne();
-    void SOpt_HitDistFS();
+    // The hit distribution's draws: the urn rule over the distribution bag, taking the drawn symbol out; a
+    // pair of 20 or 14 by an even or odd draw; the free-spin rows written as they are numbered.
+    [[nodiscard]] int DistSymbol(std::vector<int>& bag);
+    [[nodiscard]] int PairSymbol(int reel);
+    [[nodiscard]] int DistFsCell(int /*reel*/, int row) const { return row; }
     void SOpt_SymbolCnt();
     void OnePerReel(int rpos, int spos, bool strip, bool multi, const std::string& message);
     // Draws with `draw` until `accept` takes the symbol, at most kRedrawLimit times; false when none came.

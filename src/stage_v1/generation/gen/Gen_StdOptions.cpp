@@ -237,70 +237,9 @@ void Gen_Std::AllinOne(bool ready) {
     }
 }
 
-void Gen_Std::SOpt_HitDistPerOne() {
-    StageSceneData& sd = sData;
-    if (sd.distTableNS.empty()) {
-        engine::Log::Error("Hit dist Table is null.");
-        return;
-    }
-    const int last = sd.reelCount - 1;
-    if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    if (std::accumulate(sd.distTableNS.begin(), sd.distTableNS.end(), 0) == 0) sd.distTableNS = sd.distNSRef;
-    Opt::WinningRows(sd, sd.reelCount - 2);
-    engine::SysRandom shuffle(rnd_.Millisecond());
-    Lib::UtilList::ShuffleWith(shuffle, sd.hitSlots, 0, -1);
-    const int top = sd.jsonRule_Engine.rule.ns.reel.top;
-    engine::SysRandom& shared = rnd_.Shared();
-    bool placed = false, sixteen = false;
-    for (int r : sd.hitSlots) {
-        const int x = shared.Next();
-        int symbol = 0;
-        if (placed) {
-            symbol = x % 2 == 1 ? 20 : 14;
-        } else {
-            symbol = TakeFromBag(sd.distTableNS, x);
-            placed = Contains(sd.perOneSymbols, symbol);
-            sixteen = sixteen || symbol == 16;
-        }
-        WriteCell(last, 4 - top - r, symbol, false);
-    }
-    Lib::UtilList::ShuffleWith(shuffle, slots, 0, -1);
-    const int rows = std::min(Opt::At(sd.jsonRule_Engine.rule.ns.reel.stripSlotCnt, last),
-                              static_cast<int>(slots.size()));
-    for (int k = 0; k < rows; ++k) {
-        const int r = slots[U(k)];
-        if (Contains(sd.hitSlots, r)) continue;
-        int symbol = 0;
-        if (placed) {
-            symbol = shared.Next() % 2 == 1 ? 20 : 14;
-        } else {
-            if (std::accumulate(sd.perOneTable.begin(), sd.perOneTable.end(), 0) == 0)
-                sd.perOneTable = sd.perOneTableRef;
-            symbol = Opt::WeightedDraw(sd.perOneTable, false, shared);
-        }
-        WriteCell(last, 4 - top - r, symbol, false);
-        placed = true;
-    }
-    Opt::CopyWindowToStrip(sd, last);
-    Hit::SetResultHitArray(sd);
-    sd.genReady = sixteen;
-}
+int Gen_Std::DistSymbol(std::vector<int>& bag) { return TakeFromBag(bag, rnd_.Shared().Next()); }
 
-void Gen_Std::SOpt_HitDistFS() {
-    StageSceneData& sd = sData;
-    if (sd.distTableFS.empty()) {
-        engine::Log::Error("Hit dist Table is null.");
-        return;
-    }
-    const int last = sd.reelCount - 1;
-    if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    Opt::WinningRows(sd, sd.reelCount - 2);
-    for (int r : sd.hitSlots) {
-        if (std::accumulate(sd.distTableFS.begin(), sd.distTableFS.end(), 0) == 0) sd.distTableFS = sd.distFSRef;
-        WriteCell(last, r, TakeFromBag(sd.distTableFS, rnd_.Shared().Next()), false);
-    }
-    Opt::CopyWindowToStrip(sd, last);
-}
+int Gen_Std::PairSymbol(int /*reel*/) { return rnd_.Shared().Next() % 2 == 1 ? 20 : 14; }
 
 void Gen_Std::SOpt_SymbolCnt() {
     StageSceneData& sd = sData;

@@ -582,30 +582,9 @@ void Gen_Std::Gen_BigWin() {
     }
 }
 
-void Gen_Std::ResetMaxFSCount() {
-    const int row = ModelRow();
-    const int range = At(sData.forceFsRange, row);
-    sData.maxSerialNoFS = std::abs(At(sData.forceFs, row) + forceRnd_.Next(-range, range + 1));
-}
-
 void Gen_Std::ResetMaxHitCount() {
-    const int row = ModelRow();
-    const int range = At(sData.forceHitRange, row);
-    // A negative limit stays negative: the next losing spin gets its minimum hit.
-    sData.maxSerialNoHit = At(sData.forceHit, row) + forceRnd_.Next(-range, range + 1);
+    DrawMaxHitCount();
     sData.currentSerialNoHit = 0;
-}
-
-void Gen_Std::ResetBmu() {
-    StageSceneData& sd = sData;
-    if (!sd.gData || !sd.userStage) return;
-    auto& hbm = sd.gData->usr.uLoc.hbm;
-    hbm = std::max(hbm - sd.bmuCoin * 10, 0);
-    Lib::StageInfoComm& info = sd.userStage->comm.sInfo;
-    info.umb = Lib::UtilNumber::SelCntPick(info.forceUmb, sd.forceUmbRef, &rnd_.Shared(),
-                                           Lib::UtilNumber::Refill::ReplaceWhenLengthDiffers);
-    const auto& rates = sd.gData->bigWin.rate;
-    sd.bmuCoin = sd.lineCount * sd.gData->currentBetRate * At(rates, static_cast<int>(rates.size()) - 1 - info.umb);
 }
 
 } // namespace Tarvo::StageScene::Play

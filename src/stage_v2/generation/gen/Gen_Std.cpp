@@ -105,19 +105,9 @@ void Gen_Std::BindMode(const ModeSet& s, const std::vector<IntArray2D>& firstSym
     draw_.Bind(divFirst, divSecond, symbolListSecond, sData.currentGenTable);
 }
 
-void Gen_Std::EvGn_ChangeData() {
-    ReadTableSources();
-    pGenDivFirst_ = sData.genDivFirst;
-    pGenSymbolListFirst_ = sData.genSymbolListFirst;
-    if (UtilEnum::HasState(sData.nextState, EnumStageSceneState::Es_FS)) SetFS();
-    else SetNS();
-}
+void Gen_Std::EvGn_ChangeData() { TakeChangedData(); }
 
-void Gen_Std::Trace() { StageKernel::GenOptions::Score(sData); }
-
-void Gen_Std::SetSpinCount() { EventBag::Invoke(EnumEvent::EvRg_SetSpinCount); }
-
-bool Gen_Std::Pays() const { return StageKernel::GenOptions::Pays(sData); }
+int Gen_Std::ModelRow() const { return sData.LevelRow(); }
 
 void Gen_Std::EvGn_Gen() {
     const DrawScope draw(*this);

@@ -102,8 +102,6 @@ public:
     // In free spins: a random fsForceHitSymbol along fsForceHitLine distinct random paylines on reels 0 to
     // 2, sparing cells that hold the expanding symbol.
     void Gen_FsMinHit();
-    void ResetBmu();
-    void ResetMaxFSCount();
     void ResetMaxHitCount();
     [[nodiscard]] bool ContainsSlot(const std::vector<int>& source, int reelid, int slotid) const;
 
@@ -147,9 +145,6 @@ protected:
     void FsMinHit(bool spareExpanding);
     // Symbol 1 becomes `to` in every window, hit window and strip: the train and ladder machines.
     void ReplaceKindSymbol(int to);
-    void Trace();
-    void SetSpinCount();
-    [[nodiscard]] bool Pays() const;
     void WriteCell(int reel, int cell, int symbol, bool strip);
     [[nodiscard]] int WindowLength(int reel) const;
 
@@ -194,8 +189,13 @@ private:
     virtual void SOpt_ReelPerOne2_SecondEnd();
     virtual void SOpt_AllinOne();
     virtual void SOpt_ReelPerOne2_FirstEnd();
-    void SOpt_HitDistPerOne();
-    void SOpt_HitDistFS();
+    // The hit distribution's draws: the weighted bag draw, taking the symbol out; a pair of 20 or 14, only
+    // 14 where the reel's visible rows show 20 already; the free-spin rows written upward from the bottom.
+    [[nodiscard]] int DistSymbol(std::vector<int>& bag) { return WeightedDraw(bag, true); }
+    [[nodiscard]] int PairSymbol(int reel);
+    [[nodiscard]] int DistFsCell(int reel, int row) const;
+    // The model row of the per-row steering tables: the hub's level row.
+    [[nodiscard]] int ModelRow() const;
     [[nodiscard]] int WeightedDraw(std::vector<int>& table, bool take);
     void CopyWindowToStrip(int reel);
     void SOpt_ForceHit_SecondEnd();

@@ -126,72 +126,13 @@ void Gen_Std::SOpt_ReelPerOne2_FirstEnd() {
     }
 }
 
-void Gen_Std::SOpt_HitDistPerOne() {
-    StageSceneData& sd = sData;
-    if (sd.distTableNS.empty()) {
-        engine::Log::Error("Hit dist Table is null.");
-        return;
-    }
-    const int last = sd.reelCount - 1;
-    if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    if (std::accumulate(sd.distTableNS.begin(), sd.distTableNS.end(), 0) == 0) sd.distTableNS = sd.distNSRef;
-    StageKernel::GenOptions::WinningRows(sd, sd.reelCount - 2);
-    engine::SysRandom shuffle(rnd_.Millisecond());
-    Lib::UtilList::ShuffleWith(shuffle, sd.hitSlots, 0, -1);
-    const int top = sd.jsonRule_Engine.rule.ns.reel.top;
-    bool placed = false, got16 = false;
-    auto fourteenOrTwenty = [this, last]() {
-        if (ShowsInVisibleRows(last, 20)) return 14;
-        return rnd_.Shared().Next() % 2 == 1 ? 20 : 14;
-    };
-    for (int r : sd.hitSlots) {
-        int symbol = 0;
-        if (placed) {
-            symbol = fourteenOrTwenty();
-        } else {
-            symbol = WeightedDraw(sd.distTableNS, true);
-            placed = std::find(sd.perOneSymbols.begin(), sd.perOneSymbols.end(), symbol) != sd.perOneSymbols.end();
-            got16 = got16 || symbol == 16;
-        }
-        WriteCell(last, 4 - top - r, symbol, false);
-    }
-    Lib::UtilList::ShuffleWith(shuffle, slots, 0, -1);
-    const int rows = std::min(Row(sd.jsonRule_Engine.rule.ns.reel.stripSlotCnt, last), static_cast<int>(slots.size()));
-    for (int k = 0; k < rows; ++k) {
-        const int r = slots[U(k)];
-        if (std::find(sd.hitSlots.begin(), sd.hitSlots.end(), r) != sd.hitSlots.end()) continue;
-        int symbol = 0;
-        if (placed) {
-            symbol = fourteenOrTwenty();
-        } else {
-            if (std::accumulate(sd.perOneTable.begin(), sd.perOneTable.end(), 0) == 0)
-                sd.perOneTable = sd.perOneTableRef;
-            symbol = WeightedDraw(sd.perOneTable, false);
-        }
-        WriteCell(last, 4 - top - r, symbol, false);
-        placed = true;
-    }
-    CopyWindowToStrip(last);
-    Hit::SetResultHitArray(sd);
-    sd.genReady = got16;
+int Gen_Std::PairSymbol(int reel) {
+    if (ShowsInVisibleRows(reel, 20)) return 14;
+    return rnd_.Shared().Next() % 2 == 1 ? 20 : 14;
 }
 
-void Gen_Std::SOpt_HitDistFS() {
-    StageSceneData& sd = sData;
-    if (sd.distTableFS.empty()) {
-        engine::Log::Error("Hit dist Table is null.");
-        return;
-    }
-    const int last = sd.reelCount - 1;
-    if (last < 1 || U(last) >= sd.pReelFirst.size()) return;
-    StageKernel::GenOptions::WinningRows(sd, sd.reelCount - 2);
-    const int bottom = sd.jsonRule_Engine.rule.ns.reel.bottom;
-    const int wl = WindowLength(last);
-    for (int r : sd.hitSlots) {
-        if (std::accumulate(sd.distTableFS.begin(), sd.distTableFS.end(), 0) == 0) sd.distTableFS = sd.distFSRef;
-        WriteCell(last, wl - 1 - bottom - r, WeightedDraw(sd.distTableFS, true), false);
-    }
-    CopyWindowToStrip(last);
+int Gen_Std::DistFsCell(int reel, int row) const {
+    return WindowLength(reel) - 1 - sData.jsonRule_Engine.rule.ns.reel.bottom - row;
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -414,30 +414,6 @@ void Gen_Std::Gen_BigWin() {
     }
 }
 
-void Gen_Std::ResetBmu() {
-    StageSceneData& sd = sData;
-    if (!sd.gData || !sd.userStage) return;
-    auto& hbm = sd.gData->usr.uLoc.hbm;
-    hbm = std::max(hbm - sd.bmuCoin * 10, 0);
-    Lib::StageInfoComm& info = sd.userStage->comm.sInfo;
-    info.umb = Lib::UtilNumber::SelCntPick(info.forceUmb, sd.forceUmbRef, &rnd_.Shared(),
-                                           Lib::UtilNumber::Refill::ReplaceWhenLengthDiffers);
-    const auto& rates = sd.gData->bigWin.rate;
-    const int idx = static_cast<int>(rates.size()) - 1 - info.umb;
-    sd.bmuCoin = sd.lineCount * sd.gData->currentBetRate * At(rates, idx);
-}
-
-void Gen_Std::ResetMaxFSCount() {
-    const int L = sData.LevelRow();
-    const int range = At(sData.forceFsRange, L);
-    sData.maxSerialNoFS = std::abs(At(sData.forceFs, L) + forceRnd_.Next(-range, range + 1));
-}
-
-void Gen_Std::ResetMaxHitCount() {
-    const int L = sData.LevelRow();
-    const int range = At(sData.forceHitRange, L);
-    // A negative limit stays negative: the next losing spin gets its minimum hit.
-    sData.maxSerialNoHit = At(sData.forceHit, L) + forceRnd_.Next(-range, range + 1);
-}
+void Gen_Std::ResetMaxHitCount() { DrawMaxHitCount(); }
 
 } // namespace Tarvo::StageScene_v2::Play
