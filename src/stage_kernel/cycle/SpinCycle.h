@@ -117,6 +117,15 @@ public:
     [[nodiscard]] Hub* sData() const { return sData_.get(); }
 
 protected:
+    // Binds the stores and hears the engine's events, as soon as the component is made.
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override { isquitting = true; }
+    // Finds the global store and the hub, and gives the hub's result popup the cycle's auto close.
+    virtual void Bind();
+    // The engine's own list of the events it hears.
+    virtual void EventRegister() = 0;
+
     using SS = Lib::EnumStageSceneState;
     using HS = EnumStageHitState;
     using EnumEvent = Lib::EnumEvent;

@@ -10,6 +10,7 @@
 // (Engine_StdFreeSpin.cpp).
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/object/Routine.h"
 #include "stage_kernel/cycle/SpinCycle.h"
@@ -38,6 +39,8 @@ struct CycleNames {
     static constexpr bool kOneTotalAdvance = true;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h) { return h.boostLevGenIdx; }
+    // The hub's seam by which its result popup starts the cycle's auto close.
+    static std::function<void()>& StartFsAutoClose(Hub& h) { return h.seams.startFsAutoClose; }
 };
 
 } // namespace Tarvo::StageScene::Play
@@ -80,14 +83,12 @@ public:
     [[nodiscard]] std::int64_t PendingWin() const { return pendingWin_; }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
+    // The shared binding, and the hub's engine part.
+    void Bind() override;
 
 private:
-    void Bind();
-    void EventRegister();
+    void EventRegister() override;
     void EventUnRegister();
     void BookCancelledPay() override;
     void CheckAnalytics() override;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "core/events/EnumEvent.h"
@@ -54,6 +55,8 @@ struct CycleNames {
     static constexpr bool kOneTotalAdvance = false;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h);
+    // The hub's seam by which its result popup starts the cycle's auto close.
+    static std::function<void()>& StartFsAutoClose(Hub& h);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -90,14 +93,8 @@ public:
     // The change to normal spins queues the bonus game that is due then, and says whether it did.
     bool QueueBonusAfterRun();
 
-protected:
-    void Awake() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-
 private:
-    void Bind();
-    void EventRegister();
+    void EventRegister() override;
     void EventUnRegister();
     void BookCancelledPay() override;
     void CheckAnalytics() override;
