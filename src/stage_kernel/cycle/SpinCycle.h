@@ -99,6 +99,10 @@ public:
     engine::Routine WaitBigWin(Lib::EnumEvent e);
 
     // --- Free spins (SpinCycleFreeSpin.h) ---
+    // The scatter's end: a run's start, or the package choice when the scatter offers one.
+    void EvScNg_PlayScatterEn();
+    // A run starts: its won coins from zero, the free-spin rules and their announcement.
+    virtual void SetFreeSpinData();
     void Retrigger();
     // Closes the result popup after the free-spin setting's wait, when it is still shown.
     engine::Routine FSAutoClose();
@@ -201,6 +205,11 @@ protected:
     void RunNextAction();
     engine::Routine ActionCor();
     engine::Routine RetriggerCor();
+    // The change into free spins: the run's look over the change time, then its first spin by itself when
+    // the engine lets it (`RunAutoStarts`). A restored run shows no announcement and leaves the state as it is.
+    engine::Routine ChangeFSCor(bool restore);
+    // Whether the change into a run starts its spins by itself, beside a run with spins left.
+    [[nodiscard]] virtual bool RunAutoStarts() const = 0;
     // The run's result: spins played, total won and the formula of its base and multiplier.
     void FillResultTexts();
 

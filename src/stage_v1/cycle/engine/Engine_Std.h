@@ -41,6 +41,8 @@ struct CycleNames {
     static int GenLevIdx(const Hub& h) { return h.boostLevGenIdx; }
     // The hub's seam by which its result popup starts the cycle's auto close.
     static std::function<void()>& StartFsAutoClose(Hub& h) { return h.seams.startFsAutoClose; }
+    // Seconds the change into and out of free spins takes.
+    static float FSChangeTime(const Hub& h) { return h.FSChangeTime; }
 };
 
 } // namespace Tarvo::StageScene::Play
@@ -66,7 +68,6 @@ public:
 
     // --- Free spins (Engine_StdFreeSpin.cpp) ---
     void FreeSpin();
-    void EvScNg_PlayScatterEn();
     void NormalSpin();
     void ImportFreeSpin();
     void CloseFreeSpinBigwin();
@@ -75,7 +76,7 @@ public:
     // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
     engine::Routine EndFreeSpin() override;
-    void SetFreeSpinData();
+    void SetFreeSpinData() override;
     // The former change back to normal spins; nothing starts it.
     engine::Routine ChangeNormalSpin_old();
 
@@ -111,7 +112,7 @@ private:
     void BookSpinAnalytics(bool inRespin);
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool isimport);
-    engine::Routine ChangeFSCor(bool isimport);
+    [[nodiscard]] bool RunAutoStarts() const override;
     engine::Routine ChangeNormalSpinCor();
     engine::Routine ImportFSCor();
     engine::Routine WaitAndRunNext();

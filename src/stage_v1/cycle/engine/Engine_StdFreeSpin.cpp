@@ -38,13 +38,10 @@ constexpr float kEndWait = 2;
 constexpr float kImportProgress = 0.2f;
 } // namespace
 
+// This engine's run starts its total from zero too.
 void Engine_Std::SetFreeSpinData() {
-    StageSceneData* sd = sData();
-    sd->fsMoney = 0;
-    sd->fsTotalMoney = 0;
-    EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
-    sd->SetFS();
-    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+    sData()->fsTotalMoney = 0;
+    SpinCycle::SetFreeSpinData();
 }
 
 // The free spin of the run on which the generator forces a win when the run has won nothing yet. The
@@ -76,32 +73,6 @@ void Engine_Std::FreeSpin() {
     // While the reels turn only the state words change.
     if (HasFlag(sd->stageSceneState, SS::Es_Spin)) return;
     StartCoroutine(ChangeFreeSpin(false));
-    SetFreeSpinData();
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
-    SaveRunChange(gData());
-}
-
-void Engine_Std::EvScNg_PlayScatterEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!SelectScatter()) {
-        EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
-        return;
-    }
-    SettleBatch();
-    sd->stageSceneState |= SS::Es_Play;
-    if (HasFlag(sd->stageSceneState, SS::Es_FS)) return;
-    sd->stageSceneState |= SS::Es_FS;
-    sd->nextState |= SS::Es_FS;
-    sd->suState.state |= 1;
-    sd->enumGen = FsGen();
-    if (HasFlag(sd->stageSceneState, SS::Es_Spin)) return;
-    sd->stageSceneState &= ~SS::Es_HitAni;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    SetText(fsAmountText, std::to_string(sd->fsMax));
-    SetText(spinbarFSText, std::to_string(sd->fsMax));
-    ShowAll(FSObject, true);
-    // The run's first result is drawn from the free-spin tables, whichever package is chosen.
     SetFreeSpinData();
     EventBag::Invoke(EnumEvent::EvGn_Gen);
     SaveRunChange(gData());
@@ -140,23 +111,9 @@ engine::Routine Engine_Std::ChangeFreeSpin(bool isimport) {
     co_await engine::NextFrame{};
 }
 
-engine::Routine Engine_Std::ChangeFSCor(bool isimport) {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) co_return;
-    if (!isimport)
-        if (engine::GameObject* ment = fsMent.get()) ment->SetActive(true);
-    PlayAll(FSAnimation, "FS");
-    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, sd->FSChangeTime + 0.5f);
-    co_await engine::WaitForSeconds(sd->FSChangeTime);
-    co_await WaitPause();
-    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-    if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
-    if (!isimport) sd->stageSceneState |= SS::Es_Play;
-    if ((!autoCor || !HasFlag(sd->stageSceneState, SS::Es_Spin)) && !HasFlag(sd->stageSceneState, SS::Es_BonusGame) &&
-        HasFlag(sd->stageSceneState, SS::Es_FS) && sd->fsCnt >= 1)
-        autoCor = StartCoroutine(AutoStartNext());
-    ShowAll(NSObject, false);
+bool Engine_Std::RunAutoStarts() const {
+    const StageSceneData* sd = sData();
+    return (!autoCor || !HasFlag(sd->stageSceneState, SS::Es_Spin)) && !HasFlag(sd->stageSceneState, SS::Es_BonusGame);
 }
 
 // ----- Out of free spins -----

@@ -22,6 +22,8 @@ int CycleNames::GenLevIdx(const Hub& h) { return h.genLevIdx; }
 
 std::function<void()>& CycleNames::StartFsAutoClose(Hub& h) { return h.features.startFsAutoClose; }
 
+float CycleNames::FSChangeTime(const Hub& h) { return h.optFSChangeTime; }
+
 namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;

@@ -57,6 +57,8 @@ struct CycleNames {
     static int GenLevIdx(const Hub& h);
     // The hub's seam by which its result popup starts the cycle's auto close.
     static std::function<void()>& StartFsAutoClose(Hub& h);
+    // Seconds the change into and out of free spins takes.
+    static float FSChangeTime(const Hub& h);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -82,14 +84,12 @@ public:
     void NormalSpin();
     void FreeSpin();
     void ImportFreeSpin();
-    void EvScNg_PlayScatterEn();
     void CloseFreeSpinBigwin();
     // Bound to the result popup's close button.
     void CloseFreeSpin() override;
     // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
     engine::Routine EndFreeSpin() override;
-    void SetFreeSpinData();
     // The change to normal spins queues the bonus game that is due then, and says whether it did.
     bool QueueBonusAfterRun();
 
@@ -108,7 +108,7 @@ private:
 
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
-    engine::Routine ChangeFSCor(bool restore);
+    [[nodiscard]] bool RunAutoStarts() const override;
     engine::Routine NormalSpinCor();
     engine::Routine ImportCor();
     engine::Routine WaitAndRunNext(float wait);

@@ -42,40 +42,7 @@ using StageKernel::FreeSpinLook::SaveRunChange;
 using StageKernel::FreeSpinLook::SetText;
 using StageKernel::FreeSpinLook::ShowAll;
 
-void Engine_Std::SetFreeSpinData() {
-    StageSceneData* sd = sData();
-    sd->fsMoney = 0;
-    EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
-    sd->SetFS();
-    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
-}
-
 // ----- Into free spins -----
-
-void Engine_Std::EvScNg_PlayScatterEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!SelectScatter()) {
-        EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
-        return;
-    }
-    Lib::SendAct(gData(), Lib::kActSpinBatch);
-    sd->enumStageState |= SS::Es_Play;
-    if (HasFlag(sd->enumStageState, SS::Es_FS)) return;
-    sd->enumStageState |= SS::Es_FS;
-    sd->nextState |= SS::Es_FS;
-    sd->enumGen = FsGen();
-    sd->suState.state |= 1;
-    if (HasFlag(sd->enumStageState, SS::Es_Spin)) return;
-    sd->enumStageState &= ~SS::Es_HitAni;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    SetText(fsAmountText, std::to_string(sd->fsMax));
-    SetText(spinbarFSText, std::to_string(sd->fsMax));
-    ShowAll(FSObject, true);
-    SetFreeSpinData();
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
-    SaveRunChange(gData());
-}
 
 void Engine_Std::FreeSpin() {
     StageSceneData* sd = sData();
@@ -153,24 +120,13 @@ engine::Routine Engine_Std::ChangeFreeSpin(bool restore) {
     co_await engine::NextFrame{};
 }
 
-engine::Routine Engine_Std::ChangeFSCor(bool restore) {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!restore)
-        if (engine::GameObject* ment = fsMent.get()) ment->SetActive(true);
-    PlayAll(FSAnimation, "FS");
-    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, sd->optFSChangeTime + 0.5f);
-    co_await engine::WaitForSeconds(sd->optFSChangeTime);
-    co_await WaitPause();
-    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-    if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
-    if (!restore) sd->enumStageState |= SS::Es_Play;
+bool Engine_Std::RunAutoStarts() const {
+    const StageSceneData* sd = sData();
     const bool blocked = (autoCor && HasFlag(sd->enumStageState, SS::Es_Spin)) ||
                          HasFlag(sd->enumStageState, SS::Es_BonusGame) || HasFlag(sd->enumStageState, SS::Es_BonusNext);
+    // A run whose package was just chosen starts at once.
     const bool choiceFirst = SelectScatter() && sd->fsMax == sd->fsCnt;
-    if (HasFlag(sd->enumStageState, SS::Es_FS) && sd->fsCnt >= 1 && (!blocked || choiceFirst))
-        autoCor = StartCoroutine(AutoStartNext());
-    ShowAll(NSObject, false);
+    return !blocked || choiceFirst;
 }
 
 // ----- Out of free spins -----
