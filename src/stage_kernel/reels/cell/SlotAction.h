@@ -20,6 +20,11 @@
 #include "engine/ui/TextMesh.h"
 #include "stage_kernel/reels/cell/EnumSymbolActionType.h"
 
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
 namespace Tarvo::StageKernel {
 
 class SlotAction : public engine::Component {
@@ -106,5 +111,22 @@ protected:
 private:
     bool hasPanelParent_ = false;
 };
+
+// The scene fields of a copy's forms and their animators, as both engines' registrations list them.
+template <class A>
+void SlotActionFormFields(engine::ComponentBuilder<A>& b) {
+    b.Field("activeMoneyText", &A::activeMoneyText)
+        .Field("active", &A::active)
+        .Field("activeFS", &A::activeFS)
+        .Field("stopActive", &A::stopActive)
+        .Field("frontActive", &A::frontActive)
+        .Field("normalFS", &A::normalFS)
+        .Field("activeAni", &A::activeAni)
+        .Field("activeFSAni", &A::activeFSAni)
+        .Field("changeAni", &A::changeAni)
+        .Field("stopActiveAni", &A::stopActiveAni)
+        .Field("frontActiveAni", &A::frontActiveAni)
+        .Field("moneyAni", &A::moneyAni);
+}
 
 } // namespace Tarvo::StageKernel

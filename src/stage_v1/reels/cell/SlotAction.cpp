@@ -99,23 +99,9 @@ engine::Routine SlotAction::Nudge(float distance) {
 void RegisterSlotAction(engine::ComponentRegistry& r) {
     r.Register<SlotAction>("v1:SlotAction", [](engine::ComponentBuilder<SlotAction>& b) {
         using A = SlotAction;
-        b.Field("symbolId", &A::symbolId)
-            .Field("moneySymbol", &A::moneySymbol)
-            .Field("normal", &A::normal)
-            .Field("activeMoneyText", &A::activeMoneyText)
-            .Field("active", &A::active)
-            .Field("activeFS", &A::activeFS)
-            .Field("stopActive", &A::stopActive)
-            .Field("frontActive", &A::frontActive)
-            .Field("normalFS", &A::normalFS)
-            .Field("activeAni", &A::activeAni)
-            .Field("activeFSAni", &A::activeFSAni)
-            .Field("changeAni", &A::changeAni)
-            .Field("stopActiveAni", &A::stopActiveAni)
-            .Field("frontActiveAni", &A::frontActiveAni)
-            .Field("moneyAni", &A::moneyAni)
-            .Field("collect", &A::collect)
-            .Field("actionInLock", &A::actionInLock);
+        b.Field("symbolId", &A::symbolId).Field("moneySymbol", &A::moneySymbol).Field("normal", &A::normal);
+        StageKernel::SlotActionFormFields(b);
+        b.Field("collect", &A::collect).Field("actionInLock", &A::actionInLock);
     });
 }
 

@@ -185,22 +185,9 @@ void RegisterSlotAction(engine::ComponentRegistry& r) {
         b.Field("symbolId", &A::symbolId)
             .Field("moneySymbol", &A::moneySymbol)
             .Field("normal", &A::normal)
-            .Field("normalMoneyText", &A::normalMoneyText)
-            .Field("activeMoneyText", &A::activeMoneyText)
-            .Field("active", &A::active)
-            .Field("activeFS", &A::activeFS)
-            .Field("stopActive", &A::stopActive)
-            .Field("frontActive", &A::frontActive)
-            .Field("normalFS", &A::normalFS)
-            .Field("activeAni", &A::activeAni)
-            .Field("activeFSAni", &A::activeFSAni)
-            .Field("changeAni", &A::changeAni)
-            .Field("stopActiveAni", &A::stopActiveAni)
-            .Field("frontActiveAni", &A::frontActiveAni)
-            .Field("moneyAni", &A::moneyAni)
-            .Field("noMask", &A::noMask)
-            .Field("actionInLock", &A::actionInLock)
-            .Field("lockAni", &A::lockAni);
+            .Field("normalMoneyText", &A::normalMoneyText);
+        StageKernel::SlotActionFormFields(b);
+        b.Field("noMask", &A::noMask).Field("actionInLock", &A::actionInLock).Field("lockAni", &A::lockAni);
     });
 }
 
