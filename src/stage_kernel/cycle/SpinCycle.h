@@ -108,6 +108,9 @@ public:
     engine::Routine FSAutoClose();
     // The engine's own close of a run's result.
     virtual void CloseFreeSpin() = 0;
+    // The first steps of that close: the run's free-spin words end, normal-spin draws are next, and
+    // its result popup closes.
+    void CloseRunState();
     void SetNormalSpinData();
     // A saved run with spins left goes on: the free-spin rules, strips and look, and its next result.
     void ResumeRun();

@@ -81,6 +81,18 @@ engine::Routine SpinCycle<Names>::ChangeFSCor(bool restore) {
 }
 
 template <class Names>
+void SpinCycle<Names>::CloseRunState() {
+    Hub* sd = sData();
+    sd->stageState &= ~SS::Es_FS;
+    sd->nextState &= ~SS::Es_FS;
+    sd->suState.state &= ~1;
+    sd->enumGen = NsGen();
+    ClearAction();
+    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
+    sd->FSResultClose();
+}
+
+template <class Names>
 void SpinCycle<Names>::SetNormalSpinData() {
     sData()->SetNS();
     EventBag::Invoke(EnumEvent::EvRg_NormalSpin);

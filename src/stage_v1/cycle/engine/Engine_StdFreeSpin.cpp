@@ -144,13 +144,7 @@ void Engine_Std::CloseFreeSpin() {
     Lib::GlobalData* gd = gData();
     // A second press of the close button finds the run closed already.
     if (!sd || !gd || !HasFlag(sd->stageSceneState, SS::Es_FS)) return;
-    sd->stageSceneState &= ~SS::Es_FS;
-    sd->nextState &= ~SS::Es_FS;
-    sd->enumGen = NsGen();
-    sd->suState.state &= ~1;
-    ClearAction();
-    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
-    sd->FSResultClose();
+    CloseRunState();
     actionQueue.clear();
     ActionEnQueue(Action::NormalSpin);
     const bool autoPlay = HasFlag(sd->stageSceneState, SS::Es_Auto);

@@ -169,13 +169,7 @@ void Engine_Std::CloseFreeSpin() {
     StageSceneData* sd = sData();
     Lib::GlobalData* gd = gData();
     if (!sd || !gd || bonusRun_) return; // a bonus's run is closed by that bonus
-    sd->enumStageState &= ~SS::Es_FS;
-    sd->nextState &= ~SS::Es_FS;
-    sd->suState.state &= ~1;
-    sd->enumGen = NsGen();
-    ClearAction();
-    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
-    sd->FSResultClose();
+    CloseRunState();
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         gd->changeCoin = sd->fsTotalMoney;
         if (sd->fsTotalMoney > 0) {
