@@ -119,6 +119,9 @@ public:
     engine::Routine ShowEndedRun(std::function<bool()> gaugeFull);
     // The run's total into the analytics, in the player's level units.
     void BookRunPay();
+    // The end of a run that the engine shows itself: its music stops, its result texts fill, its total is
+    // booked and the result popup shows.
+    void ShowRunResult();
 
     [[nodiscard]] Lib::GlobalData* gData() const { return gData_.get(); }
     [[nodiscard]] Hub* sData() const { return sData_.get(); }
@@ -213,6 +216,11 @@ protected:
     engine::Routine ChangeFSCor(bool restore);
     // Whether the change into a run starts its spins by itself, beside a run with spins left.
     [[nodiscard]] virtual bool RunAutoStarts() const = 0;
+    // The change back to normal spins: the normal-spin look over the change time (watched by the watchdog
+    // where the engine's names ask, `kWatchNormalSpinChange`), the plot's check, then the queue goes on.
+    engine::Routine NormalSpinCor();
+    // The engine's own queueing once the change back to normal spins is through (a bonus due then).
+    virtual void AfterNormalSpinChange() = 0;
     // The run's result: spins played, total won and the formula of its base and multiplier.
     void FillResultTexts();
 

@@ -20,6 +20,7 @@
 #include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/FreeSpinLook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
+#include "stage_kernel/cycle/SpinCycleSteps.h"
 #include "stage_kernel/parts/FSResultPopup.h"
 
 namespace Tarvo::StageKernel {
@@ -134,6 +135,34 @@ void SpinCycle<Names>::BookRunPay() {
     const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
     an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
     an->winCoin_bonus += an->fsPayAmount;
+}
+
+template <class Names>
+void SpinCycle<Names>::ShowRunResult() {
+    StopSound(SpinCycleSound::kBGM_FS);
+    FillResultTexts();
+    BookRunPay();
+    sData()->FsResult(true, true);
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::NormalSpinCor() {
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    FreeSpinLook::ShowAll(NSObject, true);
+    FreeSpinLook::PlayAll(FSAnimation, "NS");
+    co_await engine::NextFrame{};
+    const float changeTime = Names::FSChangeTime(*sd);
+    if constexpr (Names::kWatchNormalSpinChange) gd->UdpCheckExtend(EnumActionState::Engine_NormalSpin, changeTime);
+    co_await engine::WaitForSeconds(changeTime);
+    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
+    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
+    FreeSpinLook::ShowAll(FSObject, false);
+    sd->displayMent.clear();
+    EventBag::Invoke(EnumEvent::EvUI_Display);
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    AfterNormalSpinChange();
+    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 template <class Names>

@@ -37,6 +37,8 @@ struct CycleNames {
     static constexpr float kBonusGameWatch = 9;
     // The total highlight moves the queue on once, whichever of its advances comes first.
     static constexpr bool kOneTotalAdvance = true;
+    // The watchdog does not watch the change back to normal spins.
+    static constexpr bool kWatchNormalSpinChange = false;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h) { return h.boostLevGenIdx; }
     // The hub's seam by which its result popup starts the cycle's auto close.
@@ -113,7 +115,7 @@ private:
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool isimport);
     [[nodiscard]] bool RunAutoStarts() const override;
-    engine::Routine ChangeNormalSpinCor();
+    void AfterNormalSpinChange() override;
     engine::Routine ImportFSCor();
     engine::Routine WaitAndRunNext();
     void PickForcedHitSpin();

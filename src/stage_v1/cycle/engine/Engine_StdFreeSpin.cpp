@@ -33,7 +33,6 @@ using StageKernel::FreeSpinLook::SetText;
 using StageKernel::FreeSpinLook::ShowAll;
 
 namespace {
-constexpr int kBGM_FS = 2;
 constexpr float kEndWait = 2;
 constexpr float kImportProgress = 0.2f;
 } // namespace
@@ -133,10 +132,7 @@ engine::Routine Engine_Std::EndFreeSpin() {
         EventBag::Trigger(EnumEvent::Ev_FreeSpinEn);
         co_return;
     }
-    StopSound(kBGM_FS);
-    FillResultTexts();
-    BookRunPay();
-    sd->FsResult(true, true);
+    ShowRunResult();
 }
 
 void Engine_Std::CloseFreeSpin() {
@@ -169,29 +165,17 @@ void Engine_Std::CloseFreeSpinBigwin() { RunNextAction(); }
 void Engine_Std::NormalSpin() {
     if (!sData()) return;
     EventBag::Invoke(EnumEvent::EvRg_NormalSpinAfter);
-    StartCoroutine(ChangeNormalSpinCor());
+    StartCoroutine(NormalSpinCor());
 }
 
-engine::Routine Engine_Std::ChangeNormalSpinCor() {
+void Engine_Std::AfterNormalSpinChange() {
     StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    ShowAll(NSObject, true);
-    PlayAll(FSAnimation, "NS");
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(sd->FSChangeTime);
-    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
-    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
-    ShowAll(FSObject, false);
-    sd->displayMent.clear();
-    EventBag::Invoke(EnumEvent::EvUI_Display);
-    EventBag::Invoke(EnumEvent::EvNgPl_Check);
     if (!HasFlag(sd->stageSceneState, SS::Es_BonusReady) && !Queued(Action::BonusGame) &&
         HasFlag(sd->hitState, HS::Es_BonusHit)) {
         actionQueue.clear();
         ActionEnQueue(Action::BonusGame);
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
     }
-    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 engine::Routine Engine_Std::ChangeNormalSpin_old() {

@@ -53,6 +53,8 @@ struct CycleNames {
     static constexpr float kBonusGameWatch = 20;
     // Each of the total highlight's advances moves the queue on, as this engine's sessions are tuned to.
     static constexpr bool kOneTotalAdvance = false;
+    // The watchdog watches the change back to normal spins for its change time.
+    static constexpr bool kWatchNormalSpinChange = true;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h);
     // The hub's seam by which its result popup starts the cycle's auto close.
@@ -109,7 +111,7 @@ private:
     engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
     [[nodiscard]] bool RunAutoStarts() const override;
-    engine::Routine NormalSpinCor();
+    void AfterNormalSpinChange() override;
     engine::Routine ImportCor();
     engine::Routine WaitAndRunNext(float wait);
     void RunCycleEnd() override;

@@ -33,10 +33,6 @@ using SS = Lib::EnumStageSceneState;
 using HS = EnumStageHitState;
 using Action = Engine_Std::EnumEngineAction;
 
-namespace {
-constexpr int kBGM_FS = 2;
-} // namespace
-
 using StageKernel::FreeSpinLook::PlayAll;
 using StageKernel::FreeSpinLook::SaveRunChange;
 using StageKernel::FreeSpinLook::SetText;
@@ -159,10 +155,7 @@ engine::Routine Engine_Std::EndFreeSpin() {
     }
     gd->changeCoin = sd->fsTotalMoney;
     Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
-    StopSound(kBGM_FS);
-    FillResultTexts();
-    BookRunPay();
-    sd->FsResult(true, true);
+    ShowRunResult();
 }
 
 void Engine_Std::CloseFreeSpin() {
@@ -246,26 +239,13 @@ bool Engine_Std::QueueBonusAfterRun() {
     return true;
 }
 
-engine::Routine Engine_Std::NormalSpinCor() {
+void Engine_Std::AfterNormalSpinChange() {
     StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    ShowAll(NSObject, true);
-    PlayAll(FSAnimation, "NS");
-    co_await engine::NextFrame{};
-    gd->UdpCheckExtend(EnumActionState::Engine_NormalSpin, sd->optFSChangeTime);
-    co_await engine::WaitForSeconds(sd->optFSChangeTime);
-    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
-    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
-    ShowAll(FSObject, false);
-    sd->displayMent.clear();
-    EventBag::Invoke(EnumEvent::EvUI_Display);
-    EventBag::Invoke(EnumEvent::EvNgPl_Check);
     if (!QueueBonusAfterRun() && !HasFlag(sd->enumStageState, SS::Es_Play) && actionQueue.empty()) {
         // The bonus held for was taken back meanwhile: the cycle ends and the bar comes back.
         sd->enumStageState |= SS::Es_Play;
         ActionEnQueue(Action::CycleEnd);
     }
-    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 // ----- Restore of a saved run -----

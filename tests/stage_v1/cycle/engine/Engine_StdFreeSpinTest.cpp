@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(Holds, FreeSpinChange,
                                            ChangeCase{Lib::EnumStageSceneState::Es_BonusNext, 1},
                                            ChangeCase{Lib::EnumStageSceneState::Es_BonusGame, 0}));
 
+// This engine's watchdog keeps its own limit over the change back to normal spins.
+TEST_F(FreeSpins, TheChangeBackToNormalSpinsIsNotWatchedLonger) {
+    sd->FSChangeTime = 1.5f;
+    eng->NormalSpin();
+    Seconds(0.1f);
+    EXPECT_TRUE(watch_->extends.empty());
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    Seconds(1.5f);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+}
+
 TEST_F(FreeSpins, FreeSpinsAskedWhileTheReelsTurnOnlyChangeTheMode) {
     sd->stageSceneState = SS::Es_Spin;
     sd->fsCnt = sd->fsMax = 5;

@@ -157,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(Holds, Engine_StdFreeSpinChange,
                                            ChangeCase{false, SS::Es_BonusGame, 0},
                                            ChangeCase{true, SS::Es_BonusNext, 1}));
 
+// This engine's watchdog gives the change back to normal spins its change time.
+TEST_F(Engine_StdFreeSpin, TheChangeBackToNormalSpinsIsWatchedForItsChangeTime) {
+    sd->optFSChangeTime = 1.5f;
+    eng->NormalSpin();
+    e.RunFrames(2);
+    EXPECT_EQ(watch_->extends, (std::vector<WatchChannel::Start>{{EnumActionState::Engine_NormalSpin, 1.5f}}));
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    e.RunFor(1.6);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    EXPECT_TRUE(eng->NSObject[0]->activeSelf());
+}
+
 // The choice takes one tap: before the scatter's end opens it, and once the run is under way, a tap on
 // an option changes neither the run's count nor its multiplier.
 TEST_F(Engine_StdFreeSpin, AFreeSpinChoiceIsTakenOnlyWhileItIsOpen) {
