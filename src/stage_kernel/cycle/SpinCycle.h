@@ -97,6 +97,8 @@ public:
     engine::Routine AutoStartNext();
     // Waits while a big-win screen shows, then raises the event one frame later. Nothing starts it.
     engine::Routine WaitBigWin(Lib::EnumEvent e);
+    // After a bonus game's end, the stage's bonus-end wait: the locks come back and the queue goes on.
+    engine::Routine BonusEndCor();
 
     // --- Free spins (SpinCycleFreeSpin.h) ---
     // The scatter's end: a run's start, or the package choice when the scatter offers one.

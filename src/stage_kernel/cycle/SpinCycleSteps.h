@@ -348,6 +348,14 @@ void SpinCycle<Names>::ClearAction() {
 }
 
 template <class Names>
+engine::Routine SpinCycle<Names>::BonusEndCor() {
+    const Hub* sd = sData();
+    co_await engine::WaitForSeconds(sd ? Names::BonusEndWaitTime(*sd) : 0);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvRg_RestoreLock);
+    Lib::EventBag::Trigger(Lib::EnumEvent::EvNg_Action);
+}
+
+template <class Names>
 engine::Routine SpinCycle<Names>::WaitBigWin(Lib::EnumEvent e) {
     auto bigwin = [this] {
         const Hub* sd = sData();

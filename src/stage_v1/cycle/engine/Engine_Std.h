@@ -45,6 +45,8 @@ struct CycleNames {
     static std::function<void()>& StartFsAutoClose(Hub& h) { return h.seams.startFsAutoClose; }
     // Seconds the change into and out of free spins takes.
     static float FSChangeTime(const Hub& h) { return h.FSChangeTime; }
+    // Seconds the stage waits after a bonus game's end.
+    static float BonusEndWaitTime(const Hub& h) { return h.bonusEndWaitTime; }
 };
 
 } // namespace Tarvo::StageScene::Play
@@ -112,7 +114,6 @@ private:
 
     void BookBatch();
     void BookSpinAnalytics(bool inRespin);
-    engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool isimport);
     [[nodiscard]] bool RunAutoStarts() const override;
     void AfterNormalSpinChange() override;

@@ -24,6 +24,8 @@ std::function<void()>& CycleNames::StartFsAutoClose(Hub& h) { return h.features.
 
 float CycleNames::FSChangeTime(const Hub& h) { return h.optFSChangeTime; }
 
+float CycleNames::BonusEndWaitTime(const Hub& h) { return h.optBonusEndWaitTime; }
+
 namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;

@@ -61,6 +61,8 @@ struct CycleNames {
     static std::function<void()>& StartFsAutoClose(Hub& h);
     // Seconds the change into and out of free spins takes.
     static float FSChangeTime(const Hub& h);
+    // Seconds the stage waits after a bonus game's end.
+    static float BonusEndWaitTime(const Hub& h);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -108,7 +110,6 @@ private:
     void TotalPaidSpinBooked() override;
     void PaidSpinBooked(double X, std::int64_t J, bool inFs) override;
 
-    engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
     [[nodiscard]] bool RunAutoStarts() const override;
     void AfterNormalSpinChange() override;
