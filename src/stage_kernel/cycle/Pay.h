@@ -15,6 +15,11 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
 namespace Tarvo::StageKernel {
 
 // Which step the rule adds.
@@ -59,6 +64,12 @@ private:
     engine::Ref<Hub> sData_;
     std::vector<int>* payList_ = nullptr;
 };
+
+// The scene fields every pay rule has, first in each rule's registration.
+template <class P>
+void PayFields(engine::ComponentBuilder<P>& b) {
+    b.Field("additionRule", &P::additionRule).Field("multiList", &P::multiList);
+}
 
 template <class HubT, class Part>
 void Pay<HubT, Part>::Awake() {

@@ -164,4 +164,17 @@ void Pay_FSMultiPerSpin<Base>::Reset() {
         if (engine::GameObject* lamp = levelLights[i].get()) lamp->SetActive(i == 0);
 }
 
+// The rule's scene fields and bound methods, after those of every pay rule.
+template <class P>
+void Pay_FSMultiPerSpinFields(engine::ComponentBuilder<P>& b) {
+    PayFields(b);
+    b.Field("multiplier", &P::multiplier)
+        .Field("levelLights", &P::levelLights)
+        .Field("fsAmountResultText", &P::fsAmountResultText)
+        .Field("fsResultText", &P::fsResultText)
+        .Field("multiText", &P::multiText)
+        .Method("CloseFreeSpin", &P::CloseFreeSpin)
+        .Method("Reset", &P::Reset);
+}
+
 } // namespace Tarvo::StageKernel

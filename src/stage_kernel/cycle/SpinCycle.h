@@ -97,13 +97,22 @@ public:
     engine::Routine AutoStartNext();
     // Waits while a big-win screen shows, then raises the event one frame later. Nothing starts it.
     engine::Routine WaitBigWin(Lib::EnumEvent e);
+    // After a bonus game's end, the stage's bonus-end wait: the locks come back and the queue goes on.
+    engine::Routine BonusEndCor();
 
     // --- Free spins (SpinCycleFreeSpin.h) ---
+    // The scatter's end: a run's start, or the package choice when the scatter offers one.
+    void EvScNg_PlayScatterEn();
+    // A run starts: its won coins from zero, the free-spin rules and their announcement.
+    virtual void SetFreeSpinData();
     void Retrigger();
     // Closes the result popup after the free-spin setting's wait, when it is still shown.
     engine::Routine FSAutoClose();
     // The engine's own close of a run's result.
     virtual void CloseFreeSpin() = 0;
+    // The first steps of that close: the run's free-spin words end, normal-spin draws are next, and
+    // its result popup closes.
+    void CloseRunState();
     void SetNormalSpinData();
     // A saved run with spins left goes on: the free-spin rules, strips and look, and its next result.
     void ResumeRun();
@@ -112,11 +121,23 @@ public:
     engine::Routine ShowEndedRun(std::function<bool()> gaugeFull);
     // The run's total into the analytics, in the player's level units.
     void BookRunPay();
+    // The end of a run that the engine shows itself: its music stops, its result texts fill, its total is
+    // booked and the result popup shows.
+    void ShowRunResult();
 
     [[nodiscard]] Lib::GlobalData* gData() const { return gData_.get(); }
     [[nodiscard]] Hub* sData() const { return sData_.get(); }
 
 protected:
+    // Binds the stores and hears the engine's events, as soon as the component is made.
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override { isquitting = true; }
+    // Finds the global store and the hub, and gives the hub's result popup the cycle's auto close.
+    virtual void Bind();
+    // The engine's own list of the events it hears.
+    virtual void EventRegister() = 0;
+
     using SS = Lib::EnumStageSceneState;
     using HS = EnumStageHitState;
     using EnumEvent = Lib::EnumEvent;
@@ -192,6 +213,16 @@ protected:
     void RunNextAction();
     engine::Routine ActionCor();
     engine::Routine RetriggerCor();
+    // The change into free spins: the run's look over the change time, then its first spin by itself when
+    // the engine lets it (`RunAutoStarts`). A restored run shows no announcement and leaves the state as it is.
+    engine::Routine ChangeFSCor(bool restore);
+    // Whether the change into a run starts its spins by itself, beside a run with spins left.
+    [[nodiscard]] virtual bool RunAutoStarts() const = 0;
+    // The change back to normal spins: the normal-spin look over the change time (watched by the watchdog
+    // where the engine's names ask, `kWatchNormalSpinChange`), the plot's check, then the queue goes on.
+    engine::Routine NormalSpinCor();
+    // The engine's own queueing once the change back to normal spins is through (a bonus due then).
+    virtual void AfterNormalSpinChange() = 0;
     // The run's result: spins played, total won and the formula of its base and multiplier.
     void FillResultTexts();
 

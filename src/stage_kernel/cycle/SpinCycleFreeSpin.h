@@ -20,9 +20,78 @@
 #include "stage_kernel/cycle/EngineBook.h"
 #include "stage_kernel/cycle/FreeSpinLook.h"
 #include "stage_kernel/cycle/SpinCycle.h"
+#include "stage_kernel/cycle/SpinCycleSteps.h"
 #include "stage_kernel/parts/FSResultPopup.h"
 
 namespace Tarvo::StageKernel {
+
+template <class Names>
+void SpinCycle<Names>::SetFreeSpinData() {
+    Hub* sd = sData();
+    sd->fsMoney = 0;
+    EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
+    sd->SetFS();
+    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+}
+
+template <class Names>
+void SpinCycle<Names>::EvScNg_PlayScatterEn() {
+    Hub* sd = sData();
+    if (!sd) return;
+    if (!SelectScatter()) {
+        EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
+        return;
+    }
+    SettleBatch(); // the open batch is settled before free spins
+    sd->stageState |= SS::Es_Play;
+    if (HasFlag(sd->stageState, SS::Es_FS)) return;
+    sd->stageState |= SS::Es_FS;
+    sd->nextState |= SS::Es_FS;
+    sd->suState.state |= 1;
+    sd->enumGen = FsGen();
+    if (HasFlag(sd->stageState, SS::Es_Spin)) return;
+    sd->stageState &= ~SS::Es_HitAni;
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    FreeSpinLook::SetText(fsAmountText, std::to_string(sd->fsMax));
+    FreeSpinLook::SetText(spinbarFSText, std::to_string(sd->fsMax));
+    FreeSpinLook::ShowAll(FSObject, true);
+    // The run's first result is drawn from the free-spin tables, whichever package is chosen.
+    SetFreeSpinData();
+    EventBag::Invoke(EnumEvent::EvGn_Gen);
+    FreeSpinLook::SaveRunChange(gData());
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::ChangeFSCor(bool restore) {
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) co_return;
+    if (!restore)
+        if (engine::GameObject* ment = fsMent.get()) ment->SetActive(true);
+    FreeSpinLook::PlayAll(FSAnimation, "FS");
+    const float changeTime = Names::FSChangeTime(*sd);
+    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, changeTime + 0.5f);
+    co_await engine::WaitForSeconds(changeTime);
+    co_await WaitPause();
+    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
+    if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
+    if (!restore) sd->stageState |= SS::Es_Play;
+    if (HasFlag(sd->stageState, SS::Es_FS) && sd->fsCnt >= 1 && RunAutoStarts())
+        autoCor = StartCoroutine(AutoStartNext());
+    FreeSpinLook::ShowAll(NSObject, false);
+}
+
+template <class Names>
+void SpinCycle<Names>::CloseRunState() {
+    Hub* sd = sData();
+    sd->stageState &= ~SS::Es_FS;
+    sd->nextState &= ~SS::Es_FS;
+    sd->suState.state &= ~1;
+    sd->enumGen = NsGen();
+    ClearAction();
+    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
+    sd->FSResultClose();
+}
 
 template <class Names>
 void SpinCycle<Names>::SetNormalSpinData() {
@@ -66,6 +135,34 @@ void SpinCycle<Names>::BookRunPay() {
     const int factor = Lib::UtilNumber::GetLevelFactor(-1, gd->usr.uInfo.lev, gd->common.baseLevel);
     an->fsPayAmount = Lib::UtilMath::Divide(sd->fsTotalMoney, factor, 0);
     an->winCoin_bonus += an->fsPayAmount;
+}
+
+template <class Names>
+void SpinCycle<Names>::ShowRunResult() {
+    StopSound(SpinCycleSound::kBGM_FS);
+    FillResultTexts();
+    BookRunPay();
+    sData()->FsResult(true, true);
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::NormalSpinCor() {
+    Hub* sd = sData();
+    Lib::GlobalData* gd = gData();
+    FreeSpinLook::ShowAll(NSObject, true);
+    FreeSpinLook::PlayAll(FSAnimation, "NS");
+    co_await engine::NextFrame{};
+    const float changeTime = Names::FSChangeTime(*sd);
+    if constexpr (Names::kWatchNormalSpinChange) gd->UdpCheckExtend(EnumActionState::Engine_NormalSpin, changeTime);
+    co_await engine::WaitForSeconds(changeTime);
+    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
+    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
+    FreeSpinLook::ShowAll(FSObject, false);
+    sd->displayMent.clear();
+    EventBag::Invoke(EnumEvent::EvUI_Display);
+    EventBag::Invoke(EnumEvent::EvNgPl_Check);
+    AfterNormalSpinChange();
+    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 template <class Names>

@@ -57,6 +57,33 @@ void SpinCycle<Names>::StopSound(int type) {
     Lib::EventBag::Invoke(Lib::EnumEvent::EvSn_Stop);
 }
 
+// ----- Binding -----
+
+template <class Names>
+void SpinCycle<Names>::Awake() {
+    Bind();
+    EventRegister();
+}
+
+template <class Names>
+void SpinCycle<Names>::OnApplicationPause(bool paused) {
+    (void)paused;
+    if (!sData_) sData_ = Hub::Instance();
+}
+
+template <class Names>
+void SpinCycle<Names>::Bind() {
+    gData_ = Lib::GlobalData::Instance();
+    sData_ = Hub::Instance();
+    if (Hub* sd = sData()) {
+        // The hub's result popup asks for the auto close; a gone engine closes nothing.
+        const engine::Ref<SpinCycle> self(this);
+        Names::StartFsAutoClose(*sd) = [self] {
+            if (SpinCycle* eng = self.get()) eng->StartCoroutine(eng->FSAutoClose());
+        };
+    }
+}
+
 // ----- Set-up -----
 
 template <class Names>
@@ -318,6 +345,14 @@ template <class Names>
 void SpinCycle<Names>::ClearAction() {
     if (Hub* sd = sData()) sd->stageState &= ~Lib::EnumStageSceneState::Es_HitAni;
     StopAction();
+}
+
+template <class Names>
+engine::Routine SpinCycle<Names>::BonusEndCor() {
+    const Hub* sd = sData();
+    co_await engine::WaitForSeconds(sd ? Names::BonusEndWaitTime(*sd) : 0);
+    Lib::EventBag::Invoke(Lib::EnumEvent::EvRg_RestoreLock);
+    Lib::EventBag::Trigger(Lib::EnumEvent::EvNg_Action);
 }
 
 template <class Names>

@@ -31,6 +31,11 @@
 #include "stage_kernel/reels/group/IReelGroup.h"
 #include "stage_kernel/reels/highlight/Effect.h"
 
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
 namespace Tarvo::StageKernel {
 
 enum class EnumReelHighlightType : int { Eh_None = 0, Eh_Current = 1, Eh_Next = 2, Eh_Extra = 3 };
@@ -407,6 +412,18 @@ void EffectReel<Engine>::LightLast(bool listed) {
         return;
     }
     SpinFast(m);
+}
+
+// The scene fields of every anticipation kind, on the engine's builder.
+template <class R>
+void EffectReelFields(engine::ComponentBuilder<R>& b) {
+    b.Field("type", &R::type)
+        .Field("bonusReelType", &R::bonusReelType)
+        .Field("bonusAppearReal", &R::bonusAppearReal)
+        .Field("bonusHighlights", &R::bonusHighlights)
+        .Field("scatterReelType", &R::scatterReelType)
+        .Field("scatterAppearReal", &R::scatterAppearReal)
+        .Field("scatterHighlights", &R::scatterHighlights);
 }
 
 } // namespace Tarvo::StageKernel

@@ -1,5 +1,6 @@
 #include "stage_kernel/reels/cell/Slot.h"
 
+#include "core/store/GlobalData.h"
 #include "engine/object/GameObject.h"
 
 namespace Tarvo::StageKernel {
@@ -11,6 +12,11 @@ void Slot::SetEmptySlot(int symbol) {
     img->ClearSprite();
     img->transform()->SetLocalPosition({0, 0, 0});
     img->SetColor(engine::Color::clear());
+}
+
+Lib::GlobalData* Slot::Global() {
+    if (!gData_) gData_ = Lib::GlobalData::Instance();
+    return gData_;
 }
 
 void Slot::Nudge(float distance) {

@@ -9,6 +9,10 @@
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace Tarvo::Lib {
+class GlobalData;
+}
+
 namespace Tarvo::StageKernel {
 
 class Slot : public engine::Component {
@@ -22,6 +26,24 @@ public:
 
     void SetEmptySlot(int symbol);
     void Nudge(float distance);
+
+protected:
+    // The global store, found when the cell first needs it.
+    Lib::GlobalData* Global();
+
+    Lib::GlobalData* gData_ = nullptr;
+};
+
+// A ring cell of the engine whose data hub is `Hub`, found when the cell first needs it.
+template <class Hub>
+class SlotOn : public Slot {
+protected:
+    Hub* Data() {
+        if (!sData_) sData_ = Hub::Instance();
+        return sData_;
+    }
+
+    Hub* sData_ = nullptr;
 };
 
 } // namespace Tarvo::StageKernel

@@ -178,6 +178,69 @@ void SlotAction::GatherSpriteMeshes() {
     changeSpriteMesh = SpriteMeshesOf(changeSprites);
 }
 
+void SlotAction::GatherRenderers(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out) {
+    out.clear();
+    if (!root) return;
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true)) out.emplace_back(r);
+}
+
+void SlotAction::GatherForms() {
+    using T = EnumSymbolActionType;
+    GatherForm(T::Active, active.get(), activeSprites);
+    GatherForm(T::ActiveFreeSpin, activeFS.get(), activeFSSprites);
+    GatherForm(T::StopActive, stopActive.get(), stopActiveSprites);
+    GatherForm(T::Change, changeAni ? changeAni->gameObject() : nullptr, changeSprites);
+    GatherSpriteMeshes();
+}
+
+void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
+    using T = EnumSymbolActionType;
+    engine::Animator* ani = obj ? obj->GetComponent<engine::Animator>() : nullptr;
+    auto take = [ani](engine::Ref<engine::Animator>& field) {
+        field = ani;
+        if (ani) ani->SetEnabled(false);
+    };
+    switch (type) {
+    case T::Active:
+        active = obj;
+        GatherForm(type, obj, activeSprites);
+        take(activeAni);
+        break;
+    case T::ActiveFront:
+        frontActive = obj;
+        take(frontActiveAni);
+        break;
+    case T::ActiveFreeSpin:
+        activeFS = obj;
+        GatherForm(type, obj, activeFSSprites);
+        take(activeFSAni);
+        break;
+    case T::StopActive:
+        stopActive = obj;
+        GatherForm(type, obj, stopActiveSprites);
+        take(stopActiveAni);
+        break;
+    case T::Collect: collect = obj; break;
+    default: break;
+    }
+    GatherSpriteMeshes();
+}
+
+bool SlotAction::StopCurrentForm() {
+    if (isLocked && actionInLock) return false;
+    const bool plain = !isLocked && !isNudged && !moneySymbol;
+    if (plain) gameObject()->SetActive(false);
+    Show(currentActive, false);
+    currentActive.Reset();
+    Enable(currentAni, false);
+    currentAni.Reset();
+    if (engine::SpriteRenderer* img = normal.get()) {
+        img->SetColor(engine::Color::white());
+        img->gameObject()->SetActive(!plain);
+    }
+    return true;
+}
+
 void SlotAction::HideLockSymbol() {
     if (isLocked) gameObject()->SetActive(false);
 }

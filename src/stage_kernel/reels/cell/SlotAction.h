@@ -20,6 +20,11 @@
 #include "engine/ui/TextMesh.h"
 #include "stage_kernel/reels/cell/EnumSymbolActionType.h"
 
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
 namespace Tarvo::StageKernel {
 
 class SlotAction : public engine::Component {
@@ -71,6 +76,8 @@ public:
     SpriteMeshesOf(const std::vector<engine::Ref<engine::Renderer>>& renderers);
     // Makes the four parallel lists again from the renderer lists.
     void GatherSpriteMeshes();
+    // Takes obj as the copy's form `type`: its renderers, and its animator held off until the form plays.
+    void SetAction(engine::GameObject* obj, EnumSymbolActionType type);
     // Returns the form to idle, as the engine's forms stop.
     virtual void ActionStop() = 0;
     void HideLockSymbol();
@@ -81,6 +88,20 @@ public:
     void Unlock() { isLocked = false; }
 
 protected:
+    // Every renderer under root, shown or not, in place of what out held.
+    static void GatherRenderers(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out);
+    // Lists the renderers of a form when the copy takes it; an engine may keep more of each.
+    virtual void GatherForm(EnumSymbolActionType form, engine::GameObject* root,
+                            std::vector<engine::Ref<engine::Renderer>>& out) {
+        (void)form;
+        GatherRenderers(root, out);
+    }
+    // The renderer lists of the four forms the scene gave the copy, with their skinned meshes.
+    void GatherForms();
+    // Ends the current form and shows the still image again; a copy that nothing holds (no lock, nudge or
+    // coin value) is hidden whole. False when a lock keeps its form playing instead.
+    bool StopCurrentForm();
+
     // Where the engines differ: after the win form starts, after the idle state is restored, and
     // whether the landing form becomes the current form.
     virtual void OnActivePlay() {}
@@ -90,5 +111,22 @@ protected:
 private:
     bool hasPanelParent_ = false;
 };
+
+// The scene fields of a copy's forms and their animators, as both engines' registrations list them.
+template <class A>
+void SlotActionFormFields(engine::ComponentBuilder<A>& b) {
+    b.Field("activeMoneyText", &A::activeMoneyText)
+        .Field("active", &A::active)
+        .Field("activeFS", &A::activeFS)
+        .Field("stopActive", &A::stopActive)
+        .Field("frontActive", &A::frontActive)
+        .Field("normalFS", &A::normalFS)
+        .Field("activeAni", &A::activeAni)
+        .Field("activeFSAni", &A::activeFSAni)
+        .Field("changeAni", &A::changeAni)
+        .Field("stopActiveAni", &A::stopActiveAni)
+        .Field("frontActiveAni", &A::frontActiveAni)
+        .Field("moneyAni", &A::moneyAni);
+}
 
 } // namespace Tarvo::StageKernel

@@ -92,6 +92,16 @@ protected:
     }
     // Leaving an idle stage.
     virtual void LeaveStage() = 0;
+    // The run's own kind, last of the switch to free spins: its symbols expand, or its reels lock.
+    void ApplyBonusFSType() {
+        const EnumBonusFSType fsType = this->sData->jsonRule_Engine.rule.bonusFS.type;
+        if (fsType == EnumBonusFSType::Expand) {
+            this->Expand();
+        } else if (fsType == EnumBonusFSType::Lock) {
+            this->sData->reelState |= EnumReelState::Es_Locking;
+            this->LockingFS();
+        }
+    }
     [[nodiscard]] bool LocksInFreeSpins() const {
         return this->sData->jsonRule_Engine.rule.fs.symbol.flag.locking == 1 ||
                this->sData->jsonRule_Engine.rule.bonusFS.type == EnumBonusFSType::Lock;

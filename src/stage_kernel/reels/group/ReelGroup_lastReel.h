@@ -21,6 +21,11 @@
 #include "engine/object/Routine.h"
 #include "stage_kernel/EnumStageHitState.h"
 
+namespace engine {
+template <class T>
+class ComponentBuilder;
+}
+
 namespace Tarvo::StageKernel {
 
 template <class Engine, class Base>
@@ -246,6 +251,17 @@ void ReelGroup_lastReel<Engine, Base>::EvRg_NormalSpin() {
     if (EffectReel* rh = this->effectReel.get()) rh->NormalSpin();
     for (const auto& reel : this->reelArray)
         if (reel) reel->ChangeNS();
+}
+
+// The group's scene fields, on the engine's builder.
+template <class G>
+void ReelGroup_lastReelFields(engine::ComponentBuilder<G>& b) {
+    b.Field("reelArray", &G::reelArray)
+        .Field("NSLastReel", &G::NSLastReel)
+        .Field("FSLastReel", &G::FSLastReel)
+        .Field("effectReel", &G::effectReel)
+        .Field("NSClickArea", &G::NSClickArea)
+        .Field("FSClickArea", &G::FSClickArea);
 }
 
 } // namespace Tarvo::StageKernel

@@ -3,7 +3,7 @@
 // symbol landing on it holds the whole reel: until it is unlocked it takes no part in spins, changes, stop
 // animations or further locks, and it tells the lock-reel anticipation and the respin feature that the
 // reel is held. An extra reel never locks. The engine parameter also hands the held reel to the engine's
-// respin feature (AddRespinLockReel).
+// respin feature (AddRespinLockReel), which holds it as a reel.
 
 #include <algorithm>
 #include <vector>
@@ -12,13 +12,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
+#include "stage_kernel/parts/IRespinHold.h"
 #include "stage_kernel/reels/reel/IReelLockAnticipation.h"
 #include "stage_kernel/reels/reel/ReelActions.h"
 
 namespace Tarvo::StageKernel {
 
 template <class Engine, class Base>
-class Reel_OneSlot : public Base {
+class Reel_OneSlot : public Base, public IRespinReel {
 public:
     using Slot = typename Engine::Slot;
     using SlotAction = typename Engine::SlotAction;
@@ -38,6 +39,7 @@ public:
 
     bool isExtra = false;
     bool isLocked = false;
+    [[nodiscard]] int ReelId() const override { return reelId; }
     engine::Ref<EffectReel> effectReelLock; // kept only when the anticipation is the lock-reel kind
     [[nodiscard]] static int lockActionHash();
 

@@ -21,33 +21,13 @@ using Lib::UtilNumber;
 
 // ----- Binding and wiring -----
 
-void Engine_Std::Awake() {
-    Bind();
-    EventRegister();
-}
-
 void Engine_Std::OnDestroy() {
     if (!isquitting) EventUnRegister();
 }
 
-void Engine_Std::OnApplicationPause(bool paused) {
-    (void)paused;
-    if (!sData_) sData_ = StageSceneData::Instance();
-}
-
-void Engine_Std::OnApplicationQuit() { isquitting = true; }
-
 void Engine_Std::Bind() {
-    gData_ = Lib::GlobalData::Instance();
-    sData_ = StageSceneData::Instance();
-    if (StageSceneData* sd = sData()) {
-        // The hub's result popup asks for the auto close; a gone engine closes nothing.
-        const engine::Ref<Engine_Std> self(this);
-        sd->seams.startFsAutoClose = [self] {
-            if (Engine_Std* eng = self.get()) eng->StartCoroutine(eng->FSAutoClose());
-        };
-        sd->engine = engine::Ref<ICommon>(static_cast<ICommon*>(this));
-    }
+    SpinCycle::Bind();
+    if (StageSceneData* sd = sData()) sd->engine = engine::Ref<ICommon>(static_cast<ICommon*>(this));
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // (Engine_StdFreeSpin.cpp).
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/object/Routine.h"
 #include "stage_kernel/cycle/SpinCycle.h"
@@ -36,8 +37,16 @@ struct CycleNames {
     static constexpr float kBonusGameWatch = 9;
     // The total highlight moves the queue on once, whichever of its advances comes first.
     static constexpr bool kOneTotalAdvance = true;
+    // The watchdog does not watch the change back to normal spins.
+    static constexpr bool kWatchNormalSpinChange = false;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h) { return h.boostLevGenIdx; }
+    // The hub's seam by which its result popup starts the cycle's auto close.
+    static std::function<void()>& StartFsAutoClose(Hub& h) { return h.seams.startFsAutoClose; }
+    // Seconds the change into and out of free spins takes.
+    static float FSChangeTime(const Hub& h) { return h.FSChangeTime; }
+    // Seconds the stage waits after a bonus game's end.
+    static float BonusEndWaitTime(const Hub& h) { return h.bonusEndWaitTime; }
 };
 
 } // namespace Tarvo::StageScene::Play
@@ -63,7 +72,6 @@ public:
 
     // --- Free spins (Engine_StdFreeSpin.cpp) ---
     void FreeSpin();
-    void EvScNg_PlayScatterEn();
     void NormalSpin();
     void ImportFreeSpin();
     void CloseFreeSpinBigwin();
@@ -72,7 +80,7 @@ public:
     // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
     engine::Routine EndFreeSpin() override;
-    void SetFreeSpinData();
+    void SetFreeSpinData() override;
     // The former change back to normal spins; nothing starts it.
     engine::Routine ChangeNormalSpin_old();
 
@@ -80,14 +88,12 @@ public:
     [[nodiscard]] std::int64_t PendingWin() const { return pendingWin_; }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
+    // The shared binding, and the hub's engine part.
+    void Bind() override;
 
 private:
-    void Bind();
-    void EventRegister();
+    void EventRegister() override;
     void EventUnRegister();
     void BookCancelledPay() override;
     void CheckAnalytics() override;
@@ -108,10 +114,9 @@ private:
 
     void BookBatch();
     void BookSpinAnalytics(bool inRespin);
-    engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool isimport);
-    engine::Routine ChangeFSCor(bool isimport);
-    engine::Routine ChangeNormalSpinCor();
+    [[nodiscard]] bool RunAutoStarts() const override;
+    void AfterNormalSpinChange() override;
     engine::Routine ImportFSCor();
     engine::Routine WaitAndRunNext();
     void PickForcedHitSpin();

@@ -33,18 +33,14 @@ using StageKernel::FreeSpinLook::SetText;
 using StageKernel::FreeSpinLook::ShowAll;
 
 namespace {
-constexpr int kBGM_FS = 2;
 constexpr float kEndWait = 2;
 constexpr float kImportProgress = 0.2f;
 } // namespace
 
+// This engine's run starts its total from zero too.
 void Engine_Std::SetFreeSpinData() {
-    StageSceneData* sd = sData();
-    sd->fsMoney = 0;
-    sd->fsTotalMoney = 0;
-    EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
-    sd->SetFS();
-    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
+    sData()->fsTotalMoney = 0;
+    SpinCycle::SetFreeSpinData();
 }
 
 // The free spin of the run on which the generator forces a win when the run has won nothing yet. The
@@ -76,32 +72,6 @@ void Engine_Std::FreeSpin() {
     // While the reels turn only the state words change.
     if (HasFlag(sd->stageSceneState, SS::Es_Spin)) return;
     StartCoroutine(ChangeFreeSpin(false));
-    SetFreeSpinData();
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
-    SaveRunChange(gData());
-}
-
-void Engine_Std::EvScNg_PlayScatterEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!SelectScatter()) {
-        EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
-        return;
-    }
-    SettleBatch();
-    sd->stageSceneState |= SS::Es_Play;
-    if (HasFlag(sd->stageSceneState, SS::Es_FS)) return;
-    sd->stageSceneState |= SS::Es_FS;
-    sd->nextState |= SS::Es_FS;
-    sd->suState.state |= 1;
-    sd->enumGen = FsGen();
-    if (HasFlag(sd->stageSceneState, SS::Es_Spin)) return;
-    sd->stageSceneState &= ~SS::Es_HitAni;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    SetText(fsAmountText, std::to_string(sd->fsMax));
-    SetText(spinbarFSText, std::to_string(sd->fsMax));
-    ShowAll(FSObject, true);
-    // The run's first result is drawn from the free-spin tables, whichever package is chosen.
     SetFreeSpinData();
     EventBag::Invoke(EnumEvent::EvGn_Gen);
     SaveRunChange(gData());
@@ -140,23 +110,9 @@ engine::Routine Engine_Std::ChangeFreeSpin(bool isimport) {
     co_await engine::NextFrame{};
 }
 
-engine::Routine Engine_Std::ChangeFSCor(bool isimport) {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!sd || !gd) co_return;
-    if (!isimport)
-        if (engine::GameObject* ment = fsMent.get()) ment->SetActive(true);
-    PlayAll(FSAnimation, "FS");
-    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, sd->FSChangeTime + 0.5f);
-    co_await engine::WaitForSeconds(sd->FSChangeTime);
-    co_await WaitPause();
-    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-    if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
-    if (!isimport) sd->stageSceneState |= SS::Es_Play;
-    if ((!autoCor || !HasFlag(sd->stageSceneState, SS::Es_Spin)) && !HasFlag(sd->stageSceneState, SS::Es_BonusGame) &&
-        HasFlag(sd->stageSceneState, SS::Es_FS) && sd->fsCnt >= 1)
-        autoCor = StartCoroutine(AutoStartNext());
-    ShowAll(NSObject, false);
+bool Engine_Std::RunAutoStarts() const {
+    const StageSceneData* sd = sData();
+    return (!autoCor || !HasFlag(sd->stageSceneState, SS::Es_Spin)) && !HasFlag(sd->stageSceneState, SS::Es_BonusGame);
 }
 
 // ----- Out of free spins -----
@@ -176,10 +132,7 @@ engine::Routine Engine_Std::EndFreeSpin() {
         EventBag::Trigger(EnumEvent::Ev_FreeSpinEn);
         co_return;
     }
-    StopSound(kBGM_FS);
-    FillResultTexts();
-    BookRunPay();
-    sd->FsResult(true, true);
+    ShowRunResult();
 }
 
 void Engine_Std::CloseFreeSpin() {
@@ -187,13 +140,7 @@ void Engine_Std::CloseFreeSpin() {
     Lib::GlobalData* gd = gData();
     // A second press of the close button finds the run closed already.
     if (!sd || !gd || !HasFlag(sd->stageSceneState, SS::Es_FS)) return;
-    sd->stageSceneState &= ~SS::Es_FS;
-    sd->nextState &= ~SS::Es_FS;
-    sd->enumGen = NsGen();
-    sd->suState.state &= ~1;
-    ClearAction();
-    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
-    sd->FSResultClose();
+    CloseRunState();
     actionQueue.clear();
     ActionEnQueue(Action::NormalSpin);
     const bool autoPlay = HasFlag(sd->stageSceneState, SS::Es_Auto);
@@ -222,29 +169,17 @@ void Engine_Std::NormalSpin() {
     if (!sData()) return;
     bonusRun_ = false;
     EventBag::Invoke(EnumEvent::EvRg_NormalSpinAfter);
-    StartCoroutine(ChangeNormalSpinCor());
+    StartCoroutine(NormalSpinCor());
 }
 
-engine::Routine Engine_Std::ChangeNormalSpinCor() {
+void Engine_Std::AfterNormalSpinChange() {
     StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    ShowAll(NSObject, true);
-    PlayAll(FSAnimation, "NS");
-    co_await engine::NextFrame{};
-    co_await engine::WaitForSeconds(sd->FSChangeTime);
-    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
-    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
-    ShowAll(FSObject, false);
-    sd->displayMent.clear();
-    EventBag::Invoke(EnumEvent::EvUI_Display);
-    EventBag::Invoke(EnumEvent::EvNgPl_Check);
     if (!HasFlag(sd->stageSceneState, SS::Es_BonusReady) && !Queued(Action::BonusGame) &&
         HasFlag(sd->hitState, HS::Es_BonusHit)) {
         actionQueue.clear();
         ActionEnQueue(Action::BonusGame);
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Down);
     }
-    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 engine::Routine Engine_Std::ChangeNormalSpin_old() {

@@ -211,11 +211,4 @@ void Engine_Std::EvBnNg_PlayBonusEn() {
     StartCoroutine(BonusEndCor());
 }
 
-engine::Routine Engine_Std::BonusEndCor() {
-    const StageSceneData* sd = sData();
-    co_await engine::WaitForSeconds(sd ? sd->bonusEndWaitTime : 0);
-    EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
-    EventBag::Trigger(EnumEvent::EvNg_Action);
-}
-
 } // namespace Tarvo::StageScene::Play

@@ -7,11 +7,6 @@
 #include "stage_kernel/cycle/Pay.h"
 #include "stage_kernel/parts/ICommon.h"
 
-namespace engine {
-template <class T>
-class ComponentBuilder;
-}
-
 namespace Tarvo::StageScene {
 class StageSceneData;
 }
@@ -22,13 +17,9 @@ namespace Tarvo::StageScene::Play {
 
 using StageKernel::EnumPayRule;
 using StageKernel::GetPayAction;
+// The scene fields every pay rule has, first in each rule's registration.
+using StageKernel::PayFields;
 
 class Pay : public StageKernel::Pay<StageSceneData, StageKernel::ICommon> {};
-
-// The scene fields every pay rule has, first in each rule's registration.
-template <class P>
-void PayFields(engine::ComponentBuilder<P>& b) {
-    b.Field("additionRule", &P::additionRule).Field("multiList", &P::multiList);
-}
 
 } // namespace Tarvo::StageScene::Play

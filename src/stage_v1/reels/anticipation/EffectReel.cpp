@@ -23,15 +23,8 @@ bool AnticipationEngine::HasScatter(const Hub& hub) { return hub.isScatter; }
 void AnticipationEngine::SetSoundType(Hub&, int type) { Lib::SoundManager::type() = static_cast<Lib::PlayType>(type); }
 
 void RegisterEffectReels(engine::ComponentRegistry& r) {
-    r.Register<EffectReel>("v1:EffectReel", [](engine::ComponentBuilder<EffectReel>& b) {
-        b.Field("type", &EffectReel::type)
-            .Field("bonusReelType", &EffectReel::bonusReelType)
-            .Field("bonusAppearReal", &EffectReel::bonusAppearReal)
-            .Field("bonusHighlights", &EffectReel::bonusHighlights)
-            .Field("scatterReelType", &EffectReel::scatterReelType)
-            .Field("scatterAppearReal", &EffectReel::scatterAppearReal)
-            .Field("scatterHighlights", &EffectReel::scatterHighlights);
-    });
+    r.Register<EffectReel>("v1:EffectReel",
+                           [](engine::ComponentBuilder<EffectReel>& b) { StageKernel::EffectReelFields(b); });
     r.Register<EffectReel_Std>("v1:EffectReel_Std", {}, "v1:EffectReel");
     r.Register<EffectReel_2Hit>("v1:EffectReel_2Hit", {}, "v1:EffectReel");
     r.Register<EffectReel_LockReel>("v1:EffectReel_LockReel", {}, "v1:EffectReel");

@@ -12,16 +12,6 @@
 
 namespace Tarvo::StageScene::Play {
 
-StageSceneData* Slot::Data() {
-    if (!sData_) sData_ = StageSceneData::Instance();
-    return sData_;
-}
-
-Lib::GlobalData* Slot::Global() {
-    if (!gData_) gData_ = Lib::GlobalData::Instance();
-    return gData_;
-}
-
 void Slot::Init(int symbol) {
     Data();
     Global();

@@ -16,10 +16,6 @@ namespace engine {
 class ComponentRegistry;
 }
 
-namespace Tarvo::Lib {
-class GlobalData;
-}
-
 namespace Tarvo::StageScene {
 class StageSceneData;
 }
@@ -30,7 +26,7 @@ using StageKernel::EnumSymbolActionType;
 
 class SlotAction;
 
-class Slot : public StageKernel::Slot {
+class Slot : public StageKernel::SlotOn<StageSceneData> {
 public:
     engine::Ref<SlotAction> action;
     engine::Ref<engine::Transform> normalParent;
@@ -49,11 +45,6 @@ public:
 
 private:
     void Show(int symbol, bool fast);
-    StageSceneData* Data();
-    Lib::GlobalData* Global();
-
-    StageSceneData* sData_ = nullptr;
-    Lib::GlobalData* gData_ = nullptr;
 };
 
 using CircularArray = StageKernel::CircularArray<Slot>;

@@ -16,14 +16,8 @@ namespace Tarvo::StageScene::Play {
 namespace {
 using SS = EnumStageSceneState;
 
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.get()) g->SetActive(on);
-}
 void ShowObjectOf(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
-}
-void Enable(const engine::Ref<engine::Animator>& a, bool on) {
-    if (engine::Animator* p = a.get()) p->SetEnabled(on);
 }
 } // namespace
 
@@ -32,41 +26,18 @@ StageSceneData* SlotAction::Data() {
     return sData_;
 }
 
-void SlotAction::Gather(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out) {
-    out.clear();
-    if (!root) return;
-    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true)) out.emplace_back(r);
-}
-
 void SlotAction::Awake() {
     Data();
     if (gathered_) return;
     gathered_ = true;
-    Gather(active.get(), activeSprites);
-    Gather(activeFS.get(), activeFSSprites);
-    Gather(stopActive.get(), stopActiveSprites);
-    Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites);
-    GatherSpriteMeshes();
+    GatherForms();
 }
 
 void SlotAction::ActionStop() {
     StageSceneData* sd = Data();
     // An expanded symbol stays on show between spins while the stage keeps its expansion.
     if (isExpand && sd && !HasFlag(sd->stageSceneState, SS::Es_Spin) && sd->expandSpin) return;
-    if (isLocked && actionInLock) {
-        if (currentAni) engine::Log::Warning("jumbo lock symbol " + std::to_string(symbolId));
-    } else {
-        const bool plain = !isLocked && !isNudged && !moneySymbol;
-        if (plain) gameObject()->SetActive(false);
-        Show(currentActive, false);
-        currentActive.Reset();
-        Enable(currentAni, false);
-        currentAni.Reset();
-        if (engine::SpriteRenderer* img = normal.get()) {
-            img->SetColor(engine::Color::white());
-            img->gameObject()->SetActive(!plain);
-        }
-    }
+    if (!StopCurrentForm() && currentAni) engine::Log::Warning("jumbo lock symbol " + std::to_string(symbolId));
     if (engine::Animator* m = moneyAni.get()) m->gameObject()->SetActive(false);
     isPlaying = false;
 }
@@ -125,59 +96,12 @@ engine::Routine SlotAction::Nudge(float distance) {
     self->movedistance = distance;
 }
 
-void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
-    using T = EnumSymbolActionType;
-    engine::Animator* ani = obj ? obj->GetComponent<engine::Animator>() : nullptr;
-    auto take = [ani](engine::Ref<engine::Animator>& field) {
-        field = ani;
-        if (ani) ani->SetEnabled(false);
-    };
-    switch (type) {
-    case T::Active:
-        active = obj;
-        Gather(obj, activeSprites);
-        take(activeAni);
-        break;
-    case T::ActiveFront:
-        frontActive = obj;
-        take(frontActiveAni);
-        break;
-    case T::ActiveFreeSpin:
-        activeFS = obj;
-        Gather(obj, activeFSSprites);
-        take(activeFSAni);
-        break;
-    case T::StopActive:
-        stopActive = obj;
-        Gather(obj, stopActiveSprites);
-        take(stopActiveAni);
-        break;
-    case T::Collect: collect = obj; break;
-    default: break;
-    }
-    GatherSpriteMeshes();
-}
-
 void RegisterSlotAction(engine::ComponentRegistry& r) {
     r.Register<SlotAction>("v1:SlotAction", [](engine::ComponentBuilder<SlotAction>& b) {
         using A = SlotAction;
-        b.Field("symbolId", &A::symbolId)
-            .Field("moneySymbol", &A::moneySymbol)
-            .Field("normal", &A::normal)
-            .Field("activeMoneyText", &A::activeMoneyText)
-            .Field("active", &A::active)
-            .Field("activeFS", &A::activeFS)
-            .Field("stopActive", &A::stopActive)
-            .Field("frontActive", &A::frontActive)
-            .Field("normalFS", &A::normalFS)
-            .Field("activeAni", &A::activeAni)
-            .Field("activeFSAni", &A::activeFSAni)
-            .Field("changeAni", &A::changeAni)
-            .Field("stopActiveAni", &A::stopActiveAni)
-            .Field("frontActiveAni", &A::frontActiveAni)
-            .Field("moneyAni", &A::moneyAni)
-            .Field("collect", &A::collect)
-            .Field("actionInLock", &A::actionInLock);
+        b.Field("symbolId", &A::symbolId).Field("moneySymbol", &A::moneySymbol).Field("normal", &A::normal);
+        StageKernel::SlotActionFormFields(b);
+        b.Field("collect", &A::collect).Field("actionInLock", &A::actionInLock);
     });
 }
 

@@ -40,7 +40,6 @@ public:
     void SetMoney(std::int64_t amount);
     // Slides the holder by distance world units (down when positive) at the hub's nudging speed.
     engine::Routine Nudge(float distance);
-    void SetAction(engine::GameObject* obj, EnumSymbolActionType type);
 
     // As the respin holds the cell.
     [[nodiscard]] int SymbolId() const override { return symbolId; }
@@ -53,7 +52,6 @@ protected:
 
 private:
     StageSceneData* Data();
-    static void Gather(engine::GameObject* root, std::vector<engine::Ref<engine::Renderer>>& out);
 
     StageSceneData* sData_ = nullptr;
     bool gathered_ = false;

@@ -45,13 +45,7 @@ void ReelGroup_Std::FreeSpinLocking() {
             for (const auto& reel : reelArray)
                 if (reel) StartCoroutine(reel->LockingPlay());
     }
-    const EnumBonusFSType fsType = sData->jsonRule_Engine.rule.bonusFS.type;
-    if (fsType == EnumBonusFSType::Expand) {
-        Expand();
-    } else if (fsType == EnumBonusFSType::Lock) {
-        sData->reelState |= EnumReelState::Es_Locking;
-        LockingFS();
-    }
+    ApplyBonusFSType();
 }
 
 void ReelGroup_Std::LeaveStage() {

@@ -18,13 +18,7 @@ void ReelGroup_lastReel::Respin() {
 
 void RegisterReelGroup_lastReel(engine::ComponentRegistry& r) {
     r.Register<ReelGroup_lastReel>("v1:ReelGroup_lastReel", [](engine::ComponentBuilder<ReelGroup_lastReel>& b) {
-        using G = ReelGroup_lastReel;
-        b.Field("reelArray", &G::reelArray)
-            .Field("NSLastReel", &G::NSLastReel)
-            .Field("FSLastReel", &G::FSLastReel)
-            .Field("effectReel", &G::effectReel)
-            .Field("NSClickArea", &G::NSClickArea)
-            .Field("FSClickArea", &G::FSClickArea);
+        StageKernel::ReelGroup_lastReelFields(b);
     });
 }
 

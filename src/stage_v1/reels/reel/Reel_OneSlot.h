@@ -15,14 +15,7 @@ extern template class Tarvo::StageKernel::Reel_OneSlot<Tarvo::StageScene::Play::
 
 namespace Tarvo::StageScene::Play {
 
-class Reel_OneSlot : public StageKernel::Reel_OneSlot<ReelEngine, Reel>, public StageKernel::IRespinReel {
-public:
-    using OneSlot = StageKernel::Reel_OneSlot<ReelEngine, Reel>;
-
-    [[nodiscard]] int ReelId() const override { return reelId; }
-    void Unlock() override { OneSlot::Unlock(); }
-    void PlayUnlock() override { OneSlot::PlayUnlock(); }
-};
+class Reel_OneSlot : public StageKernel::Reel_OneSlot<ReelEngine, Reel> {};
 
 // Registers Reel_OneSlot as "v1:Reel_OneSlot" (part of RegisterStageV1Components).
 void RegisterReel_OneSlot(engine::ComponentRegistry& r);

@@ -20,6 +20,12 @@ namespace Tarvo::StageScene_v2::Play {
 
 int CycleNames::GenLevIdx(const Hub& h) { return h.genLevIdx; }
 
+std::function<void()>& CycleNames::StartFsAutoClose(Hub& h) { return h.features.startFsAutoClose; }
+
+float CycleNames::FSChangeTime(const Hub& h) { return h.optFSChangeTime; }
+
+float CycleNames::BonusEndWaitTime(const Hub& h) { return h.optBonusEndWaitTime; }
+
 namespace EngineBook = StageKernel::EngineBook;
 
 using Lib::EnumActionState;
@@ -30,30 +36,6 @@ using SS = Lib::EnumStageSceneState;
 using HS = EnumStageHitState;
 
 // ----- Binding and wiring -----
-
-void Engine_Std::Awake() {
-    Bind();
-    EventRegister();
-}
-
-void Engine_Std::OnApplicationPause(bool paused) {
-    (void)paused;
-    if (!sData_) sData_ = StageSceneData::Instance();
-}
-
-void Engine_Std::OnApplicationQuit() { isquitting = true; }
-
-void Engine_Std::Bind() {
-    gData_ = Lib::GlobalData::Instance();
-    sData_ = StageSceneData::Instance();
-    if (StageSceneData* sd = sData()) {
-        // The hub's result popup asks for the auto close; a gone engine closes nothing.
-        const engine::Ref<Engine_Std> self(this);
-        sd->features.startFsAutoClose = [self] {
-            if (Engine_Std* eng = self.get()) eng->StartCoroutine(eng->FSAutoClose());
-        };
-    }
-}
 
 namespace {
 struct Listened {

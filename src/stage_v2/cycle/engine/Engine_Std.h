@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "core/events/EnumEvent.h"
@@ -52,8 +53,16 @@ struct CycleNames {
     static constexpr float kBonusGameWatch = 20;
     // Each of the total highlight's advances moves the queue on, as this engine's sessions are tuned to.
     static constexpr bool kOneTotalAdvance = false;
+    // The watchdog watches the change back to normal spins for its change time.
+    static constexpr bool kWatchNormalSpinChange = true;
     // The generation level whose spins the analytics count.
     static int GenLevIdx(const Hub& h);
+    // The hub's seam by which its result popup starts the cycle's auto close.
+    static std::function<void()>& StartFsAutoClose(Hub& h);
+    // Seconds the change into and out of free spins takes.
+    static float FSChangeTime(const Hub& h);
+    // Seconds the stage waits after a bonus game's end.
+    static float BonusEndWaitTime(const Hub& h);
 };
 
 } // namespace Tarvo::StageScene_v2::Play
@@ -79,25 +88,17 @@ public:
     void NormalSpin();
     void FreeSpin();
     void ImportFreeSpin();
-    void EvScNg_PlayScatterEn();
     void CloseFreeSpinBigwin();
     // Bound to the result popup's close button.
     void CloseFreeSpin() override;
     // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
     engine::Routine EndFreeSpin() override;
-    void SetFreeSpinData();
     // The change to normal spins queues the bonus game that is due then, and says whether it did.
     bool QueueBonusAfterRun();
 
-protected:
-    void Awake() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
-
 private:
-    void Bind();
-    void EventRegister();
+    void EventRegister() override;
     void EventUnRegister();
     void BookCancelledPay() override;
     void CheckAnalytics() override;
@@ -109,10 +110,9 @@ private:
     void TotalPaidSpinBooked() override;
     void PaidSpinBooked(double X, std::int64_t J, bool inFs) override;
 
-    engine::Routine BonusEndCor();
     engine::Routine ChangeFreeSpin(bool restore);
-    engine::Routine ChangeFSCor(bool restore);
-    engine::Routine NormalSpinCor();
+    [[nodiscard]] bool RunAutoStarts() const override;
+    void AfterNormalSpinChange() override;
     engine::Routine ImportCor();
     engine::Routine WaitAndRunNext(float wait);
     void RunCycleEnd() override;

@@ -33,49 +33,12 @@ using SS = Lib::EnumStageSceneState;
 using HS = EnumStageHitState;
 using Action = Engine_Std::EnumEngineAction;
 
-namespace {
-constexpr int kBGM_FS = 2;
-} // namespace
-
 using StageKernel::FreeSpinLook::PlayAll;
 using StageKernel::FreeSpinLook::SaveRunChange;
 using StageKernel::FreeSpinLook::SetText;
 using StageKernel::FreeSpinLook::ShowAll;
 
-void Engine_Std::SetFreeSpinData() {
-    StageSceneData* sd = sData();
-    sd->fsMoney = 0;
-    EventBag::Invoke(EnumEvent::EvUI_FreeSpinMoney);
-    sd->SetFS();
-    EventBag::Invoke(EnumEvent::EvRg_FreeSpin);
-}
-
 // ----- Into free spins -----
-
-void Engine_Std::EvScNg_PlayScatterEn() {
-    StageSceneData* sd = sData();
-    if (!sd) return;
-    if (!SelectScatter()) {
-        EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
-        return;
-    }
-    Lib::SendAct(gData(), Lib::kActSpinBatch);
-    sd->enumStageState |= SS::Es_Play;
-    if (HasFlag(sd->enumStageState, SS::Es_FS)) return;
-    sd->enumStageState |= SS::Es_FS;
-    sd->nextState |= SS::Es_FS;
-    sd->enumGen = FsGen();
-    sd->suState.state |= 1;
-    if (HasFlag(sd->enumStageState, SS::Es_Spin)) return;
-    sd->enumStageState &= ~SS::Es_HitAni;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    SetText(fsAmountText, std::to_string(sd->fsMax));
-    SetText(spinbarFSText, std::to_string(sd->fsMax));
-    ShowAll(FSObject, true);
-    SetFreeSpinData();
-    EventBag::Invoke(EnumEvent::EvGn_Gen);
-    SaveRunChange(gData());
-}
 
 void Engine_Std::FreeSpin() {
     StageSceneData* sd = sData();
@@ -153,24 +116,13 @@ engine::Routine Engine_Std::ChangeFreeSpin(bool restore) {
     co_await engine::NextFrame{};
 }
 
-engine::Routine Engine_Std::ChangeFSCor(bool restore) {
-    StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    if (!restore)
-        if (engine::GameObject* ment = fsMent.get()) ment->SetActive(true);
-    PlayAll(FSAnimation, "FS");
-    gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, sd->optFSChangeTime + 0.5f);
-    co_await engine::WaitForSeconds(sd->optFSChangeTime);
-    co_await WaitPause();
-    gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
-    if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
-    if (!restore) sd->enumStageState |= SS::Es_Play;
+bool Engine_Std::RunAutoStarts() const {
+    const StageSceneData* sd = sData();
     const bool blocked = (autoCor && HasFlag(sd->enumStageState, SS::Es_Spin)) ||
                          HasFlag(sd->enumStageState, SS::Es_BonusGame) || HasFlag(sd->enumStageState, SS::Es_BonusNext);
+    // A run whose package was just chosen starts at once.
     const bool choiceFirst = SelectScatter() && sd->fsMax == sd->fsCnt;
-    if (HasFlag(sd->enumStageState, SS::Es_FS) && sd->fsCnt >= 1 && (!blocked || choiceFirst))
-        autoCor = StartCoroutine(AutoStartNext());
-    ShowAll(NSObject, false);
+    return !blocked || choiceFirst;
 }
 
 // ----- Out of free spins -----
@@ -203,23 +155,14 @@ engine::Routine Engine_Std::EndFreeSpin() {
     }
     gd->changeCoin = sd->fsTotalMoney;
     Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
-    StopSound(kBGM_FS);
-    FillResultTexts();
-    BookRunPay();
-    sd->FsResult(true, true);
+    ShowRunResult();
 }
 
 void Engine_Std::CloseFreeSpin() {
     StageSceneData* sd = sData();
     Lib::GlobalData* gd = gData();
     if (!sd || !gd || bonusRun_) return; // a bonus's run is closed by that bonus
-    sd->enumStageState &= ~SS::Es_FS;
-    sd->nextState &= ~SS::Es_FS;
-    sd->suState.state &= ~1;
-    sd->enumGen = NsGen();
-    ClearAction();
-    if (engine::GameObject* popup = sd->FSPopup.get()) popup->SetActive(false);
-    sd->FSResultClose();
+    CloseRunState();
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         gd->changeCoin = sd->fsTotalMoney;
         if (sd->fsTotalMoney > 0) {
@@ -296,26 +239,13 @@ bool Engine_Std::QueueBonusAfterRun() {
     return true;
 }
 
-engine::Routine Engine_Std::NormalSpinCor() {
+void Engine_Std::AfterNormalSpinChange() {
     StageSceneData* sd = sData();
-    Lib::GlobalData* gd = gData();
-    ShowAll(NSObject, true);
-    PlayAll(FSAnimation, "NS");
-    co_await engine::NextFrame{};
-    gd->UdpCheckExtend(EnumActionState::Engine_NormalSpin, sd->optFSChangeTime);
-    co_await engine::WaitForSeconds(sd->optFSChangeTime);
-    gd->UdpCheckFinish(EnumActionState::Engine_NormalSpin);
-    if (engine::GameObject* ment = fsMent.get()) ment->SetActive(false);
-    ShowAll(FSObject, false);
-    sd->displayMent.clear();
-    EventBag::Invoke(EnumEvent::EvUI_Display);
-    EventBag::Invoke(EnumEvent::EvNgPl_Check);
     if (!QueueBonusAfterRun() && !HasFlag(sd->enumStageState, SS::Es_Play) && actionQueue.empty()) {
         // The bonus held for was taken back meanwhile: the cycle ends and the bar comes back.
         sd->enumStageState |= SS::Es_Play;
         ActionEnQueue(Action::CycleEnd);
     }
-    EventBag::Trigger(EnumEvent::EvNg_Action);
 }
 
 // ----- Restore of a saved run -----

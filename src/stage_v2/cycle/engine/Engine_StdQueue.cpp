@@ -173,11 +173,4 @@ void Engine_Std::EvBnNg_PlayBonusEnNoReset() {
     StartCoroutine(BonusEndCor());
 }
 
-engine::Routine Engine_Std::BonusEndCor() {
-    const StageSceneData* sd = sData();
-    co_await engine::WaitForSeconds(sd ? sd->optBonusEndWaitTime : 0);
-    EventBag::Invoke(EnumEvent::EvRg_RestoreLock);
-    EventBag::Trigger(EnumEvent::EvNg_Action);
-}
-
 } // namespace Tarvo::StageScene_v2::Play

@@ -10,15 +10,7 @@ namespace Tarvo::StageScene_v2::Play {
 
 void RegisterPay_FSMultiPerSpin(engine::ComponentRegistry& r) {
     r.Register<Pay_FSMultiPerSpin>("Pay_FSMultiPerSpin", [](engine::ComponentBuilder<Pay_FSMultiPerSpin>& b) {
-        using P = Pay_FSMultiPerSpin;
-        PayFields(b);
-        b.Field("multiplier", &P::multiplier)
-            .Field("levelLights", &P::levelLights)
-            .Field("fsAmountResultText", &P::fsAmountResultText)
-            .Field("fsResultText", &P::fsResultText)
-            .Field("multiText", &P::multiText)
-            .Method("CloseFreeSpin", &P::CloseFreeSpin)
-            .Method("Reset", &P::Reset);
+        StageKernel::Pay_FSMultiPerSpinFields(b);
     });
 }
 

@@ -19,15 +19,8 @@ void AnticipationEngine::SetSoundType(Hub& hub, int type) {
 }
 
 void RegisterEffectReel(engine::ComponentRegistry& r) {
-    r.Register<EffectReel>("EffectReel", [](engine::ComponentBuilder<EffectReel>& b) {
-        b.Field("type", &EffectReel::type)
-            .Field("bonusReelType", &EffectReel::bonusReelType)
-            .Field("bonusAppearReal", &EffectReel::bonusAppearReal)
-            .Field("bonusHighlights", &EffectReel::bonusHighlights)
-            .Field("scatterReelType", &EffectReel::scatterReelType)
-            .Field("scatterAppearReal", &EffectReel::scatterAppearReal)
-            .Field("scatterHighlights", &EffectReel::scatterHighlights);
-    });
+    r.Register<EffectReel>("EffectReel",
+                           [](engine::ComponentBuilder<EffectReel>& b) { StageKernel::EffectReelFields(b); });
 }
 
 } // namespace Tarvo::StageScene_v2::Play

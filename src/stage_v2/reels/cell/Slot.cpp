@@ -14,16 +14,6 @@
 
 namespace Tarvo::StageScene_v2::Play {
 
-StageSceneData* Slot::Data() {
-    if (!sData_) sData_ = StageSceneData::Instance();
-    return sData_;
-}
-
-Lib::GlobalData* Slot::Global() {
-    if (!gData_) gData_ = Lib::GlobalData::Instance();
-    return gData_;
-}
-
 void Slot::Init(int symbol) { Show(symbol, false); }
 
 void Slot::ChangeFastSymbol(int symbol) { Show(symbol, true); }

@@ -13,17 +13,13 @@ namespace engine {
 class ComponentRegistry;
 }
 
-namespace Tarvo::Lib {
-class GlobalData;
-}
-
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 }
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Slot : public StageKernel::Slot {
+class Slot : public StageKernel::SlotOn<StageSceneData> {
 public:
     engine::Color symbolColor = engine::Color::white();
 
@@ -39,11 +35,6 @@ public:
 
 private:
     void Show(int symbol, bool fast);
-    StageSceneData* Data();
-    Lib::GlobalData* Global();
-
-    StageSceneData* sData_ = nullptr;
-    Lib::GlobalData* gData_ = nullptr;
 };
 
 // Registers Slot for scene descriptions (part of RegisterReelComponents).

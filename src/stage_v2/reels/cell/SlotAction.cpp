@@ -17,14 +17,8 @@ namespace {
 using SS = EnumStageSceneState;
 using HS = EnumStageHitState;
 
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.get()) g->SetActive(on);
-}
 void ShowObjectOf(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
-}
-void Enable(const engine::Ref<engine::Animator>& a, bool on) {
-    if (engine::Animator* p = a.get()) p->SetEnabled(on);
 }
 } // namespace
 
@@ -54,12 +48,8 @@ void SlotAction::Awake() {
     if (gathered_) return;
     gathered_ = true;
     if (noMask && normal) normalMaterials = normal->sharedMaterials();
-    Gather(active.get(), activeSprites, noMask ? &activeMaterials : nullptr);
-    Gather(activeFS.get(), activeFSSprites, noMask ? &activeFSMaterials : nullptr);
-    Gather(stopActive.get(), stopActiveSprites, noMask ? &stopActiveMaterials : nullptr);
-    Gather(changeAni ? changeAni->gameObject() : nullptr, changeSprites, noMask ? &changeMaterials : nullptr);
+    GatherForms();
     Gather(moneyAni ? moneyAni->gameObject() : nullptr, moneyRenderers, &moneyMaterials);
-    GatherSpriteMeshes();
     for (auto* group : {&activeSprites, &activeFSSprites, &stopActiveSprites, &changeSprites, &moneyRenderers})
         for (const auto& r : *group)
             if (r) baseOrders_.emplace_back(r, r->sortingOrder);
@@ -73,37 +63,21 @@ void SlotAction::OnActivePlay() {
     if (HasSpin3Respin()) ShowObjectOf(normalMoneyText.get(), true);
 }
 
-void SlotAction::SetAction(engine::GameObject* obj, EnumSymbolActionType type) {
+void SlotAction::GatherForm(EnumSymbolActionType form, engine::GameObject* root,
+                            std::vector<engine::Ref<engine::Renderer>>& out) {
     using T = EnumSymbolActionType;
-    engine::Animator* ani = obj ? obj->GetComponent<engine::Animator>() : nullptr;
-    auto take = [ani](engine::Ref<engine::Animator>& field) {
-        field = ani;
-        if (ani) ani->SetEnabled(false);
-    };
-    switch (type) {
-    case T::Active:
-        active = obj;
-        Gather(obj, activeSprites, noMask ? &activeMaterials : nullptr);
-        take(activeAni);
-        break;
-    case T::ActiveFront:
-        frontActive = obj;
-        take(frontActiveAni);
-        break;
-    case T::ActiveFreeSpin:
-        activeFS = obj;
-        Gather(obj, activeFSSprites, noMask ? &activeFSMaterials : nullptr);
-        take(activeFSAni);
-        break;
-    case T::StopActive:
-        stopActive = obj;
-        Gather(obj, stopActiveSprites, noMask ? &stopActiveMaterials : nullptr);
-        take(stopActiveAni);
-        break;
-    case T::Collect: collect = obj; break;
-    default: break;
+    // A copy without the row's mask keeps each form's own materials, to give them back later.
+    std::vector<std::vector<engine::Material>>* saved = nullptr;
+    if (noMask) {
+        switch (form) {
+        case T::Active: saved = &activeMaterials; break;
+        case T::ActiveFreeSpin: saved = &activeFSMaterials; break;
+        case T::StopActive: saved = &stopActiveMaterials; break;
+        case T::Change: saved = &changeMaterials; break;
+        default: break;
+        }
     }
-    GatherSpriteMeshes();
+    Gather(root, out, saved);
 }
 
 void SlotAction::ActiveSymbol(int order) {
@@ -123,20 +97,7 @@ void SlotAction::ActionStop() {
     const HS hit = sd ? sd->hitState : HS::Es_None;
     if (isExpand && HasFlag(state, SS::Es_ExpandSpin) && !HasFlag(state, SS::Es_Spin)) return;
     if (lockAni && (isLocked || HasFlag(hit, HS::Es_ScatterCurrent) || HasFlag(state, SS::Es_FS))) return;
-    if (isLocked && actionInLock) {
-        if (currentAni) engine::Log::Info("jumbo lock symbol " + std::to_string(symbolId));
-    } else {
-        const bool plain = !isLocked && !isNudged && !moneySymbol;
-        if (plain) gameObject()->SetActive(false);
-        Show(currentActive, false);
-        currentActive.Reset();
-        Enable(currentAni, false);
-        currentAni.Reset();
-        if (engine::SpriteRenderer* img = normal.get()) {
-            img->SetColor(engine::Color::white());
-            img->gameObject()->SetActive(!plain);
-        }
-    }
+    if (!StopCurrentForm() && currentAni) engine::Log::Info("jumbo lock symbol " + std::to_string(symbolId));
     if (engine::Animator* m = moneyAni.get()) {
         const bool wasActive = m->gameObject()->activeSelf();
         m->gameObject()->SetActive(false);
@@ -224,22 +185,9 @@ void RegisterSlotAction(engine::ComponentRegistry& r) {
         b.Field("symbolId", &A::symbolId)
             .Field("moneySymbol", &A::moneySymbol)
             .Field("normal", &A::normal)
-            .Field("normalMoneyText", &A::normalMoneyText)
-            .Field("activeMoneyText", &A::activeMoneyText)
-            .Field("active", &A::active)
-            .Field("activeFS", &A::activeFS)
-            .Field("stopActive", &A::stopActive)
-            .Field("frontActive", &A::frontActive)
-            .Field("normalFS", &A::normalFS)
-            .Field("activeAni", &A::activeAni)
-            .Field("activeFSAni", &A::activeFSAni)
-            .Field("changeAni", &A::changeAni)
-            .Field("stopActiveAni", &A::stopActiveAni)
-            .Field("frontActiveAni", &A::frontActiveAni)
-            .Field("moneyAni", &A::moneyAni)
-            .Field("noMask", &A::noMask)
-            .Field("actionInLock", &A::actionInLock)
-            .Field("lockAni", &A::lockAni);
+            .Field("normalMoneyText", &A::normalMoneyText);
+        StageKernel::SlotActionFormFields(b);
+        b.Field("noMask", &A::noMask).Field("actionInLock", &A::actionInLock).Field("lockAni", &A::lockAni);
     });
 }
 

@@ -43,7 +43,6 @@ public:
     std::vector<engine::Material> normalMaterials;
     bool lockAni = false;
 
-    void SetAction(engine::GameObject* obj, EnumSymbolActionType type);
     void ActiveSymbol(int order);
     void RemoveSymbol() { ActionStop(); }
     void ActionStop() override;
@@ -64,6 +63,8 @@ protected:
     void OnActivePlay() override;
     void OnReset() override;
     [[nodiscard]] bool RemembersStopForm() const override { return false; }
+    void GatherForm(EnumSymbolActionType form, engine::GameObject* root,
+                    std::vector<engine::Ref<engine::Renderer>>& out) override;
 
 private:
     StageSceneData* Data();

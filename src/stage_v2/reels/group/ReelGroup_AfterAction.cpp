@@ -47,13 +47,7 @@ void ReelGroup_Std::FreeSpinLockingSteps() {
                 reel->ImportLock();
             }
     }
-    const EnumBonusFSType fsType = sData->jsonRule_Engine.rule.bonusFS.type;
-    if (fsType == EnumBonusFSType::Expand) {
-        Expand();
-    } else if (fsType == EnumBonusFSType::Lock) {
-        sData->reelState |= EnumReelState::Es_Locking;
-        LockingFS();
-    }
+    ApplyBonusFSType();
 }
 
 } // namespace Tarvo::StageScene_v2::Play

@@ -14,14 +14,7 @@ class ComponentRegistry;
 namespace Tarvo::StageScene_v2::Play {
 
 // The kernel's one-cell reel over this engine's reel; the respin feature holds it as a reel.
-class Reel_OneSlot : public StageKernel::Reel_OneSlot<ReelEngine, Reel>, public IRespinReel {
-public:
-    using OneSlot = StageKernel::Reel_OneSlot<ReelEngine, Reel>;
-
-    [[nodiscard]] int ReelId() const override { return reelId; }
-    void Unlock() override { OneSlot::Unlock(); }
-    void PlayUnlock() override { OneSlot::PlayUnlock(); }
-};
+class Reel_OneSlot : public StageKernel::Reel_OneSlot<ReelEngine, Reel> {};
 
 // Registers Reel_OneSlot for scene descriptions (part of RegisterReelComponents).
 void RegisterReel_OneSlot(engine::ComponentRegistry& r);

@@ -75,6 +75,41 @@ TEST_F(FreeSpins, TheFirstFreeSpinStartsByItselfAfterTheChange) {
     EXPECT_EQ(Count("uiSpin"), 1);
 }
 
+struct ChangeCase {
+    Lib::EnumStageSceneState heldBy; // a state word set while the change plays
+    int firstSpins;                  // spins started by themselves once the change is through
+};
+
+class FreeSpinChange : public FreeSpins, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Only a bonus game under way holds the run's first spin on this engine: one that is next does not.
+TEST_P(FreeSpinChange, OnlyABonusGameUnderWayHoldsTheFirstSpin) {
+    const ChangeCase c = GetParam();
+    StartRun(10);
+    Seconds(0.5f);
+    sd->stageSceneState |= c.heldBy;
+    Seconds(1.0f); // the rest of the change
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    Seconds(1.0f); // the automatic spin's wait
+    EXPECT_EQ(Count("uiSpin"), c.firstSpins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, FreeSpinChange,
+                         ::testing::Values(ChangeCase{Lib::EnumStageSceneState::Es_None, 1},
+                                           ChangeCase{Lib::EnumStageSceneState::Es_BonusNext, 1},
+                                           ChangeCase{Lib::EnumStageSceneState::Es_BonusGame, 0}));
+
+// This engine's watchdog keeps its own limit over the change back to normal spins.
+TEST_F(FreeSpins, TheChangeBackToNormalSpinsIsNotWatchedLonger) {
+    sd->FSChangeTime = 1.5f;
+    eng->NormalSpin();
+    Seconds(0.1f);
+    EXPECT_TRUE(watch_->extends.empty());
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    Seconds(1.5f);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+}
+
 TEST_F(FreeSpins, FreeSpinsAskedWhileTheReelsTurnOnlyChangeTheMode) {
     sd->stageSceneState = SS::Es_Spin;
     sd->fsCnt = sd->fsMax = 5;

@@ -386,5 +386,20 @@ TEST_F(Engine_StdQueue, AWinningLineCountsTheSymbolOfItsFirstReel) {
     EXPECT_EQ(sd->hitSymbolCnt, (std::vector<int>{1, 0, 1, 0, 1, 0, 0}));
 }
 
+// A bonus game's end waits the stage's bonus-end time before the locks come back and the queue goes on.
+TEST_F(Engine_StdQueue, ABonusEndWaitsTheStagesBonusEndTime) {
+    sd->stageSceneState = SS::Es_Play | SS::Es_BonusGame | SS::Es_Auto;
+    sd->bonusEndWaitTime = 1.5f;
+    Lib::EventBag::Invoke(E::EvBnNg_PlayBonusEn);
+    EXPECT_FALSE(HasFlag(sd->stageSceneState, SS::Es_BonusGame));
+    Seconds(1.4f);
+    EXPECT_EQ(Count("restoreLock"), 0);
+    EXPECT_EQ(Count("uiSpin"), 0);
+    Seconds(0.2f);
+    EXPECT_EQ(Count("restoreLock"), 1);
+    Seconds(0.1f);
+    EXPECT_EQ(Count("uiSpin"), 1); // the cycle end ran, then the spin start
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::testing

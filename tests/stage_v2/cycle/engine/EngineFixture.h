@@ -31,7 +31,7 @@ public:
     void WriteLog(const std::string&, const std::string&, engine::LogType) override {}
     void SendErrorUDP(const std::string& text) override { reports.push_back(text); }
     void ActionStart(Lib::EnumActionState step, float limit) override { starts.push_back({step, limit}); }
-    void ActionExtend(Lib::EnumActionState, float) override {}
+    void ActionExtend(Lib::EnumActionState step, float seconds) override { extends.push_back({step, seconds}); }
     void ActionExtendAll(float seconds) override { extendAll.push_back(seconds); }
     void ActionFinish(Lib::EnumActionState step) override { finishes.push_back(step); }
     void AbortAll() override {}
@@ -43,7 +43,7 @@ public:
         return std::find(finishes.begin(), finishes.end(), step) != finishes.end();
     }
 
-    std::vector<Start> starts;
+    std::vector<Start> starts, extends;
     std::vector<Lib::EnumActionState> finishes;
     std::vector<float> extendAll;
     std::vector<std::string> reports;

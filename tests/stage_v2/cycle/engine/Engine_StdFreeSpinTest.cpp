@@ -125,6 +125,50 @@ TEST_F(Engine_StdFreeSpin, SelectScatterStartsFromItsEndAndTheChoice) {
     EXPECT_EQ(Count("uiSpin"), 1);
 }
 
+struct ChangeCase {
+    bool choice;    // the run's package is chosen at the scatter's end
+    SS heldBy;      // a state word set while the change plays
+    int firstSpins; // spins started by themselves once the change is through
+};
+
+class Engine_StdFreeSpinChange : public Engine_StdFreeSpin, public ::testing::WithParamInterface<ChangeCase> {};
+
+// A bonus game under way or next holds a run's first spin, unless the player has just chosen the package.
+TEST_P(Engine_StdFreeSpinChange, TheRunsFirstSpinStartsByItselfUnlessABonusHoldsIt) {
+    const ChangeCase c = GetParam();
+    if (c.choice) {
+        UseSelectScatter();
+        Lib::EventBag::Invoke(E::EvScNg_PlayScatterEn);
+        eng->FsSelect(1);
+    } else {
+        sd->fsCnt = 8;
+        sd->fsMax = 8;
+        Lib::EventBag::Invoke(E::EvScNg_PlayScatterEn);
+    }
+    e.RunFrames(1);
+    sd->enumStageState |= c.heldBy;
+    e.RunFor(1.5);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_FreeSpin));
+    EXPECT_EQ(Count("uiSpin"), c.firstSpins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, Engine_StdFreeSpinChange,
+                         ::testing::Values(ChangeCase{false, SS::Es_None, 1}, ChangeCase{false, SS::Es_BonusNext, 0},
+                                           ChangeCase{false, SS::Es_BonusGame, 0},
+                                           ChangeCase{true, SS::Es_BonusNext, 1}));
+
+// This engine's watchdog gives the change back to normal spins its change time.
+TEST_F(Engine_StdFreeSpin, TheChangeBackToNormalSpinsIsWatchedForItsChangeTime) {
+    sd->optFSChangeTime = 1.5f;
+    eng->NormalSpin();
+    e.RunFrames(2);
+    EXPECT_EQ(watch_->extends, (std::vector<WatchChannel::Start>{{EnumActionState::Engine_NormalSpin, 1.5f}}));
+    EXPECT_FALSE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    e.RunFor(1.6);
+    EXPECT_TRUE(watch_->Finished(EnumActionState::Engine_NormalSpin));
+    EXPECT_TRUE(eng->NSObject[0]->activeSelf());
+}
+
 // The choice takes one tap: before the scatter's end opens it, and once the run is under way, a tap on
 // an option changes neither the run's count nor its multiplier.
 TEST_F(Engine_StdFreeSpin, AFreeSpinChoiceIsTakenOnlyWhileItIsOpen) {

@@ -146,5 +146,45 @@ TEST_F(SlotActionView, OrdersOfAReusedCopyCountFromItsOwn) {
     EXPECT_EQ(a->active->GetComponent<engine::SpriteRenderer>()->sortingOrder, 11);
 }
 
+struct FormCase {
+    EnumSymbolActionType form;
+    bool noMask;
+    const char* expected; // the form's material after the row's masked materials are given
+};
+
+class SlotActionForms : public SlotActionView, public ::testing::WithParamInterface<FormCase> {};
+
+// A form taken later is gathered as the scene's are: a copy without the row's mask gives it back the
+// materials it came with, any other copy lets it take the row's.
+TEST_P(SlotActionForms, AFormTakenLaterKeepsOrTakesMaterialsAsTheCopyDoes) {
+    using T = EnumSymbolActionType;
+    const FormCase c = GetParam();
+    SlotAction* a = Spawn(2);
+    ASSERT_NE(a, nullptr);
+    a->noMask = c.noMask;
+    engine::GameObject* form = engine::GameObject::Create("Later", a->gameObject());
+    auto* r = engine::GameObject::Create("Body", form)->AddComponent<engine::SpriteRenderer>();
+    r->SetSharedMaterials({engine::Material("Own", "Sprites/Default")});
+    auto* ani = form->AddComponent<engine::Animator>();
+    a->SetAction(form, c.form);
+    EXPECT_FALSE(ani->enabled()) << "held off until the form plays";
+    const engine::Ref<engine::GameObject>& taken = c.form == T::Active           ? a->active
+                                                   : c.form == T::ActiveFreeSpin ? a->activeFS
+                                                                                 : a->stopActive;
+    EXPECT_EQ(taken.get(), form);
+    r->SetSharedMaterials({engine::Material("Worn", "Sprites/Default")});
+    a->SetMaterial({engine::Material("Masked", "Sprites/Masked")});
+    ASSERT_EQ(r->sharedMaterials().size(), 1u);
+    EXPECT_EQ(r->sharedMaterials()[0].name, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SlotActionForms,
+                         ::testing::Values(FormCase{EnumSymbolActionType::Active, true, "Own"},
+                                           FormCase{EnumSymbolActionType::Active, false, "Masked"},
+                                           FormCase{EnumSymbolActionType::ActiveFreeSpin, true, "Own"},
+                                           FormCase{EnumSymbolActionType::ActiveFreeSpin, false, "Masked"},
+                                           FormCase{EnumSymbolActionType::StopActive, true, "Own"},
+                                           FormCase{EnumSymbolActionType::StopActive, false, "Masked"}));
+
 } // namespace
 } // namespace Tarvo::StageScene_v2::Play::testing

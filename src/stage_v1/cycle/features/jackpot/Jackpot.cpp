@@ -77,7 +77,7 @@ void Jackpot::Awake() {
     EventBag::AddListening(EnumEvent::EvJp_CheckGen, this, &Jackpot::EvJp_CheckGen);
     EventBag::AddListening(EnumEvent::EvNgJp_CheckMoney, this, &Jackpot::EvNgJp_CheckMoney);
     EventBag::AddListening(EnumEvent::EvNgJp_PlayJackpotSt, this, &Jackpot::EvNgJp_PlayJackpotSt);
-    EventBag::AddListening(EnumEvent::EvRgJp_PlayHighlightEn, this, &Jackpot::EvRgJp_PlayHighlightEn);
+    EventBag::AddListening<Jackpot>(EnumEvent::EvRgJp_PlayHighlightEn, this, &Jackpot::EvRgJp_PlayHighlightEn);
     EventBag::AddListening(EnumEvent::EvJp_SaveJackpot, this, &Jackpot::SaveMoney);
     EventBag::AddListening(EnumEvent::Ev_JackpotRedist, this, &Jackpot::Ev_JackpotRedist);
     EventBag::AddListening(EnumEvent::EvCa_PlayEn, this, &Jackpot::EvCa_PlayEn);
@@ -409,14 +409,6 @@ void Jackpot::EvNgJp_PlayJackpotSt() {
     if (JackpotAction) StartCoroutine(JackpotAction());
     else EventBag::Trigger(EnumEvent::EvNg_Action); // a stage without a jackpot rule goes on
 }
-
-void Jackpot::EvRgJp_PlayHighlightEn() {
-    if (JackpotActionAfter) StartCoroutine(JackpotActionAfter());
-}
-
-engine::Routine Jackpot::JackpotActionNone() { co_return; }
-
-engine::Routine Jackpot::JackpotActionCollect() { co_await engine::NextFrame{}; }
 
 engine::Routine Jackpot::JackpotActionNormal() {
     sData->currentPlayData = &sData->resultJackpotCurrent;

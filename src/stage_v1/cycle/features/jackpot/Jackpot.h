@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "stage_kernel/cycle/jackpot/JackpotDictionary.h"
 #include "stage_kernel/cycle/jackpot/JackpotNext.h"
+#include "stage_kernel/cycle/jackpot/JackpotSteps.h"
 #include "stage_kernel/parts/ICommon.h"
 #include "stage_kernel/records/JsonRule_Pay.h"
 #include "stage_kernel/records/RuleEnums.h"
@@ -49,11 +50,10 @@ using StageKernel::EnumJackpotHitType;
 using StageKernel::JackpotData;
 using StageKernel::JackpotDictionary;
 
-class Jackpot : public engine::Component, public StageKernel::ICommon, public JumboJackpot {
+class Jackpot : public StageKernel::JackpotSteps, public StageKernel::ICommon, public JumboJackpot {
 public:
     using Grade = EnumJackpotGrade;
     using Grid = std::vector<std::vector<int>>;
-    using Action = std::function<engine::Routine()>;
     using CheckPayAction = std::function<std::vector<Grade>()>;
     using CheckHitAction = std::function<void()>;
     // Grade indices (grade − 2) run from 0 (Mini) to 5 (Maxi); a grade's symbol count is its index + 5.
@@ -96,7 +96,6 @@ public:
     // --- Strategies, chosen by Init from the stage's jackpot hit rule ---
     CheckHitAction CheckJackpotHit;
     CheckPayAction CheckJackpotPay;
-    Action JackpotAction, JackpotActionAfter;
 
     // --- What the stage's reports take; each is called only when set ---
     std::function<void(int kind, int value)> sendStageUdpAnalytics;
@@ -127,12 +126,9 @@ public:
 
     // ===== Presentation =====
     void EvNgJp_PlayJackpotSt();
-    void EvRgJp_PlayHighlightEn();
-    engine::Routine JackpotActionNone();
     engine::Routine JackpotActionNormal();
     engine::Routine JackpotActionNormalAfter();
     engine::Routine JackpotActionRandom();
-    engine::Routine JackpotActionCollect();
     // Hides the win popup and lets the engine go on one frame later.
     void ClosePopup();
 

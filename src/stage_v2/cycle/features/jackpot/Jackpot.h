@@ -27,6 +27,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
 #include "engine/ui/Text.h"
+#include "stage_kernel/cycle/jackpot/JackpotSteps.h"
 #include "stage_v2/cycle/features/jackpot/JackpotDictionary.h"
 #include "stage_v2/data/JsonRule_Pay.h"
 #include "stage_v2/data/StageSeams.h"
@@ -51,11 +52,10 @@ class StageSceneData;
 
 namespace Tarvo::StageScene_v2::Play {
 
-class Jackpot : public engine::Component, public IJackpotAccess {
+class Jackpot : public StageKernel::JackpotSteps, public IJackpotAccess {
 public:
     using JackpotData = Play::JackpotData;
     using Grid = std::vector<std::vector<int>>;
-    using Action = std::function<engine::Routine()>;
     using CheckPayAction = std::function<std::vector<EnumJackpotGrade>()>;
     using CheckHitAction = std::function<void()>;
 
@@ -97,7 +97,6 @@ public:
     int normalHash = 0, bigHash = 0;
 
     // --- Operation slots, filled by Init from the normal-spin jackpot hit rule ---
-    Action JackpotAction, JackpotActionAfter;
     CheckPayAction CheckJackpotPay;
     CheckHitAction CheckJackpotHit;
 
@@ -126,7 +125,6 @@ public:
 
     // ===== Presentation =====
     void EvNgJp_PlayJackpotSt();
-    void EvRgJp_PlayHighlightEn();
     void ClosePopup();
 
     // ===== Amounts =====
@@ -174,11 +172,9 @@ private:
     void CheckHitNormal();
     void CheckHitCount();
     void CheckHitSequence();
-    engine::Routine JackpotActionNone();
     engine::Routine JackpotActionNormal();
     engine::Routine JackpotActionNormalAfter();
     engine::Routine JackpotActionRandom();
-    engine::Routine JackpotActionCollect();
     engine::Routine PlayHighlight(engine::Ref<engine::GameObject> target);
     void ShiftGrades();
     void SetUpValues();
