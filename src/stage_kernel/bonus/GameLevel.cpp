@@ -195,4 +195,20 @@ int GameLevel::ObjectForSaved(int saved, int fallback) const {
     return saved >= 0 && saved < ObjectCount() ? saved : -1;
 }
 
+engine::Routine GameLevel::ImportEntranceCor(bool oneByOne) {
+    if (gameObject()) gameObject()->SetActive(true);
+    ResetObjects();
+    co_await engine::WaitForSeconds(0.1f);
+    float longest = 0;
+    co_await ImportAppear(oneByOne, longest);
+    if (selectType == EnumBonusLevelType::VS) {
+        isPlaying = false;
+        StartCoroutine(SetEnemy(false));
+        co_await engine::WaitForSeconds(enemyWaitTime);
+        SetPlayer();
+    } else {
+        co_await engine::WaitForSeconds(longest);
+    }
+}
+
 } // namespace Tarvo::StageKernel::PickBonus

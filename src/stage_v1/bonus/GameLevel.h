@@ -54,7 +54,7 @@ public:
     void Action_Select_old(int selected);
 
     // The duel: draws the enemy's hand (the shared generator stays seeded over the reset wait).
-    engine::Routine SetEnemy(bool isReset);
+    engine::Routine SetEnemy(bool isReset) override;
 
 protected:
     [[nodiscard]] bool InFreeSpins() const override;
@@ -81,7 +81,7 @@ protected:
     void LayoutObject(int position, int displayGrade, bool import);
     // Whether the value under a pick ends the replayed game.
     [[nodiscard]] bool ReplayWins(int position, bool withBigBonus = true) const;
-    engine::Routine ImportAppear(bool current, float& longest);
+    engine::Routine ImportAppear(bool oneByOne, float& longest) override;
     void ClearImporting(bool objects);
 
     int lastPick_ = -1;

@@ -61,7 +61,8 @@ void GameLevel::ImportData() {
     StopSelectCor();
 }
 
-engine::Routine GameLevel::ImportAppear(bool current, float& longest) {
+engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
+    const bool current = !oneByOne;
     const StageSceneData* sd = sData.get();
     for (const auto& o : objectOnEnable) SetActive(o, true);
     for (const auto& r : appearAction) {
@@ -113,19 +114,7 @@ void GameLevel::ClearImporting(bool objects) {
 }
 
 engine::Routine GameLevel::ImportCor() {
-    if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
-    float longest = 0;
-    co_await ImportAppear(false, longest);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-    } else {
-        co_await engine::WaitForSeconds(longest);
-    }
+    co_await ImportEntranceCor(true);
     co_await engine::NextFrame{};
     const std::vector<int> record = selectedIndex;
     for (std::size_t k = 0; k < record.size(); ++k) {
@@ -169,19 +158,7 @@ bool GameLevel::ReplayWins(int position, bool withBigBonus) const {
 }
 
 engine::Routine GameLevel::ImportCurrentCor() {
-    if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
-    float longest = 0;
-    co_await ImportAppear(true, longest);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-    } else {
-        co_await engine::WaitForSeconds(longest);
-    }
+    co_await ImportEntranceCor(false);
     selectCount = currentCount = 0;
     const bool failLevel = selectType == EnumBonusLevelType::Fail;
     const std::vector<int> record = selectedIndex;

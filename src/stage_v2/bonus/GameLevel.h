@@ -75,7 +75,7 @@ protected:
     engine::Routine PlayActionCor(int index, bool import);
     engine::Routine PlayFailActionCor(int index);
     engine::Routine ActionVSCor();
-    engine::Routine SetEnemy(bool isReset);
+    engine::Routine SetEnemy(bool isReset) override;
 
     engine::Routine AppearCor(bool uiappear) override;
     engine::Routine RepeatCor() override;
@@ -83,7 +83,7 @@ protected:
     void RefreshObject(int object, Refresh member) override;
 
     // Restore helpers.
-    engine::Routine ImportAppear(bool oneByOne, float& appearTime);
+    engine::Routine ImportAppear(bool oneByOne, float& appearTime) override;
 
     // Layout of one object's rows.
     void LayoutObject(int object, int bestGrade);

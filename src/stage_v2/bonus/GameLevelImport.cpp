@@ -122,19 +122,7 @@ engine::Routine GameLevel::ImportAppear(bool oneByOne, float& appearTime) {
 
 engine::Routine GameLevel::ImportCurrentCor() {
     StageSceneData* sd = sData.get();
-    if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
-    float appearTime = 0;
-    co_await ImportAppear(false, appearTime);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-    } else {
-        co_await engine::WaitForSeconds(appearTime);
-    }
+    co_await ImportEntranceCor(false);
     selectCount = selectStopCount = currentCount = 0;
     const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
     const int winRow = RowOf(R::Win);
