@@ -5,6 +5,7 @@
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "stage_kernel/bonus/BonusAnim.h"
+#include "stage_kernel/bonus/BonusGame.h"
 
 namespace Tarvo::StageKernel::PickBonus {
 
@@ -162,6 +163,15 @@ engine::Routine GameLevel::ImportFinishCor() {
 }
 
 // ----- Picks -----
+
+void GameLevel::StartActionObjects(const BonusGame* game, bool importing) {
+    for (const auto& a : actionObjects)
+        if (ActionObject* ao = a.get()) {
+            if (game && game->grade >= 0) ao->grade = game->grade;
+            if (importing) ao->isImporting = true;
+            if (ao->Action) ao->Action();
+        }
+}
 
 void GameLevel::HandGradeToAnimation(int grade) {
     // Only a level whose scene listens after the pick hands the grade on.

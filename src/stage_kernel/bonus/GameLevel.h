@@ -32,6 +32,8 @@
 
 namespace Tarvo::StageKernel::PickBonus {
 
+class BonusGame;
+
 class GameLevel : public engine::Component {
 public:
     using Act = std::function<void(int)>;
@@ -142,6 +144,9 @@ protected:
     void Action_Pair(int selected);
     virtual void Action_VS(int selected) = 0;
     void HandGradeToAnimation(int grade);
+    // The level's action objects play a pick, in the game's picked grade where it has one; a restore's
+    // are marked importing.
+    void StartActionObjects(const BonusGame* game, bool importing);
 
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;

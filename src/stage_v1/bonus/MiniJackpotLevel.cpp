@@ -430,12 +430,7 @@ engine::Routine MiniJackpotLevel::BigPlayAction(int position, bool import) {
     if (!isImport) selectedIndex.push_back(position);
     const int nth = currentCount;
     if (!isImport) {
-        BonusGame* g = Game();
-        for (const auto& a : actionObjects)
-            if (auto* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
+        StartActionObjects(Game(), false);
         co_await engine::WaitForSeconds(actionWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
     }

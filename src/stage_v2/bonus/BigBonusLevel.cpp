@@ -442,11 +442,7 @@ engine::Routine BigBonusLevel::BigPlayAction(int index) {
     if (!isImport) selectedIndex.push_back(index);
     const int order = currentCount;
     if (!isImport) {
-        for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
-                if (const BonusGame* g = Game(); g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
+        StartActionObjects(Game(), false);
         co_await engine::WaitForSeconds(actionWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
     }

@@ -181,20 +181,11 @@ engine::Routine GameLevel::PlayActionCor(int index, bool import) {
     BonusGame* g = Game();
     if (isImport && graded && g) g->grade = o->grade;
     if (!import) {
-        for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
+        StartActionObjects(g, false);
         co_await engine::WaitForSeconds(actionWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
     } else if (graded) {
-        for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                ao->isImporting = true;
-                if (ao->Action) ao->Action();
-            }
+        StartActionObjects(g, true);
     }
     if (!(o = ref.get())) {
         isPlaying = false;
