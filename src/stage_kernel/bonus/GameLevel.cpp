@@ -4,6 +4,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/text/TextFormat.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusGame.h"
 
@@ -11,6 +12,7 @@ namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
+using Lib::TextFormat;
 using R = EnumBonusSelectReward;
 
 namespace {
@@ -219,6 +221,12 @@ engine::Routine GameLevel::ImportEntranceCor(bool oneByOne) {
     } else {
         co_await engine::WaitForSeconds(longest);
     }
+}
+
+void GameLevel::AddMultiplierLine(engine::Text* text, float multiplier) {
+    if (!text) return;
+    if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", multiplier));
+    else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", multiplier));
 }
 
 } // namespace Tarvo::StageKernel::PickBonus

@@ -147,6 +147,9 @@ protected:
     // The level's action objects play a pick, in the game's picked grade where it has one; a restore's
     // are marked importing.
     void StartActionObjects(const BonusGame* game, bool importing);
+    // A multiplier's line on an object's reward text (none without a text): its only line, or one more
+    // under the lines it shows.
+    static void AddMultiplierLine(engine::Text* text, float multiplier);
 
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;

@@ -177,10 +177,7 @@ void BigBonusLevel::DrawObject(int i, bool restore, bool afterSuccess) {
             break;
         case R::Multi:
             if (BonusGame* g = Game()) g->isMulti = true;
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
+            AddMultiplierLine(text, v);
             break;
         case R::SelectCount:
             if (restore) {

@@ -205,10 +205,7 @@ void GameLevel::LayoutObject(int i, int bestGrade) {
         }
         case R::Multi:
             if (BonusGame* g = Game()) g->isMulti = true;
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
+            AddMultiplierLine(text, v);
             break;
         case R::SelectCount:
             if (v > 0 && text) {
