@@ -219,6 +219,41 @@ TEST_F(GameLevelTest, AFailLevelTakesTheTapsStopLookEvenWhenItRefusesTheTap) {
     EXPECT_TRUE(l->selectQueue.empty());
 }
 
+TEST_F(GameLevelTest, APickHandsTheGamesGradeToEveryActionObjectOnce) {
+    struct Case {
+        int gameGrade;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {3, 3},  // the game's picked grade goes to every reacting object
+        {0, 0},  // grade 0 is a grade
+        {-1, 7}, // no grade yet: the objects keep theirs
+    };
+    for (const Case& c : cases) {
+        sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+        GameLevel* l = Board(3, {R::Coin}, {Row({})}, EnumBonusLevelType::Select, 2);
+        l->Init();
+        std::vector<int> plays(2, 0);
+        for (int k = 0; k < 2; ++k) {
+            engine::GameObject* go = engine::GameObject::Create("action" + std::to_string(k), l->gameObject());
+            auto* ao = go->AddComponent<ActionObject>();
+            ao->grade = 7;
+            ao->Action = [&plays, k] { ++plays[static_cast<std::size_t>(k)]; };
+            l->actionObjects.push_back(ao);
+        }
+        game->grade = c.gameGrade;
+        Tap(l, 0, 1.0);
+        for (const auto& a : l->actionObjects) {
+            EXPECT_EQ(a->grade, c.expected) << "game grade " << c.gameGrade;
+            EXPECT_FALSE(a->isImporting); // a live pick is no restore
+        }
+        EXPECT_EQ(plays, (std::vector<int>{1, 1})) << "game grade " << c.gameGrade;
+        // The next row's game plays alone.
+        for (const auto& a : l->actionObjects) a->Action = nullptr;
+        game->TakeDown();
+    }
+}
+
 TEST_F(GameLevelTest, TheDuelTable) {
     struct Case {
         int hands;

@@ -267,5 +267,26 @@ TEST_F(SaveRestoreTest, AMiniJackpotGameSavedBeforeItsResultDecidesAgainAndKeeps
     EXPECT_EQ(game->totalMoney, 10000);
 }
 
+TEST_F(SaveRestoreTest, ARestoredDuelTakesNoTapUntilItsHandsAreDrawnAgain) {
+    GameLevel* first = MakeLevel("duel", 3, {R::Win}, {Row({1, 1, 1})}, EnumBonusLevelType::VS, 3);
+    first->enemyWaitTime = 1.0f;
+    MakeGame({first}, EnumBonusNextType::None);
+    Start(4.0);
+    ASSERT_TRUE(first->isPlaying);
+    const BonusState saved = Leave();
+
+    GameLevel* second = MakeLevel("duel2", 3, {R::Win}, {Row({1, 1, 1})}, EnumBonusLevelType::VS, 3);
+    second->enemyWaitTime = 1.0f;
+    second->isPlaying = true; // unlike a restore's first look: the duel must take it back
+    MakeGame({second}, EnumBonusNextType::None);
+    Restore(saved);
+    e.RunFor(0.5); // shown again, the enemy's hand still drawing
+    EXPECT_FALSE(second->isPlaying);
+    second->SelectAction(0);
+    EXPECT_EQ(second->currentCount, 0);
+    e.RunFor(2.0);
+    EXPECT_TRUE(second->isPlaying);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Bonus::testing
