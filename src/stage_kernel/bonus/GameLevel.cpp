@@ -1,10 +1,12 @@
 #include "stage_kernel/bonus/GameLevel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/text/TextFormat.h"
+#include "engine/base/Log.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusGame.h"
 
@@ -22,6 +24,8 @@ const int kNext = Hash("next");
 const int kImport = Hash("import");
 const int kImportFs = Hash("importfs");
 const int kImportAct = Hash("importAct");
+const int kType = Hash("type");
+const int kValue = Hash("value");
 } // namespace
 
 int GameLevel::RowOf(R kind) const {
@@ -221,6 +225,37 @@ engine::Routine GameLevel::ImportEntranceCor(bool oneByOne) {
     } else {
         co_await engine::WaitForSeconds(longest);
     }
+}
+
+engine::Routine GameLevel::RevealPick(engine::Ref<SelectObject> pick, int position, int nth, bool import) {
+    SelectObject* o = pick.get();
+    if (!o) {
+        isPlaying = false;
+        co_return;
+    }
+    if (isImport) o->isImporting = true;
+    if (o->PlayAction) o->PlayAction(nth);
+    const int grade = o->grade;
+    if (isImport) {
+        selectAfterEvent.Invoke(grade);
+        isPlaying = false;
+        co_return;
+    }
+    for (const auto& a : selectAfterActions) {
+        engine::Animator* ani = a.get();
+        SetInt(ani, kType, grade);
+        SetInt(ani, kValue, position);
+        Trigger(ani, kAppear);
+    }
+    engine::Log::Info("set anim param " + std::to_string(grade));
+    HandGradeToAnimation(grade);
+    if (!import && !selectAfterActions.empty()) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
+    if (import) {
+        isPlaying = false;
+        co_return;
+    }
+    co_await engine::WaitForSeconds(selectWaitTime);
+    isPlaying = false;
 }
 
 void GameLevel::AddMultiplierLine(engine::Text* text, float multiplier) {

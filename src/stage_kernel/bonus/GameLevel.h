@@ -150,6 +150,10 @@ protected:
     // A multiplier's line on an object's reward text (none without a text): its only line, or one more
     // under the lines it shows.
     static void AddMultiplierLine(engine::Text* text, float multiplier);
+    // A pick's object plays its reveal as pick `nth` (a restored one marked importing, which only hands
+    // its grade on); the after-pick animators take its grade and position; the level takes taps again once
+    // the reveal has played (at once in a restore's redraw, `import`).
+    engine::Routine RevealPick(engine::Ref<SelectObject> pick, int position, int nth, bool import);
 
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;

@@ -237,34 +237,7 @@ engine::Routine GameLevel::PlayAction(int position, bool import) {
     } else if (graded) {
         StartActionObjects(g, true);
     }
-    SelectObject* o = ref.get();
-    if (!o) {
-        isPlaying = false;
-        co_return;
-    }
-    if (isImport) o->isImporting = true;
-    if (o->PlayAction) o->PlayAction(nth);
-    const int grade = o->grade;
-    if (isImport) {
-        selectAfterEvent.Invoke(grade);
-        isPlaying = false;
-        co_return;
-    }
-    for (const auto& a : selectAfterActions) {
-        engine::Animator* ani = a.get();
-        SetInt(ani, kType, grade);
-        SetInt(ani, kValue, position);
-        Trigger(ani, kAppear);
-    }
-    engine::Log::Info("set anim param " + std::to_string(grade));
-    HandGradeToAnimation(grade);
-    if (!import && !selectAfterActions.empty()) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
-    if (import) {
-        isPlaying = false;
-        co_return;
-    }
-    co_await engine::WaitForSeconds(selectWaitTime);
-    isPlaying = false;
+    co_await RevealPick(ref, position, nth, import);
 }
 
 // ----- Fail -----

@@ -187,32 +187,7 @@ engine::Routine GameLevel::PlayActionCor(int index, bool import) {
     } else if (graded) {
         StartActionObjects(g, true);
     }
-    if (!(o = ref.get())) {
-        isPlaying = false;
-        co_return;
-    }
-    if (isImport) o->isImporting = true;
-    if (o->PlayAction) o->PlayAction(pickNumber);
-    if (isImport) {
-        selectAfterEvent.Invoke(o->grade);
-        isPlaying = false;
-        co_return;
-    }
-    for (const auto& a : selectAfterActions) {
-        engine::Animator* ani = a.get();
-        SetInt(ani, kType, o->grade);
-        SetInt(ani, kValue, index);
-        Trigger(ani, kAppear);
-    }
-    engine::Log::Info("set anim param " + std::to_string(o->grade));
-    HandGradeToAnimation(o->grade);
-    if (!selectAfterActions.empty() && !import) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
-    if (import) {
-        isPlaying = false;
-        co_return;
-    }
-    co_await engine::WaitForSeconds(selectWaitTime);
-    isPlaying = false;
+    co_await RevealPick(ref, index, pickNumber, import);
 }
 
 // ----- Fail -----
