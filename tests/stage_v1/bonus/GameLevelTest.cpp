@@ -254,6 +254,28 @@ TEST_F(GameLevelTest, APickHandsTheGamesGradeToEveryActionObjectOnce) {
     }
 }
 
+TEST_F(GameLevelTest, TheAfterPickAnimatorsTakeThePickedGradeAndTheObjectsPosition) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* l = Board(3, {R::Grade, R::Coin}, {Row({5, 3, 4}), Row({})}, EnumBonusLevelType::Select, 3);
+    const std::string json = R"({"name": "after", "defaultState": "idle", "states": [{"name": "idle", "length": 1}],
+      "parameters": [{"name": "type", "type": "int"}, {"name": "value", "type": "int"},
+        {"name": "appear", "type": "trigger"}]})";
+    engine::Animator* after = MakeAnimator(engine::GameObject::Create("after", l->gameObject()), json);
+    l->selectAfterActions.push_back(after);
+    l->Init();
+    l->indexPosition = {1, 2, 0}; // no object shows its own slot
+    l->ImportData();
+    struct Case {
+        int object;
+        int grade; // of the slot the object shows
+    };
+    for (const Case& c : std::vector<Case>{{0, 3}, {2, 5}}) {
+        Tap(l, c.object, 1.0);
+        EXPECT_EQ(after->GetInteger("type"), c.grade) << "object " << c.object;
+        EXPECT_EQ(after->GetInteger("value"), c.object) << "the position, not the slot";
+    }
+}
+
 TEST_F(GameLevelTest, TheDuelTable) {
     struct Case {
         int hands;
