@@ -227,7 +227,17 @@ engine::Routine GameLevel::ImportEntranceCor(bool oneByOne) {
     }
 }
 
-engine::Routine GameLevel::RevealPick(engine::Ref<SelectObject> pick, int position, int nth, bool import) {
+engine::Routine GameLevel::PlayPick(engine::Ref<SelectObject> pick, int position, BonusGame* game, bool import) {
+    const int nth = currentCount;
+    const bool graded = Has(R::Grade);
+    if (SelectObject* o = pick.get(); o && isImport && graded && game) game->grade = o->grade;
+    if (!import) {
+        StartActionObjects(game, false);
+        co_await engine::WaitForSeconds(actionWaitTime);
+        co_await Lib::UtilRoutine::WaitPopup();
+    } else if (graded) {
+        StartActionObjects(game, true);
+    }
     SelectObject* o = pick.get();
     if (!o) {
         isPlaying = false;

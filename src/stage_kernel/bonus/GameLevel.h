@@ -150,10 +150,12 @@ protected:
     // A multiplier's line on an object's reward text (none without a text): its only line, or one more
     // under the lines it shows.
     static void AddMultiplierLine(engine::Text* text, float multiplier);
-    // A pick's object plays its reveal as pick `nth` (a restored one marked importing, which only hands
-    // its grade on); the after-pick animators take its grade and position; the level takes taps again once
-    // the reveal has played (at once in a restore's redraw, `import`).
-    engine::Routine RevealPick(engine::Ref<SelectObject> pick, int position, int nth, bool import);
+    // A pick at `position` plays: the action objects react (in a restore's redraw, `import`, only a graded
+    // level's, without the waits, and a restored graded pick gives the game its grade), the object plays
+    // its reveal (a restored one marked importing, which only hands its grade on), the after-pick
+    // animators take its grade and position, and the level takes taps again once the reveal has played.
+    // The game is read before the first wait only.
+    engine::Routine PlayPick(engine::Ref<SelectObject> pick, int position, BonusGame* game, bool import);
 
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;

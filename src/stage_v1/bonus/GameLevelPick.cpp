@@ -226,18 +226,7 @@ engine::Routine GameLevel::PlayAction(int position, bool import) {
     }
     if (Has(R::Multi))
         if (StageSceneData* sd = sData.get()) sd->selectedMultiplierIndex = position;
-    const int nth = currentCount;
-    const bool graded = Has(R::Grade);
-    BonusGame* g = Game();
-    if (isImport && graded && g) g->grade = ref->grade;
-    if (!import) {
-        StartActionObjects(g, false);
-        co_await engine::WaitForSeconds(actionWaitTime);
-        co_await Lib::UtilRoutine::WaitPopup();
-    } else if (graded) {
-        StartActionObjects(g, true);
-    }
-    co_await RevealPick(ref, position, nth, import);
+    co_await PlayPick(ref, position, Game(), import);
 }
 
 // ----- Fail -----

@@ -177,17 +177,7 @@ engine::Routine GameLevel::PlayActionCor(int index, bool import) {
     }
     if (Has(R::Multi))
         if (StageSceneData* sd = sData.get()) sd->selectedMultiplierIndex = index;
-    const int pickNumber = currentCount;
-    BonusGame* g = Game();
-    if (isImport && graded && g) g->grade = o->grade;
-    if (!import) {
-        StartActionObjects(g, false);
-        co_await engine::WaitForSeconds(actionWaitTime);
-        co_await Lib::UtilRoutine::WaitPopup();
-    } else if (graded) {
-        StartActionObjects(g, true);
-    }
-    co_await RevealPick(ref, index, pickNumber, import);
+    co_await PlayPick(ref, index, Game(), import);
 }
 
 // ----- Fail -----
