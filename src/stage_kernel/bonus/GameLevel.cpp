@@ -268,6 +268,14 @@ engine::Routine GameLevel::PlayPick(engine::Ref<SelectObject> pick, int position
     isPlaying = false;
 }
 
+void GameLevel::ClearImporting(bool objects) {
+    if (objects)
+        for (int i = 0; i < ObjectCount(); ++i)
+            if (SelectObject* o = Object(i)) o->isImporting = false;
+    for (const auto& a : actionObjects)
+        if (ActionObject* o = a.get()) o->isImporting = false;
+}
+
 void GameLevel::AddMultiplierLine(engine::Text* text, float multiplier) {
     if (!text) return;
     if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", multiplier));

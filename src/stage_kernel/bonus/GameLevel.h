@@ -179,6 +179,9 @@ protected:
     virtual engine::Routine ImportAppear(bool oneByOne, float& longest) = 0;
     // The duel: the enemy's hand drawn (again, after a replay's reset wait).
     virtual engine::Routine SetEnemy(bool isReset) = 0;
+    // A restore's redraw is over: the action objects (and the pick objects, unless the level has ended
+    // and keeps its reveal) play as live ones again.
+    void ClearImporting(bool objects);
 
     // Restore: the object a saved pick stands for (a grade in a graded level, else a position).
     [[nodiscard]] int ObjectForSaved(int saved, int fallback) const;

@@ -82,7 +82,6 @@ protected:
     // Whether the value under a pick ends the replayed game.
     [[nodiscard]] bool ReplayWins(int position, bool withBigBonus = true) const;
     engine::Routine ImportAppear(bool oneByOne, float& longest) override;
-    void ClearImporting(bool objects);
 
     int lastPick_ = -1;
     // Picks whose animation waits for the final reveal (a level paced by the stage's reveal time).

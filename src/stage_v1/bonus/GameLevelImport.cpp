@@ -105,14 +105,6 @@ engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
     }
 }
 
-void GameLevel::ClearImporting(bool objects) {
-    if (objects)
-        for (int i = 0; i < ObjectCount(); ++i)
-            if (SelectObject* o = Object(i)) o->isImporting = false;
-    for (const auto& a : actionObjects)
-        if (auto* o = a.get()) o->isImporting = false;
-}
-
 engine::Routine GameLevel::ImportCor() {
     co_await ImportEntranceCor(true);
     co_await engine::NextFrame{};

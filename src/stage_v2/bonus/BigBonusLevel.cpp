@@ -537,12 +537,10 @@ engine::Routine BigBonusLevel::ImportCurrentCor() {
         co_await engine::WaitForSeconds(nextWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
         EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
+        ClearImporting(false);
     } else {
-        for (const auto& o : selectObjects)
-            if (SelectObject* so = o.get()) so->isImporting = false;
+        ClearImporting(true);
     }
-    for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get()) ao->isImporting = false;
     isImport = false;
 }
 

@@ -167,12 +167,10 @@ engine::Routine GameLevel::ImportCurrentCor() {
             if (SelectObject* o = r.get()) o->ShowResult();
         co_await engine::WaitForSeconds(nextWaitTime);
         EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
+        ClearImporting(false);
     } else {
-        for (const auto& r : selectObjects)
-            if (SelectObject* o = r.get()) o->isImporting = false;
+        ClearImporting(true);
     }
-    for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get()) ao->isImporting = false;
     isImport = false;
 }
 
@@ -206,10 +204,7 @@ engine::Routine GameLevel::ImportCor() {
         for (const auto& r : selectObjects)
             if (SelectObject* o = r.get()) o->ShowResult();
     co_await engine::NextFrame{};
-    for (const auto& r : selectObjects)
-        if (SelectObject* o = r.get()) o->isImporting = false;
-    for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get()) ao->isImporting = false;
+    ClearImporting(true);
     isImport = false;
 }
 
