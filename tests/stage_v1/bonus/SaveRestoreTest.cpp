@@ -288,5 +288,25 @@ TEST_F(SaveRestoreTest, ARestoredDuelTakesNoTapUntilItsHandsAreDrawnAgain) {
     EXPECT_TRUE(second->isPlaying);
 }
 
+TEST_F(SaveRestoreTest, AfterARestoreTheObjectsOfAnUnfinishedLevelPlayAsLiveOnesAgain) {
+    std::vector<GameLevel*> first = Levels(1, "a", 2);
+    MakeGame(first, EnumBonusNextType::None);
+    Start();
+    Tap(first[0], 0, 2.0); // one pick of two
+    const BonusState saved = Leave();
+
+    std::vector<GameLevel*> second = Levels(1, "b", 2);
+    auto* actor = engine::GameObject::Create("actor", second[0]->gameObject())->AddComponent<ActionObject>();
+    second[0]->actionObjects.push_back(actor);
+    MakeGame(second, EnumBonusNextType::None);
+    Restore(saved);
+    e.RunFor(0.05); // the redraw under way: its reactions are no live ones
+    EXPECT_TRUE(actor->isImporting);
+    e.RunFor(5.0);
+    EXPECT_FALSE(actor->isImporting);
+    for (const auto& o : second[0]->selectObjects) EXPECT_FALSE(o->isImporting);
+    EXPECT_EQ(second[0]->currentCount, 1);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Bonus::testing
