@@ -211,10 +211,12 @@ int GameLevel::ObjectForSaved(int saved, int fallback) const {
     return saved >= 0 && saved < ObjectCount() ? saved : -1;
 }
 
-engine::Routine GameLevel::ImportEntranceCor(bool oneByOne) {
+engine::Routine GameLevel::ImportEntranceCor(bool oneByOne, bool reset) {
     if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
+    if (reset) {
+        ResetObjects();
+        co_await engine::WaitForSeconds(0.1f);
+    }
     float longest = 0;
     co_await ImportAppear(oneByOne, longest);
     if (selectType == EnumBonusLevelType::VS) {

@@ -171,11 +171,11 @@ protected:
     void PairRefresh(int a, int b, Refresh member);
     virtual void RefreshObject(int object, Refresh member) = 0;
 
-    // Restore: a level's entrance, shown with its objects reset and its animators at their import
-    // states (one by one for a level played before the one in play), then a versus level's hands drawn
-    // again or the animators' time waited. The animators are each engine's own, `longest` takes the
+    // Restore: a level's entrance, shown with its objects reset (`reset`) and its animators at their
+    // import states (one by one for a level played before the one in play), then a versus level's hands
+    // drawn again or the animators' time waited. The animators are each engine's own, `longest` takes the
     // longest of their lengths.
-    engine::Routine ImportEntranceCor(bool oneByOne);
+    engine::Routine ImportEntranceCor(bool oneByOne, bool reset);
     virtual engine::Routine ImportAppear(bool oneByOne, float& longest) = 0;
     // The duel: the enemy's hand drawn (again, after a replay's reset wait).
     virtual engine::Routine SetEnemy(bool isReset) = 0;

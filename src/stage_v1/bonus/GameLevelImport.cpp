@@ -106,7 +106,7 @@ engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
 }
 
 engine::Routine GameLevel::ImportCor() {
-    co_await ImportEntranceCor(true);
+    co_await ImportEntranceCor(true, true);
     co_await engine::NextFrame{};
     const std::vector<int> record = selectedIndex;
     for (std::size_t k = 0; k < record.size(); ++k) {
@@ -150,7 +150,7 @@ bool GameLevel::ReplayWins(int position, bool withBigBonus) const {
 }
 
 engine::Routine GameLevel::ImportCurrentCor() {
-    co_await ImportEntranceCor(false);
+    co_await ImportEntranceCor(false, true);
     selectCount = currentCount = 0;
     const bool failLevel = selectType == EnumBonusLevelType::Fail;
     const std::vector<int> record = selectedIndex;

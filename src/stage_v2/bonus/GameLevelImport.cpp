@@ -122,7 +122,7 @@ engine::Routine GameLevel::ImportAppear(bool oneByOne, float& appearTime) {
 
 engine::Routine GameLevel::ImportCurrentCor() {
     StageSceneData* sd = sData.get();
-    co_await ImportEntranceCor(false);
+    co_await ImportEntranceCor(false, true);
     selectCount = selectStopCount = currentCount = 0;
     const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
     const int winRow = RowOf(R::Win);
@@ -175,23 +175,9 @@ engine::Routine GameLevel::ImportCurrentCor() {
 }
 
 engine::Routine GameLevel::ImportCor() {
-    if (gameObject()) gameObject()->SetActive(true);
-    if (!isImport) {
-        ResetObjects();
-        co_await engine::WaitForSeconds(0.1f);
-    }
-    float appearTime = 0;
-    co_await ImportAppear(true, appearTime);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-        co_await engine::NextFrame{};
-    } else {
-        co_await engine::WaitForSeconds(appearTime);
-        co_await engine::NextFrame{};
-    }
+    // A level already importing keeps its objects as they are.
+    co_await ImportEntranceCor(true, !isImport);
+    co_await engine::NextFrame{};
     const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
     for (std::size_t idx = 0; idx < saved.size(); ++idx) {
         const int object = ObjectForSaved(saved[idx], static_cast<int>(idx));
