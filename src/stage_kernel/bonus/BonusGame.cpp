@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/events/EventBag.h"
+#include "core/scene/UtilRoutine.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -42,6 +43,32 @@ void BonusGame::BonusResultPopup::DisablePopup() {
     if (engine::Animator* a = popupani.get(); a && a->gameObject()) a->gameObject()->SetActive(false);
 }
 
+void BonusGame::TakeStartPopup() {
+    Lib::GlobalData::RegisterFeaturePopup<BonusStartPopup>();
+    Lib::GlobalData::RegisterFeaturePopup<BonusResultPopup>();
+    if (engine::GameObject* popup = bonusPopup.get()) {
+        bonusAnim = popup->GetComponent<engine::Animator>();
+        if (engine::Button* b = popup->GetComponentInChildren<engine::Button>(true)) {
+            BonusStartPopup p;
+            p.popupani = bonusAnim;
+            p.closeButton = b;
+            bonusStartPopup = p;
+        }
+    }
+    EventRegister();
+    EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &BonusGame::OnBonusEnded);
+}
+
+void BonusGame::DropOwnPopups() {
+    Lib::GlobalData* gd = gData.get();
+    if (!gd) return;
+    const auto mine = [this](const Lib::IPopup* p) {
+        return p && ((bonusStartPopup && p == &*bonusStartPopup) || (bonusResultPopup && p == &*bonusResultPopup) ||
+                     (bigResultPopup && p == &*bigResultPopup) || (miniStartPopup && p == &*miniStartPopup));
+    };
+    while (mine(gd->PeekPopup())) (void)gd->PopupRemove(false);
+}
+
 void BonusGame::EventRegister() {
     if (eventRegistered) return;
     eventRegistered = true;
@@ -72,6 +99,45 @@ void BonusGame::EventUnRegister() {
     EventBag::RemoveListening(EnumEvent::Ev_ExternalBonus, this, &BonusGame::Ev_ExternalBonus);
     EventBag::RemoveListening(EnumEvent::EvCa_PlayEn, this, &BonusGame::EvCa_PlayEn);
     EventBag::RemoveListening(EnumEvent::Ev_ImportGauge, this, &BonusGame::Ev_ImportGauge);
+}
+
+void BonusGame::EvCa_PlayEn() {
+    if (!settlementPending_) return;
+    settlementPending_ = false;
+    if (coinAniAction) EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
+}
+
+engine::Routine BonusGame::EnableBonus_Common() {
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionExtend(Lib::EnumActionState::Engine_BonusGame, 0.5f);
+    co_await Lib::UtilRoutine::WaitPopup();
+    PlaySound(kSoundBonusStart);
+    EventBag::Trigger(EnumEvent::EvPop_Close);
+    EventBag::Trigger(EnumEvent::EvUI_AutoClose);
+    EventBag::Trigger(EnumEvent::EvUI_BetClose);
+    EventBag::Trigger(EnumEvent::EvTop_Disappear);
+    EndHitAni();
+    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
+    EventBag::Invoke(EnumEvent::EvRg_HideLock);
+}
+
+void BonusGame::ShowMultiResult(int result, int multiIndex) {
+    if (engine::Text* t = resultFormulaText.get())
+        t->SetText(TextFormat::Format("{0:0,0}X{1:N1}={2:0,0} c", totalMoney, multiplier, result));
+    if (engine::Text* t = resultText ? resultText.get() : resultTmpro.get())
+        t->SetText(UtilString::MoneyFormat(totalMoney));
+    if (engine::Text* t = multiText.get()) t->SetText(TextFormat::Format("x{0}", multiplier));
+    if (engine::Image* img = multiImage.get())
+        if (multiIndex >= 0 && static_cast<std::size_t>(multiIndex) < multiSpr.size())
+            img->SetSprite(multiSpr[static_cast<std::size_t>(multiIndex)]);
+}
+
+engine::Routine BonusGame::WaitQuietScreen() {
+    for (;;) {
+        const Lib::GlobalData* gd = gData.get();
+        const bool popup = gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+        if (!changeGaugeCoinCor && !popup) break;
+        co_await engine::NextFrame{};
+    }
 }
 
 void BonusGame::PushPopup(Lib::IPopup* popup) {

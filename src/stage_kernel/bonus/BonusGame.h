@@ -158,12 +158,32 @@ public:
     virtual void Ev_ExportBonus() = 0;
     virtual void Ev_ImportBonus() = 0;
     virtual void Ev_ExternalBonus() = 0;
-    virtual void EvCa_PlayEn() = 0;
+    // Only this game's own settlement count-up ends the bonus, so one bonus raises one end event.
+    void EvCa_PlayEn();
     virtual void Ev_ImportGauge() = 0;
+    // Heard for the game's whole life: once the bonus has ended, no later count-up may end it again.
+    void OnBonusEnded() { settlementPending_ = false; }
 
     void ResetTime();
 
+    // The start of a game's screen, alike in every engine: the spin screen's popups, highlights and locks
+    // give way to the bonus, its start sound plays.
+    engine::Routine EnableBonus_Common();
+
 protected:
+    // The stage's hit animation is over: each engine keeps its own stage state.
+    virtual void EndHitAni() = 0;
+    // Awake's shared part, after the hubs are taken: the popup kinds the stack may hold, the start popup,
+    // the game's listeners.
+    void TakeStartPopup();
+    // The stack keeps plain pointers to this game's popups: none may outlive the game there.
+    void DropOwnPopups();
+    // The multiplier result's texts and picture: the formula to `result`, the total, the multiplier, the
+    // picture of the picked multiplier `multiIndex`.
+    void ShowMultiResult(int result, int multiIndex);
+    // Waits until the gauge's coins are counted and no popup shows, so the result opens on a quiet screen.
+    engine::Routine WaitQuietScreen();
+
     // The plays the stage gave the game (the hub's bonus pay).
     [[nodiscard]] virtual int BonusPay() const = 0;
     // Gauge cell i of `cells`, or none past either end.
@@ -178,6 +198,9 @@ protected:
     engine::Routine CheckResetTime();
     engine::Routine ChangeGaugeFill(int addval);
     engine::Routine ResultCountCor(float start, float end);
+
+    // This game's settlement count-up runs: only its end ends the bonus.
+    bool settlementPending_ = false;
 };
 
 } // namespace Tarvo::StageKernel::PickBonus

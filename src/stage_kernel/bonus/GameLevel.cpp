@@ -1,15 +1,20 @@
 #include "stage_kernel/bonus/GameLevel.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/events/EventBag.h"
 #include "core/scene/UtilRoutine.h"
+#include "core/text/TextFormat.h"
+#include "engine/base/Log.h"
 #include "stage_kernel/bonus/BonusAnim.h"
+#include "stage_kernel/bonus/BonusGame.h"
 
 namespace Tarvo::StageKernel::PickBonus {
 
 using Lib::EnumEvent;
 using Lib::EventBag;
+using Lib::TextFormat;
 using R = EnumBonusSelectReward;
 
 namespace {
@@ -19,6 +24,8 @@ const int kNext = Hash("next");
 const int kImport = Hash("import");
 const int kImportFs = Hash("importfs");
 const int kImportAct = Hash("importAct");
+const int kType = Hash("type");
+const int kValue = Hash("value");
 } // namespace
 
 int GameLevel::RowOf(R kind) const {
@@ -163,6 +170,15 @@ engine::Routine GameLevel::ImportFinishCor() {
 
 // ----- Picks -----
 
+void GameLevel::StartActionObjects(const BonusGame* game, bool importing) {
+    for (const auto& a : actionObjects)
+        if (ActionObject* ao = a.get()) {
+            if (game && game->grade >= 0) ao->grade = game->grade;
+            if (importing) ao->isImporting = true;
+            if (ao->Action) ao->Action();
+        }
+}
+
 void GameLevel::HandGradeToAnimation(int grade) {
     // Only a level whose scene listens after the pick hands the grade on.
     if (selectAfterEvent.GetPersistentEventCount() == 0 && selectAfterEvent.ListenerCount() == 0) return;
@@ -193,6 +209,79 @@ int GameLevel::ObjectForSaved(int saved, int fallback) const {
         return fallback;
     }
     return saved >= 0 && saved < ObjectCount() ? saved : -1;
+}
+
+engine::Routine GameLevel::ImportEntranceCor(bool oneByOne, bool reset) {
+    if (gameObject()) gameObject()->SetActive(true);
+    if (reset) {
+        ResetObjects();
+        co_await engine::WaitForSeconds(0.1f);
+    }
+    float longest = 0;
+    co_await ImportAppear(oneByOne, longest);
+    if (selectType == EnumBonusLevelType::VS) {
+        isPlaying = false;
+        StartCoroutine(SetEnemy(false));
+        co_await engine::WaitForSeconds(enemyWaitTime);
+        SetPlayer();
+    } else {
+        co_await engine::WaitForSeconds(longest);
+    }
+}
+
+engine::Routine GameLevel::PlayPick(engine::Ref<SelectObject> pick, int position, BonusGame* game, bool import) {
+    const int nth = currentCount;
+    const bool graded = Has(R::Grade);
+    if (SelectObject* o = pick.get(); o && isImport && graded && game) game->grade = o->grade;
+    if (!import) {
+        StartActionObjects(game, false);
+        co_await engine::WaitForSeconds(actionWaitTime);
+        co_await Lib::UtilRoutine::WaitPopup();
+    } else if (graded) {
+        StartActionObjects(game, true);
+    }
+    SelectObject* o = pick.get();
+    if (!o) {
+        isPlaying = false;
+        co_return;
+    }
+    if (isImport) o->isImporting = true;
+    if (o->PlayAction) o->PlayAction(nth);
+    const int grade = o->grade;
+    if (isImport) {
+        selectAfterEvent.Invoke(grade);
+        isPlaying = false;
+        co_return;
+    }
+    for (const auto& a : selectAfterActions) {
+        engine::Animator* ani = a.get();
+        SetInt(ani, kType, grade);
+        SetInt(ani, kValue, position);
+        Trigger(ani, kAppear);
+    }
+    engine::Log::Info("set anim param " + std::to_string(grade));
+    HandGradeToAnimation(grade);
+    if (!import && !selectAfterActions.empty()) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
+    if (import) {
+        isPlaying = false;
+        co_return;
+    }
+    co_await engine::WaitForSeconds(selectWaitTime);
+    isPlaying = false;
+}
+
+void GameLevel::ClearImporting(bool objects) {
+    if (objects)
+        for (int i = 0; i < ObjectCount(); ++i)
+            if (SelectObject* o = Object(i)) o->isImporting = false;
+    for (const auto& a : actionObjects)
+        if (ActionObject* o = a.get()) o->isImporting = false;
+}
+
+void GameLevel::AddMultiplierLine(engine::Text* text, float multiplier) {
+    if (!text) return;
+    if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", multiplier));
+    else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", multiplier));
 }
 
 } // namespace Tarvo::StageKernel::PickBonus

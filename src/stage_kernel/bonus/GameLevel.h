@@ -32,6 +32,8 @@
 
 namespace Tarvo::StageKernel::PickBonus {
 
+class BonusGame;
+
 class GameLevel : public engine::Component {
 public:
     using Act = std::function<void(int)>;
@@ -142,6 +144,18 @@ protected:
     void Action_Pair(int selected);
     virtual void Action_VS(int selected) = 0;
     void HandGradeToAnimation(int grade);
+    // The level's action objects play a pick, in the game's picked grade where it has one; a restore's
+    // are marked importing.
+    void StartActionObjects(const BonusGame* game, bool importing);
+    // A multiplier's line on an object's reward text (none without a text): its only line, or one more
+    // under the lines it shows.
+    static void AddMultiplierLine(engine::Text* text, float multiplier);
+    // A pick at `position` plays: the action objects react (in a restore's redraw, `import`, only a graded
+    // level's, without the waits, and a restored graded pick gives the game its grade), the object plays
+    // its reveal (a restored one marked importing, which only hands its grade on), the after-pick
+    // animators take its grade and position, and the level takes taps again once the reveal has played.
+    // The game is read before the first wait only.
+    engine::Routine PlayPick(engine::Ref<SelectObject> pick, int position, BonusGame* game, bool import);
 
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;
@@ -156,6 +170,18 @@ protected:
     enum class Refresh { Multi, Success, Fail, NoFail, Fail2, FailOld };
     void PairRefresh(int a, int b, Refresh member);
     virtual void RefreshObject(int object, Refresh member) = 0;
+
+    // Restore: a level's entrance, shown with its objects reset (`reset`) and its animators at their
+    // import states (one by one for a level played before the one in play), then a versus level's hands
+    // drawn again or the animators' time waited. The animators are each engine's own, `longest` takes the
+    // longest of their lengths.
+    engine::Routine ImportEntranceCor(bool oneByOne, bool reset);
+    virtual engine::Routine ImportAppear(bool oneByOne, float& longest) = 0;
+    // The duel: the enemy's hand drawn (again, after a replay's reset wait).
+    virtual engine::Routine SetEnemy(bool isReset) = 0;
+    // A restore's redraw is over: the action objects (and the pick objects, unless the level has ended
+    // and keeps its reveal) play as live ones again.
+    void ClearImporting(bool objects);
 
     // Restore: the object a saved pick stands for (a grade in a graded level, else a position).
     [[nodiscard]] int ObjectForSaved(int saved, int fallback) const;

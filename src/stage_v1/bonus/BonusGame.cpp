@@ -68,20 +68,7 @@ int BonusGame::ResultMoney() const {
 void BonusGame::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    Lib::GlobalData::RegisterFeaturePopup<BonusStartPopup>();
-    Lib::GlobalData::RegisterFeaturePopup<BonusResultPopup>();
-    if (engine::GameObject* popup = bonusPopup.get()) {
-        bonusAnim = popup->GetComponent<engine::Animator>();
-        if (engine::Button* b = popup->GetComponentInChildren<engine::Button>(true)) {
-            BonusStartPopup p;
-            p.popupani = bonusAnim;
-            p.closeButton = b;
-            bonusStartPopup = p;
-        }
-    }
-    EventRegister();
-    // Heard for the game's whole life: once the bonus has ended, no later count-up may end it again.
-    EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &BonusGame::OnBonusEnded);
+    TakeStartPopup();
     if (gameObject()) gameObject()->SetActive(false);
     if (resetTimeText) maxDateTime = std::chrono::seconds(static_cast<std::int64_t>(maxTime * 60.0f));
     SetupGaugeDisplay();
@@ -89,15 +76,10 @@ void BonusGame::Awake() {
     if (miniResultPopup) BuildPopup(miniResultPopup, bigResultPopup);
 }
 
-void BonusGame::OnDestroy() {
-    // The stack keeps plain pointers to this game's popups: none may outlive it there.
-    if (Lib::GlobalData* gd = gData.get()) {
-        const auto mine = [this](const Lib::IPopup* p) {
-            return p && ((bonusStartPopup && p == &*bonusStartPopup) || (bonusResultPopup && p == &*bonusResultPopup) ||
-                         (bigResultPopup && p == &*bigResultPopup) || (miniStartPopup && p == &*miniStartPopup));
-        };
-        while (mine(gd->PeekPopup())) (void)gd->PopupRemove(false);
-    }
+void BonusGame::OnDestroy() { DropOwnPopups(); }
+
+void BonusGame::EndHitAni() {
+    if (StageSceneData* sd = sData.get()) sd->stageSceneState &= ~SS::Es_HitAni;
 }
 
 int BonusGame::BonusPay() const {
@@ -212,19 +194,6 @@ void BonusGame::Init_old() {
     multiplier = 0;
     ResetTime();
     StartCoroutine(EnableBonus());
-}
-
-engine::Routine BonusGame::EnableBonus_Common() {
-    if (Lib::GlobalData* gd = gData.get()) gd->ActionExtend(Lib::EnumActionState::Engine_BonusGame, 0.5f);
-    co_await Lib::UtilRoutine::WaitPopup();
-    PlaySound(kSoundBonusStart);
-    EventBag::Trigger(EnumEvent::EvPop_Close);
-    EventBag::Trigger(EnumEvent::EvUI_AutoClose);
-    EventBag::Trigger(EnumEvent::EvUI_BetClose);
-    EventBag::Trigger(EnumEvent::EvTop_Disappear);
-    if (StageSceneData* sd = sData.get()) sd->stageSceneState &= ~SS::Es_HitAni;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    EventBag::Invoke(EnumEvent::EvRg_HideLock);
 }
 
 engine::Routine BonusGame::EnableBonus() {
@@ -401,16 +370,7 @@ void BonusGame::NextLevel_Finish() {
                 if (ClosePopupAction) ClosePopupAction();
             } else {
                 const int r = ResultMoney();
-                if (engine::Text* t = resultFormulaText.get())
-                    t->SetText(TextFormat::Format("{0:0,0}X{1:N1}={2:0,0} c", totalMoney, multiplier, r));
-                if (engine::Text* t = resultText ? resultText.get() : resultTmpro.get())
-                    t->SetText(UtilString::MoneyFormat(totalMoney));
-                if (engine::Text* t = multiText.get()) t->SetText(TextFormat::Format("x{0}", multiplier));
-                if (engine::Image* img = multiImage.get()) {
-                    const int m = sd->selectedMultiplierIndex;
-                    if (m >= 0 && static_cast<std::size_t>(m) < multiSpr.size())
-                        img->SetSprite(multiSpr[static_cast<std::size_t>(m)]);
-                }
+                ShowMultiResult(r, sd->selectedMultiplierIndex);
                 OpenResultPopup();
                 if (gd) gd->evTop_CoinChange = static_cast<float>(r), gd->lastWin = r;
                 StartCoroutine(ResultAutoClose());
@@ -457,12 +417,7 @@ void BonusGame::NextLevel_Finish_Repeat() {
 }
 
 engine::Routine BonusGame::ResultPopup() {
-    for (;;) {
-        const Lib::GlobalData* gd = gData.get();
-        const bool popup = gd && Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
-        if (!changeGaugeCoinCor && !popup) break;
-        co_await engine::NextFrame{};
-    }
+    co_await WaitQuietScreen();
     if (getTotalMoney) {
         const bool full = gaugeLevel >= gaugeMax;
         for (std::size_t i = 0; i < resultPopupGauge.size(); ++i)
@@ -580,13 +535,6 @@ void BonusGame::ResetGame() {
     if (MiniJackpotLevel* mini = miniJackpotLevel.get();
         mini && mini->gameObject() && mini->gameObject()->activeInHierarchy())
         mini->ResetLevel();
-}
-
-void BonusGame::EvCa_PlayEn() {
-    // Only this game's own settlement count-up ends the bonus, so one bonus raises one end event.
-    if (!settlementPending_) return;
-    settlementPending_ = false;
-    if (coinAniAction) EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
 }
 
 } // namespace Tarvo::StageScene::Bonus

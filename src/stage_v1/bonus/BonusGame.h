@@ -80,9 +80,7 @@ public:
     void Ev_ExportBonus() override;
     void Ev_ImportBonus() override;
     void Ev_ExternalBonus() override;
-    void EvCa_PlayEn() override;
     void Ev_ImportGauge() override;
-    void OnBonusEnded() { settlementPending_ = false; }
 
     // The action slots' operations (chosen by Init and by the restore).
     void ChangeScreen_Std();
@@ -101,7 +99,6 @@ public:
     void ClosePopup_Common();
     void ClosePopup_After(int act);
     engine::Routine EnableBonus();
-    engine::Routine EnableBonus_Common();
     engine::Routine EnableBonus_Repeat();
     engine::Routine EnableBigBonus();
     void ImportAction_Std();
@@ -118,6 +115,7 @@ public:
 
 protected:
     [[nodiscard]] int BonusPay() const override;
+    void EndHitAni() override;
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
@@ -156,8 +154,6 @@ private:
     // The result was settled: a save from now on keeps no game to restore, so nothing is paid twice.
     bool settled_ = false;
     bool paidAtClose_ = false;
-    // This game's settlement count-up runs: only its end ends the bonus.
-    bool settlementPending_ = false;
     // Games started so far: the ending of a game leaves alone a game that started again meanwhile.
     std::uint32_t starts_ = 0;
 };

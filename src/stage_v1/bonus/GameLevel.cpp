@@ -19,6 +19,9 @@
 #include "stage_v1/bonus/BonusNames.h"
 #include "stage_v1/data/StageSceneData.h"
 
+template class Tarvo::StageKernel::PickBonus::GameLevelOn<
+    Tarvo::StageScene::StageSceneData, Tarvo::StageScene::Bonus::BonusGame, Tarvo::StageScene::Bonus::SelectObject>;
+
 namespace Tarvo::StageScene::Bonus {
 
 using Lib::EnumEvent;
@@ -38,33 +41,6 @@ void ShowObject(engine::Component* c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);
 }
 } // namespace
-
-void GameLevel::Awake() { TakeHubs(); }
-
-void GameLevel::TakeHubs() {
-    if (!gData) gData = Lib::GlobalData::Instance();
-    if (!sData) sData = StageSceneData::Instance();
-}
-
-SelectObject* GameLevel::Object(int i) const {
-    if (i < 0 || i >= ObjectCount()) return nullptr;
-    return selectObjects[static_cast<std::size_t>(i)].get();
-}
-
-const std::vector<float>* GameLevel::StageShares() const {
-    const StageSceneData* sd = sData.get();
-    return sd ? &sd->currentSelPer : nullptr;
-}
-
-int GameLevel::FailBonus() const {
-    const StageSceneData* sd = sData.get();
-    return sd ? sd->bonusFailCount : 0;
-}
-
-bool GameLevel::RepeatsLevel() const {
-    const BonusGame* g = Game();
-    return g && g->pageChangeType == EnumBonusNextType::Repeat;
-}
 
 float GameLevel::BonusMoney() const { return static_cast<float>(BonusHub(sData.get(), gData.get()).BonusMoney()); }
 
@@ -279,12 +255,7 @@ void GameLevel::RefreshObject(int e, Refresh member) {
             if (static_cast<std::size_t>(e) < findObjects.size() && v > 0)
                 SetActive(findObjects[static_cast<std::size_t>(e)], true);
             break;
-        case R::Multi:
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
-            break;
+        case R::Multi: AddMultiplierLine(text, v); break;
         case R::SelectCount:
             if (v > 0) {
                 if (text && text->text().empty()) ShowObject(text, false);

@@ -14,7 +14,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
-#include "stage_kernel/bonus/GameLevel.h"
+#include "stage_kernel/bonus/GameLevelOn.h"
 #include "stage_v1/bonus/SelectObject.h"
 
 namespace engine {
@@ -28,16 +28,17 @@ class StageSceneData;
 }
 
 namespace Tarvo::StageScene::Bonus {
-
 class BonusGame;
+}
+// Built once, in GameLevel.cpp, where the hubs are complete.
+extern template class Tarvo::StageKernel::PickBonus::GameLevelOn<
+    Tarvo::StageScene::StageSceneData, Tarvo::StageScene::Bonus::BonusGame, Tarvo::StageScene::Bonus::SelectObject>;
 
-class GameLevel : public StageKernel::PickBonus::GameLevel {
+namespace Tarvo::StageScene::Bonus {
+
+class GameLevel : public StageKernel::PickBonus::GameLevelOn<StageSceneData, BonusGame, SelectObject> {
 public:
     // --- Fields of this stage's level, beside the kernel's ---
-    engine::Ref<Lib::GlobalData> gData;
-    engine::Ref<StageSceneData> sData;
-    engine::Ref<BonusGame> bonusRoot;
-    std::vector<engine::Ref<SelectObject>> selectObjects;
     bool winBonusSelect = false; // the level takes no further pick
 
     // --- Called by the game (the virtual slots) ---
@@ -52,20 +53,10 @@ public:
     // An older pick handler that applies every reward at once; nothing binds it.
     void Action_Select_old(int selected);
 
-    [[nodiscard]] int ObjectCount() const override { return static_cast<int>(selectObjects.size()); }
-    [[nodiscard]] SelectObject* Object(int i) const override;
-    [[nodiscard]] BonusGame* Game() const { return bonusRoot.get(); }
-
     // The duel: draws the enemy's hand (the shared generator stays seeded over the reset wait).
-    engine::Routine SetEnemy(bool isReset);
+    engine::Routine SetEnemy(bool isReset) override;
 
 protected:
-    void Awake() override;
-
-    void TakeHubs() override;
-    [[nodiscard]] const std::vector<float>* StageShares() const override;
-    [[nodiscard]] int FailBonus() const override;
-    [[nodiscard]] bool RepeatsLevel() const override;
     [[nodiscard]] bool InFreeSpins() const override;
     [[nodiscard]] float BonusMoney() const;
     [[nodiscard]] int PlayerLevel() const;
@@ -90,8 +81,7 @@ protected:
     void LayoutObject(int position, int displayGrade, bool import);
     // Whether the value under a pick ends the replayed game.
     [[nodiscard]] bool ReplayWins(int position, bool withBigBonus = true) const;
-    engine::Routine ImportAppear(bool current, float& longest);
-    void ClearImporting(bool objects);
+    engine::Routine ImportAppear(bool oneByOne, float& longest) override;
 
     int lastPick_ = -1;
     // Picks whose animation waits for the final reveal (a level paced by the stage's reveal time).

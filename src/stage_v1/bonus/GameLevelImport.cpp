@@ -61,7 +61,8 @@ void GameLevel::ImportData() {
     StopSelectCor();
 }
 
-engine::Routine GameLevel::ImportAppear(bool current, float& longest) {
+engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
+    const bool current = !oneByOne;
     const StageSceneData* sd = sData.get();
     for (const auto& o : objectOnEnable) SetActive(o, true);
     for (const auto& r : appearAction) {
@@ -104,28 +105,8 @@ engine::Routine GameLevel::ImportAppear(bool current, float& longest) {
     }
 }
 
-void GameLevel::ClearImporting(bool objects) {
-    if (objects)
-        for (int i = 0; i < ObjectCount(); ++i)
-            if (SelectObject* o = Object(i)) o->isImporting = false;
-    for (const auto& a : actionObjects)
-        if (auto* o = a.get()) o->isImporting = false;
-}
-
 engine::Routine GameLevel::ImportCor() {
-    if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
-    float longest = 0;
-    co_await ImportAppear(false, longest);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-    } else {
-        co_await engine::WaitForSeconds(longest);
-    }
+    co_await ImportEntranceCor(true, true);
     co_await engine::NextFrame{};
     const std::vector<int> record = selectedIndex;
     for (std::size_t k = 0; k < record.size(); ++k) {
@@ -169,19 +150,7 @@ bool GameLevel::ReplayWins(int position, bool withBigBonus) const {
 }
 
 engine::Routine GameLevel::ImportCurrentCor() {
-    if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
-    float longest = 0;
-    co_await ImportAppear(true, longest);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-    } else {
-        co_await engine::WaitForSeconds(longest);
-    }
+    co_await ImportEntranceCor(false, true);
     selectCount = currentCount = 0;
     const bool failLevel = selectType == EnumBonusLevelType::Fail;
     const std::vector<int> record = selectedIndex;

@@ -226,54 +226,7 @@ engine::Routine GameLevel::PlayAction(int position, bool import) {
     }
     if (Has(R::Multi))
         if (StageSceneData* sd = sData.get()) sd->selectedMultiplierIndex = position;
-    const int nth = currentCount;
-    const bool graded = Has(R::Grade);
-    BonusGame* g = Game();
-    if (isImport && graded && g) g->grade = ref->grade;
-    if (!import) {
-        for (const auto& a : actionObjects)
-            if (auto* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
-        co_await engine::WaitForSeconds(actionWaitTime);
-        co_await Lib::UtilRoutine::WaitPopup();
-    } else if (graded) {
-        for (const auto& a : actionObjects)
-            if (auto* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                ao->isImporting = true;
-                if (ao->Action) ao->Action();
-            }
-    }
-    SelectObject* o = ref.get();
-    if (!o) {
-        isPlaying = false;
-        co_return;
-    }
-    if (isImport) o->isImporting = true;
-    if (o->PlayAction) o->PlayAction(nth);
-    const int grade = o->grade;
-    if (isImport) {
-        selectAfterEvent.Invoke(grade);
-        isPlaying = false;
-        co_return;
-    }
-    for (const auto& a : selectAfterActions) {
-        engine::Animator* ani = a.get();
-        SetInt(ani, kType, grade);
-        SetInt(ani, kValue, position);
-        Trigger(ani, kAppear);
-    }
-    engine::Log::Info("set anim param " + std::to_string(grade));
-    HandGradeToAnimation(grade);
-    if (!import && !selectAfterActions.empty()) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
-    if (import) {
-        isPlaying = false;
-        co_return;
-    }
-    co_await engine::WaitForSeconds(selectWaitTime);
-    isPlaying = false;
+    co_await PlayPick(ref, position, Game(), import);
 }
 
 // ----- Fail -----

@@ -278,12 +278,7 @@ void MiniJackpotLevel::RefreshObject(int e, Refresh member) {
             if (static_cast<std::size_t>(e) < findObjects.size() && v > 0)
                 SetActive(findObjects[static_cast<std::size_t>(e)], true);
             break;
-        case R::Multi:
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
-            break;
+        case R::Multi: AddMultiplierLine(text, v); break;
         case R::SelectCount:
             if (v > 0) {
                 if (text && text->text().empty()) ShowObject(text, false);
@@ -430,12 +425,7 @@ engine::Routine MiniJackpotLevel::BigPlayAction(int position, bool import) {
     if (!isImport) selectedIndex.push_back(position);
     const int nth = currentCount;
     if (!isImport) {
-        BonusGame* g = Game();
-        for (const auto& a : actionObjects)
-            if (auto* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
+        StartActionObjects(Game(), false);
         co_await engine::WaitForSeconds(actionWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
     }

@@ -177,10 +177,7 @@ void BigBonusLevel::DrawObject(int i, bool restore, bool afterSuccess) {
             break;
         case R::Multi:
             if (BonusGame* g = Game()) g->isMulti = true;
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
+            AddMultiplierLine(text, v);
             break;
         case R::SelectCount:
             if (restore) {
@@ -442,11 +439,7 @@ engine::Routine BigBonusLevel::BigPlayAction(int index) {
     if (!isImport) selectedIndex.push_back(index);
     const int order = currentCount;
     if (!isImport) {
-        for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
-                if (const BonusGame* g = Game(); g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
+        StartActionObjects(Game(), false);
         co_await engine::WaitForSeconds(actionWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
     }
@@ -544,12 +537,10 @@ engine::Routine BigBonusLevel::ImportCurrentCor() {
         co_await engine::WaitForSeconds(nextWaitTime);
         co_await Lib::UtilRoutine::WaitPopup();
         EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
+        ClearImporting(false);
     } else {
-        for (const auto& o : selectObjects)
-            if (SelectObject* so = o.get()) so->isImporting = false;
+        ClearImporting(true);
     }
-    for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get()) ao->isImporting = false;
     isImport = false;
 }
 

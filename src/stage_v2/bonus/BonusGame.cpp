@@ -56,20 +56,7 @@ void BuildPopup(const engine::Ref<engine::GameObject>& popup, std::optional<P>& 
 void BonusGame::Awake() {
     gData = Lib::GlobalData::Instance();
     sData = StageSceneData::Instance();
-    Lib::GlobalData::RegisterFeaturePopup<BonusStartPopup>();
-    Lib::GlobalData::RegisterFeaturePopup<BonusResultPopup>();
-    if (engine::GameObject* popup = bonusPopup.get()) {
-        bonusAnim = popup->GetComponent<engine::Animator>();
-        if (engine::Button* b = popup->GetComponentInChildren<engine::Button>(true)) {
-            BonusStartPopup p;
-            p.popupani = bonusAnim;
-            p.closeButton = b;
-            bonusStartPopup = p;
-        }
-    }
-    EventRegister();
-    // Heard for the game's whole life: once the bonus has ended no later count-up may end it again.
-    EventBag::AddListening(EnumEvent::EvBnNg_PlayBonusEn, this, &BonusGame::OnBonusEnded);
+    TakeStartPopup();
     if (resetTimeText) maxDateTime = std::chrono::seconds(static_cast<std::int64_t>(maxTime * 60.0f));
     SetupGaugeDisplay();
     showGaugeCoinCor.assign(showGaugeCoinText.size(), engine::RoutineHandle{});
@@ -85,15 +72,12 @@ void BonusGame::OnEnable() {
 void BonusGame::OnDestroy() {
     const StageSceneData* sd = sData.get();
     if (sd) Lib::UtilPrefs::SetInt(MaxFailCountKey(sd->gameId, sd->stageClassLevel), maxFailCount);
-    // The stack keeps plain pointers to this game's popups: none may outlive it there.
-    if (Lib::GlobalData* gd = gData.get()) {
-        const auto mine = [this](const Lib::IPopup* p) {
-            return p && ((bonusStartPopup && p == &*bonusStartPopup) || (bonusResultPopup && p == &*bonusResultPopup) ||
-                         (bigResultPopup && p == &*bigResultPopup) || (miniStartPopup && p == &*miniStartPopup));
-        };
-        while (mine(gd->PeekPopup())) (void)gd->PopupRemove(false);
-    }
+    DropOwnPopups();
     // The bus drops a destroyed component's listeners by itself.
+}
+
+void BonusGame::EndHitAni() {
+    if (StageSceneData* sd = sData.get()) sd->enumStageState &= ~SS::Es_HitAni;
 }
 
 std::string BonusGame::MaxFailCountKey(int stage, int roomClass) {
@@ -218,20 +202,6 @@ void BonusGame::Init() {
     isMulti = false;
     if (EnableAction) StartCoroutine(EnableAction());
     if (engine::Text* t = moneyTmpro.get()) t->SetText(UtilString::MoneyFormat(totalMoney));
-}
-
-engine::Routine BonusGame::EnableBonus_Common() {
-    Lib::GlobalData* gd = gData.get();
-    if (gd) gd->ActionExtend(Lib::EnumActionState::Engine_BonusGame, 0.5f);
-    co_await Lib::UtilRoutine::WaitPopup();
-    PlaySound(kSoundBonusStart);
-    EventBag::Trigger(EnumEvent::EvPop_Close);
-    EventBag::Trigger(EnumEvent::EvUI_AutoClose);
-    EventBag::Trigger(EnumEvent::EvUI_BetClose);
-    EventBag::Trigger(EnumEvent::EvTop_Disappear);
-    if (StageSceneData* sd = sData.get()) sd->enumStageState &= ~SS::Es_HitAni;
-    EventBag::Invoke(EnumEvent::EvEp_StopHighlight);
-    EventBag::Invoke(EnumEvent::EvRg_HideLock);
 }
 
 engine::Routine BonusGame::EnableBonus() {
@@ -387,16 +357,7 @@ void BonusGame::NextLevel_Finish() {
             if (ClosePopupAction) ClosePopupAction();
         } else {
             const int whole = static_cast<int>(product);
-            if (engine::Text* t = resultFormulaText.get())
-                t->SetText(TextFormat::Format("{0:0,0}X{1:N1}={2:0,0} c", totalMoney, multiplier, whole));
-            if (engine::Text* t = resultText ? resultText.get() : resultTmpro.get())
-                t->SetText(UtilString::MoneyFormat(totalMoney));
-            if (engine::Text* t = multiText.get()) t->SetText(TextFormat::Format("x{0}", multiplier));
-            if (engine::Image* img = multiImage.get()) {
-                const int m = sd->selectedMultiplierIndex;
-                if (m >= 0 && static_cast<std::size_t>(m) < multiSpr.size())
-                    img->SetSprite(multiSpr[static_cast<std::size_t>(m)]);
-            }
+            ShowMultiResult(whole, sd->selectedMultiplierIndex);
             resultPopupCor = {};
             SetActive(resultPopup, true);
             PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
@@ -415,12 +376,7 @@ void BonusGame::NextLevel_Finish() {
 
 engine::Routine BonusGame::ResultPopup() {
     StageSceneData* sd = sData.get();
-    for (;;) {
-        Lib::GlobalData* gd = gData.get();
-        const bool popup = gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
-        if (!changeGaugeCoinCor && !popup) break;
-        co_await engine::NextFrame{};
-    }
+    co_await WaitQuietScreen();
     if (!(sd = sData.get()) || !sd->CheckBonusAction(BA::Es_Result)) co_return;
     if (getTotalMoney) {
         const bool full = gaugeLevel >= gaugeMax;
@@ -542,13 +498,6 @@ void BonusGame::ResetGame() {
     }
     if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject() && big->gameObject()->activeInHierarchy())
         big->ResetLevel();
-}
-
-void BonusGame::EvCa_PlayEn() {
-    // Only this game's own settlement count-up ends the bonus, so one bonus raises one end event.
-    if (!settlementPending_) return;
-    settlementPending_ = false;
-    if (coinAniAction) EventBag::Trigger(EnumEvent::EvBnNg_PlayBonusEn);
 }
 
 } // namespace Tarvo::StageScene_v2::Bonus

@@ -97,9 +97,7 @@ public:
     void Ev_ExportBonus() override;
     void Ev_ImportBonus() override;
     void Ev_ExternalBonus() override;
-    void EvCa_PlayEn() override;
     void Ev_ImportGauge() override;
-    void OnBonusEnded() { settlementPending_ = false; }
 
     // The strategies (chosen by Init and by the restore).
     void ChangeScreen_Std();
@@ -119,7 +117,6 @@ public:
     void ClosePopup_Common();
     void ClosePopup_After(int actid);
     engine::Routine EnableBonus();
-    engine::Routine EnableBonus_Common();
     engine::Routine EnableBonus_Repeat();
     engine::Routine EnableBigBonus();
     void ImportAction_Std();
@@ -135,6 +132,7 @@ public:
 
 protected:
     [[nodiscard]] int BonusPay() const override;
+    void EndHitAni() override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -167,7 +165,6 @@ private:
     engine::Routine WaitLoadGauge();
     void ProgressAdd(float share);
 
-    bool settlementPending_ = false;
     bool paidLast_ = false;
     // The result was settled: a save from now on keeps no game to restore, so nothing is paid twice.
     bool settled_ = false;

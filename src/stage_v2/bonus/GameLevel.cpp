@@ -17,6 +17,10 @@
 #include "stage_v2/bonus/BonusRandom.h"
 #include "stage_v2/data/StageSceneData.h"
 
+template class Tarvo::StageKernel::PickBonus::GameLevelOn<Tarvo::StageScene_v2::StageSceneData,
+                                                          Tarvo::StageScene_v2::Bonus::BonusGame,
+                                                          Tarvo::StageScene_v2::Bonus::SelectObject>;
+
 namespace Tarvo::StageScene_v2::Bonus {
 
 using Lib::EnumBonusNextType;
@@ -47,13 +51,6 @@ const char* JackpotGradeName(int g) {
 }
 } // namespace
 
-void GameLevel::Awake() { TakeHubs(); }
-
-void GameLevel::TakeHubs() {
-    if (!gData) gData = Lib::GlobalData::Instance();
-    if (!sData) sData = StageSceneData::Instance();
-}
-
 float GameLevel::BonusMoney() const {
     const StageSceneData* sd = sData.get();
     if (!sd || !sd->userStage) return 0;
@@ -66,27 +63,7 @@ int GameLevel::PlayerLevel() const {
     return gd ? gd->usr.uInfo.lev : 1;
 }
 
-SelectObject* GameLevel::Object(int i) const {
-    if (i < 0 || i >= ObjectCount()) return nullptr;
-    return selectObjects[static_cast<std::size_t>(i)].get();
-}
-
 // ----- Shares and picks of the play -----
-
-const std::vector<float>* GameLevel::StageShares() const {
-    const StageSceneData* sd = sData.get();
-    return sd ? &sd->currentSelPer : nullptr;
-}
-
-int GameLevel::FailBonus() const {
-    const StageSceneData* sd = sData.get();
-    return sd ? sd->bonusFailCount : 0;
-}
-
-bool GameLevel::RepeatsLevel() const {
-    const BonusGame* g = Game();
-    return g && g->pageChangeType == EnumBonusNextType::Repeat;
-}
 
 void GameLevel::SetMaxMoney() {
     engine::Text* label = maxMoneyText.get();
@@ -228,10 +205,7 @@ void GameLevel::LayoutObject(int i, int bestGrade) {
         }
         case R::Multi:
             if (BonusGame* g = Game()) g->isMulti = true;
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
+            AddMultiplierLine(text, v);
             break;
         case R::SelectCount:
             if (v > 0 && text) {

@@ -16,7 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Routine.h"
-#include "stage_kernel/bonus/GameLevel.h"
+#include "stage_kernel/bonus/GameLevelOn.h"
 #include "stage_v2/bonus/BonusEnums.h"
 #include "stage_v2/bonus/SelectObject.h"
 
@@ -28,16 +28,18 @@ class StageSceneData;
 }
 
 namespace Tarvo::StageScene_v2::Bonus {
-
 class BonusGame;
+}
+// Built once, in GameLevel.cpp, where the hubs are complete.
+extern template class Tarvo::StageKernel::PickBonus::GameLevelOn<Tarvo::StageScene_v2::StageSceneData,
+                                                                 Tarvo::StageScene_v2::Bonus::BonusGame,
+                                                                 Tarvo::StageScene_v2::Bonus::SelectObject>;
 
-class GameLevel : public StageKernel::PickBonus::GameLevel {
+namespace Tarvo::StageScene_v2::Bonus {
+
+class GameLevel : public StageKernel::PickBonus::GameLevelOn<StageSceneData, BonusGame, SelectObject> {
 public:
     // --- Fields of this stage's level, beside the kernel's ---
-    engine::Ref<Lib::GlobalData> gData;
-    engine::Ref<StageSceneData> sData;
-    engine::Ref<BonusGame> bonusRoot;
-    std::vector<engine::Ref<SelectObject>> selectObjects;
     std::vector<engine::Ref<engine::Animator>> firstAppearAction; // the entrance of a first play
     float moneyUpdateWaitTime = 0;
     int selectStopCount = 0;
@@ -54,23 +56,13 @@ public:
     float DisappearBigBonus();
     engine::Routine ImportCor();
 
-    [[nodiscard]] int ObjectCount() const override { return static_cast<int>(selectObjects.size()); }
-    [[nodiscard]] SelectObject* Object(int i) const override;
-
     // --- Forced outcomes (before a tap is queued) ---
     void SetMultiResult(int selected);
     bool SetSelectNoFail(int selected);
     void SetSelectFail2(int selected);
 
 protected:
-    void Awake() override;
-
-    void TakeHubs() override;
-    [[nodiscard]] const std::vector<float>* StageShares() const override;
-    [[nodiscard]] int FailBonus() const override;
-    [[nodiscard]] bool RepeatsLevel() const override;
     [[nodiscard]] bool InFreeSpins() const override;
-    [[nodiscard]] BonusGame* Game() const { return bonusRoot.get(); }
     [[nodiscard]] float BonusMoney() const;
     [[nodiscard]] int PlayerLevel() const;
 
@@ -83,7 +75,7 @@ protected:
     engine::Routine PlayActionCor(int index, bool import);
     engine::Routine PlayFailActionCor(int index);
     engine::Routine ActionVSCor();
-    engine::Routine SetEnemy(bool isReset);
+    engine::Routine SetEnemy(bool isReset) override;
 
     engine::Routine AppearCor(bool uiappear) override;
     engine::Routine RepeatCor() override;
@@ -91,7 +83,7 @@ protected:
     void RefreshObject(int object, Refresh member) override;
 
     // Restore helpers.
-    engine::Routine ImportAppear(bool oneByOne, float& appearTime);
+    engine::Routine ImportAppear(bool oneByOne, float& appearTime) override;
 
     // Layout of one object's rows.
     void LayoutObject(int object, int bestGrade);

@@ -215,10 +215,7 @@ void GameLevel::RefreshObject(int object, Refresh member) {
             break;
         case R::Multi:
             if (BonusGame* game = Game()) game->isMulti = true;
-            if (text) {
-                if (text->text().empty()) text->SetText(TextFormat::Format("x{0}", v));
-                else text->SetText(TextFormat::Format("{0}{1}x{2}", text->text(), "\r\n", v));
-            }
+            AddMultiplierLine(text, v);
             break;
         case R::SelectCount:
             if (v > 0) {

@@ -122,19 +122,7 @@ engine::Routine GameLevel::ImportAppear(bool oneByOne, float& appearTime) {
 
 engine::Routine GameLevel::ImportCurrentCor() {
     StageSceneData* sd = sData.get();
-    if (gameObject()) gameObject()->SetActive(true);
-    ResetObjects();
-    co_await engine::WaitForSeconds(0.1f);
-    float appearTime = 0;
-    co_await ImportAppear(false, appearTime);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-    } else {
-        co_await engine::WaitForSeconds(appearTime);
-    }
+    co_await ImportEntranceCor(false, true);
     selectCount = selectStopCount = currentCount = 0;
     const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
     const int winRow = RowOf(R::Win);
@@ -179,33 +167,17 @@ engine::Routine GameLevel::ImportCurrentCor() {
             if (SelectObject* o = r.get()) o->ShowResult();
         co_await engine::WaitForSeconds(nextWaitTime);
         EventBag::Trigger(EnumEvent::Ev_EndBonusLevel);
+        ClearImporting(false);
     } else {
-        for (const auto& r : selectObjects)
-            if (SelectObject* o = r.get()) o->isImporting = false;
+        ClearImporting(true);
     }
-    for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get()) ao->isImporting = false;
     isImport = false;
 }
 
 engine::Routine GameLevel::ImportCor() {
-    if (gameObject()) gameObject()->SetActive(true);
-    if (!isImport) {
-        ResetObjects();
-        co_await engine::WaitForSeconds(0.1f);
-    }
-    float appearTime = 0;
-    co_await ImportAppear(true, appearTime);
-    if (selectType == EnumBonusLevelType::VS) {
-        isPlaying = false;
-        StartCoroutine(SetEnemy(false));
-        co_await engine::WaitForSeconds(enemyWaitTime);
-        SetPlayer();
-        co_await engine::NextFrame{};
-    } else {
-        co_await engine::WaitForSeconds(appearTime);
-        co_await engine::NextFrame{};
-    }
+    // A level already importing keeps its objects as they are.
+    co_await ImportEntranceCor(true, !isImport);
+    co_await engine::NextFrame{};
     const std::vector<int> saved = selectType == EnumBonusLevelType::Fail ? openedIndex : selectedIndex;
     for (std::size_t idx = 0; idx < saved.size(); ++idx) {
         const int object = ObjectForSaved(saved[idx], static_cast<int>(idx));
@@ -218,10 +190,7 @@ engine::Routine GameLevel::ImportCor() {
         for (const auto& r : selectObjects)
             if (SelectObject* o = r.get()) o->ShowResult();
     co_await engine::NextFrame{};
-    for (const auto& r : selectObjects)
-        if (SelectObject* o = r.get()) o->isImporting = false;
-    for (const auto& a : actionObjects)
-        if (ActionObject* ao = a.get()) ao->isImporting = false;
+    ClearImporting(true);
     isImport = false;
 }
 

@@ -177,51 +177,7 @@ engine::Routine GameLevel::PlayActionCor(int index, bool import) {
     }
     if (Has(R::Multi))
         if (StageSceneData* sd = sData.get()) sd->selectedMultiplierIndex = index;
-    const int pickNumber = currentCount;
-    BonusGame* g = Game();
-    if (isImport && graded && g) g->grade = o->grade;
-    if (!import) {
-        for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                if (ao->Action) ao->Action();
-            }
-        co_await engine::WaitForSeconds(actionWaitTime);
-        co_await Lib::UtilRoutine::WaitPopup();
-    } else if (graded) {
-        for (const auto& a : actionObjects)
-            if (ActionObject* ao = a.get()) {
-                if (g && g->grade >= 0) ao->grade = g->grade;
-                ao->isImporting = true;
-                if (ao->Action) ao->Action();
-            }
-    }
-    if (!(o = ref.get())) {
-        isPlaying = false;
-        co_return;
-    }
-    if (isImport) o->isImporting = true;
-    if (o->PlayAction) o->PlayAction(pickNumber);
-    if (isImport) {
-        selectAfterEvent.Invoke(o->grade);
-        isPlaying = false;
-        co_return;
-    }
-    for (const auto& a : selectAfterActions) {
-        engine::Animator* ani = a.get();
-        SetInt(ani, kType, o->grade);
-        SetInt(ani, kValue, index);
-        Trigger(ani, kAppear);
-    }
-    engine::Log::Info("set anim param " + std::to_string(o->grade));
-    HandGradeToAnimation(o->grade);
-    if (!selectAfterActions.empty() && !import) co_await engine::WaitForSeconds(selectAfterEventWaitTime);
-    if (import) {
-        isPlaying = false;
-        co_return;
-    }
-    co_await engine::WaitForSeconds(selectWaitTime);
-    isPlaying = false;
+    co_await PlayPick(ref, index, Game(), import);
 }
 
 // ----- Fail -----

@@ -219,6 +219,63 @@ TEST_F(GameLevelTest, AFailLevelTakesTheTapsStopLookEvenWhenItRefusesTheTap) {
     EXPECT_TRUE(l->selectQueue.empty());
 }
 
+TEST_F(GameLevelTest, APickHandsTheGamesGradeToEveryActionObjectOnce) {
+    struct Case {
+        int gameGrade;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {3, 3},  // the game's picked grade goes to every reacting object
+        {0, 0},  // grade 0 is a grade
+        {-1, 7}, // no grade yet: the objects keep theirs
+    };
+    for (const Case& c : cases) {
+        sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+        GameLevel* l = Board(3, {R::Coin}, {Row({})}, EnumBonusLevelType::Select, 2);
+        l->Init();
+        std::vector<int> plays(2, 0);
+        for (int k = 0; k < 2; ++k) {
+            engine::GameObject* go = engine::GameObject::Create("action" + std::to_string(k), l->gameObject());
+            auto* ao = go->AddComponent<ActionObject>();
+            ao->grade = 7;
+            ao->Action = [&plays, k] { ++plays[static_cast<std::size_t>(k)]; };
+            l->actionObjects.push_back(ao);
+        }
+        game->grade = c.gameGrade;
+        Tap(l, 0, 1.0);
+        for (const auto& a : l->actionObjects) {
+            EXPECT_EQ(a->grade, c.expected) << "game grade " << c.gameGrade;
+            EXPECT_FALSE(a->isImporting); // a live pick is no restore
+        }
+        EXPECT_EQ(plays, (std::vector<int>{1, 1})) << "game grade " << c.gameGrade;
+        // The next row's game plays alone.
+        for (const auto& a : l->actionObjects) a->Action = nullptr;
+        game->TakeDown();
+    }
+}
+
+TEST_F(GameLevelTest, TheAfterPickAnimatorsTakeThePickedGradeAndTheObjectsPosition) {
+    sd->currentSelPer = {0.1f, 0.1f, 0.1f};
+    GameLevel* l = Board(3, {R::Grade, R::Coin}, {Row({5, 3, 4}), Row({})}, EnumBonusLevelType::Select, 3);
+    const std::string json = R"({"name": "after", "defaultState": "idle", "states": [{"name": "idle", "length": 1}],
+      "parameters": [{"name": "type", "type": "int"}, {"name": "value", "type": "int"},
+        {"name": "appear", "type": "trigger"}]})";
+    engine::Animator* after = MakeAnimator(engine::GameObject::Create("after", l->gameObject()), json);
+    l->selectAfterActions.push_back(after);
+    l->Init();
+    l->indexPosition = {1, 2, 0}; // no object shows its own slot
+    l->ImportData();
+    struct Case {
+        int object;
+        int grade; // of the slot the object shows
+    };
+    for (const Case& c : std::vector<Case>{{0, 3}, {2, 5}}) {
+        Tap(l, c.object, 1.0);
+        EXPECT_EQ(after->GetInteger("type"), c.grade) << "object " << c.object;
+        EXPECT_EQ(after->GetInteger("value"), c.object) << "the position, not the slot";
+    }
+}
+
 TEST_F(GameLevelTest, TheDuelTable) {
     struct Case {
         int hands;

@@ -267,5 +267,46 @@ TEST_F(SaveRestoreTest, AMiniJackpotGameSavedBeforeItsResultDecidesAgainAndKeeps
     EXPECT_EQ(game->totalMoney, 10000);
 }
 
+TEST_F(SaveRestoreTest, ARestoredDuelTakesNoTapUntilItsHandsAreDrawnAgain) {
+    GameLevel* first = MakeLevel("duel", 3, {R::Win}, {Row({1, 1, 1})}, EnumBonusLevelType::VS, 3);
+    first->enemyWaitTime = 1.0f;
+    MakeGame({first}, EnumBonusNextType::None);
+    Start(4.0);
+    ASSERT_TRUE(first->isPlaying);
+    const BonusState saved = Leave();
+
+    GameLevel* second = MakeLevel("duel2", 3, {R::Win}, {Row({1, 1, 1})}, EnumBonusLevelType::VS, 3);
+    second->enemyWaitTime = 1.0f;
+    second->isPlaying = true; // unlike a restore's first look: the duel must take it back
+    MakeGame({second}, EnumBonusNextType::None);
+    Restore(saved);
+    e.RunFor(0.5); // shown again, the enemy's hand still drawing
+    EXPECT_FALSE(second->isPlaying);
+    second->SelectAction(0);
+    EXPECT_EQ(second->currentCount, 0);
+    e.RunFor(2.0);
+    EXPECT_TRUE(second->isPlaying);
+}
+
+TEST_F(SaveRestoreTest, AfterARestoreTheObjectsOfAnUnfinishedLevelPlayAsLiveOnesAgain) {
+    std::vector<GameLevel*> first = Levels(1, "a", 2);
+    MakeGame(first, EnumBonusNextType::None);
+    Start();
+    Tap(first[0], 0, 2.0); // one pick of two
+    const BonusState saved = Leave();
+
+    std::vector<GameLevel*> second = Levels(1, "b", 2);
+    auto* actor = engine::GameObject::Create("actor", second[0]->gameObject())->AddComponent<ActionObject>();
+    second[0]->actionObjects.push_back(actor);
+    MakeGame(second, EnumBonusNextType::None);
+    Restore(saved);
+    e.RunFor(0.05); // the redraw under way: its reactions are no live ones
+    EXPECT_TRUE(actor->isImporting);
+    e.RunFor(5.0);
+    EXPECT_FALSE(actor->isImporting);
+    for (const auto& o : second[0]->selectObjects) EXPECT_FALSE(o->isImporting);
+    EXPECT_EQ(second[0]->currentCount, 1);
+}
+
 } // namespace
 } // namespace Tarvo::StageScene::Bonus::testing
