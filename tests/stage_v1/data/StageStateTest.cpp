@@ -125,6 +125,34 @@ TEST_F(HubState, ForeignOrUnreadableStatesAreDropped) {
     }
 }
 
+// A state a peer hands over goes through the checks of the device's own: this player's is taken (and its
+// N-step outside room class 0), another player's or one that does not read is dropped and changes nothing.
+TEST_F(HubState, APeersStateIsTakenOnlyWhenItIsThisPlayers) {
+    struct Case {
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {{R"({"uid":77,"nstep":4,"cur":1})", true},
+                          {R"({"uid":5,"nstep":4,"cur":1})", false},
+                          {"{not json", false},
+                          {"[1,2]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        gd().selectRClass = 1;
+        Saved().reset();
+        StageSceneData* hub = NewHub();
+        hub->stageClassLevel = 1;
+        hub->nStep = 2;
+        hub->currentLevel.reset();
+        gd().uDataString = c.text;
+        gd().stageStateString.clear();
+        ASSERT_FALSE(hub->InitExternal().has_value());
+        ASSERT_EQ(hub->currentLevel.has_value(), c.taken);
+        if (c.taken) EXPECT_EQ(hub->currentLevel->uid, 77);
+        EXPECT_EQ(hub->nStep, c.taken ? 4 : -1); // outside room class 0 there is no N-step run of its own
+    }
+}
+
 TEST_F(HubState, AFullSaveUnderWayIgnoresTheNextOne) {
     StageSceneData* hub = NewHub();
     hub->isSaving = true;
