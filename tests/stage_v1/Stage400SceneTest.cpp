@@ -149,16 +149,13 @@ TEST_F(Stage400Scene, EveryRestingWindowPaysWhatTheRulesSay) {
     ASSERT_TRUE(WaitReady());
     auto* group = e.FindObjectOfType<Play::ReelGroup_lastReel>();
     ASSERT_NE(group, nullptr);
-    std::vector<testing::RestingSpin> spins;
-    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [&] {
-        spins.push_back({testing::ShownWindow(*group), hub->payListCurrent, hub->betPerLine,
-                         HasFlag(hub->stageSceneState, Lib::EnumStageSceneState::Es_FS)});
-    });
-    for (int spin = 0; spin < 1000; ++spin) {
+    const auto spins = testing::RestingWindows(*group, *hub, 1000, [&](int spin) {
         e.input().TapObject("SpinBar/Spin");
         e.Step();
-        ASSERT_TRUE(WaitReady()) << "spin " << spin << ": " << State();
-    }
+        const bool back = WaitReady();
+        EXPECT_TRUE(back) << "spin " << spin << ": " << State();
+        return back;
+    });
     testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, 1000, 100);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }

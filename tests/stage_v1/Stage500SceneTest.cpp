@@ -369,16 +369,13 @@ TEST_F(Stage500Scene, EveryRestingWindowPaysWhatTheRulesSay) {
     ASSERT_TRUE(WaitReady()) << State();
     auto* group = e.FindObjectOfType<Play::ReelGroup_Std>();
     ASSERT_NE(group, nullptr);
-    std::vector<testing::RestingSpin> spins;
-    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [&] {
-        spins.push_back({testing::ShownWindow(*group), hub->payListCurrent, hub->betPerLine,
-                         HasFlag(hub->stageSceneState, Lib::EnumStageSceneState::Es_FS)});
-    });
-    for (int tap = 0; tap < 1000; ++tap) {
+    const auto spins = testing::RestingWindows(*group, *hub, 1000, [&](int tap) {
         e.input().TapObject("SpinBar/Spin");
         e.Step();
-        ASSERT_TRUE(WaitReady()) << "tap " << tap << ": " << State() << Bonus();
-    }
+        const bool back = WaitReady();
+        EXPECT_TRUE(back) << "tap " << tap << ": " << State() << Bonus();
+        return back;
+    });
     testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, 1000, 100);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }

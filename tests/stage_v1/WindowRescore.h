@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,22 @@ Window ShownWindow(const Group& group) {
         w.push_back(rows);
     }
     return w;
+}
+
+// Plays through `tapAndWait` (a tap on the spin button, then the bar back; false when it did not come
+// back) `taps` times, keeping every window the reels of `group` came to rest on meanwhile, beside the pay
+// per line the evaluator gave it.
+template <class Group>
+std::vector<RestingSpin> RestingWindows(const Group& group, const StageSceneData& hub, int taps,
+                                        const std::function<bool(int)>& tapAndWait) {
+    auto spins = std::make_shared<std::vector<RestingSpin>>();
+    EventBag::AddListening(EnumEvent::EvRgNg_SpinEn, [spins, &group, &hub] {
+        spins->push_back({ShownWindow(group), hub.payListCurrent, hub.betPerLine,
+                          Lib::HasFlag(hub.stageSceneState, Lib::EnumStageSceneState::Es_FS)});
+    });
+    for (int tap = 0; tap < taps; ++tap)
+        if (!tapAndWait(tap)) break;
+    return *spins;
 }
 
 } // namespace Tarvo::StageScene::testing
