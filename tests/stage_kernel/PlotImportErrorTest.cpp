@@ -18,8 +18,8 @@ TEST(PlotImportError, ALongSavedTextIsCutAndSaysHowLongItWas) {
         std::size_t length;
         bool cut;
     };
-    for (const Case c :
-         {Case{0, false}, Case{kMax - 1, false}, Case{kMax, false}, Case{kMax + 1, true}, Case{5000, true}}) {
+    // A report carries 200 bytes of the saved text.
+    for (const Case c : {Case{0, false}, Case{199, false}, Case{200, false}, Case{201, true}, Case{5000, true}}) {
         SCOPED_TRACE(c.length);
         const std::string text(c.length, 'x');
         const std::string shown = PlotReportExcerpt(text);
