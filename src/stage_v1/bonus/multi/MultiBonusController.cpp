@@ -418,8 +418,7 @@ engine::Routine MultiBonusController::EndWheel() {
         sd->stageSceneState |= SS::Es_Play;
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Fs);
         sd->SetHitState(EnumStageHitState::Es_ScatterCurrent);
-        // The run is this bonus's prize: the bonus goes on once it has closed it.
-        if (auto* cycle = dynamic_cast<Play::Engine_Std*>(sd->engine.get())) cycle->bonusRun_ = true;
+        MarkPrizeRun();
         EventBag::Trigger(EnumEvent::EvPlay_ChangeFS);
         break;
     }
@@ -665,6 +664,11 @@ engine::Routine MultiBonusController::FSAutoClose() {
     const StageSceneData* sd = sData.get();
     gd = gData.get();
     if (sd && sd->FSPopup && sd->FSPopup->activeSelf() && gd && gd->bigWin.autoClose) EndFreeSpin();
+}
+
+void MultiBonusController::MarkPrizeRun() {
+    StageSceneData* sd = sData.get();
+    if (auto* cycle = sd ? dynamic_cast<Play::Engine_Std*>(sd->engine.get()) : nullptr) cycle->bonusRun_ = true;
 }
 
 void MultiBonusController::EndFreeSpin() {

@@ -124,6 +124,8 @@ public:
     void SetExternalData();
     void CloseEndBonus();
     void EndFreeSpin();
+    // Marks the engine's coming run as this bonus's prize: the bonus goes on once it has closed it.
+    void MarkPrizeRun();
     void Retrigger();
     void StartBonus() {}
     void SpinWheel();

@@ -152,6 +152,7 @@ engine::Routine MultiBonusController::ImportCor() {
         SetState(6);
         sd->stageSceneState |= SS::Es_Play;
         sd->SetSpinbarAction(EnumSpinbarAction::Es_Fs);
+        MarkPrizeRun(); // the restored run is still the bonus's
         if (sd->fsState) {
             sd->fsTotalMoney = sd->fsState->co;
         } else {
