@@ -21,6 +21,15 @@ namespace {
 // How many standard errors of the difference the two means may stand apart.
 constexpr double kSigmas = 4.0;
 
+// A sanitizer build plays the same checks on shorter samples, inside its time.
+#ifdef TARVO_SIM_SANITIZED
+constexpr int kPresentedRounds = 300;
+constexpr int kHeadlessRounds = 4000;
+#else
+constexpr int kPresentedRounds = 1500;
+constexpr int kHeadlessRounds = 20000;
+#endif
+
 struct RoundFigures {
     testing::Tally ret, hit, freeSpins, jackpots, bonuses;
 };
@@ -79,9 +88,9 @@ TEST_P(SimAgreeV1, HeadlessPlayAgreesWithPresentedPlay) {
         SimDriverV1 presented(Options(stage, 21), {}, V1Play::Presented);
         auto entered = presented.Enter();
         ASSERT_TRUE(entered) << entered.error();
-        Play(presented, 1500, played);
+        Play(presented, kPresentedRounds, played);
         // The presentation played: a second of the reels' and the count-up's time and more a paid spin.
-        EXPECT_GT(presented.Frames(), 60 * 1500);
+        EXPECT_GT(presented.Frames(), 60 * kPresentedRounds);
         EXPECT_EQ(presented.Errors(), 0) << (presented.FirstErrors().empty() ? "" : presented.FirstErrors()[0]);
     }
     for (const std::int32_t seed : {5, 6, 7}) {
@@ -90,7 +99,7 @@ TEST_P(SimAgreeV1, HeadlessPlayAgreesWithPresentedPlay) {
         SimDriverV1 headless(Options(stage, seed));
         auto entered = headless.Enter();
         ASSERT_TRUE(entered) << entered.error();
-        Play(headless, 20000, simulated);
+        Play(headless, kHeadlessRounds, simulated);
         EXPECT_EQ(headless.Errors(), 0) << (headless.FirstErrors().empty() ? "" : headless.FirstErrors()[0]);
     }
     testing::ExpectAgrees("return per paid spin", played.ret, simulated.ret, kSigmas);
