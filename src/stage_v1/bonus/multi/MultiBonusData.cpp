@@ -2,7 +2,9 @@
 // restored when the stage opens, and tuned from the stage info document.
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +34,20 @@ using SS = EnumStageSceneState;
 namespace {
 const int kRetrigger = Hash("retrigger");
 
+// A saved number is read into its field only when the field can hold it: a count or an amount past its
+// field's edge is no saved value, and the field keeps the one it has, as for a missing key.
 template <class T>
 void ReadNumber(const Json& j, const char* key, T& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<T>();
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return;
+    if constexpr (std::is_integral_v<T>) {
+        static_assert(std::is_signed_v<T>);
+        const double v = it->get<double>();
+        const double lo = static_cast<double>(std::numeric_limits<T>::min()); // -2^(n-1), held exactly
+        if (v >= lo && v < -lo) out = static_cast<T>(v);
+    } else {
+        out = it->get<T>();
+    }
 }
 } // namespace
 
@@ -91,9 +104,7 @@ void MultiBonusController::Ev_ImportPlot() {
     if (state < 0 || state > static_cast<int>(BonusState::Result)) state = 0;
     bonusState = static_cast<BonusState>(state);
     if (auto it = j.find("hitBonus"); it != j.end() && it->is_boolean()) hitBonus = it->get<bool>();
-    double total = static_cast<double>(totalBonusMoney);
-    ReadNumber(j, "totalBonusMoney", total);
-    totalBonusMoney = static_cast<std::int64_t>(total);
+    ReadNumber(j, "totalBonusMoney", totalBonusMoney);
     ReadNumber(j, "retriggerWinCount", retriggerWinCount);
     ReadNumber(j, "retriggerWinMax", retriggerWinMax());
     ReadNumber(j, "lastCoin", lastCoin);

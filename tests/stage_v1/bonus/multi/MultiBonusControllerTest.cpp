@@ -553,6 +553,33 @@ TEST_F(MultiBonusControllerTest, ARestoredResultIsPaidOnce) {
     EXPECT_EQ(acts.back().lastWin, 0);
 }
 
+// A saved amount reads back as written; one past what its field holds is no saved amount and leaves the
+// field as it was, as a missing one does.
+TEST_F(MultiBonusControllerTest, RestoredAmountsAreReadOnlyWhenTheirFieldsHoldThem) {
+    struct Case {
+        const char* saved;
+        std::int64_t total;
+        int lastCoin;
+    };
+    const std::vector<Case> cases = {
+        {R"("totalBonusMoney":5000,"lastCoin":300)", 5000, 300},
+        {R"("totalBonusMoney":5000.0)", 5000, 11},
+        {R"("totalBonusMoney":9007199254740992,"lastCoin":2147483647)", 9007199254740992, 2147483647},
+        {R"("lastCoin":2147483648)", 22, 11},
+        {R"("lastCoin":-2147483648)", 22, -2147483648},
+        {R"("totalBonusMoney":9.3e18,"lastCoin":-2147483649)", 22, 11},
+        {R"("totalBonusMoney":1e300,"lastCoin":"300")", 22, 11},
+    };
+    for (const Case& c : cases) {
+        controller->totalBonusMoney = 22;
+        controller->lastCoin = 11;
+        sd->plotString = std::string(R"({"bonusstate":1,)") + c.saved + "}";
+        controller->Ev_ImportPlot();
+        EXPECT_EQ(controller->totalBonusMoney, c.total) << c.saved;
+        EXPECT_EQ(controller->lastCoin, c.lastCoin) << c.saved;
+    }
+}
+
 TEST_F(MultiBonusControllerTest, APendingBonusWithoutStepsAsksTheServerFirst) {
     sd->plotString = R"({"bonusstate":0,"totalBonusMoney":0,"retriggerWinCount":0,"retriggerWinMax":0,
         "lastCoin":0,"hitBonus":true})";
