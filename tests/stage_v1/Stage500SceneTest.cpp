@@ -343,6 +343,7 @@ TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {
         }
     }
     ASSERT_TRUE(up) << "no free-spin prize in " << 3 * kMaxTaps << " taps";
+    const std::int64_t totalAtRunEnd = Controller()->totalBonusMoney;
     // Nobody taps: the result waits its time, then closes.
     const int wait = static_cast<int>((gd().fs.autoCloseTi + 1) * 60);
     for (int f = 0; f < wait && resultUp(); ++f) e.Step();
@@ -350,8 +351,17 @@ TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {
     MultiBonusController* c = Controller();
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->bonusState, BS::FreeSpin) << "the bonus waits for a run that is over: " << Bonus();
+    // The run's spins paid their wins as they came: the bonus's total, paid at its end, does not take them in.
+    for (int f = 0; f < 180; ++f) e.Step();
+    EXPECT_EQ(Controller()->totalBonusMoney, totalAtRunEnd) << Bonus();
     inBonus = true;
-    ASSERT_TRUE(WaitReady()) << "the bonus did not end: " << State() << Bonus();
+    // The bar looks ready while the retrigger game waits for its pick (it refuses a spin then).
+    const auto over = [this] { return ReadyToSpin() && Controller() && Controller()->bonusState == BS::None; };
+    for (int f = 0; f < kSpinFrames && !over(); ++f) {
+        PlayerStep();
+        e.Step();
+    }
+    ASSERT_TRUE(over()) << "the bonus did not end: " << State() << Bonus();
     EXPECT_EQ(Controller()->bonusState, BS::None);
     EXPECT_EQ(paidInBonus, 0) << "paid spins while the bonus was on";
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
