@@ -312,6 +312,96 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
     EXPECT_EQ(Complaints(), "");
 }
 
+// A process killed at any moment of a multi bonus comes back to what the stage last saved, and each prize is
+// paid once: at the bonus's end the coins are those kept at the kill, with the bonus's total (unless its
+// final payout had come in before the kill) and the wins of the free spins played after the restore.
+TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    struct Moment {
+        Lib::UserStageData saved;
+        std::int64_t coins;
+        BS state;
+        bool paid; // the total result is up: the server's payout is in the kept coins
+    };
+    std::vector<Moment> moments;
+    const auto on = [this] { return Controller() && Controller()->bonusState != BS::None; };
+    const auto over = [this] { return ReadyToSpin() && Controller() && Controller()->bonusState == BS::None; };
+    // Plays on to the bonus's end, the player tapping; answers the wins of the free spins played.
+    const auto playOn = [&](bool keep) {
+        int fsStart = -1, fsMax = 0, frame = 0;
+        bool seen = false;
+        for (int f = 0; f < kSpinFrames && !(seen && over()); ++f) {
+            MultiBonusController* c = Controller();
+            if (c && c->bonusState != BS::None) seen = true;
+            if (c && c->bonusState == BS::FreeSpin) {
+                if (fsStart < 0) fsStart = Hub()->fsTotalMoney;
+                fsMax = std::max(fsMax, Hub()->fsTotalMoney);
+                if (++tick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
+            }
+            if (keep && on() && ++frame % 25 == 0)
+                moments.push_back({gd().userStageData.at(kStage), gd().usr.uInfo.coin, Controller()->bonusState,
+                                   Shown("MultiBonus/TotalResult")});
+            const bool shown = Shown("FreeSpinResult");
+            if (shown && !resultTapped) e.input().TapObject("FreeSpinResult/Close");
+            resultTapped = shown;
+            PlayerStep();
+            e.Step();
+        }
+        EXPECT_TRUE(seen && over()) << "the bonus did not end: " << State() << Bonus();
+        return fsStart < 0 ? 0 : fsMax - fsStart;
+    };
+    // The uninterrupted bonus, with a free-spin prize in it, keeps its moments.
+    bool fsPrize = false;
+    for (int tap = 0; tap < 3 * kMaxTaps && !fsPrize; ++tap) {
+        e.input().TapObject("SpinBar/Spin");
+        e.Step();
+        for (int f = 0; f < kSpinFrames && !on() && !ReadyToSpin(); ++f) {
+            // The free spins of a scatter are the player's taps too.
+            if (Lib::HasFlag(Hub()->stageSceneState, EnumStageSceneState::Es_FS) && ++tick_ % 20 == 0)
+                e.input().TapObject("SpinBar/Spin");
+            const bool shown = Shown("FreeSpinResult");
+            if (shown && !resultTapped) e.input().TapObject("FreeSpinResult/Close");
+            resultTapped = shown;
+            e.Step();
+        }
+        if (!on()) {
+            ASSERT_TRUE(ReadyToSpin()) << "tap " << tap << ": " << State();
+            continue;
+        }
+        moments.clear();
+        playOn(true);
+        if (HasFatalFailure()) return;
+        fsPrize = std::find_if(moments.begin(), moments.end(),
+                               [](const Moment& m) { return m.state == BS::FreeSpin; }) != moments.end();
+    }
+    ASSERT_TRUE(fsPrize) << "no multi bonus with a free-spin prize in " << 3 * kMaxTaps << " taps";
+    ASSERT_GE(moments.size(), 8u);
+    std::vector<BS> states;
+    // A moment in four, and each first moment of a state the bonus passed through.
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        const Moment& m = moments[i];
+        if (i % 4 != 0 && m.state == moments[i - 1].state) continue;
+        states.push_back(m.state);
+        Kill(m.saved, m.coins);
+        if (HasFatalFailure()) return;
+        lastTotal = 0;
+        const int runWins = playOn(false);
+        if (HasFatalFailure()) return;
+        const std::int64_t expected = m.coins + (m.paid ? 0 : lastTotal) + runWins;
+        EXPECT_EQ(gd().usr.uInfo.coin, expected)
+            << "killed at moment " << i << " of " << moments.size() << ", state " << static_cast<int>(m.state)
+            << (m.paid ? ", paid" : "") << ": total " << lastTotal << ", free-spin wins " << runWins;
+    }
+    for (const BS s : {BS::Wheel, BS::FreeSpin, BS::Retrigger, BS::Result})
+        EXPECT_NE(std::find(states.begin(), states.end(), s), states.end())
+            << "no kill in state " << static_cast<int>(s);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
 // The free-spin result of the wheel's prize, left alone, closes by itself as a tap on its button would:
 // the bonus goes on to its retrigger game and its end, and no paid spin is made while it waits.
 TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {

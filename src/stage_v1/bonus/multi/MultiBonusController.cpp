@@ -402,6 +402,9 @@ engine::Routine MultiBonusController::EndWheel() {
         stepBonusMoney = value;
         SendStep(1, value);
         stepBonusMoney = 0;
+        // The server holds the prize now: the saved total takes it in at once, or a game killed before the
+        // next save would show a total short of what it pays.
+        EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
         StartCoroutine(PopupPlay(coinPopup, value));
         break;
     case EnumWheelSlotType::Ticket: StartCoroutine(PopupPlay(ticketPopup, 0)); break;

@@ -68,7 +68,10 @@ void MultiBonusController::Ev_ExportPlot() {
     }
     Json j = Json::object();
     j["bonusstate"] = static_cast<int>(saved);
-    j["totalBonusMoney"] = static_cast<double>(totalBonusMoney);
+    // A pick game's coins join the total when its result shows and go to the server with its step when it
+    // closes; a game restored before that shows its result again, so the saved total leaves them out.
+    const bool gameOpen = saved == BonusState::Princess || saved == BonusState::Armory || saved == BonusState::BigBonus;
+    j["totalBonusMoney"] = static_cast<double>(totalBonusMoney - (gameOpen ? stepBonusMoney : 0));
     j["retriggerWinCount"] = retriggerWinCount;
     j["retriggerWinMax"] = retriggerWinMax();
     j["lastCoin"] = lastCoin;

@@ -503,6 +503,27 @@ TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateW
     EXPECT_FALSE(sd->bonusSaveState);
 }
 
+// A pick game's coins are in the total once its result shows but reach the server only with its step: a
+// save before the step leaves them out, since the restored game shows its result and adds them again.
+TEST_F(MultiBonusControllerTest, ASaveInAnOpenPickGameLeavesItsUnsettledCoinsOutOfTheTotal) {
+    struct Case {
+        State state;
+        std::int64_t saved;
+    };
+    const std::vector<Case> cases = {
+        {State::Princess, 960},   {State::Armory, 960}, {State::BigBonus, 960},
+        {State::Retrigger, 1000}, {State::Wheel, 1000}, {State::Result, 1000},
+    };
+    for (const Case& c : cases) {
+        controller->bonusState = c.state;
+        controller->totalBonusMoney = 1000;
+        controller->stepBonusMoney = 40;
+        controller->Ev_ExportPlot();
+        EXPECT_EQ(Plot()["totalBonusMoney"], static_cast<double>(c.saved)) << static_cast<int>(c.state);
+        EXPECT_EQ(controller->totalBonusMoney, 1000) << "the live total stays whole";
+    }
+}
+
 TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSecondExport) {
     sd->stageSceneState = EnumStageSceneState::Es_BonusGame;
     sd->suState.state = 2; // the bonus feature's mark: a bonus under way
