@@ -353,9 +353,15 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
         EXPECT_TRUE(seen && over()) << "the bonus did not end: " << State() << Bonus();
         return fsStart < 0 ? 0 : fsMax - fsStart;
     };
-    // The uninterrupted bonus, with a free-spin prize in it, keeps its moments.
-    bool fsPrize = false;
-    for (int tap = 0; tap < 3 * kMaxTaps && !fsPrize; ++tap) {
+    // Uninterrupted bonuses keep their moments, until their prizes have brought each kind of game: the
+    // free spins, the pick game and the jackpot game.
+    std::vector<Moment> kept;
+    const std::vector<BS> games = {BS::FreeSpin, BS::Princess, BS::BigBonus};
+    const auto has = [](const std::vector<Moment>& list, BS s) {
+        return std::any_of(list.begin(), list.end(), [s](const Moment& m) { return m.state == s; });
+    };
+    const auto covered = [&] { return std::all_of(games.begin(), games.end(), [&](BS s) { return has(kept, s); }); };
+    for (int tap = 0; tap < 4 * kMaxTaps && !covered(); ++tap) {
         e.input().TapObject("SpinBar/Spin");
         e.Step();
         for (int f = 0; f < kSpinFrames && !on() && !ReadyToSpin(); ++f) {
@@ -374,11 +380,11 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
         moments.clear();
         playOn(true);
         if (HasFatalFailure()) return;
-        fsPrize = std::find_if(moments.begin(), moments.end(),
-                               [](const Moment& m) { return m.state == BS::FreeSpin; }) != moments.end();
+        if (std::any_of(games.begin(), games.end(), [&](BS s) { return has(moments, s) && !has(kept, s); }))
+            kept.insert(kept.end(), moments.begin(), moments.end());
     }
-    ASSERT_TRUE(fsPrize) << "no multi bonus with a free-spin prize in " << 3 * kMaxTaps << " taps";
-    ASSERT_GE(moments.size(), 8u);
+    ASSERT_TRUE(covered()) << "the bonuses of " << 4 * kMaxTaps << " taps did not bring every kind of game";
+    moments = kept;
     std::vector<BS> states;
     // A moment in four, and each first moment of a state the bonus passed through.
     for (std::size_t i = 0; i < moments.size(); ++i) {
@@ -395,7 +401,7 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
             << "killed at moment " << i << " of " << moments.size() << ", state " << static_cast<int>(m.state)
             << (m.paid ? ", paid" : "") << ": total " << lastTotal << ", free-spin wins " << runWins;
     }
-    for (const BS s : {BS::Wheel, BS::FreeSpin, BS::Retrigger, BS::Result})
+    for (const BS s : {BS::Wheel, BS::Princess, BS::FreeSpin, BS::BigBonus, BS::Retrigger, BS::Result})
         EXPECT_NE(std::find(states.begin(), states.end(), s), states.end())
             << "no kill in state " << static_cast<int>(s);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();

@@ -276,6 +276,7 @@ engine::Routine MultiBonusController::BonusStart() {
         co_await engine::NextFrame{};
     }
     if (!isImport) totalBonusMoney = retriggerWinCount = 0, stepBonusMoney = 0;
+    retriggerDue_ = false;
     const std::vector<Step>& steps = Steps();
     if (!steps.empty()) {
         if (Lib::StageExt* ext = Ext()) ext->step = steps.front().gty;
@@ -517,6 +518,7 @@ void MultiBonusController::SetupRetrigger() {
     sd->manipulate = true;
     sd->bigbonusWin = retriggerWinCount < retriggerWinMax();
     bonusState = BonusState::Retrigger;
+    retriggerDue_ = false;
     if (BonusGame* g = retriggerGame.get()) {
         g->SetEnabled(true);
         g->istrigger = true;
@@ -619,6 +621,10 @@ void MultiBonusController::Ev_BonusEn() {
         gd->collectWinMoney = static_cast<int>(std::min<std::int64_t>(stepBonusMoney, INT32_MAX));
     SendStep(1, stepBonusMoney);
     stepBonusMoney = 0;
+    // The server holds the game's coins now: kept at once, or a game killed before the next save would come
+    // back in the settled game and settle it again on the next step.
+    retriggerDue_ = true;
+    EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
     Trigger(mainAnimator.get(), kRetrigger);
 }
 

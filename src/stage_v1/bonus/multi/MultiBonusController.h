@@ -186,6 +186,8 @@ private:
     void RaiseRetriggerBag(int by);
     void ChooseGame(BonusState state, int saveLevel);
 
+    // A prize game's step is settled and its retrigger game not yet on: a save then is the retrigger's.
+    bool retriggerDue_ = false;
     bool quitting_ = false;
     bool listening_ = false;
     int sceneUnloadedId_ = -1;

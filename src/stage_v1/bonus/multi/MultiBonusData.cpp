@@ -67,7 +67,8 @@ void MultiBonusController::Ev_ExportPlot() {
         else if (!hitBonus) return;
     }
     Json j = Json::object();
-    j["bonusstate"] = static_cast<int>(saved);
+    // Between a prize game's settled step and its retrigger game the bonus comes back at the retrigger game.
+    j["bonusstate"] = static_cast<int>(saved == BonusState::Wheel && retriggerDue_ ? BonusState::Retrigger : saved);
     // A pick game's coins join the total when its result shows and go to the server with its step when it
     // closes; a game restored before that shows its result again, so the saved total leaves them out.
     const bool gameOpen = saved == BonusState::Princess || saved == BonusState::Armory || saved == BonusState::BigBonus;
@@ -77,7 +78,7 @@ void MultiBonusController::Ev_ExportPlot() {
     j["lastCoin"] = lastCoin;
     j["hitBonus"] = hitBonus;
     sd->plotString = j.dump();
-    if (saved == BonusState::Wheel) {
+    if (saved == BonusState::Wheel && !retriggerDue_) {
         sd->fsState.reset();
         sd->bonusSaveState.reset();
         const bool autoPlay = Lib::HasFlag(sd->stageSceneState, SS::Es_Auto);

@@ -524,6 +524,32 @@ TEST_F(MultiBonusControllerTest, ASaveInAnOpenPickGameLeavesItsUnsettledCoinsOut
     }
 }
 
+// A prize game's step settled, the bonus is kept at once and comes back at the retrigger game that follows,
+// never in the game it has settled; the retrigger game on, it saves as itself again.
+TEST_F(MultiBonusControllerTest, APrizeGameSettledIsKeptAsItsRetriggerGame) {
+    GameLevel* level = MakeLevel("rt", 2, {R::Grade, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    controller->retriggerGame = MakeGame({level}, EnumBonusNextType::None);
+    controller->bonusState = State::Princess;
+    controller->stepBonusMoney = 160;
+    controller->totalBonusMoney = 160;
+    sd->plotString.clear();
+    int saves = 0;
+    // The stage's save asks the bonus for its plot text, as the hub does.
+    EventBag::AddListening(EnumEvent::Ev_SaveStateLocal, [&] {
+        ++saves;
+        controller->Ev_ExportPlot();
+    });
+    controller->Ev_BonusEn();
+    ASSERT_EQ(saves, 1) << "no save at the settlement";
+    EXPECT_EQ(Plot()["bonusstate"], static_cast<int>(State::Retrigger));
+    EXPECT_EQ(Plot()["totalBonusMoney"], 160.0);
+    EXPECT_EQ(acts.back(), (SentAct{Lib::kActBonusWheel, 160, 0}));
+    controller->Retrigger();
+    controller->bonusState = State::Wheel; // the retrigger game won: the wheel turns again
+    controller->Ev_ExportPlot();
+    EXPECT_EQ(Plot()["bonusstate"], static_cast<int>(State::Wheel));
+}
+
 TEST_F(MultiBonusControllerTest, ABonusHitButNotStartedIsSavedAsTheWheelByTheSecondExport) {
     sd->stageSceneState = EnumStageSceneState::Es_BonusGame;
     sd->suState.state = 2; // the bonus feature's mark: a bonus under way
