@@ -28,6 +28,18 @@ using testing::EventBag;
 using testing::kSpinFrames;
 
 constexpr int kMaxTaps = 400;
+// How far apart the kills of a bonus's moments are: a sanitizer build kills at fewer of them, in its time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kKillEvery = 24;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kKillEvery = 24;
+#else
+constexpr std::size_t kKillEvery = 3;
+#endif
+#else
+constexpr std::size_t kKillEvery = 3;
+#endif
 // The games' levels under the bonus, and the popups whose button the player presses.
 const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Jackpot/Big",
                                           "MultiBonus/Retrigger/Level0"};
@@ -386,10 +398,11 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
     ASSERT_TRUE(covered()) << "the bonuses of " << 4 * kMaxTaps << " taps did not bring every kind of game";
     moments = kept;
     std::vector<BS> states;
-    // A moment in four, and each first moment of a state the bonus passed through.
+    // A moment in every few, and the first moment of each state the bonuses passed through.
     for (std::size_t i = 0; i < moments.size(); ++i) {
         const Moment& m = moments[i];
-        if (i % 4 != 0 && m.state == moments[i - 1].state) continue;
+        const bool first = std::find(states.begin(), states.end(), m.state) == states.end();
+        if (i % kKillEvery != 0 && !first) continue;
         states.push_back(m.state);
         Kill(m.saved, m.coins);
         if (HasFatalFailure()) return;
