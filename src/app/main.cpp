@@ -104,6 +104,8 @@ void Print(int n, const SpinReport& r, bool verbose) {
                         static_cast<long long>(level.result));
         }
         if (r.bonus->steps.empty()) std::printf("    paid %lld\n", static_cast<long long>(r.bonus->total));
+        else if (r.bonus->paidAtEnd)
+            std::printf("    total %lld, paid as its result closed\n", static_cast<long long>(r.bonus->total));
         else std::printf("    total %lld, each prize paid as won\n", static_cast<long long>(r.bonus->total));
     }
     if (!r.acts.empty()) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Plays every stage the lobby offers with `tarvo play` (a new player, a seed, through the lobby) and
-checks that a player can follow the coins: each spin's coins are the coins before it, less its stake,
-plus its win and every payment printed under it, less what it won into a run's total; no pick game's
-level is printed with a result below nothing; and the run ends with the coins of the last spin printed.
+"""Plays every stage the lobby offers, of either engine (its stage info document in data/stage_v2/N or
+data/stage_v1/N), with `tarvo play` (a new player, a seed, through the lobby) and checks that a player
+can follow the coins: each spin's coins are the coins before it, less its stake, plus its win and every
+payment printed under it, less what it won into a run's total; no pick game's level is printed with a
+result below nothing; and the run ends with the coins of the last spin printed.
 
     tests/app/play_coins_add_up.py TARVO DATA_DIR [SPINS] [SEED...]
     tests/app/play_coins_add_up.py --check FILE   (a saved run's output)
@@ -74,8 +75,10 @@ def faults(text):
 
 
 def offered(data):
+    """The stages the lobby offers that have their stage info document, of either engine."""
     doc = json.loads((data / "game_data.json").read_text())
-    return sorted(s["sNo"] for s in doc["stageInfo"] if (data / "stage_v2" / str(s["sNo"]) / "info.json").is_file())
+    return sorted(s["sNo"] for s in doc["stageInfo"]
+                  if any((data / engine / str(s["sNo"]) / "info.json").is_file() for engine in ("stage_v2", "stage_v1")))
 
 
 def play(tarvo, stage, spins, seed):

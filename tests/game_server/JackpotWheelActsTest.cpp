@@ -126,6 +126,29 @@ TEST_F(Jackpot_v1, RandomJackpotOfAGrade) {
     EXPECT_TRUE(reports().empty());
 }
 
+// A pool grade pays the amount its board shows: the pool's coins are its tenths times the level, cut
+// once. At level 2 a pool of 102,455 tenths holds 20,491 coins, whose 5 % (1,024.55) is shown and paid as
+// 1,025; cutting the tenths first (10,245 x 2 = 20,490, 1,024.5) paid 1,024, and truncation pays 1,024 too.
+TEST_F(Jackpot_v1, APoolGradePaysTheAmountItsBoardShows) {
+    server().usr.uInfo.lev = 2;
+    handler->sRef.bonus.minReward = {0.01f, 0.01f, 0.01f, 0.01f}; // 20 coins: the pool's share is the larger
+    copyPart().sInfo.tbm = 102455;
+    Act(0, 0);
+    ASSERT_EQ(reply().reDist.size(), 4U);
+    EXPECT_EQ(reply().reDist[2], 1025);
+    copyExt().step = 3;
+    bag() = std::vector<int>{0, 0, 1, 1};
+    Act(1, 2);
+    EXPECT_EQ(server().usr.uInfo.coin, 10000 + 1025);
+    EXPECT_EQ(copyPart().sInfo.tbm, 102455 - 5120) << "1,025 coins at level 2: 512 coins a level, 5,120 tenths";
+    // The drawn grade alike: 102,655 tenths hold 20,531 coins, 1,026.55 paid as 1,027 (not 1,026).
+    copyPart().sInfo.tbm = 102655;
+    Act(2, 2);
+    EXPECT_EQ(server().usr.uInfo.coin, 10000 + 1025 + 1027);
+    EXPECT_EQ(reply().reDist[2], 975) << "the board after the pay: 5 % of 97,525 x 2 / 10 = 19,505 coins";
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(Jackpot_v1, RandomJackpotAfterABaseGradeWasDrawnDrawsAgain) {
     copyExt().step = 0; // a grade that pays its minimum only
     bag() = std::vector<int>{0, 1, 0, 0};

@@ -253,6 +253,27 @@ void StageSession::NotePaid(std::string what, std::int64_t coins) {
     r->paid.push_back(CoinsPaid{std::move(what), coins});
 }
 
+void StageSession::NoteWheelStep(int ty, std::int64_t coins, std::int64_t settled) {
+    if (ty == 1) {
+        // The prize state the player last saw names the step: a coin prize hands on to its retrigger game.
+        static constexpr const char* kPrizes[] = {"prize",      "prize",        "Princess game", "Armory game",
+                                                  "free spins", "jackpot game", "wheel coins",   "prize"};
+        const int state = bonusSeen_ ? bonusSeen_->multiState : -1;
+        const char* what = state >= 0 && state < static_cast<int>(std::size(kPrizes)) ? kPrizes[state] : "prize";
+        if (coins != 0) wheelPrizes_.push_back(CoinsPaid{std::string("multi bonus ") + what, coins});
+        return;
+    }
+    // The end: the steps' coins and the lost retrigger game's coin are paid together.
+    std::int64_t told = coins;
+    for (CoinsPaid& p : std::exchange(wheelPrizes_, {})) {
+        told += p.coins;
+        NotePaid(std::move(p.what), p.coins);
+    }
+    NotePaid("multi bonus last coin", coins);
+    if (std::exchange(wheelCarried_, false))
+        NotePaid("multi bonus prizes won before the stage came up", settled - told);
+}
+
 void StageSession::HearTheBus() {
     const auto server = [] {
         const Lib::GlobalData* g = Lib::GlobalData::Instance();
@@ -276,6 +297,9 @@ void StageSession::HearTheBus() {
         // The multi bonus credits each prize on the device as it tells the socket server of it.
         if (g->actID == Lib::kSockActCollectWin || g->actID == Lib::kSockActCollectWinFlag)
             NotePaid("multi bonus prize", g->collectWinMoney);
+        // Engine version 1's multi bonus tells each prize with its step act and pays them at its end.
+        if (v1_ && g->actID == Lib::kActBonusWheel && (g->ty == 1 || g->ty == 2))
+            NoteWheelStep(g->ty, g->lastWin, settled);
         if (g->actID == Lib::kActPlotCoin && hub && hub->GameId() == 200) rewardToCredit_ = settled;
         else if ((g->actID == Lib::kActPlotCoin && !tank) || g->actID == Lib::kActPlotCollect)
             NotePaid("plot reward (act " + std::to_string(g->actID) + ")", settled);
@@ -613,6 +637,11 @@ void StageSession::PlayBonus(SpinReport& r) {
     if (!bonusSeen_) {
         bonusSeen_.emplace();
         r.bonus.emplace();
+        // A multi bonus played before any spin is one the stage came back in.
+        if (multi && v1_ && spinsStarted_ == 0) {
+            wheelCarried_ = true;
+            wheelPrizes_.clear();
+        }
     }
     BonusSeen& seen = *bonusSeen_;
     // The game takes its leave for a while after its result closed: nothing more to play or note.
@@ -644,6 +673,7 @@ void StageSession::PlayBonus(SpinReport& r) {
         if (state < std::size(kStates)) r.bonus->steps.push_back(kStates[state]);
         seen.multiState = multi->state;
     }
+    r.bonus->paidAtEnd = v1_;
     if (engine::GameObject* total = multi->totalResult; total && total->activeInHierarchy()) {
         r.bonus->total = multi->total;
         seen.closing = true;

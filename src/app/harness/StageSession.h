@@ -58,6 +58,7 @@ struct BonusPlay {
     std::vector<Level> levels;
     std::vector<std::string> steps; // a multi bonus: its prize states in order (wheel, games, result)
     std::int64_t total = 0;
+    bool paidAtEnd = false; // a multi bonus whose total is paid as its result closes (engine version 1)
 };
 
 // Coins a spin's coins took besides its stake, its win and the plot's count-up: each where it was paid.
@@ -202,6 +203,9 @@ private:
     void HearTheBus();
     // Notes coins paid outside the spin's own win: into the open spin, else into the next one.
     void NotePaid(std::string what, std::int64_t coins);
+    // An engine-version-1 multi bonus's step act (16005 kind 1 or 2): its prize is kept until the bonus's
+    // end, which pays them all at once, and is noted then, with what the server settled.
+    void NoteWheelStep(int ty, std::int64_t coins, std::int64_t settled);
     engine::Result<void> EnterThroughLobby();
     // The lobby's daily rewards, by taps on the lobby's objects, until the lobby is given back.
     engine::Result<void> PlayDaily();
@@ -284,6 +288,10 @@ private:
     bool plotGamePaid_ = false;
     // The coins the open spin's pick bonus settled by its coin acts so far.
     std::int64_t bonusSettled_ = 0;
+    // An engine-version-1 multi bonus's prizes, in the order won, until its end pays them.
+    std::vector<CoinsPaid> wheelPrizes_;
+    // That bonus was under way as the stage came up: prizes before it are in the end's pay too.
+    bool wheelCarried_ = false;
     std::unique_ptr<ArcheryTaps> archery_;       // the taps of stage 1800's archery game, once it came up
     std::unique_ptr<TankPlayer> tank_;           // taps the fish tank as a player would
     std::optional<engine::SysRandom> choiceRnd_; // the player's free-spin choices, from the session's seed

@@ -49,8 +49,13 @@ std::int64_t StageActHandler::JackpotPay(int g) {
     const float lev = static_cast<float>(usr().uInfo.lev);
     const std::int64_t minPay = LocalMath::RoundToLong(At(bonus.minReward, g) * static_cast<float>(r.betRate) *
                                                        static_cast<float>(r.line) * lev);
-    const std::int64_t poolPay = LocalMath::RoundToLong(At(bonus.payRate, g) *
-                                                        static_cast<float>(RoomPart().sInfo.tbm / 10) * lev);
+    // Engine v1 pays a pool grade what its board shows, the share of the pool's coins (tenths times the
+    // level, cut once); cutting the tenths first paid a coin less than shown on some pools.
+    const std::int64_t tbm = RoomPart().sInfo.tbm;
+    const std::int64_t poolPay = engine() == StageEngine::v1
+                                     ? LocalMath::RoundToLong(At(bonus.payRate, g) * static_cast<float>(TbmToBm(tbm)))
+                                     : LocalMath::RoundToLong(At(bonus.payRate, g) * static_cast<float>(tbm / 10) *
+                                                              lev);
     if (At(bonus.useBase, g) == 1 || poolPay < minPay) return minPay;
     return poolPay;
 }

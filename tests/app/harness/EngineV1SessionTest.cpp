@@ -152,6 +152,35 @@ TEST_F(EngineV1Session, AutoPlayFromTheBarsMenuSpinsOnItsOwnOnEachStage) {
     }
 }
 
+// Stage 500's multi bonus pays its prizes (the wheel's coins, the pick games, the lost retrigger game's
+// coin) all at once as its result closes: the spin that closes it tells each prize as paid, they make the
+// bonus's total, and every spin's coins add up, those of the wheel's free spins too.
+TEST_F(EngineV1Session, AMultiBonusTellsEachPrizeAsPaidWhenItsResultCloses) {
+    StageSession& s = Start(7, false, 500);
+    std::int64_t coins = s.Coins();
+    int ended = 0;
+    for (int k = 1; k <= 400 && ended < 3; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << "spin " << k << ": " << r.error();
+        EXPECT_EQ(r->coins, coins - r->stake + r->win + PaidBeside(*r)) << "spin " << k;
+        coins = r->coins;
+        if (!r->bonus || r->bonus->steps.empty() || r->bonus->steps.back() != "result") continue;
+        ++ended;
+        EXPECT_TRUE(r->bonus->paidAtEnd) << "spin " << k;
+        std::int64_t prizes = 0;
+        bool lastCoin = false;
+        for (const CoinsPaid& p : r->paid) {
+            if (!p.what.starts_with("multi bonus ")) continue;
+            EXPECT_GT(p.coins, 0) << "spin " << k << ": " << p.what;
+            prizes += p.coins;
+            lastCoin = lastCoin || p.what == "multi bonus last coin";
+        }
+        EXPECT_EQ(prizes, r->bonus->total) << "spin " << k;
+        EXPECT_TRUE(lastCoin) << "spin " << k << ": the lost retrigger game pays its coin";
+    }
+    EXPECT_EQ(ended, 3) << "three multi bonuses within 400 spins";
+}
+
 // A returning player on the same home comes back with the coins the last session closed on, and the
 // stage record it saved.
 TEST_F(EngineV1Session, AReturningPlayerComesBackWithTheCoinsItLeftWith) {

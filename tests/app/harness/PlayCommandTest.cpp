@@ -1016,20 +1016,25 @@ TEST_F(PlayCommand, AStage500GameKilledAtTheWheelAfterItsFreeSpinPrizeKeepsTheRu
     ASSERT_EQ(again.Wait(), 0) << again.Err();
     std::optional<std::int64_t> entered, total;
     std::vector<SpinLine> spins;
-    static const std::regex sum(R"(^    total (\d+), each prize paid as won$)");
+    std::int64_t paid = 0;
+    static const std::regex sum(R"(^    total (\d+), paid as its result closed$)");
+    static const std::regex pays(R"(^  multi bonus .* pays (\d+)$)");
     for (const std::string& line : lines) {
         if (line.starts_with("stage 500 entered: coins ")) entered = std::stoll(line.substr(25));
         if (auto sp = ParseSpin(line)) spins.push_back(*sp);
         std::smatch m;
         if (spins.size() == 1 && std::regex_match(line, m, sum)) total = std::stoll(m[1]);
+        if (spins.size() == 1 && std::regex_match(line, m, pays)) paid += std::stoll(m[1]);
     }
     ASSERT_TRUE(entered);
     EXPECT_EQ(*entered, kept.coins);
     ASSERT_EQ(spins.size(), 2u);
     ASSERT_TRUE(total) << "the bonus was not taken up again";
     EXPECT_GT(*total, paidBefore);
-    // The total is paid at the bonus's end, the prizes before the kill with it, and nothing twice.
+    // The total is paid at the bonus's end, the prizes before the kill with it, and nothing twice; each
+    // is told where it is paid.
     EXPECT_EQ(spins[0].coins, *entered - spins[0].stake + spins[0].win + *total);
+    EXPECT_EQ(paid, *total);
 }
 
 // After the multi bonus (stage 1000) and the plot's own game (stage 1800) the top bar is back, so its
