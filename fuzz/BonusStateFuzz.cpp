@@ -3,7 +3,7 @@
 // levels and a big or mini-jackpot level and played for a while, never crashes; in engine v1 every
 // level's hidden order stays an order of its objects (a record that does not fit is refused).
 
-#include "FuzzSupport.h"
+#include "BonusFuzzSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -72,19 +72,8 @@ void CheckOrder(const std::vector<int>& order, const char* what) {
 
 template <class Hub, class Game, class Level, class Object, class Big>
 void RestoreInto(const BonusState& record, int stage, EnumBonusNextType page, bool v1) {
-    const std::string dir = fuzzsupport::Setup();
-    engine::LogCapture log;
-    engine::Engine e;
-    platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(dir + "/prefs.db"));
-    Tarvo::Lib::GlobalData& gd = *Tarvo::Lib::GlobalData::Instance();
-    gd.selectRClass = 0;
-    gd.usr.uInfo.lev = 10;
-    auto& stageRecord = gd.userStageData[stage];
-    if (stageRecord.rClass.empty()) stageRecord.rClass.resize(1);
-    if (!stageRecord.rClass[0]) stageRecord.rClass[0].emplace();
-    stageRecord.rClass[0]->sExt.emplace();
-    stageRecord.rClass[0]->sExt->bm = 100000;
-    stageRecord.rClass[0]->sInfo.tbm = 1000;
+    fuzzsupport::BonusWorld world(stage, 1000);
+    engine::Engine& e = world.engine();
 
     engine::GameObject* hubObject = engine::GameObject::Create("StageSceneData");
     hubObject->SetActive(false);

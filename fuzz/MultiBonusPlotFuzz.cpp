@@ -2,7 +2,7 @@
 // any text, restored into a wheel bonus and played on for a while, never crashes, and the bonus's next save
 // is an object whose state is one of the bonus's own.
 
-#include "FuzzSupport.h"
+#include "BonusFuzzSupport.h"
 
 #include <memory>
 #include <string>
@@ -29,20 +29,9 @@ using Tarvo::Lib::EnumWheelSlotType;
 
 template <class Hub, class Controller>
 void RestoreInto(const std::string& text, int stage) {
-    const std::string dir = fuzzsupport::Setup();
-    engine::LogCapture log;
-    engine::Engine e;
-    platform::Preferences::SetCurrent(std::make_unique<platform::Preferences>(dir + "/prefs.db"));
-    Tarvo::Lib::GlobalData& gd = *Tarvo::Lib::GlobalData::Instance();
-    gd.selectRClass = 0;
-    gd.usr.uInfo.lev = 10;
-    auto& record = gd.userStageData[stage];
-    if (record.rClass.empty()) record.rClass.resize(1);
-    if (!record.rClass[0]) record.rClass[0].emplace();
-    record.rClass[0]->sExt.emplace();
-    record.rClass[0]->sExt->bm = 100000;
-    record.rClass[0]->sInfo.tbm = 50000;
-    record.rClass[0]->sAdd = Tarvo::Lib::StageAdd{Tarvo::Lib::StageAdd500{}};
+    fuzzsupport::BonusWorld world(stage, 50000);
+    engine::Engine& e = world.engine();
+    world.room().sAdd = Tarvo::Lib::StageAdd{Tarvo::Lib::StageAdd500{}};
     Controller::results().clear();
 
     engine::GameObject* hubObject = engine::GameObject::Create("StageSceneData");
