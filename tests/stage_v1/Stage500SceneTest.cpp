@@ -390,8 +390,14 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
             continue;
         }
         moments.clear();
-        playOn(true);
+        const std::int64_t atStart = gd().usr.uInfo.coin;
+        lastTotal = 0;
+        const int runWins = playOn(true);
         if (HasFatalFailure()) return;
+        // Played through, the bonus pays its total and its free spins' wins, each once.
+        EXPECT_EQ(gd().usr.uInfo.coin, atStart + lastTotal + runWins)
+            << "tap " << tap << ": total " << lastTotal << ", free-spin wins " << runWins
+            << (has(moments, BS::FreeSpin) ? ", with a free-spin prize" : "");
         if (std::any_of(games.begin(), games.end(), [&](BS s) { return has(moments, s) && !has(kept, s); }))
             kept.insert(kept.end(), moments.begin(), moments.end());
     }
