@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -29,10 +30,11 @@ using testing::kSpinFrames;
 
 constexpr int kMaxTaps = 400;
 // The games' levels under the bonus, and the popups whose button the player presses.
-const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Jackpot/Big",
+const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Armory/Level0",
+                                          "MultiBonus/Armory/Level1", "MultiBonus/Jackpot/Big",
                                           "MultiBonus/Retrigger/Level0"};
-const std::vector<std::string> kCloses = {"MultiBonus/Princess/Result/Close", "MultiBonus/Jackpot/Result/Close",
-                                          "MultiBonus/TotalResult/Close"};
+const std::vector<std::string> kCloses = {"MultiBonus/Princess/Result/Close", "MultiBonus/Armory/Result/Close",
+                                          "MultiBonus/Jackpot/Result/Close", "MultiBonus/TotalResult/Close"};
 
 class Stage500Scene : public testing::StageSceneFixture {
 protected:
@@ -58,6 +60,13 @@ protected:
         }
         if (++tick_ % 20 != 0) return;
         if (Shown("MultiBonus/TotalResult")) ++totalShown;
+        for (std::size_t k = 0; k < 2; ++k)
+            if (Shown("MultiBonus/Armory/Level" + std::to_string(k))) armoryLevelsShown[k] = true;
+        if (Shown("MultiBonus/Armory/Result") && c->bonusGames.size() > 1)
+            if (const Bonus::BonusGame* armory = c->bonusGames[1].get()) {
+                armoryWon = armory->totalMoney;
+                armoryShownWin = gd().lastWin;
+            }
         for (const std::string& close : kCloses)
             if (Shown(close)) {
                 e.input().TapObject(close);
@@ -108,9 +117,10 @@ protected:
         return out;
     }
 
-    // Taps the spin button until a spin brings the multi bonus and the bar is back after it; the coins
-    // after every tap are those before it, less the stake, plus the spins' wins and the bonus's total.
-    void SpinUntilABonusEnded() {
+    // Taps the spin button until a spin brings a multi bonus that `wanted` takes and the bar is back after
+    // it; the coins after every tap are those before it, less the stake, plus the spins' wins and the
+    // bonus's total.
+    void SpinUntilABonusEnded(int maxTaps = kMaxTaps) {
         int spinsStarted = 0;
         std::int64_t seenWins = 0;
         bool open = false;
@@ -119,26 +129,35 @@ protected:
             if (open) seenWins += gd().lastWin;
             open = true;
         });
-        for (int tap = 0; tap < kMaxTaps && !bonusEnded; ++tap) {
+        for (int tap = 0; tap < maxTaps && !bonusEnded; ++tap) {
             const std::int64_t before = gd().usr.uInfo.coin;
+            seenStates.clear();
             const std::int64_t stake = Lib::UtilNumber::TruncToLong(gd().betMoney);
             seenWins = 0;
             inBonus = false;
             const int started = spinsStarted;
             e.input().TapObject("SpinBar/Spin");
             e.Step();
-            ASSERT_EQ(spinsStarted, started + 1) << "tap " << tap << ": no spin";
+            ASSERT_EQ(spinsStarted, started + 1) << "tap " << tap << ": no spin: " << State() << Bonus();
             ASSERT_TRUE(WaitReady()) << "tap " << tap << ": the bar did not come back: " << State() << Bonus();
             seenWins += gd().lastWin;
             open = false;
             // The bonus's close reports its total as the last win, in place of its spin's own.
             const std::int64_t bonus = inBonus ? lastTotal : 0;
-            const std::int64_t lineWins = inBonus ? seenWins - gd().lastWin + spinWinAtBonus : seenWins;
+            // A free-spin prize's wins are in the bonus's total, which pays them.
+            const std::int64_t lineWins = !inBonus            ? seenWins
+                                          : Saw(BS::FreeSpin) ? spinWinAtBonus
+                                                              : seenWins - gd().lastWin + spinWinAtBonus;
             if (inBonus) EXPECT_EQ(gd().lastWin, bonus);
             EXPECT_EQ(gd().usr.uInfo.coin, before - stake + lineWins + bonus)
                 << "tap " << tap << ": coins " << gd().usr.uInfo.coin << ", before " << before << ", stake " << stake
                 << ", wins " << seenWins << ", bonus " << bonus;
-            if (inBonus) bonusEnded = true;
+            if (inBonus) bonusEnded = !wanted || wanted();
+            if (inBonus && !bonusEnded) {
+                // The engine closes the bonus's cycle a moment after the bar is back: the next tap waits.
+                for (int f = 0; f < 120; ++f) e.Step();
+                ASSERT_TRUE(WaitReady()) << "tap " << tap << ": the bar did not come back after the bonus: " << State();
+            }
         }
     }
 
@@ -157,7 +176,12 @@ protected:
         });
     }
 
+    bool Saw(BS state) const { return std::find(seenStates.begin(), seenStates.end(), state) != seenStates.end(); }
+
+    std::function<bool()> wanted; // empty: any bonus
     bool playBonus = true, inBonus = false, bonusEnded = false;
+    bool armoryLevelsShown[2] = {false, false};
+    std::int64_t armoryWon = 0, armoryShownWin = 0;
     std::int64_t lastTotal = 0, spinWinAtBonus = 0;
     std::vector<BS> seenStates;
     int tick_ = 0, wheelTaps = 0, pickTaps = 0, totalShown = 0;
@@ -175,6 +199,31 @@ TEST_F(Stage500Scene, AMultiBonusWonByTapsIsPlayedByTapsToItsEnd) {
     EXPECT_GE(pickTaps, 1) << "the retrigger game at least is played by a tap";
     EXPECT_GT(totalShown, 0);
     EXPECT_GT(lastTotal, 0);
+    MultiBonusController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->bonusState, BS::None);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The wheel's second pick game: a bonus that stops on the Armory plays both its levels by taps, shows
+// what its shields won and pays it in the bonus's total, the coins after it those before less the stake
+// plus what was shown as won.
+TEST_F(Stage500Scene, AnArmoryGameWonOnTheWheelIsPlayedThroughItsLevelsAndPaid) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    wanted = [this] { return Saw(BS::Armory); };
+    constexpr int kArmoryTaps = 4000;
+    SpinUntilABonusEnded(kArmoryTaps);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(bonusEnded) << "no Armory game in " << kArmoryTaps << " taps";
+    EXPECT_TRUE(armoryLevelsShown[0]);
+    EXPECT_TRUE(armoryLevelsShown[1]) << "the game moved on to its second level";
+    EXPECT_GT(armoryWon, 0) << "the game's result was shown with its win";
+    EXPECT_EQ(armoryShownWin, armoryWon) << "the result shows what the shields won";
+    EXPECT_GE(lastTotal, armoryWon) << "the game's win is in the bonus's total";
     MultiBonusController* c = Controller();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->bonusState, BS::None);
