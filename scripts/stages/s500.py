@@ -6,7 +6,8 @@ on segment 0, the Princess pick game on 4, the Armory pick game on 8, the jackpo
 2, 3, 6, 7, 10, 11, 14 and 15 (amounts from the tuning's coin shares); the other segments are tickets. Each stop is
 followed by the retrigger game of two lanterns: one turns the wheel again, the other ends the bonus with
 its consolation coin, and the total result popup's button counts the bonus up on the coins. The stage's
-plot hands every save and the tuning on to the bonus.
+plot hands every save and the tuning on to the bonus. The lock respin symbol (7, on the last reel) holds
+its cell and makes the next spin a free respin.
 """
 import json
 
@@ -14,7 +15,8 @@ from pack_stage import button, comp, obj, prize_wheel, ref, text
 from stages import s400  # the engine-v1 machine
 
 STAGE = 500
-SYMBOL_COUNT = {STAGE: 9}  # the fruits 0 to 5, the scatter 6, the bonus 8 (7 is drawn on no reel)
+SYMBOL_COUNT = {STAGE: 9}  # the fruits 0 to 5, the scatter 6, the lock respin symbol 7, the bonus 8
+RESPIN_SYMBOL = 7
 ROOT = "MultiBonus"
 PRINCESS_PICKS = 5  # lanterns of the Princess game, each hiding a share of its budget ("pPer")
 ARMORY_PICKS = 5    # shields of each Armory level, each hiding a share of its budget ("aPer", a row a level)
@@ -180,11 +182,16 @@ def scene(rules, sno):
     hub = by_name["StageSceneData"]["components"][0]["fields"]
     del hub["jackpot"]
     hub["bonus"] = ref("Bonus", "Bonus")
+    # The lock respin: a spin that shows symbol 7 holds it and spins again for free.
+    hub["respin"] = ref("Respin", "Respin")
+    respin = obj("Respin", [comp("Respin", type=0, respinSymbolId=RESPIN_SYMBOL, symbolActionTime=1,
+                                 respinAnimation=ref("Respin/Banner", "Animator"))],
+                 [obj("Banner", [comp("Animator")], active=False)])
     # The free-spin result popup closes the wheel's own free spins too: each part closes only its own run.
     result = by_name["FreeSpinResult"]
     result["children"][-1]["components"][1]["fields"]["onClick"].append(
         {"target": ref(ROOT, "MultiBonusController"), "method": "EndFreeSpin"})
     # The stage's plot: the multi bonus's, in the machine's plot place.
     by_name["Plot"]["components"] = [comp("Plot_Don", controller=ref(ROOT, "MultiBonusController"))]
-    doc["objects"] = objects + [obj("Bonus", [comp("Bonus", bonusRoot=ref(ROOT))]), multi_bonus()]
+    doc["objects"] = objects + [respin, obj("Bonus", [comp("Bonus", bonusRoot=ref(ROOT))]), multi_bonus()]
     return doc

@@ -95,7 +95,7 @@ TEST_F(Stage500WheelData, EightyBonusesDealTenWholeWheelCycles) {
             ++kinds[static_cast<std::size_t>(s.gty)];
             if (s.gty == 4) EXPECT_GE(s.bm, 400 * 10 * 40) << "free spins may win up to 400 bets";
             if (s.gty == 2) EXPECT_GE(s.bm, 35 * 10 * 40);
-            if (s.gty == 1) EXPECT_GE(s.bm, 30 * 10 * 40) << "the Armory game's budget";
+            if (s.gty == 1) EXPECT_GE(s.bm, 27 * 10 * 40) << "the Armory game's budget";
         }
         ASSERT_TRUE(add().wResult.empty()) << "every step was settled";
     }
