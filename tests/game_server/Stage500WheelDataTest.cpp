@@ -47,12 +47,11 @@ protected:
         gd().lastWin = win;
         handler->Send(16005);
     }
-    // What the device settles for a step: a coin segment's amount, nothing for a ticket, a pick game's
-    // or the jackpot game's budget in full (the most it may pay), some free-spin wins.
+    // What the device settles for a step: a coin segment's amount, a pick game's or the jackpot game's
+    // budget in full (the most it may pay), some free-spin wins.
     static std::int64_t Win(const DonStepResult& s) {
         switch (s.gty) {
         case 0: return 1200;
-        case 1: return 0;
         case 4: return 8000;
         default: return s.bm;
         }
@@ -96,13 +95,14 @@ TEST_F(Stage500WheelData, EightyBonusesDealTenWholeWheelCycles) {
             ++kinds[static_cast<std::size_t>(s.gty)];
             if (s.gty == 4) EXPECT_GE(s.bm, 400 * 10 * 40) << "free spins may win up to 400 bets";
             if (s.gty == 2) EXPECT_GE(s.bm, 35 * 10 * 40);
+            if (s.gty == 1) EXPECT_GE(s.bm, 27 * 10 * 40) << "the Armory game's budget";
         }
         ASSERT_TRUE(add().wResult.empty()) << "every step was settled";
     }
     EXPECT_EQ(lengths, (std::array<int, 4>{32, 24, 16, 8}));
-    // coins, tickets (none dealt: a ticket keeps its step, which would block every later bonus), jackpots,
-    // pick games, free spins
-    EXPECT_EQ(kinds, (std::array<int, 5>{110, 0, 10, 30, 10}));
+    // coins, kind 1 (the Armory game, which the wheel shows on the segment a kind-1 step lands on; no
+    // ticket, which keeps its step and would block every later bonus), jackpots, Princess games, free spins
+    EXPECT_EQ(kinds, (std::array<int, 5>{100, 10, 10, 30, 10}));
     EXPECT_TRUE(reports().empty()) << reports().front();
     EXPECT_EQ(server().usr.uInfo.coin, before + paid) << "each bonus is paid at its end, in full";
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -40,11 +41,13 @@ constexpr std::size_t kKillEvery = 3;
 #else
 constexpr std::size_t kKillEvery = 3;
 #endif
+constexpr int kRespinSymbol = 7;
 // The games' levels under the bonus, and the popups whose button the player presses.
-const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Jackpot/Big",
+const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Armory/Level0",
+                                          "MultiBonus/Armory/Level1", "MultiBonus/Jackpot/Big",
                                           "MultiBonus/Retrigger/Level0"};
-const std::vector<std::string> kCloses = {"MultiBonus/Princess/Result/Close", "MultiBonus/Jackpot/Result/Close",
-                                          "MultiBonus/TotalResult/Close"};
+const std::vector<std::string> kCloses = {"MultiBonus/Princess/Result/Close", "MultiBonus/Armory/Result/Close",
+                                          "MultiBonus/Jackpot/Result/Close", "MultiBonus/TotalResult/Close"};
 
 class Stage500Scene : public testing::StageSceneFixture {
 protected:
@@ -59,6 +62,10 @@ protected:
     // The player at a player's pace (a tap a third of a second at the most): the wheel when it may turn,
     // a closed popup's button, else the first unpicked object of the level on screen.
     void PlayerStep() override {
+        if (Shown("Respin/Banner")) respinAnnounced = true;
+        if (const StageSceneData* hub = Hub())
+            for (const auto& reel : hub->arrReelFixed)
+                if (std::find(reel.begin(), reel.end(), kRespinSymbol) != reel.end()) respinHeld = true;
         if (!playBonus) return;
         MultiBonusController* c = Controller();
         if (!c || !c->gameObject()->activeInHierarchy()) return;
@@ -70,6 +77,13 @@ protected:
         }
         if (++tick_ % 20 != 0) return;
         if (Shown("MultiBonus/TotalResult")) ++totalShown;
+        for (std::size_t k = 0; k < 2; ++k)
+            if (Shown("MultiBonus/Armory/Level" + std::to_string(k))) armoryLevelsShown[k] = true;
+        if (Shown("MultiBonus/Armory/Result") && c->bonusGames.size() > 1)
+            if (const Bonus::BonusGame* armory = c->bonusGames[1].get()) {
+                armoryWon = armory->totalMoney;
+                armoryShownWin = gd().lastWin;
+            }
         for (const std::string& close : kCloses)
             if (Shown(close)) {
                 e.input().TapObject(close);
@@ -120,9 +134,10 @@ protected:
         return out;
     }
 
-    // Taps the spin button until a spin brings the multi bonus and the bar is back after it; the coins
-    // after every tap are those before it, less the stake, plus the spins' wins and the bonus's total.
-    void SpinUntilABonusEnded() {
+    // Taps the spin button until a spin brings a multi bonus that `wanted` takes and the bar is back after
+    // it; the coins after every tap are those before it, less the stake, plus the spins' wins and the
+    // bonus's total.
+    void SpinUntilABonusEnded(int maxTaps = kMaxTaps) {
         int spinsStarted = 0;
         std::int64_t seenWins = 0;
         bool open = false;
@@ -131,26 +146,39 @@ protected:
             if (open) seenWins += gd().lastWin;
             open = true;
         });
-        for (int tap = 0; tap < kMaxTaps && !bonusEnded; ++tap) {
+        for (int tap = 0; tap < maxTaps && !bonusEnded; ++tap) {
             const std::int64_t before = gd().usr.uInfo.coin;
+            seenStates.clear();
+            respinAnnounced = respinHeld = false;
             const std::int64_t stake = Lib::UtilNumber::TruncToLong(gd().betMoney);
             seenWins = 0;
             inBonus = false;
             const int started = spinsStarted;
             e.input().TapObject("SpinBar/Spin");
             e.Step();
-            ASSERT_EQ(spinsStarted, started + 1) << "tap " << tap << ": no spin";
+            ASSERT_EQ(spinsStarted, started + 1) << "tap " << tap << ": no spin: " << State() << Bonus();
             ASSERT_TRUE(WaitReady()) << "tap " << tap << ": the bar did not come back: " << State() << Bonus();
             seenWins += gd().lastWin;
             open = false;
             // The bonus's close reports its total as the last win, in place of its spin's own.
             const std::int64_t bonus = inBonus ? lastTotal : 0;
             const std::int64_t lineWins = inBonus ? seenWins - gd().lastWin + spinWinAtBonus : seenWins;
+            // A free-spin prize's wins are not yet paid once and only once (see README.md): a hunt
+            // for another feature leaves the coins of such a bonus unchecked.
+            const bool checked = !(inBonus && skipFreeSpinPrizeCoins && Saw(BS::FreeSpin));
             if (inBonus) EXPECT_EQ(gd().lastWin, bonus);
-            EXPECT_EQ(gd().usr.uInfo.coin, before - stake + lineWins + bonus)
-                << "tap " << tap << ": coins " << gd().usr.uInfo.coin << ", before " << before << ", stake " << stake
-                << ", wins " << seenWins << ", bonus " << bonus;
-            if (inBonus) bonusEnded = true;
+            if (checked)
+                EXPECT_EQ(gd().usr.uInfo.coin, before - stake + lineWins + bonus)
+                    << "tap " << tap << ": coins " << gd().usr.uInfo.coin << ", before " << before << ", stake "
+                    << stake << ", wins " << seenWins << ", bonus " << bonus;
+            spinsInTap = spinsStarted - started;
+            if (inBonus) bonusEnded = !wanted || wanted();
+            if (tapDone && tapDone()) return;
+            if (inBonus && !bonusEnded) {
+                // The engine closes the bonus's cycle a moment after the bar is back: the next tap waits.
+                for (int f = 0; f < 120; ++f) e.Step();
+                ASSERT_TRUE(WaitReady()) << "tap " << tap << ": the bar did not come back after the bonus: " << State();
+            }
         }
     }
 
@@ -169,7 +197,15 @@ protected:
         });
     }
 
+    bool Saw(BS state) const { return std::find(seenStates.begin(), seenStates.end(), state) != seenStates.end(); }
+
+    std::function<bool()> wanted;  // empty: any bonus
+    std::function<bool()> tapDone; // set: the taps end after the first tap it takes
+    bool respinAnnounced = false, respinHeld = false, skipFreeSpinPrizeCoins = false;
+    int spinsInTap = 0;
     bool playBonus = true, inBonus = false, bonusEnded = false;
+    bool armoryLevelsShown[2] = {false, false};
+    std::int64_t armoryWon = 0, armoryShownWin = 0;
     std::int64_t lastTotal = 0, spinWinAtBonus = 0;
     std::vector<BS> seenStates;
     int tick_ = 0, wheelTaps = 0, pickTaps = 0, totalShown = 0;
@@ -190,6 +226,62 @@ TEST_F(Stage500Scene, AMultiBonusWonByTapsIsPlayedByTapsToItsEnd) {
     MultiBonusController* c = Controller();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->bonusState, BS::None);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The wheel's second pick game: a bonus that stops on the Armory plays both its levels by taps, shows
+// what its shields won and pays it in the bonus's total, the coins after it those before less the stake
+// plus what was shown as won.
+TEST_F(Stage500Scene, AnArmoryGameWonOnTheWheelIsPlayedThroughItsLevelsAndPaid) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    skipFreeSpinPrizeCoins = true;
+    wanted = [this] { return Saw(BS::Armory) && !Saw(BS::FreeSpin); };
+    constexpr int kArmoryTaps = 4000;
+    SpinUntilABonusEnded(kArmoryTaps);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(bonusEnded) << "no Armory game in " << kArmoryTaps << " taps";
+    EXPECT_TRUE(armoryLevelsShown[0]);
+    EXPECT_TRUE(armoryLevelsShown[1]) << "the game moved on to its second level";
+    EXPECT_GT(armoryWon, 0) << "the game's result was shown with its win";
+    EXPECT_EQ(armoryShownWin, armoryWon) << "the result shows what the shields won";
+    EXPECT_GE(lastTotal, armoryWon) << "the game's win is in the bonus's total";
+    MultiBonusController* c = Controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->bonusState, BS::None);
+    EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
+    EXPECT_EQ(Complaints(), "");
+}
+
+// A spin that shows the respin symbol holds it, announces the respin and spins again for free; the
+// respin that brings no new one lets the held cell go. The coins after the tap are those before it less
+// one stake plus what both spins were shown to win.
+TEST_F(Stage500Scene, ARespinSymbolHoldsItsCellForAFreeRespinThatLetsItGo) {
+    const Lib::testing::ErrorCapture errors;
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitReady()) << State();
+    skipFreeSpinPrizeCoins = true;
+    tapDone = [this] { return respinAnnounced && respinHeld && !inBonus; };
+    SpinUntilABonusEnded(kMaxTaps);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(respinAnnounced && respinHeld) << "no respin in " << kMaxTaps << " taps";
+    EXPECT_GE(spinsInTap, 2) << "the respin is a spin of its own";
+    StageSceneData* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_FALSE(Lib::HasFlag(hub->nextState, EnumStageSceneState::Es_Respin)) << "the respins have ended";
+    for (const auto& reel : hub->arrReelFixed)
+        EXPECT_EQ(std::count(reel.begin(), reel.end(), kRespinSymbol), 0) << "no cell is held any more";
+    EXPECT_FALSE(Shown("Respin/Banner"));
+    // The reels are let go as the next paid spin starts.
+    ASSERT_TRUE(Lib::HasFlag(hub->reelState, EnumReelState::Es_Locking));
+    e.input().TapObject("SpinBar/Spin");
+    e.Step();
+    EXPECT_FALSE(Lib::HasFlag(hub->reelState, EnumReelState::Es_Locking)) << "the reels are let go";
+    ASSERT_TRUE(WaitReady()) << State();
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");
 }
@@ -477,7 +569,7 @@ TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {
         e.Step();
     }
     ASSERT_TRUE(over()) << "the bonus did not end: " << State() << Bonus();
-    EXPECT_EQ(Controller()->bonusState, BS::None);
+    EXPECT_EQ(Controller()->bonusState, BS::None) << State() << Bonus();
     EXPECT_EQ(paidInBonus, 0) << "paid spins while the bonus was on";
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
     EXPECT_EQ(Complaints(), "");

@@ -163,7 +163,8 @@ protected:
         const engine::Button* button = spin ? spin->GetComponent<engine::Button>() : nullptr;
         return button && button->interactable() && spin->activeInHierarchy() && hub->SpinbarActive() &&
                Lib::HasFlag(s, SS::Es_Play) && !Lib::HasFlag(s, SS::Es_Spin) && !Lib::HasFlag(s, SS::Es_FS) &&
-               !Lib::HasFlag(s, SS::Es_Bigwin) && !Lib::HasFlag(s, SS::Es_Pause);
+               !Lib::HasFlag(s, SS::Es_Bigwin) && !Lib::HasFlag(s, SS::Es_Pause) &&
+               !Lib::HasFlag(s, SS::Es_BonusGame); // a bonus on screen takes no spin
     }
 
     const int kStage;

@@ -238,7 +238,7 @@ std::span<const StoredDigest> StoredDigests() {
         {IdentityStage::V1Lines20, 20000, 1, 0xbb092b5e9e431fd7ull},
         // The engine-v1 sample stages cost some 40 and 90 µs a spin: their short runs are shorter.
         {IdentityStage::V1Jackpot, 2000, 1, 0xecef3a6f4ab6ccc1ull},
-        {IdentityStage::V1MultiBonus, 2000, 1, 0xc129d60c35481ce1ull},
+        {IdentityStage::V1MultiBonus, 2000, 1, 0x52d259bd591a852cull},
         {IdentityStage::Sample, 1000000, 1, 0x0d742fe0327d705full},
         {IdentityStage::Lines20, 1000000, 1, 0xe9680d303c9a644cull},
         {IdentityStage::Ways243, 1000000, 1, 0x4244524c83410dfcull},

@@ -210,6 +210,39 @@ TEST_F(Features, ARespinSymbolAnywhereLocksTheNextSpin) {
     EXPECT_EQ(sd->reelState, EnumReelState::Es_Spin); // the reels' state as it was before the lock
 }
 
+// The draw writes a held cell back into the window: through a respin the held symbol alone ends the
+// respins, one more beside it goes on; a spin that starts the bonus holds nothing.
+TEST_F(Features, ThroughARespinOnlyANewRespinSymbolGoesOn) {
+    auto* rs = engine::GameObject::Create("Respin")->AddComponent<Play::Respin>();
+    rs->respinSymbolId = 9;
+    rs->Init();
+    struct Case {
+        const char* what;
+        bool inRespin, bonus;
+        int shown;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"the held symbol alone", true, false, 1, false},
+        {"a new one beside the held one", true, false, 2, true},
+        {"one outside a respin", false, false, 1, true},
+        {"one on a spin that starts the bonus", false, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        sd->stageSceneState = c.inRespin ? SS::Es_Respin : SS::Es_None;
+        sd->nextState = c.inRespin ? SS::Es_Respin : SS::Es_None;
+        sd->hitState = c.bonus ? H::Es_BonusHit : H::Es_None;
+        sd->hitFlag = H::Es_None;
+        sd->arrReelFixed.assign(5, std::vector<int>(3, -1));
+        if (c.inRespin) sd->arrReelFixed[0][0] = 9;
+        Window(9, c.shown);
+        EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
+        EXPECT_EQ(HasFlag(sd->hitState, H::Es_RespinHit), c.goesOn) << c.what;
+        EXPECT_EQ(HasFlag(sd->nextState, SS::Es_Respin), c.goesOn) << c.what;
+        EXPECT_EQ(sd->CheckHitFlag(H::Es_RespinHit), c.goesOn) << c.what << ": the engine's queue reads the hit";
+    }
+}
+
 TEST_F(Features, TheRespinAnnouncementKeepsItsWatchAliveAndGoesOn) {
     auto* rs = engine::GameObject::Create("Respin")->AddComponent<Play::Respin>();
     rs->Init();

@@ -43,6 +43,11 @@ public:
 protected:
     // The respin's watch outlasts the symbols' animation.
     void SymbolsAnimate() override;
+
+    // This engine's draw writes the held cells back into the window: through a respin only a respin
+    // symbol that came with this spin, beyond those held, makes the next spin a respin too. A spin that
+    // starts the bonus makes none.
+    [[nodiscard]] bool CheckRespinNew();
 };
 
 // Registers Respin for scene descriptions under the engine's scope (part of RegisterStageV1Components).
