@@ -211,6 +211,50 @@ int GameLevel::ObjectForSaved(int saved, int fallback) const {
     return saved >= 0 && saved < ObjectCount() ? saved : -1;
 }
 
+engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
+    for (const auto& o : objectOnEnable) SetActive(o, true);
+    for (const auto& a : appearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (InFreeSpins()) SetBool(ani, kImportFs, true);
+        if ((oneByOne || TriggersImportInPlay()) && HasParam(ani, kImport)) ani->SetTrigger(kImport);
+        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
+        else TriggerOrPlay(ani, kAppear);
+        // An earlier level's animators start one a frame.
+        if (oneByOne) {
+            co_await engine::NextFrame{};
+            longest = std::max(longest, StateLength(a.get()));
+        }
+    }
+    if (!oneByOne) {
+        co_await engine::NextFrame{};
+        longest = std::max(longest, LongestState(appearAction));
+    }
+    if (importActions.empty()) co_return;
+    for (const auto& a : importActions) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (oneByOne) {
+            if (HasParam(ani, kImport)) ani->SetTrigger(kImport);
+            else TriggerOrPlay(ani, kAppear);
+            co_await engine::NextFrame{};
+            longest = std::max(longest, StateLength(a.get()));
+        } else if (HasParam(ani, kImportAct)) {
+            ani->SetTrigger(kImportAct);
+        } else if (HasState(ani, kImportAct)) {
+            ani->Play(kImportAct, 0);
+        } else {
+            TriggerOrPlay(ani, kAppear);
+        }
+    }
+    if (!oneByOne) {
+        co_await engine::NextFrame{};
+        longest = std::max(longest, LongestState(importActions));
+    }
+}
+
 engine::Routine GameLevel::ImportEntranceCor(bool oneByOne, bool reset) {
     if (gameObject()) gameObject()->SetActive(true);
     if (reset) {

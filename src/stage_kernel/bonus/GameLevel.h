@@ -173,10 +173,13 @@ protected:
 
     // Restore: a level's entrance, shown with its objects reset (`reset`) and its animators at their
     // import states (one by one for a level played before the one in play), then a versus level's hands
-    // drawn again or the animators' time waited. The animators are each engine's own, `longest` takes the
-    // longest of their lengths.
+    // drawn again or the animators' time waited.
     engine::Routine ImportEntranceCor(bool oneByOne, bool reset);
-    virtual engine::Routine ImportAppear(bool oneByOne, float& longest) = 0;
+    // The entrance and import animators at their import states: all at once, or one a frame; `longest`
+    // takes the longest of their lengths. A free-spin stage's entrance shows its free-spin form.
+    engine::Routine ImportAppear(bool oneByOne, float& longest);
+    // An engine's level in play sets its entrance animators' import trigger too, not only the state.
+    [[nodiscard]] virtual bool TriggersImportInPlay() const = 0;
     // The duel: the enemy's hand drawn (again, after a replay's reset wait).
     virtual engine::Routine SetEnemy(bool isReset) = 0;
     // A restore's redraw is over: the action objects (and the pick objects, unless the level has ended

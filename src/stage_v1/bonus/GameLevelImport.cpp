@@ -21,18 +21,6 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using R = EnumBonusSelectReward;
 
-namespace {
-const int kAppear = Hash("appear");
-const int kImport = Hash("import");
-const int kImportFs = Hash("importfs");
-const int kImportAct = Hash("importAct");
-
-void ImportFsFlag(engine::Animator* a, const StageSceneData* sd) {
-    if (sd && HasParam(a, kImportFs) && Lib::HasFlag(sd->stageSceneState, EnumStageSceneState::Es_FS))
-        a->SetBool(kImportFs, true);
-}
-} // namespace
-
 void GameLevel::ImportData() {
     TakeHubs();
     if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
@@ -59,50 +47,6 @@ void GameLevel::ImportData() {
         if (RollObject* r = rollObject.get()) r->Init();
     InstallSelectAction();
     StopSelectCor();
-}
-
-engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
-    const bool current = !oneByOne;
-    const StageSceneData* sd = sData.get();
-    for (const auto& o : objectOnEnable) SetActive(o, true);
-    for (const auto& r : appearAction) {
-        engine::Animator* a = r.get();
-        if (!a) continue;
-        Activate(a);
-        ImportFsFlag(a, sd);
-        if (!current && HasParam(a, kImport)) a->SetTrigger(kImport);
-        else if (HasState(a, kImport)) a->Play(kImport, 0);
-        else TriggerOrPlay(a, kAppear);
-        // An earlier level's animators start one a frame.
-        if (!current) {
-            co_await engine::NextFrame{};
-            longest = std::max(longest, StateLength(a));
-        }
-    }
-    if (current) {
-        co_await engine::NextFrame{};
-        longest = std::max(longest, LongestState(appearAction));
-    }
-    if (importActions.empty()) co_return;
-    for (const auto& r : importActions) {
-        engine::Animator* a = r.get();
-        if (!a) continue;
-        Activate(a);
-        if (current) {
-            if (HasParam(a, kImportAct)) a->SetTrigger(kImportAct);
-            else if (HasState(a, kImportAct)) a->Play(kImportAct, 0);
-            else TriggerOrPlay(a, kAppear);
-        } else {
-            if (HasParam(a, kImport)) a->SetTrigger(kImport);
-            else TriggerOrPlay(a, kAppear);
-            co_await engine::NextFrame{};
-            longest = std::max(longest, StateLength(a));
-        }
-    }
-    if (current) {
-        co_await engine::NextFrame{};
-        longest = std::max(longest, LongestState(importActions));
-    }
 }
 
 engine::Routine GameLevel::ImportCor() {
