@@ -21,6 +21,7 @@ namespace {
 const int kReset = Hash("reset");
 const int kAppear = Hash("appear");
 const int kNext = Hash("next");
+const int kDisappear = Hash("disappear");
 const int kImport = Hash("import");
 const int kImportFs = Hash("importfs");
 const int kImportAct = Hash("importAct");
@@ -118,6 +119,32 @@ engine::Routine GameLevel::DisappearCor(float wait) {
     co_await engine::WaitForSeconds(wait);
     co_await Lib::UtilRoutine::WaitPopup();
     for (const auto& o : objectOnDisable) SetActive(o, false);
+}
+
+float GameLevel::PlayDisappear(bool uidisappear) {
+    selectedIndex.clear();
+    if (uidisappear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
+    for (const auto& a : disappearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
+        else PlayState(ani, kDisappear);
+    }
+    return LongestState(disappearAction);
+}
+
+engine::Routine GameLevel::HideAfterDisappearCor() {
+    co_await engine::NextFrame{};
+    const float longest = LongestState(disappearAction);
+    if (objectOnDisable.empty()) co_return;
+    co_await engine::WaitForSeconds(longest);
+    for (const auto& o : objectOnDisable) SetActive(o, false);
+}
+
+float GameLevel::DisappearBigBonus() {
+    selectedIndex.clear();
+    for (const auto& a : repeatAction) PlayState(a.get(), kDisappear);
+    return LongestState(repeatAction);
 }
 
 void GameLevel::Next() {

@@ -94,6 +94,8 @@ public:
     void Appear(bool uiappear);
     void Next();
     void Repeat();
+    // The repeat animators leave (the big bonus's end over a replayed level); the longest of their lengths.
+    float DisappearBigBonus();
     void ResetLevel();
     void ResetSelectObjects();
     // The finished look of a restored level: its entrance and import animators at their import states.
@@ -160,6 +162,11 @@ protected:
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;
     engine::Routine DisappearCor(float wait);
+    // The leaving's shared part: the picks forgotten, the spin bar up again (`uidisappear`), the leaving
+    // animators started; the longest of their lengths. Each engine's level hides its objects after it.
+    float PlayDisappear(bool uidisappear);
+    // A special level's objects are hidden once its leaving animators, read a frame later, have played.
+    engine::Routine HideAfterDisappearCor();
     virtual engine::Routine RepeatCor() = 0;
 
     // Forcing helpers.

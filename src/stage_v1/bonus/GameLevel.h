@@ -48,7 +48,6 @@ public:
     virtual void SetMaxMoney();
     void SetMaxMoney_old();
     float Disappear(bool uidisappear);
-    float DisappearBigBonus();
     engine::Routine ImportCor();
     // An older pick handler that applies every reward at once; nothing binds it.
     void Action_Select_old(int selected);

@@ -536,24 +536,9 @@ void MiniJackpotLevel::AppearNext() {
 }
 
 float MiniJackpotLevel::Disappear() {
-    selectedIndex.clear();
-    if (uiAppear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, Hash("disappear"));
-    }
-    if (gameObject() && gameObject()->activeInHierarchy()) StartCoroutine(DisableObject());
-    return disappearTime != 0 ? disappearTime : LongestState(disappearAction);
-}
-
-engine::Routine MiniJackpotLevel::DisableObject() {
-    co_await engine::NextFrame{};
-    const float t = LongestState(disappearAction);
-    if (objectOnDisable.empty()) co_return;
-    co_await engine::WaitForSeconds(t);
-    for (const auto& o : objectOnDisable) SetActive(o, false);
+    const float longest = PlayDisappear(uiAppear);
+    if (gameObject() && gameObject()->activeInHierarchy()) StartCoroutine(HideAfterDisappearCor());
+    return disappearTime != 0 ? disappearTime : longest;
 }
 
 void MiniJackpotLevel::SelectEnable() {

@@ -65,7 +65,6 @@ private:
     engine::Routine BigPlayAction(int position, bool import);
     engine::Routine BigPlayFailAction(int position);
     engine::Routine StartCor();
-    engine::Routine DisableObject();
     engine::Routine EndPlay();
     void LayoutBig(int position, int grade, bool import, std::size_t& nextResult);
     void BindSelectAction(bool import);

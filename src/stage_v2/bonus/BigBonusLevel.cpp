@@ -34,7 +34,6 @@ namespace {
 const int kAgain = Hash("again");
 const int kAppear = Hash("appear");
 const int kImport = Hash("import");
-const int kDisappear = Hash("disappear");
 
 void ShowLabel(engine::Text* t, bool on) {
     if (t && t->gameObject()) t->gameObject()->SetActive(on);
@@ -291,25 +290,9 @@ void BigBonusLevel::SelectDisable() {
 }
 
 float BigBonusLevel::Disappear() {
-    selectedIndex.clear();
-    if (uiAppear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, kDisappear);
-    }
-    const float longest = LongestState(disappearAction);
-    StartCoroutine(DisableCor());
+    const float longest = PlayDisappear(uiAppear);
+    StartCoroutine(HideAfterDisappearCor());
     return disappearTime != 0 ? disappearTime : longest;
-}
-
-engine::Routine BigBonusLevel::DisableCor() {
-    co_await engine::NextFrame{};
-    const float longest = LongestState(disappearAction);
-    if (objectOnDisable.empty()) co_return;
-    co_await engine::WaitForSeconds(longest);
-    for (const auto& o : objectOnDisable) SetActive(o, false);
 }
 
 // ----- Picks -----

@@ -61,7 +61,6 @@ private:
     engine::Routine BigSelect();
     engine::Routine BigPlayAction(int index);
     engine::Routine Opening();
-    engine::Routine DisableCor();
     void ComputeLadder(bool atSetUp);
     void DrawObject(int i, bool restore, bool afterSuccess);
     [[nodiscard]] int DisplayGrade() const;

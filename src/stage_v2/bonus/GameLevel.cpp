@@ -37,7 +37,6 @@ const int kReset = Hash("reset");
 const int kFirst = Hash("first");
 const int kAppear = Hash("appear");
 const int kNext = Hash("next");
-const int kDisappear = Hash("disappear");
 
 int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -284,16 +283,8 @@ engine::Routine GameLevel::AppearCor(bool uiappear) {
 }
 
 float GameLevel::Disappear(bool uidisappear) {
-    selectedIndex.clear();
     openedIndex.clear();
-    if (uidisappear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, kDisappear);
-    }
-    const float longest = LongestState(disappearAction);
+    const float longest = PlayDisappear(uidisappear);
     StartCoroutine(DisappearCor(longest));
     return longest;
 }
@@ -311,10 +302,8 @@ engine::Routine GameLevel::RepeatCor() {
 }
 
 float GameLevel::DisappearBigBonus() {
-    selectedIndex.clear();
     openedIndex.clear();
-    for (const auto& a : repeatAction) PlayState(a.get(), kDisappear);
-    return LongestState(repeatAction);
+    return StageKernel::PickBonus::GameLevel::DisappearBigBonus();
 }
 
 } // namespace Tarvo::StageScene_v2::Bonus
