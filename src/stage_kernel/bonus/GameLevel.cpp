@@ -1,6 +1,7 @@
 #include "stage_kernel/bonus/GameLevel.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -21,6 +22,7 @@ namespace {
 const int kReset = Hash("reset");
 const int kAppear = Hash("appear");
 const int kNext = Hash("next");
+const int kAgain = Hash("again");
 const int kDisappear = Hash("disappear");
 const int kImport = Hash("import");
 const int kImportFs = Hash("importfs");
@@ -63,6 +65,21 @@ int GameLevel::SlotOf(int object) const {
 void GameLevel::CapPicks(int& picks) const {
     const bool repeat = RepeatsLevel();
     if (!repeat) picks = std::min(picks, ObjectCount() - 1);
+}
+
+void GameLevel::FitIndexPositions(int objects) {
+    if (static_cast<int>(indexPosition.size()) < objects) {
+        indexPosition.resize(static_cast<std::size_t>(objects));
+        std::iota(indexPosition.begin(), indexPosition.end(), 0);
+    }
+}
+
+bool GameLevel::AddPicks(float v, bool orLeaving) {
+    currentMaxCount += static_cast<int>(v);
+    if (!(v > 0)) return false;
+    const auto& list = orLeaving && appearAction.empty() ? disappearAction : appearAction;
+    for (const auto& a : list) Trigger(a.get(), kAgain);
+    return true;
 }
 
 void GameLevel::SetRatio() {

@@ -135,6 +135,11 @@ protected:
     [[nodiscard]] virtual bool InFreeSpins() const = 0;
     // A budget of every object is one less, unless the level is replayed.
     void CapPicks(int& picks) const;
+    // The board holds a slot for each of the `objects`: the slots it grows by start on their own objects.
+    void FitIndexPositions(int objects);
+    // A pick's extra picks `v` join the budget; more picks play the entrance animators' again trigger (a
+    // special level without entrance animators, `orLeaving`, its leaving ones'). Whether `v` was above 0.
+    bool AddPicks(float v, bool orLeaving);
 
     void InstallSelectAction();
     void StopSelectCor();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -66,10 +65,7 @@ void GameLevel::Init() {
     selectQueue.clear();
     selectedIndex.clear();
     if (sd && sd->manipulate) winCount = AsideDraw(0, currentMaxCount);
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = currentCount = 0;
     lastPick_ = -1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -89,10 +88,7 @@ void GameLevel::Init(int maxcnt) {
     openedIndex.clear();
     if (sd && HasFlag(sd->bonusState, EnumBonusState::Es_Manipulate) && selectType != EnumBonusLevelType::Fail)
         winCount = currentMaxCount > 0 ? AsideDraw(0, currentMaxCount) : 0;
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = selectStopCount = currentCount = 0;
 

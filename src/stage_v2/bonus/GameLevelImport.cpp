@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -34,10 +33,7 @@ void GameLevel::ImportData() {
     if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
     selectQueue.clear();
     const int n = ObjectCount();
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     const float bm = BonusMoney();
     int c = RowOf(R::Coin);
     if (c < 0) c = RowOf(R::CountCoin);
