@@ -262,4 +262,32 @@ engine::Routine BonusGame::CheckResetTime() {
     }
 }
 
+void BonusGame::ChooseStrategies(bool special, bool resetLevel) {
+    ChangeScreen = [this] { ChangeScreen_Std(); };
+    ClosePopupAction = [this] { ClosePopup_Std(); };
+    EnableAction = [this] { return EnableBonus(); };
+    if (special) {
+        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
+        NextLevelAction = [this] { NextLevel_BigBonus(); };
+        EnableAction = [this] { return EnableBigBonus(); };
+        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
+        return;
+    }
+    switch (pageChangeType) {
+    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
+    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
+    case EnumBonusNextType::Change:
+        NextLevelAction = [this] { NextLevel_Change(); };
+        if (ChangeClosesOwnWay()) ClosePopupAction = [this] { ClosePopup_Change(); };
+        break;
+    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
+    case EnumBonusNextType::Repeat:
+        ChangeScreen = [this] { ChangeScreen_Repeat(); };
+        NextLevelAction = [this] { NextLevel_Repeat(); };
+        EnableAction = [this] { return EnableBonus_Repeat(); };
+        if (resetLevel) currentLevel = 0;
+        break;
+    }
+}
+
 } // namespace Tarvo::StageKernel::PickBonus

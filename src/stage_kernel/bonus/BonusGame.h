@@ -166,6 +166,23 @@ public:
 
     void ResetTime();
 
+    // The action slots' operations, each engine's own (ChooseStrategies and the restore bind them).
+    virtual void ChangeScreen_Std() = 0;
+    virtual void ChangeScreen_BigBonus() = 0;
+    virtual void ChangeScreen_Repeat() = 0;
+    virtual void NextLevel_Finish() = 0;
+    void NextLevel_Page() {}
+    virtual void NextLevel_Change() = 0;
+    virtual void NextLevel_Ani() = 0;
+    virtual void NextLevel_BigBonus() = 0;
+    virtual void NextLevel_Repeat() = 0;
+    virtual void ClosePopup_Std() = 0;
+    virtual void ClosePopup_Change() = 0;
+    virtual void ClosePopup_BigBonus() = 0;
+    virtual engine::Routine EnableBonus() = 0;
+    virtual engine::Routine EnableBonus_Repeat() = 0;
+    virtual engine::Routine EnableBigBonus() = 0;
+
     // The start of a game's screen, alike in every engine: the spin screen's popups, highlights and locks
     // give way to the bonus, its start sound plays.
     engine::Routine EnableBonus_Common();
@@ -173,6 +190,11 @@ public:
 protected:
     // The stage's hit animation is over: each engine keeps its own stage state.
     virtual void EndHitAni() = 0;
+    // The action slots of a game: the special level's (`special`: the mini-jackpot or big-bonus game),
+    // else those of the page-change type; a repeated game starts again at its first level (`resetLevel`).
+    void ChooseStrategies(bool special, bool resetLevel);
+    // A page-changing game closes its result popup in its own way (ClosePopup_Change), not the standard one.
+    [[nodiscard]] virtual bool ChangeClosesOwnWay() const = 0;
     // Awake's shared part, after the hubs are taken: the popup kinds the stack may hold, the start popup,
     // the game's listeners.
     void TakeStartPopup();

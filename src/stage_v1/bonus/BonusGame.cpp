@@ -128,31 +128,6 @@ void BonusGame::Ev_StartBonus() {
     Init();
 }
 
-void BonusGame::FillActions(bool repeatResets) {
-    ChangeScreen = [this] { ChangeScreen_Std(); };
-    ClosePopupAction = [this] { ClosePopup_Std(); };
-    EnableAction = [this] { return EnableBonus(); };
-    if (isMini) {
-        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
-        NextLevelAction = [this] { NextLevel_BigBonus(); };
-        EnableAction = [this] { return EnableBigBonus(); };
-        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
-        return;
-    }
-    switch (pageChangeType) {
-    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
-    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
-    case EnumBonusNextType::Change: NextLevelAction = [this] { NextLevel_Change(); }; break;
-    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
-    case EnumBonusNextType::Repeat:
-        ChangeScreen = [this] { ChangeScreen_Repeat(); };
-        NextLevelAction = [this] { NextLevel_Repeat(); };
-        EnableAction = [this] { return EnableBonus_Repeat(); };
-        if (repeatResets) currentLevel = 0;
-        break;
-    }
-}
-
 void BonusGame::Init() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
@@ -167,7 +142,7 @@ void BonusGame::Init() {
     if (gameObject()) gameObject()->SetActive(true);
     currentLevel = pageChangeType == EnumBonusNextType::Change ? sd->bonusGameLevel : 0;
     isMini = miniJackpotLevel && (GaugeFullForMini() || IsMiniLevel(CurrentLevel()));
-    FillActions(true);
+    ChooseStrategies(isMini, true);
     if (!getTotalMoney) totalMoney = 0;
     multiplier = 0;
     grade = -1;

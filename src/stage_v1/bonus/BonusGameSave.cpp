@@ -199,7 +199,7 @@ void BonusGame::ImportAction_Common() {
             if (engine::Text* t = moneyText[std::min(i, moneyText.size() - 1)].get())
                 t->SetText(Lib::UtilString::MoneyFormat(addMoneys[i]));
     if (engine::Text* t = moneyTmpro.get()) t->SetText(Lib::UtilString::MoneyFormat(totalMoney));
-    FillActions(false);
+    ChooseStrategies(isMini, false);
     if (isFinished) {
         if (gameObject()) gameObject()->SetActive(true);
         StartCoroutine(ImportFinishCor());

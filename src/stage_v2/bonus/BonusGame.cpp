@@ -135,34 +135,6 @@ void BonusGame::ClearSaveState() {
     b.cp.clear();
 }
 
-void BonusGame::ChooseStrategies(bool resetLevel) {
-    ChangeScreen = [this] { ChangeScreen_Std(); };
-    ClosePopupAction = [this] { ClosePopup_Std(); };
-    EnableAction = [this] { return EnableBonus(); };
-    if (isBigbonus) {
-        NextLevelAction = [this] { NextLevel_BigBonus(); };
-        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
-        EnableAction = [this] { return EnableBigBonus(); };
-        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
-        return;
-    }
-    switch (pageChangeType) {
-    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
-    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
-    case EnumBonusNextType::Change:
-        NextLevelAction = [this] { NextLevel_Change(); };
-        ClosePopupAction = [this] { ClosePopup_Change(); };
-        break;
-    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
-    case EnumBonusNextType::Repeat:
-        NextLevelAction = [this] { NextLevel_Repeat(); };
-        ChangeScreen = [this] { ChangeScreen_Repeat(); };
-        EnableAction = [this] { return EnableBonus_Repeat(); };
-        if (resetLevel) currentLevel = 0;
-        break;
-    }
-}
-
 void BonusGame::Init() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
@@ -187,7 +159,7 @@ void BonusGame::Init() {
         else if (!gaugeImages.empty()) isBigbonus = gaugeLevel >= gaugeMax;
     }
     if (bigBonusLevel && IsBigBonusLevel(CurrentLevel())) isBigbonus = true;
-    ChooseStrategies(true);
+    ChooseStrategies(isBigbonus, true);
 
     if (getTotalMoney) {
         // A total paid with its full gauge is not carried on, whatever the failures before.

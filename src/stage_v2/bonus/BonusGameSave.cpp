@@ -179,7 +179,7 @@ void BonusGame::ImportAction_Common() {
     for (std::size_t i = 0; i < moneyText.size() && i < addMoneys.size(); ++i)
         if (engine::Text* t = moneyText[i].get()) t->SetText(UtilString::MoneyFormat(addMoneys[i]));
     if (engine::Text* t = moneyTmpro.get()) t->SetText(UtilString::MoneyFormat(totalMoney));
-    ChooseStrategies(false);
+    ChooseStrategies(isBigbonus, false);
     if (gaugeMax > 0 && gaugeOnStart) sd->bonusGameLevel -= 1; // the finishing game adds it again
     if (isFinished) {
         if (gameObject()) gameObject()->SetActive(true);
