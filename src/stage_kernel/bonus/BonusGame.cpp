@@ -10,6 +10,7 @@
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "engine/base/Clock.h"
+#include "stage_kernel/StageStateLevel.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusSound.h"
 #include "stage_kernel/bonus/CoinCountUp.h"
@@ -288,6 +289,33 @@ void BonusGame::ChooseStrategies(bool special, bool resetLevel) {
         if (resetLevel) currentLevel = 0;
         break;
     }
+}
+
+void BonusGame::WriteSaved(BonusState& b, int pay) const {
+    b.co = totalMoney;
+    b.id = bonusGameIndex;
+    b.pay = pay;
+    b.lv = currentLevel;
+    b.end = isFinished;
+    b.mu = multiplier;
+    b.lco = addMoneys;
+}
+
+int BonusGame::ReadSaved(const BonusState& b) {
+    totalMoney = b.co;
+    bonusGameIndex = b.id;
+    currentLevel = b.lv;
+    isFinished = b.end;
+    multiplier = b.mu;
+    addMoneys = b.lco;
+    return b.pay;
+}
+
+void BonusGame::StartImport(bool special) {
+    if (special) ImportAction = [this] { ImportAction_BigBonus(); };
+    else if (pageChangeType == EnumBonusNextType::Repeat) ImportAction = [this] { ImportAction_Repeat(); };
+    else ImportAction = [this] { ImportAction_Std(); };
+    ImportAction();
 }
 
 } // namespace Tarvo::StageKernel::PickBonus

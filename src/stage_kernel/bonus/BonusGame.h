@@ -33,6 +33,9 @@
 namespace Tarvo::Lib {
 class GlobalData;
 }
+namespace Tarvo::StageKernel {
+struct BonusState;
+}
 
 namespace Tarvo::StageKernel::PickBonus {
 
@@ -182,6 +185,10 @@ public:
     virtual engine::Routine EnableBonus() = 0;
     virtual engine::Routine EnableBonus_Repeat() = 0;
     virtual engine::Routine EnableBigBonus() = 0;
+    // A restored game's own restore, each engine's: the standard one, the repeat mode's, the special level's.
+    virtual void ImportAction_Std() = 0;
+    virtual void ImportAction_Repeat() = 0;
+    virtual void ImportAction_BigBonus() = 0;
 
     // The start of a game's screen, alike in every engine: the spin screen's popups, highlights and locks
     // give way to the bonus, its start sound plays.
@@ -195,6 +202,14 @@ protected:
     void ChooseStrategies(bool special, bool resetLevel);
     // A page-changing game closes its result popup in its own way (ClosePopup_Change), not the standard one.
     [[nodiscard]] virtual bool ChangeClosesOwnWay() const = 0;
+    // The game's own part of its save record: its total, place, level, end, multiplier and level monies,
+    // with the plays the stage gave it (`pay`). Each engine's save writes the rest.
+    void WriteSaved(BonusState& b, int pay) const;
+    // The same part read back; the plays the record gives the game.
+    [[nodiscard]] int ReadSaved(const BonusState& b);
+    // A restored game binds its restore (the special level's with `special`, else the repeat mode's or the
+    // standard one) and runs it.
+    void StartImport(bool special);
     // Awake's shared part, after the hubs are taken: the popup kinds the stack may hold, the start popup,
     // the game's listeners.
     void TakeStartPopup();

@@ -100,9 +100,9 @@ public:
     engine::Routine EnableBonus() override;
     engine::Routine EnableBonus_Repeat() override;
     engine::Routine EnableBigBonus() override;
-    void ImportAction_Std();
-    void ImportAction_Repeat();
-    void ImportAction_BigBonus();
+    void ImportAction_Std() override;
+    void ImportAction_Repeat() override;
+    void ImportAction_BigBonus() override;
     void ImportAction_Common();
     engine::Routine StartBigBonus();
     engine::Routine CoinAniPlayEndCor();
