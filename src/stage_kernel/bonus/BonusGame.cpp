@@ -14,6 +14,7 @@
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusSound.h"
 #include "stage_kernel/bonus/CoinCountUp.h"
+#include "stage_kernel/bonus/GameLevel.h"
 
 namespace Tarvo::StageKernel::PickBonus {
 
@@ -316,6 +317,23 @@ void BonusGame::StartImport(bool special) {
     else if (pageChangeType == EnumBonusNextType::Repeat) ImportAction = [this] { ImportAction_Repeat(); };
     else ImportAction = [this] { ImportAction_Std(); };
     ImportAction();
+}
+
+void BonusGame::ShowLevelInPlay() {
+    if (GameLevel* special = SpecialLevel(); special && special->gameObject()) special->gameObject()->SetActive(false);
+    for (int i = 0; i < LevelCount(); ++i)
+        if (GameLevel* l = LevelAt(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
+    ShowGaugeOnScreen();
+    if (GameLevel* l = LevelAt(currentLevel)) l->Appear(UiDisappearFirst);
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
+    if (resetTimeText) StartCoroutine(CheckResetTime());
+}
+
+void BonusGame::HandPick(bool special, int selected) {
+    GameLevel* target = special                                       ? SpecialLevel()
+                        : pageChangeType == EnumBonusNextType::Repeat ? LevelAt(0)
+                                                                      : LevelAt(currentLevel);
+    if (target && target->SelectAction) target->SelectAction(selected);
 }
 
 } // namespace Tarvo::StageKernel::PickBonus

@@ -40,6 +40,7 @@ struct BonusState;
 namespace Tarvo::StageKernel::PickBonus {
 
 class ActionObject;
+class GameLevel;
 
 class BonusGame : public engine::Component {
 public:
@@ -197,6 +198,17 @@ public:
 protected:
     // The stage's hit animation is over: each engine keeps its own stage state.
     virtual void EndHitAni() = 0;
+    // The game's levels, each engine's own kind: level i (none past either end), how many there are, and
+    // the special level (the mini-jackpot or big-bonus one; none without it).
+    [[nodiscard]] virtual GameLevel* LevelAt(int i) const = 0;
+    [[nodiscard]] virtual int LevelCount() const = 0;
+    [[nodiscard]] virtual GameLevel* SpecialLevel() const = 0;
+    // The current level takes the screen: the special level and the other levels hidden, the gauge shown,
+    // the level's entrance played; the spin engine may go on and the reset countdown starts.
+    void ShowLevelInPlay();
+    // A tap goes to the level in play: the special level (`special`), the first of a replayed game, else
+    // the current one.
+    void HandPick(bool special, int selected);
     // The action slots of a game: the special level's (`special`: the mini-jackpot or big-bonus game),
     // else those of the page-change type; a repeated game starts again at its first level (`resetLevel`).
     void ChooseStrategies(bool special, bool resetLevel);

@@ -87,6 +87,12 @@ int BonusGame::BonusPay() const {
     return sd ? sd->bonusPay : 0;
 }
 
+StageKernel::PickBonus::GameLevel* BonusGame::LevelAt(int i) const { return Level(i); }
+
+int BonusGame::LevelCount() const { return static_cast<int>(gameLevels.size()); }
+
+StageKernel::PickBonus::GameLevel* BonusGame::SpecialLevel() const { return miniJackpotLevel.get(); }
+
 GameLevel* BonusGame::Level(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= gameLevels.size()) return nullptr;
     return gameLevels[static_cast<std::size_t>(i)].get();
@@ -217,14 +223,7 @@ void BonusGame::ChangeScreen_Std() {
         l->SetRatio();
         l->Init();
     }
-    if (MiniJackpotLevel* mini = miniJackpotLevel.get(); mini && mini->gameObject())
-        mini->gameObject()->SetActive(false);
-    for (int i = 0; i < static_cast<int>(gameLevels.size()); ++i)
-        if (GameLevel* l = Level(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
-    ShowGaugeOnScreen();
-    if (GameLevel* l = CurrentLevel()) l->Appear(UiDisappearFirst);
-    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
-    if (resetTimeText) StartCoroutine(CheckResetTime());
+    ShowLevelInPlay();
 }
 
 void BonusGame::ChangeScreen_Repeat() {
@@ -237,10 +236,7 @@ void BonusGame::ChangeScreen_Repeat() {
 void BonusGame::EvUI_ObjectSelect() {
     StageSceneData* sd = sData.get();
     if (!enabled() || !sd) return;
-    GameLevel* target = playMini                                      ? miniJackpotLevel.get()
-                        : pageChangeType == EnumBonusNextType::Repeat ? Level(0)
-                                                                      : CurrentLevel();
-    if (target && target->SelectAction) target->SelectAction(sd->selectedIndex);
+    HandPick(playMini, sd->selectedIndex);
 }
 
 void BonusGame::Ev_EndBonusLevel() {

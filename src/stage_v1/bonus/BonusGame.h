@@ -115,6 +115,9 @@ public:
 protected:
     [[nodiscard]] int BonusPay() const override;
     void EndHitAni() override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* LevelAt(int i) const override;
+    [[nodiscard]] int LevelCount() const override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* SpecialLevel() const override;
     // A page-changing game closes its result the standard way.
     [[nodiscard]] bool ChangeClosesOwnWay() const override { return false; }
     void Awake() override;

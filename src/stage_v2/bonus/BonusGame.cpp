@@ -84,6 +84,12 @@ std::string BonusGame::MaxFailCountKey(int stage, int roomClass) {
     return TextFormat::Format("{0}_{1}_maxfailcount", stage, roomClass);
 }
 
+StageKernel::PickBonus::GameLevel* BonusGame::LevelAt(int i) const { return Level(i); }
+
+int BonusGame::LevelCount() const { return static_cast<int>(gameLevels.size()); }
+
+StageKernel::PickBonus::GameLevel* BonusGame::SpecialLevel() const { return bigBonusLevel.get(); }
+
 GameLevel* BonusGame::Level(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= gameLevels.size()) return nullptr;
     return gameLevels[static_cast<std::size_t>(i)].get();
@@ -227,13 +233,7 @@ void BonusGame::ChangeScreen_Std() {
                             static_cast<std::size_t>(currentLevel) < sd->bonusCnt.size() && currentLevel >= 0;
         l->Init(change ? sd->bonusCnt[static_cast<std::size_t>(currentLevel)] : 0);
     }
-    if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject()) big->gameObject()->SetActive(false);
-    for (int i = 0; i < static_cast<int>(gameLevels.size()); ++i)
-        if (GameLevel* l = Level(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
-    ShowGaugeOnScreen();
-    if (GameLevel* l = CurrentLevel()) l->Appear(UiDisappearFirst);
-    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
-    if (resetTimeText) StartCoroutine(CheckResetTime());
+    ShowLevelInPlay();
 }
 
 // ----- Picks and level ends -----
@@ -241,10 +241,7 @@ void BonusGame::ChangeScreen_Std() {
 void BonusGame::EvUI_ObjectSelect() {
     StageSceneData* sd = sData.get();
     if (!enabled() || !sd) return;
-    GameLevel* target = playBigBonus                                  ? static_cast<GameLevel*>(bigBonusLevel.get())
-                        : pageChangeType == EnumBonusNextType::Repeat ? Level(0)
-                                                                      : CurrentLevel();
-    if (target && target->SelectAction) target->SelectAction(sd->selectedIndex);
+    HandPick(playBigBonus, sd->selectedIndex);
 }
 
 void BonusGame::Ev_EndBonusLevel() {

@@ -132,6 +132,9 @@ public:
 protected:
     [[nodiscard]] int BonusPay() const override;
     void EndHitAni() override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* LevelAt(int i) const override;
+    [[nodiscard]] int LevelCount() const override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* SpecialLevel() const override;
     // A page-changing game closes its result with ClosePopup_Change.
     [[nodiscard]] bool ChangeClosesOwnWay() const override { return true; }
     void Awake() override;
