@@ -336,4 +336,15 @@ void BonusGame::HandPick(bool special, int selected) {
     if (target && target->SelectAction) target->SelectAction(selected);
 }
 
+void BonusGame::NextLevel_Change() {
+    EventBag::Trigger(EnumEvent::EvTop_Appear);
+    if (GameLevel* l = LevelAt(currentLevel)) disappearTime = l->Disappear(true);
+    NextLevel_Finish();
+}
+
+void BonusGame::OpenResultPopup() {
+    SetActive(resultPopup, true);
+    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+}
+
 } // namespace Tarvo::StageKernel::PickBonus

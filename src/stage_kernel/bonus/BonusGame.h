@@ -176,7 +176,8 @@ public:
     virtual void ChangeScreen_Repeat() = 0;
     virtual void NextLevel_Finish() = 0;
     void NextLevel_Page() {}
-    virtual void NextLevel_Change() = 0;
+    // The page changes: the top bar back, the current level leaves, the game finishes.
+    void NextLevel_Change();
     virtual void NextLevel_Ani() = 0;
     virtual void NextLevel_BigBonus() = 0;
     virtual void NextLevel_Repeat() = 0;
@@ -206,6 +207,8 @@ protected:
     // The current level takes the screen: the special level and the other levels hidden, the gauge shown,
     // the level's entrance played; the spin engine may go on and the reset countdown starts.
     void ShowLevelInPlay();
+    // The result popup shows, on the popup stack.
+    void OpenResultPopup();
     // A tap goes to the level in play: the special level (`special`), the first of a replayed game, else
     // the current one.
     void HandPick(bool special, int selected);

@@ -94,6 +94,8 @@ public:
     void Appear(bool uiappear);
     void Next();
     void Repeat();
+    // The level leaves (the spin bar up again with `uidisappear`), each engine's way; the time it takes.
+    virtual float Disappear(bool uidisappear) = 0;
     // The repeat animators leave (the big bonus's end over a replayed level); the longest of their lengths.
     float DisappearBigBonus();
     void ResetLevel();

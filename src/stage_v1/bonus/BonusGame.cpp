@@ -245,12 +245,6 @@ void BonusGame::Ev_EndBonusLevel() {
     if (NextLevelAction) NextLevelAction();
 }
 
-void BonusGame::NextLevel_Change() {
-    EventBag::Trigger(EnumEvent::EvTop_Appear);
-    if (GameLevel* l = CurrentLevel()) disappearTime = l->Disappear(true);
-    NextLevel_Finish();
-}
-
 void BonusGame::NextLevel_Ani() {
     if (playMini) {
         NextLevel_Finish();
@@ -318,11 +312,6 @@ void BonusGame::NextLevel_Repeat() {
 }
 
 // ----- The finish and the result -----
-
-void BonusGame::OpenResultPopup() {
-    SetActive(resultPopup, true);
-    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
-}
 
 void BonusGame::NextLevel_Finish() {
     StageSceneData* sd = sData.get();

@@ -87,7 +87,6 @@ public:
     void ChangeScreen_Repeat() override;
     void ChangeScreen_BigBonus() override;
     void NextLevel_Finish() override;
-    void NextLevel_Change() override;
     void NextLevel_Ani() override;
     void NextLevel_Repeat() override;
     void NextLevel_Finish_Repeat();
@@ -133,7 +132,6 @@ private:
     [[nodiscard]] GameLevel* Level(int i) const;
     [[nodiscard]] GameLevel* CurrentLevel() const { return Level(currentLevel); }
     [[nodiscard]] bool IsMiniLevel(const GameLevel* level) const;
-    void OpenResultPopup();
     void ShowMiniResult();
     engine::Routine ResultPopup();
     engine::Routine NextLevel_Ani_Cor();

@@ -47,7 +47,7 @@ public:
     virtual engine::Routine ImportCurrentCor();
     virtual void SetMaxMoney();
     void SetMaxMoney_old();
-    float Disappear(bool uidisappear);
+    float Disappear(bool uidisappear) override;
     engine::Routine ImportCor();
     // An older pick handler that applies every reward at once; nothing binds it.
     void Action_Select_old(int selected);

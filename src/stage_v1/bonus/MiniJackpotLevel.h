@@ -43,6 +43,7 @@ public:
 
     void Appear();
     void AppearNext();
+    using GameLevel::Disappear;
     float Disappear();
     void SelectEnable();
     void SelectDisable();

@@ -41,6 +41,7 @@ public:
     void AppearNext();
     void SelectEnable();
     void SelectDisable();
+    using GameLevel::Disappear;
     float Disappear();
 
     // Writes the amount at `index` of `amounts` into the object's reward text in the ladder's display

@@ -251,12 +251,6 @@ void BonusGame::Ev_EndBonusLevel() {
     if (NextLevelAction) NextLevelAction();
 }
 
-void BonusGame::NextLevel_Change() {
-    EventBag::Trigger(EnumEvent::EvTop_Appear);
-    if (GameLevel* l = CurrentLevel()) disappearTime = l->Disappear(true);
-    NextLevel_Finish();
-}
-
 void BonusGame::NextLevel_Ani() {
     if (playBigBonus) {
         NextLevel_Finish();
@@ -328,8 +322,7 @@ void BonusGame::NextLevel_Finish() {
             const int whole = static_cast<int>(product);
             ShowMultiResult(whole, sd->selectedMultiplierIndex);
             resultPopupCor = {};
-            SetActive(resultPopup, true);
-            PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+            OpenResultPopup();
             if (gd) gd->evTop_CoinChange = static_cast<float>(whole), gd->lastWin = whole;
             StartCoroutine(ResultAutoClose());
         }
@@ -356,8 +349,7 @@ engine::Routine BonusGame::ResultPopup() {
     }
     if (Lib::GlobalData* gd = gData.get())
         gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
-    SetActive(resultPopup, true);
-    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+    OpenResultPopup();
     EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
     if (gameObject() && gameObject()->activeInHierarchy()) {
         StartCoroutine(CoinCountUp::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));

@@ -104,7 +104,6 @@ public:
     void ChangeScreen_BigBonus() override;
     void ChangeScreen_Repeat() override;
     void NextLevel_Finish() override;
-    void NextLevel_Change() override;
     void NextLevel_Ani() override;
     void NextLevel_BigBonus() override;
     void NextLevel_Repeat() override;

@@ -52,7 +52,7 @@ public:
     virtual void ImportData();
     virtual engine::Routine ImportCurrentCor();
     virtual void SetMaxMoney();
-    float Disappear(bool uidisappear);
+    float Disappear(bool uidisappear) override;
     float DisappearBigBonus();
     engine::Routine ImportCor();
 
