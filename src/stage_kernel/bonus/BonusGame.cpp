@@ -10,9 +10,11 @@
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
 #include "engine/base/Clock.h"
+#include "stage_kernel/StageStateLevel.h"
 #include "stage_kernel/bonus/BonusAnim.h"
 #include "stage_kernel/bonus/BonusSound.h"
 #include "stage_kernel/bonus/CoinCountUp.h"
+#include "stage_kernel/bonus/GameLevel.h"
 
 namespace Tarvo::StageKernel::PickBonus {
 
@@ -260,6 +262,89 @@ engine::Routine BonusGame::CheckResetTime() {
         }
         co_await engine::WaitForSeconds(1.0f);
     }
+}
+
+void BonusGame::ChooseStrategies(bool special, bool resetLevel) {
+    ChangeScreen = [this] { ChangeScreen_Std(); };
+    ClosePopupAction = [this] { ClosePopup_Std(); };
+    EnableAction = [this] { return EnableBonus(); };
+    if (special) {
+        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
+        NextLevelAction = [this] { NextLevel_BigBonus(); };
+        EnableAction = [this] { return EnableBigBonus(); };
+        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
+        return;
+    }
+    switch (pageChangeType) {
+    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
+    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
+    case EnumBonusNextType::Change:
+        NextLevelAction = [this] { NextLevel_Change(); };
+        if (ChangeClosesOwnWay()) ClosePopupAction = [this] { ClosePopup_Change(); };
+        break;
+    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
+    case EnumBonusNextType::Repeat:
+        ChangeScreen = [this] { ChangeScreen_Repeat(); };
+        NextLevelAction = [this] { NextLevel_Repeat(); };
+        EnableAction = [this] { return EnableBonus_Repeat(); };
+        if (resetLevel) currentLevel = 0;
+        break;
+    }
+}
+
+void BonusGame::WriteSaved(BonusState& b, int pay) const {
+    b.co = totalMoney;
+    b.id = bonusGameIndex;
+    b.pay = pay;
+    b.lv = currentLevel;
+    b.end = isFinished;
+    b.mu = multiplier;
+    b.lco = addMoneys;
+}
+
+int BonusGame::ReadSaved(const BonusState& b) {
+    totalMoney = b.co;
+    bonusGameIndex = b.id;
+    currentLevel = b.lv;
+    isFinished = b.end;
+    multiplier = b.mu;
+    addMoneys = b.lco;
+    return b.pay;
+}
+
+void BonusGame::StartImport(bool special) {
+    if (special) ImportAction = [this] { ImportAction_BigBonus(); };
+    else if (pageChangeType == EnumBonusNextType::Repeat) ImportAction = [this] { ImportAction_Repeat(); };
+    else ImportAction = [this] { ImportAction_Std(); };
+    ImportAction();
+}
+
+void BonusGame::ShowLevelInPlay() {
+    if (GameLevel* special = SpecialLevel(); special && special->gameObject()) special->gameObject()->SetActive(false);
+    for (int i = 0; i < LevelCount(); ++i)
+        if (GameLevel* l = LevelAt(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
+    ShowGaugeOnScreen();
+    if (GameLevel* l = LevelAt(currentLevel)) l->Appear(UiDisappearFirst);
+    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
+    if (resetTimeText) StartCoroutine(CheckResetTime());
+}
+
+void BonusGame::HandPick(bool special, int selected) {
+    GameLevel* target = special                                       ? SpecialLevel()
+                        : pageChangeType == EnumBonusNextType::Repeat ? LevelAt(0)
+                                                                      : LevelAt(currentLevel);
+    if (target && target->SelectAction) target->SelectAction(selected);
+}
+
+void BonusGame::NextLevel_Change() {
+    EventBag::Trigger(EnumEvent::EvTop_Appear);
+    if (GameLevel* l = LevelAt(currentLevel)) disappearTime = l->Disappear(true);
+    NextLevel_Finish();
+}
+
+void BonusGame::OpenResultPopup() {
+    SetActive(resultPopup, true);
+    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
 }
 
 } // namespace Tarvo::StageKernel::PickBonus

@@ -33,10 +33,14 @@
 namespace Tarvo::Lib {
 class GlobalData;
 }
+namespace Tarvo::StageKernel {
+struct BonusState;
+}
 
 namespace Tarvo::StageKernel::PickBonus {
 
 class ActionObject;
+class GameLevel;
 
 class BonusGame : public engine::Component {
 public:
@@ -166,6 +170,28 @@ public:
 
     void ResetTime();
 
+    // The action slots' operations, each engine's own (ChooseStrategies and the restore bind them).
+    virtual void ChangeScreen_Std() = 0;
+    virtual void ChangeScreen_BigBonus() = 0;
+    virtual void ChangeScreen_Repeat() = 0;
+    virtual void NextLevel_Finish() = 0;
+    void NextLevel_Page() {}
+    // The page changes: the top bar back, the current level leaves, the game finishes.
+    void NextLevel_Change();
+    virtual void NextLevel_Ani() = 0;
+    virtual void NextLevel_BigBonus() = 0;
+    virtual void NextLevel_Repeat() = 0;
+    virtual void ClosePopup_Std() = 0;
+    virtual void ClosePopup_Change() = 0;
+    virtual void ClosePopup_BigBonus() = 0;
+    virtual engine::Routine EnableBonus() = 0;
+    virtual engine::Routine EnableBonus_Repeat() = 0;
+    virtual engine::Routine EnableBigBonus() = 0;
+    // A restored game's own restore, each engine's: the standard one, the repeat mode's, the special level's.
+    virtual void ImportAction_Std() = 0;
+    virtual void ImportAction_Repeat() = 0;
+    virtual void ImportAction_BigBonus() = 0;
+
     // The start of a game's screen, alike in every engine: the spin screen's popups, highlights and locks
     // give way to the bonus, its start sound plays.
     engine::Routine EnableBonus_Common();
@@ -173,6 +199,32 @@ public:
 protected:
     // The stage's hit animation is over: each engine keeps its own stage state.
     virtual void EndHitAni() = 0;
+    // The game's levels, each engine's own kind: level i (none past either end), how many there are, and
+    // the special level (the mini-jackpot or big-bonus one; none without it).
+    [[nodiscard]] virtual GameLevel* LevelAt(int i) const = 0;
+    [[nodiscard]] virtual int LevelCount() const = 0;
+    [[nodiscard]] virtual GameLevel* SpecialLevel() const = 0;
+    // The current level takes the screen: the special level and the other levels hidden, the gauge shown,
+    // the level's entrance played; the spin engine may go on and the reset countdown starts.
+    void ShowLevelInPlay();
+    // The result popup shows, on the popup stack.
+    void OpenResultPopup();
+    // A tap goes to the level in play: the special level (`special`), the first of a replayed game, else
+    // the current one.
+    void HandPick(bool special, int selected);
+    // The action slots of a game: the special level's (`special`: the mini-jackpot or big-bonus game),
+    // else those of the page-change type; a repeated game starts again at its first level (`resetLevel`).
+    void ChooseStrategies(bool special, bool resetLevel);
+    // A page-changing game closes its result popup in its own way (ClosePopup_Change), not the standard one.
+    [[nodiscard]] virtual bool ChangeClosesOwnWay() const = 0;
+    // The game's own part of its save record: its total, place, level, end, multiplier and level monies,
+    // with the plays the stage gave it (`pay`). Each engine's save writes the rest.
+    void WriteSaved(BonusState& b, int pay) const;
+    // The same part read back; the plays the record gives the game.
+    [[nodiscard]] int ReadSaved(const BonusState& b);
+    // A restored game binds its restore (the special level's with `special`, else the repeat mode's or the
+    // standard one) and runs it.
+    void StartImport(bool special);
     // Awake's shared part, after the hubs are taken: the popup kinds the stack may hold, the start popup,
     // the game's listeners.
     void TakeStartPopup();

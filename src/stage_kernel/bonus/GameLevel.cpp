@@ -1,6 +1,7 @@
 #include "stage_kernel/bonus/GameLevel.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -21,6 +22,8 @@ namespace {
 const int kReset = Hash("reset");
 const int kAppear = Hash("appear");
 const int kNext = Hash("next");
+const int kAgain = Hash("again");
+const int kDisappear = Hash("disappear");
 const int kImport = Hash("import");
 const int kImportFs = Hash("importfs");
 const int kImportAct = Hash("importAct");
@@ -62,6 +65,21 @@ int GameLevel::SlotOf(int object) const {
 void GameLevel::CapPicks(int& picks) const {
     const bool repeat = RepeatsLevel();
     if (!repeat) picks = std::min(picks, ObjectCount() - 1);
+}
+
+void GameLevel::FitIndexPositions(int objects) {
+    if (static_cast<int>(indexPosition.size()) < objects) {
+        indexPosition.resize(static_cast<std::size_t>(objects));
+        std::iota(indexPosition.begin(), indexPosition.end(), 0);
+    }
+}
+
+bool GameLevel::AddPicks(float v, bool orLeaving) {
+    currentMaxCount += static_cast<int>(v);
+    if (!(v > 0)) return false;
+    const auto& list = orLeaving && appearAction.empty() ? disappearAction : appearAction;
+    for (const auto& a : list) Trigger(a.get(), kAgain);
+    return true;
 }
 
 void GameLevel::SetRatio() {
@@ -118,6 +136,32 @@ engine::Routine GameLevel::DisappearCor(float wait) {
     co_await engine::WaitForSeconds(wait);
     co_await Lib::UtilRoutine::WaitPopup();
     for (const auto& o : objectOnDisable) SetActive(o, false);
+}
+
+float GameLevel::PlayDisappear(bool uidisappear) {
+    selectedIndex.clear();
+    if (uidisappear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
+    for (const auto& a : disappearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
+        else PlayState(ani, kDisappear);
+    }
+    return LongestState(disappearAction);
+}
+
+engine::Routine GameLevel::HideAfterDisappearCor() {
+    co_await engine::NextFrame{};
+    const float longest = LongestState(disappearAction);
+    if (objectOnDisable.empty()) co_return;
+    co_await engine::WaitForSeconds(longest);
+    for (const auto& o : objectOnDisable) SetActive(o, false);
+}
+
+float GameLevel::DisappearBigBonus() {
+    selectedIndex.clear();
+    for (const auto& a : repeatAction) PlayState(a.get(), kDisappear);
+    return LongestState(repeatAction);
 }
 
 void GameLevel::Next() {
@@ -209,6 +253,50 @@ int GameLevel::ObjectForSaved(int saved, int fallback) const {
         return fallback;
     }
     return saved >= 0 && saved < ObjectCount() ? saved : -1;
+}
+
+engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
+    for (const auto& o : objectOnEnable) SetActive(o, true);
+    for (const auto& a : appearAction) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (InFreeSpins()) SetBool(ani, kImportFs, true);
+        if ((oneByOne || TriggersImportInPlay()) && HasParam(ani, kImport)) ani->SetTrigger(kImport);
+        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
+        else TriggerOrPlay(ani, kAppear);
+        // An earlier level's animators start one a frame.
+        if (oneByOne) {
+            co_await engine::NextFrame{};
+            longest = std::max(longest, StateLength(a.get()));
+        }
+    }
+    if (!oneByOne) {
+        co_await engine::NextFrame{};
+        longest = std::max(longest, LongestState(appearAction));
+    }
+    if (importActions.empty()) co_return;
+    for (const auto& a : importActions) {
+        engine::Animator* ani = a.get();
+        if (!ani) continue;
+        Activate(ani);
+        if (oneByOne) {
+            if (HasParam(ani, kImport)) ani->SetTrigger(kImport);
+            else TriggerOrPlay(ani, kAppear);
+            co_await engine::NextFrame{};
+            longest = std::max(longest, StateLength(a.get()));
+        } else if (HasParam(ani, kImportAct)) {
+            ani->SetTrigger(kImportAct);
+        } else if (HasState(ani, kImportAct)) {
+            ani->Play(kImportAct, 0);
+        } else {
+            TriggerOrPlay(ani, kAppear);
+        }
+    }
+    if (!oneByOne) {
+        co_await engine::NextFrame{};
+        longest = std::max(longest, LongestState(importActions));
+    }
 }
 
 engine::Routine GameLevel::ImportEntranceCor(bool oneByOne, bool reset) {

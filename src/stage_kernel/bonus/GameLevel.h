@@ -94,6 +94,10 @@ public:
     void Appear(bool uiappear);
     void Next();
     void Repeat();
+    // The level leaves (the spin bar up again with `uidisappear`), each engine's way; the time it takes.
+    virtual float Disappear(bool uidisappear) = 0;
+    // The repeat animators leave (the big bonus's end over a replayed level); the longest of their lengths.
+    float DisappearBigBonus();
     void ResetLevel();
     void ResetSelectObjects();
     // The finished look of a restored level: its entrance and import animators at their import states.
@@ -133,6 +137,11 @@ protected:
     [[nodiscard]] virtual bool InFreeSpins() const = 0;
     // A budget of every object is one less, unless the level is replayed.
     void CapPicks(int& picks) const;
+    // The board holds a slot for each of the `objects`: the slots it grows by start on their own objects.
+    void FitIndexPositions(int objects);
+    // A pick's extra picks `v` join the budget; more picks play the entrance animators' again trigger (a
+    // special level without entrance animators, `orLeaving`, its leaving ones'). Whether `v` was above 0.
+    bool AddPicks(float v, bool orLeaving);
 
     void InstallSelectAction();
     void StopSelectCor();
@@ -160,6 +169,11 @@ protected:
     // The level's entrance and its replay from the start, each engine's own.
     virtual engine::Routine AppearCor(bool uiappear) = 0;
     engine::Routine DisappearCor(float wait);
+    // The leaving's shared part: the picks forgotten, the spin bar up again (`uidisappear`), the leaving
+    // animators started; the longest of their lengths. Each engine's level hides its objects after it.
+    float PlayDisappear(bool uidisappear);
+    // A special level's objects are hidden once its leaving animators, read a frame later, have played.
+    engine::Routine HideAfterDisappearCor();
     virtual engine::Routine RepeatCor() = 0;
 
     // Forcing helpers.
@@ -173,10 +187,13 @@ protected:
 
     // Restore: a level's entrance, shown with its objects reset (`reset`) and its animators at their
     // import states (one by one for a level played before the one in play), then a versus level's hands
-    // drawn again or the animators' time waited. The animators are each engine's own, `longest` takes the
-    // longest of their lengths.
+    // drawn again or the animators' time waited.
     engine::Routine ImportEntranceCor(bool oneByOne, bool reset);
-    virtual engine::Routine ImportAppear(bool oneByOne, float& longest) = 0;
+    // The entrance and import animators at their import states: all at once, or one a frame; `longest`
+    // takes the longest of their lengths. A free-spin stage's entrance shows its free-spin form.
+    engine::Routine ImportAppear(bool oneByOne, float& longest);
+    // An engine's level in play sets its entrance animators' import trigger too, not only the state.
+    [[nodiscard]] virtual bool TriggersImportInPlay() const = 0;
     // The duel: the enemy's hand drawn (again, after a replay's reset wait).
     virtual engine::Routine SetEnemy(bool isReset) = 0;
     // A restore's redraw is over: the action objects (and the pick objects, unless the level has ended

@@ -87,6 +87,12 @@ int BonusGame::BonusPay() const {
     return sd ? sd->bonusPay : 0;
 }
 
+StageKernel::PickBonus::GameLevel* BonusGame::LevelAt(int i) const { return Level(i); }
+
+int BonusGame::LevelCount() const { return static_cast<int>(gameLevels.size()); }
+
+StageKernel::PickBonus::GameLevel* BonusGame::SpecialLevel() const { return miniJackpotLevel.get(); }
+
 GameLevel* BonusGame::Level(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= gameLevels.size()) return nullptr;
     return gameLevels[static_cast<std::size_t>(i)].get();
@@ -128,31 +134,6 @@ void BonusGame::Ev_StartBonus() {
     Init();
 }
 
-void BonusGame::FillActions(bool repeatResets) {
-    ChangeScreen = [this] { ChangeScreen_Std(); };
-    ClosePopupAction = [this] { ClosePopup_Std(); };
-    EnableAction = [this] { return EnableBonus(); };
-    if (isMini) {
-        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
-        NextLevelAction = [this] { NextLevel_BigBonus(); };
-        EnableAction = [this] { return EnableBigBonus(); };
-        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
-        return;
-    }
-    switch (pageChangeType) {
-    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
-    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
-    case EnumBonusNextType::Change: NextLevelAction = [this] { NextLevel_Change(); }; break;
-    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
-    case EnumBonusNextType::Repeat:
-        ChangeScreen = [this] { ChangeScreen_Repeat(); };
-        NextLevelAction = [this] { NextLevel_Repeat(); };
-        EnableAction = [this] { return EnableBonus_Repeat(); };
-        if (repeatResets) currentLevel = 0;
-        break;
-    }
-}
-
 void BonusGame::Init() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
@@ -167,7 +148,7 @@ void BonusGame::Init() {
     if (gameObject()) gameObject()->SetActive(true);
     currentLevel = pageChangeType == EnumBonusNextType::Change ? sd->bonusGameLevel : 0;
     isMini = miniJackpotLevel && (GaugeFullForMini() || IsMiniLevel(CurrentLevel()));
-    FillActions(true);
+    ChooseStrategies(isMini, true);
     if (!getTotalMoney) totalMoney = 0;
     multiplier = 0;
     grade = -1;
@@ -242,14 +223,7 @@ void BonusGame::ChangeScreen_Std() {
         l->SetRatio();
         l->Init();
     }
-    if (MiniJackpotLevel* mini = miniJackpotLevel.get(); mini && mini->gameObject())
-        mini->gameObject()->SetActive(false);
-    for (int i = 0; i < static_cast<int>(gameLevels.size()); ++i)
-        if (GameLevel* l = Level(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
-    ShowGaugeOnScreen();
-    if (GameLevel* l = CurrentLevel()) l->Appear(UiDisappearFirst);
-    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
-    if (resetTimeText) StartCoroutine(CheckResetTime());
+    ShowLevelInPlay();
 }
 
 void BonusGame::ChangeScreen_Repeat() {
@@ -262,22 +236,13 @@ void BonusGame::ChangeScreen_Repeat() {
 void BonusGame::EvUI_ObjectSelect() {
     StageSceneData* sd = sData.get();
     if (!enabled() || !sd) return;
-    GameLevel* target = playMini                                      ? miniJackpotLevel.get()
-                        : pageChangeType == EnumBonusNextType::Repeat ? Level(0)
-                                                                      : CurrentLevel();
-    if (target && target->SelectAction) target->SelectAction(sd->selectedIndex);
+    HandPick(playMini, sd->selectedIndex);
 }
 
 void BonusGame::Ev_EndBonusLevel() {
     if (!enabled()) return;
     addedMoney = 0;
     if (NextLevelAction) NextLevelAction();
-}
-
-void BonusGame::NextLevel_Change() {
-    EventBag::Trigger(EnumEvent::EvTop_Appear);
-    if (GameLevel* l = CurrentLevel()) disappearTime = l->Disappear(true);
-    NextLevel_Finish();
 }
 
 void BonusGame::NextLevel_Ani() {
@@ -347,11 +312,6 @@ void BonusGame::NextLevel_Repeat() {
 }
 
 // ----- The finish and the result -----
-
-void BonusGame::OpenResultPopup() {
-    SetActive(resultPopup, true);
-    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
-}
 
 void BonusGame::NextLevel_Finish() {
     StageSceneData* sd = sData.get();

@@ -83,27 +83,25 @@ public:
     void Ev_ImportGauge() override;
 
     // The action slots' operations (chosen by Init and by the restore).
-    void ChangeScreen_Std();
-    void ChangeScreen_Repeat();
-    void ChangeScreen_BigBonus();
-    void NextLevel_Finish();
-    void NextLevel_Page() {}
-    void NextLevel_Change();
-    void NextLevel_Ani();
-    void NextLevel_Repeat();
+    void ChangeScreen_Std() override;
+    void ChangeScreen_Repeat() override;
+    void ChangeScreen_BigBonus() override;
+    void NextLevel_Finish() override;
+    void NextLevel_Ani() override;
+    void NextLevel_Repeat() override;
     void NextLevel_Finish_Repeat();
-    void NextLevel_BigBonus();
-    void ClosePopup_Std();
-    void ClosePopup_Change();
-    void ClosePopup_BigBonus();
+    void NextLevel_BigBonus() override;
+    void ClosePopup_Std() override;
+    void ClosePopup_Change() override;
+    void ClosePopup_BigBonus() override;
     void ClosePopup_Common();
     void ClosePopup_After(int act);
-    engine::Routine EnableBonus();
-    engine::Routine EnableBonus_Repeat();
-    engine::Routine EnableBigBonus();
-    void ImportAction_Std();
-    void ImportAction_Repeat();
-    void ImportAction_BigBonus();
+    engine::Routine EnableBonus() override;
+    engine::Routine EnableBonus_Repeat() override;
+    engine::Routine EnableBigBonus() override;
+    void ImportAction_Std() override;
+    void ImportAction_Repeat() override;
+    void ImportAction_BigBonus() override;
     void ImportAction_Common();
     engine::Routine StartBigBonus();
     engine::Routine CoinAniPlayEndCor();
@@ -116,6 +114,11 @@ public:
 protected:
     [[nodiscard]] int BonusPay() const override;
     void EndHitAni() override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* LevelAt(int i) const override;
+    [[nodiscard]] int LevelCount() const override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* SpecialLevel() const override;
+    // A page-changing game closes its result the standard way.
+    [[nodiscard]] bool ChangeClosesOwnWay() const override { return false; }
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override { isquitting = true; }
@@ -129,8 +132,6 @@ private:
     [[nodiscard]] GameLevel* Level(int i) const;
     [[nodiscard]] GameLevel* CurrentLevel() const { return Level(currentLevel); }
     [[nodiscard]] bool IsMiniLevel(const GameLevel* level) const;
-    void FillActions(bool repeatResets);
-    void OpenResultPopup();
     void ShowMiniResult();
     engine::Routine ResultPopup();
     engine::Routine NextLevel_Ani_Cor();

@@ -61,13 +61,7 @@ void BonusGame::Ev_ExportBonus() {
     if (gaugeMax > 0) sd->jackpotGaugeLevel = gaugeLevel;
     if (!sd->bonusSaveState) sd->bonusSaveState.emplace();
     BonusState& b = *sd->bonusSaveState;
-    b.co = totalMoney;
-    b.id = bonusGameIndex;
-    b.pay = sd->bonusPay;
-    b.lv = currentLevel;
-    b.end = isFinished;
-    b.mu = multiplier;
-    b.lco = addMoneys;
+    WriteSaved(b, sd->bonusPay);
     b.bb = isMini || playMini;
     if (currentLevel >= 0 && currentLevel < static_cast<int>(gameLevels.size()) && sd->gameId != 200 &&
         IsMiniLevel(CurrentLevel()))
@@ -120,19 +114,10 @@ void BonusGame::Ev_ImportBonus() {
         return;
     }
     const BonusState& b = *sd->bonusSaveState;
-    totalMoney = b.co;
-    bonusGameIndex = b.id;
-    currentLevel = b.lv;
-    isFinished = b.end;
-    sd->bonusPay = b.pay;
-    multiplier = b.mu;
-    addMoneys = b.lco;
+    sd->bonusPay = ReadSaved(b);
     settled_ = paidAtClose_ = settlementPending_ = false;
     ++starts_;
-    if (b.bb) ImportAction = [this] { ImportAction_BigBonus(); };
-    else if (pageChangeType == EnumBonusNextType::Repeat) ImportAction = [this] { ImportAction_Repeat(); };
-    else ImportAction = [this] { ImportAction_Std(); };
-    ImportAction();
+    StartImport(b.bb);
 }
 
 void BonusGame::ReportImportFailure(const std::string& what) {
@@ -199,7 +184,7 @@ void BonusGame::ImportAction_Common() {
             if (engine::Text* t = moneyText[std::min(i, moneyText.size() - 1)].get())
                 t->SetText(Lib::UtilString::MoneyFormat(addMoneys[i]));
     if (engine::Text* t = moneyTmpro.get()) t->SetText(Lib::UtilString::MoneyFormat(totalMoney));
-    FillActions(false);
+    ChooseStrategies(isMini, false);
     if (isFinished) {
         if (gameObject()) gameObject()->SetActive(true);
         StartCoroutine(ImportFinishCor());

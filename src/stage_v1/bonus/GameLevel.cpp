@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -35,7 +34,6 @@ namespace {
 const int kAgain = Hash("again");
 const int kReset = Hash("reset");
 const int kAppear = Hash("appear");
-const int kDisappear = Hash("disappear");
 
 void ShowObject(engine::Component* c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);
@@ -67,10 +65,7 @@ void GameLevel::Init() {
     selectQueue.clear();
     selectedIndex.clear();
     if (sd && sd->manipulate) winCount = AsideDraw(0, currentMaxCount);
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = currentCount = 0;
     lastPick_ = -1;
@@ -314,25 +309,11 @@ engine::Routine GameLevel::AppearCor(bool uiappear) {
 }
 
 float GameLevel::Disappear(bool uidisappear) {
-    selectedIndex.clear();
-    if (uidisappear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, kDisappear);
-    }
-    const float t = LongestState(disappearAction);
+    const float t = PlayDisappear(uidisappear);
     if (gameObject() && gameObject()->activeInHierarchy()) StartCoroutine(DisappearCor(t));
     else
         for (const auto& o : objectOnDisable) SetActive(o, false);
     return t;
-}
-
-float GameLevel::DisappearBigBonus() {
-    selectedIndex.clear();
-    for (const auto& a : repeatAction) PlayState(a.get(), kDisappear);
-    return LongestState(repeatAction);
 }
 
 engine::Routine GameLevel::RepeatCor() {

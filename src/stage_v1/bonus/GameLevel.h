@@ -47,8 +47,7 @@ public:
     virtual engine::Routine ImportCurrentCor();
     virtual void SetMaxMoney();
     void SetMaxMoney_old();
-    float Disappear(bool uidisappear);
-    float DisappearBigBonus();
+    float Disappear(bool uidisappear) override;
     engine::Routine ImportCor();
     // An older pick handler that applies every reward at once; nothing binds it.
     void Action_Select_old(int selected);
@@ -81,7 +80,8 @@ protected:
     void LayoutObject(int position, int displayGrade, bool import);
     // Whether the value under a pick ends the replayed game.
     [[nodiscard]] bool ReplayWins(int position, bool withBigBonus = true) const;
-    engine::Routine ImportAppear(bool oneByOne, float& longest) override;
+    // The level in play takes its entrance's import state only; an earlier level's take the trigger.
+    [[nodiscard]] bool TriggersImportInPlay() const override { return false; }
 
     int lastPick_ = -1;
     // Picks whose animation waits for the final reveal (a level paced by the stage's reveal time).

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -21,27 +20,12 @@ using Lib::EnumEvent;
 using Lib::EventBag;
 using R = EnumBonusSelectReward;
 
-namespace {
-const int kAppear = Hash("appear");
-const int kImport = Hash("import");
-const int kImportFs = Hash("importfs");
-const int kImportAct = Hash("importAct");
-
-void ImportFsFlag(engine::Animator* a, const StageSceneData* sd) {
-    if (sd && HasParam(a, kImportFs) && Lib::HasFlag(sd->stageSceneState, EnumStageSceneState::Es_FS))
-        a->SetBool(kImportFs, true);
-}
-} // namespace
-
 void GameLevel::ImportData() {
     TakeHubs();
     if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
     selectQueue.clear();
     const int n = ObjectCount();
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     const float bm = BonusMoney();
     int displayGrade = 0;
     if (const int c = RowOf(R::Coin); c >= 0) {
@@ -59,50 +43,6 @@ void GameLevel::ImportData() {
         if (RollObject* r = rollObject.get()) r->Init();
     InstallSelectAction();
     StopSelectCor();
-}
-
-engine::Routine GameLevel::ImportAppear(bool oneByOne, float& longest) {
-    const bool current = !oneByOne;
-    const StageSceneData* sd = sData.get();
-    for (const auto& o : objectOnEnable) SetActive(o, true);
-    for (const auto& r : appearAction) {
-        engine::Animator* a = r.get();
-        if (!a) continue;
-        Activate(a);
-        ImportFsFlag(a, sd);
-        if (!current && HasParam(a, kImport)) a->SetTrigger(kImport);
-        else if (HasState(a, kImport)) a->Play(kImport, 0);
-        else TriggerOrPlay(a, kAppear);
-        // An earlier level's animators start one a frame.
-        if (!current) {
-            co_await engine::NextFrame{};
-            longest = std::max(longest, StateLength(a));
-        }
-    }
-    if (current) {
-        co_await engine::NextFrame{};
-        longest = std::max(longest, LongestState(appearAction));
-    }
-    if (importActions.empty()) co_return;
-    for (const auto& r : importActions) {
-        engine::Animator* a = r.get();
-        if (!a) continue;
-        Activate(a);
-        if (current) {
-            if (HasParam(a, kImportAct)) a->SetTrigger(kImportAct);
-            else if (HasState(a, kImportAct)) a->Play(kImportAct, 0);
-            else TriggerOrPlay(a, kAppear);
-        } else {
-            if (HasParam(a, kImport)) a->SetTrigger(kImport);
-            else TriggerOrPlay(a, kAppear);
-            co_await engine::NextFrame{};
-            longest = std::max(longest, StateLength(a));
-        }
-    }
-    if (current) {
-        co_await engine::NextFrame{};
-        longest = std::max(longest, LongestState(importActions));
-    }
 }
 
 engine::Routine GameLevel::ImportCor() {

@@ -26,7 +26,6 @@ using Lib::EventBag;
 using R = EnumBonusSelectReward;
 
 namespace {
-const int kAgain = Hash("again");
 const int kAppear = Hash("appear");
 const int kType = Hash("type");
 const int kValue = Hash("value");
@@ -109,11 +108,7 @@ void GameLevel::Action_Select_old(int selected) {
         case R::Multi:
             if (g) g->multiplier += v;
             break;
-        case R::SelectCount:
-            currentMaxCount += static_cast<int>(v);
-            if (v > 0)
-                for (const auto& a : appearAction) Trigger(a.get(), kAgain);
-            break;
+        case R::SelectCount: (void)AddPicks(v, false); break;
         case R::BigBonus:
             if (g) g->AddWin(Nearest(SaveMoney(static_cast<int>(v))));
             break;
@@ -155,12 +150,7 @@ engine::Routine GameLevel::Select() {
                 }
                 break;
             case R::SelectCount:
-                currentMaxCount += static_cast<int>(v);
-                if (v > 0) {
-                    for (const auto& a : appearAction) Trigger(a.get(), kAgain);
-                } else if (sd) {
-                    sd->winBonusGame = true;
-                }
+                if (!AddPicks(v, false) && sd) sd->winBonusGame = true;
                 break;
             case R::Count:
                 if (g) g->GaugeChange(static_cast<int>(v));

@@ -1,7 +1,6 @@
 #include "stage_v1/bonus/MiniJackpotLevel.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -31,7 +30,6 @@ namespace {
 const int kAppear = Hash("appear");
 const int kImport = Hash("import");
 const int kImportAct = Hash("importAct");
-const int kAgain = Hash("again");
 
 void ShowObject(engine::Component* c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);
@@ -95,10 +93,7 @@ void MiniJackpotLevel::Init() {
     winCount = AsideDraw(0, currentMaxCount);
     SetRatio();
     const int n = ObjectCount();
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     if (!isImport) Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = currentCount = 0;
     const BonusHub hub(sd, gData.get());
@@ -370,13 +365,7 @@ engine::Routine MiniJackpotLevel::BigSelect() {
             case R::Win:
                 if (selectType != EnumBonusLevelType::VS && v > 0 && sd) sd->winBonusGame = true;
                 break;
-            case R::SelectCount:
-                currentMaxCount += static_cast<int>(v);
-                if (v > 0) {
-                    const auto& list = appearAction.empty() ? disappearAction : appearAction;
-                    for (const auto& a : list) Trigger(a.get(), kAgain);
-                }
-                break;
+            case R::SelectCount: (void)AddPicks(v, true); break;
             case R::BigBonus:
                 if (amount >= 1) m = amount;
                 if (slot == lastSlot) jackpotHit = true;
@@ -536,24 +525,9 @@ void MiniJackpotLevel::AppearNext() {
 }
 
 float MiniJackpotLevel::Disappear() {
-    selectedIndex.clear();
-    if (uiAppear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, Hash("disappear"));
-    }
-    if (gameObject() && gameObject()->activeInHierarchy()) StartCoroutine(DisableObject());
-    return disappearTime != 0 ? disappearTime : LongestState(disappearAction);
-}
-
-engine::Routine MiniJackpotLevel::DisableObject() {
-    co_await engine::NextFrame{};
-    const float t = LongestState(disappearAction);
-    if (objectOnDisable.empty()) co_return;
-    co_await engine::WaitForSeconds(t);
-    for (const auto& o : objectOnDisable) SetActive(o, false);
+    const float longest = PlayDisappear(uiAppear);
+    if (gameObject() && gameObject()->activeInHierarchy()) StartCoroutine(HideAfterDisappearCor());
+    return disappearTime != 0 ? disappearTime : longest;
 }
 
 void MiniJackpotLevel::SelectEnable() {

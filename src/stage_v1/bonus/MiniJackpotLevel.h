@@ -43,6 +43,7 @@ public:
 
     void Appear();
     void AppearNext();
+    using GameLevel::Disappear;
     float Disappear();
     void SelectEnable();
     void SelectDisable();
@@ -65,7 +66,6 @@ private:
     engine::Routine BigPlayAction(int position, bool import);
     engine::Routine BigPlayFailAction(int position);
     engine::Routine StartCor();
-    engine::Routine DisableObject();
     engine::Routine EndPlay();
     void LayoutBig(int position, int grade, bool import, std::size_t& nextResult);
     void BindSelectAction(bool import);

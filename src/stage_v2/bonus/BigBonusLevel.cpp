@@ -1,7 +1,6 @@
 #include "stage_v2/bonus/BigBonusLevel.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -31,10 +30,8 @@ using BS = EnumBonusState;
 using BA = EnumBonusAction;
 
 namespace {
-const int kAgain = Hash("again");
 const int kAppear = Hash("appear");
 const int kImport = Hash("import");
-const int kDisappear = Hash("disappear");
 
 void ShowLabel(engine::Text* t, bool on) {
     if (t && t->gameObject()) t->gameObject()->SetActive(on);
@@ -222,10 +219,7 @@ void BigBonusLevel::Init(int) {
     winCount = currentMaxCount > 0 ? AsideDraw(0, currentMaxCount) : 0;
     SetRatio();
     const int n = ObjectCount();
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     if (!isImport) Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = currentCount = 0;
     ComputeLadder(true);
@@ -291,25 +285,9 @@ void BigBonusLevel::SelectDisable() {
 }
 
 float BigBonusLevel::Disappear() {
-    selectedIndex.clear();
-    if (uiAppear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, kDisappear);
-    }
-    const float longest = LongestState(disappearAction);
-    StartCoroutine(DisableCor());
+    const float longest = PlayDisappear(uiAppear);
+    StartCoroutine(HideAfterDisappearCor());
     return disappearTime != 0 ? disappearTime : longest;
-}
-
-engine::Routine BigBonusLevel::DisableCor() {
-    co_await engine::NextFrame{};
-    const float longest = LongestState(disappearAction);
-    if (objectOnDisable.empty()) co_return;
-    co_await engine::WaitForSeconds(longest);
-    for (const auto& o : objectOnDisable) SetActive(o, false);
 }
 
 // ----- Picks -----
@@ -391,13 +369,7 @@ engine::Routine BigBonusLevel::BigSelect() {
             case R::Multi:
                 if (g) g->multiplier += v;
                 break;
-            case R::SelectCount:
-                currentMaxCount += static_cast<int>(v);
-                if (v > 0) {
-                    const auto& list = appearAction.empty() ? disappearAction : appearAction;
-                    for (const auto& a : list) Trigger(a.get(), kAgain);
-                }
-                break;
+            case R::SelectCount: (void)AddPicks(v, true); break;
             case R::BigBonus:
                 if (entry >= 1) {
                     PlayBonusClip(winWavIndex);
@@ -463,10 +435,7 @@ void BigBonusLevel::ImportData() {
         if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
     selectQueue.clear();
     const int n = ObjectCount();
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     ComputeLadder(false);
     const int big = bigMoneyList.empty() ? 0 : bigMoneyList.back();
     if (engine::Text* t = bigWinCoinText.get()) t->SetText("<sprite index=\"0\">" + UtilString::MoneyFormat(big));

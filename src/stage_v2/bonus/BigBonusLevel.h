@@ -41,6 +41,7 @@ public:
     void AppearNext();
     void SelectEnable();
     void SelectDisable();
+    using GameLevel::Disappear;
     float Disappear();
 
     // Writes the amount at `index` of `amounts` into the object's reward text in the ladder's display
@@ -61,7 +62,6 @@ private:
     engine::Routine BigSelect();
     engine::Routine BigPlayAction(int index);
     engine::Routine Opening();
-    engine::Routine DisableCor();
     void ComputeLadder(bool atSetUp);
     void DrawObject(int i, bool restore, bool afterSuccess);
     [[nodiscard]] int DisplayGrade() const;

@@ -84,6 +84,12 @@ std::string BonusGame::MaxFailCountKey(int stage, int roomClass) {
     return TextFormat::Format("{0}_{1}_maxfailcount", stage, roomClass);
 }
 
+StageKernel::PickBonus::GameLevel* BonusGame::LevelAt(int i) const { return Level(i); }
+
+int BonusGame::LevelCount() const { return static_cast<int>(gameLevels.size()); }
+
+StageKernel::PickBonus::GameLevel* BonusGame::SpecialLevel() const { return bigBonusLevel.get(); }
+
 GameLevel* BonusGame::Level(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= gameLevels.size()) return nullptr;
     return gameLevels[static_cast<std::size_t>(i)].get();
@@ -135,34 +141,6 @@ void BonusGame::ClearSaveState() {
     b.cp.clear();
 }
 
-void BonusGame::ChooseStrategies(bool resetLevel) {
-    ChangeScreen = [this] { ChangeScreen_Std(); };
-    ClosePopupAction = [this] { ClosePopup_Std(); };
-    EnableAction = [this] { return EnableBonus(); };
-    if (isBigbonus) {
-        NextLevelAction = [this] { NextLevel_BigBonus(); };
-        ChangeScreen = [this] { ChangeScreen_BigBonus(); };
-        EnableAction = [this] { return EnableBigBonus(); };
-        ClosePopupAction = [this] { ClosePopup_BigBonus(); };
-        return;
-    }
-    switch (pageChangeType) {
-    case EnumBonusNextType::None: NextLevelAction = [this] { NextLevel_Finish(); }; break;
-    case EnumBonusNextType::Page: NextLevelAction = [this] { NextLevel_Page(); }; break;
-    case EnumBonusNextType::Change:
-        NextLevelAction = [this] { NextLevel_Change(); };
-        ClosePopupAction = [this] { ClosePopup_Change(); };
-        break;
-    case EnumBonusNextType::Ani: NextLevelAction = [this] { NextLevel_Ani(); }; break;
-    case EnumBonusNextType::Repeat:
-        NextLevelAction = [this] { NextLevel_Repeat(); };
-        ChangeScreen = [this] { ChangeScreen_Repeat(); };
-        EnableAction = [this] { return EnableBonus_Repeat(); };
-        if (resetLevel) currentLevel = 0;
-        break;
-    }
-}
-
 void BonusGame::Init() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
@@ -187,7 +165,7 @@ void BonusGame::Init() {
         else if (!gaugeImages.empty()) isBigbonus = gaugeLevel >= gaugeMax;
     }
     if (bigBonusLevel && IsBigBonusLevel(CurrentLevel())) isBigbonus = true;
-    ChooseStrategies(true);
+    ChooseStrategies(isBigbonus, true);
 
     if (getTotalMoney) {
         // A total paid with its full gauge is not carried on, whatever the failures before.
@@ -255,13 +233,7 @@ void BonusGame::ChangeScreen_Std() {
                             static_cast<std::size_t>(currentLevel) < sd->bonusCnt.size() && currentLevel >= 0;
         l->Init(change ? sd->bonusCnt[static_cast<std::size_t>(currentLevel)] : 0);
     }
-    if (BigBonusLevel* big = bigBonusLevel.get(); big && big->gameObject()) big->gameObject()->SetActive(false);
-    for (int i = 0; i < static_cast<int>(gameLevels.size()); ++i)
-        if (GameLevel* l = Level(i); l && l->gameObject()) l->gameObject()->SetActive(i == currentLevel);
-    ShowGaugeOnScreen();
-    if (GameLevel* l = CurrentLevel()) l->Appear(UiDisappearFirst);
-    if (Lib::GlobalData* gd = gData.get()) gd->ActionFinish(Lib::EnumActionState::Engine_BonusGame);
-    if (resetTimeText) StartCoroutine(CheckResetTime());
+    ShowLevelInPlay();
 }
 
 // ----- Picks and level ends -----
@@ -269,10 +241,7 @@ void BonusGame::ChangeScreen_Std() {
 void BonusGame::EvUI_ObjectSelect() {
     StageSceneData* sd = sData.get();
     if (!enabled() || !sd) return;
-    GameLevel* target = playBigBonus                                  ? static_cast<GameLevel*>(bigBonusLevel.get())
-                        : pageChangeType == EnumBonusNextType::Repeat ? Level(0)
-                                                                      : CurrentLevel();
-    if (target && target->SelectAction) target->SelectAction(sd->selectedIndex);
+    HandPick(playBigBonus, sd->selectedIndex);
 }
 
 void BonusGame::Ev_EndBonusLevel() {
@@ -280,12 +249,6 @@ void BonusGame::Ev_EndBonusLevel() {
     if (!enabled() || !sd || !sd->CheckBonusAction(BA::Es_Next)) return;
     addedMoney = 0;
     if (NextLevelAction) NextLevelAction();
-}
-
-void BonusGame::NextLevel_Change() {
-    EventBag::Trigger(EnumEvent::EvTop_Appear);
-    if (GameLevel* l = CurrentLevel()) disappearTime = l->Disappear(true);
-    NextLevel_Finish();
 }
 
 void BonusGame::NextLevel_Ani() {
@@ -359,8 +322,7 @@ void BonusGame::NextLevel_Finish() {
             const int whole = static_cast<int>(product);
             ShowMultiResult(whole, sd->selectedMultiplierIndex);
             resultPopupCor = {};
-            SetActive(resultPopup, true);
-            PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+            OpenResultPopup();
             if (gd) gd->evTop_CoinChange = static_cast<float>(whole), gd->lastWin = whole;
             StartCoroutine(ResultAutoClose());
         }
@@ -387,8 +349,7 @@ engine::Routine BonusGame::ResultPopup() {
     }
     if (Lib::GlobalData* gd = gData.get())
         gd->evTop_CoinChange = static_cast<float>(totalMoney), gd->lastWin = totalMoney;
-    SetActive(resultPopup, true);
-    PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+    OpenResultPopup();
     EventBag::Invoke(EnumEvent::Ev_BonusCoinGet);
     if (gameObject() && gameObject()->activeInHierarchy()) {
         StartCoroutine(CoinCountUp::CoinGetCor(resultText ? resultText : resultTmpro, 0, totalMoney, 1.0f));

@@ -100,28 +100,26 @@ public:
     void Ev_ImportGauge() override;
 
     // The strategies (chosen by Init and by the restore).
-    void ChangeScreen_Std();
-    void ChangeScreen_BigBonus();
-    void ChangeScreen_Repeat();
-    void NextLevel_Finish();
-    void NextLevel_Page() {}
-    void NextLevel_Change();
-    void NextLevel_Ani();
-    void NextLevel_BigBonus();
-    void NextLevel_Repeat();
+    void ChangeScreen_Std() override;
+    void ChangeScreen_BigBonus() override;
+    void ChangeScreen_Repeat() override;
+    void NextLevel_Finish() override;
+    void NextLevel_Ani() override;
+    void NextLevel_BigBonus() override;
+    void NextLevel_Repeat() override;
     void NextLevel_Finish_Repeat();
     void ShowBigBonusResult();
-    void ClosePopup_Std();
-    void ClosePopup_Change();
-    void ClosePopup_BigBonus();
+    void ClosePopup_Std() override;
+    void ClosePopup_Change() override;
+    void ClosePopup_BigBonus() override;
     void ClosePopup_Common();
     void ClosePopup_After(int actid);
-    engine::Routine EnableBonus();
-    engine::Routine EnableBonus_Repeat();
-    engine::Routine EnableBigBonus();
-    void ImportAction_Std();
-    void ImportAction_Repeat();
-    void ImportAction_BigBonus();
+    engine::Routine EnableBonus() override;
+    engine::Routine EnableBonus_Repeat() override;
+    engine::Routine EnableBigBonus() override;
+    void ImportAction_Std() override;
+    void ImportAction_Repeat() override;
+    void ImportAction_BigBonus() override;
     void ImportAction_Common();
 
     void ApplyBigBonusTryRule();
@@ -133,6 +131,11 @@ public:
 protected:
     [[nodiscard]] int BonusPay() const override;
     void EndHitAni() override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* LevelAt(int i) const override;
+    [[nodiscard]] int LevelCount() const override;
+    [[nodiscard]] StageKernel::PickBonus::GameLevel* SpecialLevel() const override;
+    // A page-changing game closes its result with ClosePopup_Change.
+    [[nodiscard]] bool ChangeClosesOwnWay() const override { return true; }
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -143,7 +146,6 @@ private:
     [[nodiscard]] GameLevel* CurrentLevel() const { return Level(currentLevel); }
     [[nodiscard]] bool IsBigBonusLevel(const GameLevel* level) const;
     void StartFromEvent();
-    void ChooseStrategies(bool resetLevel);
     void ResetGame();
     void ReadMaxFailCount();
     void ClearSaveState();

@@ -389,8 +389,7 @@ void BonusGame::NextLevel_Finish_Repeat() {
             if (engine::Text* t = resultText.get()) t->SetText(UtilString::BigMoneyFormat(product, true));
             if (engine::Text* t = resultFormulaText.get())
                 t->SetText(TextFormat::Format("{0:0,0} x {1:0,0} = {2:0,0}", totalMoney, multiplier, product));
-            SetActive(resultPopup, true);
-            PushPopup(bonusResultPopup ? &*bonusResultPopup : nullptr);
+            OpenResultPopup();
             if (gd) gd->evTop_CoinChange = static_cast<float>(product), gd->lastWin = product;
             StartCoroutine(ResultAutoClose());
         }

@@ -54,14 +54,8 @@ void BonusGame::Ev_ExportBonus() {
     }
     if (!sd->bonusSaveState) sd->bonusSaveState.emplace();
     BonusState& b = *sd->bonusSaveState;
-    b.co = totalMoney;
+    WriteSaved(b, sd->bonusPay);
     b.oco = oldtotalmoney;
-    b.id = bonusGameIndex;
-    b.pay = sd->bonusPay;
-    b.lv = currentLevel;
-    b.end = isFinished;
-    b.mu = multiplier;
-    b.lco = addMoneys;
     b.bb = isBigbonus || playBigBonus;
     if (sd->gameId != kStageOwnBigBonusList && IsBigBonusLevel(CurrentLevel())) b.bb = true;
     b.sel.clear();
@@ -108,20 +102,11 @@ void BonusGame::Ev_ImportBonus() {
         throw std::runtime_error("the saved bonus game has no record");
     }
     const BonusState& b = *sd->bonusSaveState;
-    totalMoney = b.co;
+    sd->bonusPay = ReadSaved(b);
     oldtotalmoney = b.oco;
-    bonusGameIndex = b.id;
-    currentLevel = b.lv;
-    isFinished = b.end;
-    sd->bonusPay = b.pay;
-    multiplier = b.mu;
-    addMoneys = b.lco;
     settled_ = false;
     settlementPending_ = false;
-    if (b.bb) ImportAction = [this] { ImportAction_BigBonus(); };
-    else if (pageChangeType == EnumBonusNextType::Repeat) ImportAction = [this] { ImportAction_Repeat(); };
-    else ImportAction = [this] { ImportAction_Std(); };
-    ImportAction();
+    StartImport(b.bb);
 }
 
 void BonusGame::ImportAction_Std() {
@@ -179,7 +164,7 @@ void BonusGame::ImportAction_Common() {
     for (std::size_t i = 0; i < moneyText.size() && i < addMoneys.size(); ++i)
         if (engine::Text* t = moneyText[i].get()) t->SetText(UtilString::MoneyFormat(addMoneys[i]));
     if (engine::Text* t = moneyTmpro.get()) t->SetText(UtilString::MoneyFormat(totalMoney));
-    ChooseStrategies(false);
+    ChooseStrategies(isBigbonus, false);
     if (gaugeMax > 0 && gaugeOnStart) sd->bonusGameLevel -= 1; // the finishing game adds it again
     if (isFinished) {
         if (gameObject()) gameObject()->SetActive(true);

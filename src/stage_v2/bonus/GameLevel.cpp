@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -37,7 +36,6 @@ const int kReset = Hash("reset");
 const int kFirst = Hash("first");
 const int kAppear = Hash("appear");
 const int kNext = Hash("next");
-const int kDisappear = Hash("disappear");
 
 int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -90,10 +88,7 @@ void GameLevel::Init(int maxcnt) {
     openedIndex.clear();
     if (sd && HasFlag(sd->bonusState, EnumBonusState::Es_Manipulate) && selectType != EnumBonusLevelType::Fail)
         winCount = currentMaxCount > 0 ? AsideDraw(0, currentMaxCount) : 0;
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     Lib::UtilArray::Shuffle(indexPosition, 0, -1);
     selectCount = selectStopCount = currentCount = 0;
 
@@ -284,16 +279,8 @@ engine::Routine GameLevel::AppearCor(bool uiappear) {
 }
 
 float GameLevel::Disappear(bool uidisappear) {
-    selectedIndex.clear();
     openedIndex.clear();
-    if (uidisappear) EventBag::Trigger(EnumEvent::EvUI_SpinbarUp);
-    for (const auto& a : disappearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        if (HasParam(ani, kAppear)) ani->SetTrigger(kAppear);
-        else PlayState(ani, kDisappear);
-    }
-    const float longest = LongestState(disappearAction);
+    const float longest = PlayDisappear(uidisappear);
     StartCoroutine(DisappearCor(longest));
     return longest;
 }
@@ -311,10 +298,8 @@ engine::Routine GameLevel::RepeatCor() {
 }
 
 float GameLevel::DisappearBigBonus() {
-    selectedIndex.clear();
     openedIndex.clear();
-    for (const auto& a : repeatAction) PlayState(a.get(), kDisappear);
-    return LongestState(repeatAction);
+    return StageKernel::PickBonus::GameLevel::DisappearBigBonus();
 }
 
 } // namespace Tarvo::StageScene_v2::Bonus

@@ -52,7 +52,7 @@ public:
     virtual void ImportData();
     virtual engine::Routine ImportCurrentCor();
     virtual void SetMaxMoney();
-    float Disappear(bool uidisappear);
+    float Disappear(bool uidisappear) override;
     float DisappearBigBonus();
     engine::Routine ImportCor();
 
@@ -82,8 +82,8 @@ protected:
 
     void RefreshObject(int object, Refresh member) override;
 
-    // Restore helpers.
-    engine::Routine ImportAppear(bool oneByOne, float& appearTime) override;
+    // Restore: every level's entrance animators take the import trigger.
+    [[nodiscard]] bool TriggersImportInPlay() const override { return true; }
 
     // Layout of one object's rows.
     void LayoutObject(int object, int bestGrade);

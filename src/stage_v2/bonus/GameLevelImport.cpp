@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 #include "core/events/EventBag.h"
@@ -28,24 +27,13 @@ using Lib::UtilString;
 using R = Lib::EnumBonusSelectReward;
 using BS = EnumBonusState;
 
-namespace {
-const int kImport = Hash("import");
-const int kImportFs = Hash("importfs");
-const int kImportAct = Hash("importAct");
-const int kAppear = Hash("appear");
-
-} // namespace
-
 void GameLevel::ImportData() {
     TakeHubs();
     SetRatio();
     if (engine::Text* t = countText.get()) t->SetText(std::to_string(currentMaxCount - currentCount));
     selectQueue.clear();
     const int n = ObjectCount();
-    if (static_cast<int>(indexPosition.size()) < n) {
-        indexPosition.resize(static_cast<std::size_t>(n));
-        std::iota(indexPosition.begin(), indexPosition.end(), 0);
-    }
+    FitIndexPositions(n);
     const float bm = BonusMoney();
     int c = RowOf(R::Coin);
     if (c < 0) c = RowOf(R::CountCoin);
@@ -73,51 +61,6 @@ void GameLevel::ImportData() {
         if (RollObject* r = rollObject.get()) r->Init();
     InstallSelectAction();
     StopSelectCor();
-}
-
-engine::Routine GameLevel::ImportAppear(bool oneByOne, float& appearTime) {
-    const StageSceneData* sd = sData.get();
-    const bool fs = sd && HasFlag(sd->enumStageState, EnumStageSceneState::Es_FS);
-    for (const auto& o : objectOnEnable) SetActive(o, true);
-    for (const auto& a : appearAction) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        Activate(ani);
-        if (fs) SetBool(ani, kImportFs, true);
-        if (HasParam(ani, kImport)) ani->SetTrigger(kImport);
-        else if (HasState(ani, kImport)) ani->Play(kImport, 0);
-        else TriggerOrPlay(ani, kAppear);
-        if (oneByOne) {
-            co_await engine::NextFrame{};
-            appearTime = std::max(appearTime, StateLength(a.get()));
-        }
-    }
-    if (!oneByOne) {
-        co_await engine::NextFrame{};
-        appearTime = std::max(appearTime, LongestState(appearAction));
-    }
-    if (importActions.empty()) co_return;
-    for (const auto& a : importActions) {
-        engine::Animator* ani = a.get();
-        if (!ani) continue;
-        Activate(ani);
-        if (oneByOne) {
-            if (HasParam(ani, kImport)) ani->SetTrigger(kImport);
-            else TriggerOrPlay(ani, kAppear);
-            co_await engine::NextFrame{};
-            appearTime = std::max(appearTime, StateLength(a.get()));
-        } else if (HasParam(ani, kImportAct)) {
-            ani->SetTrigger(kImportAct);
-        } else if (HasState(ani, kImportAct)) {
-            ani->Play(kImportAct, 0);
-        } else {
-            TriggerOrPlay(ani, kAppear);
-        }
-    }
-    if (!oneByOne) {
-        co_await engine::NextFrame{};
-        appearTime = std::max(appearTime, LongestState(importActions));
-    }
 }
 
 engine::Routine GameLevel::ImportCurrentCor() {

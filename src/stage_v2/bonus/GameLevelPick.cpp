@@ -24,7 +24,6 @@ using BS = EnumBonusState;
 using BA = EnumBonusAction;
 
 namespace {
-const int kAgain = Hash("again");
 const int kAppear = Hash("appear");
 const int kType = Hash("type");
 const int kValue = Hash("value");
@@ -94,12 +93,7 @@ engine::Routine GameLevel::Select() {
                 if (g) g->multiplier += v;
                 break;
             case R::SelectCount:
-                currentMaxCount += static_cast<int>(v);
-                if (v > 0) {
-                    for (const auto& a : appearAction) Trigger(a.get(), kAgain);
-                } else if (sd) {
-                    sd->bonusState |= BS::Es_WinBonusGame;
-                }
+                if (!AddPicks(v, false) && sd) sd->bonusState |= BS::Es_WinBonusGame;
                 break;
             case R::BigBonus: {
                 const int a = static_cast<int>(SaveMoney(sd, static_cast<int>(v)));

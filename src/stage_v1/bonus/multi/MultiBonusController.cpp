@@ -20,6 +20,7 @@
 #include "engine/object/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "shared_ui/sound/SoundManager.h"
+#include "stage_kernel/bonus/MultiBonusSetUp.h"
 #include "stage_kernel/bonus/MultiWheel.h"
 #include "stage_v1/bonus/BonusGame.h"
 #include "stage_v1/bonus/BonusHub.h"
@@ -84,18 +85,9 @@ void MultiBonusController::Awake() {
 }
 
 void MultiBonusController::Start() {
-    for (std::size_t i = 0; i < bonusGames.size(); ++i)
-        if (BonusGame* g = bonusGames[i].get()) g->bonusGameIndex = static_cast<int>(i);
-    if (BonusGame* g = retriggerGame.get()) g->bonusGameIndex = -1;
+    StageKernel::PickBonus::NumberMultiBonusGames(bonusGames, retriggerGame);
     if (Play::Effect* fx = totalEffect.get()) fx->InitAtOrigin();
-    if (engine::Transform* root = bonusRoot.get()) {
-        if (Lib::GlobalData* gd = gData.get(); gd && gd->topCanvas) {
-            root->SetParent(gd->topCanvas->transform(), false);
-            if (root->gameObject()) root->gameObject()->SetAsLastSibling();
-        }
-        root->SetLocalScale(engine::Vector3::one());
-        root->SetLocalPosition(engine::Vector3{0, 0, 0});
-    }
+    StageKernel::PickBonus::MountMultiBonusRoot(bonusRoot.get(), gData.get());
     isInit = true;
     if (gameObject()) gameObject()->SetActive(false);
 }
