@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -184,14 +185,16 @@ protected:
 
     // The kill: what the stage saved is all that is left; the class-level steps die with the process, and
     // the in-app server starts again from the kept records, its copy of the player with the kept coins.
-    void Kill(const Lib::UserStageData& saved, std::int64_t coins) {
+    void Kill(const Lib::UserStageData& saved, std::int64_t coins, const std::optional<Lib::User>& player = {}) {
         LoadStageScene([&] {
             gd().userStageData[kStage] = saved;
+            if (player) gd().usr = *player; // the whole player as kept: level, experience and all
             gd().usr.uInfo.coin = coins;
             MultiBonusController::results().clear();
             MultiBonusController::retriggerWinMax() = 0;
             auto* server = dynamic_cast<Lib::LocalHandler*>(gd().networkHandler.get());
             ASSERT_NE(server, nullptr);
+            if (player) server->usr = *player;
             server->usr.uInfo.coin = coins;
             server->SetNewUStage(kStage);
         });
@@ -209,6 +212,8 @@ protected:
     std::int64_t lastTotal = 0, spinWinAtBonus = 0;
     std::vector<BS> seenStates;
     int tick_ = 0, wheelTaps = 0, pickTaps = 0, totalShown = 0;
+    // The free spins' taps count apart from the player's steps in the bonus, which move `tick_` too.
+    int fsTick_ = 0;
 };
 
 TEST_F(Stage500Scene, AMultiBonusWonByTapsIsPlayedByTapsToItsEnd) {
@@ -355,7 +360,7 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
         for (int f = 0; f < kSpinFrames && !at && !ReadyToSpin(); ++f) {
             PlayerStep();
             e.Step();
-            if (Controller() && Controller()->bonusState == BS::FreeSpin && ++tick_ % 20 == 0)
+            if (Controller() && Controller()->bonusState == BS::FreeSpin && ++fsTick_ % 20 == 0)
                 e.input().TapObject("SpinBar/Spin"); // the prize's spins are the player's taps
             at = midRun();
         }
@@ -396,7 +401,7 @@ TEST_F(Stage500Scene, AKilledFreeSpinPrizeComesBackAfterItsLastSettledSpin) {
         if ((c = Controller()) && c->bonusState == BS::FreeSpin) {
             runSpins = spins - spinsBefore;
             runTotal = std::max(runTotal, Hub()->fsTotalMoney);
-            if (++tick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
+            if (++fsTick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
         }
         engine::GameObject* result = e.Find("FreeSpinResult");
         const bool shown = result && result->activeInHierarchy();
@@ -426,6 +431,7 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
     ASSERT_TRUE(WaitReady()) << State();
     struct Moment {
         Lib::UserStageData saved;
+        Lib::User player;
         std::int64_t coins;
         BS state;
         bool paid; // the total result is up: the server's payout is in the kept coins
@@ -443,11 +449,11 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
             if (c && c->bonusState == BS::FreeSpin) {
                 if (fsStart < 0) fsStart = Hub()->fsTotalMoney;
                 fsMax = std::max(fsMax, Hub()->fsTotalMoney);
-                if (++tick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
+                if (++fsTick_ % 20 == 0) e.input().TapObject("SpinBar/Spin");
             }
             if (keep && on() && ++frame % 25 == 0)
-                moments.push_back({gd().userStageData.at(kStage), gd().usr.uInfo.coin, Controller()->bonusState,
-                                   Shown("MultiBonus/TotalResult")});
+                moments.push_back({gd().userStageData.at(kStage), gd().usr, gd().usr.uInfo.coin,
+                                   Controller()->bonusState, Shown("MultiBonus/TotalResult")});
             const bool shown = Shown("FreeSpinResult");
             if (shown && !resultTapped) e.input().TapObject("FreeSpinResult/Close");
             resultTapped = shown;
@@ -455,6 +461,8 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
             e.Step();
         }
         EXPECT_TRUE(seen && over()) << "the bonus did not end: " << State() << Bonus();
+        // The bar may come back a frame before the total's count-up has credited it.
+        for (int f = 0; f < 180; ++f) e.Step();
         return fsStart < 0 ? 0 : fsMax - fsStart;
     };
     // Uninterrupted bonuses keep their moments, until their prizes have brought each kind of game: the
@@ -470,7 +478,7 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
         e.Step();
         for (int f = 0; f < kSpinFrames && !on() && !ReadyToSpin(); ++f) {
             // The free spins of a scatter are the player's taps too.
-            if (Lib::HasFlag(Hub()->stageSceneState, EnumStageSceneState::Es_FS) && ++tick_ % 20 == 0)
+            if (Lib::HasFlag(Hub()->stageSceneState, EnumStageSceneState::Es_FS) && ++fsTick_ % 20 == 0)
                 e.input().TapObject("SpinBar/Spin");
             const bool shown = Shown("FreeSpinResult");
             if (shown && !resultTapped) e.input().TapObject("FreeSpinResult/Close");
@@ -502,7 +510,7 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
         const bool first = std::find(states.begin(), states.end(), m.state) == states.end();
         if (i % kKillEvery != 0 && !first) continue;
         states.push_back(m.state);
-        Kill(m.saved, m.coins);
+        Kill(m.saved, m.coins, m.player);
         if (HasFatalFailure()) return;
         lastTotal = 0;
         const int runWins = playOn(false);
@@ -544,7 +552,7 @@ TEST_F(Stage500Scene, AFreeSpinPrizeResultLeftToCloseByItselfTurnsTheBonusOn) {
             PlayerStep();
             e.Step();
             if (Controller() && Controller()->bonusState == BS::FreeSpin && !Shown("FreeSpinResult") &&
-                ++tick_ % 20 == 0)
+                ++fsTick_ % 20 == 0)
                 e.input().TapObject("SpinBar/Spin"); // the prize's spins are the player's taps
             up = resultUp();
         }
