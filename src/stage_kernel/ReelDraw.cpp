@@ -127,6 +127,7 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
         auto& w = win[U(r)];
         const int cells = static_cast<int>(w.size());
         if (cells > kMaxCells) return fail();
+        // Only whether some count is negative matters: its sign bit survives an or of them all.
         int held = 0, lowest = 0;
         const std::size_t size = N > 0 ? N : counts.size();
         if (fromFull && U(r) < tableCount && tables[U(r)].size() == counts.size() && (N == 0 || counts.size() == N) &&
@@ -139,14 +140,14 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
                 for (std::size_t i = 0; i < N; ++i) copy[i] = weights[i];
                 for (std::size_t i = 0; i < N; ++i) {
                     held += copy[i];
-                    lowest = std::min(lowest, copy[i]);
+                    lowest |= copy[i];
                 }
                 for (std::size_t i = 0; i < N; ++i) c[i] = copy[i];
             } else {
                 for (std::size_t i = 0; i < size; ++i) {
                     c[i] = weights[i];
                     held += weights[i];
-                    lowest = std::min(lowest, weights[i]);
+                    lowest |= weights[i];
                 }
             }
             remaining = held;
@@ -158,7 +159,7 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
             if (fromFull) RefillUrn(r);
             for (int c : counts) {
                 held += c;
-                lowest = std::min(lowest, c);
+                lowest |= c;
             }
             filled |= 1u << r;
         }
@@ -170,7 +171,7 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
             int total = 0, least = 0;
             for (int c : tables[U(r)]) {
                 total += c;
-                least = std::min(least, c);
+                least |= c;
             }
             const int full = U(r) < totalCount ? totals[U(r)] : 0;
             if (least < 0 || total <= 0 || total != full) return fail();
