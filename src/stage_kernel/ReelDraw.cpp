@@ -48,13 +48,50 @@ constexpr auto kTakes = TakeTable(std::make_index_sequence<17>{});
 
 } // namespace
 
+constexpr int kMaxReels = 8, kMaxCells = 16;
+
 bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo,
                                  bool fromFull) {
-    constexpr int kMaxReels = 8, kMaxCells = 16;
     if (reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst) {
         if (fromFull) RefillUrns();
         return false;
     }
+    const std::size_t length = UrnLength(locked, reels, fromFull);
+    bool drawn = false;
+    const bool unrolled = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((length == I + 1 && (drawn = DrawAtOnce<I + 1>(win, hit, locked, reels, rngNo, fromFull), true)) ||
+                ...);
+    }
+    (std::make_index_sequence<kTakes.size() - 1>{});
+    return unrolled ? drawn : DrawAtOnce<0>(win, hit, locked, reels, rngNo, fromFull);
+}
+
+std::size_t ReelDraw::UrnLength(const std::vector<bool>& locked, int reels, bool fromFull) const {
+    // Every drawn urn holds the same number of symbols once this pass has filled it, and so does the table
+    // of every urn that may run empty in the walk. Anything else takes the walk of any length.
+    // The lists' sizes, read once: nothing here changes them.
+    const std::size_t lockedSize = locked.size();
+    const std::size_t urnCount = std::min(pGenDivFirst->size(), pGenSymbolListFirst->size());
+    const IntRow* urns = pGenSymbolListFirst->data();
+    const IntRow* tables = pGenSymbolListRef ? pGenSymbolListRef->data() : nullptr;
+    const std::size_t tableCount = pGenSymbolListRef ? pGenSymbolListRef->size() : 0;
+    std::size_t length = 0;
+    for (int r = 0; r < reels; ++r) {
+        if (U(r) < lockedSize && locked[U(r)]) continue;
+        if (U(r) >= urnCount) return 0;
+        const std::size_t table = U(r) < tableCount ? tables[U(r)].size() : 0;
+        // From full urns each urn is filled from its table; else an urn keeps its length, and its table
+        // matters where the walk may refill it.
+        const std::size_t urn = fromFull ? table : urns[U(r)].size();
+        if (urn == 0 || (length != 0 && urn != length)) return 0;
+        if (!fromFull && table != urn) return 0;
+        length = urn;
+    }
+    return length;
+}
+
+template <std::size_t N>
+bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo, bool fromFull) {
     // From full urns: each drawn reel's urn is filled in the pass that checks it, the others after.
     std::uint32_t filled = 0;
     auto fail = [&] {
@@ -70,51 +107,75 @@ bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& 
         std::size_t hitCells;
     };
     Chain chains[kMaxReels];
-    int n = 0, longest = 0;
+    int n = 0, longest = 0, most = 0;
+    // The outer lists keep their storage and sizes through the pass (a refill copies within one urn):
+    // read once.
+    const std::size_t lockedSize = locked.size();
+    const std::size_t leftCount = pGenDivFirst->size(), urnCount = pGenSymbolListFirst->size();
+    int* leftList = pGenDivFirst->data();
+    IntRow* urnList = pGenSymbolListFirst->data();
+    const IntRow* tables = pGenSymbolListRef ? pGenSymbolListRef->data() : nullptr;
+    const std::size_t tableCount = pGenSymbolListRef ? pGenSymbolListRef->size() : 0;
+    const int* totals = pDivFirst ? pDivFirst->data() : nullptr;
+    const std::size_t totalCount = pDivFirst ? pDivFirst->size() : 0;
     for (int r = 0; r < reels; ++r) {
-        if (U(r) < locked.size() && locked[U(r)]) continue;
+        if (U(r) < lockedSize && locked[U(r)]) continue;
         // A reel without an urn draws symbol 0 and takes no value.
-        if (U(r) >= pGenDivFirst->size() || U(r) >= pGenSymbolListFirst->size()) return fail();
-        int& remaining = (*pGenDivFirst)[U(r)];
-        auto& counts = (*pGenSymbolListFirst)[U(r)];
+        if (U(r) >= leftCount || U(r) >= urnCount) return fail();
+        int& remaining = leftList[U(r)];
+        auto& counts = urnList[U(r)];
         auto& w = win[U(r)];
         const int cells = static_cast<int>(w.size());
         if (cells > kMaxCells) return fail();
+        // Only whether some count is negative matters: its sign bit survives an or of them all.
         int held = 0, lowest = 0;
-        if (fromFull && pGenSymbolListRef && U(r) < pGenSymbolListRef->size() &&
-            (*pGenSymbolListRef)[U(r)].size() == counts.size() && pDivFirst && U(r) < pDivFirst->size()) {
+        const std::size_t size = N > 0 ? N : counts.size();
+        if (fromFull && U(r) < tableCount && tables[U(r)].size() == counts.size() && (N == 0 || counts.size() == N) &&
+            U(r) < totalCount) {
             // The refill, as RefillUrn makes it, in the same pass.
-            const int* weights = (*pGenSymbolListRef)[U(r)].data();
+            const int* weights = tables[U(r)].data();
             int* c = counts.data();
-            for (std::size_t i = 0, size = counts.size(); i < size; ++i) {
-                c[i] = weights[i];
-                held += weights[i];
-                lowest = std::min(lowest, weights[i]);
+            if constexpr (N > 0) {
+                int copy[N];
+                for (std::size_t i = 0; i < N; ++i) copy[i] = weights[i];
+                for (std::size_t i = 0; i < N; ++i) {
+                    held += copy[i];
+                    lowest |= copy[i];
+                }
+                for (std::size_t i = 0; i < N; ++i) c[i] = copy[i];
+            } else {
+                for (std::size_t i = 0; i < size; ++i) {
+                    c[i] = weights[i];
+                    held += weights[i];
+                    lowest |= weights[i];
+                }
             }
             remaining = held;
-            if (held != (*pDivFirst)[U(r)])
+            if (held != totals[U(r)])
                 UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
-                           " draws from its table, whose total says " + std::to_string((*pDivFirst)[U(r)]));
+                           " draws from its table, whose total says " + std::to_string(totals[U(r)]));
             filled |= 1u << r;
         } else {
             if (fromFull) RefillUrn(r);
             for (int c : counts) {
                 held += c;
-                lowest = std::min(lowest, c);
+                lowest |= c;
             }
             filled |= 1u << r;
         }
         // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
         if (lowest < 0 || held != remaining) return fail();
+        most = std::max(most, remaining);
         if (remaining < cells) {
-            if (!pGenSymbolListRef || U(r) >= pGenSymbolListRef->size()) return fail();
+            if (U(r) >= tableCount) return fail();
             int total = 0, least = 0;
-            for (int c : (*pGenSymbolListRef)[U(r)]) {
+            for (int c : tables[U(r)]) {
                 total += c;
-                least = std::min(least, c);
+                least |= c;
             }
-            const int full = pDivFirst && U(r) < pDivFirst->size() ? (*pDivFirst)[U(r)] : 0;
+            const int full = U(r) < totalCount ? totals[U(r)] : 0;
             if (least < 0 || total <= 0 || total != full) return fail();
+            most = std::max(most, full);
         }
         auto& h = hit[U(r)];
         chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
@@ -122,7 +183,7 @@ bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& 
     }
     if (fromFull) {
         // The urns of the reels not drawn (locked, or past the drawn ones) are full too.
-        const std::size_t urns = std::min(pGenDivFirst->size(), pGenSymbolListFirst->size());
+        const std::size_t urns = std::min(leftCount, urnCount);
         for (std::size_t r = 0; r < urns; ++r)
             if (r >= 32 || !(filled & (1u << r))) RefillUrn(static_cast<int>(r));
     }
@@ -131,62 +192,40 @@ bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& 
     engine::SysRandom& rng = Rnd();
     for (int c = 0; c < n; ++c)
         for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rng.Next();
-    // The reels' urns are independent: their chains are walked side by side. The reciprocals' table is
-    // looked up in place (grown only for a draws-left count past it), and urns all of one length take
-    // that length's walk inlined.
+    // The reels' urns are independent: their chains are walked side by side, with the reciprocal of
+    // every draws-left count met (the most an urn holds now or after a refill) in the table first. An urn
+    // of N symbols keeps its storage through a refill, and takes that length's walk inlined.
+    if (most > 0) (void)Reciprocal(most);
     const std::uint64_t* recip = reciprocals_.data();
-    std::size_t recipSize = reciprocals_.size();
-    const auto reciprocalOf = [&](int left) {
-        if (U(left) < recipSize) return recip[U(left)];
-        const std::uint64_t r = Reciprocal(left);
-        recip = reciprocals_.data();
-        recipSize = reciprocals_.size();
-        return r;
-    };
-    const auto walk = [&]<std::size_t N>() {
-        for (int k = 0; k < longest; ++k) {
-            for (int c = 0; c < n; ++c) {
-                Chain& ch = chains[c];
-                if (k >= ch.cells) continue;
-                if (*ch.remaining == 0) RefillUrn(ch.reel);
-                const int left = *ch.remaining;
-                const int x = Remainder::Of(values[c][k], left, reciprocalOf(left));
-                int* counts = ch.counts->data();
-                std::size_t s = 0;
-                if constexpr (N > 0) {
-                    s = static_cast<std::size_t>(TakeOf<N>(counts, x));
+    for (int k = 0; k < longest; ++k) {
+        for (int c = 0; c < n; ++c) {
+            Chain& ch = chains[c];
+            if (k >= ch.cells) continue;
+            if (*ch.remaining == 0) RefillUrn(ch.reel);
+            const int left = *ch.remaining;
+            const int x = Remainder::Of(values[c][k], left, recip[U(left)]);
+            int* counts = ch.counts->data();
+            std::size_t s = 0;
+            if constexpr (N > 0) {
+                s = static_cast<std::size_t>(TakeOf<N>(counts, x));
+            } else {
+                const std::size_t symbols = ch.counts->size();
+                if (symbols < kTakes.size()) {
+                    s = static_cast<std::size_t>(kTakes[symbols](counts, x));
                 } else {
-                    const std::size_t symbols = ch.counts->size();
-                    if (symbols < kTakes.size()) {
-                        s = static_cast<std::size_t>(kTakes[symbols](counts, x));
-                    } else {
-                        int sum = 0;
-                        for (std::size_t i = 0; i < symbols; ++i) {
-                            sum += counts[i];
-                            s += static_cast<std::size_t>(sum <= x);
-                        }
-                        --counts[s];
+                    int sum = 0;
+                    for (std::size_t i = 0; i < symbols; ++i) {
+                        sum += counts[i];
+                        s += static_cast<std::size_t>(sum <= x);
                     }
+                    --counts[s];
                 }
-                --*ch.remaining;
-                ch.window[k] = static_cast<int>(s);
-                if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
             }
+            --*ch.remaining;
+            ch.window[k] = static_cast<int>(s);
+            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
         }
-    };
-    // One length for every urn, and for the table of every urn this pass refills: that length's walk.
-    std::size_t common = n > 0 ? chains[0].counts->size() : 0;
-    for (int c = 0; c < n && common > 0; ++c) {
-        const Chain& ch = chains[c];
-        if (ch.counts->size() != common ||
-            (*ch.remaining < ch.cells && (*pGenSymbolListRef)[U(ch.reel)].size() != common))
-            common = 0;
     }
-    const bool unrolled = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((common == I + 1 && (walk.template operator()<I + 1>(), true)) || ...);
-    }
-    (std::make_index_sequence<kTakes.size() - 1>{});
-    if (!unrolled) walk.template operator()<0>();
     if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
     return true;
 }

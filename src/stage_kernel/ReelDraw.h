@@ -157,6 +157,12 @@ public:
     [[nodiscard]] std::uint64_t Reciprocal(int divisor);
 
 private:
+    // DrawWindowsAtOnce for urns that all hold N symbols once filled (0: any lengths).
+    template <std::size_t N>
+    [[nodiscard]] bool DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo,
+                                  bool fromFull);
+    // The N of DrawAtOnce this pass can take.
+    [[nodiscard]] std::size_t UrnLength(const std::vector<bool>& locked, int reels, bool fromFull) const;
     // The reel's strip list and how many of its entries the draw uses (0: none, the cells are 0).
     [[nodiscard]] int StripDiv(int reel, const std::vector<int>*& list) const;
     engine::SysRandom* drawRnd_ = nullptr;

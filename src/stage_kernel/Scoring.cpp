@@ -86,18 +86,22 @@ void SetResultHitArray(Grid& pResultSymbol, const Grid& pReelFirstHit, const std
                        int bottom) {
     const auto& hit = pReelFirstHit;
     if (pResultSymbol.size() < hit.size()) pResultSymbol.resize(hit.size());
-    for (std::size_t r = 0; r < hit.size() && r < stripSlotCnt.size(); ++r) {
-        const int n = stripSlotCnt[r];
+    const std::size_t reels = std::min(hit.size(), stripSlotCnt.size());
+    const int* rows = stripSlotCnt.data();
+    std::vector<int>* results = pResultSymbol.data();
+    for (std::size_t r = 0; r < reels; ++r) {
+        const int n = rows[r];
         if (n <= 0) continue;
-        auto& out = pResultSymbol[r];
+        auto& out = results[r];
         if (out.size() != static_cast<std::size_t>(n)) out.resize(static_cast<std::size_t>(n));
-        const int last = static_cast<int>(hit[r].size()) - 1 - bottom;
+        const int* from = hit[r].data();
+        const int size = static_cast<int>(hit[r].size());
+        int* to = out.data();
+        const int last = size - 1 - bottom;
         for (int j = 0; j < n; ++j) {
             const int k = last - j;
             // A window shorter than its visible rows reads as empty cells rather than past its ends.
-            out[static_cast<std::size_t>(j)] = k >= 0 && k < static_cast<int>(hit[r].size())
-                                                   ? hit[r][static_cast<std::size_t>(k)]
-                                                   : -1;
+            to[j] = k >= 0 && k < size ? from[k] : -1;
         }
     }
 }
