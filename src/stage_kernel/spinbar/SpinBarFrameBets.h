@@ -466,6 +466,12 @@ void SpinBarFrame<Names>::EvUI_SpinFS() {
         return;
     }
     if (!gameObject()->activeInHierarchy() || !StageHas(SS::Es_Play)) return;
+    // A run whose spins are all played waits for its end: a tap before it comes starts no spin past the
+    // run, which would leave the run without its end.
+    if (CountsFreeSpin() && s.fsCnt <= 0) {
+        g.UdpCheckFinish(Lib::EnumActionState::Engine_SpinStart);
+        return;
+    }
     s.stageState &= ~SS::Es_HitAni;
     CloseSelect();
     ClearFreeSpinMoney();

@@ -177,6 +177,29 @@ TEST_F(SpinBarNewFixture, ASecondAskForAFreeSpinOnItsWayIsTheSameSpin) {
     EXPECT_EQ(spins, 1) << "one spin went to the engine";
 }
 
+// The run's last spin played, a tap before its end starts nothing; a respin in the run still goes.
+TEST_F(SpinBarNewFixture, AFreeSpinIsTakenOnlyWhileTheRunHasSpinsLeft) {
+    struct Case {
+        int left;
+        bool respin;
+        int spinsAfter, leftAfter;
+    };
+    const std::vector<Case> cases = {{1, false, 1, 0}, {0, false, 0, 0}, {-1, false, 0, -1}, {0, true, 1, 0}};
+    for (const Case& c : cases) {
+        spins = 0;
+        bar->Init();
+        e.RunFrames(5);
+        sd->stageSceneState = SS::Es_Play | SS::Es_FS;
+        sd->nextState = c.respin ? SS::Es_Respin : SS::Es_None;
+        sd->fsCnt = c.left;
+        sd->fsMax = 8;
+        bar->EvUI_Spin();
+        e.RunFrames(2);
+        EXPECT_EQ(spins, c.spinsAfter) << c.left << (c.respin ? " respin" : "");
+        EXPECT_EQ(sd->fsCnt, c.leftAfter) << c.left << (c.respin ? " respin" : "");
+    }
+}
+
 TEST_F(SpinBarNewFixture, AFreeRespinDoesNotCountTheRunDown) {
     bar->Init();
     sd->stageSceneState |= SS::Es_FS;
