@@ -164,8 +164,9 @@ protected:
             // The bonus's close reports its total as the last win, in place of its spin's own.
             const std::int64_t bonus = inBonus ? lastTotal : 0;
             const std::int64_t lineWins = inBonus ? seenWins - gd().lastWin + spinWinAtBonus : seenWins;
-            // A free-spin prize's wins are not yet paid once and only once (see README.md): a hunt
-            // for another feature leaves the coins of such a bonus unchecked.
+            // Read at each spin's start, the last win of a free-spin prize's spin may be a wheel prize's
+            // instead, which the bonus writes there too: a hunt for another feature leaves the coins of
+            // such a bonus to the kill test, which counts the run's wins from the run's own total.
             const bool checked = !(inBonus && skipFreeSpinPrizeCoins && Saw(BS::FreeSpin));
             if (inBonus) EXPECT_EQ(gd().lastWin, bonus);
             if (checked)
