@@ -31,17 +31,9 @@ using testing::kSpinFrames;
 
 constexpr int kMaxTaps = 400;
 // How far apart the kills of a bonus's moments are: a sanitizer build kills at fewer of them, in its time.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kKillEvery = 24;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kKillEvery = 24;
-#else
-constexpr std::size_t kKillEvery = 3;
-#endif
-#else
-constexpr std::size_t kKillEvery = 3;
-#endif
+constexpr std::size_t kKillEvery = testing::kSanitizedBuild ? 24 : 3;
+// The taps whose resting windows are scored again, and the winning lines they must bring at least.
+constexpr int kRestingTaps = testing::kSanitizedBuild ? 200 : 1000;
 constexpr int kRespinSymbol = 7;
 // The games' levels under the bonus, and the popups whose button the player presses.
 const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Armory/Level0",
@@ -142,11 +134,16 @@ protected:
         int spinsStarted = 0;
         std::int64_t seenWins = 0;
         bool open = false;
-        EventBag::AddListening(EnumEvent::Ev_Spin, [&] {
+        const auto listener = EventBag::AddListening(EnumEvent::Ev_Spin, [&] {
             ++spinsStarted;
             if (open) seenWins += gd().lastWin;
             open = true;
         });
+        // The counts live in this call: the listener goes with it, before the test spins on.
+        struct Unlisten {
+            decltype(listener) id;
+            ~Unlisten() { EventBag::RemoveListening(EnumEvent::Ev_Spin, id); }
+        } unlisten{listener};
         for (int tap = 0; tap < maxTaps && !bonusEnded; ++tap) {
             const std::int64_t before = gd().usr.uInfo.coin;
             seenStates.clear();
@@ -245,7 +242,8 @@ TEST_F(Stage500Scene, AnArmoryGameWonOnTheWheelIsPlayedThroughItsLevelsAndPaid) 
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitReady()) << State();
     skipFreeSpinPrizeCoins = true;
-    wanted = [this] { return Saw(BS::Armory) && !Saw(BS::FreeSpin); };
+    // A sanitizer build takes the first Armory game, free-spin prize or not, inside its time.
+    wanted = [this] { return Saw(BS::Armory) && (testing::kSanitizedBuild || !Saw(BS::FreeSpin)); };
     constexpr int kArmoryTaps = 4000;
     SpinUntilABonusEnded(kArmoryTaps);
     if (HasFatalFailure()) return;
@@ -469,7 +467,9 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
     // Uninterrupted bonuses keep their moments, until their prizes have brought each kind of game: the
     // free spins, the pick game and the jackpot game.
     std::vector<Moment> kept;
-    const std::vector<BS> games = {BS::FreeSpin, BS::Princess, BS::BigBonus};
+    // A sanitizer build, in its time, takes the first bonus with a free-spin prize and what it holds.
+    const std::vector<BS> games = testing::kSanitizedBuild ? std::vector<BS>{BS::FreeSpin}
+                                                           : std::vector<BS>{BS::FreeSpin, BS::Princess, BS::BigBonus};
     const auto has = [](const std::vector<Moment>& list, BS s) {
         return std::any_of(list.begin(), list.end(), [s](const Moment& m) { return m.state == s; });
     };
@@ -521,7 +521,9 @@ TEST_F(Stage500Scene, ABonusKilledAtAnyMomentPaysEachPrizeOnce) {
             << "killed at moment " << i << " of " << moments.size() << ", state " << static_cast<int>(m.state)
             << (m.paid ? ", paid" : "") << ": total " << lastTotal << ", free-spin wins " << runWins;
     }
-    for (const BS s : {BS::Wheel, BS::Princess, BS::FreeSpin, BS::BigBonus, BS::Retrigger, BS::Result})
+    std::vector<BS> killedIn = {BS::Wheel, BS::FreeSpin, BS::Retrigger, BS::Result};
+    if (!testing::kSanitizedBuild) killedIn.insert(killedIn.end(), {BS::Princess, BS::BigBonus});
+    for (const BS s : killedIn)
         EXPECT_NE(std::find(states.begin(), states.end(), s), states.end())
             << "no kill in state " << static_cast<int>(s);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
@@ -595,14 +597,14 @@ TEST_F(Stage500Scene, EveryRestingWindowPaysWhatTheRulesSay) {
     ASSERT_TRUE(WaitReady()) << State();
     auto* group = e.FindObjectOfType<Play::ReelGroup_Std>();
     ASSERT_NE(group, nullptr);
-    const auto spins = testing::RestingWindows(*group, *hub, 1000, [&](int tap) {
+    const auto spins = testing::RestingWindows(*group, *hub, kRestingTaps, [&](int tap) {
         e.input().TapObject("SpinBar/Spin");
         e.Step();
         const bool back = WaitReady();
         EXPECT_TRUE(back) << "tap " << tap << ": " << State() << Bonus();
         return back;
     });
-    testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, 1000, 100);
+    testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, kRestingTaps, kRestingTaps / 10);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }
 
