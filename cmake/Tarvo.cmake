@@ -86,6 +86,13 @@ function(tarvo_tests folder)
   if(NOT folder STREQUAL "engine" AND NOT folder STREQUAL "platform")
     target_compile_definitions(${target} PRIVATE TARVO_TEST_LINKS_CORE=1)
   endif()
+  # A sanitized build plays the long scene hunts many times slower, beside every other test: it gives each
+  # test twice the time the test command gives by default.
+  set(slow_build_props)
+  if(TARVO_SANITIZE)
+    set(slow_build_props TIMEOUT 600)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TARVO_TEST=1;TARVO_PERSISTENT_DIR=${PROJECT_BINARY_DIR}/test-persistent")
+    PROPERTIES ENVIRONMENT "TARVO_TEST=1;TARVO_PERSISTENT_DIR=${PROJECT_BINARY_DIR}/test-persistent"
+    ${slow_build_props})
 endfunction()
