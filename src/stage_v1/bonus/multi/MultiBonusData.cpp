@@ -34,20 +34,16 @@ using SS = EnumStageSceneState;
 namespace {
 const int kRetrigger = Hash("retrigger");
 
-// A saved number is read into its field only when the field can hold it: a count or an amount past its
-// field's edge is no saved value, and the field keeps the one it has, as for a missing key.
+// A saved count or amount is read into its field only when the field can hold it: one past its field's
+// edge is no saved value, and the field keeps the one it has, as for a missing key.
 template <class T>
 void ReadNumber(const Json& j, const char* key, T& out) {
+    static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
     const auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return;
-    if constexpr (std::is_integral_v<T>) {
-        static_assert(std::is_signed_v<T>);
-        const double v = it->get<double>();
-        const double lo = static_cast<double>(std::numeric_limits<T>::min()); // -2^(n-1), held exactly
-        if (v >= lo && v < -lo) out = static_cast<T>(v);
-    } else {
-        out = it->get<T>();
-    }
+    const double v = it->get<double>();
+    const double lo = static_cast<double>(std::numeric_limits<T>::min()); // -2^(n-1), held exactly
+    if (v >= lo && v < -lo) out = static_cast<T>(v);
 }
 } // namespace
 
