@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitized.h"
+
+#ifdef TARVO_SANITIZED_BUILD
 #define TARVO_SIM_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_SIM_SANITIZED 1
-#endif
 #endif
 
 namespace Tarvo::Sim::testing {

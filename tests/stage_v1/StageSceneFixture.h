@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/Sanitized.h"
 #include <nlohmann/json.hpp>
 
 #include "core/CoreComponents.h"
@@ -54,17 +56,7 @@ using Lib::EventBag;
 // Ten minutes of play at most for one tap and what it brings (a run of free spins with their shows).
 constexpr int kSpinFrames = 10 * 60 * 60;
 // A sanitizer build plays the long scene checks on shorter samples, inside a test's time.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
+using testsupport::kSanitizedBuild;
 
 inline std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
