@@ -71,6 +71,27 @@ protected:
     engine::Ref<Play::Effect> totalEffect;
 };
 
+// At its start the bonus numbers its prize games by their place and marks the retrigger game as none of
+// them: a game's place is how it finds its shares and its announcement.
+TEST_F(MultiBonusControllerTest, ItsStartNumbersThePrizeGamesAndMarksTheRetriggerGame) {
+    GameLevel* level = MakeLevel("g", 2, {R::Coin, R::Coin}, {Row({0, 1}), Row({0, 0})});
+    std::vector<BonusGame*> games;
+    for (int i = 0; i < 3; ++i) {
+        games.push_back(MakeGame({level}, EnumBonusNextType::None));
+        games.back()->bonusGameIndex = 7; // unlike any place
+    }
+    engine::GameObject* go = engine::GameObject::Create("multi2");
+    go->SetActive(false);
+    auto* c = go->AddComponent<MultiBonusController>();
+    for (BonusGame* g : {games[0], games[1]}) c->bonusGames.push_back(g);
+    c->retriggerGame = games[2];
+    go->SetActive(true);
+    e.RunFrames(2);
+    EXPECT_EQ(games[0]->bonusGameIndex, 0);
+    EXPECT_EQ(games[1]->bonusGameIndex, 1);
+    EXPECT_EQ(games[2]->bonusGameIndex, -1);
+}
+
 TEST_F(MultiBonusControllerTest, TheTotalsHighlightIsSizedToItsRectangleAtTheOriginOnce) {
     ASSERT_TRUE(controller->isInit);
     EXPECT_FLOAT_EQ(totalEffect->Width(), 120);
