@@ -69,6 +69,11 @@ TYPED_TEST_P(StageRoom, RoomInOutsideTheTablesOrStageListFailsAndMakesNoRoom) {
                   (std::vector<std::string>{c.message, "local msg false : " + c.message + ", actid 10000"}));
         EXPECT_EQ(this->gd().currentBetRate, 7);
         EXPECT_EQ(this->gd().ty, 3) << "a stage act leaves the request kind";
+        // The stage's parse still rates its line experience: with no room there is nothing to rate.
+        this->gd().currentExpRate = 9;
+        this->SetHubLineExp(25);
+        EXPECT_NO_THROW(this->handler->SetExpRate()) << c.message;
+        EXPECT_EQ(this->gd().currentExpRate, 9) << c.message;
     }
 }
 

@@ -200,7 +200,9 @@ void StageActHandler::F_11200() {
 void StageActHandler::R11200() { gData().currentExpRate = room().spinExp; }
 
 void StageActHandler::SetExpRate() {
-    RoomInfo& r = room();
+    // A refused room in leaves no room to rate; the stage's parse goes on and the player is sent back.
+    if (!rInfo) return;
+    RoomInfo& r = *rInfo;
     const int lineExp = StageHub().lineExp();
     const int spinExp = LocalMath::Mul(Rate(gData().exp.rate, r.rClass, r.bClass), lineExp, usr().uInfo.lev);
     r.lineExp = lineExp;
