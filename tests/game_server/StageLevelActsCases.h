@@ -214,7 +214,11 @@ TYPED_TEST_P(StageLevelActs, ActsBeforeRoomInFail) {
     this->handler->rInfo.reset();
     this->Send(11600);
     EXPECT_EQ(this->reports(), (std::vector<std::string>{"local msg false : , actid 11600"}));
-    EXPECT_THROW(this->handler->SetExpRate(), std::runtime_error);
+    // The stage's parse rates its line experience outside any act: with no room it rates nothing and
+    // throws nothing, which would end the process from the stage's start-up.
+    this->gd().currentExpRate = 9;
+    EXPECT_NO_THROW(this->handler->SetExpRate());
+    EXPECT_EQ(this->gd().currentExpRate, 9);
 }
 
 // The player's level-up as the lobby settles it, with the stage's handler attached.
