@@ -13,15 +13,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace webserver {
 namespace {
 
 constexpr long kValidSeconds = 30L * 24 * 3600;
+constexpr const char* kMissing = "is not there";
 
 std::string OpenSslError(const char* what) {
     const unsigned long code = ERR_get_error();
@@ -59,29 +63,46 @@ std::string PemOf(X509* cert) {
 
 engine::Result<TlsIdentity> TlsIdentity::LoadOrMake(const std::string& file) {
     TlsIdentity kept;
-    if (Load(file, kept)) return kept;
+    const std::string why = Load(file, kept);
+    if (why.empty()) return kept;
+    const std::string line = "web server certificate: " + file + " " + why + "; a new one is made";
+    if (why == kMissing) engine::Log::Info(line);
+    else engine::Log::Warning(line);
     auto made = Make();
-    if (made) (void)made->Save(file);
+    if (made && !made->Save(file))
+        engine::Log::Warning("web server certificate: cannot keep it in " + file + "; the next start makes one again");
     return made;
 }
 
-bool TlsIdentity::Load(const std::string& file, TlsIdentity& out) {
+std::string TlsIdentity::Load(const std::string& file, TlsIdentity& out) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return errno == ENOENT ? kMissing : "cannot be read";
     BIO* bio = BIO_new_file(file.c_str(), "rb");
     if (!bio) {
         ERR_clear_error();
-        return false;
+        return "cannot be read";
     }
     out.key_ = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
     out.cert_ = out.key_ ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(bio);
+    ERR_clear_error();
     std::time_t now = std::time(nullptr);
     std::time_t needed = now + kKeptMinSeconds;
-    const bool sound = out.key_ && out.cert_ && X509_check_private_key(out.cert_, out.key_) == 1 &&
-                       X509_cmp_time(X509_get0_notBefore(out.cert_), &now) < 0 &&
-                       X509_cmp_time(X509_get0_notAfter(out.cert_), &needed) > 0;
-    if (sound) out.pem_ = PemOf(out.cert_);
-    ERR_clear_error();
-    return sound && !out.pem_.empty();
+    if (!out.key_ || !out.cert_) return "is damaged (no key and certificate in it)";
+    if (X509_check_private_key(out.cert_, out.key_) != 1) {
+        ERR_clear_error();
+        return "is damaged (its key is not its certificate's)";
+    }
+    if (X509_cmp_time(X509_get0_notBefore(out.cert_), &now) >= 0) return "is not valid yet";
+    if (X509_cmp_time(X509_get0_notAfter(out.cert_), &needed) <= 0) return "has expired or ends within a day";
+    out.pem_ = PemOf(out.cert_);
+    if (out.pem_.empty()) return "is damaged (its certificate cannot be written out)";
+    // The key is a secret: a kept file others may read is made the owner's alone.
+    if ((st.st_mode & 077) != 0) {
+        if (::chmod(file.c_str(), 0600) != 0) return "is readable by others and cannot be made private";
+        engine::Log::Warning("web server certificate: " + file + " was readable by others; now by its owner alone");
+    }
+    return "";
 }
 
 bool TlsIdentity::Save(const std::string& file) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The server's TLS identity: a P-256 key and a self-signed certificate for 127.0.0.1 and localhost,
 // valid for 30 days. Clients trust it by its PEM text (their CA setting). Made fresh at each start, or
-// kept in a file of the run's home (readable by its owner alone) and made again only when that file is
-// missing, unreadable, its key and certificate do not match, or less than a day of it is left.
+// kept in a file where the server keeps its records (readable by its owner alone) and made again only
+// when that file is missing, unreadable, its key and certificate do not match, or less than a day of it
+// is left.
 
 #include <string>
 
@@ -17,7 +18,7 @@ class TlsIdentity {
 public:
     [[nodiscard]] static engine::Result<TlsIdentity> Make();
     // The identity kept in `file`, or a fresh one written there (a write that fails keeps the fresh
-    // identity for this run: the next start makes one again).
+    // identity for this run: the next start makes one again). Why a kept one was not used is logged.
     [[nodiscard]] static engine::Result<TlsIdentity> LoadOrMake(const std::string& file);
     // Seconds a kept identity must still be valid for to be used again.
     static constexpr long kKeptMinSeconds = 24L * 3600;
@@ -34,7 +35,8 @@ public:
 
 private:
     TlsIdentity() = default;
-    [[nodiscard]] static bool Load(const std::string& file, TlsIdentity& out);
+    // "" when `file` holds a sound identity, else why it cannot be used.
+    [[nodiscard]] static std::string Load(const std::string& file, TlsIdentity& out);
     [[nodiscard]] bool Save(const std::string& file) const;
     X509* cert_ = nullptr;
     EVP_PKEY* key_ = nullptr;
