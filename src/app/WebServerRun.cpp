@@ -67,6 +67,8 @@ int ServeWebServer(const ServeOptions& options) {
     o.service.serverId = options.serverId;
     o.port = options.port;
     o.caFile = options.caFile.empty() ? options.database + ".ca.pem" : options.caFile;
+    // Beside the records, so the games keep trusting the same certificate from one start to the next.
+    o.identityFile = options.database + ".key.pem";
     auto server = webserver::WebServer::Start(o);
     if (!server) {
         std::fprintf(stderr, "tarvo web-server: %s\n", server.error().c_str());

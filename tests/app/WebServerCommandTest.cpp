@@ -72,6 +72,27 @@ std::string FileText(const fs::path& p) {
     return ss.str();
 }
 
+// Its key and certificate are kept beside the database, the key for its owner alone: the next start
+// serves with the same certificate, so the games' trust in it holds.
+TEST(WebServerCommand, KeepsItsCertificateBesideItsDatabase) {
+    testsupport::ScratchDir scratch("websrv");
+    const std::string db = (scratch.path / "records.db").string();
+    std::vector<std::string> certificates;
+    for (int start = 0; start < 2; ++start) {
+        Exe exe({"web-server", "--port", "0", "--db", db}, scratch.path);
+        ASSERT_TRUE(exe.Line());
+        EXPECT_EQ(exe.Line(), "certificate in " + db + ".ca.pem");
+        certificates.push_back(FileText(db + ".ca.pem"));
+        exe.Signal(SIGTERM);
+        EXPECT_EQ(exe.Line(), "game web server stopped");
+        exe.Wait();
+    }
+    EXPECT_TRUE(certificates[0].starts_with("-----BEGIN CERTIFICATE-----")) << certificates[0];
+    EXPECT_EQ(certificates[1], certificates[0]);
+    EXPECT_EQ(fs::status(db + ".key.pem").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(PlayCommandWebServer, RunsItsOwnUnlessAnOutsideOneIsNamed) {
     testsupport::ScratchDir scratch("websrv");
     {
