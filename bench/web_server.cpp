@@ -1,9 +1,11 @@
 // The local game web server on loopback over TLS, through the game's HTTP client: one first.php and one
 // usr.php round trip, and the load of 200 clients at once (each signs in and uploads its player record;
 // a failed reply of any of them is reported, not just counted). Prints the median and 99th percentile
-// of the round trips and the time the 200 take.
+// of the round trips, the time the 200 take, the acknowledged uploads per second under load beside
+// their goals, and the server's start with its identity made or kept.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -87,6 +89,13 @@ std::optional<Json> Good(const platform::HttpRequestPtr& req) {
     return j;
 }
 
+// "<what> <figure> (goal <op> <goal>: met)", or "MISSED".
+std::string Beside(const char* what, double figure, const char* op, double goal, bool met) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %.0f (goal %s %.0f: %s)", what, figure, op, goal, met ? "met" : "MISSED");
+    return text;
+}
+
 void Percentiles(benchmark::State& state, std::vector<double> ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
@@ -134,6 +143,8 @@ void BM_TwoHundredClientsAtOnce(benchmark::State& state) {
     if (!b.server) return state.SkipWithError("the server did not start");
     int round = 0;
     long failed = 0;
+    const long handshakesBefore = b.server->Handshakes();
+    const long resumedBefore = b.server->ResumedHandshakes();
     for (auto _ : state) {
         ++round;
         const std::string uniq = std::to_string(round);
@@ -149,6 +160,9 @@ void BM_TwoHundredClientsAtOnce(benchmark::State& state) {
     }
     state.counters["clients"] = kClients;
     state.counters["failed_replies"] = static_cast<double>(failed);
+    // The connections of the first round are new; later rounds reuse them.
+    state.counters["tls_handshakes"] = static_cast<double>(b.server->Handshakes() - handshakesBefore);
+    state.counters["tls_resumed"] = static_cast<double>(b.server->ResumedHandshakes() - resumedBefore);
     if (failed > 0) state.SkipWithError("replies failed under the load of 200 clients");
 }
 BENCHMARK(BM_TwoHundredClientsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -218,10 +232,46 @@ void BM_UploadsUnderLoad(benchmark::State& state) {
                                                ? static_cast<double>(acknowledged) / static_cast<double>(commits)
                                                : 0;
     state.counters["tls_handshakes"] = static_cast<double>(b.server->Handshakes() - handshakesBefore);
-    state.SetLabel("goal: >= 3000 uploads/s, p99 <= 100 ms");
+    const double perSecond = state.counters["uploads_per_s"];
+    const double p99 = state.counters["p99_ms"];
+    state.SetLabel(Beside("uploads/s", perSecond, ">=", 3000, perSecond >= 3000) + ", " +
+                   Beside("p99 ms", p99, "<=", 100, !ms.empty() && p99 <= 100));
     if (failed > 0) state.SkipWithError("replies failed under the load");
 }
 BENCHMARK(BM_UploadsUnderLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The web server's start, to its listener up: with its identity made at the start (0) or kept from an
+// earlier start (1).
+void BM_ServerStart(benchmark::State& state) {
+    const bool kept = state.range(0) == 1;
+    engine::Log::SetEcho(false);
+    const fs::path dir = fs::temp_directory_path() / ("tarvo-bench-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    webserver::WebServerOptions o;
+    o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.service.databasePath = (dir / "records.db").string();
+    if (kept) {
+        o.identityFile = (dir / "key.pem").string();
+        auto first = webserver::WebServer::Start(o); // makes and keeps it
+        if (!first) return state.SkipWithError("the server did not start");
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto server = webserver::WebServer::Start(o);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (!server) return state.SkipWithError("the server did not start");
+        state.PauseTiming();
+        server->reset();
+        state.ResumeTiming();
+    }
+    Percentiles(state, ms);
+    state.SetLabel(kept ? "identity kept" : "identity made");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ServerStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 
