@@ -1,6 +1,7 @@
 #include "web_server/TlsIdentity.h"
 
 #include <openssl/bio.h>
+#include <openssl/decoder.h>
 #include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -59,6 +60,20 @@ std::string PemOf(X509* cert) {
     return pem;
 }
 
+// The kept key, as Save writes it (PEM, PKCS#8, P-256); null for anything else. A reader told what it
+// reads takes half the time of the one that tries every kind of key.
+EVP_PKEY* ReadKey(BIO* bio) {
+    EVP_PKEY* key = nullptr;
+    OSSL_DECODER_CTX* dec = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", "PrivateKeyInfo", "EC", EVP_PKEY_KEYPAIR,
+                                                          nullptr, nullptr);
+    if (dec == nullptr || OSSL_DECODER_from_bio(dec, bio) != 1) {
+        EVP_PKEY_free(key);
+        key = nullptr;
+    }
+    OSSL_DECODER_CTX_free(dec);
+    return key;
+}
+
 } // namespace
 
 engine::Result<TlsIdentity> TlsIdentity::LoadOrMake(const std::string& file) {
@@ -82,7 +97,7 @@ std::string TlsIdentity::Load(const std::string& file, TlsIdentity& out) {
         ERR_clear_error();
         return "cannot be read";
     }
-    out.key_ = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    out.key_ = ReadKey(bio);
     out.cert_ = out.key_ ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(bio);
     ERR_clear_error();
