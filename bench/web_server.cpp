@@ -2,7 +2,7 @@
 // usr.php round trip, and the load of 200 clients at once (each signs in and uploads its player record;
 // a failed reply of any of them is reported, not just counted). Prints the median and 99th percentile
 // of the round trips, the time the 200 take, the acknowledged uploads per second under load beside
-// their goals, and the server's start with its identity made or kept.
+// their goals, and the server's start and its TLS identity alone, the identity made or kept.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -272,6 +272,23 @@ void BM_ServerStart(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_ServerStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The identity alone: made (0), or read back from its kept file (1).
+void BM_TlsIdentity(benchmark::State& state) {
+    const bool kept = state.range(0) == 1;
+    engine::Log::SetEcho(false);
+    const fs::path file = fs::temp_directory_path() / ("tarvo-bench-key-" + std::to_string(::getpid()) + ".pem");
+    fs::remove(file);
+    if (kept && !webserver::TlsIdentity::LoadOrMake(file.string())) return state.SkipWithError("no identity");
+    for (auto _ : state) {
+        auto id = kept ? webserver::TlsIdentity::LoadOrMake(file.string()) : webserver::TlsIdentity::Make();
+        if (!id) return state.SkipWithError("no identity");
+    }
+    state.SetLabel(kept ? "identity kept" : "identity made");
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+BENCHMARK(BM_TlsIdentity)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
