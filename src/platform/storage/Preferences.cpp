@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -36,8 +37,18 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
+// The bytes are borrowed, not copied: they stay put under the store's lock until the statement is
+// stepped and reset, and every use clears the bindings first.
 void BindBytes(sqlite3_stmt* stmt, int index, const std::string& bytes) {
-    sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+}
+
+// The same value, bit for bit (a float's -0 is not its 0, a NaN is itself).
+template <class V>
+bool SameValue(const V& a, const V& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return std::memcmp(f, std::get_if<float>(&b), sizeof(float)) == 0;
+    return a == b;
 }
 
 std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
@@ -257,7 +268,14 @@ void Preferences::DeleteAll() {
 
 void Preferences::Set(const std::string& key, Value v) {
     std::lock_guard lock(mutex_);
-    values_[key] = std::move(v);
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(key, std::move(v));
+    } else {
+        // The value it already has: the file holds it, or a change still pending does.
+        if (SameValue(it->second, v)) return;
+        it->second = std::move(v);
+    }
     dirty_.insert(key);
 }
 

@@ -48,7 +48,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // A get of a key stored with another type returns the default.
+    // A get of a key stored with another type returns the default. A set to the value the key already
+    // has (the same type, bit for bit) is no change: the next save writes nothing for it.
     [[nodiscard]] int GetInt(const std::string& key, int def = 0) const;
     void SetInt(const std::string& key, int v);
     [[nodiscard]] long long GetLong(const std::string& key, long long def = 0) const;

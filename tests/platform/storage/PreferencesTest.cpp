@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +152,82 @@ TEST_F(PreferencesTest, DeleteAndDeleteAllSurviveASave) {
     EXPECT_FALSE(p.HasKey("a"));
     EXPECT_FALSE(p.HasKey("c"));
     EXPECT_EQ(p.GetInt("after"), 4);
+}
+
+int gSavesWritten = 0;
+void CountWrittenSave() { ++gSavesWritten; }
+
+// A set to the value a key has is no change; a set that differs in type, in a float's sign, or that
+// follows a delete of the key is one, and reaches the file.
+TEST_F(PreferencesTest, OnlyASetThatChangesTheValueIsWritten) {
+    struct Case {
+        const char* name;
+        void (*before)(Preferences&); // after the first save: "a" is int 1, "f" float 0, "s" string "x"
+        void (*set)(Preferences&);
+        bool written;
+        long long a;       // what "a" reads back as
+        bool aIsLong;      // ... and whether as a long
+        bool negativeZero; // what "f" reads back as
+    };
+    const Case cases[] = {
+        {"same int", nullptr, [](Preferences& p) { p.SetInt("a", 1); }, false, 1, false, false},
+        {"same string", nullptr, [](Preferences& p) { p.SetString("s", "x"); }, false, 1, false, false},
+        {"same float", nullptr, [](Preferences& p) { p.SetFloat("f", 0.0f); }, false, 1, false, false},
+        {"another int", nullptr, [](Preferences& p) { p.SetInt("a", 2); }, true, 2, false, false},
+        {"the same number as a long", nullptr, [](Preferences& p) { p.SetLong("a", 1); }, true, 1, true, false},
+        {"a float's other zero", nullptr, [](Preferences& p) { p.SetFloat("f", -0.0f); }, true, 1, false, true},
+        {"after a delete of the key", [](Preferences& p) { p.DeleteKey("a"); },
+         [](Preferences& p) { p.SetInt("a", 1); }, true, 1, false, false},
+        {"after a delete of all", [](Preferences& p) { p.DeleteAll(); },
+         [](Preferences& p) {
+             p.SetInt("a", 1);
+             p.SetFloat("f", 0.0f);
+         },
+         true, 1, false, false},
+    };
+    Preferences::SetInsideSaveHook(&CountWrittenSave);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        {
+            Preferences p(path_);
+            p.SetInt("a", 1);
+            p.SetFloat("f", 0.0f);
+            p.SetString("s", "x");
+            ASSERT_TRUE(p.Save());
+            if (c.before) c.before(p);
+            c.set(p);
+            gSavesWritten = 0;
+            ASSERT_TRUE(p.Save());
+            EXPECT_EQ(gSavesWritten, c.written ? 1 : 0);
+        }
+        // The file holds what was last set, whichever way the save went.
+        Preferences back(path_);
+        if (c.aIsLong) EXPECT_EQ(back.GetLong("a"), c.a);
+        else EXPECT_EQ(back.GetInt("a"), c.a);
+        EXPECT_EQ(std::signbit(back.GetFloat("f", 1.0f)), c.negativeZero);
+    }
+    Preferences::SetInsideSaveHook(nullptr);
+}
+
+// A same-value set while an earlier change is still pending (its save failed) keeps that change pending.
+TEST_F(PreferencesTest, ASameValueSetKeepsAPendingChangeForTheNextSave) {
+    {
+        Preferences p(path_);
+        p.SetInt("a", 1);
+        ASSERT_TRUE(p.Save());
+        p.SetInt("a", 2);
+        p.FailSavesForTest("disk full");
+        engine::LogCapture capture;
+        EXPECT_FALSE(p.Save());
+        p.SetInt("a", 2);
+        p.FailSavesForTest("");
+        ASSERT_TRUE(p.Save());
+    }
+    Preferences back(path_);
+    EXPECT_EQ(back.GetInt("a"), 2);
 }
 
 TEST_F(PreferencesTest, UnsavedChangesAreNotOnDisk) {
