@@ -1,6 +1,8 @@
 #include "app/harness/PlotPlay.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,75 @@ namespace {
 bool Playing(const Bonus::BonusGame* game) {
     return game && game->enabled() && game->gameObject() && game->gameObject()->activeInHierarchy();
 }
+
+// Reads a plot's saved text past everything but the top level's "custom" member, which it builds as a
+// whole read would (the last of two such members wins): a report each spin can afford it.
+struct CustomPartReader {
+    using Json = nlohmann::ordered_json;
+    Json custom;
+    bool found = false;
+    int depth = 0;           // of the container being read; the top level's members sit at 1
+    bool rootObject = false; // the text is an object
+    bool atCustom = false;   // the next value is the top level's "custom"
+    std::vector<Json*> open; // the containers of the custom value being built
+    std::string lastKey;
+
+    // A scalar or a new container of the custom value, where it goes; null outside it.
+    Json* Place(Json value) {
+        if (atCustom) {
+            atCustom = false;
+            found = true;
+            custom = std::move(value);
+            return &custom;
+        }
+        if (open.empty()) return nullptr;
+        Json& parent = *open.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[lastKey];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Scalar(Json value) {
+        if (depth == 0) return true; // a bare scalar text: no object, nothing found
+        (void)Place(std::move(value));
+        return true;
+    }
+    bool Start(bool object) {
+        if (depth == 0) rootObject = object;
+        ++depth;
+        if (atCustom || !open.empty()) open.push_back(Place(object ? Json::object() : Json::array()));
+        return rootObject; // a text that is no object has no members to look at
+    }
+    bool End() {
+        --depth;
+        if (!open.empty()) open.pop_back();
+        return true;
+    }
+
+    bool null() { return Scalar(nullptr); }
+    bool boolean(bool v) { return Scalar(v); }
+    bool number_integer(Json::number_integer_t v) { return Scalar(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Scalar(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Scalar(v); }
+    bool string(std::string& v) { return Scalar(open.empty() && !atCustom ? Json() : Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return Start(true); }
+    bool start_array(std::size_t) { return Start(false); }
+    bool end_object() { return End(); }
+    bool end_array() { return End(); }
+    bool key(std::string& k) {
+        if (depth == 1) atCustom = k == "custom";
+        else if (!open.empty()) lastKey = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        found = false;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -57,12 +128,15 @@ std::string PlotLine(engine::Engine& engine) {
         line += x;
     }
     // The script's part as the last save wrote it (asking the script again could change what it keeps).
-    if (const StageSceneData* hub = engine.FindObjectOfType<StageSceneData>(); hub && !hub->plotString.empty()) {
-        const auto saved = nlohmann::ordered_json::parse(hub->plotString, nullptr, false);
-        if (saved.is_object())
-            if (auto custom = saved.find("custom"); custom != saved.end()) line += ", custom " + custom->dump();
-    }
+    if (const StageSceneData* hub = engine.FindObjectOfType<StageSceneData>(); hub && !hub->plotString.empty())
+        if (std::string custom = SavedCustomPart(hub->plotString); !custom.empty()) line += ", custom " + custom;
     return line;
+}
+
+std::string SavedCustomPart(const std::string& plotText) {
+    CustomPartReader reader;
+    if (!nlohmann::ordered_json::sax_parse(plotText, &reader) || !reader.found) return {};
+    return reader.custom.dump();
 }
 
 } // namespace Tarvo::StageScene_v2

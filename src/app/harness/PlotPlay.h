@@ -23,4 +23,8 @@ namespace Tarvo::StageScene_v2 {
 // positions to two decimals, the stage script's part as the last save wrote it; empty without a plot.
 [[nodiscard]] std::string PlotLine(engine::Engine& engine);
 
+// The "custom" member of a plot's saved text as compact JSON, as a full read of the text gives it;
+// empty when the text is no object, does not parse or has none.
+[[nodiscard]] std::string SavedCustomPart(const std::string& plotText);
+
 } // namespace Tarvo::StageScene_v2
