@@ -506,10 +506,10 @@ engine::Result<void> SimDriver::Enter() {
         using Bar = StageKernel::SpinBarFrame<StageScene_v2::SpinBarNames>;
         EventBag::RemoveListening(EnumEvent::EvUI_Spin, static_cast<Bar*>(bar_), &Bar::EvUI_Spin);
         presenterObject->SetActive(true);
-        // The simulated player is never kept on the device: a simulation never comes back, and writing
-        // the player's records at each change of a run took a third of its spins.
-        gd->usr.pf = -1;
     }
+    // The simulated player is never kept on the device: a simulation never comes back, and writing the
+    // player's records at each change of a run took a third of its spins.
+    gd->usr.pf = -1;
     // Nothing steps frames from here on: what waits for a frame is presentation and is dropped (a plot
     // stage's own scenes run between spins).
     if (plot_) plot_->DropWaits();
@@ -615,31 +615,15 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
     return spin;
 }
 
-bool SimDriver::SettleDue(bool won) const {
-    // The count-up's rule: the open batch is settled once it is long or large enough, or after a big win.
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    const StageSceneData* sd = Hub();
-    const Lib::SpinData& batch = sd->spinData;
-    if (batch.spinCnt < 1) return false;
-    if (batch.spinCnt >= gd->netSync.syncSpinCnt) return true;
-    if (static_cast<double>(gd->betMoney) * gd->netSync.syncTotalBet <= static_cast<double>(batch.gCoin)) return true;
-    if (won && sd->winLevel >= Lib::EnumWinLevel::Big) return true;
-    return gd->buLevUp || gd->bsLevUp || gd->waitServer;
-}
-
 void SimDriver::CountUp() {
-    // The count-up credits the win at its start and settles the batch when one is due.
+    // The count-up credits the win at its start and keeps its books at once.
+    using StageScene_v2::Play::CoinAni_Std;
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     StageSceneData* sd = Hub();
     const std::int64_t won = gd->lastWin;
-    gd->usr.uInfo.coin = StageScene_v2::Play::CoinAni_Std::AddSaturated(gd->usr.uInfo.coin, won);
-    if (won != 0) {
-        ++sd->hitCount;
-        if (SettleDue(true)) Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch);
-        sd->nonGetMoney = 0;
-    } else if (SettleDue(false)) {
-        Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch);
-    }
+    CoinAni_Std::CreditCoins(*gd, won);
+    (void)CoinAni_Std::KeepEngineBooks(sd, *gd, won, CoinAni_Std::WholeBet(sd->betMoney),
+                                       HasFlag(sd->stageState, SS::Es_FS), {});
 }
 
 engine::Result<SimSpin> SimDriver::Spin() {

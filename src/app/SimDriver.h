@@ -185,7 +185,6 @@ private:
     void StepAtOnce();
     void RunQueue(SimSpin& spin);
     void CountUp();
-    [[nodiscard]] bool SettleDue(bool won) const;
     // The pick bonus after the spin: picked as a player would (no choice changes the odds), paid and
     // settled with the in-app server as the game settles it.
     void PlayBonus(SimSpin& spin);

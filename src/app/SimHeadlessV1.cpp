@@ -7,11 +7,9 @@
 
 #include "core/base/UtilEnum.h"
 #include "core/errors/EnumActionState.h"
-#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
-#include "core/store/SendAct.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -166,34 +164,21 @@ void HeadlessPresenterV1::WinLevel() {
     if (sd && gd) sd->winLevel = Coins::EngineWinLevel(*sd, *gd, rates_);
 }
 
-void HeadlessPresenterV1::Settle() {
-    const StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (sd && gd && Coins::BatchDue(*sd, *gd)) Lib::SendAct(gd, Lib::kActSpinBatch);
-}
-
 void HeadlessPresenterV1::EngineCountUp() {
     StageSceneData* sd = Hub();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!sd || !gd) return;
     const std::int64_t amount = gd->lastWin;
-    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
-    if (amount != 0) {
-        const bool fs = HasFlag(sd->stageSceneState, SS::Es_FS);
-        const Lib::EnumWinLevel level = Coins::CountEngineHit(sd, fs, amount, Coins::WholeBet(sd->betMoney));
-        Settle();
-        sd->nonGetMoney = 0;
-        gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
-        EventBag::Invoke(static_cast<int>(level) >= 1 ? EnumEvent::EvCaUI_SpinEnd : EnumEvent::EvUI_SpinEnd);
-        EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
-        EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
-        return;
-    }
-    Coins::CountNoWin(sd);
-    EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
+    Coins::CreditCoins(*gd, amount);
+    const Lib::EnumWinLevel level = Coins::KeepEngineBooks(sd, *gd, amount, Coins::WholeBet(sd->betMoney),
+                                                           HasFlag(sd->stageSceneState, SS::Es_FS), [] {
+                                                               EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
+                                                               EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
+                                                           });
+    if (amount == 0) return;
+    EventBag::Invoke(static_cast<int>(level) >= 1 ? EnumEvent::EvCaUI_SpinEnd : EnumEvent::EvUI_SpinEnd);
+    EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
     EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
-    Settle();
-    gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
 }
 
 void HeadlessPresenterV1::DirectCountUp() {
@@ -206,10 +191,7 @@ void HeadlessPresenterV1::DirectCountUp() {
         EventBag::Trigger(Coins::ZeroAmountEndEvent(sd));
         return;
     }
-    sd->winLevel = Coins::DecideLevel(amount, Coins::WholeBet(sd->betMoney), rates_, std::nullopt);
-    if (amount > 0) gd->evTop_CoinChange = static_cast<float>(amount);
-    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
-    sd->nonGetMoney = 0;
+    (void)Coins::KeepDirectBooks(sd, *gd, amount, rates_, false);
     EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
     // This engine's bonus games hold no end of their own.
     if (const auto end = Coins::DirectWinEnd(*sd, false)) EventBag::Trigger(*end);

@@ -69,7 +69,6 @@ private:
     bool SpinWheel();
     // A bonus game's result or total shown (outside the spin bar) is closed by its button, once a showing.
     bool TapShownButton(); // false when none shows
-    void Settle();
     void JackpotStarts();
     void BonusStarts();
     void BonusEnds();

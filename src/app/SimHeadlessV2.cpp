@@ -8,11 +8,9 @@
 #include "core/base/FlagWord.h"
 #include "core/base/UtilEnum.h"
 #include "core/errors/EnumActionState.h"
-#include "core/events/ActId.h"
 #include "core/events/EventBag.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
-#include "core/store/SendAct.h"
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
@@ -72,28 +70,14 @@ void HeadlessPresenterV2::EngineCountUp() {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!sd || !gd) return;
     const std::int64_t amount = gd->lastWin;
-    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
-    const bool won = amount != 0;
-    // The settlement as the count-up keeps it; the record a next visit reads is not written, since a
-    // simulation never comes back.
-    const auto settle = [&](Lib::EnumWinLevel level) {
-        if (Coins::BatchDue(*sd, *gd) || (sd->spinData.spinCnt >= 1 && Coins::SettleAlsoDue(*gd, won, level)))
-            Lib::SendAct(gd, Lib::kActSpinBatch);
-    };
-    if (!won) {
-        Coins::CountNoHit(sd);
-        EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
-        EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
-        EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
-        settle(Lib::EnumWinLevel::Normal);
-        gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
-        return;
-    }
-    const Lib::EnumWinLevel level = Coins::CountEngineHit(sd, HasFlag(sd->stageState, SS::Es_FS), amount,
-                                                          Coins::WholeBet(sd->betMoney));
-    settle(level);
-    sd->nonGetMoney = 0;
-    gd->UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+    Coins::CreditCoins(*gd, amount);
+    const Lib::EnumWinLevel level = Coins::KeepEngineBooks(sd, *gd, amount, Coins::WholeBet(sd->betMoney),
+                                                           HasFlag(sd->stageState, SS::Es_FS), [] {
+                                                               EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
+                                                               EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
+                                                               EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
+                                                           });
+    if (amount == 0) return;
     EventBag::Invoke(static_cast<int>(level) >= 1 ? EnumEvent::EvCaUI_SpinEnd : EnumEvent::EvUI_SpinEnd);
     EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
     EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
@@ -116,10 +100,7 @@ void HeadlessPresenterV2::DirectCountUp() {
         }
         return;
     }
-    sd->winLevel = Coins::DecideLevel(amount, Coins::WholeBet(sd->betMoney), rates_, std::nullopt);
-    if (amount > 0) gd->evTop_CoinChange = static_cast<float>(amount);
-    gd->usr.uInfo.coin = Coins::AddSaturated(gd->usr.uInfo.coin, amount);
-    sd->nonGetMoney = 0;
+    (void)Coins::KeepDirectBooks(sd, *gd, amount, rates_, false);
     EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
     if (const auto end = Coins::DirectWinEnd(*sd, Coins::BonusRaisesEnd(*sd))) EventBag::Trigger(*end);
 }

@@ -10,8 +10,10 @@
 // stops at the largest balance instead of wrapping. Main thread only; everything runs from events and
 // frame-stepped routines on this component.
 //
-// The engine parameter names the engine's stage data hub (Hub). Where the two engines end a count-up or
-// settle a batch differently, the engine's presenter overrides the step.
+// The engine parameter names the engine's stage data hub (Hub) and what the engines keep differently in
+// the count-up's books: a settlement due beyond the shared batch rule (SettleAlsoDue), what follows a
+// settlement request (AfterSettle) and how a spin that won nothing is counted (CountNoWin). Where the two
+// engines end a count-up differently, the engine's presenter overrides the step.
 
 #include <cstdint>
 #include <functional>
@@ -137,6 +139,21 @@ public:
     [[nodiscard]] static std::optional<Lib::EnumEvent> DirectWinEnd(const Hub& sd, bool bonusEndHeld);
     // The bonus game in play raises the end of its own count-up (it shows a result of its own).
     [[nodiscard]] static bool BonusRaisesEnd(const Hub& sd);
+    // `amount` added to the player's coins.
+    static void CreditCoins(Lib::GlobalData& gd, std::int64_t amount);
+    // The books of the engine's count-up once the popups on top have closed, with the win already
+    // credited: a win (`amount` not 0) counted at the hub's level against `bet` in whole coins (Normal in
+    // free spins), or a spin that won nothing counted as this engine counts it and ended by `noWinEnd`
+    // (its end events, where the caller raises them: nothing is presented, and the batch goes after
+    // them); then the open batch settled when it is due, a win's unpaid sum cleared, and the count-up's
+    // watch ended. The level the count-up presents.
+    static EnumWinLevel KeepEngineBooks(Hub* sd, Lib::GlobalData& gd, std::int64_t amount, std::int64_t bet, bool fs,
+                                        const std::function<void()>& noWinEnd);
+    // The books of a direct count-up of `amount` (not 0): its level against the hub's bet by `rates`
+    // (Normal without a hub or with `plain`), written to the hub; the top bar told of a gain; the coins
+    // credited and the hub's unpaid sum cleared. The level the count-up presents.
+    static EnumWinLevel KeepDirectBooks(Hub* sd, Lib::GlobalData& gd, std::int64_t amount,
+                                        const std::vector<int>& rates, bool plain);
 
     [[nodiscard]] bool CountUpRunning() const { return moneyCor_ && moneyCor_->IsRunning(); }
     [[nodiscard]] bool CountUpSet() const { return moneyCor_.has_value(); }
@@ -148,10 +165,6 @@ protected:
     // ----- The steps where the engines differ -----
     // Listeners beyond the shared six.
     virtual void ListenMore() {}
-    // A batch condition beyond the spin count, the won coins and the waiting level-ups.
-    [[nodiscard]] virtual bool SettleMore(bool winBranch) const;
-    // After the settlement request.
-    virtual void AfterSettle() {}
     // The events of an engine spin that won nothing.
     virtual void NoWinEnd();
     // The end events of a direct count-up of nothing.
@@ -204,9 +217,6 @@ private:
     void StopCountUp();
     void EndCountUp(std::uint32_t gen);
 
-    // Settlement.
-    [[nodiscard]] bool SettleDue(bool winBranch) const;
-    void RequestSettlement();
     void ExtendWatches(float seconds);
     void Credit(std::int64_t amount);
     [[nodiscard]] bool InStage() const { return static_cast<bool>(sData_); }

@@ -182,7 +182,12 @@ void CoinAni_Std<Engine>::ExtendWatches(float seconds) {
 
 template <class Engine>
 void CoinAni_Std<Engine>::Credit(std::int64_t amount) {
-    if (Lib::GlobalData* gd = gData_.get()) gd->usr.uInfo.coin = AddSaturated(gd->usr.uInfo.coin, amount);
+    if (Lib::GlobalData* gd = gData_.get()) CreditCoins(*gd, amount);
+}
+
+template <class Engine>
+void CoinAni_Std<Engine>::CreditCoins(Lib::GlobalData& gd, std::int64_t amount) {
+    gd.usr.uInfo.coin = AddSaturated(gd.usr.uInfo.coin, amount);
 }
 
 template <class Engine>
@@ -247,11 +252,36 @@ bool CoinAni_Std<Engine>::BatchDue(const Hub& sd, const Lib::GlobalData& gd) {
 }
 
 template <class Engine>
-bool CoinAni_Std<Engine>::SettleDue(bool winBranch) const {
-    const Lib::GlobalData* gd = gData_.get();
-    const Hub* sd = sData_.get();
-    if (!gd || !sd || sd->spinData.spinCnt < 1) return false;
-    return BatchDue(*sd, *gd) || SettleMore(winBranch);
+Lib::EnumWinLevel CoinAni_Std<Engine>::KeepEngineBooks(Hub* sd, Lib::GlobalData& gd, std::int64_t amount,
+                                                       std::int64_t bet, bool fs,
+                                                       const std::function<void()>& noWinEnd) {
+    const bool won = amount != 0;
+    EnumWinLevel level = EnumWinLevel::Normal;
+    if (won) {
+        level = CountEngineHit(sd, fs, amount, bet);
+    } else {
+        Engine::CountNoWin(sd);
+        if (noWinEnd) noWinEnd();
+    }
+    if (sd && sd->spinData.spinCnt >= 1 && (BatchDue(*sd, gd) || Engine::SettleAlsoDue(gd, won, level))) {
+        Lib::SendAct(&gd, Lib::kActSpinBatch); // the in-app server settles and empties the batch here
+        Engine::AfterSettle(gd);
+    }
+    if (won && sd) sd->nonGetMoney = 0;
+    gd.UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+    return level;
+}
+
+template <class Engine>
+Lib::EnumWinLevel CoinAni_Std<Engine>::KeepDirectBooks(Hub* sd, Lib::GlobalData& gd, std::int64_t amount,
+                                                       const std::vector<int>& rates, bool plain) {
+    EnumWinLevel level = EnumWinLevel::Normal;
+    if (!plain && sd) level = DecideLevel(amount, WholeBet(sd->betMoney), rates, std::nullopt);
+    if (sd) sd->winLevel = level;
+    if (amount > 0) gd.evTop_CoinChange = static_cast<float>(amount);
+    CreditCoins(gd, amount);
+    if (sd) sd->nonGetMoney = 0;
+    return level;
 }
 
 template <class Engine>
@@ -283,19 +313,6 @@ std::optional<Lib::EnumEvent> CoinAni_Std<Engine>::DirectWinEnd(const Hub& sd, b
         UtilEnum::HasState(sd.hitState, EnumStageHitState::Es_BonusHit))
         return EnumEvent::EvCa_PlayEn;
     return EnumEvent::EvCaNg_PlayFSEn;
-}
-
-template <class Engine>
-bool CoinAni_Std<Engine>::SettleMore(bool) const {
-    return false;
-}
-
-template <class Engine>
-void CoinAni_Std<Engine>::RequestSettlement() {
-    Lib::GlobalData* gd = gData_.get();
-    if (!gd) return;
-    Lib::SendAct(gd, Lib::kActSpinBatch); // the in-app server settles and empties the batch here
-    AfterSettle();
 }
 
 // ===== Engine count-up =====
@@ -330,25 +347,16 @@ engine::Routine CoinAni_Std<Engine>::NgCaPlayCor() {
     const bool fs = StateHas(EnumStageSceneState::Es_FS);
     Hub* sd = sData_.get();
 
-    if (targetMoney != 0) {
-        winLevel = CountEngineHit(sd, fs, targetMoney, betMoney);
-        if (SettleDue(true)) RequestSettlement();
-        if (sd) sd->nonGetMoney = 0;
-        if (winLevel == EnumWinLevel::Normal) {
-            StartNormalWin(targetMoney);
-            gd.UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
-            co_return;
-        }
-        if (winLevel == EnumWinLevel::Ultra) FillUltraNoti();
-        gd.UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
-        SetState(EnumStageSceneState::Es_Bigwin, true);
-        BigWin();
+    const EnumWinLevel level = KeepEngineBooks(sd, gd, targetMoney, betMoney, fs, [this] { NoWinEnd(); });
+    if (targetMoney == 0) co_return;
+    winLevel = level;
+    if (winLevel == EnumWinLevel::Normal) {
+        StartNormalWin(targetMoney);
         co_return;
     }
-
-    NoWinEnd();
-    if (SettleDue(false)) RequestSettlement();
-    gd.UdpCheckFinish(Lib::EnumActionState::Engine_CoinAni);
+    if (winLevel == EnumWinLevel::Ultra) FillUltraNoti();
+    SetState(EnumStageSceneState::Es_Bigwin, true);
+    BigWin();
 }
 
 template <class Engine>
@@ -379,15 +387,8 @@ void CoinAni_Std<Engine>::EvCa_PlaySt() {
         return;
     }
     if (engine::Text* t = normalMoneyText.get()) t->SetText("");
-    winLevel = EnumWinLevel::Normal;
-    if (!noBigWin && sd) {
-        betMoney = WholeBet(sd->betMoney);
-        winLevel = DecideLevel(targetMoney, betMoney, winlevels, std::nullopt);
-    }
-    if (sd) sd->winLevel = winLevel;
-    if (targetMoney > 0) gd->evTop_CoinChange = static_cast<float>(targetMoney);
-    Credit(targetMoney);
-    if (sd) sd->nonGetMoney = 0;
+    if (!noBigWin && sd) betMoney = WholeBet(sd->betMoney);
+    winLevel = KeepDirectBooks(sd, *gd, targetMoney, winlevels, noBigWin);
     if (winLevel != EnumWinLevel::Normal) {
         EventBag::Trigger(EnumEvent::EvUI_SpinbarOff);
         SetState(EnumStageSceneState::Es_Bigwin, true);
@@ -543,7 +544,6 @@ void CoinAni_Std<Engine>::CountNoHit(Hub* sd) {
 
 template <class Engine>
 void CoinAni_Std<Engine>::NoWinEnd() {
-    CountNoHit(sData_.get());
     EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
     EventBag::Invoke(EnumEvent::EvUI_SpinbarOn);
     EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);

@@ -86,8 +86,9 @@ EnumEvent CoinAni_Std::ZeroAmountEndEvent(const StageSceneData* sd) {
     return EnumEvent::EvCa_PlayEn;
 }
 
+void CoinEngine::CountNoWin(StageSceneData* sd) { CoinAni_Std::CountNoWin(sd); }
+
 void CoinAni_Std::NoWinEnd() {
-    CountNoWin(hub());
     EventBag::Invoke(EnumEvent::EvUI_SpinEnd);
     EventBag::Trigger(EnumEvent::EvCaNg_PlayEn);
 }

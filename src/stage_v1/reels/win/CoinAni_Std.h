@@ -18,8 +18,12 @@ class ComponentRegistry;
 
 namespace Tarvo::StageScene::Play {
 
+// This engine settles the batch only by the shared rule and keeps nothing after a settlement.
 struct CoinEngine {
     using Hub = StageSceneData;
+    [[nodiscard]] static bool SettleAlsoDue(const Lib::GlobalData&, bool, Lib::EnumWinLevel) { return false; }
+    static void AfterSettle(Lib::GlobalData&) {}
+    static void CountNoWin(StageSceneData* sd);
 };
 
 class CoinAni_Std : public StageKernel::CoinAni_Std<CoinEngine> {

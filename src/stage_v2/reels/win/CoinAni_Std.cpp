@@ -20,18 +20,13 @@ void CoinAni_Std::ListenMore() {
     EventBag::AddListening(EnumEvent::EvCa_CoinDrop, this, &CoinAni_Std::EvCa_CoinDrop);
 }
 
-bool CoinAni_Std::SettleMore(bool winBranch) const {
-    const Lib::GlobalData* gd = global();
-    return gd && SettleAlsoDue(*gd, winBranch, winLevel);
-}
-
-bool CoinAni_Std::SettleAlsoDue(const Lib::GlobalData& gd, bool winBranch, Lib::EnumWinLevel level) {
+bool CoinEngine::SettleAlsoDue(const Lib::GlobalData& gd, bool winBranch, Lib::EnumWinLevel level) {
     return (winBranch && static_cast<int>(level) >= 1) || gd.waitServer;
 }
 
-void CoinAni_Std::AfterSettle() {
-    if (Lib::GlobalData* gd = global()) Lib::KeepOnDevice(gd);
-}
+void CoinEngine::AfterSettle(Lib::GlobalData& gd) { Lib::KeepOnDevice(gd); }
+
+void CoinEngine::CountNoWin(StageSceneData* sd) { CoinAni_Std::CountNoHit(sd); }
 
 void CoinAni_Std::SoundType(int type) {
     if (setSoundType) {

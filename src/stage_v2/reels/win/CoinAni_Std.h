@@ -15,18 +15,17 @@ namespace Tarvo::StageScene_v2::Play {
 
 struct CoinEngine {
     using Hub = StageSceneData;
-};
-
-class CoinAni_Std : public StageKernel::CoinAni_Std<CoinEngine> {
-public:
     // This engine's settlement beyond the shared batch rule: after an engine win of level Big or above
     // (`winBranch`: the spin won), and whenever the server is awaited.
     [[nodiscard]] static bool SettleAlsoDue(const Lib::GlobalData& gd, bool winBranch, Lib::EnumWinLevel level);
+    // The player's record is kept on the device after each settlement.
+    static void AfterSettle(Lib::GlobalData& gd);
+    static void CountNoWin(StageSceneData* sd);
+};
 
+class CoinAni_Std : public StageKernel::CoinAni_Std<CoinEngine> {
 protected:
     void ListenMore() override;
-    [[nodiscard]] bool SettleMore(bool winBranch) const override;
-    void AfterSettle() override;
     void SoundType(int type) override;
 
 private:

@@ -158,20 +158,21 @@ struct SettleRow {
 
 // The batch goes for settlement on its spin count, its won coins and waiting level-ups only: neither a
 // big win nor a waiting server settles it here.
+const SettleRow kSettleRows[] = {
+    {"no win, 19th spin", 0, 18, 0},
+    {"no win, 20th spin", 0, 19, 0, false, false, false, true},
+    {"won coins just below 4 bets", 99, 2, 300},
+    {"won coins at 4 bets", 100, 2, 300, false, false, false, true},
+    {"big win alone", 1000, 0, -1000},
+    {"ultra win alone", 5000, 0, -5000},
+    {"waiting server alone", 0, 3, 0, false, false, true, false},
+    {"player level-up waits", 0, 0, 0, true, false, false, true},
+    {"stage level-up waits", 50, 0, 0, false, true, false, true},
+};
+
 TEST_F(CoinAniV1, SettlementConditions) {
-    const SettleRow rows[] = {
-        {"no win, 19th spin", 0, 18, 0},
-        {"no win, 20th spin", 0, 19, 0, false, false, false, true},
-        {"won coins just below 4 bets", 99, 2, 300},
-        {"won coins at 4 bets", 100, 2, 300, false, false, false, true},
-        {"big win alone", 1000, 0, -1000},
-        {"ultra win alone", 5000, 0, -5000},
-        {"waiting server alone", 0, 3, 0, false, false, true, false},
-        {"player level-up waits", 0, 0, 0, true, false, false, true},
-        {"stage level-up waits", 50, 0, 0, false, true, false, true},
-    };
     Make();
-    for (const SettleRow& r : rows) {
+    for (const SettleRow& r : kSettleRows) {
         SCOPED_TRACE(r.name);
         acts.clear();
         sd->spinData.Reset();
@@ -181,6 +182,32 @@ TEST_F(CoinAniV1, SettlementConditions) {
         SpinEnd(r.win);
         EXPECT_EQ(acts, r.settles ? std::vector<int>{11000} : std::vector<int>{});
         Settle();
+    }
+}
+
+// The same rows through the one call a presenter without a screen makes: the books come out alike, and
+// a spin that won nothing counts both its no-hit counters and ends before its batch goes.
+TEST_F(CoinAniV1, BooksKeptAtOnceSettleByTheSameRows) {
+    for (const SettleRow& r : kSettleRows) {
+        SCOPED_TRACE(r.name);
+        acts.clear();
+        events.clear();
+        sd->spinData.Reset();
+        sd->spinData.spinCnt = r.spinsBefore + 1;
+        sd->spinData.gCoin = r.gCoinBefore + r.win;
+        gd().buLevUp = r.buLevUp, gd().bsLevUp = r.bsLevUp, gd().waitServer = r.waitServer;
+        gd().lastWin = r.win;
+        sd->winLevel = CoinAni_Std::EngineWinLevel(*sd, gd(), {10, 25, 50});
+        const int misses = sd->noHitCount;
+        const std::uint32_t missesSeen = sd->noHitCount_analytics;
+        (void)CoinAni_Std::KeepEngineBooks(sd, gd(), r.win, 100, false, [this] { events.push_back("end"); });
+        EXPECT_EQ(acts, r.settles ? std::vector<int>{11000} : std::vector<int>{});
+        EXPECT_EQ(sd->noHitCount - misses, r.win == 0 ? 1 : 0);
+        EXPECT_EQ(sd->noHitCount_analytics - missesSeen, r.win == 0 ? 1u : 0u);
+        std::vector<std::string> expected;
+        if (r.win == 0) expected.push_back("end");
+        if (r.settles) expected.push_back("EvNet_Send");
+        EXPECT_EQ(events, expected);
     }
 }
 

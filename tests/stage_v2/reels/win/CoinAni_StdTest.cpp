@@ -108,30 +108,31 @@ struct SettleCase {
 };
 
 // Bet 100, rates [10, 25, 50], a batch of 20 spins or 4 bets of wins.
+const SettleCase kSettleCases[] = {
+    {"no win, one spin", 0, 0, 0},
+    {"no win, 20th spin", 0, 19, 0, false, 0, 1, false, false, false, EnumWinLevel::Normal, false, true},
+    {"no win, 19th spin", 0, 18, 0},
+    {"small win below 4 bets", 300, 0, 0},
+    {"batch wins reach 4 bets", 100, 2, 300, false, 0, 1, false, false, false, EnumWinLevel::Normal, false, true},
+    {"batch wins just below 4 bets", 99, 2, 300},
+    {"big win", 1000, 0, -1000, false, 0, 1, false, false, false, EnumWinLevel::Big, true, true},
+    {"just below big", 999, 0, -1000},
+    {"mega win", 2500, 0, -3000, false, 0, 1, false, false, false, EnumWinLevel::Mega, true, true},
+    {"ultra win", 5000, 0, -6000, false, 0, 1, false, false, false, EnumWinLevel::Ultra, true, true},
+    {"free-spin win above big: shown Normal, no settlement", 1000, 0, -1000, true, 0, 1, false, false, false,
+     EnumWinLevel::Big, false, false},
+    {"boost x2 lifts the big threshold", 1500, 0, -2000, false, 1, 2, false, false, false, EnumWinLevel::Normal, false,
+     false},
+    {"boost x2 at the lifted threshold", 2000, 0, -3000, false, 1, 2, false, false, false, EnumWinLevel::Big, true,
+     true},
+    {"player level-up waits", 0, 0, 0, false, 0, 1, true, false, false, EnumWinLevel::Normal, false, true},
+    {"stage level-up waits", 50, 0, 0, false, 0, 1, false, true, false, EnumWinLevel::Normal, false, true},
+    {"bet change waits", 0, 3, 0, false, 0, 1, false, false, true, EnumWinLevel::Normal, false, true},
+};
+
 TEST_F(CoinAni_StdTest, WinLevelAndSettlementTable) {
-    const SettleCase cases[] = {
-        {"no win, one spin", 0, 0, 0},
-        {"no win, 20th spin", 0, 19, 0, false, 0, 1, false, false, false, EnumWinLevel::Normal, false, true},
-        {"no win, 19th spin", 0, 18, 0},
-        {"small win below 4 bets", 300, 0, 0},
-        {"batch wins reach 4 bets", 100, 2, 300, false, 0, 1, false, false, false, EnumWinLevel::Normal, false, true},
-        {"batch wins just below 4 bets", 99, 2, 300},
-        {"big win", 1000, 0, -1000, false, 0, 1, false, false, false, EnumWinLevel::Big, true, true},
-        {"just below big", 999, 0, -1000},
-        {"mega win", 2500, 0, -3000, false, 0, 1, false, false, false, EnumWinLevel::Mega, true, true},
-        {"ultra win", 5000, 0, -6000, false, 0, 1, false, false, false, EnumWinLevel::Ultra, true, true},
-        {"free-spin win above big: shown Normal, no settlement", 1000, 0, -1000, true, 0, 1, false, false, false,
-         EnumWinLevel::Big, false, false},
-        {"boost x2 lifts the big threshold", 1500, 0, -2000, false, 1, 2, false, false, false, EnumWinLevel::Normal,
-         false, false},
-        {"boost x2 at the lifted threshold", 2000, 0, -3000, false, 1, 2, false, false, false, EnumWinLevel::Big, true,
-         true},
-        {"player level-up waits", 0, 0, 0, false, 0, 1, true, false, false, EnumWinLevel::Normal, false, true},
-        {"stage level-up waits", 50, 0, 0, false, 0, 1, false, true, false, EnumWinLevel::Normal, false, true},
-        {"bet change waits", 0, 3, 0, false, 0, 1, false, false, true, EnumWinLevel::Normal, false, true},
-    };
     Make();
-    for (const SettleCase& c : cases) {
+    for (const SettleCase& c : kSettleCases) {
         SCOPED_TRACE(c.name);
         acts.clear();
         sd->spinData.Reset();
@@ -153,6 +154,76 @@ TEST_F(CoinAni_StdTest, WinLevelAndSettlementTable) {
         e.RunFor(20);
         if (ca->isPlaying) ca->CloseBigwin();
         e.RunFor(5);
+    }
+}
+
+// A presenter without a screen keeps the count-up's books with the one call, at once and without the
+// presenter: the same table comes out as the presented count-up's, and a spin that won nothing ends
+// before its batch goes.
+TEST_F(CoinAni_StdTest, BooksKeptAtOnceCountAndSettleAsTheCountUpDoes) {
+    for (const SettleCase& c : kSettleCases) {
+        SCOPED_TRACE(c.name);
+        acts.clear();
+        events.clear();
+        sd->spinData.Reset();
+        sd->spinData.spinCnt = c.spinsBefore + 1;
+        sd->spinData.gCoin = c.gCoinBefore + c.win;
+        sd->enumStageState = c.fs ? EnumStageSceneState::Es_Play | EnumStageSceneState::Es_FS
+                                  : EnumStageSceneState::Es_Play;
+        gd().usr.uExt.boCnt = c.boCnt;
+        sd->boMulti = c.boMulti;
+        gd().buLevUp = c.buLevUp, gd().bsLevUp = c.bsLevUp, gd().waitServer = c.waitServer;
+        gd().lastWin = c.win;
+        gd().syncHandler.usrstr.clear();
+        sd->winLevel = CoinAni_Std::EngineWinLevel(*sd, gd(), {10, 25, 50});
+        sd->nonGetMoney = 7;
+        const std::uint32_t hits = sd->hitCount, misses = sd->noHitCount_analytics;
+        const std::uint32_t bigBefore = sd->bigWinCount + sd->megaWinCount + sd->UltraWinCount;
+        const EnumWinLevel level = CoinAni_Std::KeepEngineBooks(sd, gd(), c.win, 100, c.fs,
+                                                                [this] { events.push_back("end"); });
+        EXPECT_EQ(sd->winLevel, c.hubLevel);
+        EXPECT_EQ(level != EnumWinLevel::Normal, c.bigScreen);
+        EXPECT_EQ(sd->bigWinCount + sd->megaWinCount + sd->UltraWinCount - bigBefore, c.bigScreen ? 1u : 0u);
+        EXPECT_EQ(sd->hitCount - hits, c.win != 0 ? 1u : 0u);
+        EXPECT_EQ(sd->noHitCount_analytics - misses, c.win != 0 ? 0u : 1u);
+        EXPECT_EQ(acts, c.settles ? std::vector<int>{11000} : std::vector<int>{});
+        EXPECT_EQ(gd().syncHandler.usrstr.empty(), !c.settles) << "the record is kept after each settlement";
+        EXPECT_EQ(sd->nonGetMoney, c.win != 0 ? 0.0f : 7.0f);
+        std::vector<std::string> expected;
+        if (c.win == 0) expected.push_back("end");
+        if (c.settles) expected.push_back("EvNet_Send");
+        EXPECT_EQ(events, expected);
+    }
+}
+
+// The direct count-up's books at once: the level from the hub's bet (none with the plain switch), the top
+// bar told only of a gain, and a loss taken from the coins.
+TEST_F(CoinAni_StdTest, DirectBooksKeptAtOnceLevelAndCredit) {
+    struct Case {
+        const char* name;
+        std::int64_t amount;
+        bool plain;
+        EnumWinLevel level;
+        float topChange;
+    };
+    const Case cases[] = {
+        {"below big", 999, false, EnumWinLevel::Normal, 999},
+        {"at big", 1000, false, EnumWinLevel::Big, 1000},
+        {"at big but plain", 1000, true, EnumWinLevel::Normal, 1000},
+        {"a loss", -40, false, EnumWinLevel::Normal, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gd().usr.uInfo.coin = 1000;
+        gd().evTop_CoinChange = 5;
+        sd->winLevel = EnumWinLevel::Mega;
+        sd->nonGetMoney = 7;
+        EXPECT_EQ(CoinAni_Std::KeepDirectBooks(sd, gd(), c.amount, {10, 25, 50}, c.plain), c.level);
+        EXPECT_EQ(sd->winLevel, c.level);
+        EXPECT_EQ(gd().evTop_CoinChange, c.topChange);
+        EXPECT_EQ(gd().usr.uInfo.coin, 1000 + c.amount);
+        EXPECT_EQ(sd->nonGetMoney, 0.0f);
+        EXPECT_TRUE(acts.empty()) << "a direct count-up never settles";
     }
 }
 
