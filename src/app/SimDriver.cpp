@@ -798,36 +798,29 @@ void SimDriver::RunQueue(SimSpin& spin) {
             }
             return;
         }
-        case Action::FreeSpinEnd:
-            if (cycle_->bonusRun_) {
-                // The wheel's run: the bonus takes over again, its total is settled, and the bonus closes
-                // the run (the wheel's flow goes on in PlayWheelFreeSpins).
-                sd->enumStageState &= ~SS::Es_Play;
-                sd->enumStageState |= SS::Es_BonusGame;
-                gd->changeCoin = sd->fsTotalMoney;
-                Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActFreeSpinTotal);
-                return;
-            }
-            // The run's end: its total is settled, the result shows and closes, and normal spins come back.
+        case Action::FreeSpinEnd: {
+            // The run's end: its total is settled and the run goes to who closes it. The wheel's run goes
+            // back to the bonus (its flow goes on in PlayWheelFreeSpins); otherwise normal spins come back.
             sd->enumStageState &= ~SS::Es_Play;
-            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-            if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
-                // The plot shows the result of a run paid as one total (its multiplier applied); closing
-                // it counts the total in, and the plot hears that count-up end at once as it was credited.
-                EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
+            switch (cycle_->KeepRunEndBooks()) {
+            case StageScene_v2::Play::Engine_Std::RunEnd::Bonus: return;
+            case StageScene_v2::Play::Engine_Std::RunEnd::Total: {
+                // The plot shows the result of a run paid as one total (its multiplier applied as it
+                // heard the run end); closing it counts the total in, and the plot hears that count-up
+                // end at once as it was credited.
                 const std::int64_t total = sd->fsTotalMoney;
-                gd->changeCoin = sd->fsTotalMoney;
-                Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActFreeSpinTotal);
                 spin.win += total;
                 cycle_->CloseFreeSpin();
                 if (total > 0) EventBag::Invoke(EnumEvent::EvCa_PlayEn);
                 break;
             }
-            gd->changeCoin = sd->fsTotalMoney;
-            Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActFreeSpinTotal);
-            sd->FsResult(true, true);
-            cycle_->CloseFreeSpin();
+            case StageScene_v2::Play::Engine_Std::RunEnd::Result:
+                // The result shows and is closed at once.
+                cycle_->CloseFreeSpin();
+                break;
+            }
             break;
+        }
         case Action::NormalSpin:
             EventBag::Invoke(EnumEvent::EvPlay_ChangeNS);
             sd->displayMent.clear();

@@ -103,6 +103,25 @@ TEST_F(SimRunTest, TheNetCoinsLeaveOutTheCoinsAPlayerShortOfTheStakeBought) {
     }
 }
 
+// A plot stage's run paid as one total at its end counts the total the plot multiplied as the run ended,
+// which is what it credits: the wins still add up to the coins. The plain stage pays its runs spin by spin.
+TEST_F(SimRunTest, ARunPaidAsOneTotalCountsTheTotalItCredits) {
+    struct Case {
+        int stage;
+        std::int64_t spins;
+    };
+    for (const Case c : {Case{600, 1500}, Case{1100, 3000}, Case{1300, 1500}}) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        SimRunOptions o = Options(c.spins, 4, 1);
+        o.stage = c.stage;
+        auto r = RunSim(o);
+        ASSERT_TRUE(r) << r.error();
+        const SimTally& t = r->tally;
+        EXPECT_GE(t.fsTriggers, 5);
+        EXPECT_EQ(t.coinsNet, t.win - t.stake);
+    }
+}
+
 TEST_F(SimRunTest, PlayedTotalsAddUpAcrossRoundsSpinsAndCoins) {
     auto r = RunSim(Options(4000, 21, 2));
     ASSERT_TRUE(r) << r.error();

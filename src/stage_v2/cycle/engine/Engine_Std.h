@@ -94,6 +94,12 @@ public:
     // Bound to the choice buttons of a select-type scatter.
     void FsSelect(int index);
     engine::Routine EndFreeSpin() override;
+    // Who closes an ended run: the bonus that gave it, the parts that pay its total, or the result popup.
+    enum class RunEnd { Bonus, Total, Result };
+    // The books of a run's end once the stage has stood a moment on its last spin (the run's end keeps
+    // them after its wait, a presenter without a screen at once): the stage state saved, the run's total
+    // settled (act 11100), and the run handed to who closes it (the result popup shown).
+    RunEnd KeepRunEndBooks();
     // The change to normal spins queues the bonus game that is due then, and says whether it did.
     bool QueueBonusAfterRun();
 

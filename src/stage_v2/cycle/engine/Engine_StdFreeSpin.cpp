@@ -133,6 +133,13 @@ engine::Routine Engine_Std::EndFreeSpin() {
     if (!sd || !gd) co_return;
     sd->enumStageState &= ~SS::Es_Play;
     co_await engine::WaitForSeconds(2);
+    (void)KeepRunEndBooks();
+}
+
+Engine_Std::RunEnd Engine_Std::KeepRunEndBooks() {
+    StageSceneData* sd = sData();
+    Lib::GlobalData* gd = gData();
+    if (!sd || !gd) return RunEnd::Result;
     gd->UdpCheckFinish(EnumActionState::Engine_FreeSpinEnd);
     EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
     if (bonusRun_) {
@@ -143,19 +150,20 @@ engine::Routine Engine_Std::EndFreeSpin() {
         FillResultTexts();
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
         gd->changeCoin = sd->fsTotalMoney;
-        Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
-        co_return;
+        Lib::SendAct(gd, Lib::kActFreeSpinTotal);
+        return RunEnd::Bonus;
     }
     if (sd->jsonRule_Engine.rule.bonusFS.totalMoney) {
         // The parts that close total-paid free spins show the result themselves.
         EventBag::Invoke(EnumEvent::Ev_FreeSpinEn);
         gd->changeCoin = sd->fsTotalMoney;
-        Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
-        co_return;
+        Lib::SendAct(gd, Lib::kActFreeSpinTotal);
+        return RunEnd::Total;
     }
     gd->changeCoin = sd->fsTotalMoney;
-    Lib::SendAct(gData(), Lib::kActFreeSpinTotal);
+    Lib::SendAct(gd, Lib::kActFreeSpinTotal);
     ShowRunResult();
+    return RunEnd::Result;
 }
 
 void Engine_Std::CloseFreeSpin() {

@@ -264,6 +264,45 @@ TEST_F(Engine_StdFreeSpin, EndOfTheRunSettlesItAndOpensTheResult) {
     }
 }
 
+// The run's end kept at once, as a presenter without a screen keeps it: no wait, the total settled once,
+// the parts that close the run named, and the engine's result shown only where its popup closes the run.
+TEST_F(Engine_StdFreeSpin, RunEndBooksKeptAtOnceNameWhoClosesTheRun) {
+    using RunEnd = Play::Engine_Std::RunEnd;
+    struct Case {
+        const char* name;
+        bool bonusRun, totalPaid;
+        RunEnd end;
+        bool popup, bonusGame;
+    };
+    const Case cases[] = {
+        {"a plain run", false, false, RunEnd::Result, true, false},
+        {"a run paid as one total", false, true, RunEnd::Total, false, false},
+        {"a bonus game's run", true, false, RunEnd::Bonus, false, true},
+        {"a bonus game's run paid as one total", true, true, RunEnd::Bonus, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        acts.clear();
+        events.clear();
+        sd->enumStageState = SS::Es_FS;
+        sd->jsonRule_Engine.rule.bonusFS.totalMoney = c.totalPaid;
+        eng->bonusRun_ = c.bonusRun;
+        sd->fsMax = 15;
+        sd->fsTotalMoney = 900;
+        gd().changeCoin = 5;
+        EXPECT_EQ(eng->KeepRunEndBooks(), c.end);
+        EXPECT_EQ(acts, std::vector<int>{11100});
+        EXPECT_EQ(gd().changeCoin, 900);
+        EXPECT_EQ(Count("fsEnd"), c.end == RunEnd::Result ? 0 : 1);
+        EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_BonusGame), c.bonusGame);
+        e.RunFrames(2);
+        EXPECT_EQ(sd->FSPopup->activeSelf(), c.popup);
+        gd().ClearPopup();
+        sd->FSPopup->SetActive(false);
+    }
+    eng->bonusRun_ = false;
+}
+
 TEST_F(Engine_StdFreeSpin, TotalPaidRunEndsWithoutTheEnginesPopup) {
     sd->jsonRule_Engine.rule.bonusFS.totalMoney = true;
     sd->fsTotalMoney = 900;
