@@ -101,10 +101,11 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
     struct Chain {
         int reel, cells;
         int* remaining;
-        std::vector<int>* counts;
+        std::vector<int>* urn;
+        int* counts; // the urn's storage: an urn of N symbols keeps it through a refill
         int* window;
         int* hitWindow;
-        std::size_t hitCells;
+        int hitCells;
     };
     Chain chains[kMaxReels];
     int n = 0, longest = 0, most = 0;
@@ -157,9 +158,12 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
             filled |= 1u << r;
         } else {
             if (fromFull) RefillUrn(r);
-            for (int c : counts) {
-                held += c;
-                lowest |= c;
+            // An urn of N symbols holds N counts here (its length was checked, a refill copies its table).
+            const int* c = counts.data();
+            const std::size_t symbols = N > 0 ? N : counts.size();
+            for (std::size_t i = 0; i < symbols; ++i) {
+                held += c[i];
+                lowest |= c[i];
             }
             filled |= 1u << r;
         }
@@ -178,7 +182,14 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
             most = std::max(most, full);
         }
         auto& h = hit[U(r)];
-        chains[n++] = {r, cells, &remaining, &counts, w.data(), h.data(), h.size()};
+        chains[n++] = {r,
+                       cells,
+                       &remaining,
+                       &counts,
+                       counts.data(),
+                       w.data(),
+                       h.data(),
+                       static_cast<int>(std::min(h.size(), static_cast<std::size_t>(cells)))};
         longest = std::max(longest, cells);
     }
     if (fromFull) {
@@ -201,15 +212,18 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
         for (int c = 0; c < n; ++c) {
             Chain& ch = chains[c];
             if (k >= ch.cells) continue;
-            if (*ch.remaining == 0) RefillUrn(ch.reel);
+            if (*ch.remaining == 0) {
+                RefillUrn(ch.reel);
+                ch.counts = ch.urn->data();
+            }
             const int left = *ch.remaining;
             const int x = Remainder::Of(values[c][k], left, recip[U(left)]);
-            int* counts = ch.counts->data();
+            int* counts = ch.counts;
             std::size_t s = 0;
             if constexpr (N > 0) {
                 s = static_cast<std::size_t>(TakeOf<N>(counts, x));
             } else {
-                const std::size_t symbols = ch.counts->size();
+                const std::size_t symbols = ch.urn->size();
                 if (symbols < kTakes.size()) {
                     s = static_cast<std::size_t>(kTakes[symbols](counts, x));
                 } else {
@@ -223,7 +237,7 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
             }
             --*ch.remaining;
             ch.window[k] = static_cast<int>(s);
-            if (U(k) < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
+            if (k < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
         }
     }
     if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
