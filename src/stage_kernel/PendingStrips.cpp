@@ -6,31 +6,6 @@
 
 namespace Tarvo::StageKernel {
 
-void PendingStrips::Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div,
-                        std::uint64_t reciprocal, int cells) {
-    if (reel < 0 || cells <= 0 || div <= 0 || !lists) return;
-    const auto r = static_cast<std::size_t>(reel);
-    if (r >= reels_.size()) reels_.resize(r + 1);
-    Reel& p = reels_[r];
-    if (!p.pending) ++count_;
-    p.at = at;
-    if (p.lists != lists) p.lists = lists; // the same table spin after spin: no count to touch
-    p.div = div;
-    p.reciprocal = reciprocal;
-    p.cells = cells;
-    p.pending = true;
-}
-
-void PendingStrips::Redrawn(Grid& strips, int reel, int cells) {
-    const auto r = static_cast<std::size_t>(reel);
-    if (reel < 0 || r >= reels_.size() || !reels_[r].pending) return;
-    if (cells < reels_[r].cells) DrawReel(strips, r);
-    else {
-        reels_[r].pending = false;
-        --count_;
-    }
-}
-
 void PendingStrips::DrawAll(Grid& strips) {
     for (std::size_t r = 0; r < reels_.size(); ++r)
         if (reels_[r].pending) DrawReel(strips, r);

@@ -20,11 +20,33 @@ public:
     // Reel `reel`'s `cells` scroll cells are due, drawn from `at` on (the cell next to the window first,
     // down to cell 0), each the entry of the reel's strip list at the stream value modulo `div`
     // (`reciprocal`: Remainder::ReciprocalOf(div), worked out once by the draw).
+    // Inline, as every reel of every spin comes through here and through Redrawn.
     void Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div, std::uint64_t reciprocal,
-             int cells);
+             int cells) {
+        if (reel < 0 || cells <= 0 || div <= 0 || !lists) return;
+        const auto r = static_cast<std::size_t>(reel);
+        if (r >= reels_.size()) reels_.resize(r + 1);
+        Reel& p = reels_[r];
+        if (!p.pending) ++count_;
+        p.at = at;
+        if (p.lists != lists) p.lists = lists; // the same table spin after spin: no count to touch
+        p.div = div;
+        p.reciprocal = reciprocal;
+        p.cells = cells;
+        p.pending = true;
+    }
     // The reel's scroll cells are drawn again, `cells` of them from cell 0: what it had pending is
     // dropped where the new draw covers it, and drawn into `strips` first where it would not.
-    void Redrawn(Grid& strips, int reel, int cells);
+    void Redrawn(Grid& strips, int reel, int cells) {
+        const auto r = static_cast<std::size_t>(reel);
+        if (reel < 0 || r >= reels_.size() || !reels_[r].pending) return;
+        if (cells < reels_[r].cells) {
+            DrawReel(strips, r);
+        } else {
+            reels_[r].pending = false;
+            --count_;
+        }
+    }
     // Draws every pending cell into `strips`.
     void Draw(Grid& strips) {
         if (count_ > 0) DrawAll(strips);

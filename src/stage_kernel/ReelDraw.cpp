@@ -333,11 +333,14 @@ int ReelDraw::Second(int rpos) {
 }
 
 int ReelDraw::StripDiv(int reel, const std::vector<int>*& list) const {
-    list = nullptr;
-    if (!pSymbolListSecond || !pDivSecond || U(reel) >= pSymbolListSecond->size() || U(reel) >= pDivSecond->size())
-        return 0;
-    list = &(*pSymbolListSecond)[U(reel)];
-    return std::min((*pDivSecond)[U(reel)], static_cast<int>(list->size()));
+    const StripLists bound = BoundStripLists();
+    list = U(reel) < bound.count ? &bound.lists[U(reel)] : nullptr;
+    return bound.Div(U(reel));
+}
+
+ReelDraw::StripLists ReelDraw::BoundStripLists() const {
+    if (!pSymbolListSecond || !pDivSecond) return {};
+    return {pSymbolListSecond->data(), pDivSecond->data(), std::min(pSymbolListSecond->size(), pDivSecond->size())};
 }
 
 void ReelDraw::DrawStripCells(int reel, std::vector<int>& strip, int cells, int& rngNo) {
@@ -351,29 +354,57 @@ void ReelDraw::DrawStripCells(int reel, std::vector<int>& strip, int cells, int&
     }
     engine::SysRandom& rng = Rnd();
     const std::uint64_t reciprocal = Reciprocal(div);
-    if (pending) {
-        // Drawn when read, from where the stream stands now; the stream moves on as if drawn. Only the
-        // last cell drawn (the one at the strip's start) is made now, for rngNo.
-        engine::SysRandom last = rng;
-        last.Skip(static_cast<std::uint64_t>(cells - 1));
-        rngNo = (*list)[U(Remainder::Of(last.Next(), div, reciprocal))];
-        pending->Add(reel, rng, pSymbolListSecond, div, reciprocal, cells);
-        rng.Skip(static_cast<std::uint64_t>(cells));
-        return;
-    }
     const int* symbols = list->data();
     for (int k = cells - 1; k >= 0; --k) strip[U(k)] = symbols[Remainder::Of(rng.Next(), div, reciprocal)];
     rngNo = strip[0];
 }
 
+void ReelDraw::PendStrips(Grid& strips, const Grid& windows, const std::vector<int>& slotCount, int reels, int& rngNo) {
+    const StripLists bound = BoundStripLists();
+    const std::size_t slotsKnown = slotCount.size();
+    engine::SysRandom& rng = Rnd();
+    // The last reel that draws sets rngNo, as the eager draw leaves it: its strip's first cell.
+    int lastReel = -1, lastCells = 0, lastDiv = 0;
+    engine::SysRandom lastAt = rng;
+    for (int r = 0; r < reels; ++r) {
+        const auto ur = U(r);
+        const auto& w = windows[ur];
+        const int wl = static_cast<int>(w.size());
+        const int n = std::max(ur < slotsKnown ? slotCount[ur] : 0, wl);
+        const int cells = n - wl;
+        auto& strip = strips[ur];
+        pending->Redrawn(strips, r, cells);
+        if (strip.size() != U(n)) strip.resize(U(n));
+        if (cells > 0) {
+            const int div = bound.Div(ur);
+            if (div <= 0) {
+                std::fill(strip.begin(), strip.begin() + cells, 0);
+                lastReel = -1;
+                rngNo = 0;
+            } else {
+                pending->Add(r, rng, pSymbolListSecond, div, Reciprocal(div), cells);
+                lastReel = r;
+                lastCells = cells;
+                lastDiv = div;
+                lastAt = rng;
+                rng.Skip(static_cast<std::uint64_t>(cells));
+            }
+        }
+        std::copy(w.begin(), w.end(), strip.begin() + cells);
+    }
+    if (lastReel < 0) return;
+    lastAt.Skip(static_cast<std::uint64_t>(lastCells - 1));
+    rngNo = bound.lists[U(lastReel)][U(Remainder::Of(lastAt.Next(), lastDiv, Reciprocal(lastDiv)))];
+}
+
 void ReelDraw::SkipStrips(const Grid& windows, const std::vector<int>& slotCount, int reels) {
+    const StripLists bound = BoundStripLists();
     std::uint64_t draws = 0;
     for (int r = 0; r < reels; ++r) {
         const int wl = static_cast<int>(windows[U(r)].size());
         const int cells = std::max(U(r) < slotCount.size() ? slotCount[U(r)] : 0, wl) - wl;
         // As DrawStripCells draws: nothing from a reel without strip cells or without a strip list.
-        const std::vector<int>* list = nullptr;
-        if (cells <= 0 || StripDiv(r, list) <= 0) continue;
+        if (cells <= 0 || bound.Div(U(r)) <= 0) continue;
         draws += static_cast<std::uint64_t>(cells);
     }
     Rnd().Skip(draws);

@@ -102,6 +102,10 @@ public:
     template <class AfterCell>
     void DrawStrips(Grid& strips, const Grid& windows, const std::vector<int>& slotCount, int reels, bool cellOptions,
                     int& rngNo, AfterCell&& afterCell) {
+        if (pending && !cellOptions) {
+            PendStrips(strips, windows, slotCount, reels, rngNo);
+            return;
+        }
         for (int r = 0; r < reels; ++r) {
             const auto ur = static_cast<std::size_t>(r);
             const auto& w = windows[ur];
@@ -125,6 +129,9 @@ public:
     }
     // The `cells` strip cells below the window, from the one next to it down, drawn as Second draws them.
     void DrawStripCells(int reel, std::vector<int>& strip, int cells, int& rngNo);
+    // DrawStrips without cell options, its scroll cells left pending: the stream moves on as the draw
+    // would, and only the last cell drawn is made now, for rngNo.
+    void PendStrips(Grid& strips, const Grid& windows, const std::vector<int>& slotCount, int reels, int& rngNo);
     // Moves the stream on by the draws DrawStrips would take without options, building nothing: for
     // strips that are built again before anything reads them.
     void SkipStrips(const Grid& windows, const std::vector<int>& slotCount, int reels);
@@ -165,6 +172,17 @@ private:
     [[nodiscard]] std::size_t UrnLength(const std::vector<bool>& locked, int reels, bool fromFull) const;
     // The reel's strip list and how many of its entries the draw uses (0: none, the cells are 0).
     [[nodiscard]] int StripDiv(int reel, const std::vector<int>*& list) const;
+    // The strip lists and their draw sizes of a pass, looked up once: nothing in a pass rebinds them.
+    struct StripLists {
+        const IntRow* lists = nullptr;
+        const int* divs = nullptr;
+        std::size_t count = 0; // reels with both
+        [[nodiscard]] int Div(std::size_t reel) const {
+            if (reel >= count) return 0;
+            return std::min(divs[reel], static_cast<int>(lists[reel].size()));
+        }
+    };
+    [[nodiscard]] StripLists BoundStripLists() const;
     engine::SysRandom* drawRnd_ = nullptr;
     std::vector<std::uint64_t> reciprocals_;
 };

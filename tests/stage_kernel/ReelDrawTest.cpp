@@ -227,5 +227,50 @@ TEST(ReelDraw, PendingStripCellsComeOutAsTheEagerDrawMadeThemWhenRead) {
     EXPECT_EQ(lateStrips, eagerStrips);
 }
 
+// A pass left pending, on several seeds, with a reel that has no strip list at the end or in the middle: rngNo
+// is the eager draw's, and the cells read later are the eager draw's though the stream went on, was saved,
+// moved further and put back in between.
+TEST(ReelDraw, PendingStripsMatchTheEagerDrawOnEverySeedAfterTheStreamMovesOnAndIsRestored) {
+    struct Case {
+        std::int32_t seed;
+        int noList; // the reel whose strip list is cut to nothing (-1: none)
+    };
+    const Case cases[] = {{1, -1}, {77, 2}, {20261227, 1}, {-5, 0}};
+    const Grid windows{{0, 2, 3}, {5, 4}, {1, 1, 0}};
+    const std::vector<int> slots{8, 2, 7}; // reel 1 has no scroll cells
+    for (const Case& c : cases) {
+        Fixture eager(kWeights), late(kWeights);
+        eager.rng = engine::SysRandom(c.seed);
+        late.rng = eager.rng;
+        // No symbol 0 on any list: a cell of 0 is one no list gave.
+        const auto lists = std::make_shared<std::vector<IntRow>>(std::vector<IntRow>{{3, 4, 5}, {6, 7}, {1, 2, 3, 4}});
+        eager.draw.pSymbolListSecond = late.draw.pSymbolListSecond = lists;
+        *eager.draw.pDivSecond = *late.draw.pDivSecond = {3, 2, 4};
+        if (c.noList >= 0) {
+            (*eager.draw.pDivSecond)[static_cast<std::size_t>(c.noList)] = 0;
+            (*late.draw.pDivSecond)[static_cast<std::size_t>(c.noList)] = 0;
+        }
+        PendingStrips pending;
+        late.draw.pending = &pending;
+        Grid eagerStrips(3), lateStrips(3);
+        int eagerNo = -1, lateNo = -1;
+        eager.draw.DrawStrips(eagerStrips, windows, slots, 3, false, eagerNo, [](int, int, int) {});
+        late.draw.DrawStrips(lateStrips, windows, slots, 3, false, lateNo, [](int, int, int) {});
+        EXPECT_EQ(lateNo, eagerNo) << "seed " << c.seed;
+        EXPECT_EQ(c.noList == 2 ? 0 : eagerStrips[2][0], eagerNo) << "seed " << c.seed;
+        // The next spin's windows come from the same stream, which is then saved, moved on and restored.
+        Grid win(3, std::vector<int>(3)), hit = win;
+        int winNo = 0;
+        ASSERT_TRUE(late.draw.DrawWindowsAtOnce(win, hit, std::vector<bool>(3, false), 3, winNo));
+        const engine::SysRandom saved = late.rng;
+        (void)late.rng.Next();
+        late.rng.Skip(40);
+        late.rng = saved;
+        ASSERT_FALSE(pending.Empty()) << "seed " << c.seed;
+        pending.Draw(lateStrips);
+        EXPECT_EQ(lateStrips, eagerStrips) << "seed " << c.seed;
+    }
+}
+
 } // namespace
 } // namespace Tarvo::StageKernel
