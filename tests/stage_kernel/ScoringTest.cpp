@@ -92,5 +92,28 @@ TEST(HitChecks, SetResultHitArrayReadsTheVisibleCellsDownward) {
     EXPECT_EQ(grid, (Grid{{13, 12, 11}, {9}, {32, 31}, {40, -1, -1}}));
 }
 
+// Rows whose cell lies past either end of the window read as empty: at each end and just inside it.
+TEST(HitChecks, SetResultHitArrayReadsRowsPastTheWindowsEndsAsEmpty) {
+    struct Case {
+        int bottom;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {-2, {-1, -1, 13}}, // the top two rows above the window
+        {-1, {-1, 13, 12}}, // the top row just above it
+        {0, {13, 12, 11}},  // the whole window's top
+        {2, {11, 10, -1}},  // the bottom row just below it
+        {3, {10, -1, -1}},  // only the lowest cell
+        {4, {-1, -1, -1}},  // all below the window
+    };
+    const Grid window = {{10, 11, 12, 13}, {}};
+    for (const Case& c : cases) {
+        Grid grid{{5, 5, 5, 5}, {5}};
+        SetResultHitArray(grid, window, {3, 2}, c.bottom);
+        EXPECT_EQ(grid[0], c.rows) << "bottom " << c.bottom;
+        EXPECT_EQ(grid[1], (std::vector<int>{-1, -1})) << "an empty window, bottom " << c.bottom;
+    }
+}
+
 } // namespace
 } // namespace Tarvo::StageKernel
