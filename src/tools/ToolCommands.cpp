@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "tools/abcheck/ABCheck.h"
@@ -103,7 +104,7 @@ int RunValidate(const ToolCommands::Options& o) {
             ++failures;
             continue;
         }
-        const Json doc = Json::parse(*text, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(*text);
         StageFacts facts;
         if (j.v1) {
             if (auto game = ReadWholeFile(data / "game_data.json")) StageFacts::ReadGameData(*game, facts);
@@ -167,7 +168,7 @@ int RunSave(const ToolCommands::Options& o) {
     bool ok = true;
     if (!o.tables.empty()) {
         const auto text = ReadWholeFile(o.tables);
-        const Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+        const Json doc = text ? Lib::JsonText::ParseOrDiscarded(*text) : Json();
         if (!doc.is_object()) {
             std::fprintf(stderr, "tarvo save-data: %s is not a JSON object\n", o.tables.c_str());
             return 1;

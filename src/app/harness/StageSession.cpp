@@ -21,6 +21,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/StageInfoFile.h"
 #include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
@@ -153,7 +154,7 @@ engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const
                                                       int roomClass, const std::optional<std::string>& savedState) {
     auto gameData = ReadText(data / "game_data.json");
     if (!gameData) return engine::Error{gameData.error()};
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*gameData, nullptr, false);
+    nlohmann::ordered_json doc = Lib::JsonText::ParseOrDiscarded(*gameData);
     if (doc.is_discarded()) return engine::Error{"game_data.json does not parse"};
     auto* server = gd.gameObject()->AddComponent<Lib::LocalHandler>();
     gd.networkHandler = engine::Ref<Lib::INetworkHandler>(server);

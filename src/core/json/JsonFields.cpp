@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/json/JsonText.h"
 #include "engine/base/Log.h"
 
 namespace Tarvo::Lib {
@@ -239,7 +240,7 @@ void JsonFields::AppendString(std::string& out, std::string_view s) {
 }
 
 engine::Result<Json> JsonFields::ParseText(std::string_view text) {
-    auto j = Json::parse(text.begin(), text.end(), nullptr, false);
+    auto j = JsonText::ParseOrDiscarded(text);
     if (j.is_discarded()) return engine::Error{"not valid JSON"};
     return j;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "engine/assets/AssetBundle.h"
 
 namespace Tarvo::Lib {
@@ -15,7 +16,7 @@ class JsonReader {
 public:
     template <FieldRecord T>
     [[nodiscard]] static std::optional<T> ReadJson(std::string_view json, std::string_view document = "json") {
-        const auto j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
+        const auto j = JsonText::ParseOrDiscarded(json);
         if (j.is_discarded()) {
             JsonFields::Warn(std::string(document) + ": not JSON");
             return std::nullopt;

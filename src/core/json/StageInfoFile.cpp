@@ -1,4 +1,5 @@
 #include "core/json/StageInfoFile.h"
+#include "core/json/JsonText.h"
 
 #include <fstream>
 #include <sstream>
@@ -47,9 +48,9 @@ engine::Result<std::string> ReadStageInfo(const std::filesystem::path& stageDir,
     auto patchText = ReadWhole(patchPath);
     if (!patchText) return patchText;
     using Json = nlohmann::ordered_json;
-    Json doc = Json::parse(*base, nullptr, false);
+    Json doc = JsonText::ParseOrDiscarded(*base);
     if (!doc.is_object()) return engine::Error{basePath.string() + ": not a JSON object"};
-    const Json patch = Json::parse(*patchText, nullptr, false);
+    const Json patch = JsonText::ParseOrDiscarded(*patchText);
     if (!patch.is_object()) return engine::Error{patchPath.string() + ": not a JSON object"};
     doc.merge_patch(patch);
     return doc.dump();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/errors/ErrorReport.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"
@@ -158,7 +159,7 @@ void GlobalData::RestoreFromPreferences(platform::Preferences& prefs) {
     // A damaged list is set aside with a warning: the game goes on without it rather than stopping the title.
     if (prefs.HasKey(kMaintenanceKey)) {
         const std::string text = prefs.GetString(kMaintenanceKey);
-        auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+        auto j = JsonText::ParseOrDiscarded(text);
         std::vector<int> list;
         bool ok = j.is_array();
         for (const auto& item : ok ? j : nlohmann::ordered_json::array()) {
@@ -176,7 +177,7 @@ void GlobalData::RestoreFromPreferences(platform::Preferences& prefs) {
     }
     if (prefs.HasKey(kMaintenanceLocalKey)) {
         const std::string text = prefs.GetString(kMaintenanceLocalKey);
-        auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+        auto j = JsonText::ParseOrDiscarded(text);
         std::map<int, std::int64_t> local;
         bool ok = j.is_object();
         if (ok) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/text/TextKey.h"
 
 namespace Tarvo::Lib {
@@ -58,7 +59,7 @@ public:
     template <class T, class Converter>
     [[nodiscard]] static std::optional<T> Deserialize(std::string_view json, Converter converter) {
         if (json.empty()) return std::nullopt;
-        auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
+        auto doc = JsonText::ParseOrDiscarded(json);
         if (doc.is_discarded()) {
             DeserializeFailed("not JSON");
             return std::nullopt;

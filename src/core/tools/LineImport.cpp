@@ -1,5 +1,6 @@
 #include "core/tools/LineImport.h"
 
+#include "core/json/JsonText.h"
 #include "core/text/TextFormat.h"
 #include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
@@ -16,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 // The "lines" rows of a payline text; nullopt (logged) when any row is not a list of whole numbers.
 std::optional<std::vector<std::vector<int>>> PaylineRows(const std::string& text) {
-    auto doc = Json::parse(text, nullptr, false);
+    auto doc = JsonText::ParseOrDiscarded(text);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("lines") || !doc["lines"].is_array()) {
         engine::Log::Error("payline text has no \"lines\" table");
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/tools/LinesData.h"
 
 #include "core/json/JsonFloat.h"
+#include "core/json/JsonText.h"
 #include "engine/base/Log.h"
 
 namespace Tarvo::Lib {
@@ -54,7 +55,7 @@ void from_json(const Json& j, LinesData& d) {
 }
 
 std::optional<LinesData> LinesData::Parse(std::string_view json) {
-    auto doc = Json::parse(json, nullptr, false);
+    auto doc = JsonText::ParseOrDiscarded(json);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("line file is not a JSON object");
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 
 namespace Tarvo::Lib {
 
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] static std::optional<T> GetObject(const std::string& key) {
         const auto text = GetString(key);
         if (!text) return std::nullopt;
-        const auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+        const auto j = JsonText::ParseOrDiscarded(*text);
         if (j.is_discarded()) {
             JsonFields::Warn("preference " + key + ": stored text is not JSON");
             return std::nullopt;

@@ -18,6 +18,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/reward/LottoGameInfo.h"
 #include "core/settings/BoostSetting.h"
@@ -86,7 +87,7 @@ int BoostPoints(const GlobalData& gd, int level, int boPoint) {
 
 std::vector<std::string> CreditedIds() {
     const std::string text = platform::Preferences::Current().GetString(kCreditedKey, "[]");
-    const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto j = JsonText::ParseOrDiscarded(text);
     std::vector<std::string> out;
     if (!j.is_array()) return out;
     for (const auto& id : j) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "platform/net/UdpSender.h"
@@ -78,7 +79,7 @@ struct SavedReports::State {
             while (std::getline(in, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 if (line.size() <= kShortestLine) continue;
-                auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+                auto j = JsonText::ParseOrDiscarded(line);
                 if (j.is_discarded() || !j.is_object()) {
                     engine::Log::Warning("saved reports: a line that is no report is skipped");
                     continue;
@@ -94,7 +95,7 @@ struct SavedReports::State {
         std::lock_guard lock(mutex);
         std::vector<std::string> others;
         for (std::string& line : TakeFileLocked()) {
-            if (auto info = ReadEntry(nlohmann::ordered_json::parse(line, nullptr, false))) {
+            if (auto info = ReadEntry(JsonText::ParseOrDiscarded(line))) {
                 errorInfo.push_back(std::move(*info));
             } else {
                 others.push_back(std::move(line));

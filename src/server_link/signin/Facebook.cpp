@@ -10,6 +10,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/social/FriendData.h"
 #include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
@@ -35,7 +36,7 @@ platform::FacebookService& Service() { return platform::FacebookService::Current
 
 // A graph reply as JSON: its raw text read afresh; a reply that is not an object reads as null.
 Json ReplyJson(const platform::FacebookResult& result) {
-    Json j = Json::parse(result.rawResult, nullptr, false);
+    Json j = JsonText::ParseOrDiscarded(result.rawResult);
     return j.is_object() ? j : Json();
 }
 

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
@@ -167,7 +168,7 @@ bool Facebook::SaveTokenRecord(const platform::FacebookAccessToken& token) {
 bool Facebook::IsAccessTokenValid() {
     const auto text = platform::ProtectedPrefs::GetString(platform::Preferences::Current(), TokenKey());
     if (!text || text->empty()) return false;
-    const Json j = Json::parse(*text, nullptr, false);
+    const Json j = JsonText::ParseOrDiscarded(*text);
     const auto token = AccessTokenConverter::ReadJson(j);
     if (!token) {
         engine::Log::Warning("facebook: the saved token record cannot be read");
@@ -188,7 +189,7 @@ bool Facebook::RefreshToken(ResultCallback callback) {
 
 bool Facebook::RefreshToken(const std::string& tokenstring, ResultCallback callback) {
     if (tokenstring.empty()) return false;
-    const auto token = AccessTokenConverter::ReadJson(Json::parse(tokenstring, nullptr, false));
+    const auto token = AccessTokenConverter::ReadJson(JsonText::ParseOrDiscarded(tokenstring));
     if (!token) {
         engine::Log::Warning("facebook: the token record given cannot be read");
         return false;

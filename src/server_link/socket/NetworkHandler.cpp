@@ -11,6 +11,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/settings/NetworkSetting.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
@@ -108,7 +109,7 @@ void NetworkHandler::Awake() {
     engine::Engine::Get().DontDestroyOnLoad(gameObject()->root());
     const std::optional<std::string> stored = UtilPrefs::GetString(kPacketTimesKey);
     if (!stored || stored->empty()) return;
-    const Json j = Json::parse(*stored, nullptr, false);
+    const Json j = JsonText::ParseOrDiscarded(*stored);
     if (!j.is_object()) {
         engine::Log::Warning("packetTimes: not a JSON object, left empty");
         return;

@@ -8,6 +8,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/mission/MissionData.h"
 #include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
@@ -56,7 +57,7 @@ engine::Routine NetworkHandler::MessageCor(std::string msg) {
 }
 
 void NetworkHandler::HandleMessage(const std::string& msg) {
-    const Json j = Json::parse(msg, nullptr, false);
+    const Json j = JsonText::ParseOrDiscarded(msg);
     if (!j.is_object()) {
         engine::Log::Warning("socket reply is not a JSON object");
         return;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -65,7 +66,7 @@ WWWHandler::Reply WWWHandler::CheckReply(const std::string& body) {
 WWWHandler::Reply WWWHandler::PlainReply(const std::string& body) {
     Reply r;
     r.text = body;
-    r.json = nlohmann::ordered_json::parse(body, nullptr, false);
+    r.json = JsonText::ParseOrDiscarded(body);
     r.check = r.json.is_discarded() || !r.json.is_object() ? ReplyCheck::BadJson : ReplyCheck::Ok;
     if (!r.ok()) r.json = nullptr;
     return r;

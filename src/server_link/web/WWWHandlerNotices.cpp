@@ -7,6 +7,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/records/notice/EnumNoticeType.h"
 #include "core/records/notice/NotiPopupData.h"
@@ -228,7 +229,7 @@ std::string WWWHandler::NotiJson(const GlobalData& gd, const std::vector<std::in
 }
 
 std::string WWWHandler::UltraNotiJson(const GlobalData& gd, const UltraNoti& ultra) {
-    Json j = Json::parse(NotiJson(gd, {}));
+    Json j = JsonText::Parse(NotiJson(gd, {}));
     j["ultra"] = JsonFields::ToJson(ultra);
     return RecordText(j);
 }

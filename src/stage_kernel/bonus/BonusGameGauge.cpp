@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/text/TextFormat.h"
 #include "core/text/UtilString.h"
@@ -125,7 +126,7 @@ engine::Routine BonusGame::ChangeGaugeValue(engine::Ref<engine::Text> textui, in
 }
 
 bool BonusGame::ReadGaugeText(const std::string& text) {
-    const Json j = Json::parse(text, nullptr, false);
+    const Json j = Lib::JsonText::ParseOrDiscarded(text);
     if (!j.is_object()) {
         engine::Log::Warning("gauge text is not a JSON object: " + text);
         return false;
@@ -146,7 +147,7 @@ bool BonusGame::ReadGaugeText(const std::string& text) {
 
 std::optional<Json> BonusGame::ReadBonusTuning(const std::string& text, std::vector<std::vector<float>>& selPer,
                                                std::vector<float>& bigSelPer, std::vector<float>& selMultiple) {
-    Json root = Json::parse(text, nullptr, false);
+    Json root = Lib::JsonText::ParseOrDiscarded(text);
     if (!root.is_object()) {
         engine::Log::Warning("bonus tuning is not a JSON object");
         return std::nullopt;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonFloat.h"
+#include "core/json/JsonText.h"
 #include "engine/base/Math.h"
 #include "stage_kernel/plots/PlotSaved.h"
 #include "stage_kernel/plots/PlotStateText.h"
@@ -182,7 +183,7 @@ template <class Row>
     using PlotStateText::Fail;
     Json root;
     try {
-        root = Json::parse(text);
+        root = Lib::JsonText::Parse(text);
     } catch (const Json::exception& e) {
         throw Fail{e.what()};
     }

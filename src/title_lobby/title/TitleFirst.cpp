@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"
@@ -52,7 +53,7 @@ const char* PlatformText(int code) {
 
 // The request as reports carry it: the identity and its check code stay on the device.
 std::string Redacted(const std::string& request) {
-    Json doc = Json::parse(request, nullptr, false);
+    Json doc = Lib::JsonText::ParseOrDiscarded(request);
     if (!doc.is_object()) return request;
     for (const char* key : {"uuid", "code", "regid"})
         if (doc.contains(key)) doc[key] = "***";
@@ -182,7 +183,7 @@ engine::Routine Title::WebLoad(std::string jsonStr) {
         LobbyLoadOld();
         co_return;
     }
-    Json reply = Json::parse(text, nullptr, false);
+    Json reply = Lib::JsonText::ParseOrDiscarded(text);
     if (reply.is_discarded()) {
         GlobalData::SendError(
             TextFormat::Format("web connection failed. error {0}, message {1}", "not JSON", text.substr(0, 200)));
@@ -365,7 +366,7 @@ void Title::RestoreAnalytics() {
     const auto blank = [](const std::optional<std::string>& s) { return !s || s->empty() || *s == "null"; };
     g.udpCoinData = Lib::CoinAnalyticsData{};
     if (!blank(loc.udpCoData)) {
-        const Json doc = Json::parse(*loc.udpCoData, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(*loc.udpCoData);
         if (auto read = Lib::RecordFromJson<Lib::CoinAnalyticsData>(doc)) g.udpCoinData = *read;
         else engine::Log::Warning("coin analytics record not readable: " + read.error());
     }
@@ -375,7 +376,7 @@ void Title::RestoreAnalytics() {
     }
     g.udpBoData = Lib::BoAnalyticsData{};
     if (!blank(loc.udpBoData)) {
-        const Json doc = Json::parse(*loc.udpBoData, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(*loc.udpBoData);
         if (auto read = Lib::RecordFromJson<Lib::BoAnalyticsData>(doc)) g.udpBoData = *read;
         else engine::Log::Warning("boost analytics record not readable: " + read.error());
     }
@@ -427,7 +428,7 @@ void Title::LobbyLoadOld() {
     if (text.empty()) {
         if (auto builtIn = engine::Assets::Get().Text(kBuiltInGameData)) text = *builtIn;
     }
-    const Json doc = Json::parse(text, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(text);
     if (!doc.is_object()) {
         engine::Log::Error("title: no stored game data to go on with");
         return;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/json/JsonText.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
 #include "platform/net/HttpClient.h"
@@ -119,7 +120,7 @@ std::string ABCheck::RedactedForm(const platform::HttpFields& fields) {
         if (Secret(name)) {
             shown = kHidden;
         } else if (name == "json") {
-            Json j = Json::parse(value, nullptr, false);
+            Json j = Lib::JsonText::ParseOrDiscarded(value);
             if (j.is_object()) {
                 for (auto it = j.begin(); it != j.end(); ++it)
                     if (Secret(it.key())) it.value() = kHidden;
@@ -144,7 +145,7 @@ void ABCheck::LoadJson() {
 
 // Checks the script; with forRun also fills the deployments and the entries. False when no run may start.
 bool ABCheck::ReadScript(const std::string& text, bool forRun) {
-    const Json doc = Json::parse(text, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(text);
     if (doc.is_discarded()) return false;
     if (!HasContent(&doc)) {
         WriteLog("json data is empty");
@@ -272,7 +273,7 @@ bool ABCheck::WriteReplyFile(const std::string& label, const std::string& replyA
 }
 
 std::optional<Json> ABCheck::EntryDocument(const TestData& entry, const std::string& label) {
-    Json doc = Json::parse(entry.json, nullptr, false);
+    Json doc = Lib::JsonText::ParseOrDiscarded(entry.json);
     if (doc.is_object()) return doc;
     WriteLog("{0} request json is not valid", label);
     return std::nullopt;
@@ -420,7 +421,7 @@ ABCheck::StepEnd ABCheck::Judge(const TestData& entry, const std::string& label,
         WriteLog("{0} " + x + " md5 false", label);
         return StepEnd::End;
     }
-    const Json parsed = Json::parse(replyText, nullptr, false);
+    const Json parsed = Lib::JsonText::ParseOrDiscarded(replyText);
     const Json* result = Member(parsed, "result");
     if (!result || !result->is_boolean()) {
         WriteLog("{0} " + x + " reply has no result", label);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/settings/BetSetting.h"
 #include "core/settings/BuySetting.h"
 #include "core/settings/StageSetting.h"
@@ -72,7 +73,7 @@ StageFacts StageFacts::FromScene(const Lib::GlobalData& gd, const StageScene_v2:
 }
 
 void StageFacts::ReadGameData(const std::string& gameDataText, StageFacts& facts) {
-    const Json doc = Json::parse(gameDataText, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(gameDataText);
     if (!doc.is_object()) return;
     // The settings' own default: three room classes.
     facts.roomClassCount = IntAt(doc, {"opt", "stage", "rClassCnt"}, 3);
@@ -94,7 +95,7 @@ engine::Result<StageFacts> StageFacts::FromShipped(const fs::path& dataDir, int 
     const fs::path rulesPath = dataDir / "stage_v2" / std::to_string(stage) / "rules.json";
     const auto rulesText = ReadWholeFile(rulesPath);
     if (!rulesText) return engine::Error{"cannot read " + rulesPath.string()};
-    const Json rules = Json::parse(*rulesText, nullptr, false);
+    const Json rules = Lib::JsonText::ParseOrDiscarded(*rulesText);
     if (!rules.is_object()) return engine::Error{rulesPath.string() + " is not a JSON object"};
     if (const Json* strips = At(rules, {"jsonRule_Engine", "rule", "ns", "reel", "stripSlotCnt"});
         strips && strips->is_array())
@@ -116,7 +117,7 @@ engine::Result<StageFacts> StageFacts::FromShipped(const fs::path& dataDir, int 
     if (!opened.archive) return engine::Error{opened.error};
     const auto scene = opened.archive->Read("scenes/StageScene_" + std::to_string(stage) + ".json");
     if (!scene.data) return engine::Error{scene.error};
-    const Json sceneDoc = Json::parse(*scene.data, nullptr, false);
+    const Json sceneDoc = Lib::JsonText::ParseOrDiscarded(*scene.data);
     if (const Json* objects = At(sceneDoc, {"objects"}); objects && objects->is_array())
         for (const Json& o : *objects)
             if (o.is_object()) WalkComponents(o, f);

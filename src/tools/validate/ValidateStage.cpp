@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
@@ -360,7 +361,7 @@ bool ValidateStage::StageValid(int) {
     Lib::GlobalData* gd = Gd();
     auto* sd = StageScene_v2::StageSceneData::Instance();
     if (!gd || !sd) return false;
-    const Json doc = Json::parse(gd->stageStateString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(gd->stageStateString);
     if (!doc.is_object()) {
         engine::Log::Warning("stage info is not a JSON object");
         return false;
