@@ -10,6 +10,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
@@ -93,7 +94,7 @@ void MultiBonusController::Ev_ImportPlot() {
         ProgressAdd(0.2f);
         return;
     }
-    const Json j = Json::parse(sd->plotString, nullptr, false);
+    const Json j = Lib::JsonText::ParseOrDiscarded(sd->plotString);
     if (!j.is_object()) {
         engine::Log::Warning("stage 500 plot state is not a JSON object: " + sd->plotString);
         ProgressAdd(0.2f);
@@ -213,7 +214,7 @@ void MultiBonusController::SetExternalData() {
     if (!sd) return;
     constexpr const char* kBonus = "bonus";
     if (!sd->bonusExternalString.empty()) {
-        const Json j = Json::parse(sd->bonusExternalString, nullptr, false);
+        const Json j = Lib::JsonText::ParseOrDiscarded(sd->bonusExternalString);
         if (j.is_object()) {
             (void)Lib::UtilJson::ReadChecked(j, "wCoin", wheelCoinRatio, kBonus);
             (void)Lib::UtilJson::ReadChecked(j, "wCoinSlotPos", wCoinSlotPos, kBonus);
@@ -244,7 +245,7 @@ void MultiBonusController::SetExternalData() {
         }
     }
     if (!sd->plotExternalString.empty()) {
-        const Json j = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json j = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         int bigCnt = 0;
         if (j.is_object() && Lib::UtilJson::ReadKey(j, "bigCnt", bigCnt, "plot") == Lib::JsonKeyRead::Read &&
             bonusGames.size() > 2)
@@ -254,7 +255,7 @@ void MultiBonusController::SetExternalData() {
     }
     if (!sd->plotFervoExternalString.empty()) {
         constexpr const char* kFervo = "plotFervo";
-        const Json j = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json j = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (!j.is_object()) return;
         int count = 0;
         if (Lib::UtilJson::ReadKey(j, "nRtCnt", count, kFervo) == Lib::JsonKeyRead::Read) sd->subStep = sd->bigStep = 1;

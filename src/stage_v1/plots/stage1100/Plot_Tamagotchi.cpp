@@ -4,6 +4,7 @@
 
 #include "core/base/SharedRandom.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilPrefs.h"
@@ -119,7 +120,7 @@ void Plot_Tamagotchi::Ev_ImportPlot() {
         ~Share() { self->ProgressAdd(0.2f); }
     } share{this};
     if (!text || !sd) return;
-    const Json doc = Json::parse(*text, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(*text);
     const auto intAt = [&doc](const char* key, int& out) {
         auto it = doc.find(key);
         if (it == doc.end() || !it->is_number_integer()) return false;
@@ -297,7 +298,7 @@ void Plot_Tamagotchi::SetGaugeHeight(float h) {
 void Plot_Tamagotchi::EvPl_ExternalData() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
-    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
     if (!doc.is_object()) {
         engine::Log::Warning("stage 1100 plot tuning is not a JSON object");
         return;

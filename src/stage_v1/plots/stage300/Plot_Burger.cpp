@@ -4,6 +4,7 @@
 
 #include "core/containers/ContainerFields.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/settings/CommonSetting.h"
@@ -113,7 +114,7 @@ bool Plot_Burger::RecipeDone(int slot) const {
 void Plot_Burger::SetExternalData() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
-    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
     // Without its guests' rewards the document is not this plot's.
     if (!doc.is_object() ||
         Lib::UtilJson::ReadKey(doc, "guestReward", guestRewardRate, kDocument) != Lib::JsonKeyRead::Read) {
@@ -148,7 +149,7 @@ void Plot_Burger::Init() {
     isImport = false;
     if (!sd) return;
     if (auto text = Lib::UtilPrefs::GetString(plotPref); text && !sd->plotString.empty()) {
-        const Json doc = Json::parse(*text, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(*text);
         if (doc.is_object()) {
             if (auto it = doc.find("currentCount"); it != doc.end() && it->is_number_integer())
                 currentCount = std::max(it->get<int>(), 0);
@@ -167,7 +168,7 @@ void Plot_Burger::Init() {
         firstGuest = 0;
     }
     if (!sd->plotString.empty()) {
-        const Json doc = Json::parse(sd->plotString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotString);
         const auto read = [&doc](const char* key, int& out) {
             if (!doc.is_object()) return;
             if (auto it = doc.find(key); it != doc.end() && it->is_number_integer()) out = it->get<int>();

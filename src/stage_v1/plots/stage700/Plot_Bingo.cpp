@@ -7,6 +7,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilArray.h"
@@ -330,10 +331,10 @@ void Plot_Bingo::Ev_ImportPlot() {
         return;
     }
     SavedSpins spins;
-    StageKernel::PlotSaved::Read(Json::parse(sd->plotString, nullptr, false), spins, 700);
+    StageKernel::PlotSaved::Read(Lib::JsonText::ParseOrDiscarded(sd->plotString), spins, 700);
     spinCount = spins.spincount;
     bonusSpinCount = spins.bonusspincount;
-    const Json doc = Json::parse(*text, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(*text);
     if (!doc.is_object()) {
         engine::Log::Warning("stage 700 bingo card in " + plotPref + " is not a JSON object: a new card");
         SetData();
@@ -486,7 +487,7 @@ void Plot_Bingo::Ev_ImportPlot() {
 void Plot_Bingo::SetExternalData() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
-    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
     if (!doc.is_object()) {
         engine::Log::Warning("stage 700 plot tuning is not a JSON object");
         return;

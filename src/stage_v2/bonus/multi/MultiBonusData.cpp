@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
@@ -81,14 +82,14 @@ void MultiBonusController::SetExternalData() {
     if (!sd) return;
     if (const auto stored = Lib::UtilPrefs::GetString(WheelResultKey(sd->gameId, sd->stageClassLevel));
         stored && !stored->empty() && *stored != "null") {
-        const Json bag = Json::parse(*stored, nullptr, false);
+        const Json bag = Lib::JsonText::ParseOrDiscarded(*stored);
         std::vector<std::int32_t> kinds;
         if (bag.is_array() && Lib::UtilJson::ReadKey(Json{{"b", bag}}, "b", kinds, kDoc) == Lib::JsonKeyRead::Read)
             wheelResults = kinds;
         else engine::Log::Warning("the stored wheel bag is not a list of kinds: " + *stored);
     }
     if (!sd->bonusExternalString.empty()) {
-        const Json root = Json::parse(sd->bonusExternalString, nullptr, false);
+        const Json root = Lib::JsonText::ParseOrDiscarded(sd->bonusExternalString);
         if (!root.is_object()) {
             engine::Log::Warning("multi bonus tuning is not a JSON object");
         } else {
@@ -231,7 +232,7 @@ bool MultiBonusController::InStageRun() const {
 void MultiBonusController::TakeUpRun() {
     const StageSceneData* sd = sData.get();
     if (!sd) return;
-    const Json saved = Json::parse(sd->plotString, nullptr, false);
+    const Json saved = Lib::JsonText::ParseOrDiscarded(sd->plotString);
     if (!saved.is_object() || !saved.contains("run") || !saved["run"].is_object()) return;
     const Json& run = saved["run"];
     const bool atWheel = run.contains("wheel") && run["wheel"].is_boolean() && run["wheel"].get<bool>();

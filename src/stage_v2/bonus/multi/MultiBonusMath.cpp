@@ -7,6 +7,7 @@
 
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
@@ -29,7 +30,7 @@ constexpr const char* kPlotDoc = "plot nStep";
 } // namespace
 
 void ReadMultiTuning(const std::string& text, MultiBonusTuning& tuning) {
-    const nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
+    const nlohmann::ordered_json root = Lib::JsonText::ParseOrDiscarded(text);
     if (root.is_object()) ReadMultiTuning(root, tuning);
 }
 
@@ -121,7 +122,7 @@ void ApplyMultiStepPlan(const std::string& plotText, StageSceneData& sd, std::ve
                         std::vector<std::vector<std::int32_t>>& wResult, std::vector<std::int32_t>& rForceFs,
                         const std::function<void(const std::vector<std::int32_t>&)>& rebuild) {
     if (plotText.empty()) return;
-    const nlohmann::ordered_json plot = nlohmann::ordered_json::parse(plotText, nullptr, false);
+    const nlohmann::ordered_json plot = Lib::JsonText::ParseOrDiscarded(plotText);
     const nlohmann::ordered_json* step = plot.is_object() && plot.contains("nStep") ? &plot["nStep"] : nullptr;
     if (!step || !step->is_object()) return;
     if (Lib::UtilJson::ReadChecked(*step, "rtCnt", rtCnt, kPlotDoc) == Lib::JsonKeyRead::Read && !rtCnt.empty())

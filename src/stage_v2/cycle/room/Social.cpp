@@ -7,6 +7,7 @@
 
 #include "core/events/EventBag.h"
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/records/social/SocialPacket.h"
 #include "core/settings/SocialSetting.h"
 #include "core/store/GlobalData.h"
@@ -28,7 +29,7 @@ namespace {
 // A value that the room server writes either as JSON text or as JSON.
 Json AsJson(const Json& v) {
     if (!v.is_string()) return v;
-    Json parsed = Json::parse(v.get<std::string>(), nullptr, false);
+    Json parsed = Lib::JsonText::ParseOrDiscarded(v.get<std::string>());
     return parsed.is_discarded() ? Json() : parsed;
 }
 

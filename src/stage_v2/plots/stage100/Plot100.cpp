@@ -7,6 +7,7 @@
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
@@ -202,7 +203,7 @@ void Plot100::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (doc.is_object()) {
             UtilJson::ReadChecked(doc, "wolfDiff", wolfDiff, kDocument);
             UtilJson::ReadChecked(doc, "pigStart", pigStart, kDocument);
@@ -231,7 +232,7 @@ void Plot100::SetExternal() {
         }
     }
     if (sd->nStep >= 0 && !sd->plotFervoExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (doc.is_object()) {
             if (UtilJson::ReadUnchecked(doc, "nTbm", sd->nTbm, kFervoDocument) == Lib::JsonKeyRead::Read)
                 sd->subStep = static_cast<int>(sd->nTbm.size());

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/scene/UtilScreen.h"
 #include "core/settings/CustomLayout.h"
@@ -119,7 +120,7 @@ void Plot100::SetTutoLayout() {
     if (!gd) return;
     LayoutHalf(gd->topLayout.value_or(Lib::CustomLayout{}), topLayoutObj, topLayoutPosObj, topLayoutRateObj);
 
-    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(gd->stageStateString, nullptr, false);
+    const nlohmann::ordered_json doc = Lib::JsonText::ParseOrDiscarded(gd->stageStateString);
     const nlohmann::ordered_json* layoutJson = nullptr;
     if (doc.is_object()) {
         if (auto s = doc.find("sData"); s != doc.end() && s->is_object())

@@ -7,6 +7,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
@@ -296,7 +297,7 @@ void Plot1100::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (doc.is_object()) {
             if (doc.contains("want")) {
                 // An invalid table keeps the one in use, so every pet still has its needs.
@@ -316,7 +317,7 @@ void Plot1100::SetExternal() {
         }
     }
     if (StepMode() && !sd->plotFervoExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (doc.is_object()) {
             UtilJson::ReadChecked(doc, "nTbm", sd->nTbm, kFervoDocument);
             NeedsTable t;

@@ -7,6 +7,7 @@
 
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/store/SendAct.h"
@@ -265,7 +266,7 @@ engine::Routine Plot1200::MoveBonus(PlotData&) {
 void Plot1200::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
-    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
     if (!doc.is_object()) {
         engine::Log::Warning("stage 1200 plot tuning is not a JSON object");
         return;
@@ -278,7 +279,7 @@ void Plot1200::SetExternal() {
         maxSafeCnt = nMaxSafeCnt;
     } else {
         if (!sd->plotFervoExternalString.empty()) {
-            const Json step = Json::parse(sd->plotFervoExternalString, nullptr, false);
+            const Json step = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
             if (step.is_object()) {
                 UtilJson::ReadUnchecked(step, "coins", hNormalCoins, kFervoDocument);
                 UtilJson::ReadKey(step, "maxSafeCnt", hMaxSafeCnt, kFervoDocument);

@@ -7,6 +7,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
@@ -133,14 +134,14 @@ void Plot1500::ReadTuning(const Json& doc, bool fervo) {
 void Plot1500::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
-    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
     if (!doc.is_object()) {
         engine::Log::Warning("stage 1500 plot tuning is not a JSON object; the tank stays still");
         return;
     }
     ReadTuning(doc, false);
     if (StepMode() && !sd->plotFervoExternalString.empty()) {
-        const Json fervo = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json fervo = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (fervo.is_object()) {
             UtilJson::ReadChecked(fervo, "nTbm", sd->nTbm, kFervoDocument);
             ReadTuning(fervo, true);

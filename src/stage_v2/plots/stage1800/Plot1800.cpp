@@ -7,6 +7,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
@@ -136,7 +137,7 @@ int Plot1800::ForceCheck() const {
 void Plot1800::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd || sd->plotExternalString.empty()) return;
-    const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+    const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
     if (!doc.is_object()) {
         engine::Log::Warning("stage 1800 plot tuning is not a JSON object");
         return;
@@ -178,7 +179,7 @@ void Plot1800::SetExternal() {
     points = pointOrig;
 
     if (sd->nStep >= 0 && !sd->plotFervoExternalString.empty()) {
-        const Json f = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json f = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (f.is_object()) {
             UtilJson::ReadChecked(f, "nTbm", sd->nTbm, kFervoDocument);
             if (UtilJson::ReadKey(f, "arrowAmount", v, kFervoDocument) == Lib::JsonKeyRead::Read)
@@ -195,7 +196,7 @@ void Plot1800::SetExternal() {
     nobleFree = step ? nobleFreeN : nobleFreeO;
 
     if (sd->bonusExternalString.empty()) return;
-    const Json b = Json::parse(sd->bonusExternalString, nullptr, false);
+    const Json b = Lib::JsonText::ParseOrDiscarded(sd->bonusExternalString);
     if (!b.is_object()) return;
     if (UtilJson::ReadChecked(b, "bigSelPer", selPer, kBonusDocument) == Lib::JsonKeyRead::Read)
         if (PlotData* row = Row(0)) row->selPer = selPer;

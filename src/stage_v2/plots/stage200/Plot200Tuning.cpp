@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilArray.h"
@@ -100,7 +101,7 @@ void Plot200::SetExternal() {
     sd->perOneSymbols = {kHomeRun, kOut, kSingle, kDouble, kTriple};
 
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (doc.is_object()) {
             UtilJson::ReadKey(doc, "loseRate", loseRate, kDocument);
             UtilJson::ReadKey(doc, "drawRate", drawRate, kDocument);
@@ -141,7 +142,7 @@ void Plot200::SetExternal() {
         }
     }
     if (sd->nStep >= 0 && !sd->plotFervoExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (doc.is_object()) {
             if (UtilJson::ReadChecked(doc, "stInning", stStepInning, kFervoDocument) == Lib::JsonKeyRead::Read &&
                 !stStepInning.empty()) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilPrefs.h"
@@ -58,7 +59,7 @@ void Plot300::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (doc.is_object()) {
             UtilJson::ReadChecked(doc, "guestReward", guestRewardRate, kDocument);
             ReadRecipes(doc, "recipe", recipe, kDocument);
@@ -74,7 +75,7 @@ void Plot300::SetExternal() {
         }
     }
     if (sd->nStep >= 0 && !sd->plotFervoExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (doc.is_object()) {
             if (UtilJson::ReadChecked(doc, "makeCnt", stepMakeCnt, kFervoDocument) == Lib::JsonKeyRead::Read &&
                 !stepMakeCnt.empty()) {
@@ -91,7 +92,7 @@ void Plot300::SetExternal() {
         }
     }
     if (!sd->bonusExternalString.empty()) {
-        const Json doc = Json::parse(sd->bonusExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->bonusExternalString);
         if (doc.is_object() &&
             UtilJson::ReadChecked(doc, "selMultipleCnt", selMultipleCnt, kBonusDocument) == Lib::JsonKeyRead::Read)
             selMultipleCntRef = selMultipleCnt;

@@ -8,6 +8,7 @@
 #include "core/containers/ContainerFields.h"
 #include "core/errors/EnumActionState.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/records/user/UserStageData.h"
 #include "core/scene/UtilAnimator.h"
@@ -500,7 +501,7 @@ void Plot600::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (!doc.is_object()) {
             engine::Log::Warning("stage 600 plot tuning is not a JSON object");
         } else {
@@ -519,7 +520,7 @@ void Plot600::SetExternal() {
         }
     }
     if (StepMode() && !sd->plotFervoExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (!doc.is_object()) {
             engine::Log::Warning("stage 600 plotFervo tuning is not a JSON object");
         } else {
@@ -567,7 +568,7 @@ void Plot600::Import(const Json& token) {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (const auto saved = Lib::UtilPrefs::GetString(plotGuestPref)) {
-        const Json list = Json::parse(*saved, nullptr, false);
+        const Json list = Lib::JsonText::ParseOrDiscarded(*saved);
         movingGuestPos.clear();
         if (list.is_array())
             for (const Json& x : list)

@@ -8,6 +8,7 @@
 #include "core/errors/EnumActionState.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/store/GlobalData.h"
@@ -424,7 +425,7 @@ void Plot700::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (!doc.is_object()) {
             engine::Log::Warning("stage 700 plot tuning is not a JSON object");
         } else {
@@ -453,7 +454,7 @@ void Plot700::SetExternal() {
         }
     }
     if (StepMode() && !sd->plotFervoExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotFervoExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
         if (!doc.is_object()) {
             engine::Log::Warning("stage 700 plotFervo tuning is not a JSON object");
             return;

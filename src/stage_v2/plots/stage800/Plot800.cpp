@@ -7,6 +7,7 @@
 #include "core/containers/ContainerFields.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
@@ -163,7 +164,7 @@ void Plot800::SetExternal() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     if (!sd->bonusExternalString.empty()) {
-        const Json doc = Json::parse(sd->bonusExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->bonusExternalString);
         if (doc.is_object()) {
             UtilJson::ReadChecked(doc, "aSelPerNum", aSelPerNumNormal, kBonusDocument);
             if (UtilJson::ReadChecked(doc, "aSelPer", aSelPerNormal, kBonusDocument) == Lib::JsonKeyRead::Read)
@@ -182,7 +183,7 @@ void Plot800::SetExternal() {
         }
     }
     if (!sd->plotExternalString.empty()) {
-        const Json doc = Json::parse(sd->plotExternalString, nullptr, false);
+        const Json doc = Lib::JsonText::ParseOrDiscarded(sd->plotExternalString);
         if (doc.is_object()) {
             ReadWalk(doc, "ali", aliDataNormal);
             ReadWalk(doc, "kasim", kasimDataNormal);
@@ -204,7 +205,7 @@ void Plot800::SetExternal() {
             NormalAli();
             if (PlotData* r = Row(0)) CopyInto(r->selPer, aSelPerNormal);
         } else if (!sd->plotFervoExternalString.empty()) {
-            const Json f = Json::parse(sd->plotFervoExternalString, nullptr, false);
+            const Json f = Lib::JsonText::ParseOrDiscarded(sd->plotFervoExternalString);
             if (f.is_object()) {
                 if (auto nb = f.find("nBonus"); nb != f.end() && nb->is_object()) {
                     UtilJson::ReadChecked(*nb, "aSelPerNum", aSelPerNumNstep, kFervoDocument);

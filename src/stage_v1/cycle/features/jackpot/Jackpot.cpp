@@ -11,6 +11,7 @@
 #include "core/errors/ErrorReport.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/scene/UtilRoutine.h"
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
@@ -532,7 +533,7 @@ void Jackpot::SetNstep(int count, int jpCount) {
 void Jackpot::ImportFirst() {
     if (!sData) return;
     if (!sData->plotString.empty()) {
-        const auto doc = nlohmann::ordered_json::parse(sData->plotString, nullptr, false);
+        const auto doc = Lib::JsonText::ParseOrDiscarded(sData->plotString);
         if (!doc.is_object()) {
             Lib::ReportError("jackpot: the saved schedule is not a JSON object: " + sData->plotString);
         } else {

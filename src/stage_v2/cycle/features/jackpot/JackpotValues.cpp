@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/base/FlagWord.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/text/TextFormat.h"
 #include "core/util/UtilNumber.h"
@@ -209,7 +210,7 @@ void Jackpot::Import() {
 void Jackpot::ImportFirst() {
     const std::string text = Lib::UtilPrefs::GetString(plotPref, "");
     if (!text.empty()) {
-        const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+        const auto j = Lib::JsonText::ParseOrDiscarded(text);
         const auto readInt = [&](const char* key, int& out) {
             if (j.is_object() && j.contains(key) && j[key].is_number_integer()) out = j[key].get<int>();
         };
