@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
@@ -60,7 +61,7 @@ struct Rig {
         gd.uniq = "1766831400";
         handler = engine::GameObject::Create("web")->AddComponent<WWWHandler>();
         const std::string gdata = ReadFile(std::string(TARVO_DEFAULT_DATA_DIR) + "/game_data.json");
-        Json data = Json::parse(gdata, nullptr, false);
+        Json data = Tarvo::Lib::JsonText::ParseOrDiscarded(gdata);
         if (data.is_discarded()) data = Json::object();
         server.HandleJson("/us/release/first.php", [data](const testsupport::WebRequest&) {
             return Json{{"result", true}, {"data", data}};

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "core/json/JsonText.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -84,7 +85,7 @@ std::optional<Json> Good(const platform::HttpRequestPtr& req) {
     const auto sep = body.find("@KQ@");
     if (sep == std::string::npos || body.substr(sep + 4) != platform::crypto::Md5Hex(body.substr(0, sep)))
         return std::nullopt;
-    Json j = Json::parse(body.substr(0, sep), nullptr, false);
+    Json j = Tarvo::Lib::JsonText::ParseOrDiscarded(body.substr(0, sep));
     if (!j.is_object() || !j.value("result", false)) return std::nullopt;
     return j;
 }

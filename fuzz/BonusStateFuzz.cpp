@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataRecords.h"
@@ -116,12 +117,12 @@ void RestoreInto(const BonusState& record, int stage, EnumBonusNextType page, bo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)fuzzsupport::Setup();
     const std::string text(fuzzsupport::Text(data, size));
-    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto json = Tarvo::Lib::JsonText::ParseOrDiscarded(text);
     if (json.is_discarded()) return 0;
     const auto record = Tarvo::Lib::RecordFromJson<BonusState>(json);
     if (!record) return 0;
     const std::string written = Tarvo::Lib::RecordText(Tarvo::Lib::RecordToJson(*record, Tarvo::Lib::JsonNulls::Write));
-    const auto again = Tarvo::Lib::RecordFromJson<BonusState>(nlohmann::ordered_json::parse(written));
+    const auto again = Tarvo::Lib::RecordFromJson<BonusState>(Tarvo::Lib::JsonText::Parse(written));
     if (!again || !(*again == *record)) fuzzsupport::Broken("a bonus record does not read back");
 
     namespace V1 = Tarvo::StageScene;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "tools/abcheck/ABCheck.h"
 #include "tools/screen/IniFileHelper.h"
 #include "tools/screen/ScreenAssetSetter.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(fuzzsupport::Text(data + 1, size - 1));
     switch (data[0] % 4) {
     case 0: {
-        const auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+        const auto doc = Tarvo::Lib::JsonText::ParseOrDiscarded(text);
         (void)Tarvo::Tool::CheckStageInfo(doc, Facts());
         (void)Tarvo::Tool::CheckStageInfo_v1(doc, Facts());
         break;

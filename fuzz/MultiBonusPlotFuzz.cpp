@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/records/stage/StageAdd.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataRecords.h"
@@ -60,7 +61,7 @@ void RestoreInto(const std::string& text, int stage) {
     e.RunFor(8.0);
     controller->Ev_ExportPlot();
     if (hub->plotString.empty()) return;
-    const auto saved = nlohmann::ordered_json::parse(hub->plotString, nullptr, false);
+    const auto saved = Tarvo::Lib::JsonText::ParseOrDiscarded(hub->plotString);
     if (!saved.is_object()) fuzzsupport::Broken("the bonus's save is not a JSON object: " + hub->plotString);
     const auto state = saved.find("bonusstate");
     if (state != saved.end() && (!state->is_number_integer() || state->template get<int>() < 0 ||

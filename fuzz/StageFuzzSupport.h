@@ -9,6 +9,7 @@
 #include "core/CoreComponents.h"
 #include "core/ProcessItems.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataRecords.h"
@@ -113,7 +114,7 @@ private:
 
 // The shipped game data, parsed once.
 inline const nlohmann::ordered_json& ShippedGameData() {
-    static const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(DataText("game_data.json"));
+    static const nlohmann::ordered_json doc = Tarvo::Lib::JsonText::Parse(DataText("game_data.json"));
     return doc;
 }
 
@@ -121,7 +122,7 @@ inline const nlohmann::ordered_json& ShippedGameData() {
 inline const std::string& SampleHubScene() {
     static const std::string text = [] {
         using Json = nlohmann::ordered_json;
-        Json hub = Json::parse(DataText("stage_v2/100/rules.json"));
+        Json hub = Tarvo::Lib::JsonText::Parse(DataText("stage_v2/100/rules.json"));
         hub["gameId"] = 100;
         const Json hubObject = {
             {"name", "StageSceneData"},

@@ -6,6 +6,7 @@
 #include "StageFuzzSupport.h"
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "engine/base/Log.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoundTrip<Tarvo::StageScene_v2::JsonRule_Symbol>(*doc, "jsonRule_Symbol");
 
     // The sample hub with these rules in place of its own.
-    Json scene = Json::parse(fuzzsupport::SampleHubScene());
+    Json scene = Tarvo::Lib::JsonText::Parse(fuzzsupport::SampleHubScene());
     Json& hub = scene["objects"][0]["components"][0]["fields"];
     for (const char* key : {"jsonRule_Engine", "jsonRule_Line", "jsonRule_Pay", "jsonRule_Symbol"}) hub.erase(key);
     for (auto it = doc->begin(); it != doc->end(); ++it)

@@ -6,6 +6,7 @@
 #include "StageFuzzSupport.h"
 
 #include "app/harness/StageSession.h"
+#include "core/json/JsonText.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Zip.h"
 #include "engine/base/Settings.h"
@@ -41,7 +42,7 @@ const Shipped& Sample() {
             auto text = loaded.bundle->LoadText(asset);
             auto type = loaded.bundle->TypeOf(asset);
             if (!text || !type) fuzzsupport::Broken("the shipped bundle lost " + asset);
-            if (asset == kScenePath) out.scene = Json::parse(*text);
+            if (asset == kScenePath) out.scene = Tarvo::Lib::JsonText::Parse(*text);
             out.assets.push_back({asset, *type, std::move(*text)});
         }
         if (out.scene.is_null()) fuzzsupport::Broken("the shipped bundle has no stage scene");
@@ -66,7 +67,7 @@ std::string Pack(const std::vector<engine::AssetBundleEntry>& assets) {
 
 // The sample scene with these rules on its hub in place of its own; nothing when they are no object.
 std::optional<std::string> SceneWithRules(std::string_view text) {
-    const Json rules = Json::parse(text, nullptr, false);
+    const Json rules = Tarvo::Lib::JsonText::ParseOrDiscarded(text);
     if (!rules.is_object()) return std::nullopt;
     Json scene = Sample().scene;
     for (Json& object : scene["objects"]) {

@@ -11,6 +11,7 @@
 
 #include "PlotStateSeeds.h"
 #include "app/harness/StageSession.h"
+#include "core/json/JsonText.h"
 #include "stage_v2/data/StageState.h"
 
 #include <system_error>
@@ -58,16 +59,16 @@ std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 
 // The stage's saved state with the fuzzed part in place; nothing when the stage has no such state.
 std::optional<std::string> WithPart(const fuzzsupport::PlotStateSeed& seed, bool pickGame, std::string_view body) {
-    Json value = Json::parse(body, nullptr, false);
+    Json value = Tarvo::Lib::JsonText::ParseOrDiscarded(body);
     if (value.is_discarded()) value = std::string(body);
     const std::string& baseText = pickGame ? seed.midPickGame : seed.afterSpin;
     if (baseText.empty()) return std::nullopt;
-    Json base = Json::parse(baseText);
+    Json base = Tarvo::Lib::JsonText::Parse(baseText);
     if (pickGame) {
         base["bs"] = std::move(value);
         return Dump(base);
     }
-    Json plot = Json::parse(base.value("ps", std::string("{}")), nullptr, false);
+    Json plot = Tarvo::Lib::JsonText::ParseOrDiscarded(base.value("ps", std::string("{}")));
     if (!plot.is_object()) fuzzsupport::Broken("the seed of stage " + std::to_string(seed.stage) + " has no plot");
     plot["custom"] = std::move(value);
     base["ps"] = Dump(plot);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Zip.h"
 
@@ -44,7 +45,7 @@ inline std::string MakeFreeSpinChoiceData(const std::filesystem::path& to, int s
         if (!data.data) return data.error;
         entry.data = *data.data;
         if (entry.path == "scenes/StageScene_" + sno + ".json") {
-            nlohmann::ordered_json scene = nlohmann::ordered_json::parse(entry.data, nullptr, false);
+            nlohmann::ordered_json scene = Tarvo::Lib::JsonText::ParseOrDiscarded(entry.data);
             if (scene.is_discarded()) return "cannot read the scene";
             nlohmann::ordered_json options = nlohmann::ordered_json::array();
             nlohmann::ordered_json buttons = nlohmann::ordered_json::array();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Result.h"
@@ -45,7 +46,7 @@ inline engine::Result<void> MakeSmallStageV1(engine::Engine&) {
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     if (!gd) return engine::Error{"no global store"};
     // The lookup document's steering, with draw tables for ten symbols.
-    auto doc = nlohmann::ordered_json::parse(StageV1Doc("lookup.json"), nullptr, false);
+    auto doc = Lib::JsonText::ParseOrDiscarded(StageV1Doc("lookup.json"));
     if (doc.is_discarded() || !doc.contains("sData")) return engine::Error{"the lookup document is missing"};
     const std::vector<int> low = {30, 30, 25, 25, 20, 15, 10, 6, 4, 3}, high = {25, 25, 25, 25, 20, 20, 12, 8, 5, 4};
     doc["sData"]["gen_all"]["a"] = {std::vector<std::vector<int>>(5, low), std::vector<std::vector<int>>(5, high)};

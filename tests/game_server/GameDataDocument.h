@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "core/json/JsonText.h"
 #include <nlohmann/json.hpp>
 
 namespace Tarvo::Lib::testing {
 
 inline nlohmann::ordered_json SmallGameData() {
-    return nlohmann::ordered_json::parse(R"({
+    return JsonText::Parse(R"({
   "opt": {
     "analytics": {"sCnt": 15, "nsCnt": 25, "gameLog": "log.example", "gameLogPort": 9999},
     "common": {"baseLevel": 20, "lineSpacing": 1.5, "bottomPlay": {"a": [[1, 2], [3, 4]], "v": [2, 2]}},

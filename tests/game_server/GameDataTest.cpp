@@ -7,6 +7,7 @@
 #include "GameDataDocument.h"
 #include "LocalHandlerFixture.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/reward/DownGiftData.h"
 #include "core/records/reward/DownGiftItem.h"
 #include "core/records/stage/AssetBundleInfo.h"
@@ -116,7 +117,8 @@ TEST_F(GameData, OnlyBigWinStageAndGiftDownStartTheirRecordsAfresh) {
     gd().collect.coin = 777;
     gd().boost.totalLev = 5;
     gd().chip.dailyMax = 9;
-    Json doc = Json::parse(R"({"opt": {"fs": {"autoCloseTi": 3}, "bigWin": {"autoCloseTi": 8}, "collect": {"ti": 60},
+    Json doc = JsonText::Parse(
+        R"({"opt": {"fs": {"autoCloseTi": 3}, "bigWin": {"autoCloseTi": 8}, "collect": {"ti": 60},
         "boost": {"minBoPopCnt": 4}, "chip": {"newUserChip": 1}, "stage": {"iconAniTi": 2}, "giftDown": {}}})");
     ASSERT_TRUE(Parse(doc).ok());
     EXPECT_EQ(gd().bigWin.autoCloseTi, 8.0f);
@@ -139,7 +141,7 @@ TEST_F(GameData, OnlyBigWinStageAndGiftDownStartTheirRecordsAfresh) {
 TEST_F(GameData, DocumentWithoutOptChangesNoSetting) {
     const BetSetting before = gd().bet;
     gd().collect.coin = 777;
-    ASSERT_TRUE(Parse(Json::parse(R"({"stageInfo": [{"sNo": 100, "line": 20}]})")).ok());
+    ASSERT_TRUE(Parse(JsonText::Parse(R"({"stageInfo": [{"sNo": 100, "line": 20}]})")).ok());
     EXPECT_EQ(gd().collect.coin, 777);
     EXPECT_EQ(gd().bet, before);
     EXPECT_EQ(gd().stageInfo.at(100).line, 20);
@@ -163,9 +165,9 @@ TEST_F(GameData, BadValueStopsTheParseKeepingWhatWasRead) {
         Json value;
     };
     const std::vector<Case> cases = {
-        {"wrapper without a", "bet", "rate", Json::parse(R"({"v": [3, 4]})")},
-        {"text for a number", "bet", "rate", Json::parse(R"({"a": [["x"]], "v": [-1]})")},
-        {"checked array of the wrong kind", "exp", "rate", Json::parse(R"({"a": [["x"]], "v": [1, 1]})")},
+        {"wrapper without a", "bet", "rate", JsonText::Parse(R"({"v": [3, 4]})")},
+        {"text for a number", "bet", "rate", JsonText::Parse(R"({"a": [["x"]], "v": [-1]})")},
+        {"checked array of the wrong kind", "exp", "rate", JsonText::Parse(R"({"a": [["x"]], "v": [1, 1]})")},
     };
     for (const Case& c : cases) {
         gd().stage.unLockBuyCnt = 1;
@@ -185,7 +187,7 @@ TEST_F(GameData, BadValueStopsTheParseKeepingWhatWasRead) {
 // one, and never the stored key itself.
 TEST_F(GameData, RenamedKeysAreReadUnderTheDocumentsNames) {
     gd().isFirst = true;
-    Json doc = Json::parse(R"({"opt": {
+    Json doc = JsonText::Parse(R"({"opt": {
       "bigWin": {"skipSoundTime": {"a": [1.5, 2.5]}, "skipTime": {"a": [9]}},
       "boost": {"ui_as": {"a": [{"mark": 1}]}, "ui": {"a": [{"mark": 2}, {"mark": 3}], "v": [2]},
                 "newBoLevGap": 6, "newBolevGap": 8, "stageIn": {"inCnt": 4, "cnt": 7}}}})");
@@ -202,7 +204,7 @@ TEST_F(GameData, RenamedKeysAreReadUnderTheDocumentsNames) {
 TEST_F(GameData, KeysAGroupDoesNotReadAreIgnored) {
     gd().stage.rClassCnt = 5;
     gd().goldWheel.initSelCnt = {1};
-    Json doc = Json::parse(R"({"opt": {"stage": {"rClassCnt": 9, "toolTipTi": 1},
+    Json doc = JsonText::Parse(R"({"opt": {"stage": {"rClassCnt": 9, "toolTipTi": 1},
                                        "goldWheel": {"initSelCnt": {"a": [3, 3]}}}})");
     ASSERT_TRUE(Parse(doc).ok());
     EXPECT_EQ(gd().stage.rClassCnt, StageSetting{}.rClassCnt) << "the stage record starts afresh";
@@ -213,7 +215,7 @@ TEST_F(GameData, KeysAGroupDoesNotReadAreIgnored) {
 TEST_F(GameData, GroupKeysOfEachKindAreReadAndMissingOnesKept) {
     gd().common.fadeout = 4;
     gd().common.topTime = {{9.0f}};
-    Json doc = Json::parse(R"({"opt": {
+    Json doc = JsonText::Parse(R"({"opt": {
       "common": {"lineSpacing": 2, "topTime": {"a": [[1, 2]], "v": [1, 3]}, "bottomTime": {"a": [0.5], "v": [1]}},
       "shop": {"adViewCnt": {"a": [3, 4], "v": [2]}},
       "jp": {"stackRate": 0.5, "baseCoin": {"a": [100, 200]}},
@@ -232,21 +234,21 @@ TEST_F(GameData, GroupKeysOfEachKindAreReadAndMissingOnesKept) {
 
 // Within a group the keys are read in the document's order, so a stop keeps the keys read before it.
 TEST_F(GameData, StopInsideAGroupKeepsTheKeysReadBeforeIt) {
-    Json doc = Json::parse(R"({"opt": {"bigWin": {"shareTi": 9, "autoClose": "x", "coinAniWait": 3}}})");
+    Json doc = JsonText::Parse(R"({"opt": {"bigWin": {"shareTi": 9, "autoClose": "x", "coinAniWait": 3}}})");
     ASSERT_FALSE(Parse(doc).ok());
     EXPECT_EQ(gd().bigWin.shareTi, 9.0f) << "the share wait comes before the closing";
     EXPECT_EQ(gd().bigWin.coinAniWait, BigwinSetting{}.coinAniWait);
-    doc = Json::parse(R"({"opt": {"bigWin": {"ultraParticleAngle": 30, "shareTi": "x"}}})");
+    doc = JsonText::Parse(R"({"opt": {"bigWin": {"ultraParticleAngle": 30, "shareTi": "x"}}})");
     ASSERT_FALSE(Parse(doc).ok());
     EXPECT_EQ(gd().bigWin.ultraParticleAngle, 30.0f) << "the particles come before the share wait";
 
     gd().chip.dailyMax = 1;
-    doc = Json::parse(R"({"opt": {"chip": {"newUserChip": "x", "dailyMax": 4}}})");
+    doc = JsonText::Parse(R"({"opt": {"chip": {"newUserChip": "x", "dailyMax": 4}}})");
     ASSERT_FALSE(Parse(doc).ok());
     EXPECT_EQ(gd().chip.dailyMax, 4) << "the daily limit comes before the new player's chips";
 
     gd().vip.dailyPoint = 1;
-    doc = Json::parse(R"({"opt": {"vip": {"exp": {"v": [1]}, "dailyPoint": 7}}})");
+    doc = JsonText::Parse(R"({"opt": {"vip": {"exp": {"v": [1]}, "dailyPoint": 7}}})");
     const engine::Result<void> result = Parse(doc);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("gData.opt.vip.exp"), std::string::npos) << result.error();
@@ -257,24 +259,25 @@ TEST_F(GameData, StopInsideAGroupKeepsTheKeysReadBeforeIt) {
 TEST_F(GameData, BoostShareIsReadBeforeTheNewPoints) {
     gd().isFirst = true;
     gd().boost.boFirstSize = 50;
-    Json doc = Json::parse(R"({"opt": {"boost": {"newBoPoint": 1000, "boFirstSize": 10}}})");
+    Json doc = JsonText::Parse(R"({"opt": {"boost": {"newBoPoint": 1000, "boFirstSize": 10}}})");
     ASSERT_TRUE(Parse(doc).ok());
     EXPECT_EQ(gd().usr.uLoc.boPointFirst, 100);
 
     gd().boost.boFirstSize = 50;
-    doc = Json::parse(R"({"opt": {"boost": {"boFirstSize": 10, "minBoPopCnt": "x"}}})");
+    doc = JsonText::Parse(R"({"opt": {"boost": {"boFirstSize": 10, "minBoPopCnt": "x"}}})");
     ASSERT_FALSE(Parse(doc).ok());
     EXPECT_EQ(gd().boost.boFirstSize, 10) << "the share comes before the later keys";
 }
 
 TEST_F(GameData, ShopLinksKeepWhatTheDocumentLacks) {
     gd().sPackBuy.url = UrlSetting{"old terms", "old support"};
-    ASSERT_TRUE(Parse(Json::parse(R"({"sPackBuy2": {"pay": {}, "url": {"terms": "new terms"}}})")).ok());
+    ASSERT_TRUE(Parse(JsonText::Parse(R"({"sPackBuy2": {"pay": {}, "url": {"terms": "new terms"}}})")).ok());
     ASSERT_TRUE(gd().sPackBuy.url.has_value());
     EXPECT_EQ(gd().sPackBuy.url->terms, "new terms");
     EXPECT_EQ(gd().sPackBuy.url->support, "old support");
 
-    const engine::Result<void> result = Parse(Json::parse(R"({"sPackBuy2": {"pay": {}, "url": {"support": [3]}}})"));
+    const engine::Result<void> result = Parse(
+        JsonText::Parse(R"({"sPackBuy2": {"pay": {}, "url": {"support": [3]}}})"));
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("gData.sPackBuy2.url.support"), std::string::npos) << result.error();
 }
@@ -353,7 +356,7 @@ TEST_F(GameData, MaintenanceMarksOldEnoughAreCleared) {
     EXPECT_EQ(gd().maintenanceStageLocal.count(200), 0u);
     EXPECT_EQ(prefs().GetString(GlobalData::kMaintenanceKey), "[100,300]");
 
-    Json doc = Json::parse(R"({"opt": {"stage": {"maintenanceDay": 0}}})");
+    Json doc = JsonText::Parse(R"({"opt": {"stage": {"maintenanceDay": 0}}})");
     ASSERT_TRUE(Parse(doc).ok());
     EXPECT_EQ(gd().maintenanceStage, (std::vector<int>{300})) << "a stage without a day stays";
     EXPECT_EQ(prefs().GetString(GlobalData::kMaintenanceLocalKey), "{}");
@@ -361,7 +364,7 @@ TEST_F(GameData, MaintenanceMarksOldEnoughAreCleared) {
 
 TEST_F(GameData, TimedOfferOnlyOnItsDays) {
     const int today = engine::Clock::LocalNow().weekday;
-    Json doc = Json::parse(R"({"opt": {"timeOffer": {"stHour": 0, "enHour": 24, "keepHour": 6}}})");
+    Json doc = JsonText::Parse(R"({"opt": {"timeOffer": {"stHour": 0, "enHour": 24, "keepHour": 6}}})");
     doc["opt"]["timeOffer"]["stDow"] = {{"a", {(today + 1) % 7}}, {"v", {1}}};
     ASSERT_TRUE(Parse(doc).ok());
     EXPECT_FALSE(gd().timeOfferUse);
@@ -391,7 +394,7 @@ TEST_F(GameData, ServerStageCopiesMergeBothWays) {
     record.rClass[1]->sExt->bigSelCnt = std::vector<int>{3, 1};
     gd().userStageData[100] = record;
     server();
-    Json doc = Json::parse(R"({"usrStage": {
+    Json doc = JsonText::Parse(R"({"usrStage": {
       "100": {"comm": {"sInfo": {"lev": 6, "exp": 120, "nExp": 5000, "bEarn": 9, "wEarn": 99, "umb": 0},
                        "sExt": {"spend": 1, "nStep": 1}},
               "rClass": [{"sInfo": {"tbm": 10}, "sExt": {"bm": 1}},
@@ -419,7 +422,7 @@ TEST_F(GameData, ServerCopyShortOfRoomClassesStops) {
     gd().roomClass.openLev = {1, 10, 30};
     gd().userStageData[100] = UserStageData::NewRecord(100, 7, 1000, 3, 4);
     server();
-    Json doc = Json::parse(R"({"usrStage": {"100": {"rClass": [{}, {}]}}})");
+    Json doc = JsonText::Parse(R"({"usrStage": {"100": {"rClass": [{}, {}]}}})");
     const engine::Result<void> result = Parse(doc);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("usrStage"), std::string::npos) << result.error();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StageActFixture_v1.h"
+#include "core/json/JsonText.h"
 
 namespace Tarvo::Lib {
 namespace {
@@ -32,7 +33,7 @@ protected:
     Stage500WheelData() {
         const std::string text = ShippedInfo();
         EXPECT_FALSE(text.empty());
-        doc = Json::parse(text);
+        doc = JsonText::Parse(text);
         gd().stageStateString = text;
         const std::optional<RoomInfo> room = handler->rInfo;
         Attach(); // the handler reads its tuning as it attaches

@@ -22,6 +22,7 @@
 #include "core/base/SharedRandom.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/StageInfoFile.h"
 #include "core/records/stage/StageListData.h"
 #include "core/records/user/UserStageData.h"
@@ -89,7 +90,7 @@ protected:
         g.usr.uInfo.coin = 1'000'000;
         auto* server = g.gameObject()->AddComponent<Lib::LocalHandler>();
         g.networkHandler = engine::Ref<Lib::INetworkHandler>(server);
-        const auto doc = nlohmann::ordered_json::parse(ReadAll(data / "game_data.json"), nullptr, false);
+        const auto doc = Lib::JsonText::ParseOrDiscarded(ReadAll(data / "game_data.json"));
         ASSERT_FALSE(doc.is_discarded());
         ASSERT_TRUE(server->SetGameData(doc));
         const auto info = g.stageInfo.find(kStage);

@@ -9,6 +9,7 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
 #include "stage_v1/StageSceneInit.h"
@@ -180,7 +181,7 @@ TEST_F(StartUp, TheEvaluatorFollowsTheHitType) {
 
 TEST_F(StartUp, ARefusedModelSkipsTheSpinBarAndTheThirdStep) {
     AllParts();
-    auto doc = nlohmann::ordered_json::parse(gd().stageStateString);
+    auto doc = Lib::JsonText::Parse(gd().stageStateString);
     doc["sData"].erase("gen_all");
     gd().stageStateString = doc.dump();
     init->genType = EnumActorGen::Gen_Std;

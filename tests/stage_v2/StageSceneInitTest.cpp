@@ -11,6 +11,7 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
@@ -134,7 +135,7 @@ protected:
     }
     // Edits the stage info document before the scene starts.
     void EditDoc(const std::function<void(nlohmann::ordered_json&)>& edit) {
-        auto doc = nlohmann::ordered_json::parse(gd().stageStateString);
+        auto doc = Lib::JsonText::Parse(gd().stageStateString);
         edit(doc);
         gd().stageStateString = doc.dump();
     }

@@ -16,6 +16,7 @@
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/store/KeepOnDevice.h"
 #include "engine/object/Engine.h"
@@ -35,7 +36,7 @@ constexpr std::int32_t kBigSeed = 1; // a seed whose first letters come within t
 Json BingoCustom(const std::string& plot) {
     const auto at = plot.find(", custom ");
     if (at == std::string::npos) return Json();
-    return Json::parse(plot.substr(at + 9), nullptr, false);
+    return Lib::JsonText::ParseOrDiscarded(plot.substr(at + 9));
 }
 
 class BingoSession : public SessionFixture {

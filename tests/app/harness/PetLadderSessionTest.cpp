@@ -16,6 +16,7 @@
 #include "core/errors/IErrorChannel.h"
 #include "core/errors/ThreadErrorChannel.h"
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -33,7 +34,7 @@ using Json = nlohmann::ordered_json;
 Json Custom(const std::string& plot) {
     const auto at = plot.find(", custom ");
     if (at == std::string::npos) return Json();
-    return Json::parse(plot.substr(at + 9), nullptr, false);
+    return Lib::JsonText::ParseOrDiscarded(plot.substr(at + 9));
 }
 
 // "1,500" -> 1500.

@@ -12,6 +12,7 @@
 #include "app/harness/SessionFixture.h"
 #include "app/harness/StageSession.h"
 #include "core/errors/ErrorCapture.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/UserStageData.h"
 #include "platform/storage/Preferences.h"
 #include "stage_v2/data/StageSceneData.h"
@@ -32,7 +33,7 @@ struct ForgedCase {
 Json Custom(const std::string& plot) {
     const auto at = plot.find(", custom ");
     if (at == std::string::npos) return Json();
-    return Json::parse(plot.substr(at + 9), nullptr, false);
+    return Lib::JsonText::ParseOrDiscarded(plot.substr(at + 9));
 }
 
 class PlotImportSession : public SessionFixture, public ::testing::WithParamInterface<ForgedCase> {
@@ -41,16 +42,16 @@ protected:
     // changed.
     int Forge(int stage, const Json& patch) {
         platform::Preferences prefs((home_ / "prefs.db").string());
-        auto record = Json::parse(prefs.GetString(Lib::UserStageData::PrefsKey(stage)), nullptr, false);
+        auto record = Lib::JsonText::ParseOrDiscarded(prefs.GetString(Lib::UserStageData::PrefsKey(stage)));
         if (record.is_discarded()) return 0;
-        Json state = Json::parse(record["rClass"][0].value("sState", std::string()), nullptr, false);
+        Json state = Lib::JsonText::ParseOrDiscarded(record["rClass"][0].value("sState", std::string()));
         if (state.is_discarded()) return 0;
         int changed = 0;
         const auto walk = [&](auto&& self, Json& node) -> void {
             if (node.is_object()) {
                 for (auto& [key, value] : node.items()) {
                     if (key == "ps" && value.is_string() && !value.get<std::string>().empty()) {
-                        Json plot = Json::parse(value.get<std::string>(), nullptr, false);
+                        Json plot = Lib::JsonText::ParseOrDiscarded(value.get<std::string>());
                         if (plot.is_object() && plot.contains("custom") && plot["custom"].is_object()) {
                             plot["custom"].merge_patch(patch);
                             value = plot.dump();
@@ -81,7 +82,7 @@ TEST_P(PlotImportSession, AForgedValueIsRefusedAndThePlotStartsFreshAndPlays) {
         s.Engine().SetPaused(true);
         session_.reset();
     }
-    const Json patch = Json::parse(c.patch);
+    const Json patch = Lib::JsonText::Parse(c.patch);
     ASSERT_GT(Forge(c.stage, patch), 0) << "no saved plot text to forge";
 
     Lib::testing::StandingErrorCapture errors;

@@ -16,6 +16,7 @@
 #include "app/harness/TankPlay.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/store/KeepOnDevice.h"
 #include "engine/object/Engine.h"
@@ -33,7 +34,7 @@ constexpr int kTankStage = 1500;
 Json TankCustom(const std::string& plot) {
     const auto at = plot.find(", custom ");
     if (at == std::string::npos) return Json();
-    return Json::parse(plot.substr(at + 9), nullptr, false);
+    return Lib::JsonText::ParseOrDiscarded(plot.substr(at + 9));
 }
 
 class FishTankSession : public SessionFixture {

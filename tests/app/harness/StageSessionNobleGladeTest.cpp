@@ -18,6 +18,7 @@
 #include "core/base/FlagWord.h"
 #include "core/events/ActId.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/object/Engine.h"
@@ -36,7 +37,7 @@ constexpr int kStage = 1800;
 Json CustomOf(const std::string& plot) {
     const auto at = plot.find(", custom ");
     if (at == std::string::npos) return Json();
-    return Json::parse(plot.substr(at + 9), nullptr, false);
+    return Lib::JsonText::ParseOrDiscarded(plot.substr(at + 9));
 }
 
 bool Sent(const SpinReport& r, int act) { return std::find(r.acts.begin(), r.acts.end(), act) != r.acts.end(); }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/records/user/User.h"
 #include "core/settings/BigwinSetting.h"
@@ -140,7 +141,7 @@ TEST(JsonFields, EachFamilyKeepsItsOwnReadRules) {
     };
     for (const auto& c : cases) {
         Shelf shelf;
-        const auto read = JsonFields::Read(Json::parse(c.json), shelf, c.rules);
+        const auto read = JsonFields::Read(JsonText::Parse(c.json), shelf, c.rules);
         EXPECT_EQ(read.ok(), c.error[0] == '\0') << c.name;
         EXPECT_EQ(read ? std::string() : read.error(), c.error) << c.name;
         EXPECT_EQ(shelf.counts, c.counts) << c.name;
@@ -148,7 +149,7 @@ TEST(JsonFields, EachFamilyKeepsItsOwnReadRules) {
 }
 
 TEST(JsonFields, NullListInsideANestedRecordFollowsTheRulesToo) {
-    const Json j = Json::parse(R"({"slot":{"id":3,"picks":null}})");
+    const Json j = JsonText::Parse(R"({"slot":{"id":3,"picks":null}})");
     Shelf settings;
     Shelf record;
     const auto readSettings = JsonFields::Read(j, settings, kSettingsJson);
@@ -160,7 +161,7 @@ TEST(JsonFields, NullListInsideANestedRecordFollowsTheRulesToo) {
     EXPECT_EQ(record.slot.id, 3);
 
     // The player record reads by the record rules: its seven first-buy marks survive a null.
-    const auto usr = User::FromJson(Json::parse(R"({"uRef":{"firBuy":null}})"));
+    const auto usr = User::FromJson(JsonText::Parse(R"({"uRef":{"firBuy":null}})"));
     ASSERT_TRUE(usr);
     EXPECT_EQ(usr->uRef.firBuy.size(), 7u);
 }
@@ -168,7 +169,7 @@ TEST(JsonFields, NullListInsideANestedRecordFollowsTheRulesToo) {
 TEST(JsonFields, AFailedWholeReadLeavesTheRecordAsItWas) {
     Shelf shelf;
     shelf.slot.id = 9;
-    const auto read = JsonFields::Read(Json::parse(R"({"slot":{"id":4,"picks":[1,"x"]}})"), shelf, kRecordJson);
+    const auto read = JsonFields::Read(JsonText::Parse(R"({"slot":{"id":4,"picks":[1,"x"]}})"), shelf, kRecordJson);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "slot.picks[1]: expected a 32-bit integer, got text");
     EXPECT_EQ(shelf.slot.id, 9);
@@ -188,10 +189,10 @@ TEST(JsonFields, NullsAreWrittenOrLeftOut) {
 
 TEST(JsonFields, MapKeysMustReadAsTheirKind) {
     Shelf shelf;
-    const auto badKey = JsonFields::Read(Json::parse(R"({"pots":{"1":2,"x":3}})"), shelf, kRecordJson);
+    const auto badKey = JsonFields::Read(JsonText::Parse(R"({"pots":{"1":2,"x":3}})"), shelf, kRecordJson);
     ASSERT_FALSE(badKey);
     EXPECT_EQ(badKey.error(), "pots[x]: not a valid key");
-    const auto badValue = JsonFields::Read(Json::parse(R"({"pots":{"1":2,"3":"many"}})"), shelf, kRecordJson);
+    const auto badValue = JsonFields::Read(JsonText::Parse(R"({"pots":{"1":2,"3":"many"}})"), shelf, kRecordJson);
     ASSERT_FALSE(badValue);
     EXPECT_EQ(badValue.error(), "pots[3]: expected a 64-bit integer, got text");
     EXPECT_TRUE(shelf.pots.empty());
@@ -201,30 +202,30 @@ TEST(JsonFields, ACodecServesItsTypeInsideRecords) {
     Rack rack;
     rack.tiers = {{3}, {5}};
     EXPECT_EQ(JsonFields::ToJson(rack).dump(), R"({"tiers":[3,5]})");
-    const auto good = JsonFields::Read(Json::parse(R"({"tiers":[8]})"), rack);
+    const auto good = JsonFields::Read(JsonText::Parse(R"({"tiers":[8]})"), rack);
     ASSERT_TRUE(good) << good.error();
     ASSERT_EQ(rack.tiers.size(), 1u);
     EXPECT_EQ(rack.tiers[0].level, 8);
-    const auto bad = JsonFields::Read(Json::parse(R"({"tiers":[8,"x"]})"), rack);
+    const auto bad = JsonFields::Read(JsonText::Parse(R"({"tiers":[8,"x"]})"), rack);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "tiers[1]: not a tier");
 }
 
 TEST(JsonFields, RecordReadsReportThePathWithoutLogging) {
     engine::LogCapture capture;
-    const auto usr = RecordFromJson<User>(Json::parse(R"({"uExt":{"miGet":{"3":"x"}}})"));
+    const auto usr = RecordFromJson<User>(JsonText::Parse(R"({"uExt":{"miGet":{"3":"x"}}})"));
     ASSERT_FALSE(usr);
     EXPECT_EQ(usr.error(), "uExt.miGet[3]: expected a 64-bit integer, got text");
     EXPECT_EQ(capture.Count(engine::LogType::Warning), 0);
 
-    const auto shelf = JsonFields::FromJson<Shelf>(Json::parse("[1]"), "shelf");
+    const auto shelf = JsonFields::FromJson<Shelf>(JsonText::Parse("[1]"), "shelf");
     ASSERT_FALSE(shelf);
     EXPECT_EQ(shelf.error(), "shelf: expected an object, got an array");
     EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "shelf: expected an object, got an array"));
 }
 
 TEST(JsonFields, RecordTextIsCompactAndSurvivesBadText) {
-    EXPECT_EQ(RecordText(Json::parse(R"({"a": [1, 2], "b": "x"})")), R"({"a":[1,2],"b":"x"})");
+    EXPECT_EQ(RecordText(JsonText::Parse(R"({"a": [1, 2], "b": "x"})")), R"({"a":[1,2],"b":"x"})");
     EXPECT_EQ(RecordText(Json(std::string("ok\xff"))), "\"ok\xEF\xBF\xBD\"");
     const auto bad = ParseRecordText("{\"a\":");
     EXPECT_FALSE(bad);
@@ -236,10 +237,10 @@ TEST(JsonFields, RecordTextIsCompactAndSurvivesBadText) {
 // after a long one keeps nothing of it, and a thread of its own writes the same.
 TEST(JsonFields, EachTextIsWhatAFreshDumpWrites) {
     const std::vector<Json> docs = {
-        Json::parse(R"({"tm":"2026-12-28T15:00:32.033Z","uid":1,"mul":1.0,"spcnt":[96,0,0,0],"ls":null,)"
-                    R"("lr":[false,true],"fs":{"cnt":18,"max":41},"ps":"a\"b\n","big":12345678901234})"),
+        JsonText::Parse(R"({"tm":"2026-12-28T15:00:32.033Z","uid":1,"mul":1.0,"spcnt":[96,0,0,0],"ls":null,)"
+                        R"("lr":[false,true],"fs":{"cnt":18,"max":41},"ps":"a\"b\n","big":12345678901234})"),
         Json(std::string("bad \xff text")),
-        Json::parse(R"([0.1, -33.3, 1e-7, 2.5e+30, [], {}])"),
+        JsonText::Parse(R"([0.1, -33.3, 1e-7, 2.5e+30, [], {}])"),
         Json(7),
     };
     const auto fresh = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
@@ -254,7 +255,7 @@ TEST(JsonFields, EachTextIsWhatAFreshDumpWrites) {
 TEST(JsonFields, ATextWrittenAsTheThreadEndsIsWrittenAfresh) {
     static std::string lastWords;
     struct QuitSave {
-        ~QuitSave() { lastWords = JsonFields::Text(Json::parse(R"({"coins":[1,2,3],"name":"end"})")); }
+        ~QuitSave() { lastWords = JsonFields::Text(JsonText::Parse(R"({"coins":[1,2,3],"name":"end"})")); }
     };
     lastWords.clear();
     std::thread([] {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "support/ScratchDir.h"
 
 using namespace Tarvo::Lib;
@@ -63,11 +64,11 @@ TEST(StageInfoFile, AClassFileIsLaidOverTheDocumentMemberByMember) {
     Write(StageInfoClassFile(dir.path, 1), R"({"sData": {"plot": {"coins": {"a": [4900, 3100]}}}})");
     const auto text = ReadStageInfo(dir.path, 1);
     ASSERT_TRUE(text) << text.error();
-    const Json doc = Json::parse(*text);
+    const Json doc = JsonText::Parse(*text);
     EXPECT_EQ(doc["sData"]["plot"]["coins"]["a"], Json::array({4900, 3100}));
     EXPECT_EQ(doc["sData"]["plot"]["coins"]["v"], Json::array({-1}));
     EXPECT_EQ(doc["sData"]["plot"]["maxSafeCnt"], 5);
-    EXPECT_EQ(doc["sData"]["payTable"]["a"], Json::parse("[[1]]"));
+    EXPECT_EQ(doc["sData"]["payTable"]["a"], JsonText::Parse("[[1]]"));
 }
 
 TEST(StageInfoFile, AFileThatCannotBeReadOrParsedIsNamed) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonReader.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/settings/NetSyncSetting.h"
 #include "engine/assets/AssetBundle.h"
@@ -36,7 +37,7 @@ TEST(UtilJson, ValidArrayCases) {
     };
     for (const auto& c : cases) {
         engine::LogCapture capture;
-        const Json j = Json::parse(c.wrapper);
+        const Json j = JsonText::Parse(c.wrapper);
         EXPECT_EQ(UtilJson::ValidArray(&j, "t"), c.valid) << c.wrapper;
         EXPECT_EQ(capture.Count(engine::LogType::Warning), c.valid ? 0 : 1) << c.wrapper;
         EXPECT_EQ(capture.Count(engine::LogType::Error), 0) << c.wrapper;
@@ -50,7 +51,7 @@ TEST(UtilJson, MissingTokenIsEmpty) {
 }
 
 TEST(UtilJson, CheckedReadSkipsARefusedWrapperAndKeepsTheField) {
-    const Json group = Json::parse(R"({"gaugeCnt": {"a": [1, 2, 3], "v": [4]}, "ok": {"a": [5, 6], "v": [2]},
+    const Json group = JsonText::Parse(R"({"gaugeCnt": {"a": [1, 2, 3], "v": [4]}, "ok": {"a": [5, 6], "v": [2]},
         "text": {"a": ["x"], "v": [1]}})");
     std::vector<int> field{9};
     engine::LogCapture capture;
@@ -66,7 +67,8 @@ TEST(UtilJson, CheckedReadSkipsARefusedWrapperAndKeepsTheField) {
 }
 
 TEST(UtilJson, UncheckedReadAndTypedKeys) {
-    const Json group = Json::parse(R"({"rate": {"a": [[1, 2], [3]], "v": [9]}, "bare": [1], "ti": "soon", "coin": 5})");
+    const Json group = JsonText::Parse(
+        R"({"rate": {"a": [[1, 2], [3]], "v": [9]}, "bare": [1], "ti": "soon", "coin": 5})");
     std::vector<std::vector<int>> rate;
     EXPECT_EQ(UtilJson::ReadUnchecked(group, "rate", rate, "opt.bet"), JsonKeyRead::Read);
     EXPECT_EQ(rate, (std::vector<std::vector<int>>{{1, 2}, {3}}));
@@ -84,24 +86,25 @@ TEST(UtilJson, UncheckedReadAndTypedKeys) {
 }
 
 TEST(UtilJson, FindDiff) {
-    EXPECT_EQ(UtilJson::FindDiff(Json::parse(R"({"x": 1, "y": 2})"), Json::parse(R"({"x": 1, "z": 3})")),
-              Json::parse(R"({"y": {"+": 2}, "z": {"-": 3}})"));
-    EXPECT_EQ(UtilJson::FindDiff(Json::parse(R"({"a": {"b": 1, "c": 2}})"), Json::parse(R"({"a": {"b": 1, "c": 5}})")),
-              Json::parse(R"({"a": {"c": {"+": 2, "-": 5}}})"));
-    EXPECT_EQ(UtilJson::FindDiff(Json::parse("[1, 2, 2]"), Json::parse("[2, 3]")),
-              Json::parse(R"({"+": [1, 2], "-": [3]})"));
-    EXPECT_EQ(UtilJson::FindDiff(Json::parse("[1]"), Json::parse("[1]")), Json::object());
-    EXPECT_EQ(UtilJson::FindDiff(Json(1), Json("1")), Json::parse(R"({"+": 1, "-": "1"})"));
+    EXPECT_EQ(UtilJson::FindDiff(JsonText::Parse(R"({"x": 1, "y": 2})"), JsonText::Parse(R"({"x": 1, "z": 3})")),
+              JsonText::Parse(R"({"y": {"+": 2}, "z": {"-": 3}})"));
+    EXPECT_EQ(UtilJson::FindDiff(JsonText::Parse(R"({"a": {"b": 1, "c": 2}})"),
+                                 JsonText::Parse(R"({"a": {"b": 1, "c": 5}})")),
+              JsonText::Parse(R"({"a": {"c": {"+": 2, "-": 5}}})"));
+    EXPECT_EQ(UtilJson::FindDiff(JsonText::Parse("[1, 2, 2]"), JsonText::Parse("[2, 3]")),
+              JsonText::Parse(R"({"+": [1, 2], "-": [3]})"));
+    EXPECT_EQ(UtilJson::FindDiff(JsonText::Parse("[1]"), JsonText::Parse("[1]")), Json::object());
+    EXPECT_EQ(UtilJson::FindDiff(Json(1), Json("1")), JsonText::Parse(R"({"+": 1, "-": "1"})"));
 }
 
 TEST(UtilJson, ParsePairs) {
-    const auto pairs = UtilJson::ParsePairs(Json::parse(R"({"100": {"a": 1}, "-5": [2]})"));
+    const auto pairs = UtilJson::ParsePairs(JsonText::Parse(R"({"100": {"a": 1}, "-5": [2]})"));
     ASSERT_TRUE(pairs);
     ASSERT_EQ(pairs->size(), 2u);
     EXPECT_EQ((*pairs)[0], (std::pair<std::int64_t, std::string>{100, R"({"a":1})"}));
     EXPECT_EQ((*pairs)[1].first, -5);
     engine::LogCapture capture;
-    EXPECT_FALSE(UtilJson::ParsePairs(Json::parse(R"({"x1": 1})")));
+    EXPECT_FALSE(UtilJson::ParsePairs(JsonText::Parse(R"({"x1": 1})")));
     EXPECT_TRUE(capture.Contains("property x1"));
 }
 
@@ -121,7 +124,7 @@ TEST(UtilJson, ParseUserRefusesTextThatIsNotARecord) {
     const auto fromText = UtilJson::ParseUser(std::string_view("{\"uInfo\": "));
     ASSERT_FALSE(fromText);
     EXPECT_FALSE(fromText.error().empty());
-    const auto fromJson = UtilJson::ParseUser(Json::parse("[1]"));
+    const auto fromJson = UtilJson::ParseUser(JsonText::Parse("[1]"));
     ASSERT_FALSE(fromJson);
     EXPECT_FALSE(fromJson.error().empty());
 }

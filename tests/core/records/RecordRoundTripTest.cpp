@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/records/analytics/AdData.h"
 #include "core/records/mission/DailyMissionReward.h"
 #include "core/records/mission/MainMissionData.h"
@@ -88,7 +89,7 @@ template <class T>
 void ExpectRoundTrip(const char* name) {
     const T record{};
     const auto text = JsonFields::ToJson(record).dump();
-    const auto back = JsonFields::FromJson<T>(nlohmann::ordered_json::parse(text), name);
+    const auto back = JsonFields::FromJson<T>(JsonText::Parse(text), name);
     ASSERT_TRUE(back) << name;
     EXPECT_EQ(*back, record) << name;
     EXPECT_EQ(JsonFields::ToJson(*back).dump(), text) << name;

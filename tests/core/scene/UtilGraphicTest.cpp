@@ -4,6 +4,7 @@
 #include "core/scene/UtilEffect.h"
 #include "core/scene/UtilSprite.h"
 
+#include "core/json/JsonText.h"
 #include "engine/EngineComponents.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Assets.h"
@@ -65,15 +66,14 @@ protected:
 
 TEST(GraphicRecords, ReadFromTheViewDocument) {
     const auto g = JsonFields::FromJson<GraphicJson>(
-        nlohmann::ordered_json::parse(
-            R"({"name": "bg", "type": 2, "x": 1.5, "y": -2, "width": 640, "height": 360, "layer": 3})"),
+        JsonText::Parse(R"({"name": "bg", "type": 2, "x": 1.5, "y": -2, "width": 640, "height": 360, "layer": 3})"),
         "view");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->type, EnumGraphicType::Prefab);
     EXPECT_FLOAT_EQ(g->x, 1.5f);
     EXPECT_EQ(g->layer, 3);
     const auto t = JsonFields::FromJson<TextJson>(
-        nlohmann::ordered_json::parse(
+        JsonText::Parse(
             R"({"name": "win", "x": 0, "y": 40, "width": 300, "height": 60, "font": "Bold", "fontSize": 32})"),
         "view");
     ASSERT_TRUE(t);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/records/notice/UltraNoti.h"
 #include "core/records/notice/WinData.h"
 #include "core/records/stage/JackpotTimeData.h"
@@ -41,7 +42,7 @@ TEST(GameDataRecords, RecordsCreatedWithTheirParts) {
 
 TEST(GameDataRecords, StageListReadsWholeWithWideAndUnsignedNumbers) {
     engine::LogCapture capture;
-    const auto j = Json::parse(R"({"sNo": 100, "unLockLev": 5, "sNextExp": 300, "jpCoin": [5000000000, 1],
+    const auto j = JsonText::Parse(R"({"sNo": 100, "unLockLev": 5, "sNextExp": 300, "jpCoin": [5000000000, 1],
         "bundle": {"sNo": 100, "base": 2, "ver": 7, "url": "https://cdn/100", "crc": 4294967295}})");
     const auto s = JsonFields::FromJson<StageListData>(j, "stageInfo[0]");
     ASSERT_TRUE(s);
@@ -52,12 +53,12 @@ TEST(GameDataRecords, StageListReadsWholeWithWideAndUnsignedNumbers) {
               R"({"sNo":100,"line":0,"unLockLev":5,"sNextExp":300,"capacity":0,"maxLev":0,"jpCoin":[5000000000,1],)"
               R"("state":0,"bundle":{"sNo":100,"base":2,"ver":7,"url":"https://cdn/100","crc":4294967295}})");
 
-    const auto bad = JsonFields::FromJson<StageListData>(Json::parse(R"({"bundle": {"crc": -1}})"), "stageInfo[3]");
+    const auto bad = JsonFields::FromJson<StageListData>(JsonText::Parse(R"({"bundle": {"crc": -1}})"), "stageInfo[3]");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "stageInfo[3]: bundle.crc: -1 does not fit an unsigned 32-bit integer");
     JackpotTimeData jt;
     jt.jackpotCoin = 18446744073709551615ULL;
-    const auto back = JsonFields::FromJson<JackpotTimeData>(Json::parse(JsonFields::ToJson(jt).dump()), "jp");
+    const auto back = JsonFields::FromJson<JackpotTimeData>(JsonText::Parse(JsonFields::ToJson(jt).dump()), "jp");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->jackpotCoin, 18446744073709551615ULL);
 }
@@ -66,13 +67,13 @@ TEST(GameDataRecords, NoticeTypeTravelsAsItsNumber) {
     WinData w;
     w.type = EnumNoticeType::UltraWin;
     EXPECT_EQ(JsonFields::ToJson(w)["type"], 2);
-    const auto back = JsonFields::FromJson<WinData>(Json::parse(R"({"type": 1})"), "notice");
+    const auto back = JsonFields::FromJson<WinData>(JsonText::Parse(R"({"type": 1})"), "notice");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->type, EnumNoticeType::JackpotTime);
 }
 
 TEST(GameDataRecords, StageTuningFromTheStageInfoDocument) {
-    const auto j = Json::parse(R"({"plot": {"lineCoinReward": [0.5, 1.25], "loseRate": 0.3},
+    const auto j = JsonText::Parse(R"({"plot": {"lineCoinReward": [0.5, 1.25], "loseRate": 0.3},
         "bonus": {"tbmFirst": [10, 20], "winSelTable": [[1, 2], [3]], "appearPer": 0.05}})");
     const auto ref = JsonFields::FromJson<StageRef>(j, "sInfo");
     ASSERT_TRUE(ref);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/records/reward/LottoGameInfo.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/BigwinSetting.h"
@@ -108,7 +109,7 @@ TEST(SettingRecords, JsonKeepsDeclarationOrderAndShortestFloatText) {
     EXPECT_NE(text.find(R"("changeTime":[1.1,2.7,1e-07])"), std::string::npos) << text;
 
     // Text -> record -> text gives the same text, and the same record.
-    const auto back = JsonFields::FromJson<BigwinSetting>(Json::parse(text), "bigWin");
+    const auto back = JsonFields::FromJson<BigwinSetting>(JsonText::Parse(text), "bigWin");
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, b);
     EXPECT_EQ(JsonFields::ToJson(*back).dump(), text);
@@ -134,8 +135,8 @@ TEST(SettingRecords, RoundTripOfNestedRecords) {
     CommonSetting c;
     c.topPlay = {{{1, 2}, {3}}, {}};
     c.iconTime = {{0.5f, 0.25f}};
-    const auto s2 = JsonFields::FromJson<BuySetting>(Json::parse(JsonFields::ToJson(s).dump()), "sPackBuy2");
-    const auto c2 = JsonFields::FromJson<CommonSetting>(Json::parse(JsonFields::ToJson(c).dump()), "common");
+    const auto s2 = JsonFields::FromJson<BuySetting>(JsonText::Parse(JsonFields::ToJson(s).dump()), "sPackBuy2");
+    const auto c2 = JsonFields::FromJson<CommonSetting>(JsonText::Parse(JsonFields::ToJson(c).dump()), "common");
     ASSERT_TRUE(s2 && c2);
     EXPECT_EQ(*s2, s);
     EXPECT_EQ(*c2, c);
@@ -143,7 +144,7 @@ TEST(SettingRecords, RoundTripOfNestedRecords) {
 }
 
 TEST(SettingRecords, KeysAGroupLacksKeepTheDefaults) {
-    const auto netSync = JsonFields::FromJson<NetSyncSetting>(Json::parse(R"({"syncSpinCnt": 30})"), "opt.netSync");
+    const auto netSync = JsonFields::FromJson<NetSyncSetting>(JsonText::Parse(R"({"syncSpinCnt": 30})"), "opt.netSync");
     ASSERT_TRUE(netSync);
     EXPECT_EQ(netSync->syncSpinCnt, 30);
     EXPECT_EQ(netSync->syncTotalBet, 4);
@@ -166,13 +167,13 @@ TEST(SettingRecords, WholeReadRefusesAWrongValueAndNamesIt) {
     };
     for (const auto& c : cases) {
         engine::LogCapture capture;
-        const auto read = JsonFields::FromJson<NetSyncSetting>(Json::parse(c.text), "opt.netSync");
+        const auto read = JsonFields::FromJson<NetSyncSetting>(JsonText::Parse(c.text), "opt.netSync");
         ASSERT_FALSE(read) << c.text;
         EXPECT_EQ(read.error(), c.message);
         EXPECT_TRUE(capture.Contains(engine::LogType::Warning, c.message));
     }
     engine::LogCapture capture;
-    const auto bad = Json::parse(R"({"pay": {"coin": {"buy": [{"code": "a"}, {"coin": [1]}]}}})");
+    const auto bad = JsonText::Parse(R"({"pay": {"coin": {"buy": [{"code": "a"}, {"coin": [1]}]}}})");
     const auto read = JsonFields::FromJson<BuySetting>(bad, "sPackBuy2");
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "sPackBuy2: pay.coin.buy[1].coin: expected a 32-bit integer, got an array");
@@ -181,7 +182,7 @@ TEST(SettingRecords, WholeReadRefusesAWrongValueAndNamesIt) {
 TEST(SettingRecords, WholeReadLeavesTheTargetUntouchedOnFailure) {
     NotiSetting noti;
     noti.notiCallTi = 99;
-    const auto read = JsonFields::Read(Json::parse(R"({"notiCallTi": 5, "popupStMin": true})"), noti);
+    const auto read = JsonFields::Read(JsonText::Parse(R"({"notiCallTi": 5, "popupStMin": true})"), noti);
     ASSERT_FALSE(read);
     EXPECT_EQ(noti.notiCallTi, 99);
     EXPECT_EQ(read.error(), "popupStMin: expected a 32-bit integer, got a flag");
@@ -190,7 +191,7 @@ TEST(SettingRecords, WholeReadLeavesTheTargetUntouchedOnFailure) {
 TEST(SettingRecords, KeyByKeyReadSkipsTheFailingKeyWithAWarning) {
     engine::LogCapture capture;
     NetSyncSetting s;
-    const int skipped = JsonFields::ReadKeys(Json::parse(R"({"syncSpinCnt": "x", "syncTotalBet": 9})"), s,
+    const int skipped = JsonFields::ReadKeys(JsonText::Parse(R"({"syncSpinCnt": "x", "syncTotalBet": 9})"), s,
                                              "opt.netSync");
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(s.syncSpinCnt, 20);
@@ -203,11 +204,11 @@ TEST(SettingRecords, LenientScalarForms) {
     engine::LogCapture capture;
     // Numbers sent as text, 0/1 for flags and integral fractions for counts are taken as the game's server sends them.
     const auto s = JsonFields::FromJson<BigwinSetting>(
-        Json::parse(R"({"coinAniWait": "250", "autoClose": 0, "autoCloseTi": 4, "rate": [10.0, "20"]})"), "bigWin");
+        JsonText::Parse(R"({"coinAniWait": "250", "autoClose": 0, "autoCloseTi": 4, "rate": [10.0, "20"]})"), "bigWin");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->coinAniWait, 250);
     EXPECT_FALSE(s->autoClose);
     EXPECT_EQ(s->autoCloseTi, 4.0f);
     EXPECT_EQ(s->rate, (std::vector<int>{10, 20}));
-    EXPECT_FALSE(JsonFields::FromJson<BigwinSetting>(Json::parse(R"({"autoCloseTi": 1e300})"), "bigWin"));
+    EXPECT_FALSE(JsonFields::FromJson<BigwinSetting>(JsonText::Parse(R"({"autoCloseTi": 1e300})"), "bigWin"));
 }

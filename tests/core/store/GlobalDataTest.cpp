@@ -13,6 +13,7 @@
 #include "core/containers/ImageDictionary.h"
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordMap.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"
@@ -327,7 +328,7 @@ TEST_F(StageRecords, SaveWritesPlayerSelectedStageAndTheListButNothingBeforeARec
     gd().udpCoinData.reset(); // no coin record (before the title restores it): its text stays
     gd().udpBoData.step = 4;
     KeepOnDevice(gd());
-    const auto saved = nlohmann::ordered_json::parse(gd().syncHandler.usrstr)["uLoc"];
+    const auto saved = JsonText::Parse(gd().syncHandler.usrstr)["uLoc"];
     EXPECT_EQ(saved["udpCoData"], *stored->uLoc.udpCoData);
     EXPECT_NE(saved["udpBoData"].get<std::string>().find(R"("step":4)"), std::string::npos);
     EXPECT_EQ(stored->ver, UtilTime::TimeVer());
@@ -348,7 +349,7 @@ TEST_F(StageRecords, KeepingTheStageWritesItsStateBeforeThePlayerAndBothReachThe
     EXPECT_TRUE(KeepOnDevice(gd(), KeepWhat::StageAndPlayer));
     EXPECT_EQ(asked, 1);
     OpenPrefs(); // read back from the file
-    const auto stage = nlohmann::ordered_json::parse(prefs().GetString("500"));
+    const auto stage = JsonText::Parse(prefs().GetString("500"));
     EXPECT_EQ(stage["rClass"][0]["sState"], "state 500");
     auto stored = User::Load(2, prefs());
     ASSERT_TRUE(stored);

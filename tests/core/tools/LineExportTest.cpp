@@ -1,5 +1,6 @@
 #include "core/tools/LineExport.h"
 
+#include "core/json/JsonText.h"
 #include "core/tools/IPaylineStage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -67,7 +68,7 @@ TEST_F(LineExportTest, WritesTheTableNamedByStageAndLineCount) {
     std::ifstream in(dir_ / "_ExportData" / "400_25line.json");
     std::stringstream text;
     text << in.rdbuf();
-    auto back = nlohmann::ordered_json::parse(text.str());
+    auto back = JsonText::Parse(text.str());
     EXPECT_EQ(back.get<std::vector<std::vector<int>>>(), stage_->lineNS);
     EXPECT_EQ(text.str().substr(0, 26), "[[1,1,1,1,1],[0,0,0,0,0],[");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "_ExportData"), fs::directory_iterator()), 1);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/errors/ErrorReport.h"
+#include "core/json/JsonText.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"
 #include "core/records/user/User.h"
@@ -45,7 +46,7 @@ protected:
         const auto texts = collector.Texts();
         if (texts.size() < want) return Json();
         text = texts[seen++];
-        return Json::parse(text);
+        return JsonText::Parse(text);
     }
     bool Quiet() { return !collector.WaitFor(seen + 1, 150ms); }
     static std::vector<std::string> Keys(const Json& j) {

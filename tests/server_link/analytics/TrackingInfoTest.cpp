@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "engine/base/Clock.h"
 
 namespace Tarvo::Lib {
@@ -22,7 +23,7 @@ TEST(TrackingInfo, EachGroupKeepsItsLastItemsAndFullQueuesHandTheOldestBack) {
     EXPECT_TRUE(s.group2.empty());
     // Six items were taken from the pool of five; the two pushed out of group 1 went back to it in time.
     EXPECT_EQ(t.PoolSize(), 1u);
-    const auto j = nlohmann::ordered_json::parse(t.GetTrackInfo());
+    const auto j = JsonText::Parse(t.GetTrackInfo());
     EXPECT_EQ(j["group1"][0]["time"], "2026-12-27T10:30:05Z");
     EXPECT_EQ(j["group4"][0]["parameter"], "x");
 }

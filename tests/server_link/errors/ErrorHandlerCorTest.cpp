@@ -18,6 +18,7 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
@@ -63,7 +64,7 @@ protected:
         EXPECT_TRUE(collector.WaitFor(n + 1, 3000ms)) << "datagram " << n << " did not arrive";
         const auto texts = collector.Texts();
         if (texts.size() <= n) return {};
-        return nlohmann::ordered_json::parse(texts[n]);
+        return JsonText::Parse(texts[n]);
     }
     bool NothingArrives() { return !collector.WaitFor(1, 200ms); }
 
@@ -157,7 +158,7 @@ TEST_F(ErrorChannelTest, OutsideAStageTheStageIsZeroAndHostWithPortWins) {
     EXPECT_EQ(j["sNo"], 0);
     EXPECT_EQ(j["sPack"], nullptr); // no player record yet
     EXPECT_EQ(j["log"], "divide by zero, at Pay");
-    const auto var = nlohmann::ordered_json::parse(j["var"].get<std::string>());
+    const auto var = JsonText::Parse(j["var"].get<std::string>());
     EXPECT_EQ(var.dump(), R"({"uid":"0","fbid":"0","actionState":"None","sNo":"0","ver":0})");
 }
 
@@ -497,7 +498,7 @@ TEST_F(ErrorChannelTest, AnErrorInsideTheHandlingIsReportedButNotHandledAgain) {
     EXPECT_EQ(pauses, 1);
     ASSERT_TRUE(collector.WaitFor(2, 3000ms));
     std::vector<std::string> logs;
-    for (const auto& t : collector.Texts()) logs.push_back(nlohmann::ordered_json::parse(t)["log"]);
+    for (const auto& t : collector.Texts()) logs.push_back(JsonText::Parse(t)["log"]);
     std::sort(logs.begin(), logs.end()); // two threads: either may arrive first
     EXPECT_EQ(logs[0].rfind("cond first, stack ", 0), 0u);
     EXPECT_EQ(logs[1].rfind("cond pause listener failed, stack ", 0), 0u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/store/GlobalDataFixture.h"
 #include "support/UdpCollector.h"
 
@@ -45,7 +46,7 @@ TEST_F(LegacyErrorHandler, TheNewestStepIsReportedWithTheRingWhichIsThenEmpty) {
     h.ring().WriteMsg("button spin");
     h.SendErrorUDP();
     ASSERT_TRUE(collector.WaitFor(1, 3000ms));
-    const auto packet = nlohmann::ordered_json::parse(collector.Texts()[0]);
+    const auto packet = JsonText::Parse(collector.Texts()[0]);
     EXPECT_EQ(packet["actionState"], "SpinStop");
     const std::string log = packet["log"];
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
@@ -56,7 +57,7 @@ TEST_F(LegacyErrorHandler, TheNewestStepIsReportedWithTheRingWhichIsThenEmpty) {
     // An empty ring reports an empty text.
     h.SendErrorUDP();
     ASSERT_TRUE(collector.WaitFor(2, 3000ms));
-    EXPECT_EQ(nlohmann::ordered_json::parse(collector.Texts()[1])["log"], "");
+    EXPECT_EQ(JsonText::Parse(collector.Texts()[1])["log"], "");
 }
 
 TEST_F(LegacyErrorHandler, NoListedStepMeansNoReport) {
@@ -67,7 +68,7 @@ TEST_F(LegacyErrorHandler, NoListedStepMeansNoReport) {
 TEST_F(LegacyErrorHandler, ATextReportAlsoGoesToTheDebugLog) {
     h.SendErrorUDP("disk full");
     ASSERT_TRUE(collector.WaitFor(1, 3000ms));
-    EXPECT_EQ(nlohmann::ordered_json::parse(collector.Texts()[0])["log"], "disk full");
+    EXPECT_EQ(JsonText::Parse(collector.Texts()[0])["log"], "disk full");
     EXPECT_TRUE(log_.Contains(engine::LogType::Warning, "disk full"));
     EXPECT_TRUE(log_.Contains("send udp : "));
 }

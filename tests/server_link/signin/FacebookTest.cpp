@@ -8,6 +8,7 @@
 
 #include "SignInFixture.h"
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordMap.h"
 #include "core/records/social/FriendData.h"
 #include "core/records/user/User.h"
@@ -107,7 +108,7 @@ TEST(FacebookToken, TheConverterTakesMissingKeysAsEmptyAndRefusesOtherTypes) {
     for (const char* bad :
          {R"([])", R"("x")", R"({"TokenString":5})", R"({"UserId":1001})", R"({"ExpirationTime":"tomorrow"})",
           R"({"ExpirationTime":17})", R"({"Permissions":"email"})", R"({"Permissions":[1]})"})
-        EXPECT_FALSE(Facebook::AccessTokenConverter::ReadJson(Json::parse(bad))) << bad;
+        EXPECT_FALSE(Facebook::AccessTokenConverter::ReadJson(JsonText::Parse(bad))) << bad;
     EXPECT_FALSE(Facebook::AccessTokenConverter::CanWrite);
     EXPECT_TRUE(Facebook::AccessTokenConverter::CanConvert(typeid(platform::FacebookAccessToken)));
     EXPECT_FALSE(Facebook::AccessTokenConverter::CanConvert(typeid(std::string)));
@@ -423,7 +424,7 @@ TEST_F(FacebookFixture, AUsersPictureIsAskedByItsIdAndHandedToTheCaller) {
     std::string url;
     Facebook::GetPicture("1002", [&](const platform::FacebookResult* r) {
         ASSERT_NE(r, nullptr);
-        url = Json::parse(r->rawResult)["data"]["url"].get<std::string>();
+        url = JsonText::Parse(r->rawResult)["data"]["url"].get<std::string>();
     });
     EXPECT_EQ(url, ""); // the answer comes through the services' queue
     Frames(1);

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/settings/NetworkSetting.h"
 #include "engine/base/Settings.h"
 #include "platform/services/MainThreadPump.h"
@@ -44,7 +45,7 @@ TEST_F(SocketOverTls, ATrustedServerIsSignedInToAndAnswered) {
     engine::Settings::Set("socket_ca_file", cert.certFile);
     gd().facebookKey = "secret";
     LoopbackWebSocketServer server(cert, {kReady}, [](const std::string& text) {
-        const Json j = Json::parse(text);
+        const Json j = JsonText::Parse(text);
         if (j["act"] != kSockActLogin) return std::vector<Frame>{};
         return std::vector<Frame>{
             {R"({"result":true,"act":30000,"data":{"ready":true,"list":false,"wsid":"ws-77","del":false,"reconn":false}})"}};
@@ -54,7 +55,7 @@ TEST_F(SocketOverTls, ATrustedServerIsSignedInToAndAnswered) {
     EXPECT_TRUE(client->socket->IsOpen());
     const std::vector<std::string> got = server.Received();
     ASSERT_EQ(got.size(), 1u);
-    const Json login = Json::parse(got[0]);
+    const Json login = JsonText::Parse(got[0]);
     EXPECT_EQ(login["act"], kSockActLogin);
     EXPECT_EQ(login["data"]["android"]["imei"], "");
     EXPECT_EQ(gd().actID, kSockActChannelIn) << "chained on the bus";

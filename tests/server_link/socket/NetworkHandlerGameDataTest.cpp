@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/records/mission/MainMissionData.h"
 #include "core/records/mission/MissionDataNew.h"
 #include "core/records/mission/UserMissionData.h"
@@ -33,9 +34,9 @@ namespace {
 
 class SocketGameData : public SocketFixture {
 protected:
-    engine::Result<void> Parse(const char* doc) { return client->SetGameData(Json::parse(doc)); }
+    engine::Result<void> Parse(const char* doc) { return client->SetGameData(JsonText::Parse(doc)); }
     engine::Result<void> User(const char* user) {
-        return client->SetUserData(Json::parse(std::string(R"({"user":)") + user + "}"));
+        return client->SetUserData(JsonText::Parse(std::string(R"({"user":)") + user + "}"));
     }
     // Every member the player data must hold, with `extra` members after them.
     static std::string FullUser(const std::string& name, const std::string& extra = "") {
@@ -163,7 +164,7 @@ TEST_F(SocketGameData, TheShopAndTheTimeOfferAreRead) {
 
 TEST_F(SocketGameData, TheLocalCopyIsWrittenBeforeTheParse) {
     engine::Settings::Set("crypt_key", "0123456789abcdef0123456789abcdef");
-    const Json doc = Json::parse(R"({"timeOffer":{"bTime":true}})");
+    const Json doc = JsonText::Parse(R"({"timeOffer":{"bTime":true}})");
     ASSERT_TRUE(client->CheckGameData(doc));
     const std::string file = TextFormat::Format(NetworkHandler::kGameDataFile,
                                                 engine::Application::PersistentDataPath());
@@ -177,7 +178,7 @@ TEST_F(SocketGameData, AFailedWriteOfTheLocalCopyEndsBeforeTheParse) {
     const std::filesystem::path blocker = dir_ / "blocker";
     std::ofstream(blocker) << "x";
     engine::Application::SetPersistentDataPath((blocker / "data").string());
-    EXPECT_FALSE(client->CheckGameData(Json::parse(R"({"timeOffer":{"bTime":true}})")));
+    EXPECT_FALSE(client->CheckGameData(JsonText::Parse(R"({"timeOffer":{"bTime":true}})")));
     EXPECT_FALSE(gd().timeOfferUse);
 }
 
@@ -225,7 +226,7 @@ TEST_F(SocketGameData, APlayerDataWithoutARequiredMemberStopsThere) {
 TEST_F(SocketGameData, TheReplyHandlerReadsThePlayerDataOnlyForAQueuedPlayer) {
     gd().qUser = Lib::User{};
     Listen({EnumEvent::EvNet_LoginComplete});
-    client->HandleMessage(Reply(kSockActUserData, Json::parse(std::string(R"({"user":)") + FullUser("Q") + "}")));
+    client->HandleMessage(Reply(kSockActUserData, JsonText::Parse(std::string(R"({"user":)") + FullUser("Q") + "}")));
     EXPECT_EQ(gd().usr.uExt.name, "Q");
     EXPECT_EQ(Heard(EnumEvent::EvNet_LoginComplete), 1);
 }

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/records/mission/MissionData.h"
 #include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
@@ -43,7 +44,7 @@ protected:
     }
     [[nodiscard]] int Reports() const { return static_cast<int>(reports->reports.size()); }
     [[nodiscard]] std::string LastReport() const {
-        return Json::parse(reports->reports.back())["msg"].get<std::string>();
+        return JsonText::Parse(reports->reports.back())["msg"].get<std::string>();
     }
 
     engine::GameObject* wait = nullptr;
@@ -69,7 +70,7 @@ TEST_F(SocketReplies, AFailedReplyIsReportedAndAppliesNothing) {
     EXPECT_EQ(client->packetTimes[kSockActChipToday].size(), 1u);
     ASSERT_EQ(Reports(), 1);
     EXPECT_EQ(LastReport(), "socket result false at act 17000");
-    EXPECT_EQ(Json::parse(reports->reports[0])["receive"], msg);
+    EXPECT_EQ(JsonText::Parse(reports->reports[0])["receive"], msg);
     EXPECT_EQ(gd().usr.uExt.chip, 20);
     EXPECT_EQ(client->lastReceiveMsg.count(kSockActChipToday), 0u);
 }
@@ -420,7 +421,7 @@ TEST_F(SocketReplies, EconomyRowsAgainstCannedMessages) {
         if (row.setup) row.setup(g);
         heard.clear();
         const int before = Reports();
-        Apply(row.act, Json::parse(row.data));
+        Apply(row.act, JsonText::Parse(row.data));
         if (row.check) row.check(g);
         EXPECT_EQ(Reports() - before, row.reports);
         for (const auto& [ev, count] : row.events) EXPECT_EQ(Heard(ev), count) << static_cast<int>(ev);
@@ -447,7 +448,7 @@ TEST_F(SocketReplies, TheSpinBatchInAStageDropsTheSettledSpins) {
     stage->fields.spinCount = 3;
     stage->fields.wCoin = 700;
     stage->fields.spinData1 = {{1, 100}, {2, 200}, {3, 400}};
-    Apply(kSockActSpinBatch, Json::parse(R"({"coin":5000,"boostCnt":7,"boostPoint":1,"nextExp":800,
+    Apply(kSockActSpinBatch, JsonText::Parse(R"({"coin":5000,"boostCnt":7,"boostPoint":1,"nextExp":800,
         "nextReward":6,"sLev":3,"sExp":44,"sNextExp":90,"sBigEarn":12,"sWinEarn":13,"lev":10})"));
     EXPECT_EQ(stage->fields.spinData1.size(), 1u);
     EXPECT_EQ(stage->fields.wCoin, 400);
@@ -472,7 +473,7 @@ TEST_F(SocketReplies, TheSpinBatchInAStageDropsTheSettledSpins) {
 }
 
 TEST_F(SocketReplies, TheSpinBatchOutsideAStageReportsOtherCoins) {
-    Apply(kSockActSpinBatch, Json::parse(R"({"coin":5000,"exp":310,"boostCnt":7,"boostPoint":1,"nextExp":800,
+    Apply(kSockActSpinBatch, JsonText::Parse(R"({"coin":5000,"exp":310,"boostCnt":7,"boostPoint":1,"nextExp":800,
         "sLev":3,"sExp":44,"sNextExp":90,"sBigEarn":12,"sWinEarn":13,"lev":12})"));
     EXPECT_EQ(gd().usr.uInfo.coin, 5000);
     EXPECT_EQ(gd().topCoin, 5000);
@@ -480,7 +481,7 @@ TEST_F(SocketReplies, TheSpinBatchOutsideAStageReportsOtherCoins) {
     EXPECT_EQ(gd().usr.uInfo.boPoint, 1);
     EXPECT_EQ(gd().usr.uInfo.lev, 12);
     ASSERT_EQ(Reports(), 2);
-    EXPECT_EQ(Json::parse(reports->reports[0])["msg"], "actid 10000 money unmatch. server 5000/client 1000");
+    EXPECT_EQ(JsonText::Parse(reports->reports[0])["msg"], "actid 10000 money unmatch. server 5000/client 1000");
     EXPECT_EQ(LastReport(), "actid 10000 level unmatch. server 12/client 10");
 }
 
@@ -489,29 +490,29 @@ TEST_F(SocketReplies, AJackpotWinInAStageRedistributesTheSaveMoneyFromTheEnd) {
     StageHubDouble* stage = AddStage();
     stage->fields.spinData1 = {{1, 50}};
     stage->fields.saveMoney = {1, 2, 3, 4};
-    Apply(kSockActJackpotWon, Json::parse(R"({"coin":2000,"dist":[7.5,8.5],"gCoin":1})"));
+    Apply(kSockActJackpotWon, JsonText::Parse(R"({"coin":2000,"dist":[7.5,8.5],"gCoin":1})"));
     EXPECT_EQ(gd().usr.uInfo.coin, 2050);
     EXPECT_EQ(gd().topCoin, 2050);
     EXPECT_EQ(stage->fields.saveMoney, (std::vector<float>{1, 2, 7.5f, 8.5f}));
     EXPECT_EQ(Heard(EnumEvent::Ev_JackpotRedist), 1);
-    Apply(kSockActJackpotWon, Json::parse(R"({"coin":2000,"dist":[1,2,3,4,5,6],"gCoin":1})"));
+    Apply(kSockActJackpotWon, JsonText::Parse(R"({"coin":2000,"dist":[1,2,3,4,5,6],"gCoin":1})"));
     EXPECT_EQ(stage->fields.saveMoney, (std::vector<float>{3, 4, 5, 6})) << "values before the table's start go";
 }
 
 TEST_F(SocketReplies, ConnectionRowsChainTheSignIn) {
-    Apply(kSockActLogin, Json::parse(R"({"ready":false,"list":true,"wsid":"ws-3","del":false,"reconn":false})"));
+    Apply(kSockActLogin, JsonText::Parse(R"({"ready":false,"list":true,"wsid":"ws-3","del":false,"reconn":false})"));
     EXPECT_EQ(client->wsid, "ws-3");
     EXPECT_EQ(gd().actID, kSockActChannelIn);
-    Apply(kSockActLogin, Json::parse(R"({"ready":false,"list":false,"wsid":"ws-4","del":false,"reconn":false})"));
+    Apply(kSockActLogin, JsonText::Parse(R"({"ready":false,"list":false,"wsid":"ws-4","del":false,"reconn":false})"));
     EXPECT_EQ(gd().actID, kSockActChannelList);
 
-    Apply(kSockActChannelList, Json::parse(R"({"login":true,"ch":9})"));
+    Apply(kSockActChannelList, JsonText::Parse(R"({"login":true,"ch":9})"));
     EXPECT_EQ(client->toCh, 9);
     EXPECT_FALSE(wait->activeSelf());
     EXPECT_EQ(LastSent().dump(), R"({"uid":77,"act":31000,"data":{"wsid":"ws-4","base":0}})");
     EXPECT_EQ(gd().actID, kSockActChannelMove);
 
-    Apply(kSockActLobbyData, Json::parse(R"({"timeOffer":{"bTime":true}})"));
+    Apply(kSockActLobbyData, JsonText::Parse(R"({"timeOffer":{"bTime":true}})"));
     EXPECT_TRUE(gd().timeOfferUse);
     EXPECT_EQ(LastSent()["act"], kSockActLobbyState);
 
@@ -519,13 +520,13 @@ TEST_F(SocketReplies, ConnectionRowsChainTheSignIn) {
     client->LoadAction = [&loads] { ++loads; };
     const std::int64_t at = engine::Clock::UtcNowMs();
     client->HandleMessage(
-        Reply(kSockActLobbyState, Json::parse(R"({"daily":1,"giftCnt":4,"vExp":3,"timeOrder":false})")));
+        Reply(kSockActLobbyState, JsonText::Parse(R"({"daily":1,"giftCnt":4,"vExp":3,"timeOrder":false})")));
     EXPECT_TRUE(gd().attend);
     EXPECT_EQ(gd().giftCount, 4);
     EXPECT_EQ(gd().evTop_vExpChange, 3);
     EXPECT_FALSE(gd().timeOfferUse);
     EXPECT_EQ(gd().giftCheckLastMs, at);
-    Apply(kSockActLobbyState, Json::parse(R"({"daily":0,"giftCnt":4,"timeOrder":false})"));
+    Apply(kSockActLobbyState, JsonText::Parse(R"({"daily":0,"giftCnt":4,"timeOrder":false})"));
     EXPECT_EQ(loads, 1);
 }
 
@@ -543,12 +544,12 @@ TEST_F(SocketReplies, TheFacebookPlayerRowTakesThreeForms) {
     ASSERT_EQ(socket->sent.size(), 3u);
     EXPECT_EQ(LastSent()["act"], kSockActFacebookName);
 
-    Apply(kSockActFacebookUser, Json::parse(R"({"qUser":{}})"));
+    Apply(kSockActFacebookUser, JsonText::Parse(R"({"qUser":{}})"));
     EXPECT_EQ(gd().actID, kSockActUserDataLocal);
     EXPECT_FALSE(gd().qUser);
 
     Apply(kSockActFacebookUser,
-          Json::parse(R"({"qUser":{"chipCnt":3,"name":"Q","boost":4,"nextExp":50,"exp":9,"lev":5,"money":77}})"));
+          JsonText::Parse(R"({"qUser":{"chipCnt":3,"name":"Q","boost":4,"nextExp":50,"exp":9,"lev":5,"money":77}})"));
     ASSERT_TRUE(gd().qUser);
     EXPECT_EQ(gd().qUser->uExt.chip, 3);
     EXPECT_EQ(gd().qUser->uExt.name, "Q");
@@ -566,11 +567,11 @@ TEST_F(SocketReplies, AccountRowsPauseAndAnswer) {
     EXPECT_EQ(Heard(EnumEvent::EvPop_OtherLogin), 1);
 
     gd().pause = false;
-    Apply(kSockActLoggedElsewhere, Json::parse(R"({"uid":5,"cuid":1,"cchannel":2})"));
+    Apply(kSockActLoggedElsewhere, JsonText::Parse(R"({"uid":5,"cuid":1,"cchannel":2})"));
     EXPECT_FALSE(gd().pause) << "another player's notice";
     gd().enumSceneState = EnumSceneState::Es_StageScene;
     StageHubDouble* stage = AddStage();
-    Apply(kSockActLoggedElsewhere, Json::parse(R"({"uid":77,"cuid":"c-1","cchannel":[2]})"));
+    Apply(kSockActLoggedElsewhere, JsonText::Parse(R"({"uid":77,"cuid":"c-1","cchannel":[2]})"));
     EXPECT_TRUE(stage->playCleared);
     EXPECT_EQ(LastSent().dump(), R"({"uid":77,"act":30110,"data":{"uid":77,"cuid":"c-1","cchannel":[2],"state":1}})");
     EXPECT_EQ(client->lastSendMsg.count(kSockActExitThisAnswer), 0u);

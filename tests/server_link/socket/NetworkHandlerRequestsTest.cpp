@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordMap.h"
 #include "core/records/mission/MissionData.h"
 #include "core/records/social/FriendData.h"
@@ -119,7 +120,7 @@ TEST_F(SocketRequests, EachActCarriesItsDataInOrder) {
         EXPECT_EQ(keys, (std::vector<std::string>{"uid", "act", "data"})) << row.asked;
         EXPECT_EQ(sent["uid"], 77) << row.asked;
         EXPECT_EQ(sent["act"], row.carried) << row.asked;
-        EXPECT_EQ(sent["data"].dump(), Json::parse(row.data).dump()) << row.asked;
+        EXPECT_EQ(sent["data"].dump(), JsonText::Parse(row.data).dump()) << row.asked;
         EXPECT_EQ(client->lastSendMsg.count(row.carried), 1u) << row.asked << ": stored under the act carried";
     }
 }
@@ -127,7 +128,7 @@ TEST_F(SocketRequests, EachActCarriesItsDataInOrder) {
 TEST_F(SocketRequests, AVariantIsStoredAndTimedUnderTheActItCarries) {
     const Json sent = Build(kSockActLobbyCoinLocal);
     EXPECT_EQ(client->lastSendMsg.count(kSockActLobbyCoinLocal), 0u);
-    EXPECT_EQ(Json::parse(client->lastSendMsg.at(kSockActLobbyCoin)), sent);
+    EXPECT_EQ(JsonText::Parse(client->lastSendMsg.at(kSockActLobbyCoin)), sent);
     std::lock_guard lock(client->Lock());
     EXPECT_EQ(client->sendedMSG.back().actID, kSockActLobbyCoin);
     EXPECT_EQ(client->packetSendTime.count(kSockActLobbyCoin), 1u);
@@ -166,7 +167,7 @@ TEST_F(SocketRequests, TheSpinBatchIsSentOnlyWithCountedSpins) {
     stage->fields.spinData1 = {{1, 200}, {0, 0}, {3, 500}};
     gd().buLevUp = true;
     const Json sent = Build(kSockActSpinBatch);
-    EXPECT_EQ(sent["data"].dump(), Json::parse(R"({"dbUpdate":false,"uLevUp":true,"sLevUp":false,
+    EXPECT_EQ(sent["data"].dump(), JsonText::Parse(R"({"dbUpdate":false,"uLevUp":true,"sLevUp":false,
         "spinResult":{"wCoin":700,"cnt":3,"noHitCnt":5},
         "spinData":[{"hit":1,"coin":200},{"hit":0,"coin":0},{"hit":3,"coin":500}],"uData":"{}"})")
                                        .dump());

@@ -1,4 +1,5 @@
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordMap.h"
 #include "core/records/notice/EnumNoticeType.h"
 #include "core/records/notice/WinData.h"
@@ -48,7 +49,7 @@ protected:
         }
     }
     void Apply(int act, const char* data) {
-        client->HandleMessage(Reply(act, Json::parse(data)));
+        client->HandleMessage(Reply(act, JsonText::Parse(data)));
         e.RunFrames(1);
     }
 };
@@ -151,7 +152,7 @@ TEST_F(SocketRoomReplies, AGameLockOpensTheShutdownOnce) {
 }
 
 TEST_F(SocketRoomReplies, TwoMessagesRaiseTwoPopupsThatShowTheSecond) {
-    client->HandleMessage(Reply(kSockActNotices, Json::parse(R"({"noti":[{"type":0,"ment":"A {0}","time":"1"},
+    client->HandleMessage(Reply(kSockActNotices, JsonText::Parse(R"({"noti":[{"type":0,"ment":"A {0}","time":"1"},
         {"type":1,"ment":"skip","time":"x"},{"type":0,"ment":"B {0}","time":"2"}]})")));
     EXPECT_EQ(Heard(EnumEvent::EvPop_ErrorStop), 0);
     e.RunFrames(1);
@@ -173,7 +174,7 @@ TEST_F(SocketRoomReplies, LobbyRows) {
     EXPECT_EQ(Heard(EnumEvent::EvBottom_GiftCount), 1);
 
     Apply(kSockActStageData, R"({"uStage":{"sNo":100,"uid":77,"uData":"saved"},"x":1})");
-    EXPECT_EQ(Json::parse(gd().stageStateString)["x"], 1);
+    EXPECT_EQ(JsonText::Parse(gd().stageStateString)["x"], 1);
     EXPECT_EQ(gd().userStageData.at(100).uid, 77);
     EXPECT_EQ(gd().uDataString, "saved");
 }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/settings/NetworkSetting.h"
 #include "core/settings/NotiSetting.h"
@@ -199,7 +200,7 @@ TEST_F(SocketTransport, ReplyTimesAreStoredAtQuitAndRestoredWhenTheClientComesUp
     e.Quit();
     const std::optional<std::string> stored = UtilPrefs::GetString(NetworkHandler::kPacketTimesKey);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(Json::parse(*stored), Json::parse(R"({"20000":[2.0],"20600":[0.5,1.25]})"));
+    EXPECT_EQ(JsonText::Parse(*stored), JsonText::Parse(R"({"20000":[2.0],"20600":[0.5,1.25]})"));
 
     auto* again = engine::GameObject::Create("net2")->AddComponent<NetworkHandler>();
     EXPECT_EQ(again->packetTimes, client->packetTimes);
@@ -244,19 +245,20 @@ TEST_F(SocketTransport, TheErrorReportCarriesTheRecentTrafficWithCredentialsMask
     const std::string& text = reports->reports[0];
     EXPECT_EQ(text.find("secret-token"), std::string::npos) << text;
     EXPECT_EQ(text.find("EAAB"), std::string::npos) << text;
-    const Json report = Json::parse(text);
+    const Json report = JsonText::Parse(text);
     std::vector<std::string> keys;
     for (const auto& [k, v] : report.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"time", "last packets", "send", "receive", "msg"}));
     EXPECT_EQ(report["time"], "2023-11-14T22:13:20.000Z") << "the client's own clock";
     ASSERT_EQ(report["last packets"].size(), 2u);
-    const Json loginSent = Json::parse(report["last packets"][0]["send"].get<std::string>());
+    const Json loginSent = JsonText::Parse(report["last packets"][0]["send"].get<std::string>());
     EXPECT_EQ(loginSent["data"]["fbkey"], NetworkHandler::kCredentialMask);
     EXPECT_EQ(loginSent["data"]["fbId"], "fb-1");
-    EXPECT_EQ(Json::parse(report["last packets"][0]["receive"].get<std::string>())["data"]["wsid"], "w");
-    EXPECT_EQ(report["last packets"][1], Json::parse(R"({"send":"","receive":""})"));
-    EXPECT_EQ(Json::parse(report["send"].get<std::string>())["data"]["fbkey"], NetworkHandler::kCredentialMask);
-    EXPECT_EQ(Json::parse(report["receive"].get<std::string>())["fb_exchange_token"], NetworkHandler::kCredentialMask);
+    EXPECT_EQ(JsonText::Parse(report["last packets"][0]["receive"].get<std::string>())["data"]["wsid"], "w");
+    EXPECT_EQ(report["last packets"][1], JsonText::Parse(R"({"send":"","receive":""})"));
+    EXPECT_EQ(JsonText::Parse(report["send"].get<std::string>())["data"]["fbkey"], NetworkHandler::kCredentialMask);
+    EXPECT_EQ(JsonText::Parse(report["receive"].get<std::string>())["fb_exchange_token"],
+              NetworkHandler::kCredentialMask);
     EXPECT_EQ(report["msg"], "bad fbkey");
 }
 

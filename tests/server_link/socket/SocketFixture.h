@@ -12,6 +12,7 @@
 
 #include "core/errors/ErrorReport.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
@@ -131,10 +132,10 @@ protected:
     // The sent texts, parsed.
     [[nodiscard]] std::vector<Json> Sent() const {
         std::vector<Json> out;
-        for (const std::string& t : socket->sent) out.push_back(Json::parse(t));
+        for (const std::string& t : socket->sent) out.push_back(JsonText::Parse(t));
         return out;
     }
-    [[nodiscard]] Json LastSent() const { return Json::parse(socket->sent.back()); }
+    [[nodiscard]] Json LastSent() const { return JsonText::Parse(socket->sent.back()); }
     // A reply {"result": ok, "act", "data"} as the server writes it.
     static std::string Reply(int act, const Json& data, bool ok = true) {
         Json j = Json::object();

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "WebFixture.h"
+#include "core/json/JsonText.h"
 #include "core/records/mission/MissionDataNew.h"
 #include "core/records/user/User.h"
 #include "core/util/UtilTime.h"
@@ -125,8 +126,8 @@ TEST_F(DormantCalls, TheGiftListPostsItsRequestAndIgnoresTheReply) {
     AnswerBody("gift.php", "anything");
     handler->GetGiftList();
     Finish("gift.php", 1);
-    const Json sent = Json::parse(server.RequestsTo(Path("gift.php"))[0].Field("json").value_or("{}"));
-    EXPECT_EQ(sent, Json::parse(R"({"uid":20,"uniq":"1766831400","gid":31})"));
+    const Json sent = JsonText::Parse(server.RequestsTo(Path("gift.php"))[0].Field("json").value_or("{}"));
+    EXPECT_EQ(sent, JsonText::Parse(R"({"uid":20,"uniq":"1766831400","gid":31})"));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});
 }

@@ -1,4 +1,5 @@
 #include "WebFixture.h"
+#include "core/json/JsonText.h"
 #include "core/records/notice/EnumNoticeType.h"
 #include "core/records/notice/NotiPopupData.h"
 #include "core/records/notice/UltraNoti.h"
@@ -71,7 +72,7 @@ TEST_F(Notices, StageLocksFollowTheSceneRules) {
         if (r.iconUpdates > 0) EXPECT_EQ(iconFor, 100); // the refresh saw the locked stage
         EventBag::RemoveListening(EnumEvent::EvLobby_StageIconUpdate, id);
         EXPECT_EQ(prefs().HasKey(GlobalData::kMaintenanceKey), r.stored);
-        if (r.stored) EXPECT_EQ(Json::parse(prefs().GetString(GlobalData::kMaintenanceKey)), Json(r.maintenance));
+        if (r.stored) EXPECT_EQ(JsonText::Parse(prefs().GetString(GlobalData::kMaintenanceKey)), Json(r.maintenance));
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(Notices, TheHandedOverAmountLeavesTheRoomItCameFrom) {
     gd().selectRClass = 2;                                // the player moved on while it ran
     gd().userStageData[100].rClass[1]->sInfo.jptbm += 50; // and won more in that room
     Finish("jp.php", 1);
-    Json sent = Json::parse(server.RequestsTo(Path("jp.php"))[0].Field("json").value_or("{}"));
+    Json sent = JsonText::Parse(server.RequestsTo(Path("jp.php"))[0].Field("json").value_or("{}"));
     EXPECT_EQ(sent["code"].get<std::string>().size(), 4u);
     sent.erase("code");
     EXPECT_EQ(sent.dump(), R"({"uid":20,"uniq":"1766831400","sno":100,"rc":1,"tbm":900})");

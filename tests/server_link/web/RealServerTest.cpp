@@ -6,6 +6,7 @@
 #include <string>
 
 #include "WebFixture.h"
+#include "core/json/JsonText.h"
 #include "core/records/notice/WinData.h"
 #include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
@@ -162,9 +163,9 @@ TEST_F(RealServer, UploadsAreStoredAsTheClientWroteThem) {
     Finish("stage.php", 1);
     ExpectClean();
     ASSERT_FALSE(gd().stageStateString.empty());
-    const Json state = Json::parse(gd().stageStateString);
-    EXPECT_EQ(state["usrCom"]["usrStageComm"], Json::parse(comm));
-    EXPECT_EQ(state["usrStage"]["usrStageClass"], Json::parse(cls));
+    const Json state = JsonText::Parse(gd().stageStateString);
+    EXPECT_EQ(state["usrCom"]["usrStageComm"], JsonText::Parse(comm));
+    EXPECT_EQ(state["usrStage"]["usrStageClass"], JsonText::Parse(cls));
 }
 
 TEST_F(RealServer, JackpotAddsToThePoolAndThePoolComesBack) {
@@ -213,7 +214,7 @@ TEST_F(RealServer, RoomEntryUpdateAndLeave) {
     Finish("socialin.php", 1);
     ExpectClean();
     EXPECT_EQ(events, std::vector<EnumEvent>{EnumEvent::EvSl_UserIn});
-    const Json entry = Json::parse(gd().socialString);
+    const Json entry = JsonText::Parse(gd().socialString);
     const std::string rname = entry.value("rname", "");
     ASSERT_FALSE(rname.empty()) << gd().socialString;
 
@@ -229,7 +230,7 @@ TEST_F(RealServer, RoomEntryUpdateAndLeave) {
     Finish("social.php", 1);
     ExpectClean();
     EXPECT_EQ(events, std::vector<EnumEvent>{EnumEvent::EvSl_UserUpdate});
-    const Json polled = Json::parse(gd().socialString);
+    const Json polled = JsonText::Parse(gd().socialString);
     ASSERT_TRUE(polled.contains("mateTi")) << gd().socialString;
     EXPECT_NE(polled["social"].dump().find("coin"), std::string::npos) << gd().socialString;
 

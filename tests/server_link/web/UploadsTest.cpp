@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "WebFixture.h"
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/records/analytics/CoinAnalyticsData.h"
@@ -35,7 +36,7 @@ protected:
         Until([] { return platform::HttpClient::Shared().InFlight() == 0; });
         Settle(60);
     }
-    static Json FieldJson(const WebRequest& r, const std::string& name) { return Json::parse(*r.Field(name)); }
+    static Json FieldJson(const WebRequest& r, const std::string& name) { return JsonText::Parse(*r.Field(name)); }
 };
 
 TEST_F(Uploads, EachUploadSendsItsFieldsInOrderWithTheDigestsOfTheTextsSent) {
@@ -83,8 +84,8 @@ TEST_F(Uploads, APlayerUploadRefreshesTheVersionAndTheAnalyticsTextsInTheLiveRec
     engine::Clock::SetUtc(2026, 12, 27, 1, 0, 5); // 10:00:05 local, nine hours ahead
     EventBag::Invoke(EnumEvent::EvNet_Usr);
     EXPECT_EQ(gd().usr.ver, 20261227LL * 100000 + 36005);
-    EXPECT_EQ(Json::parse(*gd().usr.uLoc.udpCoData)["spin"], 9);
-    EXPECT_EQ(Json::parse(*gd().usr.uLoc.udpBoData)["tco"], 4);
+    EXPECT_EQ(JsonText::Parse(*gd().usr.uLoc.udpCoData)["spin"], 9);
+    EXPECT_EQ(JsonText::Parse(*gd().usr.uLoc.udpBoData)["tco"], 4);
     Finish("usr.php", 1);
     const Json sent = FieldJson(server.RequestsTo(Path("usr.php"))[0], "json");
     EXPECT_EQ(sent["usr"]["ver"], gd().usr.ver);

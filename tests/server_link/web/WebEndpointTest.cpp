@@ -7,6 +7,7 @@
 #include <set>
 
 #include "WebFixture.h"
+#include "core/json/JsonText.h"
 #include "core/records/notice/WinData.h"
 #include "core/records/stage/StageListData.h"
 #include "core/records/user/User.h"
@@ -315,7 +316,7 @@ TEST_F(WebEndpoint, TheGenericRequestReportsABadStatusAndTriesAgain) {
     });
     handler->GetWWWString(server.Url(Path("gift.php")), {{"uid", "20"}}, [this](const Json& j) { giftReply = j; });
     Finish("gift.php", 2);
-    EXPECT_EQ(giftReply, Json::parse(R"({"result":true,"data":1})"));
+    EXPECT_EQ(giftReply, JsonText::Parse(R"({"result":true,"data":1})"));
     const std::string expected = "web " + server.Url(Path("gift.php")) + " response code 503";
     EXPECT_EQ(recorder->Reports(), std::vector<std::string>{expected});
     EXPECT_EQ(handler->failcounts, WWWHandler::FailCounts{});

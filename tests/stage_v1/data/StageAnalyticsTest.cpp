@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/text/TextModule.h"
 #include "engine/object/GameObject.h"
@@ -75,7 +76,7 @@ protected:
     // The keys of a game-log line in their order.
     [[nodiscard]] static std::vector<std::string> Keys(const std::string& line) {
         std::vector<std::string> keys;
-        const auto j = nlohmann::ordered_json::parse(line);
+        const auto j = Lib::JsonText::Parse(line);
         for (const auto& [k, v] : j.items()) keys.push_back(k);
         return keys;
     }
@@ -153,7 +154,7 @@ TEST_F(Analytics, TheFreeSpinLineInItsKeyOrder) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Keys(lines[0]),
               (std::vector<std::string>{"type", "build", "aid", "sno", "rc", "glev", "gospin", "spin", "tco"}));
-    const auto j = nlohmann::ordered_json::parse(lines[0]);
+    const auto j = Lib::JsonText::Parse(lines[0]);
     EXPECT_EQ(j["type"], "fs2");
     EXPECT_EQ(j["build"], "lr");
     EXPECT_EQ(j["sno"], 400);
@@ -174,7 +175,7 @@ TEST_F(Analytics, TheStageLineInItsKeyOrderAndItsUseBase) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Keys(lines[0]), (std::vector<std::string>{"type", "build", "aid", "sno", "rc", "bno", "succ", "spin",
                                                         "tbm", "minrw", "mul"}));
-    const auto j = nlohmann::ordered_json::parse(lines[0]);
+    const auto j = Lib::JsonText::Parse(lines[0]);
     EXPECT_EQ(j["tbm"], 0) << "a failed bonus carries no pool";
     EXPECT_DOUBLE_EQ(j["mul"].get<double>(), 1.5);
     EXPECT_EQ(u.stageSpin, 0);
@@ -208,9 +209,9 @@ TEST_F(Analytics, TheBigWinAndCoinMapsGoOutAtTheScenesEnd) {
     sd->gcoinDic = {{"gl0", 300}};
     engine::Engine::Get().DestroyImmediate(sd->gameObject());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(nlohmann::ordered_json::parse(lines[0])["type"], "umb2");
-    EXPECT_EQ(nlohmann::ordered_json::parse(lines[0])["json"]["u1"], 2);
-    EXPECT_EQ(nlohmann::ordered_json::parse(lines[1])["type"], "gcoin2");
+    EXPECT_EQ(Lib::JsonText::Parse(lines[0])["type"], "umb2");
+    EXPECT_EQ(Lib::JsonText::Parse(lines[0])["json"]["u1"], 2);
+    EXPECT_EQ(Lib::JsonText::Parse(lines[1])["type"], "gcoin2");
     sd = nullptr;
 }
 
@@ -220,7 +221,7 @@ TEST_F(Analytics, LeavingWritesTheClassRecordToPreferences) {
     sd->EvSd_SendLast();
     const std::string saved = prefs().GetString("ga_400_1", "");
     ASSERT_FALSE(saved.empty());
-    EXPECT_EQ(nlohmann::ordered_json::parse(saved)["nsSpinCount"], 7);
+    EXPECT_EQ(Lib::JsonText::Parse(saved)["nsSpinCount"], 7);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/analytics/BoAnalyticsData.h"
 #include "core/settings/BoostSetting.h"
 #include "core/settings/BuySetting.h"
@@ -30,7 +31,7 @@ Json ReadDoc(const std::string& name) {
     std::ifstream in(std::string(TARVO_TEST_DATA_DIR) + "/stage_v1/" + name);
     std::stringstream ss;
     ss << in.rdbuf();
-    return Json::parse(ss.str());
+    return Lib::JsonText::Parse(ss.str());
 }
 
 Json Wrap(Json a) { return Json{{"a", std::move(a)}, {"v", {-1}}}; }

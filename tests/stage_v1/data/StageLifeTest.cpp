@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/BoostSetting.h"
 #include "core/store/GlobalDataFixture.h"
@@ -169,7 +170,7 @@ TEST_F(HubLife, JackpotRedistributionFillsTheTailAndNeverPastTheStart) {
                                            {"[7,-8]", start},          // no coin amount: the table stays
                                            {"\"not json\"", start}}) { // not a list
         sd->jsonRule_Engine.initOption.jackpotOption.saveMoney = start;
-        gd().netReceived = nlohmann::ordered_json::parse(c.payload);
+        gd().netReceived = Lib::JsonText::Parse(c.payload);
         sd->EvNetSd_1040();
         EXPECT_EQ(sd->jsonRule_Engine.initOption.jackpotOption.saveMoney, c.expected) << c.payload;
         EXPECT_EQ(gd().netReceived, "");

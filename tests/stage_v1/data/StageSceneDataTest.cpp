@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/object/GameObject.h"
 
@@ -73,7 +74,7 @@ TEST_F(NewHub, TheStateWordIsTheCores) {
 
 TEST(SymbolRules, WithoutBonusOrScatterTheyStayNone) {
     const auto rules = Lib::JsonFields::FromJson<JsonRule_Symbol>(
-        nlohmann::ordered_json::parse(R"({"wildId":[3],"symbols":[{"id":0},{"id":3,"type":1}]})"), "rules");
+        Lib::JsonText::Parse(R"({"wildId":[3],"symbols":[{"id":0},{"id":3,"type":1}]})"), "rules");
     ASSERT_TRUE(rules) << rules.error();
     EXPECT_EQ(rules->bonusId, -1);
     EXPECT_EQ(rules->scatterId, -1);
@@ -83,7 +84,7 @@ TEST(SymbolRules, WithoutBonusOrScatterTheyStayNone) {
 // The free-spin first draw's extra symbols are read with the rest of the generation options.
 TEST(EngineRules, GenerationOptionsKeepTheExtraSymbols) {
     const auto rule = Lib::JsonFields::FromJson<JsonRule_Engine>(
-        nlohmann::ordered_json::parse(
+        Lib::JsonText::Parse(
             R"({"rule":{"fs":{"gen":{"first":[262144],"firstSymbolExt":[{"col":[9,9]},{"col":[]}]}}}})"),
         "rules");
     ASSERT_TRUE(rule) << rule.error();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalDataFixture.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/object/GameObject.h"
@@ -50,14 +51,14 @@ TEST_F(HubState, FreeSpinsSavedAndRestoredInTheKeysEveryStageKeeps) {
     a->Ev_SaveStateLocal();
     ASSERT_TRUE(Saved());
     EXPECT_EQ(uploads, 0); // the local save uploads nothing
-    const auto json = nlohmann::ordered_json::parse(*Saved());
+    const auto json = Lib::JsonText::Parse(*Saved());
     std::vector<std::string> keys;
     for (const auto& [k, v] : json.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"tm", "uid", "nstep", "tbm",      "gtlv", "hcnt",    "scnt", "spcnt",
                                               "ls", "lc",  "lr",    "bonusPay", "ga",   "fc",      "zcw",  "zcu",
                                               "ps", "pre", "cur",   "fs",       "bs",   "gaugestr"}));
     EXPECT_EQ(json["uid"], 77);
-    EXPECT_EQ(json["fs"], nlohmann::ordered_json::parse(R"({"cnt":4,"max":10,"co":250})"));
+    EXPECT_EQ(json["fs"], Lib::JsonText::Parse(R"({"cnt":4,"max":10,"co":250})"));
 
     int resumed = 0;
     EventBag::AddListening(EnumEvent::EvPlay_ImportFS, [&resumed] { ++resumed; });
@@ -178,8 +179,8 @@ TEST_F(HubState, LockedReelsAreSavedWithTheFreeSpins) {
     // Reel 0 locks a wild (0), reel 1 a hidden cell only, reel 2 is the last and never marked.
     hub->arrReelFixed = {{-1, 0, -1, -1}, {11, -1, -1, -1}, {-1, 11, -1, -1}};
     hub->Ev_SaveStateLocal();
-    const auto json = nlohmann::ordered_json::parse(*Saved());
-    EXPECT_EQ(json["lr"], nlohmann::ordered_json::parse("[true,false,false]"));
+    const auto json = Lib::JsonText::Parse(*Saved());
+    EXPECT_EQ(json["lr"], Lib::JsonText::Parse("[true,false,false]"));
     EXPECT_EQ(json["ls"][1][0], 11);
 }
 

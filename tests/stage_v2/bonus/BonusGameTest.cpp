@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "core/json/RecordJson.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/store/GlobalData.h"
@@ -379,13 +380,13 @@ TEST_F(BonusGameTest, AGameSavedAtItsFirstLevelStoresNullHiddenRowsAndReadsEithe
     EventBag::Invoke(EnumEvent::Ev_ExportBonus);
     ASSERT_TRUE(sd->bonusSaveState);
     const nlohmann::ordered_json stored = Lib::RecordToJson(*sd->bonusSaveState, Lib::JsonNulls::Omit);
-    EXPECT_EQ(stored["lp"], nlohmann::ordered_json::parse("[null,null]"));
+    EXPECT_EQ(stored["lp"], Lib::JsonText::Parse("[null,null]"));
 
     // The stored form and the older one with empty rows resume the same game.
     for (const char* lp : {"[null,null]", "[[],[]]"}) {
         SCOPED_TRACE(lp);
         nlohmann::ordered_json text = stored;
-        text["lp"] = nlohmann::ordered_json::parse(lp);
+        text["lp"] = Lib::JsonText::Parse(lp);
         auto read = Lib::RecordFromJson<BonusState>(text);
         ASSERT_TRUE(read) << read.error();
         a->indexPosition.clear();

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/json/JsonText.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/JPSetting.h"
 #include "core/store/GlobalData.h"
@@ -192,7 +193,7 @@ TEST_F(Handlers, RedistributionFillsTheSaveMoneyTableFromTheRight) {
     sd->EvNetSd_1040();
     EXPECT_EQ(saveMoney, (std::vector<float>{1, 2, 10.5f, 20}));
     EXPECT_EQ(gd().netReceived, "");
-    gd().netReceived = nlohmann::ordered_json::parse("[7, 8, 9, 10, 11]");
+    gd().netReceived = Lib::JsonText::Parse("[7, 8, 9, 10, 11]");
     sd->EvNetSd_1040();
     EXPECT_EQ(saveMoney, (std::vector<float>{8, 9, 10, 11}));
     gd().netReceived = "[]";

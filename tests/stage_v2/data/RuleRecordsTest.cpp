@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/JsonRule_Engine.h"
 #include "stage_v2/data/JsonRule_Pay.h"
@@ -47,7 +48,7 @@ TEST(RuleRecords, EngineRuleRoundTripsInDeclarationOrderWithRows) {
     const Json j = JsonFields::ToJson(rule);
     EXPECT_EQ(j.begin().key(), "title");
     EXPECT_EQ(j["initOption"]["flagOption"], 144);
-    EXPECT_EQ(j["rule"]["ns"]["gen"]["firstSymbolCnt"][0]["col"], Json::parse("[1,2,3]"));
+    EXPECT_EQ(j["rule"]["ns"]["gen"]["firstSymbolCnt"][0]["col"], Lib::JsonText::Parse("[1,2,3]"));
     EXPECT_TRUE(j["rule"]["ns"]["gen"]["firstSymbolCnt"][1]["col"].is_null()); // a row never written
     EXPECT_EQ(j["rule"]["ns"]["jackpotHit"], 4);
 
@@ -57,9 +58,10 @@ TEST(RuleRecords, EngineRuleRoundTripsInDeclarationOrderWithRows) {
 }
 
 TEST(RuleRecords, PayRuleWithoutFreeSpinPartPaysByNormalSpins) {
-    auto pay = JsonFields::FromJson<JsonRule_Pay>(Json::parse(R"({"payNS": {"scatter": {"type": 3, "pay": [0, 0, 10]},
+    auto pay = JsonFields::FromJson<JsonRule_Pay>(
+        Lib::JsonText::Parse(R"({"payNS": {"scatter": {"type": 3, "pay": [0, 0, 10]},
                         "symbol": [{"col": [0, 0, 0, 5, 10, 20]}], "jackpot": [0, 2, 5]}})"),
-                                                  "pay");
+        "pay");
     ASSERT_TRUE(pay) << pay.error();
     EXPECT_FALSE(pay->payFS.has_value());
     EXPECT_EQ(&pay->PayFS(), &pay->payNS);
@@ -69,15 +71,16 @@ TEST(RuleRecords, PayRuleWithoutFreeSpinPartPaysByNormalSpins) {
 }
 
 TEST(RuleRecords, WrongKindInANestedRowFailsWithItsPathAndKeepsNothing) {
-    auto rec = JsonFields::FromJson<JsonRule_Line>(Json::parse(R"({"lineNS": [{"col": [1, 1]}, {"col": ["x"]}]})"),
-                                                   Lib::kSettingsJson);
+    auto rec = JsonFields::FromJson<JsonRule_Line>(
+        Lib::JsonText::Parse(R"({"lineNS": [{"col": [1, 1]}, {"col": ["x"]}]})"), Lib::kSettingsJson);
     ASSERT_FALSE(rec);
     EXPECT_NE(rec.error().find("lineNS[1].col[0]"), std::string::npos) << rec.error();
 }
 
 TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
     auto sym = JsonFields::FromJson<JsonRule_Symbol>(
-        Json::parse(R"({"scatterId": 9, "wildId": [1], "symbols": [{"id": 0}, {"id": 1, "type": 1, "extraId": [0]},
+        Lib::JsonText::Parse(
+            R"({"scatterId": 9, "wildId": [1], "symbols": [{"id": 0}, {"id": 1, "type": 1, "extraId": [0]},
                         {"id": 9, "type": 2, "hitType": 2}]})"),
         "symbol");
     ASSERT_TRUE(sym) << sym.error();
@@ -87,7 +90,8 @@ TEST(RuleRecords, SymbolRulesAndSteeringRecordsReadFromJson) {
     EXPECT_EQ(sym->symbols[1].type, EnumSymbolType::Wild);
     EXPECT_EQ(sym->symbols[2].hitType, EnumSymbolHitType::Count);
 
-    auto conf = JsonFields::FromJson<BaseHitConf>(Json::parse(R"({"cnt": 3, "op": 2, "tbmFill": 0.5})"), "conf");
+    auto conf = JsonFields::FromJson<BaseHitConf>(Lib::JsonText::Parse(R"({"cnt": 3, "op": 2, "tbmFill": 0.5})"),
+                                                  "conf");
     ASSERT_TRUE(conf) << conf.error();
     EXPECT_EQ(*conf, (BaseHitConf{3, 2, 0.5f}));
 }
@@ -113,14 +117,14 @@ TEST(SavedStateRecords, LevelStateRoundTripsWithItsLockFlagsAndFreeSpinPart) {
     level.zcw = 1ull << 40;
 
     const Json j = JsonFields::ToJson(level);
-    EXPECT_EQ(j["lr"], Json::parse("[true, false, true]"));
+    EXPECT_EQ(j["lr"], Lib::JsonText::Parse("[true, false, true]"));
     EXPECT_EQ(j["cur"], 257);
     EXPECT_TRUE(j["bs"].is_null());
     auto back = JsonFields::FromJson<StageStateLevel>(j, "state");
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, level);
 
-    auto bad = JsonFields::FromJson<StageStateLevel>(Json::parse(R"({"lr": [true, 1]})"), Lib::kRecordJson);
+    auto bad = JsonFields::FromJson<StageStateLevel>(Lib::JsonText::Parse(R"({"lr": [true, 1]})"), Lib::kRecordJson);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("lr"), std::string::npos) << bad.error();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StageHubFixture.h"
+#include "core/json/JsonText.h"
 #include "core/settings/BigwinSetting.h"
 #include "core/settings/BoostSetting.h"
 #include "core/store/GlobalData.h"
@@ -49,7 +50,7 @@ protected:
     // A document edited in place: `edit` changes the parsed JSON of `name`.
     template <class F>
     std::optional<StageParseError> LoadEdited(const std::string& name, F&& edit) {
-        Json doc = Json::parse(ReadDoc(name));
+        Json doc = Lib::JsonText::Parse(ReadDoc(name));
         edit(doc);
         return Load(doc.dump());
     }
@@ -161,8 +162,8 @@ TEST_F(StageInfoParse, FullDocumentFillsEveryTable) {
     EXPECT_EQ(sd->arrDivCancelHit, (std::vector<int>{3, 2, 3, 6, 2}));
     EXPECT_EQ(sd->arrCancelSymbolListFirst[0], (std::vector<int>{1, 1, 3}));
     // tuning texts
-    EXPECT_EQ(Json::parse(sd->plotExternalString), Json::parse(R"({"step": [1, 2, 3]})"));
-    EXPECT_EQ(Json::parse(sd->plotFervoExternalString), Json::parse(R"({"n": 4})"));
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotExternalString), Lib::JsonText::Parse(R"({"step": [1, 2, 3]})"));
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotFervoExternalString), Lib::JsonText::Parse(R"({"n": 4})"));
     EXPECT_FLOAT_EQ(sd->stackRate, 0.05f);
     EXPECT_EQ(sd->_minReward, (std::vector<float>{1.5f, 2.5f}));
     EXPECT_EQ(sd->payRate, (std::vector<float>{1, 2, 4}));
@@ -223,7 +224,7 @@ TEST_F(StageInfoParse, SecondModelWinsAndItsLaterKeyNamesWin) {
 
 TEST_F(StageInfoParse, LookupLengthMismatchStopsWithItsMessage) {
     auto failed = LoadEdited("full.json", [](Json& d) {
-        d["sData"]["ns"]["gen_baseLookup"]["a"] = Json::parse("[[0, 0], [0, 0], [0, 0]]");
+        d["sData"]["ns"]["gen_baseLookup"]["a"] = Lib::JsonText::Parse("[[0, 0], [0, 0], [0, 0]]");
     });
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(failed->message, "lookup table length not match, base 2, gen 3");
@@ -235,7 +236,7 @@ TEST_F(StageInfoParse, LookupLengthMismatchStopsWithItsMessage) {
 
 TEST_F(StageInfoParse, BaseRowMismatchStopsWithItsMessage) {
     auto failed = LoadEdited("full.json", [](Json& d) {
-        d["sData"]["ns"]["gen_baseLookup"]["a"] = Json::parse("[[0, 0, 2], [0, 0, 2], [0, 0, 2]]");
+        d["sData"]["ns"]["gen_baseLookup"]["a"] = Lib::JsonText::Parse("[[0, 0, 2], [0, 0, 2], [0, 0, 2]]");
     });
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(failed->message, "gen_base table length not match, base 2, gen 2");
@@ -246,8 +247,9 @@ TEST_F(StageInfoParse, BaseRowMismatchStopsWithItsMessage) {
 
 TEST_F(StageInfoParse, SelectCountMismatchIsReportedAndTheParseGoesOn) {
     sd->optFsSelect = {{8, 1}, {12, 2}};
-    auto failed = LoadEdited(
-        "full.json", [](Json& d) { d["sData"]["fs"]["select"] = Json::parse(R"({"a": [[2, 10]], "v": [-1]})"); });
+    auto failed = LoadEdited("full.json", [](Json& d) {
+        d["sData"]["fs"]["select"] = Lib::JsonText::Parse(R"({"a": [[2, 10]], "v": [-1]})");
+    });
     ASSERT_FALSE(failed.has_value());
     EXPECT_TRUE(SentError("select count not match, local 2, server 1"));
     EXPECT_EQ(sd->optFsSelect[0].fsCnt, 8); // the scene's values stay
@@ -263,7 +265,7 @@ TEST_F(StageInfoParse, SelectRowsGiveMultipliersCountsAndLabels) {
     sd->fsSelectMulti = {multi};
     sd->jsonRule_Pay.payNS.scatter.type = EnumScatterType::Select;
     auto failed = LoadEdited("full.json", [](Json& d) {
-        d["sData"]["fs"]["select"] = Json::parse(R"({"a": [[1.5, 10.9], [3, 5]], "v": [2, 2]})");
+        d["sData"]["fs"]["select"] = Lib::JsonText::Parse(R"({"a": [[1.5, 10.9], [3, 5]], "v": [2, 2]})");
     });
     ASSERT_FALSE(failed.has_value());
     EXPECT_FLOAT_EQ(sd->optFsSelect[0].var, 1.5f);
@@ -284,7 +286,8 @@ TEST_F(StageInfoParse, MissingRequiredTablesStopTheParse) {
     };
     const std::vector<Case> cases = {
         {"no forceHit", [](Json& d) { d["sData"]["ns"].erase("forceHit"); }, "forceHit has no entry for level row 0"},
-        {"short forceFs", [](Json& d) { d["sData"]["fs"]["forceFs"] = Json::parse(R"({"a": [], "v": [-1]})"); },
+        {"short forceFs",
+         [](Json& d) { d["sData"]["fs"]["forceFs"] = Lib::JsonText::Parse(R"({"a": [], "v": [-1]})"); },
          "forceFs has no entry"},
         {"no gen_lev", [](Json& d) { d["sData"]["ns"].erase("gen_lev"); }, "gen_lev is missing"},
         {"no stackRate", [](Json& d) { d["sData"]["bonus"].erase("stackRate"); }, "bonus.stackRate is missing"},
@@ -310,7 +313,7 @@ TEST_F(StageInfoParse, MissingRequiredTablesStopTheParse) {
 TEST_F(StageInfoParse, KeyFailingItsCheckIsSkippedAndKeepsTheField) {
     sd->forceHitSymbols = {12};
     auto failed = LoadEdited("minimal.json", [](Json& d) {
-        d["sData"]["ns"]["forceHitSymbols"] = Json::parse(R"({"a": [1, 2], "v": [3]})");
+        d["sData"]["ns"]["forceHitSymbols"] = Lib::JsonText::Parse(R"({"a": [1, 2], "v": [3]})");
     });
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(sd->forceHitSymbols, (std::vector<int>{12}));
@@ -321,7 +324,7 @@ TEST_F(StageInfoParse, GenerationTablesFailingTheirCheckRebuildFromThePreviousOn
     ASSERT_FALSE(LoadFile("minimal.json").has_value());
     const IntGridRef before = sd->genTable[0];
     (*sd->genDivFirstByBLev[0])[0] = 5; // an urn in use
-    auto failed = LoadEdited("minimal.json", [](Json& d) { d["sData"]["gen_all"]["v"] = Json::parse("[4]"); });
+    auto failed = LoadEdited("minimal.json", [](Json& d) { d["sData"]["gen_all"]["v"] = Lib::JsonText::Parse("[4]"); });
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(sd->genTable[0], before);
     EXPECT_EQ((*sd->genDivFirstByBLev[0])[0], 0); // derived anew

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StageStateFixture.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilPrefs.h"
 #include "core/util/UtilTime.h"
@@ -29,10 +30,10 @@ TEST_F(StageState, SaveOutsideFreeSpinsWritesNullPartsAndKeepsTheLockFlagsLength
     sd->plotString = "plot";
     sd->Ev_SaveStateLocal();
 
-    const Json j = Json::parse(SavedText());
+    const Json j = Lib::JsonText::Parse(SavedText());
     EXPECT_TRUE(j["fs"].is_null());
     EXPECT_TRUE(j["bs"].is_null());
-    EXPECT_EQ(j["lr"], Json::parse("[false, false, false]"));
+    EXPECT_EQ(j["lr"], Lib::JsonText::Parse("[false, false, false]"));
     EXPECT_EQ(j["cur"], 1);
     EXPECT_EQ(j["nstep"], 4);
     EXPECT_EQ(j["ps"], "plot");
@@ -289,7 +290,7 @@ TEST_F(StageState, SaveStateUploadsOnceAndWritesTheAnalyticsPreference) {
     EXPECT_TRUE(sd->userStage->RoomClass(0)->sState.has_value());
     const auto stored = Lib::UtilPrefs::GetString("ga_100_0");
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(Json::parse(*stored)["nsSpinCount"], 12);
+    EXPECT_EQ(Lib::JsonText::Parse(*stored)["nsSpinCount"], 12);
     // Not flushed: a killed process would write it with the next flush.
     OpenPrefs();
     EXPECT_FALSE(Lib::UtilPrefs::HasKey("ga_100_0"));

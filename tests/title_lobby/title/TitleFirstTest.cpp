@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TitleFixture.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
 #include "core/settings/StageSetting.h"
@@ -62,7 +63,7 @@ TEST_F(TitleFirst, RequestKeysComeInTheirOrder) {
     StartTitle(9); // no sign-in: the buttons wait
     gd().loginplatform = 0;
     gd().uuid = "1001";
-    const Json doc = Json::parse(title->GetFirstJson());
+    const Json doc = Lib::JsonText::Parse(title->GetFirstJson());
     std::vector<std::string> keys;
     for (const auto& [k, v] : doc.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"pf", "uuid", "uid", "uniq", "base", "ver", "code", "regid"}));
@@ -88,7 +89,7 @@ TEST_F(TitleFirst, AnIdentityPastThirtyTwoIsCutInUuidSentWholeInRegidAndHiddenIn
         // The guest's identity is the device's, its dashes dropped.
         gd().uuid = row.identity;
         engine::Settings::Set("device_id", row.identity.substr(0, 4) + "-" + row.identity.substr(4));
-        const Json doc = Json::parse(title->GetFirstJson());
+        const Json doc = Lib::JsonText::Parse(title->GetFirstJson());
         EXPECT_EQ(doc["uuid"], row.identity.substr(0, 32));
         EXPECT_EQ(gd().uuid, row.identity.substr(0, 32));
         EXPECT_EQ(doc["regid"], row.identity);
@@ -103,11 +104,11 @@ TEST_F(TitleFirst, TheStoredPlayerIdGoesOnlyWithTheSamePlatformsRecord) {
     prefs().SetInt("uid", 5);
     gd().loginplatform = 2;
     gd().usr.pf = 2;
-    EXPECT_EQ(Json::parse(title->GetFirstJson())["uid"], 5);
+    EXPECT_EQ(Lib::JsonText::Parse(title->GetFirstJson())["uid"], 5);
     gd().usr.pf = 0;
-    EXPECT_EQ(Json::parse(title->GetFirstJson())["uid"], 0);
+    EXPECT_EQ(Lib::JsonText::Parse(title->GetFirstJson())["uid"], 0);
     gd().loginplatform = 7;
-    const Json doc = Json::parse(title->GetFirstJson());
+    const Json doc = Lib::JsonText::Parse(title->GetFirstJson());
     EXPECT_FALSE(doc.contains("pf"));
     EXPECT_TRUE(reports->Has("invalid pf 7"));
 }

@@ -21,6 +21,7 @@
 #include "core/errors/ErrorReport.h"
 #include "core/errors/IErrorChannel.h"
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/EngineComponents.h"
@@ -226,7 +227,7 @@ public:
     [[nodiscard]] std::vector<Json> FirstRequests() const {
         std::vector<Json> out;
         for (const auto& r : server.RequestsTo(FirstPath()))
-            out.push_back(Json::parse(r.Field("json").value_or("null"), nullptr, false));
+            out.push_back(Lib::JsonText::ParseOrDiscarded(r.Field("json").value_or("null")));
         return out;
     }
     std::string LobbyFile(int ver, const char* suffix) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TitleFixture.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User.h"
 #include "engine/render/SpriteAtlas.h"
 #include "support/LocalGameWebServer.h"
@@ -46,7 +47,8 @@ TEST_F(TitleLocalServer, ASecondStartIsTheSamePlayerAndFetchesNoKeptBundle) {
     StartTitle(2);
     ASSERT_TRUE(Until([&] { return InLobby() && Firsts() == 2; }, 10000)) << Trace();
     EXPECT_EQ(gd().usr.uInfo.uid, uid);
-    EXPECT_EQ(Json::parse(local.Loopback().RequestsTo(FirstPath()).back().Field("json").value_or("{}"))["uid"], uid);
+    EXPECT_EQ(Lib::JsonText::Parse(local.Loopback().RequestsTo(FirstPath()).back().Field("json").value_or("{}"))["uid"],
+              uid);
     EXPECT_EQ(local.Loopback().RequestsTo("/bundles/lobby.zip").size(), 1u);
     EXPECT_EQ(local.Loopback().RequestsTo("/bundles/advert.zip").size(), 1u);
     EXPECT_EQ(local.Loopback().RequestsTo("/bundles/lobbyicons.zip").size(), 1u);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -94,7 +95,9 @@ protected:
         b.Loopback().Handle("/tarvo/release/stage.php", [service, change](const WebRequest& req) {
             const webserver::WebAnswer ans = service->Answer({req.method, req.path, req.fields});
             const std::string json = ans.body.substr(0, ans.body.find("@KQ@"));
-            return WebReply{200, GameWebServer::GameReply(change(Json::parse(json)).dump()), "text/plain", {}, 1, {}};
+            return WebReply{
+                200, GameWebServer::GameReply(change(Tarvo::Lib::JsonText::Parse(json)).dump()), "text/plain", {}, 1,
+                {}};
         });
     }
 };
@@ -104,8 +107,8 @@ std::pair<Json, Json> Replies(const std::string& file) {
     const std::string head = "a server return\r\n", mid = "\r\nb server return\r\n";
     const std::size_t at = file.find(mid);
     if (!file.starts_with(head) || at == std::string::npos) return {};
-    return {Json::parse(file.substr(head.size(), at - head.size()), nullptr, false),
-            Json::parse(file.substr(at + mid.size()), nullptr, false)};
+    return {Tarvo::Lib::JsonText::ParseOrDiscarded(file.substr(head.size(), at - head.size())),
+            Tarvo::Lib::JsonText::ParseOrDiscarded(file.substr(at + mid.size()))};
 }
 
 TEST_F(ABCheckRun, PlantedDifferenceOnBShowsInTheReplyFile) {
@@ -131,14 +134,15 @@ TEST_F(ABCheckRun, PlantedDifferenceOnBShowsInTheReplyFile) {
     // The b login used b's own device id, and its request code passed b's check.
     const auto bLogin = b.Loopback().RequestsTo("/tarvo/release/first.php");
     ASSERT_EQ(bLogin.size(), 1u);
-    EXPECT_EQ(Json::parse(*bLogin[0].Field("json"))["uuid"], "device-b-0002");
+    EXPECT_EQ(Tarvo::Lib::JsonText::Parse(*bLogin[0].Field("json"))["uuid"], "device-b-0002");
     // The stage request carried the login's stamp and the run's stage.
     const auto aStageReq = a.Loopback().RequestsTo("/tarvo/release/stage.php");
     ASSERT_EQ(aStageReq.size(), 1u);
-    const Json sent = Json::parse(*aStageReq[0].Field("json"));
+    const Json sent = Tarvo::Lib::JsonText::Parse(*aStageReq[0].Field("json"));
     EXPECT_EQ(sent["sno"], 1300);
     EXPECT_EQ(sent["uid"], 1);
-    EXPECT_EQ(sent["uniq"], Json::parse(*a.Loopback().RequestsTo("/tarvo/release/first.php")[0].Field("json"))["uniq"]);
+    EXPECT_EQ(sent["uniq"], Tarvo::Lib::JsonText::Parse(
+                                *a.Loopback().RequestsTo("/tarvo/release/first.php")[0].Field("json"))["uniq"]);
     // No secret reached the developer log.
     for (const auto& line : capture.Lines()) {
         EXPECT_EQ(line.text.find("device-a-0001"), std::string::npos) << line.text;
@@ -346,7 +350,7 @@ TEST(ABCheckParts, GettersOfAStep) {
     EXPECT_EQ(*t.Function_Invoke("GetUsrStage", s, l), R"({"usrStageClass":null})");
     EXPECT_EQ(*t.Function_Invoke("GetMd51", s, l), Tarvo::Lib::Crypt::GetMd5Hash(R"({"usrStageComm":{"ver":1}})"));
     EXPECT_EQ(*t.Function_Invoke("GetMd5", s, l), Tarvo::Lib::Crypt::GetMd5Hash(Json{{"usr", l.usr.dump(2)}}.dump()));
-    EXPECT_EQ(Json::parse(t.Function_Invoke("GetUltra", s, l)->get<std::string>()),
+    EXPECT_EQ(Tarvo::Lib::JsonText::Parse(t.Function_Invoke("GetUltra", s, l)->get<std::string>()),
               (Json{{"rname", "room-7"}, {"uname", "user"}, {"uid", 42}, {"lev", 1}, {"tbm", 100}}));
     EXPECT_FALSE(t.Function_Invoke("GetPf", s, l).has_value());
     EXPECT_FALSE(t.Function_Invoke("NoSuchGetter", s, l).has_value());

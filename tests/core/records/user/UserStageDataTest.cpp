@@ -10,6 +10,7 @@
 
 #include "core/errors/ErrorCapture.h"
 #include "core/json/JsonFields.h"
+#include "core/json/JsonText.h"
 #include "platform/storage/Preferences.h"
 
 using namespace Tarvo::Lib;
@@ -32,7 +33,7 @@ const char* kStored500 =
     R"("nsUsedCoin":6,"fsSpinCount":7,"fsHitSpinCount":8,"scHitCnt":9,"fsPayAmount":10,"fsUsedCoin":11,)"
     R"("bigbonusspin":12,"bonusWinCoin":13,"bonusPlayCount":14,"winCoin_bonus":15,"gPay":[1,2]}},null]})";
 
-ordered_json Parse(const std::string& text) { return ordered_json::parse(text); }
+ordered_json Parse(const std::string& text) { return JsonText::Parse(text); }
 
 UserStageClass ReadClass(const std::string& classJson) {
     auto rec = UserStageData::FromJson(Parse(R"({"rClass":[)" + classJson + "]}"));

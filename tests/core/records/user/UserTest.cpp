@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors/ErrorCapture.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/User20210120.h"
 #include "platform/storage/Preferences.h"
 
@@ -39,7 +40,7 @@ const char* kStoredUser =
     R"("boChanceCnt":152,"boChanceDay":20261217,"timeOfferTime":1798000000,"timeOfferBuyTime":0,"noti":false,)"
     R"("tutorial":0,"udpCoData":"{\"spin\":3}","udpBoData":null},"reward":153,"nextReward":154})";
 
-ordered_json Parse(const std::string& text) { return ordered_json::parse(text); }
+ordered_json Parse(const std::string& text) { return JsonText::Parse(text); }
 
 std::string Keys(const ordered_json& obj) {
     std::string keys;
@@ -64,8 +65,8 @@ TEST(User, NewRecordSerialisesItsDefaults) {
     EXPECT_EQ(j["uLoc"]["noti"], true);
     EXPECT_EQ(j["uLoc"]["tutorial"], 1);
     EXPECT_EQ(j["uLoc"]["lastBoMulti"], 1);
-    EXPECT_EQ(j["uRef"]["firBuy"], ordered_json::parse("[0,0,0,0,0,0,0]"));
-    EXPECT_EQ(j["uRef"]["firBuyDay"], ordered_json::parse("[null,null]"));
+    EXPECT_EQ(j["uRef"]["firBuy"], JsonText::Parse("[0,0,0,0,0,0,0]"));
+    EXPECT_EQ(j["uRef"]["firBuyDay"], JsonText::Parse("[null,null]"));
     EXPECT_EQ(j["uRef"]["connDay"], "0001-01-01T00:00:00");
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "core/text/UtilString.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,7 +56,7 @@ protected:
         e.RunFrames(2); // its first frame sets it up and switches it off
     }
     Lib::StageAdd500& Add() { return std::get<Lib::StageAdd500>(*gd().userStageData[kStage].rClass[0]->sAdd); }
-    [[nodiscard]] Json Plot() const { return Json::parse(sd->plotString); }
+    [[nodiscard]] Json Plot() const { return Lib::JsonText::Parse(sd->plotString); }
 
     // Runs frame by frame until `done` holds, at most `seconds`; whether it came.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -147,7 +148,7 @@ TEST_F(MultiBonusControllerTest, TheClosedResultWritesTheStageLineOfTheBonus) {
         EXPECT_EQ(sd->udpAnalyticsData.stageSpin, 0) << c.nStep << ": the plot values are dropped either way";
         ASSERT_EQ(lines.size(), c.sent ? 1u : 0u) << c.nStep;
         if (!c.sent) continue;
-        const auto j = Json::parse(lines[0]);
+        const auto j = Lib::JsonText::Parse(lines[0]);
         EXPECT_EQ(j["type"], "stage2");
         EXPECT_EQ(j["bno"], 243);
         EXPECT_EQ(j["succ"], 1);
@@ -516,7 +517,7 @@ TEST_F(MultiBonusControllerTest, ASaveWhileTheWheelIsUpKeepsTheBonusAndItsStateW
     sd->stageSceneState = EnumStageSceneState::Es_Play | EnumStageSceneState::Es_Auto;
     sd->bonusSaveState.emplace();
     controller->Ev_ExportPlot();
-    EXPECT_EQ(Plot(), Json::parse(R"({"bonusstate":1,"totalBonusMoney":1234.0,"retriggerWinCount":2,
+    EXPECT_EQ(Plot(), Lib::JsonText::Parse(R"({"bonusstate":1,"totalBonusMoney":1234.0,"retriggerWinCount":2,
         "retriggerWinMax":3,"lastCoin":40,"hitBonus":false})"));
     EXPECT_EQ(sd->stageSceneState,
               EnumStageSceneState::Es_Spinbar | EnumStageSceneState::Es_BonusGame | EnumStageSceneState::Es_Auto);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "core/records/user/UserStageData.h"
 #include "core/settings/AutoPopupSetting.h"
 #include "core/settings/ReelSetting.h"
@@ -62,8 +63,8 @@ TEST_F(FreeSpins, ARunStartsWithItsTablesAndIsOnTheDeviceAtOnce) {
     ASSERT_TRUE(stored);
     const Lib::UserStageClass* part = stored->RoomClass(0);
     ASSERT_TRUE(part && part->sState);
-    const auto state = nlohmann::ordered_json::parse(*part->sState);
-    EXPECT_EQ(state["fs"], nlohmann::ordered_json::parse(R"({"cnt":10,"max":10,"co":0})"));
+    const auto state = Lib::JsonText::Parse(*part->sState);
+    EXPECT_EQ(state["fs"], Lib::JsonText::Parse(R"({"cnt":10,"max":10,"co":0})"));
 }
 
 TEST_F(FreeSpins, TheFirstFreeSpinStartsByItselfAfterTheChange) {
@@ -187,7 +188,7 @@ TEST_F(FreeSpins, TheRunsEndShowsItsResultAndGoesBackToNormalSpins) {
     EXPECT_GE(Count("changeNS"), 1);
     const std::optional<Lib::UserStageData> stored = Stored();
     ASSERT_TRUE(stored && stored->RoomClass(0) && stored->RoomClass(0)->sState);
-    EXPECT_EQ(nlohmann::ordered_json::parse(*stored->RoomClass(0)->sState)["fs"], nullptr);
+    EXPECT_EQ(Lib::JsonText::Parse(*stored->RoomClass(0)->sState)["fs"], nullptr);
 }
 
 TEST_F(FreeSpins, ASecondCloseOfTheResultFindsTheRunClosed) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/stage/JackpotTimeData.h"
 #include "core/store/GlobalDataFixture.h"
 #include "engine/animation/Animator.h"
@@ -136,7 +137,7 @@ TEST_F(JackpotBidV1, TheTopBiddersReplyKeepsThePlayersName) {
     Make();
     Open();
     platform::FacebookResult reply;
-    reply.dictionary = nlohmann::ordered_json::parse(
+    reply.dictionary = Lib::JsonText::Parse(
         R"({"name":"Top Bidder","picture":{"data":{"is_silhouette":true,"url":"https://x"}}})");
     bid->SetPortlait(reply);
     EXPECT_EQ(gd().facebookName, "Player");

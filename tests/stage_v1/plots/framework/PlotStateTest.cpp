@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -37,8 +38,8 @@ TEST_F(PlotStateTest, ExportWritesEveryRowAndZerosWhereARowHasNoMarkerOrGauge) {
     plot->bonusLevel = 2;
     script->custom = Json{{"a", 1}};
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    const Json j = Json::parse(sd->plotString);
-    const Json want = Json::parse(R"({"plotData":[
+    const Json j = Lib::JsonText::Parse(sd->plotString);
+    const Json want = Lib::JsonText::Parse(R"({"plotData":[
         {"currentpos":{"x":0.25,"y":1.5,"z":0.0},"currentcoin":0,"gaugeval":{"x":0.0,"y":0.0},"isbonus":false},
         {"currentpos":{"x":0.0,"y":0.0,"z":0.0},"currentcoin":7,"gaugeval":{"x":0.4,"y":0.5},"isbonus":false},
         {"currentpos":{"x":0.0,"y":0.0,"z":0.0},"currentcoin":0,"gaugeval":{"x":0.0,"y":0.0},"isbonus":true}],
@@ -46,7 +47,7 @@ TEST_F(PlotStateTest, ExportWritesEveryRowAndZerosWhereARowHasNoMarkerOrGauge) {
     EXPECT_EQ(j, want) << j.dump();
     script->custom = nullptr;
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_FALSE(Json::parse(sd->plotString).contains("custom"));
+    EXPECT_FALSE(Lib::JsonText::Parse(sd->plotString).contains("custom"));
 }
 
 TEST_F(PlotStateTest, AnExportedStateComesBackWhole) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/object/Engine.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
@@ -71,7 +72,7 @@ protected:
                     engine::GameObject::Create("cell")->AddComponent<FakeBonusGame>());
         EventBag::Invoke(EnumEvent::EvRgPl_Action);
     }
-    [[nodiscard]] Json Record() const { return Json::parse(Lib::UtilPrefs::GetString("100_0_plot", "{}")); }
+    [[nodiscard]] Json Record() const { return Lib::JsonText::Parse(Lib::UtilPrefs::GetString("100_0_plot", "{}")); }
     static float X(const engine::Ref<engine::Animator>& a) { return a->transform()->localPosition().x; }
     // A race that has walked to its start.
     Plot_Pig* Racing() {
@@ -375,7 +376,7 @@ TEST_F(Plot_PigTest, ARaceSavedMidWayComesBackWhereItStood) {
     const float wolfX = X(p->wolf), pigX = X(p->pig);
     ASSERT_GT(pigX, p->PigX(20));
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_EQ(Json::parse(sd->plotString)["spincount"], 1);
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotString)["spincount"], 1);
     engine::Engine::Get().Destroy(p->gameObject());
     e.RunFrames(1);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/SharedRandom.h"
+#include "core/json/JsonText.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -76,7 +77,7 @@ protected:
         sd->pLastResultSymbol[1] = std::move(second);
         EventBag::Invoke(EnumEvent::EvRgPl_Action);
     }
-    [[nodiscard]] Json Saved() const { return Json::parse(*Lib::UtilPrefs::GetString("1100_2_plot")); }
+    [[nodiscard]] Json Saved() const { return Lib::JsonText::Parse(*Lib::UtilPrefs::GetString("1100_2_plot")); }
     [[nodiscard]] float Bar() const { return t->gaugeBar->size().y; }
     [[nodiscard]] static std::string State(const engine::Ref<engine::Animator>& a) {
         return a->GetCurrentAnimatorStateInfo(0).name;
@@ -308,9 +309,11 @@ TEST_F(Plot_TamagotchiTest, FiveSavedPetsResumeTheBonusOrMarkItInFreeSpins) {
 TEST_F(Plot_TamagotchiTest, ProgressThatDoesNotReadBackIsNoProgress) {
     Build();
     const Json bad[] = {
-        Json::parse(R"({"collectedPet":[7],"currentPet":0,"growthLevel":0,"currentWant":-1,"currentNeeds":[]})"),
-        Json::parse(R"({"collectedPet":[],"currentPet":0,"growthLevel":9,"currentWant":-1,"currentNeeds":[]})"),
-        Json::parse(R"({"collectedPet":[],"currentPet":0,"growthLevel":0,"currentNeeds":[]})")};
+        Lib::JsonText::Parse(
+            R"({"collectedPet":[7],"currentPet":0,"growthLevel":0,"currentWant":-1,"currentNeeds":[]})"),
+        Lib::JsonText::Parse(
+            R"({"collectedPet":[],"currentPet":0,"growthLevel":9,"currentWant":-1,"currentNeeds":[]})"),
+        Lib::JsonText::Parse(R"({"collectedPet":[],"currentPet":0,"growthLevel":0,"currentNeeds":[]})")};
     for (const Json& b : bad) {
         Restore(b);
         EXPECT_EQ(t->currentPet, -1) << b.dump();
@@ -330,7 +333,7 @@ TEST_F(Plot_TamagotchiTest, AResetKeepsTheAwaitedNeedAndTheStageSaveOnlyCountsSp
     EXPECT_EQ(t->currentWant, want);
     EXPECT_EQ(t->currentNeeds, needs);
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_EQ(Json::parse(sd->plotString), (Json{{"spinCount", 1}}));
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotString), (Json{{"spinCount", 1}}));
 }
 
 TEST_F(Plot_TamagotchiTest, AFirstStartPlaysTheIntroAndTheTuningSetsTheSteps) {

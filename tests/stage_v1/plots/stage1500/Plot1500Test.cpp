@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/SharedRandom.h"
+#include "core/json/JsonText.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/presentation/SpawnPool.h"
@@ -252,7 +253,7 @@ TEST_F(Plot1500Test, AFishDyingAtTheTopIsThereAtOnce) {
 TEST_F(Plot1500Test, ASavedTankComesBackAndTheFishHeadsForTheNearerFood) {
     Build();
     e.RunFrames(2);
-    const Json saved = Json::parse(R"({"growthLevel":2,"currentCoin":1500,"food":[
+    const Json saved = Lib::JsonText::Parse(R"({"growthLevel":2,"currentCoin":1500,"food":[
         {"id":7,"pos":{"x":-1.2,"y":1.5,"z":0}},{"id":8,"pos":{"x":0.9,"y":-0.5,"z":0}},{"id":40,"pos":{"x":0,"y":0,"z":0}}]})");
     f->Import(saved);
     EXPECT_EQ(f->saveCoinText->text(), "1,500");
@@ -268,7 +269,7 @@ TEST_F(Plot1500Test, ASavedTankComesBackAndTheFishHeadsForTheNearerFood) {
     ASSERT_TRUE(f->FishMoveCor);
     EXPECT_EQ(f->fishtrans->localScale().x, -1) << "to food 8 on the right";
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    const Json custom = Json::parse(sd->plotString)["custom"];
+    const Json custom = Lib::JsonText::Parse(sd->plotString)["custom"];
     EXPECT_EQ(custom["growthLevel"], 2);
     EXPECT_EQ(custom["currentCoin"], 1500);
     ASSERT_EQ(custom["food"].size(), 2u);

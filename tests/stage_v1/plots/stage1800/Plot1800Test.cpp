@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/presentation/SpawnPool.h"
@@ -157,7 +158,7 @@ TEST_F(Plot1800Test, WalkingNoblesAreSavedAndComeBackWhereTheyStood) {
     Spin();
     e.RunFor(0.5);
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    const Json saved = Json::parse(sd->plotString)["custom"];
+    const Json saved = Lib::JsonText::Parse(sd->plotString)["custom"];
     ASSERT_EQ(saved["nobels"].size(), 2u) << saved.dump();
     EXPECT_EQ(saved["nobels"][0]["index"], 0);
     EXPECT_EQ(saved["nobels"][1]["index"], 2);
@@ -180,7 +181,7 @@ TEST_F(Plot1800Test, WalkingNoblesAreSavedAndComeBackWhereTheyStood) {
     EXPECT_NEAR(X(0), x - 0.25f, 0.05f) << "walking on";
 
     // A saved noble of no kind is left out; the others come.
-    s->Import(Json::parse(R"({"nobels":[{"index":5,"coin":1,"time":1},{"index":1,"coin":7,"time":9}]})"));
+    s->Import(Lib::JsonText::Parse(R"({"nobels":[{"index":5,"coin":1,"time":1},{"index":1,"coin":7,"time":9}]})"));
     EXPECT_EQ(Kinds(), (std::vector<int>{0, 2, 1}));
     EXPECT_EQ(s->nobels[2]->coin, 7);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "core/text/UtilString.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/base/Log.h"
@@ -166,7 +167,7 @@ protected:
         EXPECT_TRUE(Ready(p, e));
         return p;
     }
-    [[nodiscard]] static Json Record() { return Json::parse(Lib::UtilPrefs::GetString("200_0_plot", "{}")); }
+    [[nodiscard]] static Json Record() { return Lib::JsonText::Parse(Lib::UtilPrefs::GetString("200_0_plot", "{}")); }
     [[nodiscard]] int OutWeight() const { return (*sd->currentGenTable)[4][P::kOut]; }
 
     engine::Ref<Pay> pay;
@@ -321,7 +322,7 @@ TEST_F(Plot_BaseBallTest, TheSavedFormsCarryTheirOwnKeys) {
     sd->bonusGameLevel = 2;
     p->ExportPlot();
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    const Json plot = Json::parse(sd->plotString);
+    const Json plot = Lib::JsonText::Parse(sd->plotString);
     EXPECT_EQ(plot["level"], 2);
     EXPECT_EQ(plot["outCnt"], 1);
     EXPECT_FALSE(plot.contains("outCount"));
@@ -807,7 +808,7 @@ TEST_F(Plot_BaseBallTest, AGameIsPlayedSavedRestoredMidwayAndWonIntoThePickGame)
 
     // The stage saves and the app stops; the next start restores the game.
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_EQ(Json::parse(sd->plotString)["outCnt"], 2);
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotString)["outCnt"], 2);
     const int batter = p->currentBatter;
     engine::Engine::Get().Destroy(p->gameObject());
     e.RunFrames(1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "core/settings/CommonSetting.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/animation/Animator.h"
@@ -93,7 +94,7 @@ protected:
         sd->pLastResultSymbol[1] = std::move(next);
         EventBag::Invoke(EnumEvent::EvRgPl_Action);
     }
-    [[nodiscard]] Json Saved() const { return Json::parse(*Lib::UtilPrefs::GetString("300_0_plot")); }
+    [[nodiscard]] Json Saved() const { return Lib::JsonText::Parse(*Lib::UtilPrefs::GetString("300_0_plot")); }
     [[nodiscard]] engine::Transform* Layer(int stack, int k) const {
         return b->burgers[static_cast<std::size_t>(stack)]->transform()->GetChild(k);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
 namespace Tarvo::StageScene::Play::testing {
@@ -20,7 +21,7 @@ public:
     std::vector<float>& BaseVal() override { return minimum; }
     void ImportFirst() override {
         log->push_back("ImportFirst");
-        const Json j = hub->plotString.empty() ? Json() : Json::parse(hub->plotString);
+        const Json j = hub->plotString.empty() ? Json() : Lib::JsonText::Parse(hub->plotString);
         if (j.contains("checkCnt")) checks = j["checkCnt"];
         if (j.contains("currentAppear")) appear = j["currentAppear"];
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "stage_v1/bonus/BonusFixture.h"
 #include "stage_v1/bonus/multi/MultiBonusController.h"
 
@@ -48,7 +49,7 @@ protected:
         EventBag::RemoveListening(ev, controller.get(), handler);
     }
     Lib::StageAdd500& Add() { return std::get<Lib::StageAdd500>(*gd().userStageData[kStage].rClass[0]->sAdd); }
-    [[nodiscard]] Json Plot() const { return Json::parse(sd->plotString); }
+    [[nodiscard]] Json Plot() const { return Lib::JsonText::Parse(sd->plotString); }
 
     engine::Ref<MultiBonusController> controller;
     engine::Ref<Plot_Don> plot;

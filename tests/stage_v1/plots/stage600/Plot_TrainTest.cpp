@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "core/util/UtilPrefs.h"
 #include "engine/object/Engine.h"
 #include "engine/presentation/SpawnPool.h"
@@ -120,7 +121,7 @@ protected:
         }
     }
     [[nodiscard]] Json Record(int room = 1) const {
-        return Json::parse(Lib::UtilPrefs::GetString("600_" + std::to_string(room) + "_plot", "{}"));
+        return Lib::JsonText::Parse(Lib::UtilPrefs::GetString("600_" + std::to_string(room) + "_plot", "{}"));
     }
     void StepBase(int base) {
         sd->nStep = 0;
@@ -303,7 +304,7 @@ TEST_F(Plot_TrainTest, ATrainIsFilledSavedRestoredRiddenAndPaidOnce) {
     // The stage is saved and the app stops; the next start restores the level.
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
     const std::string saved = sd->plotString;
-    EXPECT_EQ(Json::parse(saved)["spincount"], 1);
+    EXPECT_EQ(Lib::JsonText::Parse(saved)["spincount"], 1);
     engine::Engine::Get().Destroy(s->gameObject());
     e.RunFrames(1);
     Plot_Train* r = Build(kSteps);
@@ -565,7 +566,7 @@ TEST_F(Plot_TrainTest, TheStageSaveDropsTheSavedBonusStateOnlyOutsideTheBigBonus
         EventBag::Invoke(EnumEvent::Ev_ExportPlot);
         EXPECT_EQ(sd->bonusSaveState.has_value(), big) << big;
     }
-    EXPECT_EQ(Json::parse(sd->plotString).begin().key(), "level");
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotString).begin().key(), "level");
 }
 
 TEST_F(Plot_TrainTest, ARestoreWithAFullTrainAsksForTheBonusOrWaitsInFreeSpins) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/SharedRandom.h"
+#include "core/json/JsonText.h"
 #include "core/util/UtilPrefs.h"
 #include "stage_v1/plots/framework/PlotFixture.h"
 
@@ -85,7 +86,7 @@ protected:
         for (auto [r, c] : at) sd->pLastResultSymbol[c][r] = 11 - b->board[r][c];
         EventBag::Invoke(EnumEvent::EvRgPl_Action);
     }
-    [[nodiscard]] Json Card() const { return Json::parse(*Lib::UtilPrefs::GetString("700_1_plot")); }
+    [[nodiscard]] Json Card() const { return Lib::JsonText::Parse(*Lib::UtilPrefs::GetString("700_1_plot")); }
     [[nodiscard]] int Count(R kind, int from, int to) const {
         int n = 0;
         for (int id = from; id < to; ++id) n += b->itemResults[static_cast<std::size_t>(id)] == kind;
@@ -151,7 +152,7 @@ TEST_F(Plot_BingoTest, ACardMarksSavesComesBackAndClosesWithItsCoinsAndLetter) {
     EXPECT_TRUE(b->circles[0][4]->activeSelf());
     EXPECT_FALSE(HasFlag(sd->stageState, SS::Es_PlotAction));
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    EXPECT_EQ(Json::parse(sd->plotString), (Json{{"spincount", 1}, {"bonusspincount", 1}}));
+    EXPECT_EQ(Lib::JsonText::Parse(sd->plotString), (Json{{"spincount", 1}, {"bonusspincount", 1}}));
     const auto board = b->board;
 
     Rebuild();

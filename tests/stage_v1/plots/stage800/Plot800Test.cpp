@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/JsonText.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/ui/Text.h"
@@ -138,8 +139,8 @@ TEST_F(Plot800Test, RocksSlideStopOnTheirEndsAndComeBackFromTheSave) {
     rocks->KasimGame()->totalMoney = 1200;
     rocks->alibonus = false;
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    const Json saved = Json::parse(sd->plotString);
-    EXPECT_EQ(saved["custom"], Json::parse(R"({"banditcount":2,"sesamecount":1,
+    const Json saved = Lib::JsonText::Parse(sd->plotString);
+    EXPECT_EQ(saved["custom"], Lib::JsonText::Parse(R"({"banditcount":2,"sesamecount":1,
         "alirock":{"x":-3.0,"y":0.5,"z":0.0},"kasimrock":{"x":1.0,"y":0.5,"z":0.0},
         "kasimmoney":1200,"alibonus":false})"))
         << saved.dump();
@@ -248,7 +249,7 @@ TEST_F(Plot800Test, TheScriptIsAtItsStartOnlyWithNothingCountedAndBothRocksHome)
 TEST_F(Plot800Test, AWrongSavedKeyKeepsItsValueAndTheOthersAreRead) {
     Build();
     rocks->banditCount = 4;
-    rocks->Import(Json::parse(R"({"banditcount":"many","sesamecount":2,"alirock":{"x":-1,"y":0,"z":0}})"));
+    rocks->Import(Lib::JsonText::Parse(R"({"banditcount":"many","sesamecount":2,"alirock":{"x":-1,"y":0,"z":0}})"));
     EXPECT_EQ(rocks->banditCount, 4);
     EXPECT_EQ(rocks->kasimCount, 2);
     EXPECT_EQ(AliX(), -1.0f);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonText.h"
 #include "core/records/social/SocialPacket.h"
 #include "core/settings/SocialSetting.h"
 #include "core/store/GlobalData.h"
@@ -122,7 +123,7 @@ protected:
     }
     [[nodiscard]] size_t Polls() const { return server.RequestsTo(kPoll).size(); }
     [[nodiscard]] Json PollRequest(size_t i) const {
-        return Json::parse(server.RequestsTo(kPoll).at(i).Field("json").value_or("null"));
+        return Lib::JsonText::Parse(server.RequestsTo(kPoll).at(i).Field("json").value_or("null"));
     }
 
     GameWebServer server;
@@ -192,7 +193,7 @@ TEST_F(SocialRoom, APollReplyWithEachKindSeatsFreesAndReplaysOnce) {
         Json act = Json::object();
         for (int k = 0; k < 3; ++k) act[std::to_string(base + k)] = Json{{"wTime", base + k}, {"wSpin", 1}}.dump();
         Json social = Json::object();
-        social[std::to_string(base)] = Net(1, Json::parse(UserText(44, "Cy", 4)));
+        social[std::to_string(base)] = Net(1, Lib::JsonText::Parse(UserText(44, "Cy", 4)));
         social[std::to_string(base + 1)] = Net(0, Json{{"uid", 12}});
         social[std::to_string(base + 2)] = Net(2, Json{{"uid", 30}, {"act", act}});
         return Json{{"social", social}, {"mateTi", base}};
@@ -239,9 +240,9 @@ TEST_F(SocialRoom, ActivityLongAfterTheLastSpinIsNotReplayedNorRaisesTheWatermar
 TEST_F(SocialRoom, OldEntriesAreListedForDeletionWithTheNextPoll) {
     ServePoll([this] {
         Json social = Json::object();
-        social[std::to_string(now - 400)] = Net(1, Json::parse(UserText(30, "Bo", 1))); // the mate's, old
-        social[std::to_string(now - 350)] = Net(1, Json::parse(UserText(7, "Ed", 1)));  // another's, old
-        social[std::to_string(now - 100)] = Net(0, Json{{"uid", 20}});                  // the player's, recent
+        social[std::to_string(now - 400)] = Net(1, Lib::JsonText::Parse(UserText(30, "Bo", 1))); // the mate's, old
+        social[std::to_string(now - 350)] = Net(1, Lib::JsonText::Parse(UserText(7, "Ed", 1)));  // another's, old
+        social[std::to_string(now - 100)] = Net(0, Json{{"uid", 20}});                           // the player's, recent
         return Json{{"social", social}};
     });
     MakeRoom();
@@ -283,11 +284,11 @@ TEST_F(SocialRoom, PendingActivityGoesOutWithThePollTheFirstPacketOfAKeyWinning)
         ++cleaned;
         gd().socialSends.clear();
     };
-    const Json poll = Json::parse(room->RoomUpdateJson());
+    const Json poll = Lib::JsonText::Parse(room->RoomUpdateJson());
     EXPECT_EQ(poll["social"].dump(),
               R"({"uid":20,"act":{"100":"{\"wTime\":100,\"wSpin\":2}","101":"{\"wTime\":101,\"wSpin\":1}"}})");
     EXPECT_EQ(cleaned, 1);
-    EXPECT_FALSE(Json::parse(room->RoomUpdateJson()).contains("social"));
+    EXPECT_FALSE(Lib::JsonText::Parse(room->RoomUpdateJson()).contains("social"));
 }
 
 // The list format: entries of the player, records not later than the last one taken and actions outside

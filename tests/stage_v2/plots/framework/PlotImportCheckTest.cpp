@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "stage_v2/plots/framework/PlotImportCheck.h"
 
 namespace Tarvo::StageScene_v2::Play::testing {
@@ -31,14 +32,14 @@ TEST(PlotImportCheck, AnIntegerPassesFromItsLowestToItsHighestOnly) {
                              {"18446744073709551615", false}};
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.value);
-        const Json o = Json{{"k", Json::parse(c.value)}};
+        const Json o = Json{{"k", Lib::JsonText::Parse(c.value)}};
         EXPECT_EQ(C::Int(o, "k", 0, 4).empty(), c.passes) << C::Int(o, "k", 0, 4);
     }
     EXPECT_TRUE(C::Int(Json::object(), "k", 0, 4).empty()) << "an absent key keeps the script's own value";
 }
 
 TEST(PlotImportCheck, AListPassesWithItsEntriesInRangeAndAtMostItsLength) {
-    const Json o = Json::parse(R"({"ok": [0, 2], "long": [0, 1, 2, 0], "nested": [[1]], "high": [0, 3],
+    const Json o = Lib::JsonText::Parse(R"({"ok": [0, 2], "long": [0, 1, 2, 0], "nested": [[1]], "high": [0, 3],
                                    "nums": [1.5, 2], "text": ["a"], "one": 7})");
     EXPECT_TRUE(C::Ints(o, "ok", 3, 0, 2).empty());
     EXPECT_TRUE(C::Ints(o, "ok", 2, 0, 2).empty()) << "exactly as long as allowed";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonText.h"
 #include "engine/base/Log.h"
 #include "stage_v2/plots/framework/PlotSaved.h"
 #include "stage_v2/plots/stage100/Plot100.h"
@@ -50,21 +51,21 @@ class PlotSaved_ : public ::testing::TestWithParam<SavedCase> {};
 TEST_P(PlotSaved_, ASavedTextReadsBackAndWritesAgainByteForByte) {
     const SavedCase& c = GetParam();
     engine::LogCapture log;
-    EXPECT_EQ(c.readWrite(Json(), Json::parse(c.text)), c.text);
+    EXPECT_EQ(c.readWrite(Json(), Lib::JsonText::Parse(c.text)), c.text);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
 }
 
 TEST_P(PlotSaved_, AKeyOfTheWrongTypeIsSkippedNamedAndTheOtherKeysAreRead) {
     const SavedCase& c = GetParam();
-    const Json text = Json::parse(c.text);
+    const Json text = Lib::JsonText::Parse(c.text);
     // The record holds another value first: the skipped key keeps it, every other key takes the text's.
     Json before = text;
-    before[c.badKey] = Json::parse(c.keptValue);
+    before[c.badKey] = Lib::JsonText::Parse(c.keptValue);
     Json bad = text;
     bad[c.badKey] = "forged";
     engine::LogCapture log;
     Json expected = text;
-    expected[c.badKey] = Json::parse(c.keptValue);
+    expected[c.badKey] = Lib::JsonText::Parse(c.keptValue);
     EXPECT_EQ(c.readWrite(before, bad), expected.dump());
     const std::string where = "stage " + std::to_string(c.stage) + " plot custom." + c.badKey;
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, where)) << where;
@@ -136,7 +137,7 @@ TEST(PlotSaved, NothingSavedReadsNothingAndWarnsNothing) {
 
 TEST(PlotSaved, AMissingKeyKeepsItsField) {
     Plot600::Saved record{3, 70, true, true};
-    EXPECT_EQ(PlotSaved::Read(Json::parse(R"({"totalMoney":10})"), record, 600), 0);
+    EXPECT_EQ(PlotSaved::Read(Lib::JsonText::Parse(R"({"totalMoney":10})"), record, 600), 0);
     EXPECT_EQ(record.guestcount, 3);
     EXPECT_EQ(record.totalMoney, 10);
     EXPECT_TRUE(record.isBigBonus);

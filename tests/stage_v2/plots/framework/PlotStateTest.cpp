@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "core/text/UtilString.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
@@ -85,7 +86,7 @@ TEST_F(PlotStateTest, ExportWritesItsKeysInOrderWithTheVectorsDerivedValues) {
     // The script's part goes last, and only when it has one.
     script->custom = Json{{"failcount", 2}};
     EventBag::Invoke(EnumEvent::Ev_ExportPlot);
-    const Json saved = Json::parse(sd->plotString);
+    const Json saved = Lib::JsonText::Parse(sd->plotString);
     EXPECT_EQ(Keys(saved).back(), "custom");
     EXPECT_EQ(saved["custom"]["failcount"], 2);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/settings/CustomLayout.h"
 #include "core/settings/TutorialSetting.h"
 #include "core/store/GlobalData.h"
@@ -344,7 +345,7 @@ TEST_F(Plot100Test, ASavedValueOutsideTheTablesIsRefused) {
         {R"(null)", true},
     };
     for (const Case& c : cases) {
-        const std::string problem = s100->ImportProblem(Json::parse(c.text));
+        const std::string problem = s100->ImportProblem(Lib::JsonText::Parse(c.text));
         EXPECT_EQ(problem.empty(), c.taken) << c.text << ": " << problem;
     }
 }

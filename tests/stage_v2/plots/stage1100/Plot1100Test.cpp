@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/ComponentRegistry.h"
@@ -408,7 +409,7 @@ TEST_F(Plot1100Test, ARestoreWithAShownWantCountsTheLevelOneLower) {
     s->collectedPet = {1};
     s->bonusCount = 1;
     plot->Ev_ExportPlot();
-    const Json saved = Json::parse(sd->plotString);
+    const Json saved = Lib::JsonText::Parse(sd->plotString);
     EXPECT_EQ(saved["custom"]["currentWant"], want);
     EXPECT_EQ(saved["custom"]["currentLevelCount"], 2);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/LineRenderer.h"
@@ -316,7 +317,7 @@ TEST_F(Plot1200Test, ALadderSavedMidwayIsRedrawnOnRestore) {
     s->safeCnt = 2;
     s->totalWinCoins = 1234;
     plot->Ev_ExportPlot();
-    const Json saved = Json::parse(sd->plotString);
+    const Json saved = Lib::JsonText::Parse(sd->plotString);
     EXPECT_EQ(saved["custom"]["currentLeftSteps"], Json::array({0}));
     EXPECT_EQ(saved["custom"]["currentRightSteps"], Json::array({1}));
     EXPECT_EQ(saved["custom"]["iscurrentleft"], 0);

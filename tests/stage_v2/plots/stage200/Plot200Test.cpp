@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
@@ -233,8 +234,8 @@ TEST_F(Plot200Test, TheSaveAfterAResetHoldsNoGameAndAGameRoundTrips) {
 TEST_F(Plot200Test, ARestoredGamePutsTheRunnersBackOnTheirBasesAndTheBatterUp) {
     Build({2});
     Json saved = plot->ExportJson();
-    saved["custom"] = Json::parse(R"({"runner":[2,0,1],"inning":2,"homePoints":[1,0,0,0],)"
-                                  R"("visitPoints":[0,2,1,0],"homeTurn":true,"outCount":1,"isBonus":false})");
+    saved["custom"] = Lib::JsonText::Parse(R"({"runner":[2,0,1],"inning":2,"homePoints":[1,0,0,0],)"
+                                           R"("visitPoints":[0,2,1,0],"homeTurn":true,"outCount":1,"isBonus":false})");
     sd->plotString = saved.dump();
     s200->isBatterAppear = false;
     EventBag::Invoke(EnumEvent::Ev_ImportPlot);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/settings/CommonSetting.h"
 #include "core/store/GlobalData.h"
 #include "engine/EngineComponents.h"
@@ -322,7 +323,7 @@ TEST_F(Plot300Test, ASavedValueOutsideTheTablesIsRefused) {
         {R"(null)", true},
     };
     for (const Case& c : cases) {
-        const std::string problem = s->ImportProblem(Json::parse(c.text));
+        const std::string problem = s->ImportProblem(Lib::JsonText::Parse(c.text));
         EXPECT_EQ(problem.empty(), c.taken) << c.text << ": " << problem;
     }
 }

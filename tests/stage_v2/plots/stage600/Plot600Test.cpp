@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/records/user/UserStageData.h"
 #include "core/store/GlobalData.h"
 #include "core/util/UtilPrefs.h"
@@ -704,7 +705,7 @@ TEST_F(Plot600Test, TheSavedStateHoldsTheFourKeys) {
     s->resultMoney = 777;
     s->isComplete = true;
     const Json o = s->Export();
-    EXPECT_EQ(o, Json::parse(R"({"guestcount":4,"totalMoney":777,"isBigBonus":false,"isComplete":true})"));
+    EXPECT_EQ(o, Lib::JsonText::Parse(R"({"guestcount":4,"totalMoney":777,"isBigBonus":false,"isComplete":true})"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/ActId.h"
+#include "core/json/JsonText.h"
 #include "core/store/GlobalData.h"
 #include "stage_v2/plots/framework/PlotFixture.h"
 #include "stage_v2/plots/stage700/Plot700.h"
@@ -329,7 +330,7 @@ TEST_F(Plot700Test, ACardSavedMidWayIsRestoredWithItsMarksLinesAndLetters) {
     ASSERT_EQ(s->bingoCount, 1);
     plot->Ev_ExportPlot();
     const std::string saved = sd->plotString;
-    const Json custom = Json::parse(saved)["custom"];
+    const Json custom = Lib::JsonText::Parse(saved)["custom"];
     EXPECT_EQ(custom["hitcells"], (std::vector<int>{0, 1, 2, 4}));
     EXPECT_EQ(custom["savedcoin"], 120);
 
