@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchServer.h"
 #include "ServiceFixture.h"
 #include "TestDisk.h"
 #include "engine/base/Log.h"
@@ -25,14 +26,8 @@ protected:
     static constexpr int kPlayers = 12;
 
     void SetUp() override {
-        WebServerOptions o;
-        o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.service.databasePath = (scratch_.path / "records.db").string();
-        o.caFile = (scratch_.path / "ca.pem").string();
-        auto started = WebServer::Start(o);
-        ASSERT_TRUE(started) << started.error();
-        server_ = std::move(*started);
-        engine::Settings::Set("http_ca_file", o.caFile);
+        StartTrusted(ScratchOptions(scratch_.path), server_);
+        if (HasFatalFailure()) return;
         for (int p = 0; p < kPlayers; ++p) {
             auto r = client_.PostMultipart(
                 Url("first.php"), {{"json", ServiceFixture::FirstJson("dev-g" + std::to_string(p), "1").dump()}});

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchServer.h"
 #include "ServiceFixture.h"
 #include "engine/base/Settings.h"
 #include "platform/net/HttpClient.h"
@@ -106,16 +107,10 @@ class SlowClientTest : public ::testing::Test {
 protected:
     void Start(int maxConnections = 1024, std::chrono::milliseconds headTime = 5000ms) {
         std::signal(SIGPIPE, SIG_IGN); // a write to a connection the server closed is an answer here
-        WebServerOptions o;
-        o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.service.databasePath = (scratch_.path / "records.db").string();
-        o.caFile = (scratch_.path / "ca.pem").string();
+        WebServerOptions o = ScratchOptions(scratch_.path);
         o.maxConnections = maxConnections;
         o.headTime = headTime;
-        auto started = WebServer::Start(o);
-        ASSERT_TRUE(started) << started.error();
-        server_ = std::move(*started);
-        engine::Settings::Set("http_ca_file", o.caFile);
+        StartTrusted(o, server_);
     }
 
     // Signs a player in; how long the reply took, or a minute when it failed.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ScratchServer.h"
 #include "ServiceFixture.h"
 #include "engine/base/Settings.h"
 #include "platform/net/HttpClient.h"
@@ -19,16 +20,7 @@ using namespace std::chrono_literals;
 
 class WebServerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        WebServerOptions o;
-        o.service.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.service.databasePath = (scratch_.path / "records.db").string();
-        o.caFile = (scratch_.path / "ca.pem").string();
-        auto started = WebServer::Start(o);
-        ASSERT_TRUE(started) << started.error();
-        server_ = std::move(*started);
-        engine::Settings::Set("http_ca_file", o.caFile);
-    }
+    void SetUp() override { StartTrusted(ScratchOptions(scratch_.path), server_); }
 
     std::string Url(const std::string& page) const { return server_->BaseUrl() + "tarvo/release/" + page; }
 
