@@ -13,6 +13,8 @@ namespace Tarvo::StageScene_v2 {
 namespace {
 // The board goes up and back in four seconds: a wait up to that long meets it anywhere on its way.
 constexpr int kLongestWait = 4 * 60;
+// Frames a shooting tap may leave the button up before the shot takes it down.
+constexpr int kTapAnswered = 3;
 } // namespace
 
 ArcheryTaps::ArcheryTaps(std::int32_t seed) : rng_(static_cast<std::uint32_t>(seed) ^ 0x1800u) {}
@@ -47,11 +49,16 @@ bool ArcheryTaps::Step(engine::Engine& engine, Play::Plot1800& plot, BonusPlay& 
     }
     const engine::Button* shoot = plot.shoot.get();
     if (!shoot || !shoot->interactable() || !shoot->gameObject()->activeInHierarchy()) return false;
-    // One tap an arrow: the button stays up for a frame after the tap.
-    if (tappedAt_ == plot.bonusState.lv) return false;
+    // One tap an arrow: the button stays up for a frame after a tap that shoots. Still up after that, the
+    // tap came while the last arrow's board was on its way back and shot nothing: a player taps again.
+    if (tappedAt_ == plot.bonusState.lv) {
+        if (++upSinceTap_ <= kTapAnswered) return false;
+        tappedAt_ = -1;
+    }
     if (wait_ < 0) wait_ = std::uniform_int_distribution<int>(0, kLongestWait - 1)(rng_);
     if (wait_-- > 0) return false;
     tappedAt_ = plot.bonusState.lv;
+    upSinceTap_ = 0;
     engine.input().TapObject(shoot->gameObject()->Path());
     return false;
 }

@@ -33,10 +33,11 @@ public:
 
 private:
     std::mt19937 rng_;
-    int wait_ = -1;     // frames before the next tap; -1 while none is drawn
-    int tappedAt_ = -1; // the arrow the last tap shot
-    int shots_ = 0;     // arrows noted
-    int total_ = 0;     // the game's total as last noted
+    int wait_ = -1;      // frames before the next tap; -1 while none is drawn
+    int tappedAt_ = -1;  // the arrow the last tap shot
+    int upSinceTap_ = 0; // frames the button stayed up since that tap
+    int shots_ = 0;      // arrows noted
+    int total_ = 0;      // the game's total as last noted
 };
 
 } // namespace Tarvo::StageScene_v2

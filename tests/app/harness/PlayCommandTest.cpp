@@ -612,6 +612,24 @@ TEST_F(PlayCommand, ASeedReplaysTheSameGameForANewPlayer) {
     EXPECT_LT(at("retrigger"), size);
 }
 
+// An archer who taps while the last arrow's board is still on its way back shoots nothing, and taps again:
+// seed 101 brings the archery game on spin 121 with such a tap after its first arrow.
+TEST_F(PlayCommand, AnArcheryTapThatShotNothingIsTappedAgain) {
+    Child child(scratch_.path / "archery", {"--stage", "1800", "--seed", "101", "--spins", "125"});
+    std::optional<SpinLine> archery, last;
+    for (const std::string& line : child.Rest()) {
+        const auto spin = ParseSpin(line);
+        if (!spin) continue;
+        last = spin;
+        if (spin->n == 121) archery = spin;
+    }
+    ASSERT_EQ(child.Wait(), 0) << child.Err();
+    ASSERT_TRUE(archery);
+    EXPECT_GT(archery->win, 60) << "more arrows than the first one scored";
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->n, 125);
+}
+
 // A run's start names the scatters its window shows, counted by the stage's own scatter symbol: stage
 // 400's is 9 (seed 1 starts a run within its first sixty spins).
 TEST_F(PlayCommand, ARunsStartCountsTheStagesOwnScatterSymbol) {
