@@ -250,7 +250,11 @@ engine::Routine Plot700::KeepSpinsHeld() {
 
 void Plot700::ReleaseSpins() {
     holdingSpins_ = false;
-    if (StageSceneData* sd = sData.get()) sd->enumStageState |= SS::Es_Play;
+    StageSceneData* sd = sData.get();
+    // A free-spin run whose spins are all played is ending: its end opens the bar, once its result is
+    // through; a bar opened before would take a tap that starts nothing.
+    if (!sd || (HasFlag(sd->enumStageState, SS::Es_FS) && sd->fsCnt <= 0)) return;
+    sd->enumStageState |= SS::Es_Play;
 }
 
 void Plot700::ClearCard() {

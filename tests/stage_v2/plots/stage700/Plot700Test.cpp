@@ -246,23 +246,29 @@ TEST_F(Plot700Test, AFinishedCardEarnsOneLetterOrAFailureAndDealsTheNextAfterThe
 }
 
 // A finished card holds the spin bar until its panel closes, even when the spin's cycle end opens it:
-// a spin then would mark no card. Free spins and auto play run on by themselves and are not held.
+// a spin then would mark no card. Free spins and auto play run on by themselves and are not held. A card
+// finished in a run's last free spin leaves the bar to the run's end, which closed it for the run's
+// result: opened by the panel, the bar would take a tap that starts nothing.
 TEST_F(Plot700Test, AFinishedCardHoldsTheSpinBarUntilItsPanelCloses) {
     struct Case {
         const char* what;
         SS mode;
+        int freeSpinsLeft;
         bool held;
+        bool openAfterPanel;
     };
     const Case cases[] = {
-        {"a paid spin", SS::Es_None, true},
-        {"a free spin", SS::Es_FS, false},
-        {"auto play", SS::Es_Auto, false},
+        {"a paid spin", SS::Es_None, 0, true, true},          {"a free spin, two left", SS::Es_FS, 2, false, true},
+        {"a free spin, one left", SS::Es_FS, 1, false, true}, {"auto play", SS::Es_Auto, 0, false, true},
+        {"the last free spin", SS::Es_FS, 0, false, false},
     };
     Plot700* s = Build();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Live(s);
         FixCard(s);
+        s->bonusCount = 0; // every card here earns a letter: the fifth would start the big bonus instead
+        sd->fsCnt = c.freeSpinsLeft;
         sd->enumStageState |= SS::Es_Play | c.mode;
         const int resets = Count("reset");
         Spin(s, {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {2, 0}, {0, 2}});
@@ -273,9 +279,12 @@ TEST_F(Plot700Test, AFinishedCardHoldsTheSpinBarUntilItsPanelCloses) {
         EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
         e.RunFrames(2);
         EXPECT_EQ(!HasFlag(sd->enumStageState, SS::Es_Play), c.held);
+        // After the last free spin the run's end closes the bar while it waits for the run's result.
+        if (c.mode == SS::Es_FS && c.freeSpinsLeft == 0) sd->enumStageState &= ~SS::Es_Play;
         ASSERT_TRUE(e.RunUntil([&] { return Count("reset") > resets; }, 1200));
-        EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_Play));
+        EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_Play), c.openAfterPanel);
         sd->enumStageState &= ~c.mode;
+        sd->fsCnt = 0;
     }
 }
 
