@@ -1,6 +1,10 @@
 #include "stage_kernel/plots/PlotStateText.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/json/JsonFloat.h"
 
@@ -62,14 +66,50 @@ Json Vec2(engine::Vector2 v) {
 
 // The same text written straight out, without the tree: a save makes it at every spin.
 // A number as the JSON library writes one: its shortest round-trip digits, "null" when not finite.
-void PutNumber(std::string& out, double v) {
+namespace {
+
+constexpr std::size_t kNumberText = 32;
+
+std::size_t NumberText(char (&digits)[kNumberText], double v) {
     if (!std::isfinite(v)) {
-        out += "null";
-        return;
+        std::memcpy(digits, "null", 4);
+        return 4;
     }
-    char digits[64];
     const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    return static_cast<std::size_t>(end - digits);
+}
+
+// A plot writes the same few positions and sizes at every save: their texts are kept, in a small table
+// of each thread (the simulator saves on every core).
+struct KeptFloat {
+    std::uint32_t bits = 0;
+    std::uint8_t size = 0; // 0: nothing kept
+    char text[kNumberText - 5];
+};
+thread_local std::array<KeptFloat, 256> kept;
+
+} // namespace
+
+void PutNumber(std::string& out, double v) {
+    char digits[kNumberText];
+    out.append(digits, NumberText(digits, v));
+}
+
+void PutFloat(std::string& out, float v) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    KeptFloat& k = kept[(bits * 2654435761u) >> 24];
+    if (k.size == 0 || k.bits != bits) {
+        char digits[kNumberText];
+        const std::size_t n = NumberText(digits, JsonFloat(v));
+        if (n > sizeof k.text) {
+            out.append(digits, n);
+            return;
+        }
+        std::memcpy(k.text, digits, n);
+        k.bits = bits;
+        k.size = static_cast<std::uint8_t>(n);
+    }
+    out.append(k.text, k.size);
 }
 
 void PutKey(std::string& out, const char* key) {
@@ -80,13 +120,13 @@ void PutKey(std::string& out, const char* key) {
 
 void PutPlain(std::string& out, engine::Vector3 v) {
     PutKey(out, "x");
-    PutNumber(out, JsonFloat(v.x));
+    PutFloat(out, v.x);
     out += ',';
     PutKey(out, "y");
-    PutNumber(out, JsonFloat(v.y));
+    PutFloat(out, v.y);
     out += ',';
     PutKey(out, "z");
-    PutNumber(out, JsonFloat(v.z));
+    PutFloat(out, v.z);
 }
 
 namespace {
@@ -94,10 +134,10 @@ namespace {
 void PutLengths(std::string& out, float sq) {
     out += ',';
     PutKey(out, "magnitude");
-    PutNumber(out, JsonFloat(std::sqrt(sq)));
+    PutFloat(out, std::sqrt(sq));
     out += ',';
     PutKey(out, "sqrMagnitude");
-    PutNumber(out, JsonFloat(sq));
+    PutFloat(out, sq);
 }
 
 } // namespace
@@ -121,10 +161,10 @@ void PutVec3(std::string& out, engine::Vector3 v) {
 void PutVec2(std::string& out, engine::Vector2 v) {
     out += '{';
     PutKey(out, "x");
-    PutNumber(out, JsonFloat(v.x));
+    PutFloat(out, v.x);
     out += ',';
     PutKey(out, "y");
-    PutNumber(out, JsonFloat(v.y));
+    PutFloat(out, v.y);
     PutLengths(out, v.x * v.x + v.y * v.y);
     out += '}';
 }

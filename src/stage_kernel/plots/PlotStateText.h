@@ -24,6 +24,8 @@ using Json = nlohmann::ordered_json;
 
 // Straight into the text, as the tree's compact dump writes the same values.
 void PutNumber(std::string& out, double v);
+// A float as its shortest text reads back, carried as a double (as `Lib::JsonFloat` makes it).
+void PutFloat(std::string& out, float v);
 void PutKey(std::string& out, const char* key);
 // "x", "y" and "z" without the braces.
 void PutPlain(std::string& out, engine::Vector3 v);
