@@ -120,12 +120,19 @@ double ThreadCpuNs() {
     return 1e9 * static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec);
 }
 
+// One spin behind a call of its own: callgrind then counts a figure's instructions per spin as this
+// call's inclusive cost over its calls (scripts/spin_math_ir.py).
+template <class Body>
+[[gnu::noinline]] void OneSpin(Body& body) {
+    body();
+}
+
 template <class Body>
 void Run(benchmark::State& state, const std::string& key, Body body) {
-    for (int i = 0; i < 1000; ++i) body(); // fill urns and buffers to their working size
+    for (int i = 0; i < 1000; ++i) OneSpin(body); // fill urns and buffers to their working size
     const long before = BenchAllocations();
     const double start = ThreadCpuNs();
-    for (auto _ : state) body();
+    for (auto _ : state) OneSpin(body);
     const double ns = ThreadCpuNs() - start;
     const auto n = static_cast<double>(state.iterations());
     // With --benchmark_repetitions the fastest repetition stands: on a shared machine it is the one the

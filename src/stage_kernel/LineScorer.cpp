@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstring>
 #include <utility>
+
+#include "core/util/UtilNumber.h"
+#include "stage_kernel/Scoring.h"
 
 namespace Tarvo::StageKernel {
 
@@ -21,18 +26,43 @@ void LineScorer::Build(std::vector<std::vector<int>> lines, int reels, const Hit
     BuildPairs();
     BuildSteps();
     BuildFirstTwo();
+    BuildStops();
+}
+
+void LineScorer::BuildStops() {
+    // A few kilobytes for the rules of a stage; past 32 ids the walk works them out as it goes.
+    constexpr unsigned kMostIds = 32;
+    const bool kept = wildpay_;
+    const unsigned ids = stepIds_;
+    const auto reels = static_cast<unsigned>(std::max(reels_, 0));
+    for (int wild = 0; wild < 2; ++wild) {
+        auto& table = stops_[wild];
+        table.clear();
+        if (ids > kMostIds || reels == 0) continue;
+        wildpay_ = wild != 0;
+        table.assign(static_cast<std::size_t>(reels) * ids * ids, Outcome{});
+        for (unsigned r = 0; r < reels; ++r)
+            for (unsigned x = 0; x < ids; ++x)
+                for (unsigned c = 0; c < ids; ++c) {
+                    const int step = StepAt(static_cast<int>(x), static_cast<int>(c));
+                    if (step < 0)
+                        table[(r * ids + x) * ids + c] = StopOutcome(static_cast<int>(r), static_cast<int>(x),
+                                                                     static_cast<int>(c), step);
+                }
+    }
+    wildpay_ = kept;
 }
 
 LineScorer::FirstTwo LineScorer::FirstTwoOf(int lead, int cell) {
     const int step = StepAt(lead, lead);
     if (step < 0) {
         const Outcome o = StopOutcome(0, lead, lead, step);
-        return {step, o.pay, o.last};
+        return {step, o.pay, o.last, o.pay != 0 || o.last != 0};
     }
     const int next = StepAt(step, cell);
-    if (next >= 0) return {next, 0, 0};
+    if (next >= 0) return {next, 0, 0, true};
     const Outcome o = StopOutcome(1, step, cell, next);
-    return {next, o.pay, o.last};
+    return {next, o.pay, o.last, o.pay != 0 || o.last != 0};
 }
 
 void LineScorer::BuildFirstTwo() {
@@ -143,6 +173,7 @@ std::vector<int> LineScorer::LinesOf(const HitNode& n) const {
 bool LineScorer::Score(const Grid& slots, bool wildpay, const LineHits& hits) {
     wildpay_ = wildpay;
     fullLength_ = false;
+    payingKnown_ = false;
     // Every line in the tree gets exactly one record from the node where its path stops, so only the
     // lines kept out of it need clearing.
     for (int l : unlisted_) {
@@ -160,51 +191,101 @@ bool LineScorer::Score(const Grid& slots, bool wildpay, const LineHits& hits) {
     return fullLength_;
 }
 
+LineScorer::Outcome LineScorer::RunOnFrom(const int* rows, int r, int running) {
+    for (; r < reels_; ++r) {
+        const int here = columns_[U(r)][U(rows[r])];
+        const int next = StepAt(running, here);
+        if (next < 0) return StopOutcome(r, running, here, next);
+        running = next;
+    }
+    return StopOutcome(reels_ - 1, running, running, running);
+}
+
 void LineScorer::TracePairs(const LineHits& hits) {
-    std::vector<int>& payList = hits.payList;
-    std::vector<int>& hitAmountList = hits.hitAmountList;
     // Nothing paid and no reel reached is what most lines record: set for all, then only the rest.
-    std::fill(payList.begin(), payList.end(), 0);
-    std::fill(hitAmountList.begin(), hitAmountList.end(), 0);
+    std::fill(hits.payList.begin(), hits.payList.end(), 0);
+    std::fill(hits.hitAmountList.begin(), hits.hitAmountList.end(), 0);
+    // Most pairs stop on the first two reels with nothing more to record; the others are kept for a
+    // second loop, so that this one holds its few values in registers.
+    struct Later {
+        std::uint64_t lines;
+        FirstTwo f;
+    };
+    Later later[64];
+    int count = 0;
     const int* first = columns_[0];
     const int* second = columns_[1];
+    const unsigned ids = stepIds_;
     const FirstTwo* table = firstTwo_[wildpay_ ? 1 : 0].data();
     for (const LinePair& p : pairs_) {
-        const int lead = first[U(p.row0)];
-        const int cell = second[U(p.row1)];
-        const FirstTwo f = static_cast<unsigned>(lead) < stepIds_ && static_cast<unsigned>(cell) < stepIds_
-                               ? table[U(lead) * stepIds_ + U(cell)]
-                               : FirstTwoOf(lead, cell);
-        if (f.run < 0) {
-            if (f.pay == 0 && f.last == 0) continue;
+        const auto lead = static_cast<unsigned>(first[U(p.row0)]);
+        const auto cell = static_cast<unsigned>(second[U(p.row1)]);
+        if (std::max(lead, cell) < ids) {
+            const FirstTwo& f = table[lead * ids + cell];
+            if (f.recorded) later[count++] = {p.lines, f};
+        } else {
+            const FirstTwo f = FirstTwoOf(static_cast<int>(lead), static_cast<int>(cell));
+            if (f.recorded) later[count++] = {p.lines, f};
+        }
+    }
+    int* payList = hits.payList.data();
+    int* hitAmountList = hits.hitAmountList.data();
+    std::uint64_t paying = 0;
+    const auto& stopTable = stops_[wildpay_ ? 1 : 0];
+    const Outcome* stops = stopTable.empty() ? nullptr : stopTable.data();
+    const int* steps = steps_.data();
+    const int* const* columns = columns_.data();
+    const std::vector<int>* lines = lines_.data();
+    const int reels = reels_;
+    for (int i = 0; i < count; ++i) {
+        const Later& p = later[i];
+        if (p.f.run < 0) {
+            if (p.f.pay != 0) paying |= p.lines;
             for (std::uint64_t m = p.lines; m; m &= m - 1) {
                 const auto l = static_cast<std::size_t>(std::countr_zero(m));
-                payList[l] = f.pay;
-                hitAmountList[l] = f.last;
+                payList[l] = p.f.pay;
+                hitAmountList[l] = p.f.last;
             }
             continue;
         }
-        // These lines run on past the second reel, each on its own rows.
+        // These lines run on past the second reel, each on its own rows; a cell or a running symbol the
+        // tables do not hold, and a line matched on every reel, are left to RunOnFrom.
         for (std::uint64_t m = p.lines; m; m &= m - 1) {
             const auto l = static_cast<std::size_t>(std::countr_zero(m));
-            const std::vector<int>& rows = lines_[l];
-            int running = f.run;
+            const int* rows = lines[l].data();
+            int running = p.f.run;
             Outcome end{};
+            bool stopped = false;
             int r = 2;
-            for (; r < reels_; ++r) {
-                const int here = columns_[U(r)][U(rows[U(r)])];
-                const int next = StepAt(running, here);
+            for (; r < reels; ++r) {
+                const int here = columns[r][U(rows[r])];
+                if (!stops || static_cast<unsigned>(running) >= ids || static_cast<unsigned>(here) >= ids) break;
+                const std::size_t at = static_cast<std::size_t>(running) * ids + static_cast<std::size_t>(here);
+                const int next = steps[at];
                 if (next < 0) {
-                    end = StopOutcome(r, running, here, next);
+                    end = stops[static_cast<std::size_t>(r) * ids * ids + at];
+                    stopped = true;
                     break;
                 }
                 running = next;
             }
-            if (r == reels_) end = StopOutcome(reels_ - 1, running, running, running);
+            if (!stopped) end = RunOnFrom(rows, r, running);
+            if (end.pay != 0) paying |= std::uint64_t{1} << l;
             payList[l] = end.pay;
             hitAmountList[l] = end.last;
         }
     }
+    paying_ = paying;
+    payingKnown_ = true;
+}
+
+int LineScorer::Total(const std::vector<int>& payList, float betPerLine) const {
+    if (!payingKnown_ || !std::isfinite(betPerLine) || payList.size() > 64) return LineTotal(payList, betPerLine);
+    // The lines that pay, in line order: the sum LineTotal makes over the entries that are not 0.
+    float total = 0;
+    for (std::uint64_t m = paying_; m; m &= m - 1)
+        total += betPerLine * static_cast<float>(payList[static_cast<std::size_t>(std::countr_zero(m))]);
+    return Lib::UtilNumber::TruncToInt(total);
 }
 
 void LineScorer::TraceTree(const LineHits& hits) {

@@ -52,6 +52,8 @@ public:
     // Scores the grid slots[reel][row] into `hits` (one entry per line, every entry rewritten); true when
     // some line is a full-length win. A grid with fewer reels than the lines pays nothing.
     [[nodiscard]] bool Score(const Grid& slots, bool wildpay, const LineHits& hits);
+    // The coins of the pay list the last Score wrote (`payList`, unchanged since), as LineTotal counts them.
+    [[nodiscard]] int Total(const std::vector<int>& payList, float betPerLine) const;
     // The jackpot's line trace: adds to `results` (one row list per reel, grown to the reels) the cells
     // of the lines on which `symbolid` runs from the first reel, each row once; clears nothing.
     void Mark(const Grid& slots, int symbolid, Grid& results) const;
@@ -74,6 +76,11 @@ private:
         int pay, last;
     };
     [[nodiscard]] Outcome StopOutcome(int r, int running, int cell, int step);
+    // The outcome of a line on `rows` running with `running` up to reel r, walked from reel r on.
+    [[nodiscard]] Outcome RunOnFrom(const int* rows, int r, int running);
+    // StopOutcome of every stop (step < 0) of a running symbol and a cell the rules know, by reel: by
+    // wild pay, then (reel * stepIds_ + running) * stepIds_ + cell. Empty where the rules know too many ids.
+    void BuildStops();
     void Stop(const HitNode& n, int running, int cell, int step, const LineHits& hits);
     void TraceJackpot(int node, int symbolid, const Grid& slots, Grid& results) const;
     void Mark(const HitNode& n, int reels, Grid& results) const;
@@ -93,6 +100,7 @@ private:
     // with and without wild pay.
     struct FirstTwo {
         int run, pay, last;
+        bool recorded; // the line runs on, or records something other than 0 and 0
     };
     [[nodiscard]] FirstTwo FirstTwoOf(int lead, int cell);
     void BuildFirstTwo();
@@ -120,6 +128,10 @@ private:
     std::vector<HitNode> nodes_;          // nodes_[0] is the root
     std::vector<LinePair> pairs_;         // empty: the tree scores
     std::vector<FirstTwo> firstTwo_[2];   // by wild pay, then lead * stepIds_ + second cell
+    std::vector<Outcome> stops_[2];
+    // The lines the last scoring by pairs paid, as a mask of line numbers; unknown after the tree's.
+    std::uint64_t paying_ = 0;
+    bool payingKnown_ = false;
     bool usePairs_ = true;
     std::vector<int> lineIndex_;
     bool wildpay_ = false;

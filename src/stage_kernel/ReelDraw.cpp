@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -48,67 +49,155 @@ constexpr auto kTakes = TakeTable(std::make_index_sequence<17>{});
 
 } // namespace
 
-constexpr int kMaxReels = 8, kMaxCells = 16;
-
 bool ReelDraw::DrawWindowsAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo,
                                  bool fromFull) {
-    if (reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst) {
+    int cells = 0;
+    if (const std::size_t n = EveryReelLength(win, hit, locked, reels, cells, fromFull); n > 0) {
+        static constexpr auto kEvery = DrawEveryReelTable(std::make_index_sequence<kTakes.size()>{});
+        return (this->*kEvery[n])(win, hit, reels, cells, rngNo, fromFull);
+    }
+    Pass pass;
+    if (!GatherPass(pass, win, hit, locked, reels, fromFull)) {
         if (fromFull) RefillUrns();
         return false;
     }
-    const std::size_t length = UrnLength(locked, reels, fromFull);
-    bool drawn = false;
-    const bool unrolled = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((length == I + 1 && (drawn = DrawAtOnce<I + 1>(win, hit, locked, reels, rngNo, fromFull), true)) ||
-                ...);
-    }
-    (std::make_index_sequence<kTakes.size() - 1>{});
-    return unrolled ? drawn : DrawAtOnce<0>(win, hit, locked, reels, rngNo, fromFull);
+    // By the urns' one length; 0 and lengths past the table take the walk of any length.
+    static constexpr auto kDraws = DrawAtOnceTable(std::make_index_sequence<kTakes.size()>{});
+    const DrawAtOnceFn draw = pass.length < kDraws.size() ? kDraws[pass.length] : &ReelDraw::DrawAtOnce<0>;
+    return (this->*draw)(pass, rngNo, fromFull);
 }
 
-std::size_t ReelDraw::UrnLength(const std::vector<bool>& locked, int reels, bool fromFull) const {
-    // Every drawn urn holds the same number of symbols once this pass has filled it, and so does the table
-    // of every urn that may run empty in the walk. Anything else takes the walk of any length.
-    // The lists' sizes, read once: nothing here changes them.
-    const std::size_t lockedSize = locked.size();
-    const std::size_t urnCount = std::min(pGenDivFirst->size(), pGenSymbolListFirst->size());
+std::size_t ReelDraw::EveryReelLength(const Grid& win, const Grid& hit, const std::vector<bool>& locked, int reels,
+                                      int& cells, bool fromFull) const {
+    if (reels <= 0 || reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst || !pGenSymbolListRef) return 0;
+    const auto ur = U(reels);
+    if (ur > pGenDivFirst->size() || ur > pGenSymbolListFirst->size() || ur > pGenSymbolListRef->size()) return 0;
+    for (std::size_t r = 0, n = std::min(ur, locked.size()); r < n; ++r)
+        if (locked[r]) return 0;
+    const std::vector<int>* windows = win.data();
+    const std::vector<int>* hits = hit.data();
     const IntRow* urns = pGenSymbolListFirst->data();
-    const IntRow* tables = pGenSymbolListRef ? pGenSymbolListRef->data() : nullptr;
-    const std::size_t tableCount = pGenSymbolListRef ? pGenSymbolListRef->size() : 0;
-    std::size_t length = 0;
-    for (int r = 0; r < reels; ++r) {
-        if (U(r) < lockedSize && locked[U(r)]) continue;
-        if (U(r) >= urnCount) return 0;
-        const std::size_t table = U(r) < tableCount ? tables[U(r)].size() : 0;
-        // From full urns each urn is filled from its table; else an urn keeps its length, and its table
-        // matters where the walk may refill it.
-        const std::size_t urn = fromFull ? table : urns[U(r)].size();
-        if (urn == 0 || (length != 0 && urn != length)) return 0;
-        if (!fromFull && table != urn) return 0;
-        length = urn;
+    const IntRow* tables = pGenSymbolListRef->data();
+    const std::size_t length = tables[0].size(), size = windows[0].size();
+    if (length == 0 || length >= kTakes.size() || size == 0 || size > static_cast<std::size_t>(kMaxCells)) return 0;
+    for (std::size_t r = 0; r < ur; ++r) {
+        // From full urns each urn is filled from its table; else an urn keeps its length, and so does its
+        // table where the walk refills it.
+        if (tables[r].size() != length || (!fromFull && urns[r].size() != length)) return 0;
+        if (windows[r].size() != size || hits[r].size() < size) return 0;
     }
+    cells = static_cast<int>(size);
     return length;
 }
 
+namespace {
+
+// The sum of N counts and whether one is negative (its sign bit survives an or of them all), four at a
+// time where the length allows; with `to`, the counts are copied there in the same pass (a refill).
+template <std::size_t N, bool Copy = false>
+void SumOf(const int* c, int& held, int& lowest, int* to = nullptr) {
+    std::size_t i = 0;
+    if constexpr (N >= 4) {
+        using Four = int __attribute__((vector_size(16)));
+        Four sum{}, any{};
+        for (; i + 4 <= N; i += 4) {
+            Four v;
+            std::memcpy(&v, c + i, sizeof v);
+            if constexpr (Copy) std::memcpy(to + i, &v, sizeof v);
+            sum += v;
+            any |= v;
+        }
+        held = sum[0] + sum[1] + sum[2] + sum[3];
+        lowest = any[0] | any[1] | any[2] | any[3];
+    }
+    for (; i < N; ++i) {
+        if constexpr (Copy) to[i] = c[i];
+        held += c[i];
+        lowest |= c[i];
+    }
+}
+
+} // namespace
+
 template <std::size_t N>
-bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo, bool fromFull) {
-    // From full urns: each drawn reel's urn is filled in the pass that checks it, the others after.
-    std::uint32_t filled = 0;
-    auto fail = [&] {
-        if (fromFull) RefillUrns();
-        return false;
-    };
-    struct Chain {
-        int reel, cells;
-        int* remaining;
-        std::vector<int>* urn;
-        int* counts; // the urn's storage: an urn of N symbols keeps it through a refill
-        int* window;
-        int* hitWindow;
-        int hitCells;
-    };
-    Chain chains[kMaxReels];
-    int n = 0, longest = 0, most = 0;
+bool ReelDraw::DrawEveryReel(Grid& win, Grid& hit, int reels, int cells, int& rngNo, bool fromFull) {
+    if constexpr (N == 0) {
+        return false; // never dispatched: an urn of no symbols is the cell-by-cell draw's
+    } else {
+        auto fail = [&] {
+            if (fromFull) RefillUrns();
+            return false;
+        };
+        int* left = pGenDivFirst->data();
+        IntRow* urns = pGenSymbolListFirst->data();
+        const IntRow* tables = pGenSymbolListRef->data();
+        const int* totals = pDivFirst ? pDivFirst->data() : nullptr;
+        const int totalCount = pDivFirst ? static_cast<int>(pDivFirst->size()) : 0;
+        int most = 0;
+        bool refills = false;
+        for (int r = 0; r < reels; ++r) {
+            IntRow& urn = urns[U(r)];
+            int held = 0, lowest = 0;
+            if (!fromFull) {
+                SumOf<N>(urn.data(), held, lowest);
+            } else if (urn.size() == N && r < totalCount) {
+                // The refill, as RefillUrn makes it, in the same pass.
+                SumOf<N, true>(tables[U(r)].data(), held, lowest, urn.data());
+                left[U(r)] = held;
+                if (held != totals[U(r)])
+                    UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
+                               " draws from its table, whose total says " + std::to_string(totals[U(r)]));
+            } else {
+                RefillUrn(r); // the urn takes its table's N counts
+                SumOf<N>(urn.data(), held, lowest);
+            }
+            // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
+            const int remaining = left[U(r)];
+            if (lowest < 0 || held != remaining) return fail();
+            most = std::max(most, remaining);
+            if (remaining < cells) {
+                int total = 0, least = 0;
+                SumOf<N>(tables[U(r)].data(), total, least);
+                const int full = r < totalCount ? totals[U(r)] : 0;
+                if (least < 0 || total <= 0 || total != full) return fail();
+                most = std::max(most, full);
+                refills = true;
+            }
+        }
+        if (fromFull) {
+            // The urns past the drawn reels are full too.
+            for (std::size_t r = U(reels), urnCount = std::min(pGenDivFirst->size(), pGenSymbolListFirst->size());
+                 r < urnCount; ++r)
+                RefillUrn(static_cast<int>(r));
+        }
+        // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
+        int values[kMaxReels][kMaxCells];
+        engine::SysRandom& rng = Rnd();
+        for (int r = 0; r < reels; ++r)
+            for (int k = 0; k < cells; ++k) values[r][k] = rng.Next();
+        (void)Reciprocal(most);
+        const std::uint64_t* recip = reciprocals_.data();
+        std::vector<int>* windows = win.data();
+        std::vector<int>* hits = hit.data();
+        // The reels' urns are independent: walked side by side.
+        for (int k = 0; k < cells; ++k) {
+            for (int r = 0; r < reels; ++r) {
+                if (refills && left[U(r)] == 0) RefillUrn(r); // an urn of N counts keeps its storage
+                const int l = left[U(r)];
+                const int s = TakeOf<N>(urns[U(r)].data(), Remainder::Of(values[r][k], l, recip[U(l)]));
+                left[U(r)] = l - 1;
+                windows[U(r)].data()[k] = s;
+                hits[U(r)].data()[k] = s;
+            }
+        }
+        rngNo = windows[U(reels) - 1][U(cells) - 1];
+        return true;
+    }
+}
+
+bool ReelDraw::GatherPass(Pass& pass, Grid& win, Grid& hit, const std::vector<bool>& locked, int reels,
+                          bool fromFull) const {
+    if (reels > kMaxReels || !pGenDivFirst || !pGenSymbolListFirst) return false;
     // The outer lists keep their storage and sizes through the pass (a refill copies within one urn):
     // read once.
     const std::size_t lockedSize = locked.size();
@@ -117,130 +206,180 @@ bool ReelDraw::DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked,
     IntRow* urnList = pGenSymbolListFirst->data();
     const IntRow* tables = pGenSymbolListRef ? pGenSymbolListRef->data() : nullptr;
     const std::size_t tableCount = pGenSymbolListRef ? pGenSymbolListRef->size() : 0;
+    std::size_t length = 0;
+    bool oneLength = true;
+    int n = 0;
+    for (int r = 0; r < reels; ++r) {
+        const std::size_t ur = U(r);
+        if (ur < lockedSize && locked[ur]) continue;
+        // A reel without an urn draws symbol 0 and takes no value: the cell-by-cell draw gives it.
+        if (ur >= leftCount || ur >= urnCount) return false;
+        auto& w = win[ur];
+        const int cells = static_cast<int>(w.size());
+        if (cells > kMaxCells) return false;
+        const IntRow* table = ur < tableCount ? &tables[ur] : nullptr;
+        IntRow& urn = urnList[ur];
+        // From full urns each urn is filled from its table; else an urn keeps its length, and its table
+        // matters where the walk may refill it.
+        const std::size_t tableLength = table ? table->size() : 0;
+        const std::size_t urnLength = fromFull ? tableLength : urn.size();
+        if (urnLength == 0 || (length != 0 && urnLength != length) || (!fromFull && tableLength != urnLength))
+            oneLength = false;
+        length = urnLength;
+        auto& h = hit[ur];
+        if (n > 0 && cells != pass.chains[0].cells) pass.sameCells = false;
+        pass.longest = std::max(pass.longest, cells);
+        pass.chains[n++] = {r,        cells,    &leftList[ur],
+                            &urn,     nullptr,  table,
+                            w.data(), h.data(), static_cast<int>(std::min(h.size(), static_cast<std::size_t>(cells)))};
+    }
+    pass.n = n;
+    pass.length = oneLength ? length : 0;
+    return true;
+}
+
+namespace {
+
+// The counts' sum and whether one is negative (its sign bit survives an or of them all); N > 0: the
+// urn's length, known to the compiler.
+template <std::size_t N>
+void SumCounts(const int* c, std::size_t size, int& held, int& lowest) {
+    const std::size_t symbols = N > 0 ? N : size;
+    for (std::size_t i = 0; i < symbols; ++i) {
+        held += c[i];
+        lowest |= c[i];
+    }
+}
+
+// The walk of an urn of `symbols` counts (N > 0: N, known to the compiler).
+template <std::size_t N>
+int Take(int* counts, std::size_t symbols, int x) {
+    if constexpr (N > 0) {
+        return TakeOf<N>(counts, x);
+    } else {
+        if (symbols < kTakes.size()) return kTakes[symbols](counts, x);
+        int sum = 0;
+        std::size_t s = 0;
+        for (std::size_t i = 0; i < symbols; ++i) {
+            sum += counts[i];
+            s += static_cast<std::size_t>(sum <= x);
+        }
+        --counts[s];
+        return static_cast<int>(s);
+    }
+}
+
+} // namespace
+
+template <std::size_t N>
+bool ReelDraw::DrawAtOnce(Pass& pass, int& rngNo, bool fromFull) {
+    auto fail = [&] {
+        if (fromFull) RefillUrns();
+        return false;
+    };
     const int* totals = pDivFirst ? pDivFirst->data() : nullptr;
     const std::size_t totalCount = pDivFirst ? pDivFirst->size() : 0;
-    for (int r = 0; r < reels; ++r) {
-        if (U(r) < lockedSize && locked[U(r)]) continue;
-        // A reel without an urn draws symbol 0 and takes no value.
-        if (U(r) >= leftCount || U(r) >= urnCount) return fail();
-        int& remaining = leftList[U(r)];
-        auto& counts = urnList[U(r)];
-        auto& w = win[U(r)];
-        const int cells = static_cast<int>(w.size());
-        if (cells > kMaxCells) return fail();
-        // Only whether some count is negative matters: its sign bit survives an or of them all.
+    // From full urns: each drawn reel's urn is filled in the pass that checks it, the others after.
+    std::uint64_t filled = 0;
+    int most = 0;
+    bool refills = false;
+    const int n = pass.n;
+    for (int c = 0; c < n; ++c) {
+        Chain& ch = pass.chains[c];
+        const int r = ch.reel;
+        IntRow& counts = *ch.urn;
         int held = 0, lowest = 0;
-        const std::size_t size = N > 0 ? N : counts.size();
-        if (fromFull && U(r) < tableCount && tables[U(r)].size() == counts.size() && (N == 0 || counts.size() == N) &&
-            U(r) < totalCount) {
-            // The refill, as RefillUrn makes it, in the same pass.
-            const int* weights = tables[U(r)].data();
-            int* c = counts.data();
-            if constexpr (N > 0) {
-                int copy[N];
-                for (std::size_t i = 0; i < N; ++i) copy[i] = weights[i];
-                for (std::size_t i = 0; i < N; ++i) {
-                    held += copy[i];
-                    lowest |= copy[i];
-                }
-                for (std::size_t i = 0; i < N; ++i) c[i] = copy[i];
+        if (fromFull) {
+            if (ch.table && ch.table->size() == counts.size() && (N == 0 || counts.size() == N) && U(r) < totalCount) {
+                // The refill, as RefillUrn makes it, in the same pass.
+                const int* weights = ch.table->data();
+                int* to = counts.data();
+                const std::size_t size = N > 0 ? N : counts.size();
+                for (std::size_t i = 0; i < size; ++i) to[i] = weights[i];
+                SumCounts<N>(weights, size, held, lowest);
+                *ch.remaining = held;
+                if (held != totals[U(r)])
+                    UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
+                               " draws from its table, whose total says " + std::to_string(totals[U(r)]));
             } else {
-                for (std::size_t i = 0; i < size; ++i) {
-                    c[i] = weights[i];
-                    held += weights[i];
-                    lowest |= weights[i];
-                }
+                RefillUrn(r);
+                // An urn of N symbols holds N counts here (its table's length was checked).
+                SumCounts<N>(counts.data(), counts.size(), held, lowest);
             }
-            remaining = held;
-            if (held != totals[U(r)])
-                UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
-                           " draws from its table, whose total says " + std::to_string(totals[U(r)]));
-            filled |= 1u << r;
+            filled |= std::uint64_t{1} << r;
         } else {
-            if (fromFull) RefillUrn(r);
-            // An urn of N symbols holds N counts here (its length was checked, a refill copies its table).
-            const int* c = counts.data();
-            const std::size_t symbols = N > 0 ? N : counts.size();
-            for (std::size_t i = 0; i < symbols; ++i) {
-                held += c[i];
-                lowest |= c[i];
-            }
-            filled |= 1u << r;
+            SumCounts<N>(counts.data(), counts.size(), held, lowest);
         }
+        ch.counts = counts.data();
         // An urn out of step, or one whose refill would be (or would warn), is drawn cell by cell.
+        const int remaining = *ch.remaining;
         if (lowest < 0 || held != remaining) return fail();
         most = std::max(most, remaining);
-        if (remaining < cells) {
-            if (U(r) >= tableCount) return fail();
+        if (remaining < ch.cells) {
+            if (!ch.table) return fail();
             int total = 0, least = 0;
-            for (int c : tables[U(r)]) {
-                total += c;
-                least |= c;
+            for (int w : *ch.table) {
+                total += w;
+                least |= w;
             }
             const int full = U(r) < totalCount ? totals[U(r)] : 0;
             if (least < 0 || total <= 0 || total != full) return fail();
             most = std::max(most, full);
+            refills = true;
         }
-        auto& h = hit[U(r)];
-        chains[n++] = {r,
-                       cells,
-                       &remaining,
-                       &counts,
-                       counts.data(),
-                       w.data(),
-                       h.data(),
-                       static_cast<int>(std::min(h.size(), static_cast<std::size_t>(cells)))};
-        longest = std::max(longest, cells);
     }
     if (fromFull) {
         // The urns of the reels not drawn (locked, or past the drawn ones) are full too.
-        const std::size_t urns = std::min(leftCount, urnCount);
-        for (std::size_t r = 0; r < urns; ++r)
-            if (r >= 32 || !(filled & (1u << r))) RefillUrn(static_cast<int>(r));
+        const std::size_t urns = std::min(pGenDivFirst->size(), pGenSymbolListFirst->size());
+        if (urns >= 64 || filled != (std::uint64_t{1} << urns) - 1)
+            for (std::size_t r = 0; r < urns; ++r)
+                if (r >= 64 || !(filled & (std::uint64_t{1} << r))) RefillUrn(static_cast<int>(r));
     }
     // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
     int values[kMaxReels][kMaxCells];
     engine::SysRandom& rng = Rnd();
     for (int c = 0; c < n; ++c)
-        for (int k = 0; k < chains[c].cells; ++k) values[c][k] = rng.Next();
+        for (int k = 0; k < pass.chains[c].cells; ++k) values[c][k] = rng.Next();
     // The reels' urns are independent: their chains are walked side by side, with the reciprocal of
     // every draws-left count met (the most an urn holds now or after a refill) in the table first. An urn
     // of N symbols keeps its storage through a refill, and takes that length's walk inlined.
     if (most > 0) (void)Reciprocal(most);
     const std::uint64_t* recip = reciprocals_.data();
-    for (int k = 0; k < longest; ++k) {
-        for (int c = 0; c < n; ++c) {
-            Chain& ch = chains[c];
-            if (k >= ch.cells) continue;
-            if (*ch.remaining == 0) {
-                RefillUrn(ch.reel);
-                ch.counts = ch.urn->data();
+    if (!refills && pass.sameCells) {
+        // No urn runs empty and every window is as long: the walk without either check.
+        const int cells = pass.longest;
+        for (int k = 0; k < cells; ++k) {
+            for (int c = 0; c < n; ++c) {
+                Chain& ch = pass.chains[c];
+                const int left = *ch.remaining;
+                const int x = Remainder::Of(values[c][k], left, recip[U(left)]);
+                const int s = Take<N>(ch.counts, N > 0 ? N : ch.urn->size(), x);
+                *ch.remaining = left - 1;
+                ch.window[k] = s;
             }
-            const int left = *ch.remaining;
-            const int x = Remainder::Of(values[c][k], left, recip[U(left)]);
-            int* counts = ch.counts;
-            std::size_t s = 0;
-            if constexpr (N > 0) {
-                s = static_cast<std::size_t>(TakeOf<N>(counts, x));
-            } else {
-                const std::size_t symbols = ch.urn->size();
-                if (symbols < kTakes.size()) {
-                    s = static_cast<std::size_t>(kTakes[symbols](counts, x));
-                } else {
-                    int sum = 0;
-                    for (std::size_t i = 0; i < symbols; ++i) {
-                        sum += counts[i];
-                        s += static_cast<std::size_t>(sum <= x);
-                    }
-                    --counts[s];
+        }
+    } else {
+        for (int k = 0; k < pass.longest; ++k) {
+            for (int c = 0; c < n; ++c) {
+                Chain& ch = pass.chains[c];
+                if (k >= ch.cells) continue;
+                if (*ch.remaining == 0) {
+                    RefillUrn(ch.reel);
+                    ch.counts = ch.urn->data();
                 }
+                const int left = *ch.remaining;
+                const int x = Remainder::Of(values[c][k], left, recip[U(left)]);
+                const int s = Take<N>(ch.counts, N > 0 ? N : ch.urn->size(), x);
+                *ch.remaining = left - 1;
+                ch.window[k] = s;
             }
-            --*ch.remaining;
-            ch.window[k] = static_cast<int>(s);
-            if (k < ch.hitCells) ch.hitWindow[k] = static_cast<int>(s);
         }
     }
-    if (n > 0 && chains[n - 1].cells > 0) rngNo = chains[n - 1].window[chains[n - 1].cells - 1];
+    for (int c = 0; c < n; ++c) {
+        const Chain& ch = pass.chains[c];
+        for (int k = 0; k < ch.hitCells; ++k) ch.hitWindow[k] = ch.window[k];
+    }
+    if (n > 0 && pass.chains[n - 1].cells > 0) rngNo = pass.chains[n - 1].window[pass.chains[n - 1].cells - 1];
     return true;
 }
 

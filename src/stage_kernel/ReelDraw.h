@@ -5,9 +5,11 @@
 // the tables of the mode it draws in (normal or free spins), runs its own symbol-role options around the
 // draws and decides what an urn that reaches no symbol gives.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -164,12 +166,52 @@ public:
     [[nodiscard]] std::uint64_t Reciprocal(int divisor);
 
 private:
+    static constexpr int kMaxReels = 8, kMaxCells = 16;
+    // One drawn reel of a batched pass: its urn, its table and its window, looked up once.
+    struct Chain {
+        int reel, cells;
+        int* remaining;
+        IntRow* urn;
+        int* counts;         // the urn's storage: an urn of N symbols keeps it through a refill
+        const IntRow* table; // null: the reel has no table
+        int* window;
+        int* hitWindow;
+        int hitCells;
+    };
+    // The drawn reels of a pass, in reel order, and what the walk of their urns may take for granted.
+    struct Pass {
+        Chain chains[kMaxReels];
+        int n = 0;
+        int longest = 0;
+        bool sameCells = true; // every window as long as the first
+        // Every drawn urn holds this many symbols once the pass has filled it, and so does the table
+        // of every urn that may run empty in the walk (0: the walk of any length).
+        std::size_t length = 0;
+    };
+    // The length N of every urn (and its table) of a pass that draws every reel, none locked, into
+    // windows all `cells` long whose hit copies hold as many; 0: the pass is not one of those (nothing
+    // is changed either way).
+    [[nodiscard]] std::size_t EveryReelLength(const Grid& win, const Grid& hit, const std::vector<bool>& locked,
+                                              int reels, int& cells, bool fromFull) const;
+    // DrawWindowsAtOnce for such a pass: the reels are walked straight from the hub's lists.
+    template <std::size_t N>
+    [[nodiscard]] bool DrawEveryReel(Grid& win, Grid& hit, int reels, int cells, int& rngNo, bool fromFull);
+    using DrawEveryReelFn = bool (ReelDraw::*)(Grid&, Grid&, int, int, int&, bool);
+    template <std::size_t... N>
+    static constexpr std::array<DrawEveryReelFn, sizeof...(N)> DrawEveryReelTable(std::index_sequence<N...>) {
+        return {&ReelDraw::DrawEveryReel<N>...};
+    }
+    // The drawn reels of the pass, without changing anything; false where the batched draw cannot take it.
+    [[nodiscard]] bool GatherPass(Pass& pass, Grid& win, Grid& hit, const std::vector<bool>& locked, int reels,
+                                  bool fromFull) const;
     // DrawWindowsAtOnce for urns that all hold N symbols once filled (0: any lengths).
     template <std::size_t N>
-    [[nodiscard]] bool DrawAtOnce(Grid& win, Grid& hit, const std::vector<bool>& locked, int reels, int& rngNo,
-                                  bool fromFull);
-    // The N of DrawAtOnce this pass can take.
-    [[nodiscard]] std::size_t UrnLength(const std::vector<bool>& locked, int reels, bool fromFull) const;
+    [[nodiscard]] bool DrawAtOnce(Pass& pass, int& rngNo, bool fromFull);
+    using DrawAtOnceFn = bool (ReelDraw::*)(Pass&, int&, bool);
+    template <std::size_t... N>
+    static constexpr std::array<DrawAtOnceFn, sizeof...(N)> DrawAtOnceTable(std::index_sequence<N...>) {
+        return {&ReelDraw::DrawAtOnce<N>...};
+    }
     // The reel's strip list and how many of its entries the draw uses (0: none, the cells are 0).
     [[nodiscard]] int StripDiv(int reel, const std::vector<int>*& list) const;
     // The strip lists and their draw sizes of a pass, looked up once: nothing in a pass rebinds them.

@@ -98,6 +98,20 @@ void SetResultHitArray(Grid& pResultSymbol, const Grid& pReelFirstHit, const std
         const int size = static_cast<int>(hit[r].size());
         int* to = out.data();
         const int last = size - 1 - bottom;
+        if (last < size && last - n + 1 >= 0) {
+            // The whole window holds the visible rows (the rule): no cell to check, and a reel of a
+            // few rows copied without a loop.
+            const int* at = from + last;
+            switch (n) {
+            case 4: to[3] = at[-3]; [[fallthrough]];
+            case 3: to[2] = at[-2]; [[fallthrough]];
+            case 2: to[1] = at[-1]; [[fallthrough]];
+            case 1: to[0] = at[0]; break;
+            default:
+                for (int j = 0; j < n; ++j) to[j] = at[-j];
+            }
+            continue;
+        }
         for (int j = 0; j < n; ++j) {
             const int k = last - j;
             // A window shorter than its visible rows reads as empty cells rather than past its ends.

@@ -1,10 +1,14 @@
 #include "stage_kernel/LineScorer.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Random.h"
+#include "stage_kernel/Scoring.h"
 #include "stage_kernel/ScoringRules.h"
 
 namespace Tarvo::StageKernel {
@@ -117,6 +121,41 @@ TEST_F(LineScorerTest, ALineKeptOutOfTheTreeStaysAtZero) {
     (void)scorer.Score(Row0({A, A, A, A, A}), false, {pays, last});
     EXPECT_EQ(pays, (std::vector<int>{50, 0}));
     EXPECT_EQ(last, (std::vector<int>{4, 0}));
+}
+
+// Scored by pairs, a grid pays as the tree walk pays it, and its total is the pay list's LineTotal (the
+// paying lines summed in line order, which a bet of 0.1 sets apart from any other order), on grids with
+// every role and cells the rules do not know (-1, 9), with and without wild pay.
+TEST_F(LineScorerTest, PairsPayAsTheTreeAndTotalAsTheLineTotal) {
+    // Ten lines over three rows, most sharing their first two rows with another.
+    const std::vector<std::vector<int>> lines = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0},
+                                                 {2, 1, 0, 1, 2}, {0, 0, 1, 2, 2}, {1, 1, 0, 0, 0}, {2, 2, 1, 0, 1},
+                                                 {0, 1, 1, 1, 2}, {1, 0, 0, 2, 1}};
+    LineScorer pairs, tree;
+    pairs.Build(lines, 5, rules.symbols, rules.pay, {});
+    tree.Build(lines, 5, rules.symbols, rules.pay, {});
+    tree.UsePairs(false);
+    ASSERT_TRUE(pairs.ScoresByPairs());
+    const int drawn[] = {A, A, A, B, B, W, W, S, N, J, C, -1, 9};
+    engine::SysRandom rng(41);
+    std::vector<int> pairPays(10), pairLast(10), treePays(10), treeLast(10);
+    int paying = 0;
+    for (int spin = 0; spin < 3000; ++spin) {
+        Grid grid(5, std::vector<int>(3));
+        for (auto& reel : grid)
+            for (int& cell : reel) cell = drawn[rng.Next(static_cast<int>(std::size(drawn)))];
+        const bool wildpay = spin % 2 == 0;
+        pairPays.assign(10, 9), pairLast.assign(10, 9);
+        const bool full = pairs.Score(grid, wildpay, {pairPays, pairLast});
+        ASSERT_EQ(full, tree.Score(grid, wildpay, {treePays, treeLast})) << "spin " << spin;
+        ASSERT_EQ(pairPays, treePays) << "spin " << spin;
+        ASSERT_EQ(pairLast, treeLast) << "spin " << spin;
+        for (float bet : {1.0f, 0.1f, 0.3f})
+            ASSERT_EQ(pairs.Total(pairPays, bet), LineTotal(pairPays, bet)) << "spin " << spin << ", bet " << bet;
+        EXPECT_EQ(tree.Total(treePays, 0.1f), LineTotal(treePays, 0.1f));
+        paying += std::count_if(pairPays.begin(), pairPays.end(), [](int p) { return p != 0; }) > 1 ? 1 : 0;
+    }
+    EXPECT_GT(paying, 100); // enough spins paid on two lines or more to tell the orders apart
 }
 
 // The jackpot's trace marks the symbol's run on each line but its last cell (and the whole line when it

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@ struct Fixture {
     engine::SysRandom rng{77};
     ReelDraw draw{GenRandom{&rng, nullptr, [] { return 5; }}};
     explicit Fixture(const std::vector<IntRow>& weights) {
+        Bind(weights);
+        draw.pGenDivFirst = std::make_shared<IntRow>(weights.size(), 0);
+        draw.pGenSymbolListFirst = std::make_shared<std::vector<IntRow>>(weights.size());
+        draw.RefillUrns();
+    }
+    // Binds new tables, as a table switch does; the live urns stay as they are.
+    void Bind(const std::vector<IntRow>& weights) {
         auto table = std::make_shared<std::vector<IntRow>>(weights);
         auto full = std::make_shared<IntRow>();
         auto bags = std::make_shared<std::vector<IntRow>>();
@@ -24,9 +32,6 @@ struct Fixture {
             bags->push_back(GenTables::Expand(w));
         }
         draw.Bind(full, std::make_shared<IntRow>(*full), bags, table);
-        draw.pGenDivFirst = std::make_shared<IntRow>(weights.size(), 0);
-        draw.pGenSymbolListFirst = std::make_shared<std::vector<IntRow>>(weights.size());
-        draw.RefillUrns();
     }
     void CellByCell(Grid& win, Grid& hit, const std::vector<bool>& locked, const Grid* held = nullptr) {
         draw.DrawWindows(
@@ -107,6 +112,40 @@ TEST(ReelDraw, TheBatchedDrawFromFullUrnsGivesWhatRefillAndCellByCellGive) {
         ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst) << "spin " << spin;
     }
     EXPECT_EQ(batched.rng.Next(), cells.rng.Next());
+}
+
+// Each pass takes its urns' length from the tables bound when it draws: after a switch to tables of
+// another length, the batched draw gives what the cell-by-cell draw gives after the same switch, from
+// full urns (refilled to the new length at once) and from urns that keep their counts (each takes the
+// new length at its next refill, mid-window or not).
+TEST(ReelDraw, ADrawAfterATableSwitchToAnotherLengthGivesWhatTheCellByCellDrawGives) {
+    const std::vector<IntRow> four{{5, 0, 3, 2}, {1, 1, 1, 1}, {2, 7, 1, 1}};
+    const std::vector<IntRow> three{{2, 2, 2}, {1, 4, 1}, {3, 0, 3}};
+    const std::vector<IntRow> six{{0, 1, 0, 0, 1, 2}, {1, 1, 1, 1, 1, 1}, {6, 0, 0, 0, 0, 1}};
+    const std::vector<IntRow>* switches[] = {&four, &three, &six, &four};
+    for (bool fromFull : {false, true}) {
+        Fixture batched(four), cells(four);
+        Grid winA(3, std::vector<int>(3)), hitA = winA, winB = winA, hitB = winA;
+        const std::vector<bool> locked(3, false);
+        int spin = 0;
+        for (const auto* tables : switches) {
+            batched.Bind(*tables);
+            cells.Bind(*tables);
+            for (int k = 0; k < 12; ++k, ++spin) {
+                SCOPED_TRACE(std::string(fromFull ? "from full, " : "") + "spin " + std::to_string(spin));
+                int rngNo = -7;
+                ASSERT_TRUE(batched.draw.DrawWindowsAtOnce(winA, hitA, locked, 3, rngNo, fromFull));
+                if (fromFull) cells.draw.RefillUrns();
+                cells.CellByCell(winB, hitB, locked);
+                ASSERT_EQ(winA, winB);
+                ASSERT_EQ(hitA, winA);
+                EXPECT_EQ(rngNo, winA[2][2]);
+                ASSERT_EQ(*batched.draw.pGenDivFirst, *cells.draw.pGenDivFirst);
+                ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst);
+            }
+        }
+        EXPECT_EQ(batched.rng.Next(), cells.rng.Next());
+    }
 }
 
 // A batched draw from full urns that leaves the window to the cell-by-cell draw still fills every urn.

@@ -56,7 +56,7 @@ public:
     void Trace(const Grid& slots) override {
         Hub& sd = this->sData;
         if (scorer_.Score(slots, wildpay_, {sd.payList, hitAmountList_})) is5ofKind_ = true;
-        sd.SetTotalPay(this->GetTotalPay());
+        sd.SetTotalPay(scorer_.Total(sd.payList, sd.betPerLine)); // GetTotalPay, from the lines that paid
     }
     void Trace(const Grid& slots, int symbolid, Grid& results) override { scorer_.Mark(slots, symbolid, results); }
     using Base::Trace;

@@ -164,10 +164,16 @@ void Gen_Std::DrawFromFullUrns(bool held) {
     const int reels = std::min({pReelCnt_, static_cast<int>(win.size()), static_cast<int>(hit.size())});
     // Without cell options or held cells the refill goes with the draw; the urns are full either way.
     if (!held && pGenFirst_->empty()) {
-        if (draw_.DrawWindowsAtOnce(win, hit, sData.lockedReel, reels, rngNo, true)) return;
-    } else {
-        draw_.RefillUrns();
+        if (!draw_.DrawWindowsAtOnce(win, hit, sData.lockedReel, reels, rngNo, true)) DrawCellByCell(false, reels);
+        return;
     }
+    draw_.RefillUrns();
+    DrawCellByCell(held, reels);
+}
+
+void Gen_Std::DrawCellByCell(bool held, int reels) {
+    auto& win = sData.pReelFirst;
+    auto& hit = sData.pReelFirstHit;
     draw_.DrawWindows(
         win, hit, sData.lockedReel, reels, held ? &sData.arrReelFixed : nullptr, [this](int r) { return RNG_First(r); },
         [this](int r, int k, int s) {

@@ -141,6 +141,9 @@ protected:
     void SelectDrawMode();
     // Every urn refilled, then the window draw itself, with or without the held cells of a respin.
     void DrawFromFullUrns(bool held);
+    // The window draw cell by cell with the first chain, from urns already full (held: with the held
+    // cells of a respin).
+    void DrawCellByCell(bool held, int reels);
     void RunFirstEnd();
     [[nodiscard]] bool Locked(int reel) const;
     void WriteCell(int reel, int cell, int symbol, bool strip);
