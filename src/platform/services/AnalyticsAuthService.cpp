@@ -64,10 +64,8 @@ std::string LocalAnalyticsAuthService::EventLine(const AnalyticsEvent& event) {
 }
 
 bool LocalAnalyticsAuthService::WriteEvents() {
-    std::string text;
-    for (const auto& e : events_) text += EventLine(e) + "\n";
     std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << text;
+    for (const auto& e : events_) out << EventLine(e) << '\n';
     out.flush();
     if (!out) return false;
     events_.clear();
