@@ -341,7 +341,7 @@ void StageSceneData::WriteStateText() {
     (void)ClassInfo(); // makes the room-class part when missing
     Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel < 0 ? 0 : stageClassLevel);
     const std::int64_t ver = Lib::UtilTime::TimeVer();
-    part->sState = StageStateText(*currentLevel);
+    StageKernel::StoreStageStateText(*currentLevel, part->sState);
     part->ver = ver;
     userStage->comm.ver = ver;
 }
