@@ -1,7 +1,9 @@
 // Where a presented spin's heap allocations come from: the sample stage entered and warmed up, then every
-// allocation of the traced spins recorded with its call stack. Prints the stacks that allocate most,
-// per spin, symbolized by llvm-symbolizer when it is installed (else as raw addresses).
-//   alloc_sites [spins=200] [frames=14] [top=40]
+// allocation of the traced spins recorded with its call stack, on every thread. Prints the stacks that
+// allocate most, per spin, symbolized by llvm-symbolizer when it is installed (else as raw addresses).
+// With "lobby" the stage is entered as `tarvo play` enters it: through the title and the lobby, with the
+// run's own game web server in the process.
+//   alloc_sites [spins=200] [frames=14] [top=40] [lobby]
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -18,8 +21,11 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include "app/WebServerRun.h"
 #include "app/harness/StageSession.h"
 #include "engine/base/Log.h"
+#include "engine/object/Application.h"
+#include "server_link/ServerLinkComponents.h"
 
 namespace {
 
@@ -35,6 +41,7 @@ struct StackHash {
 };
 
 std::atomic<bool> gTracing{false};
+std::mutex gSitesMutex;
 thread_local bool tInside = false;
 std::unordered_map<Stack, long, StackHash>* gSites = nullptr;
 long gTotal = 0;
@@ -47,8 +54,11 @@ void Record() {
     const int n = backtrace(raw, kDepth + 2);
     // Leave out Record and operator new.
     for (int i = 2; i < n; ++i) s[static_cast<std::size_t>(i - 2)] = raw[i];
-    ++(*gSites)[s];
-    ++gTotal;
+    {
+        std::lock_guard lock(gSitesMutex);
+        ++(*gSites)[s];
+        ++gTotal;
+    }
     tInside = false;
 }
 
@@ -124,6 +134,7 @@ int main(int argc, char** argv) {
     const int spins = argc > 1 ? std::atoi(argv[1]) : 200;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 14;
     const int top = argc > 3 ? std::atoi(argv[3]) : 40;
+    const bool lobby = argc > 4 && std::strcmp(argv[4], "lobby") == 0;
     engine::Log::SetEcho(false);
     Tarvo::StageScene_v2::StageSessionOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
@@ -134,6 +145,23 @@ int main(int argc, char** argv) {
     gSites = &sites;
     sites.reserve(1 << 16);
     {
+        std::unique_ptr<webserver::WebServer> server; // outlives the session
+        if (lobby) {
+            std::error_code made;
+            std::filesystem::create_directories(o.homeDir, made);
+            engine::Application::SetPersistentDataPath(o.homeDir);
+            auto started = Tarvo::App::StartRunWebServer(o.homeDir);
+            if (!started) {
+                std::fprintf(stderr, "alloc_sites: %s\n", started.error().c_str());
+                return 1;
+            }
+            server = std::move(*started);
+            Tarvo::Lib::RegisterServerLinkComponents();
+            o.replaySeed = true;
+            o.wallCodeClock = true;
+            o.returning = true;
+            o.viaLobby = true;
+        }
         Tarvo::StageScene_v2::StageSession s(o);
         if (auto entered = s.Enter(); !entered) {
             std::fprintf(stderr, "alloc_sites: %s\n", entered.error().c_str());

@@ -18,15 +18,22 @@ void UploadState(int gameId, int roomClass, const Lib::StageLocClass* loc) {
 }
 
 std::string StageStateTime(std::int64_t utcMs) {
+    std::string out;
+    StageStateTime(utcMs, out);
+    return out;
+}
+
+void StageStateTime(std::int64_t utcMs, std::string& out) {
     const engine::DateTime t = engine::Clock::ToDateTime(utcMs);
     if (t.year < 0 || t.year > 9999) {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year, t.month, t.day, t.hour, t.minute,
                       t.second, t.millisecond);
-        return buf;
+        out = buf;
+        return;
     }
     // Every save stamps its time: the digits are written in place rather than through a format.
-    std::string out = "0000-00-00T00:00:00.000Z";
+    out = "0000-00-00T00:00:00.000Z";
     const auto put = [&out](std::size_t at, int value, int width) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
             out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
@@ -38,7 +45,6 @@ std::string StageStateTime(std::int64_t utcMs) {
     put(14, t.minute, 2);
     put(17, t.second, 2);
     put(20, t.millisecond, 3);
-    return out;
 }
 
 std::optional<std::string> Raise(Lib::EnumEvent e) {

@@ -24,6 +24,14 @@ template <class Level>
     return Lib::JsonFields::TextOf(level, Lib::JsonNulls::Write);
 }
 
+// The same text written over the stored one, keeping its storage: the state is stored at every spin.
+template <class Level>
+void StoreStageStateText(const Level& level, std::optional<std::string>& stored) {
+    if (!stored) stored.emplace();
+    stored->clear();
+    Lib::JsonFields::AppendText(*stored, level, Lib::JsonNulls::Write);
+}
+
 // The reason for a text that is not JSON or not the record's form.
 template <class Level>
 [[nodiscard]] engine::Result<Level> ParseStageState(std::string_view text) {
@@ -34,6 +42,8 @@ template <class Level>
 
 // The save time as stored: "yyyy-MM-ddTHH:mm:ss.fffZ" (UTC).
 [[nodiscard]] std::string StageStateTime(std::int64_t utcMs);
+// The same written over `out`.
+void StageStateTime(std::int64_t utcMs, std::string& out);
 
 // Runs one step of a restore; the text of the error it (or a listener it raised) gave, or nothing.
 template <class F>

@@ -1,5 +1,6 @@
 #include "web_server/FormReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <string>
@@ -27,7 +28,99 @@ bool DepthWithin(std::string_view text, int limit) {
     return true;
 }
 
+// Reads a text's top on the way through it. Each open object's keys go to buffers that the next text
+// read on this thread reuses, so an upload of the usual shape allocates next to nothing here.
+class TopReader {
+public:
+    using Json = FormReader::Json;
+
+    explicit TopReader(std::string_view key) : key_(key) {
+        thread_local std::vector<Keys> buffers;
+        keys_ = &buffers;
+    }
+
+    bool null() { return Value(false); }
+    bool boolean(bool) { return Value(false); }
+    bool number_integer(Json::number_integer_t) { return Value(false); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(false); }
+    bool number_float(Json::number_float_t, const std::string&) { return Value(false); }
+    bool string(std::string&) { return Value(false); }
+    bool binary(Json::binary_t&) { return Value(false); }
+    bool start_array(std::size_t) {
+        Value(false);
+        ++depth_;
+        return true;
+    }
+    bool end_array() {
+        --depth_;
+        return true;
+    }
+    bool start_object(std::size_t) {
+        if (depth_ == 0) top_.object = true;
+        Value(true);
+        ++depth_;
+        if (keys_->size() <= objects_) keys_->emplace_back();
+        (*keys_)[objects_].used = 0;
+        ++objects_;
+        return true;
+    }
+    bool key(std::string& k) {
+        if (depth_ == 1 && top_.object) {
+            ++top_.members;
+            keyPending_ = k == key_;
+        }
+        Keys& open = (*keys_)[objects_ - 1];
+        if (open.used < open.names.size()) open.names[open.used].assign(k);
+        else open.names.push_back(k);
+        ++open.used;
+        return true;
+    }
+    bool end_object() {
+        // Checked once the object is whole: sorting beats a search at every key in a big object.
+        Keys& open = (*keys_)[--objects_];
+        const auto end = open.names.begin() + static_cast<std::ptrdiff_t>(open.used);
+        std::sort(open.names.begin(), end);
+        if (std::adjacent_find(open.names.begin(), end) != end) return false; // readers differ on which counts
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    [[nodiscard]] FormReader::SentTop Top(bool parsed) const {
+        if (!parsed) return {};
+        FormReader::SentTop top = top_;
+        top.read = true;
+        return top;
+    }
+
+private:
+    struct Keys {
+        std::vector<std::string> names;
+        std::size_t used = 0;
+    };
+
+    // A value begins; at the top object's level it may be the one `key` names.
+    bool Value(bool object) {
+        if (depth_ == 1 && keyPending_ && object) top_.keyHoldsObject = true;
+        keyPending_ = false;
+        return true;
+    }
+
+    std::string_view key_;
+    std::vector<Keys>* keys_ = nullptr;
+    std::size_t objects_ = 0;
+    int depth_ = 0;
+    bool keyPending_ = false;
+    FormReader::SentTop top_;
+};
+
 } // namespace
+
+FormReader::SentTop FormReader::ReadSentTop(std::string_view text, std::string_view key) {
+    if (!DepthWithin(text, kMaxDepth)) return {};
+    TopReader reader(key);
+    return reader.Top(Json::sax_parse(text, &reader));
+}
 
 FormReader::Json FormReader::Parse(std::string_view text) {
     if (!DepthWithin(text, kMaxDepth)) return Json(Json::value_t::discarded);

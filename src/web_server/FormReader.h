@@ -51,6 +51,15 @@ public:
     // readers differ on which of the two counts.
     [[nodiscard]] static Json ParseSent(std::string_view text);
 
+    // The top of what a client sends, read as ParseSent reads it but without building it.
+    struct SentTop {
+        bool read = false;   // ParseSent would take it
+        bool object = false; // it is an object
+        std::size_t members = 0;
+        bool keyHoldsObject = false; // one of its members is `key`, holding an object
+    };
+    [[nodiscard]] static SentTop ReadSentTop(std::string_view text, std::string_view key);
+
 private:
     const WebCall& call_;
     std::optional<Refusal> refusal_;

@@ -24,13 +24,16 @@ struct Upload {
 // The record of an upload text {"<key>": record}, as the text it came in when the upload is the single
 // member the game writes, else written out from what was parsed.
 std::optional<std::string> RecordOf(const std::string& text, const char* key) {
+    // Read through without being built first: the game's own form, one upload a spin, needs no more.
+    const FormReader::SentTop top = FormReader::ReadSentTop(text, key);
+    if (!top.read || !top.object || !top.keyHoldsObject) return std::nullopt;
+    const std::string_view k(key);
+    if (top.members == 1 && text.size() >= k.size() + 5 && text.starts_with("{\"") &&
+        text.compare(2, k.size(), k) == 0 && text.compare(2 + k.size(), 2, "\":") == 0 && text.ends_with("}"))
+        return text.substr(k.size() + 4, text.size() - k.size() - 5);
     const Json j = FormReader::ParseSent(text);
-    if (!j.is_object()) return std::nullopt;
     const auto it = j.find(key);
-    if (it == j.end() || !it->is_object()) return std::nullopt;
-    const std::string prefix = std::string("{\"") + key + "\":";
-    if (j.size() == 1 && text.starts_with(prefix) && text.ends_with("}"))
-        return text.substr(prefix.size(), text.size() - prefix.size() - 1);
+    if (it == j.end()) return std::nullopt;
     return it->dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

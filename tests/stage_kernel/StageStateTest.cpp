@@ -80,6 +80,27 @@ TEST(KernelStageState, TheSaveTimeIsUtcToTheMillisecond) {
     EXPECT_EQ(StageStateTime(1798362605006), "2026-12-27T09:10:05.006Z");
 }
 
+// Written over what a save held before, longer or shorter, the stamp and the text are whole.
+TEST(KernelStageState, WrittenOverAnOlderSaveTheStampAndTextAreTheirOwn) {
+    for (const char* before : {"", "2026-12-27T09:10:05.006Z and more left behind", "10000-01-01T00:00:00.000Z"}) {
+        SCOPED_TRACE(before);
+        for (const std::int64_t ms : std::initializer_list<std::int64_t>{1798362605006, 253402300800000}) {
+            std::string stamp = before;
+            StageStateTime(ms, stamp);
+            EXPECT_EQ(stamp, StageStateTime(ms));
+        }
+    }
+    Level level;
+    level.uid = 7;
+    level.lr = std::vector<bool>{true, false};
+    const std::string text = StageStateText(level);
+    for (std::optional<std::string> stored :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>(text + text)}) {
+        StoreStageStateText(level, stored);
+        EXPECT_EQ(stored, text);
+    }
+}
+
 TEST(KernelStageState, AGuardedStepGivesTheErrorOfWhatItRaised) {
     EXPECT_EQ(Guarded([]() -> std::optional<std::string> { return std::nullopt; }), std::nullopt);
     EXPECT_EQ(Guarded([]() -> std::optional<std::string> { return std::string("no lock symbol"); }), "no lock symbol");

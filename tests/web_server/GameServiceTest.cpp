@@ -199,6 +199,37 @@ TEST_F(GameServiceTest, UploadNamingAKeyTwiceIsRefusedAndKeepsWhatWasStored) {
     EXPECT_EQ(Act(refused), 1);
 }
 
+// The game's own upload is kept as the text it came in; any other shape keeps its record written out.
+TEST_F(GameServiceTest, UploadKeepsTheGamesTextOrItsRecordWrittenOut) {
+    struct Case {
+        const char* sent;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {R"({"usr":{"ver": 1, "a" :[1, 2]}})", R"({"ver": 1, "a" :[1, 2]})"},
+        {R"({"usr":{"ver": 2},"note":1})", R"({"ver":2})"},
+        {R"({"note":1,"usr":{"ver": 3}})", R"({"ver":3})"},
+        {R"({"usr":{"ver": 4}} )", R"({"ver":4})"},
+        {R"( {"usr":{"ver": 5}})", R"({"ver":5})"},
+        {R"({"usr" :{"ver": 6}})", R"({"ver":6})"},
+    };
+    int uniq = 100;
+    for (const auto& c : cases) {
+        const int uid = Login("dev-a", std::to_string(uniq));
+        const std::string json = c.sent;
+        const std::string md5 = platform::crypto::Md5Hex(json);
+        const Fields form = {{"code", Code(md5)},
+                             {"uid", std::to_string(uid)},
+                             {"uniq", std::to_string(uniq)},
+                             {"json", json},
+                             {"md5", md5}};
+        const auto r = Split(Post("usr", form));
+        EXPECT_TRUE(Result(r)) << c.sent << ": " << r.jsonText;
+        EXPECT_EQ(UsrText("dev-a", std::to_string(uniq + 1)), c.kept) << c.sent;
+        uniq += 2;
+    }
+}
+
 TEST_F(GameServiceTest, NewLoginEndsTheOldOnesUploads) {
     const int uid = Login("dev-a", "100");
     EXPECT_TRUE(Result(Split(Post("usr", UsrForm(uid, "100", "{\"ver\":1}")))));

@@ -420,8 +420,10 @@ std::string TextFormat::WholeNumber(std::int64_t value, const Culture& c) {
 }
 
 std::string TextFormat::Format(std::string_view composite, std::span<const FormatArg> args, const Culture& c) {
+    // Room for the composite's own text only: a short result ("45%", a count) then stays in the string
+    // itself, with nothing taken from the heap for a text that is set again every frame.
     std::string out;
-    out.reserve(composite.size() + 16);
+    out.reserve(composite.size());
     for (size_t i = 0; i < composite.size(); ++i) {
         const char ch = composite[i];
         if (ch == '}') {

@@ -10,8 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string_view>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -57,17 +61,83 @@ void LocalAnalyticsAuthService::LogEvent(const std::string& name, std::vector<An
 }
 
 std::string LocalAnalyticsAuthService::EventLine(const AnalyticsEvent& event) {
+    std::string line;
+    AppendEventLine(event, line);
+    return line;
+}
+
+namespace {
+
+// Text that JSON writes as it is: printable ASCII without a quote or a backslash.
+bool Plain(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// A line of plain names and texts, each parameter named once, is written straight out: an event is
+// logged at every spin. Anything else goes through the JSON tree, which escapes, replaces bad UTF-8 and
+// keeps a parameter named twice at its first place with its last value.
+bool AppendPlainLine(const AnalyticsEvent& event, std::string& out) {
+    if (!Plain(event.name)) return false;
+    for (std::size_t i = 0; i < event.parameters.size(); ++i) {
+        const AnalyticsParameter& p = event.parameters[i];
+        if (!Plain(p.name)) return false;
+        if (const auto* text = std::get_if<std::string>(&p.value); text && !Plain(*text)) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (event.parameters[j].name == p.name) return false;
+    }
+    const auto appendValue = [&out](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        char number[64];
+        if constexpr (std::is_same_v<V, std::string>) {
+            out += '"';
+            out += v;
+            out += '"';
+        } else if constexpr (std::is_same_v<V, double>) {
+            if (std::isfinite(v)) out.append(number, nlohmann::detail::to_chars(number, number + sizeof number, v));
+            else out += "null";
+        } else {
+            out.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+        }
+    };
+    out += "{\"name\":";
+    appendValue(event.name);
+    out += ",\"params\":{";
+    for (std::size_t i = 0; i < event.parameters.size(); ++i) {
+        const AnalyticsParameter& p = event.parameters[i];
+        if (i) out += ',';
+        appendValue(p.name);
+        out += ':';
+        std::visit(appendValue, p.value);
+    }
+    out += "},\"utcMs\":";
+    appendValue(static_cast<long long>(event.utcMs));
+    out += '}';
+    return true;
+}
+
+} // namespace
+
+void LocalAnalyticsAuthService::AppendEventLine(const AnalyticsEvent& event, std::string& out) {
+    if (AppendPlainLine(event, out)) return;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& p : event.parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-    return nlohmann::ordered_json{{"name", event.name}, {"params", params}, {"utcMs", event.utcMs}}.dump(
+    out += nlohmann::ordered_json{{"name", event.name}, {"params", params}, {"utcMs", event.utcMs}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool LocalAnalyticsAuthService::WriteEvents() {
-    std::string text;
-    for (const auto& e : events_) text += EventLine(e) + "\n";
     std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << text;
+    std::string line;
+    for (const auto& e : events_) {
+        line.clear();
+        AppendEventLine(e, line);
+        line += '\n';
+        out << line;
+    }
     out.flush();
     if (!out) return false;
     events_.clear();

@@ -86,6 +86,8 @@ public:
     [[nodiscard]] const std::string& EventFile() const { return file_; }
     // One JSON line of an event: {"name":..,"params":{..in order..},"utcMs":..}
     [[nodiscard]] static std::string EventLine(const AnalyticsEvent& event);
+    // The same line added to `out`.
+    static void AppendEventLine(const AnalyticsEvent& event, std::string& out);
 
 private:
     bool WriteEvents();

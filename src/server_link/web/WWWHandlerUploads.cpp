@@ -202,17 +202,19 @@ engine::Routine WWWHandler::SendUsrAllCor(nlohmann::ordered_json usr, std::strin
                                                                                      Options());
     if (!self) co_return;
     int& failcount = FailCount(Route::UsrAll);
+    if (!done->isTransportError()) wwwcnt = 0;
+    // The reply is read once: the verdict holds it, and a reply that cannot be read leaves the
+    // verdict's judging before it has done anything.
+    const Verdict v = Judge(*done);
     if (!done->isTransportError()) {
-        wwwcnt = 0;
-        const Reply r = CheckReply(done->text());
+        const ReplyCheck check = v.reply.check;
         // A reply that cannot be read ends the upload; the counter stays.
-        if (r.check == ReplyCheck::NoSeparator || r.check == ReplyCheck::BadJson) {
+        if (check == ReplyCheck::NoSeparator || check == ReplyCheck::BadJson) {
             GlobalData::SendError(TextFormat::Format("usrall receive err, msg {0}",
-                                                     r.check == ReplyCheck::NoSeparator ? "no separator" : "bad json"));
+                                                     check == ReplyCheck::NoSeparator ? "no separator" : "bad json"));
             co_return;
         }
     }
-    const Verdict v = Judge(*done);
     if (v.ended) co_return;
     if (v.fail == Fail::None) {
         failcount = 0;

@@ -37,7 +37,7 @@ void FillSavedState(const Hub& h, Level& lv, int genLevel) {
     }
     if (Lib::UtilEnum::HasState(lv.cur, SS::Es_BonusGame) && Lib::UtilEnum::HasState(lv.cur, SS::Es_Bigwin))
         lv.cur &= ~SS::Es_BonusGame;
-    lv.tm = StageStateTime(engine::Clock::UtcNowMs());
+    StageStateTime(engine::Clock::UtcNowMs(), lv.tm);
     lv.ps = h.plotString;
     lv.fs.reset();
     lv.ls.reset();

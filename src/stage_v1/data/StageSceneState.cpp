@@ -262,7 +262,7 @@ void StageSceneData::WriteStateText() {
     const std::int64_t ver = Lib::UtilTime::TimeVer();
     userStage->comm.ver = ver;
     part->ver = ver;
-    part->sState = StageKernel::StageStateText(*currentLevel);
+    StageKernel::StoreStageStateText(*currentLevel, part->sState);
 }
 
 void StageSceneData::SaveAndUpload() {

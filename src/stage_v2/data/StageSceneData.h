@@ -188,6 +188,7 @@ public:
         return pReelSecond;
     }
     Grid arrReelNextResult, arrReelFixed, arrReelFixedCoin;
+    Grid heldCellsSaved; // the storage of the saved state's held cells between two saves
     std::vector<bool> lockedReel, expandReel, expandReelCurrent, exportLockTable;
     std::vector<int> hitSlots;
     Grid resultBonus, resultScatter, resultJackpot, resultBonusCurrent, resultScatterCurrent, resultJackpotCurrent,

@@ -287,13 +287,19 @@ void StageSceneData::StateSave() {
         currentLevel->uid = Usr().uInfo.uid;
     }
     StageStateLevel& lv = *currentLevel;
+    // The held cells' table keeps its storage from one save to the next: a locking stage saves it every spin.
+    if (lv.ls) heldCellsSaved = std::move(*lv.ls);
+    const auto saveHeldCells = [&] {
+        heldCellsSaved = arrReelFixed;
+        lv.ls = std::move(heldCellsSaved);
+    };
     StageKernel::FillSavedState(*this, lv, genLevIdx);
     lv.mul = multiplier;
     lv.spcnt = spinCounts;
 
     const RuleItem& base = baseRule ? *baseRule : jsonRule_Engine.rule.ns;
     const bool cellLocking = base.symbol.flag.locking == 1;
-    if (cellLocking && UtilEnum::HasState(reelState, EnumReelState::Es_Locking)) lv.ls = arrReelFixed;
+    if (cellLocking && UtilEnum::HasState(reelState, EnumReelState::Es_Locking)) saveHeldCells();
 
     if (Has(enumStageState, SS::Es_FS) || Has(nextState, SS::Es_FS)) {
         if (!fsSaveState) fsSaveState.emplace();
@@ -314,7 +320,7 @@ void StageSceneData::StateSave() {
                 }
             }
             lv.lr = exportLockTable;
-            if (!lv.ls) lv.ls = arrReelFixed;
+            if (!lv.ls) saveHeldCells();
             if (HasSpin3Respin()) lv.lc = arrReelFixedCoin;
         }
     }
@@ -335,7 +341,7 @@ void StageSceneData::WriteStateText() {
     (void)ClassInfo(); // makes the room-class part when missing
     Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel < 0 ? 0 : stageClassLevel);
     const std::int64_t ver = Lib::UtilTime::TimeVer();
-    part->sState = StageStateText(*currentLevel);
+    StageKernel::StoreStageStateText(*currentLevel, part->sState);
     part->ver = ver;
     userStage->comm.ver = ver;
 }

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -72,6 +76,36 @@ TEST_F(AnalyticsAuthTest, EventsKeepParameterOrderAndFlushToTheFile) {
         << lines[0];
     EXPECT_TRUE(lines[1].starts_with(R"({"name":"buy","params":{},"utcMs":)")) << lines[1];
     EXPECT_NE(lines[2].find("at exit"), std::string::npos);
+}
+
+// Every line reads as the JSON tree writes the event: numbers in its shortest form, texts escaped, bad
+// UTF-8 replaced, a parameter named twice at its first place with its last value.
+TEST_F(AnalyticsAuthTest, EventLineIsTheTreesTextOfTheEvent) {
+    const auto tree = [](const AnalyticsEvent& e) {
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        for (const auto& p : e.parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+        return nlohmann::ordered_json{{"name", e.name}, {"params", params}, {"utcMs", e.utcMs}}.dump(
+            -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<AnalyticsEvent> events = {
+        {"stage",
+         {{"boostLevel", -1LL}, {"class", 2LL}, {"stage", std::string("st_100")}, {"spin", 0.1}},
+         1767139200123},
+        {"buy", {}, 0},
+        {"n", {{"a", 3.0}, {"b", -0.0}, {"c", 1e21}, {"d", 1e-7}, {"e", 123456789012345.0}, {"f", 1e15}}, -5},
+        {"n", {{"nan", std::nan("")}, {"inf", inf}, {"min", std::numeric_limits<long long>::min()}}, 1},
+        {"t", {{"quote", std::string("a\"b")}, {"slash", std::string("a\\b/c")}, {"ctl", std::string("a\tb\x01")}}, 2},
+        {"t", {{"del", std::string("a\x7f")}, {"utf8", std::string("caf\xc3\xa9")}, {"bad", std::string("a\xff")}}, 3},
+        {"na\"me", {{"k\n", 1LL}}, 4},
+        {"twice", {{"a", 1LL}, {"b", 2LL}, {"a", std::string("last")}}, 5},
+    };
+    for (const AnalyticsEvent& e : events) {
+        EXPECT_EQ(LocalAnalyticsAuthService::EventLine(e), tree(e)) << tree(e);
+        std::string out = "kept|";
+        LocalAnalyticsAuthService::AppendEventLine(e, out);
+        EXPECT_EQ(out, "kept|" + tree(e));
+    }
 }
 
 TEST_F(AnalyticsAuthTest, ManyEventsFlushOnTheirOwnAndAFailedWriteKeepsThem) {
