@@ -68,8 +68,8 @@ TEST_F(TitleBundles, AFailedReplacementKeepsTheOlderLobbyToPlayWith) {
     EXPECT_TRUE(BundleFile::Exists(LobbyFile(4, "_lobby")));
     EXPECT_EQ(prefs().GetInt(Title::kLobbyVerKey, 0), 4);
     EXPECT_TRUE(reports->Has("lobby bundle download from " + server.BaseUrl() + "bundles/lobby.zip fail. "));
-    // The lobby waits behind the popup, loaded from the older file.
-    Settle(300);
+    // The lobby waits behind the popup, loaded from the older file (on a busy machine, after a while).
+    EXPECT_TRUE(Until([&] { return gd().lobbyBundle != nullptr; })) << Trace();
     EXPECT_EQ(gd().lobbyBundle ? gd().lobbyBundle->Source() : "", LobbyFile(4, "_lobby"));
 }
 
