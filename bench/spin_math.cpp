@@ -35,6 +35,7 @@
 #include "platform/storage/Preferences.h"
 
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "stage_v1/data/StageSceneData.h"
 #include "stage_v1/generation/gen/Gen_Std.h"
 #include "stage_v1/generation/hit/Hit.h"
@@ -374,11 +375,13 @@ std::string SimHome() {
 
 // The simulator's whole spin on the shipped sample stage: bar, generator, evaluator, pay rule,
 // steering, pools, the server's settlements and the free-spin and respin bookkeeping.
+// Arguments: the stage, and whether it plays its engine's own queue.
 void BM_Sim_WholeSpin(benchmark::State& state) {
     Tarvo::Sim::SimOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = 3;
-    o.stage = 1300; // the plain sample stage
+    o.stage = static_cast<int>(state.range(0));
+    o.ownQueue = state.range(1) != 0;
     // A worker's own store in memory, as the simulator's threads have it: a store on disk would time
     // the disk's flushes, not the spin.
     platform::Preferences prefs(":memory:");
@@ -388,9 +391,32 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
         state.SkipWithError(entered.error().c_str());
         return;
     }
-    Run(state, "sim spin", [&] { benchmark::DoNotOptimize(sim.Spin()); });
+    Run(state, "sim spin " + std::to_string(o.stage) + (o.ownQueue ? " own queue" : ""),
+        [&] { benchmark::DoNotOptimize(sim.Spin()); });
+    if (o.ownQueue)
+        state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(sim.Frames()) /
+                                                           static_cast<double>(state.iterations() + 1000));
 }
 
+// One frame of the simulated sample stage standing idle on its engine's own queue: what each frame a
+// spin's cycle takes costs before any of the stage's work.
+void BM_Sim_IdleFrame(benchmark::State& state) {
+    Tarvo::Sim::SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.seed = 3;
+    o.stage = 1300;
+    o.ownQueue = true;
+    platform::Preferences prefs(":memory:");
+    const platform::Preferences::ThreadScope ownStore(prefs);
+    Tarvo::Sim::SimDriver sim(o);
+    if (auto entered = sim.Enter(); !entered) {
+        state.SkipWithError(entered.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 100; ++i) (void)sim.Spin();
+    Run(state, "sim idle frame", [&] { engine::Engine::Current()->Step(); });
+}
+BENCHMARK(BM_Sim_IdleFrame);
 BENCHMARK(BM_Kernel_Draw);
 BENCHMARK(BM_Kernel_DrawAndLines);
 BENCHMARK(BM_Kernel_DrawFromFullAndLines);
@@ -411,7 +437,7 @@ BENCHMARK(BM_V1_Lines_DrawAndScore);
 BENCHMARK(BM_V1_Lines_WholeStep);
 BENCHMARK(BM_V1_DrawOnly);
 BENCHMARK(BM_V1_Lines_ScoreOnly);
-BENCHMARK(BM_Sim_WholeSpin);
+BENCHMARK(BM_Sim_WholeSpin)->ArgsProduct({{1300, 900}, {0, 1}});
 
 // Spins per second of whole simulator runs on 1, 2, 4 and every core, each thread with the same share,
 // against the single thread's rate times the threads.
@@ -501,10 +527,14 @@ int main(int argc, char** argv) {
     faster("lines trace only", "lines tree only", 0);
     faster("ways trace only", "ways plain only", 1.3);
     faster("ways scored", "ways plain", 0);
-    if (has("sim spin") && has("lines step"))
+    if (has("sim spin 1300") && has("lines step"))
         std::printf("sim spin %.1f ns (%.0f spins/s on one core), the generator step alone %.1f ns: %.1fx\n",
-                    gNsPerSpin["sim spin"], 1e9 / gNsPerSpin["sim spin"], gNsPerSpin["lines step"],
-                    gNsPerSpin["sim spin"] / gNsPerSpin["lines step"]);
+                    gNsPerSpin["sim spin 1300"], 1e9 / gNsPerSpin["sim spin 1300"], gNsPerSpin["lines step"],
+                    gNsPerSpin["sim spin 1300"] / gNsPerSpin["lines step"]);
+    for (const char* stage : {"1300", "900"}) {
+        const std::string driver = std::string("sim spin ") + stage, own = driver + " own queue";
+        times(own.c_str(), driver.c_str(), 1.0);
+    }
     if (scaling) SimScaling();
     platform::Preferences::SetCurrent(nullptr);
     std::error_code ec;

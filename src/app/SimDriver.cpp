@@ -506,6 +506,7 @@ engine::Result<void> SimDriver::Enter() {
         using Bar = StageKernel::SpinBarFrame<StageScene_v2::SpinBarNames>;
         EventBag::RemoveListening(EnumEvent::EvUI_Spin, static_cast<Bar*>(bar_), &Bar::EvUI_Spin);
         presenterObject->SetActive(true);
+        engine_->SetUnwatched(true);
     }
     // The simulated player is never kept on the device: a simulation never comes back, and writing the
     // player's records at each change of a run took a third of its spins.

@@ -161,9 +161,11 @@ void Engine::Step() {
     scenes_->ProcessPending();
     RunHooks(FramePhase::Scene);
 
-    phase_ = FramePhase::Input;
-    input_.BeginFrame();
-    RunHooks(FramePhase::Input);
+    if (!unwatched_) {
+        phase_ = FramePhase::Input;
+        input_.BeginFrame();
+        RunHooks(FramePhase::Input);
+    }
 
     phase_ = FramePhase::Start;
     RunStarts();
@@ -179,8 +181,10 @@ void Engine::Step() {
     RunUpdates(true);
     RunHooks(FramePhase::LateUpdate);
 
-    phase_ = FramePhase::Presentation;
-    RunHooks(FramePhase::Presentation);
+    if (!unwatched_) {
+        phase_ = FramePhase::Presentation;
+        RunHooks(FramePhase::Presentation);
+    }
 
     phase_ = FramePhase::EndOfFrame;
     routines_->RunPhase(true);

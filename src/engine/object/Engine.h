@@ -83,6 +83,10 @@ public:
 
     // Stepping.
     void Step();
+    // A stepper nobody watches (a stage simulated without a screen) leaves out the frames' input and
+    // presentation phases: no tap comes, and what only shows (tweens, animators, sound, drawing) stands.
+    void SetUnwatched(bool unwatched) { unwatched_ = unwatched; }
+    [[nodiscard]] bool unwatched() const { return unwatched_; }
     void RunFrames(int frames);
     void RunFor(double seconds);
     // Steps until the condition holds (checked before each frame); false when maxFrames ran out first.
@@ -286,6 +290,7 @@ private:
     bool quitting_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    bool unwatched_ = false;
 };
 
 // Time of the current engine, as the game reads it.

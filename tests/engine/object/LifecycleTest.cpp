@@ -383,6 +383,30 @@ TEST(FrameLoop, PhasesRunInOrder) {
               (Journal{"hook1", "hook2", "r.Start", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook7", "hook8"}));
 }
 
+// Nobody watches: the input and presentation phases are left out and every other one runs in its place;
+// watched again, the next frame has them back.
+TEST(FrameLoop, AnUnwatchedFrameLeavesOutInputAndPresentationOnly) {
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>(&j, "r");
+    for (auto phase :
+         {engine::FramePhase::Scene, engine::FramePhase::Input, engine::FramePhase::Update,
+          engine::FramePhase::LateUpdate, engine::FramePhase::Presentation, engine::FramePhase::EndOfFrame}) {
+        e.AddFrameHook(phase,
+                       [&j, phase](float, float) { j.push_back("hook" + std::to_string(static_cast<int>(phase))); });
+    }
+    e.SetUnwatched(true);
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"hook1", "r.Start", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook8"}));
+    EXPECT_EQ(e.time().frameCount, 1);
+    e.SetUnwatched(false);
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"hook1", "hook2", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook7", "hook8"}));
+}
+
 TEST(FrameLoop, TimeAdvancesByTheFixedStepAndScale) {
     Engine e;
     e.RunFrames(60);
