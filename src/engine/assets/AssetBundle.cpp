@@ -1,5 +1,6 @@
 #include "engine/assets/AssetBundle.h"
 
+#include "engine/assets/JsonObjectText.h"
 #include "engine/assets/Zip.h"
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -21,14 +22,6 @@ constexpr std::string_view kManifest = "manifest.json";
 constexpr AssetType kTypes[] = {AssetType::Scene, AssetType::Template,   AssetType::Sprite,
                                 AssetType::Clip,  AssetType::Controller, AssetType::Text};
 
-// Whether a well-formed JSON document is an object: its first character past a byte order mark and
-// white space opens one.
-bool OpensObject(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const std::size_t at = text.find_first_not_of(" \t\n\r");
-    return at != std::string_view::npos && text[at] == '{';
-}
-
 // JSON assets must be objects; a clip says how long it plays. Empty text when the asset is sound.
 // Only clips are read whole here: the others are checked without building their document, which the
 // loaders build when they are used.
@@ -38,7 +31,7 @@ std::string CheckAsset(const AssetBundleEntry& a) {
         return "asset '" + a.path + "' (" + std::string(AssetTypeName(a.type)) + ") is not a JSON object";
     };
     if (a.type != AssetType::Clip) {
-        if (!Json::accept(a.data) || !OpensObject(a.data)) return notObject();
+        if (!IsJsonObjectText(a.data)) return notObject();
         return {};
     }
     const Json doc = Json::parse(a.data, nullptr, /*allow_exceptions=*/false);

@@ -8,7 +8,7 @@
 //
 // The content CRC is the CRC-32 (zlib's) of, for every asset in manifest order: its path's bytes, one
 // 0 byte, its length as 4 bytes little-endian, and its bytes. A bundle loads whole or not at all: every
-// entry is inflated and checked, the CRC recomputed, and the JSON assets parsed, so a damaged,
+// entry is inflated and checked, the CRC recomputed, and the JSON assets checked, so a damaged,
 // truncated or mismatching file is an error naming it and leaves nothing half loaded. What a bundle
 // inflates to is capped (setting "bundle_max_inflated_bytes"); the sizes its directory announces and
 // an expected CRC refuse it before its assets are inflated.
