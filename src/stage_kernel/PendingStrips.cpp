@@ -6,6 +6,11 @@
 
 namespace Tarvo::StageKernel {
 
+PendingStrips::Reel& PendingStrips::Grown(std::size_t reel) {
+    reels_.resize(reel + 1);
+    return reels_[reel];
+}
+
 void PendingStrips::DrawAll(Grid& strips) {
     for (std::size_t r = 0; r < reels_.size(); ++r)
         if (reels_[r].pending) DrawReel(strips, r);

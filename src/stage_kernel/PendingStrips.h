@@ -21,12 +21,11 @@ public:
     // down to cell 0), each the entry of the reel's strip list at the stream value modulo `div`
     // (`reciprocal`: Remainder::ReciprocalOf(div), worked out once by the draw).
     // Inline, as every reel of every spin comes through here and through Redrawn.
-    void Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div, std::uint64_t reciprocal,
-             int cells) {
+    [[gnu::always_inline]] void Add(int reel, const engine::SysRandom& at, const IntGridRef& lists, int div,
+                                    std::uint64_t reciprocal, int cells) {
         if (reel < 0 || cells <= 0 || div <= 0 || !lists) return;
         const auto r = static_cast<std::size_t>(reel);
-        if (r >= reels_.size()) reels_.resize(r + 1);
-        Reel& p = reels_[r];
+        Reel& p = r < reels_.size() ? reels_[r] : Grown(r);
         if (!p.pending) ++count_;
         p.at = at;
         if (p.lists != lists) p.lists = lists; // the same table spin after spin: no count to touch
@@ -64,6 +63,8 @@ private:
         int cells = 0;
         bool pending = false;
     };
+    // Makes room up to reel `reel` (the first spins of a stage only) and returns its entry.
+    Reel& Grown(std::size_t reel);
     void DrawAll(Grid& strips);
     void DrawReel(Grid& strips, std::size_t reel);
     std::vector<Reel> reels_;

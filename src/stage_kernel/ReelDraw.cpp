@@ -14,14 +14,11 @@ namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
-std::uint64_t ReelDraw::Reciprocal(int divisor) {
-    const auto d = static_cast<std::size_t>(divisor);
-    if (d >= reciprocals_.size()) {
-        const std::size_t from = std::max<std::size_t>(reciprocals_.size(), 1);
-        reciprocals_.resize(std::max(d + 1, 2 * reciprocals_.size()), 0);
-        for (std::size_t i = from; i < reciprocals_.size(); ++i)
-            reciprocals_[i] = Remainder::ReciprocalOf(static_cast<int>(i));
-    }
+std::uint64_t ReelDraw::ReciprocalGrown(std::size_t d) {
+    const std::size_t from = std::max<std::size_t>(reciprocals_.size(), 1);
+    reciprocals_.resize(std::max(d + 1, 2 * reciprocals_.size()), 0);
+    for (std::size_t i = from; i < reciprocals_.size(); ++i)
+        reciprocals_[i] = Remainder::ReciprocalOf(static_cast<int>(i));
     return reciprocals_[d];
 }
 

@@ -162,10 +162,15 @@ public:
     static constexpr int kUrnWarningsMax = 5;
     int urnWarnings = 0;
 
-    // 2^64 / d rounded up, kept for every urn size met: the draw's modulo without a divider.
-    [[nodiscard]] std::uint64_t Reciprocal(int divisor);
+    // 2^64 / d rounded up, kept for every urn size met: the draw's modulo without a divider. Inline,
+    // as each drawn reel asks; a size not met before fills the table out of line.
+    [[nodiscard]] std::uint64_t Reciprocal(int divisor) {
+        const auto d = static_cast<std::size_t>(divisor);
+        return d < reciprocals_.size() ? reciprocals_[d] : ReciprocalGrown(d);
+    }
 
 private:
+    [[nodiscard]] std::uint64_t ReciprocalGrown(std::size_t d);
     static constexpr int kMaxReels = 8, kMaxCells = 16;
     // One drawn reel of a batched pass: its urn, its table and its window, looked up once.
     struct Chain {

@@ -1,5 +1,6 @@
 #include "stage_kernel/ReelDraw.h"
 
+#include <cstdint>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -309,6 +310,47 @@ TEST(ReelDraw, PendingStripsMatchTheEagerDrawOnEverySeedAfterTheStreamMovesOnAnd
         pending.Draw(lateStrips);
         EXPECT_EQ(lateStrips, eagerStrips) << "seed " << c.seed;
     }
+}
+
+// Urn sizes met in any order: each new size past the table's end grows it, a smaller one reads it, and
+// every one gives the exact remainder, at the top of the stream's range as at its bottom.
+TEST(ReelDraw, TheReciprocalOfEveryUrnSizeGivesTheExactRemainderWhateverTheOrderMet) {
+    Fixture f(kWeights);
+    const int sizes[] = {5, 1, 64, 2, 63, 65, 1000, 3};
+    const int values[] = {0, 1, 999, 1000, 1001, 0x7FFFFFFD};
+    for (int d : sizes) {
+        const std::uint64_t reciprocal = f.draw.Reciprocal(d);
+        EXPECT_EQ(reciprocal, Remainder::ReciprocalOf(d)) << "size " << d;
+        for (int x : values) EXPECT_EQ(Remainder::Of(x, d, reciprocal), x % d) << "size " << d << ", value " << x;
+    }
+}
+
+// Reels left pending out of order, a later reel first and then one past every reel before: each reel's
+// cells come out from its own stream position and list, from the window down, and reels never added
+// keep their cells.
+TEST(ReelDraw, PendingStripsAddedOutOfReelOrderEachComeOutFromTheirOwnStreamPosition) {
+    struct Due {
+        int reel, cells, div; // drawn from the stream seeded 40 + reel
+    };
+    const Due dues[] = {{4, 3, 3}, {1, 2, 2}, {6, 4, 4}};
+    const auto lists = std::make_shared<std::vector<IntRow>>(7, IntRow{11, 12, 13, 14});
+    (*lists)[1] = {21, 22};
+    PendingStrips pending;
+    for (const Due& d : dues)
+        pending.Add(d.reel, engine::SysRandom(40 + d.reel), lists, d.div, Remainder::ReciprocalOf(d.div), d.cells);
+    Grid strips(7, std::vector<int>(5, -1));
+    Grid expected = strips;
+    for (const Due& d : dues) {
+        engine::SysRandom at(40 + d.reel);
+        const auto& list = (*lists)[static_cast<std::size_t>(d.reel)];
+        for (int k = d.cells - 1; k >= 0; --k)
+            expected[static_cast<std::size_t>(d.reel)][static_cast<std::size_t>(k)] =
+                list[static_cast<std::size_t>(at.Next() % d.div)];
+    }
+    ASSERT_FALSE(pending.Empty());
+    pending.Draw(strips);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(strips, expected);
 }
 
 } // namespace
