@@ -279,8 +279,9 @@ TEST_F(Plot700Test, AFinishedCardHoldsTheSpinBarUntilItsPanelCloses) {
         EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
         e.RunFrames(2);
         EXPECT_EQ(!HasFlag(sd->enumStageState, SS::Es_Play), c.held);
-        // After the last free spin the run's end closes the bar while it waits for the run's result.
-        if (c.mode == SS::Es_FS && c.freeSpinsLeft == 0) sd->enumStageState &= ~SS::Es_Play;
+        // In a run the bar is shut between its spins; after the last one, the run's end shuts it while it
+        // waits for the run's result. Only the panel's closing may open it here.
+        if (c.mode == SS::Es_FS) sd->enumStageState &= ~SS::Es_Play;
         ASSERT_TRUE(e.RunUntil([&] { return Count("reset") > resets; }, 1200));
         EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_Play), c.openAfterPanel);
         sd->enumStageState &= ~c.mode;
