@@ -116,7 +116,7 @@ TEST(JsonObjectText, AgreesWithTheReaderOnEveryOneByteDamage) {
         "30], \"tag\": null, \"text\": \"\xC3\xA9\xE2\x82\xAC\", \"off\": false, \"kids\": []}], "
         "\"scope\": \"v2\"}";
     ASSERT_TRUE(IsJsonObjectText(doc));
-    const std::string bytes = std::string("{}[]:,\" \\/-+.0159eEtfnulx\x01\x80\xC3\xFF", 37) + std::string(1, '\0');
+    const std::string bytes = std::string("{}[]:,\" \\/-+.0159eEtfnulx\x01\x80\xC3\xFF") + std::string(1, '\0');
     int checked = 0;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto check = [&](const std::string& damaged) {
