@@ -373,15 +373,21 @@ std::string SimHome() {
     return (std::filesystem::temp_directory_path() / ("tarvo-bench-sim-" + std::to_string(::getpid()))).string();
 }
 
+// A simulated stage of the benchmarks, on a fixed seed.
+Tarvo::Sim::SimOptions SimBenchOptions(int stage, bool ownQueue) {
+    Tarvo::Sim::SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.seed = 3;
+    o.stage = stage;
+    o.ownQueue = ownQueue;
+    return o;
+}
+
 // The simulator's whole spin on the shipped sample stage: bar, generator, evaluator, pay rule,
 // steering, pools, the server's settlements and the free-spin and respin bookkeeping.
 // Arguments: the stage, and whether it plays its engine's own queue.
 void BM_Sim_WholeSpin(benchmark::State& state) {
-    Tarvo::Sim::SimOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.seed = 3;
-    o.stage = static_cast<int>(state.range(0));
-    o.ownQueue = state.range(1) != 0;
+    const Tarvo::Sim::SimOptions o = SimBenchOptions(static_cast<int>(state.range(0)), state.range(1) != 0);
     // A worker's own store in memory, as the simulator's threads have it: a store on disk would time
     // the disk's flushes, not the spin.
     platform::Preferences prefs(":memory:");
@@ -401,11 +407,7 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
 // One frame of the simulated sample stage standing idle on its engine's own queue: what each frame a
 // spin's cycle takes costs before any of the stage's work.
 void BM_Sim_IdleFrame(benchmark::State& state) {
-    Tarvo::Sim::SimOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.seed = 3;
-    o.stage = 1300;
-    o.ownQueue = true;
+    const Tarvo::Sim::SimOptions o = SimBenchOptions(1300, true);
     platform::Preferences prefs(":memory:");
     const platform::Preferences::ThreadScope ownStore(prefs);
     Tarvo::Sim::SimDriver sim(o);
