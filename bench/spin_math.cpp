@@ -383,20 +383,29 @@ Tarvo::Sim::SimOptions SimBenchOptions(int stage, bool ownQueue) {
     return o;
 }
 
+// A simulated stage entered on a worker's own store in memory, as the simulator's threads have it: a
+// store on disk would time the disk's flushes, not the spin.
+struct BenchSim {
+    explicit BenchSim(const Tarvo::Sim::SimOptions& o) : sim(o) {}
+    // False, with the benchmark skipped and told why, when the stage cannot be entered.
+    bool Entered(benchmark::State& state) {
+        auto entered = sim.Enter();
+        if (!entered) state.SkipWithError(entered.error().c_str());
+        return static_cast<bool>(entered);
+    }
+    platform::Preferences prefs{":memory:"};
+    const platform::Preferences::ThreadScope ownStore{prefs};
+    Tarvo::Sim::SimDriver sim;
+};
+
 // The simulator's whole spin on the shipped sample stage: bar, generator, evaluator, pay rule,
 // steering, pools, the server's settlements and the free-spin and respin bookkeeping.
 // Arguments: the stage, and whether it plays its engine's own queue.
 void BM_Sim_WholeSpin(benchmark::State& state) {
     const Tarvo::Sim::SimOptions o = SimBenchOptions(static_cast<int>(state.range(0)), state.range(1) != 0);
-    // A worker's own store in memory, as the simulator's threads have it: a store on disk would time
-    // the disk's flushes, not the spin.
-    platform::Preferences prefs(":memory:");
-    const platform::Preferences::ThreadScope ownStore(prefs);
-    Tarvo::Sim::SimDriver sim(o);
-    if (auto entered = sim.Enter(); !entered) {
-        state.SkipWithError(entered.error().c_str());
-        return;
-    }
+    BenchSim bench(o);
+    if (!bench.Entered(state)) return;
+    Tarvo::Sim::SimDriver& sim = bench.sim;
     Run(state, "sim spin " + std::to_string(o.stage) + (o.ownQueue ? " own queue" : ""),
         [&] { benchmark::DoNotOptimize(sim.Spin()); });
     if (o.ownQueue)
@@ -407,14 +416,9 @@ void BM_Sim_WholeSpin(benchmark::State& state) {
 // One frame of the simulated sample stage standing idle on its engine's own queue: what each frame a
 // spin's cycle takes costs before any of the stage's work.
 void BM_Sim_IdleFrame(benchmark::State& state) {
-    const Tarvo::Sim::SimOptions o = SimBenchOptions(1300, true);
-    platform::Preferences prefs(":memory:");
-    const platform::Preferences::ThreadScope ownStore(prefs);
-    Tarvo::Sim::SimDriver sim(o);
-    if (auto entered = sim.Enter(); !entered) {
-        state.SkipWithError(entered.error().c_str());
-        return;
-    }
+    BenchSim bench(SimBenchOptions(1300, true));
+    if (!bench.Entered(state)) return;
+    Tarvo::Sim::SimDriver& sim = bench.sim;
     for (int i = 0; i < 100; ++i) (void)sim.Spin();
     Run(state, "sim idle frame", [&] { engine::Engine::Current()->Step(); });
 }
