@@ -141,9 +141,7 @@ bool ReelDraw::DrawEveryReel(Grid& win, Grid& hit, int reels, int cells, int& rn
                 // The refill, as RefillUrn makes it, in the same pass.
                 SumOf<N, true>(tables[U(r)].data(), held, lowest, urn.data());
                 left[U(r)] = held;
-                if (held != totals[U(r)])
-                    UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
-                               " draws from its table, whose total says " + std::to_string(totals[U(r)]));
+                if (held != totals[U(r)]) RefillWarning(r, held, totals[U(r)]);
             } else {
                 RefillUrn(r); // the urn takes its table's N counts
                 SumOf<N>(urn.data(), held, lowest);
@@ -295,9 +293,7 @@ bool ReelDraw::DrawAtOnce(Pass& pass, int& rngNo, bool fromFull) {
                 for (std::size_t i = 0; i < size; ++i) to[i] = weights[i];
                 SumCounts<N>(weights, size, held, lowest);
                 *ch.remaining = held;
-                if (held != totals[U(r)])
-                    UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(held) +
-                               " draws from its table, whose total says " + std::to_string(totals[U(r)]));
+                if (held != totals[U(r)]) RefillWarning(r, held, totals[U(r)]);
             } else {
                 RefillUrn(r);
                 // An urn of N symbols holds N counts here (its table's length was checked).
@@ -400,9 +396,7 @@ void ReelDraw::RefillUrns() {
             total += weights[i];
         }
         left[r] = total;
-        if (total != (*pDivFirst)[r])
-            UrnWarning("reel " + std::to_string(r) + " refilled with " + std::to_string(total) +
-                       " draws from its table, whose total says " + std::to_string((*pDivFirst)[r]));
+        if (total != (*pDivFirst)[r]) RefillWarning(static_cast<int>(r), total, (*pDivFirst)[r]);
     }
 }
 
@@ -412,9 +406,12 @@ void ReelDraw::RefillUrn(int rpos) {
                                                                                      : kEmpty;
     const int total = Urn::Refill((*pGenDivFirst)[U(rpos)], (*pGenSymbolListFirst)[U(rpos)], weights);
     const int full = pDivFirst && U(rpos) < pDivFirst->size() ? (*pDivFirst)[U(rpos)] : 0;
-    if (total != full)
-        UrnWarning("reel " + std::to_string(rpos) + " refilled with " + std::to_string(total) +
-                   " draws from its table, whose total says " + std::to_string(full));
+    if (total != full) RefillWarning(rpos, total, full);
+}
+
+void ReelDraw::RefillWarning(int reel, int drew, int says) {
+    UrnWarning("reel " + std::to_string(reel) + " refilled with " + std::to_string(drew) +
+               " draws from its table, whose total says " + std::to_string(says));
 }
 
 void ReelDraw::UrnWarning(const std::string& what) {

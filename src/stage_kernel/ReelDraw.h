@@ -171,6 +171,8 @@ public:
 
 private:
     [[nodiscard]] std::uint64_t ReciprocalGrown(std::size_t d);
+    // A refilled urn whose table's draws differ from the total the table gives.
+    void RefillWarning(int reel, int drew, int says);
     static constexpr int kMaxReels = 8, kMaxCells = 16;
     // One drawn reel of a batched pass: its urn, its table and its window, looked up once.
     struct Chain {
