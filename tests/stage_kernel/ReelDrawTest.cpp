@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
+
 namespace Tarvo::StageKernel {
 namespace {
 
@@ -351,6 +353,49 @@ TEST(ReelDraw, PendingStripsAddedOutOfReelOrderEachComeOutFromTheirOwnStreamPosi
     pending.Draw(strips);
     EXPECT_TRUE(pending.Empty());
     EXPECT_EQ(strips, expected);
+}
+
+// A table whose draws differ from the total it states is reported once at each refill, whichever way the
+// urn is filled: in place or afresh, and in the batched pass of every reel or of any reels.
+TEST(ReelDraw, ARefillFromATableOutOfStepWithItsTotalIsReported) {
+    const std::vector<IntRow> sameLength{{5, 0, 3, 2}, {1, 1, 1, 1}, {2, 7, 1, 1}};
+    struct Case {
+        const char* what;
+        const std::vector<IntRow>* weights;
+        void (*refill)(ReelDraw&);
+    };
+    const auto batched = [](ReelDraw& d) {
+        Grid win(3, std::vector<int>(4, 0)), hit = win;
+        int rngNo = 0;
+        (void)d.DrawWindowsAtOnce(win, hit, std::vector<bool>(3, false), 3, rngNo, true);
+    };
+    const Case cases[] = {
+        {"in place", &kWeights, [](ReelDraw& d) { d.RefillUrns(); }},
+        {"afresh", &kWeights,
+         [](ReelDraw& d) {
+             (*d.pGenSymbolListFirst)[1].clear(); // not its table's length: filled afresh
+             d.RefillUrns();
+         }},
+        {"every reel at once", &sameLength, batched},
+        {"any reels at once", &kWeights, batched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(*c.weights);
+        // Reel 1's total says one draw more than its table holds.
+        auto stated = std::make_shared<IntRow>(*f.draw.pDivFirst);
+        const int holds = (*stated)[1];
+        ++(*stated)[1];
+        f.draw.Bind(stated, f.draw.pDivSecond, f.draw.pSymbolListSecond, f.draw.pGenSymbolListRef);
+        engine::LogCapture log;
+        c.refill(f.draw);
+        const std::string line = "urn out of step: reel 1 refilled with " + std::to_string(holds) +
+                                 " draws from its table, whose total says " + std::to_string(holds + 1);
+        int seen = 0;
+        for (const auto& l : log.Lines()) seen += l.type == engine::LogType::Warning && l.text == line ? 1 : 0;
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+    }
 }
 
 } // namespace
