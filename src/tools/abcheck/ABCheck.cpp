@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/json/JsonFields.h"
 #include "core/json/JsonText.h"
 #include "core/util/UtilTime.h"
 #include "engine/base/Log.h"
@@ -36,30 +37,61 @@ bool Secret(const std::string& name) {
            name.rfind("md5", 0) == 0;
 }
 
-ServerData ReadServer(const Json& j) {
-    ServerData s;
-    if (const Json* url = Member(j, "url"); url && url->is_string()) s.url = url->get<std::string>();
-    if (const Json* d = Member(j, "digest"); d && d->is_boolean()) s.digest = d->get<bool>();
-    if (const Json* ids = Member(j, "id"); ids && ids->is_array()) {
-        for (const Json& u : *ids) {
-            ServerData::UserData user;
-            user.pf = u.value("pf", std::string());
-            user.uid = u.value("uid", 0);
-            user.uuid = u.value("uuid", std::string());
-            user.base = u.value("base", 0);
-            user.ver = u.value("ver", 0);
-            s.id.push_back(std::move(user));
-        }
-    }
-    return s;
-}
-
 std::vector<std::string> Names(const Json* j) {
     std::vector<std::string> out;
     if (j && j->is_array())
         for (const Json& v : *j)
             if (v.is_string()) out.push_back(v.get<std::string>());
     return out;
+}
+
+// Reads one script value into out. A value of the wrong kind is a fault in the script, never a guess:
+// false, and out keeps its default. A missing or null value leaves the default.
+template <class T>
+bool Read(const Json& obj, const char* key, T& out) {
+    const Json* v = Member(obj, key);
+    if (!v || v->is_null()) return true;
+    T read{};
+    if (!Lib::JsonFields::Read(*v, read)) return false;
+    out = std::move(read);
+    return true;
+}
+
+// The name of the first value of the wrong kind, or empty when the deployment reads whole.
+std::string ReadServer(const Json& j, ServerData& s) {
+    if (const Json* url = Member(j, "url"); url && url->is_string()) s.url = url->get<std::string>();
+    if (const Json* d = Member(j, "digest"); d && d->is_boolean()) s.digest = d->get<bool>();
+    if (const Json* ids = Member(j, "id"); ids && ids->is_array()) {
+        for (const Json& u : *ids) {
+            if (!u.is_object()) return "id";
+            ServerData::UserData user;
+            if (!Read(u, "pf", user.pf)) return "pf";
+            if (!Read(u, "uid", user.uid)) return "uid";
+            if (!Read(u, "uuid", user.uuid)) return "uuid";
+            if (!Read(u, "base", user.base)) return "base";
+            if (!Read(u, "ver", user.ver)) return "ver";
+            s.id.push_back(std::move(user));
+        }
+    }
+    return "";
+}
+
+// The name of the first value of the wrong kind, or empty when the entry reads whole.
+std::string ReadEntry(const Json& e, TestData& t) {
+    if (!Read(e, "php", t.php)) return "php";
+    if (!Read(e, "json", t.json)) return "json";
+    if (const Json* v = Member(e, "other")) t.other = *v;
+    if (const Json* v = Member(e, "json_param")) t.json_param = *v;
+    if (const Json* v = Member(e, "other_param")) t.other_param = *v;
+    t.json_setobj_param = Names(Member(e, "json_setobj_param"));
+    t.json_getobj_param = Names(Member(e, "json_getobj_param"));
+    if (!Read(e, "setobj", t.setobj)) return "setobj";
+    if (!Read(e, "getobj", t.getobj)) return "getobj";
+    if (const Json* c = Member(e, "check"); c && c->is_object()) {
+        if (!Read(*c, "result", t.check.result)) return "result";
+        if (!Read(*c, "errCode", t.check.errCode)) return "errCode";
+    }
+    return "";
 }
 
 } // namespace
@@ -167,25 +199,25 @@ bool ABCheck::ReadScript(const std::string& text, bool forRun) {
         WriteLog("b server data is empty");
         return false;
     }
-    aData = ReadServer(*a);
-    bData = ReadServer(*b);
+    aData = {};
+    bData = {};
+    if (const std::string bad = ReadServer(*a, aData); !bad.empty()) {
+        WriteLog("a server data has a wrong {0}", bad);
+        return false;
+    }
+    if (const std::string bad = ReadServer(*b, bData); !bad.empty()) {
+        WriteLog("b server data has a wrong {0}", bad);
+        return false;
+    }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() == "init" || !it.value().is_array()) continue;
         for (const Json& e : it.value()) {
             if (!e.is_object()) continue;
             TestData t;
-            t.php = e.value("php", std::string());
-            t.json = e.value("json", std::string());
-            if (const Json* v = Member(e, "other")) t.other = *v;
-            if (const Json* v = Member(e, "json_param")) t.json_param = *v;
-            if (const Json* v = Member(e, "other_param")) t.other_param = *v;
-            t.json_setobj_param = Names(Member(e, "json_setobj_param"));
-            t.json_getobj_param = Names(Member(e, "json_getobj_param"));
-            t.setobj = e.value("setobj", std::string());
-            t.getobj = e.value("getobj", std::string());
-            if (const Json* c = Member(e, "check"); c && c->is_object()) {
-                t.check.result = c->value("result", false);
-                t.check.errCode = c->value("errCode", 0);
+            if (const std::string bad = ReadEntry(e, t); !bad.empty()) {
+                WriteLog("entry {0} has a wrong {1}", t.php.empty() ? it.key() : t.php, bad);
+                testData.clear();
+                return false;
             }
             // The page label names a reply file: one plain name, nothing that climbs out of savePath.
             if (!SafeName(PageLabel(t.php))) {

@@ -267,8 +267,30 @@ TEST_F(ABCheckRun, ScriptShapes) {
     noB["init"].erase("b");
     Json badLabel = Script(Base(a), Base(b));
     badLabel["login"][0]["php"] = "../first.php";
+    // A value of the wrong kind refuses the script instead of ending the tool.
+    const auto with = [&](const std::function<void(Json&)>& change) {
+        Json s = Script(Base(a), Base(b));
+        change(s);
+        return s.dump();
+    };
     const std::vector<Row> rows = {
         {"empty document", "{}", true, "json data is empty\n"},
+        {"a user not an object", with([](Json& s) { s["init"]["a"]["id"] = Json::array({5}); }), false,
+         "a server data has a wrong id\n"},
+        {"a base in words", with([](Json& s) { s["init"]["a"]["id"][0]["base"] = "d"; }), false,
+         "a server data has a wrong base\n"},
+        {"b uid past the largest int", with([](Json& s) { s["init"]["b"]["id"][0]["uid"] = 2147483648u; }), false,
+         "b server data has a wrong uid\n"},
+        {"b ver below the smallest int", with([](Json& s) { s["init"]["b"]["id"][0]["ver"] = -2147483649LL; }), false,
+         "b server data has a wrong ver\n"},
+        {"b uuid a list", with([](Json& s) { s["init"]["b"]["id"][0]["uuid"] = Json::array({7}); }), false,
+         "b server data has a wrong uuid\n"},
+        {"page a list", with([](Json& s) { s["login"][0]["php"] = Json::array({"first.php"}); }), false,
+         "entry login has a wrong php\n"},
+        {"expected result in words", with([](Json& s) { s["login"][0]["check"]["result"] = "yes"; }), false,
+         "entry first.php has a wrong result\n"},
+        {"expected code a fraction", with([](Json& s) { s["stage"][1]["check"]["errCode"] = 50.5; }), false,
+         "entry stage.php.php has a wrong errCode\n"},
         {"not JSON", "{", false, ""},
         {"no init", R"({"g":[]})", false, "init data is empty\n"},
         {"no a", R"({"init":{"b":{"url":"x"}}})", false, "a server data is empty\n"},
@@ -285,6 +307,24 @@ TEST_F(ABCheckRun, ScriptShapes) {
     }
     EXPECT_TRUE(a.Loopback().Requests().empty());
     EXPECT_FALSE(fs::exists(dir.path / "first"));
+}
+
+TEST_F(ABCheckRun, UserValuesAtTheEndsOfTheIntRangeAndNullsAreTaken) {
+    Json script = Script(Base(a), Base(b));
+    script.erase("login");
+    script.erase("stage");
+    script["init"]["b"]["id"][0]["uid"] = 2147483647;
+    script["init"]["b"]["id"][0]["ver"] = -2147483648LL;
+    script["init"]["b"]["id"][0]["uuid"] = nullptr;
+    script["init"]["b"]["id"][0]["pf"] = 7; // a number stands for its text, as in every record
+    WriteScript(script);
+    tool.bData.id = {{"old", 2, "old", 3, 4}};
+    ASSERT_TRUE(tool.StartTest()) << tool.logStr;
+    ASSERT_EQ(tool.bData.id.size(), 1u);
+    EXPECT_EQ(tool.bData.id[0].uid, 2147483647);
+    EXPECT_EQ(tool.bData.id[0].ver, -2147483647 - 1);
+    EXPECT_EQ(tool.bData.id[0].uuid, "");
+    EXPECT_EQ(tool.bData.id[0].pf, "7");
 }
 
 TEST(ABCheckParts, LoadJsonReportsTheFirstFault) {
