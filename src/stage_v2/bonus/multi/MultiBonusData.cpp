@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/events/EventBag.h"
+#include "core/json/JsonFields.h"
 #include "core/json/JsonText.h"
 #include "core/json/UtilJson.h"
 #include "core/settings/CommonSetting.h"
@@ -247,10 +248,22 @@ void MultiBonusController::TakeUpRun() {
         engine::Log::Warning("the saved wheel run carries no plan: " + sd->plotString);
         return;
     }
+    // A count of the wrong kind marks a damaged save: the run is not taken up on a guessed total.
+    const auto count = [&](const char* key) -> std::optional<std::int32_t> {
+        std::int32_t n = 0;
+        if (const auto it = run.find(key); it != run.end() && !Lib::JsonFields::Read(*it, n)) return std::nullopt;
+        return n;
+    };
+    const std::optional<std::int32_t> total = count("total"), win = count("win");
+    if (!total || !win) {
+        engine::Log::Warning("the saved wheel run carries a total or win that is not a whole number: " +
+                             sd->plotString);
+        return;
+    }
     results() = std::move(plan);
     retriggerWinMax() = static_cast<std::int32_t>(results().size());
-    totalBonusMoney = run.value("total", 0);
-    retriggerWinCount = std::clamp(run.value("win", 0), 0, retriggerWinMax() - 1);
+    totalBonusMoney = *total;
+    retriggerWinCount = std::clamp(*win, 0, retriggerWinMax() - 1);
     bonusState = atWheel ? BonusState::Wheel : BonusState::FreeSpin;
 }
 
