@@ -48,6 +48,17 @@ std::vector<StoreProduct> LocalPurchaseService::ParseCatalogue(const std::string
             engine::Log::Warning("store: a product without an id in store_products is skipped");
             continue;
         }
+        const auto kind = [&](const char* key, bool (nlohmann::json::*is)() const noexcept) {
+            const auto it = item.find(key);
+            return it == item.end() || ((*it).*is)();
+        };
+        if (!kind("price", &nlohmann::json::is_string) || !kind("currency", &nlohmann::json::is_string) ||
+            !kind("available", &nlohmann::json::is_boolean)) {
+            engine::Log::Warning("store: the product " + item["id"].get<std::string>() +
+                                 " in store_products has a price, currency or available of the wrong kind and "
+                                 "is skipped");
+            continue;
+        }
         StoreProduct p;
         p.id = item["id"].get<std::string>();
         p.localizedPriceString = item.value("price", std::string());

@@ -164,6 +164,21 @@ TEST(PurchaseServiceSettings, CatalogueAndOutcomeComeFromSettings) {
     EXPECT_TRUE(capture.Contains(engine::LogType::Error, "store_products"));
 }
 
+TEST(PurchaseServiceSettings, AProductWithAValueOfTheWrongKindIsSkippedAndTheRestKept) {
+    engine::LogCapture capture;
+    const auto products = LocalPurchaseService::ParseCatalogue(
+        R"([{"id":"a","price":199},{"id":"b","currency":["USD"]},{"id":"c","available":"yes"},)"
+        R"({"id":"d","price":"$0.99","available":false},{"id":"e"}])");
+    ASSERT_EQ(products.size(), 2u);
+    EXPECT_EQ(products[0].id, "d");
+    EXPECT_EQ(products[0].localizedPriceString, "$0.99");
+    EXPECT_FALSE(products[0].availableToPurchase);
+    EXPECT_EQ(products[1].id, "e");
+    EXPECT_TRUE(products[1].availableToPurchase);
+    for (const char* id : {"product a ", "product b ", "product c "})
+        EXPECT_TRUE(capture.Contains(engine::LogType::Warning, id)) << id;
+}
+
 TEST(PurchaseServiceSettings, CurrentIsReplaceable) {
     auto local = std::make_unique<LocalPurchaseService>();
     auto* raw = local.get();
