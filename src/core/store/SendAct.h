@@ -21,4 +21,8 @@ struct ActArgs {
 void SendAct(GlobalData* store, int act, const ActArgs& args = {});
 inline void SendAct(GlobalData& store, int act, const ActArgs& args = {}) { SendAct(&store, act, args); }
 
+// What waited for the spin batch's settlement, in this order, each sent (and so settled and applied)
+// before the next: the bet class the bar changed to, the player's level-up, the stage's level-up.
+void SendActsAfterBatch(GlobalData& store);
+
 } // namespace Tarvo::Lib

@@ -174,20 +174,7 @@ void StageActHandler::R11000(const SpinResult& data) {
     }
     gd.usr.uInfo.exp = data.exp;
     LiveStage().comm.sInfo.exp = data.sExp;
-    // What waited for the batch, in this order, each settled and applied before the next.
-    if (gd.waitServer) {
-        gd.waitServer = false;
-        Lib::SendAct(gd, kActBetClass);
-    }
-    if (gd.levUp) {
-        gd.levUp = false;
-        gd.buLevUp = true;
-        Lib::SendAct(gd, kActLevelUp);
-    }
-    if (gd.bsLevUp) {
-        gd.bsLevUp = false;
-        Lib::SendAct(gd, kActStageLevelUp);
-    }
+    SendActsAfterBatch(gd);
     // Every settled batch reaches the game web server's copy of the player, with the stage it is in.
     EventBag::Invoke(EnumEvent::EvNet_UsrAll);
 }

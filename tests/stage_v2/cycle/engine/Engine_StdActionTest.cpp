@@ -91,9 +91,37 @@ TEST_F(Engine_StdAction, BonusGameActionMarksTheBonusReady) {
     EXPECT_EQ(Count("bonus"), 1);
 }
 
-TEST_F(Engine_StdAction, LevelUpSettlesTheBatchWhenItRuns) {
-    RunQueue({Action::LevelUp, Action::CoinAction});
-    EXPECT_EQ(acts, std::vector<int>{11000});
+// The level-up goes on with the open batch's reply. A batch settled earlier in the spin (a plot's catch
+// settles it) gives no reply, so what waited for it is sent at once: the queue would wait for ever.
+TEST_F(Engine_StdAction, LevelUpSettlesTheOpenBatchOrSendsWhatWaitedWhenNoneIsOpen) {
+    struct Case {
+        const char* name;
+        int spins; // in the open batch
+        bool betClass, stageLevel;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {"an open batch of one spin", 1, false, false, {11000}},
+        {"an open batch, the bet class and stage level waiting", 3, true, true, {11000}},
+        {"no open batch", 0, false, false, {11200}},
+        {"no open batch, the bet class and stage level waiting", 0, true, true, {11800, 11200, 11400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        acts.clear();
+        sd->spinData = Lib::SpinData{};
+        sd->spinData.spinCnt = c.spins;
+        gd().levUp = true;
+        gd().buLevUp = false;
+        gd().waitServer = c.betClass;
+        gd().bsLevUp = c.stageLevel;
+        RunQueue({Action::LevelUp, Action::CoinAction});
+        EXPECT_EQ(acts, c.sent);
+        EXPECT_EQ(gd().levUp, c.spins > 0) << "a level-up sent is no longer waiting";
+        EXPECT_EQ(gd().buLevUp, c.spins == 0);
+        EXPECT_EQ(gd().waitServer, c.betClass && c.spins > 0);
+        EXPECT_EQ(gd().bsLevUp, c.stageLevel && c.spins > 0);
+    }
 }
 
 TEST_F(Engine_StdAction, FreeSpinEndClosesItsWatchAfterItsPause) {
