@@ -404,6 +404,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         MS next;
         bool inBonus = false;
         bool stageRun = false; // the stage's own free-spin run is under way
+        int win = 0;           // the wheel spin a run taken up stands at
     };
     const Case cases[] = {
         {"in the run", saved, true, MS::FreeSpin},
@@ -417,6 +418,9 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
          true, MS::None},
         {"a run whose win is a fraction", R"({"run":{"total":640,"win":0.5,"plan":[[4,12000],[0,15000]]}})", true,
          MS::None},
+        {"a run saved past its plan", R"({"run":{"total":640,"win":5,"plan":[[4,12000],[0,15000]]}})", true,
+         MS::FreeSpin, false, false, 1},
+        {"a run saved without its win", R"({"run":{"total":640,"plan":[[4,12000],[0,15000]]}})", true, MS::FreeSpin},
         {"at the wheel, in the bonus", atWheel, false, MS::Wheel, true},
         {"at the wheel, outside the bonus", atWheel, false, MS::None},
         {"at the wheel, in a run but outside the bonus", atWheel, true, MS::None},
@@ -427,6 +431,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         mb->gameObject()->SetActive(false);
         mb->bonusState = MS::None;
         mb->totalBonusMoney = 0;
+        mb->retriggerWinCount = 9;
         MultiBonusController::results().clear();
         sd->plotString = c.plot;
         sd->bonusSaveState.reset();
@@ -447,6 +452,7 @@ TEST_F(MultiBonusTest, AStageLoadedAfreshInTheWheelsRunTakesUpItsBonus) {
         EXPECT_EQ(mb->totalBonusMoney, 640);
         EXPECT_EQ(MultiBonusController::results().size(), 2u);
         EXPECT_EQ(MultiBonusController::retriggerWinMax(), 2);
+        EXPECT_EQ(mb->retriggerWinCount, c.win) << "a saved win past the plan stands at its last spin";
         EXPECT_TRUE(mb->gameObject()->activeSelf());
         EXPECT_FALSE(HasFlag(sd->enumStageState, SS::Es_BonusGame)) << "the bonus steps aside for the run";
     }

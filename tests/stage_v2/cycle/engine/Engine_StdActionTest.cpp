@@ -115,8 +115,12 @@ TEST_F(Engine_StdAction, LevelUpSettlesTheOpenBatchOrSendsWhatWaitedWhenNoneIsOp
         gd().buLevUp = false;
         gd().waitServer = c.betClass;
         gd().bsLevUp = c.stageLevel;
+        watch_->starts.clear();
         RunQueue({Action::LevelUp, Action::CoinAction});
+        e.RunFrames(2);
         EXPECT_EQ(acts, c.sent);
+        EXPECT_TRUE(watch_->starts.empty()) << "the level-up starts no watched step of its own";
+        EXPECT_EQ(eng->actionQueue.size(), 1u) << "the count-up waits for the level-up's end";
         EXPECT_EQ(gd().levUp, c.spins > 0) << "a level-up sent is no longer waiting";
         EXPECT_EQ(gd().buLevUp, c.spins == 0);
         EXPECT_EQ(gd().waitServer, c.betClass && c.spins > 0);
