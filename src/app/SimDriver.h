@@ -122,7 +122,7 @@ struct SimOptions {
     int betLevel = -1; // -1: the bet the stage starts with
     // A stage without a plot or a multi bonus plays its engine's own queue with the headless presenter;
     // off, the driver runs the queue itself. The figures are the same spin for spin; the own queue takes
-    // two thirds as long again a spin (its five frames a spin and their routines), so the simulator's
+    // well over half as long again a spin (its five frames a spin and their routines), so the simulator's
     // runs keep the driver's queue for now.
     bool ownQueue = false;
 };

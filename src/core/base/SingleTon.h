@@ -11,6 +11,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -75,7 +76,19 @@ private:
         engine::Ref<T> instance;
         bool applicationIsQuitting = false;
     };
-    static State& StateFor(engine::Engine& e) { return e.System<State>(); }
+    // The events and the stores ask for their instance several times a step: the state of the engine last
+    // asked on this thread is kept by its serial, which no later engine reuses. While the engine tears down
+    // (its systems going one by one) it is looked up every time.
+    static State& StateFor(engine::Engine& e) {
+        thread_local std::uint32_t serial = 0;
+        thread_local State* state = nullptr;
+        if (e.tearingDown()) return e.System<State>();
+        if (serial != e.serial() || !state) {
+            state = &e.System<State>();
+            serial = e.serial();
+        }
+        return *state;
+    }
 };
 
 } // namespace Tarvo::Lib

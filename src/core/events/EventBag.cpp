@@ -1,10 +1,11 @@
 #include "core/events/EventBag.h"
 
+#include <cstdint>
+
 #include "core/errors/ErrorReport.h"
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
-#include "engine/object/Routine.h"
 
 namespace Tarvo::Lib {
 
@@ -59,17 +60,15 @@ void EventBag::Invoke(EnumEvent e) {
     ListenerTable::Run(*list);
 }
 
-namespace {
-engine::Routine TriggerNextFrame(engine::Ref<EventBag> bag, EnumEvent e, void (*run)(EventBag&, EnumEvent)) {
-    co_await engine::NextFrame{};
-    if (EventBag* b = bag.get()) run(*b, e);
-}
-} // namespace
-
 void EventBag::Trigger(EnumEvent e) {
     EventBag* bag = Instance();
     if (!bag) return;
-    bag->StartCoroutine(TriggerNextFrame(engine::Ref<EventBag>(bag), e, &EventBag::Run));
+    // Where a routine started now that waits a frame would go on, and gone with the bus as it would be.
+    bag->CallNextFrame(
+        [](engine::Component& owner, std::uint32_t event) {
+            Run(static_cast<EventBag&>(owner), static_cast<EnumEvent>(static_cast<int>(event)));
+        },
+        static_cast<std::uint32_t>(static_cast<int>(e)));
 }
 
 bool EventBag::HasList(EnumEvent e) {

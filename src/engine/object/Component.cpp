@@ -46,6 +46,14 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return engine()->routines().Start(*this, std::move(routine));
 }
 
+RoutineHandle Component::CallNextFrame(void (*call)(Component& owner, std::uint32_t arg), std::uint32_t arg) {
+    if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) {
+        Log::Error("routine couldn't be started because the game object '" + name() + "' is inactive");
+        return {};
+    }
+    return engine()->routines().CallNextFrame(*this, call, arg);
+}
+
 void Component::StopCoroutine(RoutineHandle handle) {
     if (Engine* e = engine()) e->routines().Stop(handle);
 }

@@ -40,6 +40,9 @@ public:
     // Starts a routine owned by this component; its first step runs before this call returns.
     // A routine that has already ended by then returns an empty handle.
     RoutineHandle StartCoroutine(Routine routine);
+    // A call one frame later, owned by this component as a routine would be (RoutineScheduler::CallNextFrame);
+    // refused alike while the object is inactive.
+    RoutineHandle CallNextFrame(void (*call)(Component& owner, std::uint32_t arg), std::uint32_t arg);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 

@@ -263,16 +263,23 @@ void Engine::RunUpdates(bool late) {
 
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
     const int id = nextHook_++;
+    if (hook) ++liveHooks_[static_cast<std::size_t>(phase)];
+    else ++deadHooks_;
     hooks_.push_back({id, phase, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr; // dropped after the pass, so a hook may remove itself
+        if (h.id == id && h.fn) {
+            h.fn = nullptr; // dropped after the pass, so a hook may remove itself
+            --liveHooks_[static_cast<std::size_t>(h.phase)];
+            ++deadHooks_;
+        }
 }
 
 void Engine::RunHooks(FramePhase phase) {
+    if (liveHooks_[static_cast<std::size_t>(phase)] == 0 && deadHooks_ == 0) return;
     const std::size_t n = hooks_.size();
     bool dead = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -285,7 +292,10 @@ void Engine::RunHooks(FramePhase phase) {
         auto fn = hooks_[i].fn;
         fn(time_.deltaTime, time_.unscaledDeltaTime);
     }
-    if (dead) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    if (dead || deadHooks_ > 0) {
+        std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+        deadHooks_ = 0;
+    }
 }
 
 // ---- objects ----------------------------------------------------------------------------------------

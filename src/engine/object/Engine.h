@@ -14,6 +14,7 @@
 #include "engine/object/RoutineScheduler.h"
 #include "engine/object/Transform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -280,6 +281,9 @@ private:
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
     std::vector<Hook> hooks_;
+    // Live hooks by phase, and removed ones not yet dropped: a phase with neither is passed over.
+    std::array<int, static_cast<std::size_t>(FramePhase::Destroy) + 1> liveHooks_{};
+    int deadHooks_ = 0;
     std::vector<std::function<void()>> quitHooks_;
     std::vector<std::pair<int, std::function<void(Component&)>>> destroyWatches_;
     int nextWatch_ = 1;

@@ -98,6 +98,7 @@ void RoutineScheduler::Free(std::uint32_t index) {
     Routine::Handle h = e.h;
     e.alive = false;
     e.h = {};
+    e.call = nullptr;
     ++e.gen;
     free_.push_back(index);
     --live_;
@@ -124,6 +125,36 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     const RoutineHandle handle = HandleOf(index);
     Resume(index);
     return IsRunning(handle) ? handle : RoutineHandle{};
+}
+
+RoutineHandle RoutineScheduler::CallNextFrame(Component& owner, Call call, std::uint32_t arg) {
+    if (!call) return {};
+    const std::uint32_t index = Alloc({}, owner.Id());
+    Entry& e = slots_[index];
+    e.call = call;
+    e.arg = arg;
+    SetWaitFrameOf(e); // as a routine's first step awaiting the next frame leaves it
+    return HandleOf(index);
+}
+
+void RoutineScheduler::RunCall(std::uint32_t index) {
+    const std::uint32_t previous = current_;
+    current_ = index;
+    Entry& e = slots_[index];
+    e.wait = Wait::None;
+    const Call call = e.call;
+    const std::uint32_t arg = e.arg;
+    // Owners are always components, and the phase has just found this one alive and active.
+    auto* owner = static_cast<Component*>(engine_.Resolve(e.owner));
+    try {
+        if (owner) call(*owner, arg);
+    } catch (...) {
+        GameObject* go = owner ? owner->gameObject() : nullptr;
+        Log::Exception("routine on '" + (go ? go->Path() : std::string("?")) +
+                       "' threw: " + Describe(std::current_exception()));
+    }
+    current_ = previous;
+    Free(index); // ended, whether it ran, stopped itself or threw
 }
 
 bool RoutineScheduler::StartNested(Routine::Handle child) {
@@ -302,7 +333,8 @@ void RoutineScheduler::RunPhase(bool endOfFrame) {
             continue;
         }
         if (!Ready(slots_[item.index], endOfFrame)) continue;
-        Resume(item.index);
+        if (slots_[item.index].call) RunCall(item.index);
+        else Resume(item.index);
     }
     // Compact in place: no allocation on frames where nothing starts.
     std::size_t w = 0;

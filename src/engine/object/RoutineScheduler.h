@@ -23,6 +23,11 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     RoutineHandle Start(Component& owner, Routine routine);
+    // A call one frame later: it runs where a routine started now that waits one frame would go on (the
+    // next frame's routine phase, in start order), and it ends with its owner as that routine would. No
+    // coroutine is made for it. `call` gets the owner and `arg`.
+    using Call = void (*)(Component& owner, std::uint32_t arg);
+    RoutineHandle CallNextFrame(Component& owner, Call call, std::uint32_t arg);
     void Stop(RoutineHandle handle);
     void StopAllOf(ObjectId owner);
     void StopAll();
@@ -60,6 +65,8 @@ private:
         std::uint32_t child = 0;
         std::uint32_t parent = 0;
         std::uint32_t parentGen = 0;
+        Call call = nullptr; // a call one frame later in place of a coroutine
+        std::uint32_t arg = 0;
     };
     struct OrderItem {
         std::uint32_t index;
@@ -69,6 +76,7 @@ private:
     std::uint32_t Alloc(Routine::Handle h, ObjectId owner);
     void Free(std::uint32_t index);
     void Resume(std::uint32_t index);
+    void RunCall(std::uint32_t index);
     void AfterStep(std::uint32_t index);
     void StopChain(std::uint32_t index);
     void Fail(std::uint32_t index);

@@ -92,7 +92,9 @@ public:
     virtual engine::Routine EndFreeSpin() = 0;
 
     // Holds a routine while the stage is paused or a popup is open, keeping the watched steps alive.
+    // Steps await it only while `Paused()`: a stage that is not held goes on without a nested routine.
     engine::Routine WaitPause();
+    [[nodiscard]] bool Paused() const;
     // The pending automatic next spin; kept in autoCor.
     engine::Routine AutoStartNext();
     // Waits while a big-win screen shows, then raises the event one frame later. Nothing starts it.

@@ -72,7 +72,7 @@ engine::Routine SpinCycle<Names>::ChangeFSCor(bool restore) {
     const float changeTime = Names::FSChangeTime(*sd);
     gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, changeTime + 0.5f);
     co_await engine::WaitForSeconds(changeTime);
-    co_await WaitPause();
+    if (Paused()) co_await WaitPause();
     gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);
     if (gd->PopupCount() == 0) gd->topState &= ~Lib::EnumTopState::Es_Popup;
     if (!restore) sd->stageState |= SS::Es_Play;
@@ -180,7 +180,7 @@ engine::Routine SpinCycle<Names>::RetriggerCor() {
     FreeSpinLook::ShowAll(retriggerObject, true);
     gd->UdpCheckExtend(EnumActionState::Engine_FreeSpin, retriggerTime + 0.5f);
     co_await engine::WaitForSeconds(retriggerTime);
-    co_await WaitPause();
+    if (Paused()) co_await WaitPause();
     FreeSpinLook::ShowAll(retriggerObject, false);
     sd->RemoveHitState(HS::Es_BonusHit);
     gd->UdpCheckFinish(EnumActionState::Engine_FreeSpin);

@@ -269,7 +269,7 @@ float SpinCycle<Names>::FastCycleEndWait() const {
 
 template <class Names>
 engine::Routine SpinCycle<Names>::SpinEnCor() {
-    co_await WaitPause();
+    if (Paused()) co_await WaitPause();
     Hub* sd = sData();
     if (!sd) co_return;
     sd->preState = sd->stageState;
@@ -303,7 +303,7 @@ engine::Routine SpinCycle<Names>::SpinEnCor() {
 template <class Names>
 engine::Routine SpinCycle<Names>::ActionCor() {
     if (actionQueue.empty()) co_return;
-    co_await WaitPause();
+    if (Paused()) co_await WaitPause();
     if (actionQueue.empty()) co_return;
     Hub* sd = sData();
     Lib::GlobalData* gd = gData();

@@ -203,17 +203,19 @@ void SpinCycle<Names>::Ev_AutoStop() {
 // ----- Pause wait -----
 
 template <class Names>
+bool SpinCycle<Names>::Paused() const {
+    const Hub* sd = sData();
+    const Lib::GlobalData* gd = gData();
+    return (sd && HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Pause)) ||
+           (gd && Lib::UtilEnum::HasState(gd->topState, Lib::EnumTopState::Es_Popup));
+}
+
+template <class Names>
 engine::Routine SpinCycle<Names>::WaitPause() {
-    auto paused = [this] {
-        const Hub* sd = sData();
-        const Lib::GlobalData* gd = gData();
-        return (sd && HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_Pause)) ||
-               (gd && Lib::UtilEnum::HasState(gd->topState, Lib::EnumTopState::Es_Popup));
-    };
-    if (!paused()) co_return;
+    if (!Paused()) co_return;
     // A popup wait that already extends the watchdog this half second keeps doing it for us.
     const bool extendedElsewhere = Lib::UtilRoutine::playonce();
-    while (paused()) {
+    while (Paused()) {
         if (!extendedElsewhere)
             if (Lib::GlobalData* gd = gData()) gd->UdpCheckExtendAll(0.5f);
         co_await Lib::UtilRoutine::waithalf;

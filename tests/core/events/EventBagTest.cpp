@@ -3,6 +3,9 @@
 
 #include "engine/object/Engine.h"
 
+#include <memory>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
@@ -338,6 +341,42 @@ TEST(SingleTonTest, EachEngineKeepsItsOwnInstanceAndQuittingFlag) {
     EXPECT_EQ(Service::Instance(), nullptr);
     Service::SetApplicationIsQuitting(false);
     EXPECT_EQ(Service::Instance(), mine); // not made again on the way back
+}
+
+// An engine made after another has gone (often at the same address) starts clean: its instance is its own,
+// never the gone engine's, and so is its quitting flag.
+TEST(SingleTonTest, AnEngineMadeAfterAGoneOneFindsNothingOfIt) {
+    auto first = std::make_unique<Engine>();
+    ASSERT_NE(Service::Instance(), nullptr);
+    Service::SetApplicationIsQuitting(true);
+    first.reset();
+    for (int k = 0; k < 2; ++k) {
+        auto next = std::make_unique<Engine>();
+        EXPECT_FALSE(Service::applicationIsQuitting());
+        Service* made = Service::Instance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->engine(), next.get());
+        EXPECT_EQ(Service::Instance(), made);
+    }
+}
+
+// Each thread asks its own current engine.
+TEST(SingleTonTest, AnotherThreadsEngineKeepsItsOwnInstance) {
+    Engine mine;
+    Service* here = Service::Instance();
+    const Service* there = nullptr;
+    const engine::Engine* theirs = nullptr;
+    std::thread worker([&] {
+        Engine own;
+        there = Service::Instance();
+        theirs = &own;
+        EXPECT_EQ(there->engine(), &own);
+    });
+    worker.join();
+    EXPECT_NE(there, here);
+    EXPECT_NE(theirs, nullptr);
+    EXPECT_EQ(Service::Instance(), here);
+    EXPECT_EQ(here->engine(), &mine);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Transform.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace enginetest {
@@ -405,6 +407,40 @@ TEST(FrameLoop, AnUnwatchedFrameLeavesOutInputAndPresentationOnly) {
     j.clear();
     e.Step();
     EXPECT_EQ(j, (Journal{"hook1", "hook2", "r.Update", "hook4", "r.LateUpdate", "hook6", "hook7", "hook8"}));
+}
+
+// A phase whose hooks are all gone is passed over; a hook added to it later, even from an earlier phase of
+// the same frame, runs in its place, and a hook removed twice still leaves the others of its phase running.
+TEST(FrameLoop, HooksAddedAndRemovedKeepTheirPhases) {
+    Journal j;
+    Engine e;
+    const int gone = e.AddFrameHook(engine::FramePhase::Update, [&j](float, float) { j.push_back("gone"); });
+    e.RemoveFrameHook(gone);
+    e.Step();
+    EXPECT_TRUE(j.empty());
+
+    bool added = false;
+    int self = 0;
+    e.AddFrameHook(engine::FramePhase::Scene, [&](float, float) {
+        j.push_back("scene");
+        if (!std::exchange(added, true))
+            e.AddFrameHook(engine::FramePhase::EndOfFrame, [&j](float, float) { j.push_back("end"); });
+    });
+    self = e.AddFrameHook(engine::FramePhase::Update, [&](float, float) {
+        j.push_back("once");
+        e.RemoveFrameHook(self);
+    });
+    e.Step();
+    EXPECT_EQ(j, (Journal{"scene", "once", "end"}));
+
+    const int twice = e.AddFrameHook(engine::FramePhase::Update, [&j](float, float) { j.push_back("twice"); });
+    e.RemoveFrameHook(twice);
+    e.RemoveFrameHook(twice);
+    e.AddFrameHook(engine::FramePhase::Update, [&j](float, float) { j.push_back("update"); });
+    e.Step();
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"scene", "update", "end"}));
 }
 
 TEST(FrameLoop, TimeAdvancesByTheFixedStepAndScale) {

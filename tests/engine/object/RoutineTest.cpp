@@ -373,3 +373,92 @@ TEST_F(Routines, StopAllButKeepsTheKeptOwnersChainsAndEndsTheRest) {
 
 } // namespace
 } // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+using namespace engine;
+
+// Where the calls one frame later write: a call carries a plain function and a number, nothing more.
+Journal* gCalls = nullptr;
+void Called(Component&, std::uint32_t arg) { gCalls->push_back("call" + std::to_string(arg)); }
+
+struct Calls : Fixture {
+    Calls() { gCalls = &j; }
+    ~Calls() override { gCalls = nullptr; }
+};
+
+// A call one frame later goes on exactly where a routine started at that moment and waiting one frame
+// would: among the routines in start order, and one made during a frame's routine or end-of-frame phase
+// waits for the next frame's routine phase.
+TEST_F(Calls, ACallGoesOnWhereARoutineWaitingOneFrameWould) {
+    auto first = [](Journal& jj, Host* h) -> Routine {
+        co_await NextFrame{};
+        jj.push_back("first");
+        h->CallNextFrame(&Called, 2); // made in the routine phase
+    };
+    auto last = [](Journal& jj, Host* h) -> Routine {
+        co_await NextFrame{};
+        jj.push_back("last");
+        co_await WaitForEndOfFrame{};
+        jj.push_back("end");
+        h->CallNextFrame(&Called, 3); // made at the end of the frame
+    };
+    host->StartCoroutine(first(j, host));
+    const RoutineHandle call = host->CallNextFrame(&Called, 1);
+    host->StartCoroutine(last(j, host));
+    EXPECT_TRUE(j.empty());
+    EXPECT_TRUE(call.IsRunning());
+    EXPECT_EQ(e.routines().LiveCount(), 3u);
+    e.Step();
+    EXPECT_EQ(j, (Journal{"first", "call1", "last", "end"}));
+    EXPECT_FALSE(call.IsRunning());
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"call2", "call3"}));
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
+// A call ends with its owner as a routine does: stopped by handle or with all, its object switched off
+// (for good) or destroyed; refused on an inactive object.
+TEST_F(Calls, ACallEndsWithItsOwnerAsARoutineDoes) {
+    host->StopCoroutine(host->CallNextFrame(&Called, 1));
+    host->CallNextFrame(&Called, 2);
+    host->StopAllCoroutines();
+    host->CallNextFrame(&Called, 3);
+    go->SetActive(false);
+    go->SetActive(true);
+    GameObject* other = GameObject::Create("other");
+    other->AddComponent<Host>()->CallNextFrame(&Called, 4);
+    e.Destroy(other);
+    e.RunFrames(2);
+    EXPECT_TRUE(j.empty());
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+
+    LogCapture log;
+    go->SetActive(false);
+    EXPECT_FALSE(host->CallNextFrame(&Called, 5).IsRunning());
+    EXPECT_TRUE(log.Contains(LogType::Error, "inactive"));
+    go->SetActive(true);
+    e.Step();
+    EXPECT_TRUE(j.empty());
+}
+
+TEST_F(Calls, AThrowingCallIsReportedAndTheLoopGoesOn) {
+    LogCapture log;
+    int after = 0;
+    auto good = [](int& a) -> Routine {
+        co_await NextFrame{};
+        ++a;
+    };
+    host->CallNextFrame([](Component&, std::uint32_t) { throw std::runtime_error("pay table missing"); }, 0);
+    host->StartCoroutine(good(after));
+    e.Step();
+    EXPECT_TRUE(log.Contains(LogType::Exception, "pay table missing"));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "host"));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
+} // namespace
+} // namespace enginetest

@@ -91,6 +91,38 @@ TEST_F(Engine_StdAction, BonusGameActionMarksTheBonusReady) {
     EXPECT_EQ(Count("bonus"), 1);
 }
 
+// An action runs inside the call that raises it unless the pause or a popup holds the stage; a held one
+// runs at the first half second after the hold lifts.
+TEST_F(Engine_StdAction, AnActionRunsAtOnceUnlessThePauseOrAPopupHoldsIt) {
+    struct Case {
+        const char* name;
+        bool pause, popup, atOnce;
+    };
+    const Case cases[] = {
+        {"free", false, false, true},
+        {"paused", true, false, false},
+        {"popup", false, true, false},
+        {"both", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sd->enumStageState = c.pause ? SS::Es_Play | SS::Es_Pause : SS::Es_Play;
+        gd().topState = c.popup ? Lib::EnumTopState::Es_Popup : Lib::EnumTopState::Es_None;
+        RunQueue({Action::BonusGame});
+        EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_BonusReady), c.atOnce);
+        EXPECT_EQ(eng->actionQueue.empty(), c.atOnce);
+        e.RunFor(0.3);
+        sd->enumStageState &= ~SS::Es_Pause;
+        gd().topState = Lib::EnumTopState::Es_None;
+        e.RunFor(0.15);
+        EXPECT_EQ(HasFlag(sd->enumStageState, SS::Es_BonusReady), c.atOnce);
+        e.RunFor(0.1);
+        EXPECT_TRUE(HasFlag(sd->enumStageState, SS::Es_BonusReady));
+        EXPECT_TRUE(eng->actionQueue.empty());
+        e.routines().StopAll();
+    }
+}
+
 // The level-up goes on with the open batch's reply. A batch settled earlier in the spin (a plot's catch
 // settles it) gives no reply, so what waited for it is sent at once: the queue would wait for ever.
 TEST_F(Engine_StdAction, LevelUpSettlesTheOpenBatchOrSendsWhatWaitedWhenNoneIsOpen) {
