@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DescriptionText.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
@@ -318,7 +319,11 @@ Result<std::string> ScopeOf(const Json& doc, const std::string& origin) {
 }
 
 std::optional<Json> Parse(const std::string& text, const std::string& origin, std::string& error) {
-    if (const int limit = MaxDepth(); !TextNestingWithin(text, limit)) {
+    const int limit = MaxDepth();
+    // Most descriptions are in the plain form the quick reader takes; it leaves the rest, the bad
+    // ones among them, to the full reader and its messages.
+    if (auto quick = ReadDescriptionText(text, limit)) return quick;
+    if (!TextNestingWithin(text, limit)) {
         error = TooDeep(origin, limit);
         return std::nullopt;
     }
