@@ -135,12 +135,11 @@ public:
 
 private:
     void ReadTransform(GameObject* go, const Json& j, const std::string& here) {
-        ctx_.where = here + ".transform";
+        ctx_.where.assign(here).append(".transform");
         if (!j.is_object()) {
             ctx_.Fail("transform must be an object");
             return;
         }
-        Json fields = j;
         if (j.contains("type")) {
             const std::string typeName = j["type"].is_string() ? j["type"].get<std::string>() : "";
             const ComponentType* t = ComponentRegistry::Global().Find(typeName, ctx_.scope);
@@ -156,18 +155,18 @@ private:
             }
             made.release();
             go->UseTransform(std::unique_ptr<Transform>(tr));
-            fields.erase("type");
         }
         const ComponentType* t = ComponentRegistry::Global().FindFor(*go->transform());
         if (!t) {
             ctx_.Fail("transform type is not registered");
             return;
         }
-        t->read(*go->transform(), fields, ctx_);
+        // Every key but the type names a field.
+        t->readPart(*go->transform(), j, ctx_, [](const std::string& k) { return k != "type"; });
     }
 
     void ReadComponent(GameObject* go, const Json& j, const std::string& here, std::size_t index) {
-        ctx_.where = here + ".components[" + std::to_string(index) + "]";
+        ctx_.where.assign(here).append(".components[").append(std::to_string(index)).append("]");
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
             ctx_.Fail("a component needs a \"type\" name");
             return;
@@ -184,7 +183,7 @@ private:
             ctx_.Fail("unknown component type '" + typeName + "'");
             return;
         }
-        ctx_.where = here + "." + typeName;
+        ctx_.where.assign(here).append(".").append(typeName);
         std::unique_ptr<Component> made = t->create();
         BuildAccess::SetTypeName(made.get(), t->name);
         if (j.contains("enabled")) {
