@@ -143,7 +143,7 @@ public:
         type->write = [fields, base](const Component& c, WriteContext& w) {
             Json out = base ? base->write(c, w) : Json::object();
             Json mine = fields->WriteAll(static_cast<const T&>(c), w);
-            for (auto it = mine.begin(); it != mine.end(); ++it) out[it.key()] = it.value();
+            for (auto it = mine.begin(); it != mine.end(); ++it) out[it.key()] = std::move(it.value());
             return out;
         };
         Add(std::move(type));

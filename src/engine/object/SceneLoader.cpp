@@ -417,7 +417,7 @@ Json DescribeOne(const GameObject* o, WriteContext& w) {
     if (const ComponentType* t = reg.FindFor(*o->transform())) {
         Json tr = t->write(*o->transform(), w);
         if (t->name != "Transform") tr["type"] = t->key;
-        j["transform"] = tr;
+        j["transform"] = std::move(tr);
     }
     Json comps = Json::array();
     for (const Component* c : o->components()) {
@@ -427,9 +427,13 @@ Json DescribeOne(const GameObject* o, WriteContext& w) {
             Log::Error("component on '" + o->Path() + "' is not registered and cannot be copied");
             continue;
         }
-        comps.push_back({{"type", t->key}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
+        Json one = Json::object();
+        one["type"] = t->key;
+        one["enabled"] = c->enabled();
+        one["fields"] = t->write(*c, w);
+        comps.push_back(std::move(one));
     }
-    if (!comps.empty()) j["components"] = comps;
+    if (!comps.empty()) j["components"] = std::move(comps);
     return j;
 }
 
