@@ -598,6 +598,7 @@ TEST_F(Scenes, FieldsOfBasesReadFirstAndUnknownKeysNameTheDeepestBase) {
 // A transform's "type" picks the transform and is no field of it; the other keys are fields of that
 // type or of its base.
 TEST_F(Scenes, TransformTypeIsNoFieldOfTheTransform) {
+    RegisterTransformComponent(ComponentRegistry::Global());
     RegisterRectTransform(ComponentRegistry::Global());
     auto made = SceneLoader::InstantiateText(
         R"({"name": "Panel", "transform": {"type": "RectTransform", "rotation": 45, "sizeDelta": [30, 20]}})",
