@@ -381,7 +381,12 @@ std::string ZipArchive::ExtractAll(const std::string& folder) const {
 ZipData ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, path + ": cannot open: " + std::strerror(errno)};
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks, not a character at a time: bundles and templates are read on the way to the first spin.
+    std::string data;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) data.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) data.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return {std::nullopt, path + ": cannot read"};
     return {std::move(data), {}};
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,10 @@ struct ComponentType {
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, const Json&, LoadContext&)> read;
+    // Reads the keys of an object of fields that `take` accepts: those the base knows first, then the
+    // type's own; a key neither knows fails, naming the base or the type that had to know it.
+    std::function<void(Component&, const Json&, LoadContext&, const std::function<bool(const std::string&)>& take)>
+        readPart;
     std::function<Json(const Component&, WriteContext&)> write;
     std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
     std::map<std::string, std::function<void(Component&, const Json&)>, std::less<>> methodsWithArg;
@@ -115,26 +120,30 @@ public:
         type->base = base;
         ComponentBuilder<T> builder(*type, *fields);
         if (describe) describe(builder);
-        type->read = [fields, base, name](Component& c, const Json& j, LoadContext& ctx) {
+        type->readPart = [fields, base, name](Component& c, const Json& j, LoadContext& ctx,
+                                              const std::function<bool(const std::string&)>& take) {
+            if (!base) {
+                fields->ReadSome(static_cast<T&>(c), j, ctx, name, take);
+                return;
+            }
+            // Keys ours knows are ours; the rest go to the base, read first, without copying them out.
+            const FieldTable<T>* own = fields.get();
+            base->readPart(c, j, ctx, [&take, own](const std::string& k) { return !own->Find(k) && take(k); });
+            if (!ctx.failed())
+                fields->ReadSome(static_cast<T&>(c), j, ctx, name,
+                                 [&take, own](const std::string& k) { return own->Find(k) && take(k); });
+        };
+        type->read = [part = type.get(), name](Component& c, const Json& j, LoadContext& ctx) {
             if (!j.is_object()) {
                 if (!j.is_null()) ctx.Fail("fields of " + name + " must be an object");
                 return;
             }
-            if (!base) {
-                fields->ReadAll(static_cast<T&>(c), j, ctx, name);
-                return;
-            }
-            // Keys the base knows go to the base's table; the rest must be ours.
-            Json mine = Json::object(), theirs = Json::object();
-            for (auto it = j.begin(); it != j.end(); ++it)
-                (fields->Find(it.key()) ? mine : theirs)[it.key()] = it.value();
-            base->read(c, theirs, ctx);
-            if (!ctx.failed()) fields->ReadAll(static_cast<T&>(c), mine, ctx, name);
+            part->readPart(c, j, ctx, [](const std::string&) { return true; });
         };
         type->write = [fields, base](const Component& c, WriteContext& w) {
             Json out = base ? base->write(c, w) : Json::object();
             Json mine = fields->WriteAll(static_cast<const T&>(c), w);
-            for (auto it = mine.begin(); it != mine.end(); ++it) out[it.key()] = it.value();
+            for (auto it = mine.begin(); it != mine.end(); ++it) out[it.key()] = std::move(it.value());
             return out;
         };
         Add(std::move(type));

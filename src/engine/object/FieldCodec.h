@@ -256,7 +256,7 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         const std::string base = ctx.where;
         for (std::size_t i = 0; i < j.size() && !ctx.failed(); ++i) {
-            ctx.where = base + "[" + std::to_string(i) + "]";
+            ctx.where.assign(base).append("[").append(std::to_string(i)).append("]");
             FieldCodec<T>::Read(out[i], j[i], ctx);
         }
         if (!ctx.failed()) ctx.where = base;
@@ -416,10 +416,17 @@ public:
             ctx.Fail("fields of " + typeName + " must be an object");
             return;
         }
+        ReadSome(obj, j, ctx, typeName, [](const std::string&) { return true; });
+    }
+    // The same over the keys that `take` accepts; j is an object.
+    template <class Take>
+    void ReadSome(T& obj, const Json& j, LoadContext& ctx, const std::string& typeName, const Take& take) const {
         const std::string base = ctx.where;
         for (auto it = j.begin(); it != j.end() && !ctx.failed(); ++it) {
+            if (!take(it.key())) continue;
             const Entry* e = Find(it.key());
-            ctx.where = base + "." + it.key();
+            // Built in place: a scene names thousands of fields on the way to the first spin.
+            ctx.where.assign(base).append(".").append(it.key());
             if (!e) {
                 ctx.Fail("unknown field '" + it.key() + "' of " + typeName);
                 return;
@@ -464,7 +471,7 @@ bool ReadListed(T& obj, const Json& j, LoadContext& ctx, const char* kind, const
         if (ctx.failed()) return;
         auto it = j.find(key);
         if (it == j.end()) return; // a missing key keeps the field's value
-        ctx.where = base + "." + key;
+        ctx.where.assign(base).append(".").append(key);
         FieldCodec<std::remove_cvref_t<decltype(field)>>::Read(field, *it, ctx);
     };
     list(obj, read);

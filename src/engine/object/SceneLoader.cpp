@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
 #include "engine/object/ComponentRegistry.h"
+#include "engine/object/DescriptionText.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
@@ -60,69 +61,79 @@ public:
             ctx_.Fail("an object description must be a JSON object");
             return nullptr;
         }
+        // One pass over the keys; each is then taken in a fixed order, whatever the text's order.
+        const Json *nameJ = nullptr, *active = nullptr, *tag = nullptr, *layer = nullptr, *transform = nullptr,
+                   *components = nullptr, *children = nullptr;
+        const std::string* unknown = nullptr;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const Json* v = &it.value();
+            if (k == "name") nameJ = v;
+            else if (k == "active") active = v;
+            else if (k == "tag") tag = v;
+            else if (k == "layer") layer = v;
+            else if (k == "transform") transform = v;
+            else if (k == "components") components = v;
+            else if (k == "children") children = v;
+            else if (!unknown) unknown = &k;
+        }
         std::string name = "GameObject";
-        if (j.contains("name")) {
-            if (!j["name"].is_string()) {
+        if (nameJ) {
+            if (!nameJ->is_string()) {
                 ctx_.Fail("name must be a string");
                 return nullptr;
             }
-            name = j["name"].get<std::string>();
+            name = nameJ->get<std::string>();
         }
         const std::string here = path.empty() ? name : path + "/" + name;
         ctx_.where = here;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            static const char* kKeys[] = {"name", "active", "tag", "layer", "transform", "components", "children"};
-            bool known = false;
-            for (const char* k : kKeys) known = known || it.key() == k;
-            if (!known) {
-                ctx_.Fail("unknown key '" + it.key() + "'");
-                return nullptr;
-            }
+        if (unknown) {
+            ctx_.Fail("unknown key '" + *unknown + "'");
+            return nullptr;
         }
         GameObject* go = Engine::Get().CreateGameObject(name, parent);
         if (!parent) roots_.push_back(go);
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) {
+        if (active) {
+            if (!active->is_boolean()) {
                 ctx_.Fail("active must be a bool");
                 return go;
             }
-            BuildAccess::SetActiveSelf(go, j["active"].get<bool>());
+            BuildAccess::SetActiveSelf(go, active->get<bool>());
         }
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) {
+        if (tag) {
+            if (!tag->is_string()) {
                 ctx_.Fail("tag must be a string");
                 return go;
             }
-            go->SetTag(j["tag"].get<std::string>());
+            go->SetTag(tag->get<std::string>());
         }
-        if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer()) {
+        if (layer) {
+            if (!layer->is_number_integer()) {
                 ctx_.Fail("layer must be a whole number");
                 return go;
             }
-            if (j["layer"].is_number_unsigned() ? j["layer"].get<std::uint64_t>() > std::numeric_limits<int>::max()
-                                                : j["layer"].get<std::int64_t>() < std::numeric_limits<int>::min()) {
-                ctx_.Fail("layer " + j["layer"].dump() + " out of range");
+            if (layer->is_number_unsigned() ? layer->get<std::uint64_t>() > std::numeric_limits<int>::max()
+                                            : layer->get<std::int64_t>() < std::numeric_limits<int>::min()) {
+                ctx_.Fail("layer " + layer->dump() + " out of range");
                 return go;
             }
-            go->SetLayer(j["layer"].get<int>());
+            go->SetLayer(layer->get<int>());
         }
-        if (j.contains("transform")) ReadTransform(go, j["transform"], here);
-        if (j.contains("components")) {
-            const Json& list = j["components"];
-            if (!list.is_array()) {
+        if (transform) ReadTransform(go, *transform, here);
+        if (components) {
+            if (!components->is_array()) {
                 ctx_.Fail("components must be an array");
                 return go;
             }
-            for (std::size_t i = 0; i < list.size() && !ctx_.failed(); ++i) ReadComponent(go, list[i], here, i);
+            for (std::size_t i = 0; i < components->size() && !ctx_.failed(); ++i)
+                ReadComponent(go, (*components)[i], here, i);
         }
-        if (j.contains("children")) {
-            const Json& list = j["children"];
-            if (!list.is_array()) {
+        if (children) {
+            if (!children->is_array()) {
                 ctx_.Fail("children must be an array");
                 return go;
             }
-            for (const Json& child : list) {
+            for (const Json& child : *children) {
                 if (ctx_.failed()) break;
                 Build(child, go, here);
             }
@@ -134,12 +145,11 @@ public:
 
 private:
     void ReadTransform(GameObject* go, const Json& j, const std::string& here) {
-        ctx_.where = here + ".transform";
+        ctx_.where.assign(here).append(".transform");
         if (!j.is_object()) {
             ctx_.Fail("transform must be an object");
             return;
         }
-        Json fields = j;
         if (j.contains("type")) {
             const std::string typeName = j["type"].is_string() ? j["type"].get<std::string>() : "";
             const ComponentType* t = ComponentRegistry::Global().Find(typeName, ctx_.scope);
@@ -155,46 +165,55 @@ private:
             }
             made.release();
             go->UseTransform(std::unique_ptr<Transform>(tr));
-            fields.erase("type");
         }
         const ComponentType* t = ComponentRegistry::Global().FindFor(*go->transform());
         if (!t) {
             ctx_.Fail("transform type is not registered");
             return;
         }
-        t->read(*go->transform(), fields, ctx_);
+        // Every key but the type names a field.
+        t->readPart(*go->transform(), j, ctx_, [](const std::string& k) { return k != "type"; });
     }
 
     void ReadComponent(GameObject* go, const Json& j, const std::string& here, std::size_t index) {
-        ctx_.where = here + ".components[" + std::to_string(index) + "]";
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        ctx_.where.assign(here).append(".components[").append(std::to_string(index)).append("]");
+        const Json *type = nullptr, *enabled = nullptr, *fields = nullptr;
+        const std::string* unknown = nullptr;
+        if (j.is_object()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const std::string& k = it.key();
+                if (k == "type") type = &it.value();
+                else if (k == "enabled") enabled = &it.value();
+                else if (k == "fields") fields = &it.value();
+                else if (!unknown) unknown = &k;
+            }
+        }
+        if (!type || !type->is_string()) {
             ctx_.Fail("a component needs a \"type\" name");
             return;
         }
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
-                ctx_.Fail("unknown key '" + it.key() + "'");
-                return;
-            }
+        if (unknown) {
+            ctx_.Fail("unknown key '" + *unknown + "'");
+            return;
         }
-        const std::string typeName = j["type"].get<std::string>();
+        const std::string& typeName = type->get_ref<const std::string&>();
         const ComponentType* t = ComponentRegistry::Global().Find(typeName, ctx_.scope);
         if (!t || !t->create) {
             ctx_.Fail("unknown component type '" + typeName + "'");
             return;
         }
-        ctx_.where = here + "." + typeName;
+        ctx_.where.assign(here).append(".").append(typeName);
         std::unique_ptr<Component> made = t->create();
         BuildAccess::SetTypeName(made.get(), t->name);
-        if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean()) {
+        if (enabled) {
+            if (!enabled->is_boolean()) {
                 ctx_.Fail("enabled must be a bool");
                 return;
             }
-            BuildAccess::SetEnabled(made.get(), j["enabled"].get<bool>());
+            BuildAccess::SetEnabled(made.get(), enabled->get<bool>());
         }
         Component* c = go->AddComponentInstance(std::move(made));
-        if (j.contains("fields")) t->read(*c, j["fields"], ctx_);
+        if (fields) t->read(*c, *fields, ctx_);
     }
 
     GameObject* ResolvePath(const std::string& path) const {
@@ -318,7 +337,11 @@ Result<std::string> ScopeOf(const Json& doc, const std::string& origin) {
 }
 
 std::optional<Json> Parse(const std::string& text, const std::string& origin, std::string& error) {
-    if (const int limit = MaxDepth(); !TextNestingWithin(text, limit)) {
+    const int limit = MaxDepth();
+    // Most descriptions are in the plain form the quick reader takes; it leaves the rest, the bad
+    // ones among them, to the full reader and its messages.
+    if (auto quick = ReadDescriptionText(text, limit)) return quick;
+    if (!TextNestingWithin(text, limit)) {
         error = TooDeep(origin, limit);
         return std::nullopt;
     }
@@ -413,7 +436,7 @@ Json DescribeOne(const GameObject* o, WriteContext& w) {
     if (const ComponentType* t = reg.FindFor(*o->transform())) {
         Json tr = t->write(*o->transform(), w);
         if (t->name != "Transform") tr["type"] = t->key;
-        j["transform"] = tr;
+        j["transform"] = std::move(tr);
     }
     Json comps = Json::array();
     for (const Component* c : o->components()) {
@@ -423,9 +446,13 @@ Json DescribeOne(const GameObject* o, WriteContext& w) {
             Log::Error("component on '" + o->Path() + "' is not registered and cannot be copied");
             continue;
         }
-        comps.push_back({{"type", t->key}, {"enabled", c->enabled()}, {"fields", t->write(*c, w)}});
+        Json one = Json::object();
+        one["type"] = t->key;
+        one["enabled"] = c->enabled();
+        one["fields"] = t->write(*c, w);
+        comps.push_back(std::move(one));
     }
-    if (!comps.empty()) j["components"] = comps;
+    if (!comps.empty()) j["components"] = std::move(comps);
     return j;
 }
 

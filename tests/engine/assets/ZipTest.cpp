@@ -275,5 +275,24 @@ TEST(Zip, MissingFileIsAnErrorNamingIt) {
     EXPECT_NE(opened.error.find("/nonexistent/tarvo/none.zip"), std::string::npos);
 }
 
+// Read in blocks: sizes at a block's edge and on each side of it come back byte for byte, an empty
+// file reads as empty, and a folder is an error naming it.
+TEST(Zip, ReadWholeFileKeepsEveryByte) {
+    ScratchDir dir;
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200001}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+        const fs::path file = dir.path / ("f" + std::to_string(size));
+        WriteBytes(file, bytes);
+        const ZipData d = ReadWholeFile(file.string());
+        ASSERT_TRUE(d.data) << size << ": " << d.error;
+        EXPECT_EQ(*d.data, bytes) << size;
+    }
+    const ZipData folder = ReadWholeFile(dir.path.string());
+    EXPECT_FALSE(folder.data);
+    EXPECT_NE(folder.error.find(dir.path.string()), std::string::npos) << folder.error;
+}
+
 } // namespace
 } // namespace engine

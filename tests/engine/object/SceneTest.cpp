@@ -7,6 +7,8 @@
 #include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 
 #include "support/ScratchDir.h"
 
@@ -509,6 +511,112 @@ TEST_F(Scenes, AScopedSceneBuildsItsEnginesTypeUnderTheSharedName) {
         auto failed = e.scenes().LoadSceneFromText({bad, "bad stage", -1}, "Bad", LoadSceneMode::Single);
         EXPECT_FALSE(failed) << bad;
     }
+}
+
+// Three levels of registered fields: a lamp, a lantern that is one, a beacon that is a lantern. Each
+// field's setter notes itself, so the order of reads shows.
+Journal* gFieldJournal = nullptr;
+
+struct Lamp : Component {
+    int glow = 0, shared = 0;
+};
+struct Lantern : Lamp {
+    int beam = 0;
+};
+struct Beacon : Lantern {
+    int flash = 0, shared = 0;
+};
+
+template <class T>
+void Noted(ComponentBuilder<T>& b, const char* key, int T::*member) {
+    b.template Property<int>(
+        key, [member](const T& t) { return t.*member; },
+        [member, key](T& t, const int& v) {
+            t.*member = v;
+            if (gFieldJournal) gFieldJournal->push_back(key);
+        });
+}
+
+void RegisterLampTypes() {
+    auto& r = ComponentRegistry::Global();
+    r.Register<Lamp>("Lamp", [](ComponentBuilder<Lamp>& b) {
+        Noted<Lamp>(b, "glow", &Lamp::glow);
+        Noted<Lamp>(b, "shared", &Lamp::shared);
+    });
+    r.Register<Lantern>(
+        "Lantern", [](ComponentBuilder<Lantern>& b) { Noted<Lantern>(b, "beam", &Lantern::beam); }, "Lamp");
+    r.Register<Beacon>(
+        "Beacon",
+        [](ComponentBuilder<Beacon>& b) {
+            Noted<Beacon>(b, "flash", &Beacon::flash);
+            Noted<Beacon>(b, "shared", &Beacon::shared);
+        },
+        "Lantern");
+}
+
+// The deepest base reads first and the type's own fields last, whatever the keys' order; a key both
+// know is the type's own; a key none knows is named against the deepest base.
+TEST_F(Scenes, FieldsOfBasesReadFirstAndUnknownKeysNameTheDeepestBase) {
+    RegisterLampTypes();
+    Journal reads;
+    gFieldJournal = &reads;
+    auto made = SceneLoader::InstantiateText(
+        R"({"name": "Pier", "components": [{"type": "Beacon", "fields":
+            {"beam": 2, "flash": 3, "glow": 1, "shared": 4}}]})",
+        "pier.json", nullptr);
+    gFieldJournal = nullptr;
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(reads, (Journal{"glow", "beam", "flash", "shared"}));
+    const auto* beacon = made.value()->GetComponent<Beacon>();
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(beacon->glow, 1);
+    EXPECT_EQ(beacon->beam, 2);
+    EXPECT_EQ(beacon->flash, 3);
+    EXPECT_EQ(beacon->shared, 4);
+    EXPECT_EQ(static_cast<const Lamp*>(beacon)->shared, 0);
+
+    struct Bad {
+        const char* fields;
+        const char* error;
+    };
+    const Bad cases[] = {
+        {R"({"beam": 2, "zzz": 1})", "pier.json: Pier.Beacon.zzz: unknown field 'zzz' of Lamp"},
+        {R"({"aaa": 1, "flash": 3})", "pier.json: Pier.Beacon.aaa: unknown field 'aaa' of Lamp"},
+        {R"({"flash": "x", "glow": "y"})", "pier.json: Pier.Beacon.glow: expected a number, found a string"},
+        {R"({"beam": [1], "flash": "x"})", "pier.json: Pier.Beacon.beam: expected a number, found an array"},
+        {R"([1])", "pier.json: Pier.Beacon: fields of Beacon must be an object"},
+    };
+    for (const Bad& c : cases) {
+        auto bad = SceneLoader::InstantiateText(
+            std::string(R"({"name": "Pier", "components": [{"type": "Beacon", "fields": )") + c.fields + "}]}",
+            "pier.json", nullptr);
+        ASSERT_FALSE(bad) << c.fields;
+        EXPECT_EQ(bad.error(), c.error) << c.fields;
+    }
+}
+
+// A transform's "type" picks the transform and is no field of it; the other keys are fields of that
+// type or of its base.
+TEST_F(Scenes, TransformTypeIsNoFieldOfTheTransform) {
+    RegisterTransformComponent(ComponentRegistry::Global());
+    RegisterRectTransform(ComponentRegistry::Global());
+    auto made = SceneLoader::InstantiateText(
+        R"({"name": "Panel", "transform": {"type": "RectTransform", "rotation": 45, "sizeDelta": [30, 20]}})",
+        "panel.json", nullptr);
+    ASSERT_TRUE(made) << made.error();
+    auto* rect = dynamic_cast<RectTransform*>(made.value()->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FLOAT_EQ(rect->localRotation(), 45);
+    EXPECT_EQ(rect->sizeDelta(), (Vector2{30, 20}));
+
+    auto bad = SceneLoader::InstantiateText(R"({"name": "Panel", "transform": {"type": "RectTransform", "tipe": 1}})",
+                                            "panel.json", nullptr);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "panel.json: Panel.transform.tipe: unknown field 'tipe' of Transform");
+    auto plain = SceneLoader::InstantiateText(R"({"name": "Panel", "transform": {"sizeDelta": [30, 20]}})",
+                                              "panel.json", nullptr);
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.error(), "panel.json: Panel.transform.sizeDelta: unknown field 'sizeDelta' of Transform");
 }
 
 TEST_F(Scenes, RegisteredMethodsAnswerSendMessage) {
