@@ -123,6 +123,7 @@ TEST_F(EngineCycle, APauseOrAPopupHoldsTheQueueAndKeepsEveryWatchAlive) {
 }
 
 TEST_F(EngineCycle, WithoutAPauseTheActionRunsAtOnceAndNothingIsExtended) {
+    sd->spinData.spinCnt = 1; // an open batch for the level-up to settle
     eng->actionQueue = {Action::LevelUp};
     Lib::EventBag::Invoke(E::EvNg_Action);
     EXPECT_EQ(acts, std::vector<int>{11000});
