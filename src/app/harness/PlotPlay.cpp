@@ -1,7 +1,9 @@
 #include "app/harness/PlotPlay.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -91,6 +93,12 @@ struct CustomPartReader {
     }
 };
 
+std::string FullReadCustomPart(const std::string& plotText) {
+    CustomPartReader reader;
+    if (!nlohmann::ordered_json::sax_parse(plotText, &reader) || !reader.found) return {};
+    return reader.custom.dump();
+}
+
 } // namespace
 
 engine::GameObject* ActivePlotGame(engine::Engine& engine) {
@@ -115,11 +123,103 @@ std::string TutorialClosePath(engine::Engine& engine, bool* shown) {
     return close && close->activeInHierarchy() ? close->Path() : std::string();
 }
 
+namespace {
+
+// Past the JSON string that opens at `at` (its quote); whether it holds an escape in `escaped`.
+std::size_t PastString(std::string_view t, std::size_t at, bool& escaped) {
+    escaped = false;
+    for (std::size_t i = at + 1; i < t.size(); ++i) {
+        if (t[i] == '\\') {
+            escaped = true;
+            ++i;
+        } else if (t[i] == '"') {
+            return i + 1;
+        }
+    }
+    return t.size();
+}
+
+std::size_t PastSpace(std::string_view t, std::size_t at) {
+    while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\n' || t[at] == '\r')) ++at;
+    return at;
+}
+
+// Past the JSON value that starts at `at`, in a text known to parse.
+std::size_t PastValue(std::string_view t, std::size_t at) {
+    bool escaped = false;
+    if (t[at] == '"') return PastString(t, at, escaped);
+    if (t[at] != '{' && t[at] != '[') {
+        while (at < t.size() && t[at] != ',' && t[at] != '}' && t[at] != ']' && PastSpace(t, at) == at) ++at;
+        return at;
+    }
+    int depth = 0;
+    for (std::size_t i = at; i < t.size();) {
+        const char c = t[i];
+        if (c == '"') {
+            i = PastString(t, i, escaped);
+            continue;
+        }
+        if (c == '{' || c == '[') ++depth;
+        if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+        ++i;
+    }
+    return t.size();
+}
+
+// The text of the top level's last "custom" value, in a text known to parse; false where a top-level key
+// holds an escape (it may spell "custom": the full read decides).
+bool CustomSpan(std::string_view t, std::optional<std::string_view>& span) {
+    span.reset();
+    std::size_t at = PastSpace(t, 0);
+    if (at >= t.size() || t[at] != '{') return true;
+    at = PastSpace(t, at + 1);
+    while (at < t.size() && t[at] == '"') {
+        bool escaped = false;
+        const std::size_t keyEnd = PastString(t, at, escaped);
+        if (escaped) return false;
+        const std::string_view key = t.substr(at + 1, keyEnd - at - 2);
+        at = PastSpace(t, PastSpace(t, keyEnd) + 1); // past the colon
+        const std::size_t end = PastValue(t, at);
+        if (key == "custom") span = t.substr(at, end - at);
+        at = PastSpace(t, end);
+        if (at < t.size() && t[at] == ',') at = PastSpace(t, at + 1);
+    }
+    return true;
+}
+
+// Appends the saved text's custom part; false where it has none. The report asks at every spin, and the
+// part changes seldom: the last part's text is kept with the value text it came from.
+bool PutSavedCustomPart(std::string& out, const std::string& plotText) {
+    std::optional<std::string_view> span;
+    if (!nlohmann::ordered_json::accept(plotText) || !CustomSpan(plotText, span)) {
+        const std::string custom = FullReadCustomPart(plotText);
+        out += custom;
+        return !custom.empty();
+    }
+    if (!span) return false;
+    thread_local std::string lastSpan, lastPart;
+    if (lastPart.empty() || *span != lastSpan) {
+        lastPart = nlohmann::ordered_json::parse(*span).dump();
+        lastSpan.assign(*span);
+    }
+    out += lastPart;
+    return true;
+}
+
+} // namespace
+
 std::string PlotLine(engine::Engine& engine) {
     Play::Plot_Common* plot = engine.FindObjectOfType<Play::Plot_Common>();
     if (!plot) return {};
-    std::string line = "level " + std::to_string(plot->bonusLevel) + ", bonus " + (plot->isBonus ? "yes" : "no") +
-                       ", spins " + std::to_string(plot->SpinCount()) + ", movers";
+    std::string line;
+    line.reserve(160);
+    line += "level ";
+    line += std::to_string(plot->bonusLevel);
+    line += ", bonus ";
+    line += plot->isBonus ? "yes" : "no";
+    line += ", spins ";
+    line += std::to_string(plot->SpinCount());
+    line += ", movers";
     for (const Play::PlotData& row : plot->plotData) {
         const engine::Transform* t = row.moveTrans.get();
         if (!t) continue;
@@ -128,15 +228,18 @@ std::string PlotLine(engine::Engine& engine) {
         line += x;
     }
     // The script's part as the last save wrote it (asking the script again could change what it keeps).
-    if (const StageSceneData* hub = engine.FindObjectOfType<StageSceneData>(); hub && !hub->plotString.empty())
-        if (std::string custom = SavedCustomPart(hub->plotString); !custom.empty()) line += ", custom " + custom;
+    if (const StageSceneData* hub = engine.FindObjectOfType<StageSceneData>(); hub && !hub->plotString.empty()) {
+        const std::size_t before = line.size();
+        line += ", custom ";
+        if (!PutSavedCustomPart(line, hub->plotString)) line.resize(before);
+    }
     return line;
 }
 
 std::string SavedCustomPart(const std::string& plotText) {
-    CustomPartReader reader;
-    if (!nlohmann::ordered_json::sax_parse(plotText, &reader) || !reader.found) return {};
-    return reader.custom.dump();
+    std::string out;
+    PutSavedCustomPart(out, plotText);
+    return out;
 }
 
 } // namespace Tarvo::StageScene_v2

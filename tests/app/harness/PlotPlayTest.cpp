@@ -30,6 +30,12 @@ TEST(PlotPlay, SavedCustomPartIsTheTopLevelCustomAsAFullReadGivesIt) {
         {R"("custom")", ""},
         {R"({"custom": {"x": 1})", ""},
         {"", ""},
+        // Keys with escapes: one spells "custom", one only holds a quote; strings hold brackets.
+        {R"({"cust\u006fm": 5})", "5"},
+        {R"({"a\"b": {"custom": 1}, "custom": "x\"}]"})", R"("x\"}]")"},
+        {R"({"s": "}{[\"", "custom": {"t": "]"}, "n": -0.5e-3})", R"({"t":"]"})"},
+        {" \n{ \"custom\" :\t[ 1 , 2 ] } ", "[1,2]"},
+        {R"({"custom": false})", "false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -38,6 +44,19 @@ TEST(PlotPlay, SavedCustomPartIsTheTopLevelCustomAsAFullReadGivesIt) {
         const auto found = whole.is_object() ? whole.find("custom") : whole.end();
         EXPECT_EQ(SavedCustomPart(c.text), whole.is_object() && found != whole.end() ? found->dump() : "");
     }
+}
+
+// The last part is kept for the next spin: asked again with the same part, then a changed one, then the
+// first again, each answer is the text's own.
+TEST(PlotPlay, SavedCustomPartAnswersEachTextAfterAnother) {
+    const char* texts[] = {
+        R"({"spincount": 1, "custom": {"failcount": 0}})", R"({"spincount": 2, "custom": {"failcount": 0}})",
+        R"({"spincount": 3, "custom": {"failcount": 1}})", R"({"spincount": 4})",
+        R"({"spincount": 5, "custom": {"failcount": 0}})", R"({"spincount": 6, "custom": {"failcount":0}})",
+    };
+    const char* parts[] = {R"({"failcount":0})", R"({"failcount":0})", R"({"failcount":1})", "",
+                           R"({"failcount":0})", R"({"failcount":0})"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(SavedCustomPart(texts[i]), parts[i]) << texts[i];
 }
 
 } // namespace
