@@ -15,6 +15,7 @@
 #include "engine/object/Transform.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,6 +204,8 @@ private:
         int id;
         FramePhase phase;
         FrameHook fn;
+        bool removed = false; // skipped from now on, dropped once no pass runs
+        int calls = 0;        // calls under way: the function outlives them
     };
     struct DelayedDestroy {
         ObjectId id;
@@ -279,7 +282,10 @@ private:
     bool inFlush_ = false;
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
-    std::vector<Hook> hooks_;
+    // A deque: a hook added while hooks run leaves the running ones where they are.
+    std::deque<Hook> hooks_;
+    int hookPasses_ = 0; // passes under way; removed hooks are dropped when the last one ends
+    bool hooksRemoved_ = false;
     std::vector<std::function<void()>> quitHooks_;
     std::vector<std::pair<int, std::function<void(Component&)>>> destroyWatches_;
     int nextWatch_ = 1;
