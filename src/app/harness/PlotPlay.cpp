@@ -125,77 +125,153 @@ std::string TutorialClosePath(engine::Engine& engine, bool* shown) {
 
 namespace {
 
-// Past the JSON string that opens at `at` (its quote); whether it holds an escape in `escaped`.
-std::size_t PastString(std::string_view t, std::size_t at, bool& escaped) {
-    escaped = false;
-    for (std::size_t i = at + 1; i < t.size(); ++i) {
-        if (t[i] == '\\') {
-            escaped = true;
-            ++i;
-        } else if (t[i] == '"') {
-            return i + 1;
+// A check of a saved text as the JSON reader takes it, which finds the top level's last "custom" value on
+// the way, without the reader's buffers. It answers only for plain texts: ASCII, no \u escapes, no
+// exponents, no deep nesting; anything else is Unsure and left to the full read.
+class PlainScan {
+public:
+    enum class Verdict { Valid, Invalid, Unsure };
+
+    explicit PlainScan(std::string_view text) : t_(text) {}
+
+    Verdict Run() {
+        // A byte order mark, which the reader passes over, starts no plain text.
+        if (!t_.empty() && static_cast<unsigned char>(t_[0]) == 0xEF) return Verdict::Unsure;
+        Space();
+        const bool rootObject = at_ < t_.size() && t_[at_] == '{';
+        if (!Value(0, rootObject)) return unsure_ ? Verdict::Unsure : Verdict::Invalid;
+        Space();
+        if (at_ != t_.size()) return Verdict::Invalid;
+        return Verdict::Valid;
+    }
+    [[nodiscard]] const std::optional<std::string_view>& Custom() const { return custom_; }
+
+private:
+    static constexpr int kDeepest = 200;
+
+    void Space() {
+        while (at_ < t_.size() && (t_[at_] == ' ' || t_[at_] == '\t' || t_[at_] == '\n' || t_[at_] == '\r')) ++at_;
+    }
+    bool Fail(bool unsure = false) {
+        unsure_ = unsure_ || unsure;
+        return false;
+    }
+    bool Digits() {
+        const std::size_t from = at_;
+        while (at_ < t_.size() && t_[at_] >= '0' && t_[at_] <= '9') ++at_;
+        return at_ > from;
+    }
+    bool Number() {
+        const std::size_t from = at_;
+        if (t_[at_] == '-') ++at_;
+        if (at_ < t_.size() && t_[at_] == '0') ++at_;
+        else if (!Digits()) return Fail();
+        if (at_ < t_.size() && t_[at_] == '.') {
+            ++at_;
+            if (!Digits()) return Fail();
+        }
+        // A number the reader could find too large is its to judge.
+        if (at_ < t_.size() && (t_[at_] == 'e' || t_[at_] == 'E')) return Fail(true);
+        return at_ - from <= 300 || Fail(true);
+    }
+    // `text`, `escaped`: the characters between the quotes, and whether they hold an escape.
+    bool String(std::string_view* text = nullptr, bool* escaped = nullptr) {
+        const std::size_t from = ++at_;
+        while (at_ < t_.size()) {
+            const auto c = static_cast<unsigned char>(t_[at_]);
+            if (c == '"') {
+                if (text) *text = t_.substr(from, at_ - from);
+                ++at_;
+                return true;
+            }
+            if (c >= 0x80) return Fail(true);
+            if (c < 0x20) return Fail();
+            if (c == '\\') {
+                if (++at_ >= t_.size()) return Fail();
+                const char e = t_[at_];
+                if (e == 'u') return Fail(true);
+                if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't')
+                    return Fail();
+                if (escaped) *escaped = true;
+            }
+            ++at_;
+        }
+        return Fail();
+    }
+    bool Word(std::string_view w) {
+        if (t_.substr(at_, w.size()) != w) return Fail();
+        at_ += w.size();
+        return true;
+    }
+    // `top`: the members of this object are the root object's.
+    bool Value(int depth, bool top) {
+        if (at_ >= t_.size()) return Fail();
+        const char c = t_[at_];
+        if (c == '"') return String();
+        if (c == 't') return Word("true");
+        if (c == 'f') return Word("false");
+        if (c == 'n') return Word("null");
+        if (c == '-' || (c >= '0' && c <= '9')) return Number();
+        if (c != '{' && c != '[') return Fail();
+        if (depth >= kDeepest) return Fail(true);
+        const bool object = c == '{';
+        const char close = object ? '}' : ']';
+        ++at_;
+        Space();
+        if (at_ < t_.size() && t_[at_] == close) {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            std::string_view key;
+            bool isCustom = false;
+            if (object) {
+                if (at_ >= t_.size() || t_[at_] != '"') return Fail();
+                bool escaped = false;
+                if (!String(&key, &escaped)) return false;
+                // A top-level key with an escape may spell "custom": the full read decides.
+                if (top && escaped) return Fail(true);
+                isCustom = top && key == "custom";
+                Space();
+                if (at_ >= t_.size() || t_[at_] != ':') return Fail();
+                ++at_;
+                Space();
+            }
+            const std::size_t from = at_;
+            if (!Value(depth + 1, false)) return false;
+            if (isCustom) custom_ = t_.substr(from, at_ - from);
+            Space();
+            if (at_ >= t_.size()) return Fail();
+            if (t_[at_] == close) {
+                ++at_;
+                return true;
+            }
+            if (t_[at_] != ',') return Fail();
+            ++at_;
+            Space();
         }
     }
-    return t.size();
-}
 
-std::size_t PastSpace(std::string_view t, std::size_t at) {
-    while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\n' || t[at] == '\r')) ++at;
-    return at;
-}
-
-// Past the JSON value that starts at `at`, in a text known to parse.
-std::size_t PastValue(std::string_view t, std::size_t at) {
-    bool escaped = false;
-    if (t[at] == '"') return PastString(t, at, escaped);
-    if (t[at] != '{' && t[at] != '[') {
-        while (at < t.size() && t[at] != ',' && t[at] != '}' && t[at] != ']' && PastSpace(t, at) == at) ++at;
-        return at;
-    }
-    int depth = 0;
-    for (std::size_t i = at; i < t.size();) {
-        const char c = t[i];
-        if (c == '"') {
-            i = PastString(t, i, escaped);
-            continue;
-        }
-        if (c == '{' || c == '[') ++depth;
-        if ((c == '}' || c == ']') && --depth == 0) return i + 1;
-        ++i;
-    }
-    return t.size();
-}
-
-// The text of the top level's last "custom" value, in a text known to parse; false where a top-level key
-// holds an escape (it may spell "custom": the full read decides).
-bool CustomSpan(std::string_view t, std::optional<std::string_view>& span) {
-    span.reset();
-    std::size_t at = PastSpace(t, 0);
-    if (at >= t.size() || t[at] != '{') return true;
-    at = PastSpace(t, at + 1);
-    while (at < t.size() && t[at] == '"') {
-        bool escaped = false;
-        const std::size_t keyEnd = PastString(t, at, escaped);
-        if (escaped) return false;
-        const std::string_view key = t.substr(at + 1, keyEnd - at - 2);
-        at = PastSpace(t, PastSpace(t, keyEnd) + 1); // past the colon
-        const std::size_t end = PastValue(t, at);
-        if (key == "custom") span = t.substr(at, end - at);
-        at = PastSpace(t, end);
-        if (at < t.size() && t[at] == ',') at = PastSpace(t, at + 1);
-    }
-    return true;
-}
+    std::string_view t_;
+    std::size_t at_ = 0;
+    bool unsure_ = false;
+    std::optional<std::string_view> custom_;
+};
 
 // Appends the saved text's custom part; false where it has none. The report asks at every spin, and the
 // part changes seldom: the last part's text is kept with the value text it came from.
 bool PutSavedCustomPart(std::string& out, const std::string& plotText) {
-    std::optional<std::string_view> span;
-    if (!nlohmann::ordered_json::accept(plotText) || !CustomSpan(plotText, span)) {
+    PlainScan scan(plotText);
+    switch (scan.Run()) {
+    case PlainScan::Verdict::Invalid: return false; // the full read fails as well
+    case PlainScan::Verdict::Unsure: {
         const std::string custom = FullReadCustomPart(plotText);
         out += custom;
         return !custom.empty();
     }
+    case PlainScan::Verdict::Valid: break;
+    }
+    const std::optional<std::string_view>& span = scan.Custom();
     if (!span) return false;
     thread_local std::string lastSpan, lastPart;
     if (lastPart.empty() || *span != lastSpan) {
