@@ -2,8 +2,9 @@
 // allocation of the traced spins recorded with its call stack, on every thread. Prints the stacks that
 // allocate most, per spin, symbolized by llvm-symbolizer when it is installed (else as raw addresses).
 // With "lobby" the stage is entered as `tarvo play` enters it: through the title and the lobby, with the
-// run's own game web server in the process.
-//   alloc_sites [spins=200] [frames=14] [top=40] [lobby]
+// run's own game web server in the process ("direct" enters the stage alone); a stage number after it picks
+// the stage (the plain sample stage 1300 unless told).
+//   alloc_sites [spins=200] [frames=14] [top=40] [lobby|direct] [stage=1300]
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -132,15 +133,16 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     const int spins = argc > 1 ? std::atoi(argv[1]) : 200;
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 14;
+    const int frames = std::min(argc > 2 ? std::atoi(argv[2]) : 14, kDepth); // no deeper than a stack is kept
     const int top = argc > 3 ? std::atoi(argv[3]) : 40;
     const bool lobby = argc > 4 && std::strcmp(argv[4], "lobby") == 0;
+    const int stage = argc > 5 ? std::atoi(argv[5]) : 1300;
     engine::Log::SetEcho(false);
     Tarvo::StageScene_v2::StageSessionOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.homeDir = (std::filesystem::temp_directory_path() / ("tarvo-alloc-sites-" + std::to_string(::getpid()))).string();
     o.seed = 7;
-    o.stage = 1300; // the plain sample stage
+    o.stage = stage;
     static std::unordered_map<Stack, long, StackHash> sites;
     gSites = &sites;
     sites.reserve(1 << 16);

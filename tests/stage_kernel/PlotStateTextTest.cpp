@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/JsonFloat.h"
+#include "stage_kernel/plots/PlotSaved.h"
 
 namespace Tarvo::StageKernel {
 namespace {
@@ -76,6 +77,55 @@ TEST(PlotStateText, VectorsWrittenStraightOutAreTheTreesDumps) {
         PlotStateText::PutVec2(out, v);
         EXPECT_EQ(out, PlotStateText::Vec2(v).dump());
     }
+}
+
+// A record of numbers and flags written straight out is its tree's dump, and a tree put after text already
+// in the buffer adds what dump() writes; a tree dump() refuses adds nothing.
+struct Flat {
+    int count = 0;
+    std::int64_t money = 0;
+    bool on = false;
+
+    template <class S, class V>
+    static void Fields(S& s, V& v) {
+        v("count", s.count);
+        v("money", s.money);
+        v("on", s.on);
+    }
+};
+struct NoFields {
+    template <class S, class V>
+    static void Fields(S&, V&) {}
+};
+
+TEST(PlotStateText, AFlatRecordWrittenStraightOutIsItsTreesDump) {
+    const std::vector<Flat> cases = {{0, 0, false},
+                                     {-7, 12, true},
+                                     {std::numeric_limits<int>::max(), std::numeric_limits<std::int64_t>::min(), true},
+                                     {std::numeric_limits<int>::min(), 3000000000LL, false}};
+    for (const Flat& f : cases) {
+        std::string out = "head,";
+        PlotSaved::PutFlat(out, f);
+        EXPECT_EQ(out, "head," + PlotSaved::Write(f).dump());
+    }
+    std::string none;
+    PlotSaved::PutFlat(none, NoFields{});
+    EXPECT_EQ(none, PlotSaved::Write(NoFields{}).dump());
+}
+
+TEST(PlotStateText, ATreePutIsItsDumpAndARefusedOneAddsNothing) {
+    const std::vector<Json> trees = {Json{{"name", "wolf \"b\"\n"}, {"n", 2.5}}, Json::array({1, nullptr, "é"}),
+                                     Json::object(), Json("x")};
+    for (const Json& j : trees) {
+        std::string out = "[";
+        PlotStateText::PutJson(out, j);
+        EXPECT_EQ(out, "[" + j.dump());
+    }
+    std::string out = "kept";
+    EXPECT_THROW(PlotStateText::PutJson(out, Json{{"bad", "\xff"}}), Json::exception);
+    EXPECT_EQ(out, "kept");
+    PlotStateText::PutJson(out, Json{{"k", 1}}); // the writer is whole again
+    EXPECT_EQ(out, "kept{\"k\":1}");
 }
 
 } // namespace

@@ -258,7 +258,8 @@ void GlobalData::Awake() {
     errorState_->mainThread = std::this_thread::get_id();
     errorState_->engineSerial = e.serial();
     errorState_->owner = engine::Ref<GlobalData>(this);
-    errorState_->snapshot = MakeReportContext();
+    errorState_->published = MakeReportContext();
+    errorState_->snapshot = errorState_->published;
     ErrorState::SetCurrent(errorState_);
     const engine::ComponentType* handlerType = engine::ComponentRegistry::Global().Find(kErrorHandlerType);
     if (handlerType && handlerType->create) {
@@ -297,7 +298,11 @@ void GlobalData::Start() {
 
 void GlobalData::Update() {
     if (!errorState_) return;
-    errorState_->SetSnapshot(MakeReportContext());
+    // Report threads read the last frame's context; it is built again only once what it carries changed.
+    if (!ReportContextIs(errorState_->published)) {
+        errorState_->published = MakeReportContext();
+        errorState_->SetSnapshot(errorState_->published);
+    }
     // Errors logged on other threads are handled here, once per frame however many came in.
     if (errorState_->pendingErrors.exchange(0) > 0) ActionOnError();
 }

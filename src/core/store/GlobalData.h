@@ -556,6 +556,8 @@ public:
 
     // What a report made now carries (main thread).
     [[nodiscard]] ReportContext MakeReportContext() const;
+    // Whether `c` is what MakeReportContext would make now, without making it.
+    [[nodiscard]] bool ReportContextIs(const ReportContext& c) const;
     // The same from any thread: fresh on the store's main thread, the last frame's snapshot elsewhere,
     // empty while no store is up.
     [[nodiscard]] static ReportContext ReportContextNow();

@@ -40,6 +40,7 @@ struct GlobalData::ErrorState {
 
     std::mutex mutex;
     ReportContext snapshot;
+    ReportContext published; // the main thread's copy of the snapshot, read without the lock
 };
 
 } // namespace Tarvo::Lib

@@ -93,18 +93,31 @@ ReportContext GlobalData::ReportContextNow() {
     return st ? st->ContextNow() : ReportContext{};
 }
 
+namespace {
+// Wrapping arithmetic: an act number far out of range must not make the report undefined.
+int ReportActId(int ty, int actID) {
+    return static_cast<int>(static_cast<unsigned>(ty) + static_cast<unsigned>(actID) * 10u);
+}
+} // namespace
+
 ReportContext GlobalData::MakeReportContext() const {
     ReportContext c;
     c.sPack = usr.uExt.sPack;
     c.country = country;
-    // Wrapping arithmetic: an act number far out of range must not make the report undefined.
-    c.actId = static_cast<int>(static_cast<unsigned>(ty) + static_cast<unsigned>(actID) * 10u);
+    c.actId = ReportActId(ty, actID);
     const bool inStage = enumSceneState == EnumSceneState::Es_StageScene;
     c.sNo = inStage ? selectSNo : 0;
     c.uid = usr.uInfo.uid;
     c.fbid = facebookID;
     c.version = version;
     return c;
+}
+
+// Field by field as MakeReportContext fills them.
+bool GlobalData::ReportContextIs(const ReportContext& c) const {
+    const bool inStage = enumSceneState == EnumSceneState::Es_StageScene;
+    return c.sPack == usr.uExt.sPack && c.country == country && c.actId == ReportActId(ty, actID) &&
+           c.sNo == (inStage ? selectSNo : 0) && c.uid == usr.uInfo.uid && c.fbid == facebookID && c.version == version;
 }
 
 void GlobalData::SendError(const std::string& log) {

@@ -264,37 +264,53 @@ void Engine::RunUpdates(bool late) {
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
     const int id = nextHook_++;
     if (hook) ++liveHooks_[static_cast<std::size_t>(phase)];
-    else ++deadHooks_;
     hooks_.push_back({id, phase, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
-    for (auto& h : hooks_)
-        if (h.id == id && h.fn) {
-            h.fn = nullptr; // dropped after the pass, so a hook may remove itself
-            --liveHooks_[static_cast<std::size_t>(h.phase)];
-            ++deadHooks_;
-        }
+    const auto it = std::find_if(hooks_.begin(), hooks_.end(),
+                                 [id](const Hook& h) { return h.id == id && !h.removed; });
+    if (it == hooks_.end()) return;
+    if (it->fn) --liveHooks_[static_cast<std::size_t>(it->phase)];
+    // The captures go now, as the hook goes, unless the hook is running; they go last, after the list is
+    // whole again, since their own teardown may add or remove hooks.
+    FrameHook dying;
+    if (it->calls == 0) dying = std::move(it->fn);
+    if (hookPasses_ == 0) {
+        hooks_.erase(it);
+        return;
+    }
+    it->removed = true; // a pass is walking the list: skipped by it, dropped after it
+    hooksRemoved_ = true;
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    if (liveHooks_[static_cast<std::size_t>(phase)] == 0 && deadHooks_ == 0) return;
-    const std::size_t n = hooks_.size();
-    bool dead = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (hooks_[i].phase != phase) continue;
-        if (!hooks_[i].fn) {
-            dead = true;
-            continue;
+    if (liveHooks_[static_cast<std::size_t>(phase)] == 0) return;
+    // Hooks added by a hook wait for the next pass; a hook removed by one is not called again. Each call
+    // runs in place, without a copy of its function.
+    struct Pass {
+        Engine& e;
+        explicit Pass(Engine& engine) : e(engine) { ++e.hookPasses_; }
+        ~Pass() {
+            if (--e.hookPasses_ > 0 || !e.hooksRemoved_) return;
+            e.hooksRemoved_ = false;
+            std::erase_if(e.hooks_, [](const Hook& h) { return h.removed; });
         }
-        // Copy: the hook may add hooks and move the vector.
-        auto fn = hooks_[i].fn;
-        fn(time_.deltaTime, time_.unscaledDeltaTime);
-    }
-    if (dead || deadHooks_ > 0) {
-        std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
-        deadHooks_ = 0;
+    } pass(*this);
+    const std::size_t n = hooks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Hook& h = hooks_[i];
+        if (h.phase != phase || h.removed || !h.fn) continue;
+        struct Call {
+            Hook& h;
+            explicit Call(Hook& hook) : h(hook) { ++h.calls; }
+            ~Call() {
+                // A hook removed during its own call lets its captures go as the call returns.
+                if (--h.calls == 0 && h.removed) FrameHook dying = std::move(h.fn);
+            }
+        } call(h);
+        h.fn(time_.deltaTime, time_.unscaledDeltaTime);
     }
 }
 

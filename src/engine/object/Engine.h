@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -204,6 +205,8 @@ private:
         int id;
         FramePhase phase;
         FrameHook fn;
+        bool removed = false; // skipped from now on, dropped once no pass runs
+        int calls = 0;        // calls under way: the function outlives them
     };
     struct DelayedDestroy {
         ObjectId id;
@@ -280,10 +283,12 @@ private:
     bool inFlush_ = false;
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
-    std::vector<Hook> hooks_;
-    // Live hooks by phase, and removed ones not yet dropped: a phase with neither is passed over.
+    // A deque: a hook added while hooks run leaves the running ones where they are.
+    std::deque<Hook> hooks_;
+    int hookPasses_ = 0; // passes under way; removed hooks are dropped when the last one ends
+    bool hooksRemoved_ = false;
+    // Live hooks by phase: a phase without one is passed over.
     std::array<int, static_cast<std::size_t>(FramePhase::Destroy) + 1> liveHooks_{};
-    int deadHooks_ = 0;
     std::vector<std::function<void()>> quitHooks_;
     std::vector<std::pair<int, std::function<void(Component&)>>> destroyWatches_;
     int nextWatch_ = 1;

@@ -1,10 +1,16 @@
 #include "engine/presentation/PoolManager.h"
 
+#include <algorithm>
+
 #include "engine/presentation/SpawnPool.h"
 
 namespace engine {
 
-bool PoolManager::HasPools() { return !Of(Engine::Get()).All().empty(); }
+bool PoolManager::HasPools() {
+    // Asked at every collected symbol's flight: no list is made to answer it.
+    const PoolManager& m = Of(Engine::Get());
+    return std::any_of(m.pools_.begin(), m.pools_.end(), [](const NamedPool& n) { return n.pool.get() != nullptr; });
+}
 bool PoolManager::HasPool(std::string_view name) { return Get(name) != nullptr; }
 SpawnPool* PoolManager::Get(std::string_view name) { return Of(Engine::Get()).Find(name); }
 std::vector<SpawnPool*> PoolManager::Pools() { return Of(Engine::Get()).All(); }

@@ -58,6 +58,15 @@ void WriteParts(Record& record, const SharedStageParts& p) {
     for (std::size_t i = 0; i < p.rooms.size(); ++i) WriteRoom(record.RoomClass(static_cast<int>(i)), p.rooms[i]);
 }
 
+// Whether the record holds the shared parts as `p` has them, read in place.
+template <class Record>
+bool HoldsParts(Record& record, const SharedStageParts& p, std::size_t rooms) {
+    if (p.rooms.size() != rooms || record.comm.sInfo != p.sInfo) return false;
+    for (std::size_t i = 0; i < rooms; ++i)
+        if (RoomOf(record.RoomClass(static_cast<int>(i)), p.sno) != p.rooms[i]) return false;
+    return true;
+}
+
 // The side that changed since the last meeting, the copy first.
 template <class T>
 const T& Changed(const T& copy, const T& live, const T& last) {
@@ -113,6 +122,8 @@ void CSData::ShareWith(const UserStageData& live, int sno) {
 void CSData::MeetLive(UserStageData& live) {
     if (!shared) return;
     const SharedStageParts& last = *shared;
+    // Neither side changed since they last met, as after most acts: there is nothing to bring together.
+    if (HoldsParts(*this, last, rClass.size()) && HoldsParts(live, last, rClass.size())) return;
     const SharedStageParts mine = PartsOf(*this, last.sno, rClass.size());
     const SharedStageParts theirs = PartsOf(live, last.sno, rClass.size());
     SharedStageParts met;

@@ -4,7 +4,9 @@
 // warning that names the stage and the key, a missing key keeps its field, and the other keys are read, so
 // one bad key costs only itself. Nothing here throws.
 
+#include <charconv>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +60,30 @@ using Json = nlohmann::ordered_json;
 template <Lib::FieldRecord T>
 [[nodiscard]] Json Write(const T& record) {
     return Lib::JsonFields::Write(record, Lib::JsonNulls::Write);
+}
+
+// Write(record).dump() for a record of whole numbers and flags only, appended to `out` without the tree:
+// a save writes the script's part at every spin.
+template <Lib::FieldRecord T>
+void PutFlat(std::string& out, const T& record) {
+    bool first = true;
+    auto put = [&out, &first](const char* key, const auto& field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        static_assert(std::is_same_v<F, bool> || std::is_integral_v<F>, "a flat record holds numbers and flags");
+        out += first ? "{\"" : ",\"";
+        first = false;
+        out += key; // the record's own names, which need no escapes
+        out += "\":";
+        if constexpr (std::is_same_v<F, bool>) {
+            out += field ? "true" : "false";
+        } else {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, field).ptr;
+            out.append(digits, end);
+        }
+    };
+    T::Fields(record, put);
+    out += first ? "{}" : "}";
 }
 
 // Reads the saved value into `record` (null or not an object: nothing saved, nothing read); the number of

@@ -33,6 +33,8 @@ void PutVec3(std::string& out, engine::Vector3 v);
 void PutVec2(std::string& out, engine::Vector2 v);
 void PutInt(std::string& out, const char* key, int v);
 void PutBool(std::string& out, const char* key, bool v);
+// What j.dump() writes (and throws), appended without a fresh text of its own.
+void PutJson(std::string& out, const Json& j);
 
 // Why a saved text was refused.
 struct Fail {

@@ -2,6 +2,7 @@
 #include "core/store/IPopup.h"
 #include "engine/assets/AssetBundle.h"
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -560,6 +561,54 @@ TEST_F(GlobalDataFixture, AnErrorLineOfAnotherEnginesThreadLeavesThisStageAlone)
     e.RunFrames(1);
     EXPECT_EQ(heard, std::vector<std::string>{"pause"});
     EXPECT_EQ(g.maintenanceStage, std::vector<int>{800});
+}
+
+// A report made off the main thread carries the context of the last frame: each thing it names, changed
+// on the store, reaches it at the next update and not before.
+TEST_F(GlobalDataFixture, AReportFromAnotherThreadCarriesTheLastFramesContext) {
+    GlobalData& g = gd();
+    g.usr.uExt.sPack = "pk1";
+    g.country = "jp";
+    g.ty = 3;
+    g.actID = 41;
+    g.enumSceneState = EnumSceneState::Es_StageScene;
+    g.selectSNo = 800;
+    g.usr.uInfo.uid = 77;
+    g.facebookID = "fb-1";
+    g.version = 5;
+    e.RunFrames(1);
+    auto fromThread = [] {
+        ReportContext seen;
+        std::thread([&seen] { seen = GlobalData::ReportContextNow(); }).join();
+        return seen;
+    };
+    ASSERT_EQ(fromThread(), g.MakeReportContext());
+    EXPECT_EQ(fromThread().sNo, 800);
+    struct Change {
+        const char* name;
+        std::function<void(GlobalData&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"package", [](GlobalData& d) { d.usr.uExt.sPack = "pk2"; }},
+        {"no package", [](GlobalData& d) { d.usr.uExt.sPack.reset(); }},
+        {"country, same length", [](GlobalData& d) { d.country = "kr"; }},
+        {"act kind", [](GlobalData& d) { d.ty = 4; }},
+        {"act number", [](GlobalData& d) { d.actID = 42; }},
+        {"stage", [](GlobalData& d) { d.selectSNo = 900; }},
+        {"out of the stage", [](GlobalData& d) { d.enumSceneState = EnumSceneState::Es_LobbyScene; }},
+        {"player", [](GlobalData& d) { d.usr.uInfo.uid = 78; }},
+        {"facebook id", [](GlobalData& d) { d.facebookID = "fb-2"; }},
+        {"version", [](GlobalData& d) { d.version = 6; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const ReportContext before = g.MakeReportContext();
+        c.apply(g);
+        ASSERT_NE(g.MakeReportContext(), before);
+        EXPECT_EQ(fromThread(), before); // not before the next update
+        e.RunFrames(1);
+        EXPECT_EQ(fromThread(), g.MakeReportContext());
+    }
 }
 
 } // namespace

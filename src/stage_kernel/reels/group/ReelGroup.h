@@ -131,6 +131,15 @@ protected:
     static std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 private:
+    // An entry of the after-action lists: it makes its routine when the run reaches it. It holds only the
+    // group's handle, small enough that the run's copy of the list makes no entry on the heap.
+    template <engine::Routine (ReelGroup::*Play)()>
+    static CoroutineDelegate AfterActionEntry(engine::Ref<ReelGroup> self) {
+        return [self]() -> engine::Routine {
+            if (ReelGroup* g = self.get()) return (g->*Play)();
+            return {};
+        };
+    }
     engine::Routine AfterAction();
     engine::Routine HighlightCor(EnumEvent finish, float seconds);
     engine::Routine WinLineHighlight();
@@ -321,28 +330,21 @@ void ReelGroup<Engine>::InitAction() {
     const bool plot = HasFlag(sData->jsonRule_Engine.initOption.flagOption, EnumInitFlag::Plot);
     const bool expand = ExpandsInFreeSpins();
     engine::Ref<ReelGroup> self = this;
-    // Each entry makes its routine when the run reaches it.
-    auto entry = [self](engine::Routine (ReelGroup::*play)()) -> CoroutineDelegate {
-        return [self, play]() -> engine::Routine {
-            if (ReelGroup* g = self.get()) return (g->*play)();
-            return {};
-        };
-    };
     auto build = [&](const auto& flag, bool fs, std::vector<CoroutineDelegate>& list, std::vector<const char*>& names) {
         list.clear();
         names.clear();
-        auto add = [&](bool when, const char* name, engine::Routine (ReelGroup::*play)()) {
+        auto add = [&](bool when, const char* name, CoroutineDelegate play) {
             if (!when) return;
-            list.push_back(entry(play));
+            list.push_back(std::move(play));
             names.push_back(name);
         };
-        add(flag.nudging == 1, "PlayNudging", &ReelGroup::PlayNudging);
-        add(change, "PlayChange", &ReelGroup::PlayChange);
-        add(flag.locking == 1, "PlayLocking", &ReelGroup::PlayLocking);
-        add(fs && expand, "PlayExpand", &ReelGroup::PlayExpand);
-        add(collect, "PlayCollect", &ReelGroup::PlayCollect);
-        add(plot, "PlayPlot", &ReelGroup::PlayPlot);
-        add(flag.respin == 1, "PlayRespin", &ReelGroup::PlayRespin);
+        add(flag.nudging == 1, "PlayNudging", AfterActionEntry<&ReelGroup::PlayNudging>(self));
+        add(change, "PlayChange", AfterActionEntry<&ReelGroup::PlayChange>(self));
+        add(flag.locking == 1, "PlayLocking", AfterActionEntry<&ReelGroup::PlayLocking>(self));
+        add(fs && expand, "PlayExpand", AfterActionEntry<&ReelGroup::PlayExpand>(self));
+        add(collect, "PlayCollect", AfterActionEntry<&ReelGroup::PlayCollect>(self));
+        add(plot, "PlayPlot", AfterActionEntry<&ReelGroup::PlayPlot>(self));
+        add(flag.respin == 1, "PlayRespin", AfterActionEntry<&ReelGroup::PlayRespin>(self));
     };
     build(rules.ns.symbol.flag, false, afterActionsNS, afterActionNamesNS);
     build(rules.fs.symbol.flag, true, afterActionsFS, afterActionNamesFS);

@@ -33,6 +33,9 @@ public:
     virtual void SetExternal();
     // The script's part of the plot state; null keeps no "custom" key.
     [[nodiscard]] virtual Json Export();
+    // Export's compact text appended to `out`; false, with nothing appended, where Export is null. A
+    // script may write its part straight into the text, as the save asks for it at every spin.
+    virtual bool PutExport(std::string& out);
     // Why the saved "custom" value cannot be taken (a kind, an index or a count outside the script's
     // tables, a value of the wrong type); empty when it can. Asked before anything is imported: a value
     // refused leaves the whole plot as it starts.

@@ -86,6 +86,8 @@ public:
     [[nodiscard]] Json ExportJson();
     // ExportJson's compact text, written without building the tree first.
     [[nodiscard]] std::string ExportText();
+    // The same into `out`, which it replaces: the saved text keeps its buffer from save to save.
+    void ExportText(std::string& out);
 
     engine::Routine Plot_Complete(int row) override;
     engine::Routine BonusOnCor(int row, float waittime);
@@ -112,6 +114,8 @@ private:
     engine::Routine CoinSave(int row);
     engine::Routine AfterBonus(int row);
     engine::Routine SocialRoutine(engine::Ref<engine::Transform> socialTrans);
+
+    std::string nextText_; // the saved text's other buffer
 };
 
 // Registers the plot component and the stage scripts' base for scene descriptions.

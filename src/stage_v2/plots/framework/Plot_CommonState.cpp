@@ -54,7 +54,13 @@ Json Plot_Common::ExportJson() {
 }
 
 std::string Plot_Common::ExportText() {
-    std::string out = "{";
+    std::string out;
+    ExportText(out);
+    return out;
+}
+
+void Plot_Common::ExportText(std::string& out) {
+    out.assign(1, '{');
     PutKey(out, "plotData");
     out += '[';
     for (std::size_t i = 0; i < plotData.size(); ++i) {
@@ -87,19 +93,20 @@ std::string Plot_Common::ExportText() {
     out += ',';
     PutInt(out, "spincount", spinCount);
     if (Plot_Base* script = customPlot.get()) {
-        const Json custom = script->Export();
-        if (!custom.is_null()) {
-            out += ',';
-            PutKey(out, "custom");
-            out += custom.dump();
-        }
+        const std::size_t before = out.size();
+        out += ',';
+        PutKey(out, "custom");
+        if (!script->PutExport(out)) out.resize(before);
     }
     out += '}';
-    return out;
 }
 
 void Plot_Common::Ev_ExportPlot() {
-    if (StageSceneData* sd = sData.get()) sd->plotString = ExportText();
+    StageSceneData* sd = sData.get();
+    if (!sd) return;
+    // Written aside and swapped in whole: a script part that cannot be written leaves the last text.
+    ExportText(nextText_);
+    sd->plotString.swap(nextText_);
 }
 
 // ----- Import -----

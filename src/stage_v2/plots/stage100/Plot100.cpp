@@ -260,6 +260,11 @@ Plot_Base::Json Plot100::Export() {
     return PlotSaved::Write(Saved{failcount, sData ? sData->bonusFailCount : 0, isRewind});
 }
 
+bool Plot100::PutExport(std::string& out) {
+    PlotSaved::PutFlat(out, Saved{failcount, sData ? sData->bonusFailCount : 0, isRewind});
+    return true;
+}
+
 std::string Plot100::ImportProblem(const Json& token) const {
     namespace C = ImportCheck;
     if (std::string bad = C::ObjectOrNull(token); !bad.empty() || token.is_null()) return bad;

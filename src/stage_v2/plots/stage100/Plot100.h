@@ -117,6 +117,7 @@ public:
     [[nodiscard]] bool PlotCondition_Custom() override;
     void SetExternal() override;
     [[nodiscard]] Json Export() override;
+    bool PutExport(std::string& out) override;
     [[nodiscard]] std::string ImportProblem(const Json& token) const override;
     void Import(const Json& token) override;
     engine::Routine ImportCor() override;

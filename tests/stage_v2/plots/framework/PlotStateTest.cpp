@@ -130,6 +130,24 @@ TEST_F(PlotStateTest, TheSavedTextIsTheExportsCompactText) {
     }
 }
 
+// A script part that cannot be written (no UTF-8) fails the save as the tree's dump does, and the last
+// saved text stays whole; the next save that can be written replaces it.
+TEST_F(PlotStateTest, ASaveThatCannotBeWrittenKeepsTheLastText) {
+    TwoRows();
+    script->custom = Json{{"failcount", 2}};
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    const std::string kept = sd->plotString;
+    ASSERT_NE(kept.find(R"("custom":{"failcount":2})"), std::string::npos);
+    script->custom = Json{{"name", "\xff"}};
+    plot->spinCount = 40;
+    EXPECT_THROW(EventBag::Invoke(EnumEvent::Ev_ExportPlot), Json::exception);
+    EXPECT_EQ(sd->plotString, kept);
+    script->custom = Json{{"failcount", 3}};
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    EXPECT_EQ(sd->plotString, plot->ExportJson().dump());
+    EXPECT_NE(sd->plotString, kept);
+}
+
 TEST_F(PlotStateTest, AUnitVectorIsWrittenWithoutItsNormal) {
     TwoRows();
     RowAt(0).moveTrans->SetLocalPosition({0, 1, 0});

@@ -308,6 +308,26 @@ TEST_F(Plot100Test, ARestoreDuringAStartSceneReplaysTheStart) {
     EXPECT_FLOAT_EQ(PigX(), 1.0f + 0.3f * 9.5f);
 }
 
+// The script's part written straight into the saved text is its record's tree, byte for byte.
+TEST_F(Plot100Test, TheSavedPartIsTheExportsCompactText) {
+    Build();
+    Settle();
+    struct Case {
+        int failcount, bonusFailCount;
+        bool rewind;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{3, 12, true}, Case{2147483647, -1, false}}) {
+        s100->failcount = c.failcount;
+        sd->bonusFailCount = c.bonusFailCount;
+        s100->isRewind = c.rewind;
+        std::string out = "x";
+        EXPECT_TRUE(s100->PutExport(out));
+        EXPECT_EQ(out, "x" + s100->Export().dump());
+        EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+        EXPECT_EQ(sd->plotString, plot->ExportJson().dump());
+    }
+}
+
 TEST_F(Plot100Test, ARestoreMidChaseGoesOnFromThere) {
     Build();
     Settle();
