@@ -273,7 +273,12 @@ void RoutineScheduler::StopAllOf(ObjectId owner) {
 void RoutineScheduler::StopAll() {
     for (std::uint32_t i = 1; i < slots_.size(); ++i)
         if (slots_[i].alive && i != current_) Free(i);
-    order_.clear();
+    // A routine that asks from inside a pass goes on, and the pass walks its list to the end: the ended
+    // entries are dropped by the pass's own compaction, or here when no pass runs.
+    if (inPhase_) return;
+    std::erase_if(order_, [this](const OrderItem& item) {
+        return !slots_[item.index].alive || slots_[item.index].gen != item.gen;
+    });
 }
 
 void RoutineScheduler::StopAllBut(const std::vector<ObjectId>& kept) {

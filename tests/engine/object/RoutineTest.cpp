@@ -343,6 +343,43 @@ TEST(RoutineTemporaries, PredicateCapturesSurviveTheWait) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
+// A routine that ends every routine from inside the routine pass ends the ones before and after it in the
+// pass, and goes on itself.
+TEST_F(Routines, StopAllFromInsideThePassEndsTheOthersAndTheCallerGoesOn) {
+    auto loop = [](Journal& j, const char* name) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            j.push_back(name);
+        }
+    };
+    auto stopper = [](Journal& j, Engine& e) -> Routine {
+        co_await NextFrame{};
+        j.push_back("stop");
+        e.routines().StopAll();
+        co_await NextFrame{};
+        j.push_back("after");
+        co_await NextFrame{};
+        j.push_back("end");
+    };
+    host->StartCoroutine(loop(j, "before"));
+    const RoutineHandle h = host->StartCoroutine(stopper(j, e));
+    host->StartCoroutine(loop(j, "later"));
+    e.Step();
+    EXPECT_EQ(j, (Journal{"before", "stop"}));
+    EXPECT_EQ(e.routines().LiveCount(), 1u);
+    EXPECT_TRUE(h.IsRunning());
+    e.Step();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"before", "stop", "after", "end"}));
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+    // Asked between frames, it still ends everything.
+    host->StartCoroutine(loop(j, "again"));
+    e.routines().StopAll();
+    e.Step();
+    EXPECT_EQ(j.back(), "end");
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
 TEST_F(Routines, StopAllButKeepsTheKeptOwnersChainsAndEndsTheRest) {
     Host* other = GameObject::Create("other")->AddComponent<Host>();
     auto inner = [](Journal& j, const char* name) -> Routine {
