@@ -161,21 +161,10 @@ bool JsonFields::KeyRead(const std::string& text, std::string& out) {
 }
 
 std::string JsonFields::Text(const Json& j) {
-    // What dump(-1, ' ', false, replace) writes, into one kept buffer per thread: the stage state is
-    // written twice a spin, and a fresh dump grows its text step by step.
-    // A record written while the thread's own objects are torn down (a quit save) dumps afresh.
-    thread_local bool gone = false;
-    struct Scratch {
-        std::string text;
-        nlohmann::detail::serializer<Json> writer{nlohmann::detail::output_adapter<char, std::string>(text), ' ',
-                                                  Json::error_handler_t::replace};
-        ~Scratch() { gone = true; }
-    };
-    if (gone) return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    thread_local Scratch scratch;
-    scratch.text.clear();
-    scratch.writer.dump(j, false, false, 0);
-    return scratch.text;
+    // What dump(-1, ' ', false, replace) writes: the stage state is written twice a spin.
+    std::string text;
+    JsonText::AppendDump(text, j, Json::error_handler_t::replace);
+    return text;
 }
 
 std::string* JsonFields::TextScratch() {

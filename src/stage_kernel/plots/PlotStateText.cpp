@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/json/JsonFloat.h"
+#include "core/json/JsonText.h"
 
 namespace Tarvo::StageKernel::PlotStateText {
 
@@ -180,23 +181,8 @@ void PutBool(std::string& out, const char* key, bool v) {
 }
 
 void PutJson(std::string& out, const Json& j) {
-    // Through one kept writer per thread: a save writes the script's part at every spin. A part written
-    // while the thread's own objects are torn down dumps afresh.
-    thread_local bool gone = false;
-    struct Scratch {
-        std::string text;
-        nlohmann::detail::serializer<Json> writer{nlohmann::detail::output_adapter<char, std::string>(text), ' ',
-                                                  Json::error_handler_t::strict};
-        ~Scratch() { gone = true; }
-    };
-    if (gone) {
-        out += j.dump();
-        return;
-    }
-    thread_local Scratch scratch;
-    scratch.text.clear();
-    scratch.writer.dump(j, false, false, 0);
-    out += scratch.text;
+    // A save writes the script's part at every spin; text that is not UTF-8 fails the save.
+    Lib::JsonText::AppendDump(out, j, Json::error_handler_t::strict);
 }
 
 const Json& Need(const Json& o, const char* key) {
