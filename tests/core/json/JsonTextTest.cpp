@@ -35,5 +35,26 @@ TEST(JsonText, ReadsTheViewAndNothingPastIt) {
     EXPECT_EQ(JsonText::Parse(std::string_view(text).substr(0, 8)), JsonText::Parse(R"({"a":1})"));
 }
 
+// Each rule for text that is not UTF-8 keeps its own kind: the kept writers are one per rule, so a dump
+// under one rule never takes another's. What is already in the text stays in front.
+TEST(JsonText, AppendDumpWritesAfterTheTextAndKeepsEachRuleForBadText) {
+    using E = nlohmann::ordered_json::error_handler_t;
+    const nlohmann::ordered_json bad = {{"a", std::string("x\xFFy")}, {"n", 2}};
+    const nlohmann::ordered_json good = JsonText::Parse(R"({"b":[1.5,"c"]})");
+    for (int round = 0; round < 2; ++round) {
+        std::string out = "head:";
+        JsonText::AppendDump(out, bad, E::replace);
+        EXPECT_EQ(out, "head:{\"a\":\"x\xEF\xBF\xBDy\",\"n\":2}");
+        out.clear();
+        JsonText::AppendDump(out, bad, E::ignore);
+        EXPECT_EQ(out, "{\"a\":\"xy\",\"n\":2}");
+        out = "kept";
+        EXPECT_THROW(JsonText::AppendDump(out, bad, E::strict), nlohmann::ordered_json::type_error);
+        EXPECT_EQ(out, "kept") << "a text that fails adds nothing";
+        JsonText::AppendDump(out, good, E::strict);
+        EXPECT_EQ(out, "kept{\"b\":[1.5,\"c\"]}") << "the writer goes on after a failed text";
+    }
+}
+
 } // namespace
 } // namespace Tarvo::Lib
