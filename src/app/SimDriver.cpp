@@ -749,7 +749,7 @@ void SimDriver::RunQueue(SimSpin& spin) {
             gd->lastWin = cycle_->spinMoney;
             CountUp();
             break;
-        case Action::LevelUp: Lib::SendAct(Lib::GlobalData::Instance(), Lib::kActSpinBatch); break;
+        case Action::LevelUp: Lib::SettleBatchForLevelUp(*gd, sd->spinData.spinCnt > 0); break;
         case Action::CycleEnd:
             sd->enumStageState |= SS::Es_Play;
             EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);

@@ -31,4 +31,9 @@ void SendActsAfterBatch(GlobalData& store) {
     }
 }
 
+void SettleBatchForLevelUp(GlobalData& store, bool batchOpen) {
+    if (batchOpen) SendAct(store, kActSpinBatch);
+    else SendActsAfterBatch(store);
+}
+
 } // namespace Tarvo::Lib

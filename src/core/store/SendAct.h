@@ -25,4 +25,9 @@ inline void SendAct(GlobalData& store, int act, const ActArgs& args = {}) { Send
 // before the next: the bet class the bar changed to, the player's level-up, the stage's level-up.
 void SendActsAfterBatch(GlobalData& store);
 
+// The spin cycle's level-up step: an open batch is settled, and its reply sends on what waited for it.
+// A batch already settled in this spin (a plot's catch settles it) has no reply to give, so what waited
+// goes at once; otherwise the level-up would wait for ever.
+void SettleBatchForLevelUp(GlobalData& store, bool batchOpen);
+
 } // namespace Tarvo::Lib

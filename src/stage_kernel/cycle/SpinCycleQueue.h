@@ -353,12 +353,7 @@ engine::Routine SpinCycle<Names>::ActionCor() {
         CoinActionStarted();
         break;
     case EnumEngineAction::Jackpot: EventBag::Trigger(EnumEvent::EvNgJp_PlayJackpotSt); break;
-    case EnumEngineAction::LevelUp:
-        // The level-up goes on with the batch's reply. A batch already settled in this spin (a plot's catch
-        // settles it) has no reply to give: what waited for it goes now, or the queue would wait for ever.
-        if (sd->spinData.spinCnt == 0) Lib::SendActsAfterBatch(*gd);
-        else Lib::SendAct(gData(), Lib::kActSpinBatch);
-        break;
+    case EnumEngineAction::LevelUp: Lib::SettleBatchForLevelUp(*gd, sd->spinData.spinCnt > 0); break;
     case EnumEngineAction::FreeSpinEnd:
         gd->UdpCheckStart(EnumActionState::Engine_FreeSpinEnd, 5);
         StartCoroutine(EndFreeSpin());
