@@ -59,14 +59,17 @@ namespace {
 // The stage's start-up fills the loading scene's gauge; its hub learns where as its scene comes up.
 void WireStageToLoadingScene(engine::Engine& e) {
     e.scenes().AddSceneLoaded([&e](const engine::Scene&, engine::LoadSceneMode) {
-        for (StageSceneData* hub : e.FindObjectsOfType<StageSceneData>(true)) {
-            if (!hub->stateSeams.progressAdd)
-                hub->stateSeams.progressAdd = [](float v) { StageLoadScene::ProgressAdd(v); };
-            if (!hub->stateSeams.loadingGaugeFull)
-                hub->stateSeams.loadingGaugeFull = [] { return StageLoadScene::gaugeFull(); };
-        }
-        for (StageScene::StageSceneData* hub : e.FindObjectsOfType<StageScene::StageSceneData>(true))
-            if (!hub->seams.progressAdd) hub->seams.progressAdd = [](float v) { StageLoadScene::ProgressAdd(v); };
+        // The kept lists answer "is there one" without walking every tree, as most scenes have none.
+        if (e.FindObjectOfType<StageSceneData>(true))
+            for (StageSceneData* hub : e.FindObjectsOfType<StageSceneData>(true)) {
+                if (!hub->stateSeams.progressAdd)
+                    hub->stateSeams.progressAdd = [](float v) { StageLoadScene::ProgressAdd(v); };
+                if (!hub->stateSeams.loadingGaugeFull)
+                    hub->stateSeams.loadingGaugeFull = [] { return StageLoadScene::gaugeFull(); };
+            }
+        if (e.FindObjectOfType<StageScene::StageSceneData>(true))
+            for (StageScene::StageSceneData* hub : e.FindObjectsOfType<StageScene::StageSceneData>(true))
+                if (!hub->seams.progressAdd) hub->seams.progressAdd = [](float v) { StageLoadScene::ProgressAdd(v); };
     });
 }
 

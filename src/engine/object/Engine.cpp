@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cassert>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -542,12 +543,26 @@ void Engine::FreeObject(GameObject* object) {
         tree.push_back(&o);
         return TreeStep::Continue;
     });
+    if (!inFlush_) {
+        // One pass over the frame lists for the whole tree: a scene's unload frees thousands of objects.
+        std::vector<const GameObject*> doomed(tree.begin(), tree.end());
+        std::sort(doomed.begin(), doomed.end());
+        const auto inTree = [&doomed](const Component* c) {
+            return c && std::binary_search(doomed.begin(), doomed.end(), c->gameObject_);
+        };
+        std::erase_if(behaviours_, inTree);
+        std::erase_if(updating_, inTree);
+        std::erase_if(startQueue_, inTree);
+    }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeOne(*it);
 }
 
 void Engine::FreeOne(GameObject* object) {
     if (object->parent_) {
-        std::erase(object->parent_->children_, object);
+        // Children go last sibling first: looked for from the back.
+        std::vector<GameObject*>& siblings = object->parent_->children_;
+        if (const auto at = std::find(siblings.rbegin(), siblings.rend(), object); at != siblings.rend())
+            siblings.erase(std::next(at).base());
         object->parent_ = nullptr;
     } else {
         RemoveRoot(object);
@@ -556,11 +571,6 @@ void Engine::FreeOne(GameObject* object) {
         routines_->StopAllOf(c->id_);
         TellDestroyWatches(*c);
         Unregister(c);
-    }
-    if (!inFlush_) {
-        std::erase_if(behaviours_, [object](Component* c) { return c->gameObject_ == object; });
-        std::erase_if(updating_, [object](Component* c) { return c->gameObject_ == object; });
-        std::erase_if(startQueue_, [object](Component* c) { return c && c->gameObject_ == object; });
     }
     object->components_.clear();
     Unregister(object);

@@ -531,6 +531,11 @@ Json SceneLoader::Describe(const GameObject* object) {
     return DescribeObject(object, w);
 }
 
+Result<GameObject*> SceneLoader::InstantiateDescribed(const Json& description, const std::string& origin,
+                                                      GameObject* parent) {
+    return BuildInstance(description, origin, parent, nullptr, /*liveReferences=*/true);
+}
+
 Result<GameObject*> SceneLoader::Instantiate(GameObject* original, GameObject* parent, bool worldPositionStays) {
     if (!original || original->IsDestroyed()) return Error{"Instantiate of a destroyed object"};
     Json description = Describe(original);

@@ -34,6 +34,10 @@ public:
     // A copy of a live object's subtree (its registered components and their serialized fields).
     // References inside the subtree point into the copy; those outside keep pointing where they did.
     static Result<GameObject*> Instantiate(GameObject* original, GameObject* parent, bool worldPositionStays = false);
+    // A copy from a live subtree's description (Describe), kept by a caller that copies one object many
+    // times while it stays as it was: the same copy as Instantiate(original) makes.
+    static Result<GameObject*> InstantiateDescribed(const Json& description, const std::string& origin,
+                                                    GameObject* parent);
 
     // The description of a live subtree.
     [[nodiscard]] static Json Describe(const GameObject* object);

@@ -51,9 +51,11 @@ bool SpawnPool::Keep(const std::string& name, GameObject* prototype) {
     if (Entry* e = FindEntry(name)) {
         if (GameObject* old = e->prototype.get()) engine()->Destroy(old);
         e->prototype = prototype;
+        e->description = nullptr;
+        e->handedOut = false;
         return true;
     }
-    entries_.push_back({name, prototype, {}, {}});
+    entries_.push_back({name, prototype, {}, {}, nullptr, false});
     return true;
 }
 
@@ -107,7 +109,10 @@ bool SpawnPool::HasTemplate(const std::string& name) const {
 
 GameObject* SpawnPool::GetTemplate(const std::string& name) const {
     const Entry* e = FindEntry(name);
-    return e ? e->prototype.get() : nullptr;
+    if (!e) return nullptr;
+    e->handedOut = true;
+    e->description = nullptr;
+    return e->prototype.get();
 }
 
 GameObject* SpawnPool::Spawn(const std::string& name, GameObject* parent) {
@@ -125,7 +130,10 @@ GameObject* SpawnPool::Spawn(const std::string& name, GameObject* parent) {
         e->resting.pop_back();
         o->SetParent(parent, false);
     } else {
-        auto made = SceneLoader::Instantiate(proto, parent, false);
+        if (!e->handedOut && e->description.is_null()) e->description = SceneLoader::Describe(proto);
+        auto made = e->handedOut
+                        ? SceneLoader::Instantiate(proto, parent, false)
+                        : SceneLoader::InstantiateDescribed(e->description, "copy of " + proto->Path(), parent);
         if (!made) {
             Log::Error("pool '" + poolName() + "': spawning '" + name + "': " + made.error());
             return nullptr;

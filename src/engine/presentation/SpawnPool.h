@@ -38,7 +38,8 @@ public:
     bool AddTemplateResource(const std::string& name, const std::string& path);
     bool AddTemplateObject(const std::string& name, GameObject* original);
     [[nodiscard]] bool HasTemplate(const std::string& name) const;
-    // The template itself (inactive): change it and later spawns follow.
+    // The template itself (inactive): change it and later spawns follow. A template never handed out
+    // stays as it was made, so its description is taken once and every spawn builds from it.
     [[nodiscard]] GameObject* GetTemplate(const std::string& name) const;
 
     // Null (and an error) for an unknown template. parent null: under the pool.
@@ -60,6 +61,8 @@ private:
         Ref<GameObject> prototype;
         std::vector<Ref<GameObject>> spawned;
         std::vector<Ref<GameObject>> resting;
+        mutable Json description;       // of the prototype, null until the first spawn that makes one
+        mutable bool handedOut = false; // GetTemplate gave it away: described again at every spawn
     };
     Entry* FindEntry(const std::string& name);
     const Entry* FindEntry(const std::string& name) const;

@@ -53,8 +53,10 @@ const LoadState& Shared() {
 } // namespace
 
 engine::Result<CurlLibrary> CurlLibrary::Open(const char* file) {
-    // Global, so the TLS libraries it brings resolve their own symbols as if linked at start.
-    void* handle = ::dlopen(file, RTLD_NOW | RTLD_GLOBAL);
+    // Global, so the TLS libraries it brings resolve their own symbols as if linked at start. Lazy: the
+    // game calls few of the functions of the thirty libraries it brings, and binding them all up front
+    // is a fifth of the load.
+    void* handle = ::dlopen(file, RTLD_LAZY | RTLD_GLOBAL);
     if (!handle) {
         const char* why = ::dlerror();
         return engine::Error{std::string("cannot load ") + file + ": " + (why ? why : "not found")};

@@ -263,6 +263,40 @@ TEST(Refs, ReadEmptyOnceDestroyedAndNeverAliasANewObject) {
     EXPECT_TRUE(Ref<GameObject>(again));
 }
 
+// A tree freed at once leaves the frame lists (updating, not yet started) without its components, and
+// its parent's other children in their order: the next frame calls only what still stands.
+TEST(Lifecycle, ATreeFreedAtOnceLeavesOnlyTheRestInTheFrame) {
+    Journal j;
+    Engine e;
+    GameObject* lobby = GameObject::Create("lobby");
+    std::vector<GameObject*> rows;
+    for (const char* name : {"r0", "r1", "r2", "r3"}) {
+        rows.push_back(GameObject::Create(name, lobby));
+        rows.back()->AddComponent<Recorder>(&j, name);
+    }
+    GameObject* deep = GameObject::Create("deep", rows[1]);
+    deep->AddComponent<Recorder>(&j, "deep");
+    e.Step();
+    GameObject* late = GameObject::Create("late", rows[1]);
+    late->AddComponent<Recorder>(&j, "late"); // awake, not started
+    j.clear();
+    e.DestroyImmediate(rows[1]); // a middle child with a started and an unstarted one below it
+    e.DestroyImmediate(rows[3]); // the last child
+    EXPECT_EQ(j, (Journal{"r1.OnDisable", "r1.OnDestroy", "deep.OnDisable", "deep.OnDestroy", "late.OnDisable",
+                          "late.OnDestroy", "r3.OnDisable", "r3.OnDestroy"}));
+    ASSERT_EQ(lobby->children().size(), 2u);
+    EXPECT_EQ(lobby->children()[0], rows[0]);
+    EXPECT_EQ(lobby->children()[1], rows[2]);
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"r0.Update", "r2.Update", "r0.LateUpdate", "r2.LateUpdate"}));
+    e.DestroyImmediate(lobby);
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, Journal{});
+    EXPECT_EQ(e.ObjectCount(), 0u);
+}
+
 TEST(Refs, FreedSlotsComeBackLastFreedFirstWithANewGeneration) {
     Engine e;
     auto* a = GameObject::Create("a");

@@ -4,6 +4,7 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneLoader.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/presentation/PoolManager.h"
@@ -11,6 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace engine {
 namespace {
@@ -80,6 +84,101 @@ TEST(SpawnPool, ChangingATemplateReachesLaterSpawns) {
     tpl->GetComponent<SpriteRenderer>()->SetSprite(*SpriteAtlas::Current().Find("sym21"));
     GameObject* a = f.pool->Spawn("20", f.cell);
     EXPECT_EQ(a->GetComponent<SpriteRenderer>()->sprite().name, "sym21");
+}
+
+// A cell that names an object inside its own tree and one outside it.
+struct PoolLink : Component {
+    Ref<GameObject> inner, outer;
+    int coins = 0;
+};
+
+void RegisterPoolLink() {
+    ComponentRegistry::Global().Register<PoolLink>("PoolTestLink", [](ComponentBuilder<PoolLink>& b) {
+        b.Field("inner", &PoolLink::inner).Field("outer", &PoolLink::outer).Field("coins", &PoolLink::coins);
+    });
+}
+
+// The prototype a pool keeps for a template, found without handing it out.
+GameObject* KeptPrototype(const Engine& e, const std::string& pool, const std::string& name) {
+    for (GameObject* root : e.roots())
+        if (root->name() == "(templates) " + pool)
+            for (GameObject* c : root->children())
+                if (c->name() == name) return c;
+    return nullptr;
+}
+
+// Every spawn is the copy a fresh copy of the prototype would be, at each spawn: references inside
+// point into the new copy, one outside follows the outside object while it lives and reads empty after.
+TEST(SpawnPool, EverySpawnIsTheCopyAFreshCopyOfItsTemplateIs) {
+    PoolFixture f;
+    RegisterPoolLink();
+    GameObject* lamp = GameObject::Create("Lamp");
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    GameObject* original = GameObject::Create("T30", shelf);
+    GameObject* glow = GameObject::Create("Glow", original);
+    auto* link = original->AddComponent<PoolLink>();
+    link->inner = glow;
+    link->outer = lamp;
+    link->coins = 7;
+    ASSERT_TRUE(f.pool->AddTemplateObject("30", original));
+    GameObject* proto = KeptPrototype(f.e, "slotAction", "30");
+    ASSERT_NE(proto, nullptr);
+
+    const auto fresh = [&] {
+        GameObject* copy = SceneLoader::Instantiate(proto, f.cell).value();
+        copy->SetName("30");
+        return SceneLoader::Describe(copy);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2) f.e.DestroyImmediate(lamp); // gone between two spawns
+        GameObject* a = f.pool->Spawn("30", f.cell);
+        ASSERT_NE(a, nullptr);
+        const auto* got = a->GetComponent<PoolLink>();
+        ASSERT_NE(got, nullptr);
+        ASSERT_EQ(a->childCount(), 1);
+        EXPECT_EQ(got->inner.get(), a->GetChild(0));
+        EXPECT_EQ(got->outer.get(), round == 2 ? nullptr : lamp);
+        EXPECT_EQ(got->coins, 7);
+        EXPECT_EQ(SceneLoader::Describe(a), fresh());
+    }
+}
+
+// A template changed after spawns have been made from it: the next spawn follows the change.
+TEST(SpawnPool, ATemplateChangedAfterASpawnReachesTheNextSpawn) {
+    struct Case {
+        const char* how;
+        std::function<void(SpawnPool&)> change;
+    };
+    const Case cases[] = {
+        {"through GetTemplate",
+         [](SpawnPool& pool) {
+             pool.GetTemplate("20")->GetComponent<SpriteRenderer>()->SetSprite(*SpriteAtlas::Current().Find("sym21"));
+         }},
+        {"held from before the spawn",
+         [](SpawnPool&) {}}, // changed below through a pointer taken before the first spawn
+        {"replaced by another template",
+         [](SpawnPool& pool) {
+             ASSERT_TRUE(pool.AddTemplate(
+                 "20", Json{{"name", "action21"},
+                            {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", "sym21"}}}}}}}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        PoolFixture f;
+        GameObject* held = std::string(c.how) == "held from before the spawn" ? f.pool->GetTemplate("20") : nullptr;
+        GameObject* first = f.pool->Spawn("20", f.cell);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetComponent<SpriteRenderer>()->sprite().name, "sym20");
+        c.change(*f.pool);
+        if (held) held->GetComponent<SpriteRenderer>()->SetSprite(*SpriteAtlas::Current().Find("sym21"));
+        GameObject* next = f.pool->Spawn("20", f.cell);
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, first);
+        EXPECT_EQ(next->GetComponent<SpriteRenderer>()->sprite().name, "sym21");
+    }
 }
 
 TEST(SpawnPool, UnknownTemplatesAndStrangersAreRefusedWithAMessage) {
