@@ -41,8 +41,9 @@ namespace Bonus {
 class BonusGame;
 }
 namespace Play {
+class Engine_Std;
 class Plot_Common;
-}
+} // namespace Play
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Sim {
@@ -151,6 +152,8 @@ private:
     [[nodiscard]] bool GameUp() const;
     // The pick games the plot may start: its rows' and its stage script's own.
     [[nodiscard]] std::vector<StageScene_v2::Bonus::BonusGame*> Games() const;
+    // The hub's spin cycle, if it is the standard one.
+    [[nodiscard]] StageScene_v2::Play::Engine_Std* Cycle() const;
 
     engine::Engine& engine_;
     engine::SysRandom rnd_;
@@ -164,6 +167,8 @@ private:
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
     std::unique_ptr<SimPlot700> bingo_;   // stage 700's card, settled on frames after each spin
     std::unique_ptr<SimPlot1800> nobles_; // stage 1800's strip and archery
+    mutable engine::ObjectId cycleSeen_;  // the hub's cycle as Cycle() last saw it
+    mutable StageScene_v2::Play::Engine_Std* cycle_ = nullptr;
 };
 
 } // namespace Tarvo::Sim
