@@ -310,14 +310,14 @@ int SimPlot::AwaitAsk(SpinPlay& play) {
 StageScene_v2::Play::Engine_Std* SimPlot::Cycle() const {
     const StageSceneData* sd = Hub();
     if (!sd) return nullptr;
-    // Asked at every frame between spins: the cast is made again only when the hub names another cycle.
-    if (!(sd->engine.Id() == cycleSeen_) || !cycle_) {
+    // Asked at every frame between spins: the cast is made again only when the hub names another cycle
+    // (a stage whose cycle is of its own kind keeps its answer, none, too).
+    if (!(sd->engine.Id() == cycleSeen_)) {
         cycleSeen_ = sd->engine.Id();
         cycle_ = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get());
-        return cycle_;
     }
     // A cycle destroyed since reads as gone.
-    return sd->engine.get() ? cycle_ : nullptr;
+    return cycle_.get();
 }
 
 bool SimPlot::BonusAsked() const {

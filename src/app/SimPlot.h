@@ -28,6 +28,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
 #include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class AssetBundle;
@@ -168,7 +169,7 @@ private:
     std::unique_ptr<SimPlot700> bingo_;   // stage 700's card, settled on frames after each spin
     std::unique_ptr<SimPlot1800> nobles_; // stage 1800's strip and archery
     mutable engine::ObjectId cycleSeen_;  // the hub's cycle as Cycle() last saw it
-    mutable StageScene_v2::Play::Engine_Std* cycle_ = nullptr;
+    mutable engine::Ref<StageScene_v2::Play::Engine_Std> cycle_;
 };
 
 } // namespace Tarvo::Sim
