@@ -334,8 +334,10 @@ bool SimPlot::BonusDue() const {
     return plot_ && sd && plot_->isBonus && HasFlag(sd->hitState, HS::Es_BonusHit);
 }
 
-std::vector<StageScene_v2::Bonus::BonusGame*> SimPlot::Games() const {
-    std::vector<StageScene_v2::Bonus::BonusGame*> games;
+const std::vector<StageScene_v2::Bonus::BonusGame*>& SimPlot::Games() const {
+    // Asked at every frame of a bonus: the list keeps its storage.
+    std::vector<StageScene_v2::Bonus::BonusGame*>& games = games_;
+    games.clear();
     if (!plot_) return games;
     for (const PlotData& row : plot_->plotData)
         if (StageScene_v2::Bonus::BonusGame* g = row.targetBonusGame.get()) games.push_back(g);
