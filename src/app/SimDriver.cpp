@@ -467,6 +467,8 @@ engine::Result<void> SimDriver::Enter() {
         }
     }
     if (!plotObjects.empty()) {
+        // The plot's text is saved at every spin but read only by a next visit: it is written if read.
+        sd->plotTextOnRead = true;
         plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
         if (auto entered = plot_->Enter(); !entered)
             return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};

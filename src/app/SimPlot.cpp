@@ -275,7 +275,7 @@ engine::Result<void> SimPlot::BetweenSpins(SpinPlay& play) {
 
 int SimPlot::AwaitAsk(SpinPlay& play) {
     const StageSceneData* sd = Hub();
-    const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    const StageScene_v2::Play::Engine_Std* cycle = Cycle();
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
     // A plot without a stage part plays its scenes out as the reels stop and asks for nothing later.
     if (!stage_ || !plot_ || !sd || !cycle || !gd) return 0;
@@ -307,10 +307,22 @@ int SimPlot::AwaitAsk(SpinPlay& play) {
     return frames;
 }
 
+StageScene_v2::Play::Engine_Std* SimPlot::Cycle() const {
+    const StageSceneData* sd = Hub();
+    if (!sd) return nullptr;
+    // Asked at every frame between spins: the cast is made again only when the hub names another cycle
+    // (a stage whose cycle is of its own kind keeps its answer, none, too).
+    if (!(sd->engine.Id() == cycleSeen_)) {
+        cycleSeen_ = sd->engine.Id();
+        cycle_ = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get());
+    }
+    // A cycle destroyed since reads as gone.
+    return cycle_.get();
+}
+
 bool SimPlot::BonusAsked() const {
     if (!stage_) return false;
-    const StageSceneData* sd = Hub();
-    const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    const StageScene_v2::Play::Engine_Std* cycle = Cycle();
     return cycle && std::find(cycle->actionQueue.begin(), cycle->actionQueue.end(),
                               StageScene_v2::Play::Engine_Std::EnumEngineAction::BonusGame) != cycle->actionQueue.end();
 }
@@ -322,8 +334,10 @@ bool SimPlot::BonusDue() const {
     return plot_ && sd && plot_->isBonus && HasFlag(sd->hitState, HS::Es_BonusHit);
 }
 
-std::vector<StageScene_v2::Bonus::BonusGame*> SimPlot::Games() const {
-    std::vector<StageScene_v2::Bonus::BonusGame*> games;
+const std::vector<StageScene_v2::Bonus::BonusGame*>& SimPlot::Games() const {
+    // Asked at every frame of a bonus: the list keeps its storage.
+    std::vector<StageScene_v2::Bonus::BonusGame*>& games = games_;
+    games.clear();
     if (!plot_) return games;
     for (const PlotData& row : plot_->plotData)
         if (StageScene_v2::Bonus::BonusGame* g = row.targetBonusGame.get()) games.push_back(g);
@@ -380,7 +394,7 @@ void SimPlot::TapPick() {
 
 engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     StageSceneData* sd = Hub();
-    auto* cycle = sd ? dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    StageScene_v2::Play::Engine_Std* cycle = Cycle();
     if (!plot_ || !sd || !cycle) return engine::Error{"the simulator has no plot"};
     // The targets' bonus on stage 1800 is its plot's own archery game.
     if (nobles_ && !plot_->isBonus) {

@@ -28,6 +28,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
 #include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class AssetBundle;
@@ -41,8 +42,9 @@ namespace Bonus {
 class BonusGame;
 }
 namespace Play {
+class Engine_Std;
 class Plot_Common;
-}
+} // namespace Play
 } // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Sim {
@@ -150,7 +152,10 @@ private:
     [[nodiscard]] std::vector<engine::ObjectId> Kept(bool events) const;
     [[nodiscard]] bool GameUp() const;
     // The pick games the plot may start: its rows' and its stage script's own.
-    [[nodiscard]] std::vector<StageScene_v2::Bonus::BonusGame*> Games() const;
+    // The list is the plot's own until the next call.
+    [[nodiscard]] const std::vector<StageScene_v2::Bonus::BonusGame*>& Games() const;
+    // The hub's spin cycle, if it is the standard one.
+    [[nodiscard]] StageScene_v2::Play::Engine_Std* Cycle() const;
 
     engine::Engine& engine_;
     engine::SysRandom rnd_;
@@ -162,8 +167,11 @@ private:
     bool tapped_ = false;     // a pick of this game was tapped
     bool resultSeen_ = false; // and its result came up since
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
-    std::unique_ptr<SimPlot700> bingo_;   // stage 700's card, settled on frames after each spin
-    std::unique_ptr<SimPlot1800> nobles_; // stage 1800's strip and archery
+    std::unique_ptr<SimPlot700> bingo_;                           // stage 700's card, settled on frames after each spin
+    std::unique_ptr<SimPlot1800> nobles_;                         // stage 1800's strip and archery
+    mutable std::vector<StageScene_v2::Bonus::BonusGame*> games_; // Games()' list
+    mutable engine::ObjectId cycleSeen_;                          // the hub's cycle as Cycle() last saw it
+    mutable engine::Ref<StageScene_v2::Play::Engine_Std> cycle_;
 };
 
 } // namespace Tarvo::Sim

@@ -180,6 +180,45 @@ void PutBool(std::string& out, const char* key, bool v) {
     out += v ? "true" : "false";
 }
 
+void PutPlotText(std::string& out, const PlotTextParts& parts) {
+    out.assign(1, '{');
+    PutKey(out, "plotData");
+    out += '[';
+    for (std::size_t i = 0; i < parts.rows.size(); ++i) {
+        const PlotTextParts::Row& row = parts.rows[i];
+        if (i > 0) out += ',';
+        out += '{';
+        PutKey(out, "currentpos");
+        PutVec3(out, row.currentpos);
+        out += ',';
+        PutInt(out, "currentcoin", row.currentcoin);
+        out += ',';
+        PutKey(out, "gaugeval");
+        PutVec2(out, row.gaugeval);
+        out += ',';
+        PutInt(out, "gaugecurrent", row.gaugecurrent);
+        out += ',';
+        PutInt(out, "midAction", row.midAction);
+        out += ',';
+        PutBool(out, "isbonus", row.isbonus);
+        out += ',';
+        PutBool(out, "waiting", row.waiting);
+        out += '}';
+    }
+    out += "],";
+    PutInt(out, "bonusLevel", parts.bonusLevel);
+    out += ',';
+    PutBool(out, "isBonus", parts.isBonus);
+    out += ',';
+    PutInt(out, "spincount", parts.spincount);
+    if (parts.hasCustom) {
+        out += ',';
+        PutKey(out, "custom");
+        out += parts.custom;
+    }
+    out += '}';
+}
+
 void PutJson(std::string& out, const Json& j) {
     // A save writes the script's part at every spin; text that is not UTF-8 fails the save.
     Lib::JsonText::AppendDump(out, j, Json::error_handler_t::strict);

@@ -5,6 +5,7 @@
 // throw Fail with the reason so that a bad text is refused whole.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,30 @@ void PutInt(std::string& out, const char* key, int v);
 void PutBool(std::string& out, const char* key, bool v);
 // What j.dump() writes (and throws), appended without a fresh text of its own.
 void PutJson(std::string& out, const Json& j);
+
+// What a plot's saved text says, taken at a save and written out when the text is read or stored: its
+// rows' values and the stage script's part, already written (the script's export may change the hub as
+// it saves, so it runs at the save itself).
+struct PlotTextParts {
+    struct Row {
+        engine::Vector3 currentpos;
+        int currentcoin = 0;
+        engine::Vector2 gaugeval;
+        int gaugecurrent = 0;
+        int midAction = 0;
+        bool isbonus = false;
+        bool waiting = false;
+    };
+    std::vector<Row> rows;
+    int bonusLevel = 0;
+    bool isBonus = false;
+    int spincount = 0;
+    bool hasCustom = false;
+    std::string custom; // the script's part, when hasCustom
+};
+
+// The text of the parts, into `out`, which it replaces.
+void PutPlotText(std::string& out, const PlotTextParts& parts);
 
 // Why a saved text was refused.
 struct Fail {

@@ -43,6 +43,7 @@
 #include "stage_kernel/StageCore.h"
 #include "stage_kernel/info/StageInfoSection.h"
 #include "stage_kernel/parts/FSResultPopup.h"
+#include "stage_kernel/plots/PlotStateText.h"
 #include "stage_kernel/records/FsSelect.h"
 #include "stage_v2/data/BaseHitConf.h"
 #include "stage_v2/data/GenTables.h"
@@ -264,6 +265,13 @@ public:
     int bigCnt = 0;
     int coin11500 = 0;
     std::string plotString;
+    // A save leaves the plot's text owed, to be written when it is read or stored: the simulator saves
+    // at every spin and never comes back to read it.
+    bool plotTextOnRead = false;
+    bool plotTextOwed = false;                           // plotString is yet to take plotParts
+    StageKernel::PlotStateText::PlotTextParts plotParts; // what the plot said at the last save
+    // plotString, written first when a save left it owed.
+    const std::string& PlotText();
     std::string plotExternalString, plotFervoExternalString, bonusExternalString;
     std::string gaugeString;
 

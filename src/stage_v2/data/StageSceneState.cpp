@@ -73,6 +73,7 @@ void StageSceneData::StateLoad() {
         // Another player's state, the bonus gauge included, stays theirs.
         currentLevel.reset();
         plotString.clear();
+        plotTextOwed = false;
         const std::string jackpotKey = std::to_string(gameId) + "_" + std::to_string(stageClassLevel) + "_jackpot";
         if (Lib::UtilPrefs::HasKey(jackpotKey)) Lib::UtilPrefs::RemoveKey(jackpotKey);
         return;
@@ -82,6 +83,7 @@ void StageSceneData::StateLoad() {
     if (!lv.gaugestr.empty()) gaugeString = lv.gaugestr;
     nStep = lv.nstep;
     plotString = lv.ps;
+    plotTextOwed = false;
     enumStageState = lv.cur;
     const bool boosting = Boosting();
     if (Has(lv.cur, SS::Es_FS) && lv.fs) {
@@ -341,9 +343,19 @@ void StageSceneData::WriteStateText() {
     (void)ClassInfo(); // makes the room-class part when missing
     Lib::UserStageClass* part = userStage->RoomClass(stageClassLevel < 0 ? 0 : stageClassLevel);
     const std::int64_t ver = Lib::UtilTime::TimeVer();
+    // The record took the text as it stood at the save; an owed one is written now.
+    if (plotTextOwed) currentLevel->ps = PlotText();
     StageKernel::StoreStageStateText(*currentLevel, part->sState);
     part->ver = ver;
     userStage->comm.ver = ver;
+}
+
+const std::string& StageSceneData::PlotText() {
+    if (plotTextOwed) {
+        StageKernel::PlotStateText::PutPlotText(plotString, plotParts);
+        plotTextOwed = false;
+    }
+    return plotString;
 }
 
 void StageSceneData::SaveAndUpload() {

@@ -147,6 +147,45 @@ TEST_F(StageState, SaveThenRestoreInABonusGame) {
     EXPECT_FLOAT_EQ(progress, 0.6f);
 }
 
+// The simulator's saves (StateSave alone) leave the plot's text owed; a store writes the owed text into
+// the stored record, and a restore of that record opens with it.
+TEST_F(StageState, ALazySavesPlotTextIsStoredAndRestoredAsSaved) {
+    namespace PT = StageKernel::PlotStateText;
+    int spins = 0;
+    EventBag::AddListening(EnumEvent::Ev_ExportPlot, [this, &spins] {
+        sd->plotParts.rows.assign(1, PT::PlotTextParts::Row{});
+        sd->plotParts.rows[0].currentpos = {static_cast<float>(spins), 0, 0};
+        sd->plotParts.spincount = spins;
+        sd->plotTextOwed = true;
+    });
+    sd->plotTextOnRead = true;
+    sd->plotString = "old";
+    sd->enumStageState = SS::Es_Play;
+    for (int n = 1; n <= 3; ++n) {
+        spins = n;
+        sd->StateSave();
+    }
+    // Unread: neither the hub's text nor the record's was written.
+    EXPECT_EQ(sd->plotString, "old");
+    ASSERT_TRUE(sd->currentLevel.has_value());
+    EXPECT_EQ(sd->currentLevel->ps, "old");
+    std::string expected;
+    PT::PutPlotText(expected, sd->plotParts);
+    ASSERT_NE(expected.find("\"spincount\":3"), std::string::npos);
+    // The presented game's save stores at once.
+    sd->Ev_SaveStateLocal();
+    EXPECT_FALSE(sd->plotTextOwed);
+    EXPECT_EQ(sd->plotString, expected);
+    EXPECT_EQ(sd->currentLevel->ps, expected);
+
+    Reenter();
+    sd->plotTextOwed = true; // a restore replaces whatever a save left owed
+    sd->StateLoad();
+    EXPECT_EQ(sd->plotString, expected);
+    EXPECT_FALSE(sd->plotTextOwed);
+    EXPECT_EQ(sd->PlotText(), expected);
+}
+
 TEST_F(StageState, BonusGameWithFreeSpinsRestoresBoth) {
     sd->enumStageState = SS::Es_BonusGame | SS::Es_FS;
     sd->fsCnt = 2;

@@ -88,6 +88,8 @@ public:
     [[nodiscard]] std::string ExportText();
     // The same into `out`, which it replaces: the saved text keeps its buffer from save to save.
     void ExportText(std::string& out);
+    // What the text says, into `parts`, which it replaces (the script's part written).
+    void ExportParts(StageKernel::PlotStateText::PlotTextParts& parts);
 
     engine::Routine Plot_Complete(int row) override;
     engine::Routine BonusOnCor(int row, float waittime);
@@ -115,7 +117,8 @@ private:
     engine::Routine AfterBonus(int row);
     engine::Routine SocialRoutine(engine::Ref<engine::Transform> socialTrans);
 
-    std::string nextText_; // the saved text's other buffer
+    std::string nextText_;                                // the saved text's other buffer
+    StageKernel::PlotStateText::PlotTextParts nextParts_; // and the saved parts'
 };
 
 // Registers the plot component and the stage scripts' base for scene descriptions.

@@ -2,6 +2,7 @@
 // again, and the hand-over of the stage's plot tuning to the script.
 
 #include <string>
+#include <utility>
 
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -60,51 +61,44 @@ std::string Plot_Common::ExportText() {
 }
 
 void Plot_Common::ExportText(std::string& out) {
-    out.assign(1, '{');
-    PutKey(out, "plotData");
-    out += '[';
+    ExportParts(nextParts_);
+    PutPlotText(out, nextParts_);
+}
+
+void Plot_Common::ExportParts(PlotTextParts& parts) {
+    parts.rows.resize(plotData.size());
     for (std::size_t i = 0; i < plotData.size(); ++i) {
         const PlotData& row = plotData[i];
-        if (i > 0) out += ',';
-        out += '{';
+        PlotTextParts::Row& r = parts.rows[i];
         const engine::Transform* t = row.moveTrans.get();
-        PutKey(out, "currentpos");
-        PutVec3(out, t ? t->localPosition() : engine::Vector3{});
-        out += ',';
-        PutInt(out, "currentcoin", row.currentCoin);
-        out += ',';
+        r.currentpos = t ? t->localPosition() : engine::Vector3{};
+        r.currentcoin = row.currentCoin;
         const engine::SpriteRenderer* g = row.gauge.get();
-        PutKey(out, "gaugeval");
-        PutVec2(out, g ? g->size() : engine::Vector2{});
-        out += ',';
-        PutInt(out, "gaugecurrent", row.gaugeCurrent);
-        out += ',';
-        PutInt(out, "midAction", row.midActionIdx);
-        out += ',';
-        PutBool(out, "isbonus", row.isBonus || row.bonusPlay);
-        out += ',';
-        PutBool(out, "waiting", row.waiting);
-        out += '}';
+        r.gaugeval = g ? g->size() : engine::Vector2{};
+        r.gaugecurrent = row.gaugeCurrent;
+        r.midAction = row.midActionIdx;
+        r.isbonus = row.isBonus || row.bonusPlay;
+        r.waiting = row.waiting;
     }
-    out += "],";
-    PutInt(out, "bonusLevel", bonusLevel);
-    out += ',';
-    PutBool(out, "isBonus", isBonus);
-    out += ',';
-    PutInt(out, "spincount", spinCount);
-    if (Plot_Base* script = customPlot.get()) {
-        const std::size_t before = out.size();
-        out += ',';
-        PutKey(out, "custom");
-        if (!script->PutExport(out)) out.resize(before);
-    }
-    out += '}';
+    parts.bonusLevel = bonusLevel;
+    parts.isBonus = isBonus;
+    parts.spincount = spinCount;
+    parts.custom.clear();
+    // The script's export runs at the save, as it may change the hub as it saves.
+    Plot_Base* script = customPlot.get();
+    parts.hasCustom = script && script->PutExport(parts.custom);
 }
 
 void Plot_Common::Ev_ExportPlot() {
     StageSceneData* sd = sData.get();
     if (!sd) return;
     // Written aside and swapped in whole: a script part that cannot be written leaves the last text.
+    if (sd->plotTextOnRead) {
+        ExportParts(nextParts_);
+        std::swap(sd->plotParts, nextParts_);
+        sd->plotTextOwed = true;
+        return;
+    }
     ExportText(nextText_);
     sd->plotString.swap(nextText_);
 }

@@ -148,6 +148,72 @@ TEST_F(PlotStateTest, ASaveThatCannotBeWrittenKeepsTheLastText) {
     EXPECT_NE(sd->plotString, kept);
 }
 
+// A save that leaves the text to be written when read (the simulator's) reads back the text each save
+// would have written then, whatever changed after it; saves never read are written only once.
+TEST_F(PlotStateTest, ATextLeftOwedReadsAsItsSaveWouldHaveWrittenIt) {
+    TwoRows();
+    sd->plotString = "before";
+    sd->plotTextOnRead = true;
+    struct Case {
+        engine::Vector3 pos;
+        int coin;
+        bool played;
+        Json custom;
+    };
+    const std::vector<Case> cases = {
+        {{3, 4, 0}, 1200, true, nullptr},
+        {{-2.5f, 0.1f, 7.3f}, 0, false, Json{{"failcount", 2}, {"isRewind", false}}},
+        {{0, 1, 0}, -5, true, Json::object()},
+    };
+    std::string last;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        RowAt(0).moveTrans->SetLocalPosition(c.pos);
+        RowAt(1).currentCoin = c.coin;
+        RowAt(0).bonusPlay = c.played;
+        plot->isBonus = c.played;
+        plot->spinCount = 100 + static_cast<int>(i);
+        script->custom = c.custom;
+        const std::string expected = plot->ExportJson().dump();
+        EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+        // Nothing is written at the save itself.
+        EXPECT_TRUE(sd->plotTextOwed);
+        EXPECT_EQ(sd->plotString, i == 0 ? "before" : last);
+        // Changes the save did not see.
+        RowAt(0).moveTrans->SetLocalPosition({9, 9, 9});
+        RowAt(1).currentCoin = 77;
+        plot->spinCount = 5000;
+        script->custom = Json{{"later", true}};
+        EXPECT_EQ(sd->PlotText(), expected);
+        EXPECT_FALSE(sd->plotTextOwed);
+        last = expected;
+    }
+    // Several saves unread: the read is the last one's text.
+    for (int n = 1; n <= 3; ++n) {
+        plot->spinCount = n;
+        EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    }
+    const std::string third = plot->ExportJson().dump();
+    plot->spinCount = 4;
+    EXPECT_EQ(sd->plotString, last);
+    EXPECT_EQ(sd->PlotText(), third);
+}
+
+// A script part that cannot be written fails a save left owed too: what the last save said stays owed.
+TEST_F(PlotStateTest, AnOwedSaveThatCannotBeWrittenKeepsTheLastSave) {
+    TwoRows();
+    sd->plotTextOnRead = true;
+    script->custom = Json{{"failcount", 2}};
+    plot->spinCount = 8;
+    EventBag::Invoke(EnumEvent::Ev_ExportPlot);
+    const std::string kept = plot->ExportJson().dump();
+    script->custom = Json{{"name", "\xff"}};
+    plot->spinCount = 40;
+    EXPECT_THROW(EventBag::Invoke(EnumEvent::Ev_ExportPlot), Json::exception);
+    EXPECT_EQ(sd->PlotText(), kept);
+}
+
 TEST_F(PlotStateTest, AUnitVectorIsWrittenWithoutItsNormal) {
     TwoRows();
     RowAt(0).moveTrans->SetLocalPosition({0, 1, 0});
