@@ -314,6 +314,51 @@ TEST(ReelDraw, PendingStripsMatchTheEagerDrawOnEverySeedAfterTheStreamMovesOnAnd
     }
 }
 
+// Passes left pending one after another, each read at once, later or never, while the reels' scroll
+// lengths and strip lists change between them: a reel losing its list or its scroll cells, one drawn
+// again shorter or longer, a fourth reel appearing. Every strip, every rngNo and the stream's next value
+// stay the eager draw's.
+TEST(ReelDraw, PendingStripsReadAtAnyTimeMatchTheEagerDrawAcrossChangingPasses) {
+    struct Pass {
+        const char* what;
+        int reels;
+        std::vector<int> slots, divs;
+        bool read; // the strips are read right after this pass
+    };
+    const Pass passes[] = {
+        {"first", 3, {7, 5, 6}, {3, 2, 4}, false},
+        {"reel 1 loses its list", 3, {7, 5, 6}, {3, 0, 4}, false},
+        {"reel 0 drawn again shorter, reel 2 without scroll cells", 3, {4, 5, 3}, {3, 2, 4}, true},
+        {"a fourth reel, reel 0 longer", 4, {9, 5, 6, 8}, {3, 2, 4, 1}, false},
+        {"the last reel without a list", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, false},
+        {"the same pass again", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, true},
+        {"every reel as long as its window", 4, {3, 2, 3, 1}, {3, 2, 4, 1}, false},
+    };
+    Fixture eager(kWeights), late(kWeights);
+    const auto lists = std::make_shared<std::vector<IntRow>>(std::vector<IntRow>{{3, 4, 5}, {6, 7}, {1, 2, 3, 4}, {8}});
+    eager.draw.pSymbolListSecond = late.draw.pSymbolListSecond = lists;
+    PendingStrips pending;
+    late.draw.pending = &pending;
+    const Grid windows{{0, 2, 3}, {5, 4}, {1, 1, 0}, {9}};
+    Grid eagerStrips(4, std::vector<int>(2, -5)), lateStrips = eagerStrips;
+    for (const Pass& p : passes) {
+        SCOPED_TRACE(p.what);
+        *eager.draw.pDivSecond = *late.draw.pDivSecond = p.divs;
+        int eagerNo = -1, lateNo = -1; // a pass without scroll cells leaves it
+        eager.draw.DrawStrips(eagerStrips, windows, p.slots, p.reels, false, eagerNo, [](int, int, int) {});
+        late.draw.DrawStrips(lateStrips, windows, p.slots, p.reels, false, lateNo, [](int, int, int) {});
+        EXPECT_EQ(lateNo, eagerNo);
+        EXPECT_EQ(late.rng.Next(), eager.rng.Next());
+        if (p.read) {
+            pending.Draw(lateStrips);
+            EXPECT_EQ(lateStrips, eagerStrips);
+        }
+    }
+    pending.Draw(lateStrips);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(lateStrips, eagerStrips);
+}
+
 // Urn sizes met in any order: each new size past the table's end grows it, a smaller one reads it, and
 // every one gives the exact remainder, at the top of the stream's range as at its bottom.
 TEST(ReelDraw, TheReciprocalOfEveryUrnSizeGivesTheExactRemainderWhateverTheOrderMet) {
