@@ -166,26 +166,51 @@ bool ReelDraw::DrawEveryReel(Grid& win, Grid& hit, int reels, int cells, int& rn
                 RefillUrn(static_cast<int>(r));
         }
         // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
-        int values[kMaxReels][kMaxCells];
+        // Kept cell by cell, in the order the walk below reads them.
+        int values[kMaxCells][kMaxReels];
         engine::SysRandom& rng = Rnd();
         for (int r = 0; r < reels; ++r)
-            for (int k = 0; k < cells; ++k) values[r][k] = rng.Next();
+            for (int k = 0; k < cells; ++k) values[k][r] = rng.Next();
         (void)Reciprocal(most);
         const std::uint64_t* recip = reciprocals_.data();
-        std::vector<int>* windows = win.data();
-        std::vector<int>* hits = hit.data();
-        // The reels' urns are independent: walked side by side.
-        for (int k = 0; k < cells; ++k) {
-            for (int r = 0; r < reels; ++r) {
-                if (refills && left[U(r)] == 0) RefillUrn(r); // an urn of N counts keeps its storage
-                const int l = left[U(r)];
-                const int s = TakeOf<N>(urns[U(r)].data(), Remainder::Of(values[r][k], l, recip[U(l)]));
-                left[U(r)] = l - 1;
-                windows[U(r)].data()[k] = s;
-                hits[U(r)].data()[k] = s;
-            }
+        // Each reel's urn, window and hit copy, looked up once: nothing in the walk moves them (an urn of
+        // N counts keeps its storage through a refill).
+        int* counts[kMaxReels];
+        int* windows[kMaxReels];
+        int* hits[kMaxReels];
+        for (int r = 0; r < reels; ++r) {
+            counts[r] = urns[U(r)].data();
+            windows[r] = win[U(r)].data();
+            hits[r] = hit[U(r)].data();
         }
-        rngNo = windows[U(reels) - 1][U(cells) - 1];
+        // The reels' urns are independent: walked side by side.
+        if (refills) {
+            for (int k = 0; k < cells; ++k) {
+                for (int r = 0; r < reels; ++r) {
+                    if (left[U(r)] == 0) RefillUrn(r);
+                    const int l = left[U(r)];
+                    const int s = TakeOf<N>(counts[r], Remainder::Of(values[k][r], l, recip[U(l)]));
+                    left[U(r)] = l - 1;
+                    windows[r][k] = s;
+                    hits[r][k] = s;
+                }
+            }
+        } else {
+            // No urn runs empty: the draws left are counted here and written back once.
+            int remaining[kMaxReels];
+            for (int r = 0; r < reels; ++r) remaining[r] = left[U(r)];
+            for (int k = 0; k < cells; ++k) {
+                for (int r = 0; r < reels; ++r) {
+                    const int l = remaining[r];
+                    const int s = TakeOf<N>(counts[r], Remainder::Of(values[k][r], l, recip[U(l)]));
+                    remaining[r] = l - 1;
+                    windows[r][k] = s;
+                    hits[r][k] = s;
+                }
+            }
+            for (int r = 0; r < reels; ++r) left[U(r)] = remaining[r];
+        }
+        rngNo = windows[reels - 1][cells - 1];
         return true;
     }
 }

@@ -73,6 +73,7 @@ TEST(ReelDraw, UrnsOfOneLengthGiveWhatTheCellByCellDrawGives) {
     };
     const Case cases[] = {
         {"every urn and table of 4", {{5, 0, 3, 2}, {1, 1, 1, 1}, {2, 7, 1, 1}}, {}},
+        {"urns that several passes in a row leave unrefilled", {{9, 9, 9, 9}, {8, 0, 8, 8}, {1, 7, 7, 7}}, {}},
         {"reel 1 refilled from a table of 3", {{5, 0, 3, 2}, {2, 2, 2}, {2, 7, 1, 1}}, {1, 1, 0, 0}},
         {"reel 1 refilled to a table of 6", {{5, 0, 3, 2}, {0, 1, 0, 0, 1, 2}, {2, 7, 1, 1}}, {0, 1, 0, 0}},
     };
@@ -90,6 +91,8 @@ TEST(ReelDraw, UrnsOfOneLengthGiveWhatTheCellByCellDrawGives) {
             ASSERT_TRUE(batched.draw.DrawWindowsAtOnce(winA, hitA, locked, 3, rngNo)) << c.what << ", spin " << spin;
             cells.CellByCell(winB, hitB, locked);
             ASSERT_EQ(winA, winB) << c.what << ", spin " << spin;
+            ASSERT_EQ(hitA, winA) << c.what << ", spin " << spin;
+            EXPECT_EQ(rngNo, winA[2][3]) << c.what << ", spin " << spin;
             ASSERT_EQ(*batched.draw.pGenDivFirst, *cells.draw.pGenDivFirst) << c.what << ", spin " << spin;
             ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst) << c.what;
         }
