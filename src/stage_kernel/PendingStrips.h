@@ -51,10 +51,16 @@ public:
         if (reels_.size() < reels) reels_.resize(reels);
     }
     // Redrawn, then Add where `cells` and `div` are above 0, in one step for a reel Reserve made room
-    // for: the pass of every spin's strips.
+    // for: the pass of every spin's strips. `reciprocalOf(div)` gives the reciprocal where it is needed.
+    template <class ReciprocalOf>
     [[gnu::always_inline]] void Replace(Grid& strips, std::size_t reel, const engine::SysRandom& at,
-                                        const IntGridRef& lists, int div, std::uint64_t reciprocal, int cells) {
+                                        const IntGridRef& lists, int div, int cells, ReciprocalOf&& reciprocalOf) {
         Reel& p = reels_[reel];
+        // The spin after spin case: the same cells of the same list due again, from where the stream is.
+        if (p.pending && p.cells == cells && p.div == div && p.lists == lists) {
+            p.at = at;
+            return;
+        }
         if (p.pending) {
             if (cells < p.cells) {
                 DrawReel(strips, reel);
@@ -68,7 +74,7 @@ public:
         p.at = at;
         if (p.lists != lists) p.lists = lists;
         p.div = div;
-        p.reciprocal = reciprocal;
+        p.reciprocal = reciprocalOf(div);
         p.cells = cells;
         p.pending = true;
     }

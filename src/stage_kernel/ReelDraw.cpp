@@ -538,7 +538,7 @@ void ReelDraw::PendStrips(Grid& strips, const Grid& windows, const std::vector<i
         const int n = std::max(ur < slotsKnown ? slots[ur] : 0, wl);
         const int cells = n - wl;
         const int div = cells > 0 ? bound.Div(ur) : 0;
-        pending->Replace(strips, ur, rng, pSymbolListSecond, div, div > 0 ? Reciprocal(div) : 0, cells);
+        pending->Replace(strips, ur, rng, pSymbolListSecond, div, cells, [this](int d) { return Reciprocal(d); });
         auto& strip = strips[ur];
         if (strip.size() != U(n)) strip.resize(U(n));
         int* to = strip.data();

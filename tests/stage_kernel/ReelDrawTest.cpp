@@ -326,19 +326,23 @@ TEST(ReelDraw, PendingStripsReadAtAnyTimeMatchTheEagerDrawAcrossChangingPasses) 
         const char* what;
         int reels;
         std::vector<int> slots, divs;
-        bool read; // the strips are read right after this pass
+        bool read;       // the strips are read right after this pass
+        bool otherLists; // drawn from lists of the same lengths bound just before
     };
     const Pass passes[] = {
-        {"first", 3, {7, 5, 6}, {3, 2, 4}, false},
-        {"reel 1 loses its list", 3, {7, 5, 6}, {3, 0, 4}, false},
-        {"reel 0 drawn again shorter, reel 2 without scroll cells", 3, {4, 5, 3}, {3, 2, 4}, true},
-        {"a fourth reel, reel 0 longer", 4, {9, 5, 6, 8}, {3, 2, 4, 1}, false},
-        {"the last reel without a list", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, false},
-        {"the same pass again", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, true},
-        {"every reel as long as its window", 4, {3, 2, 3, 1}, {3, 2, 4, 1}, false},
+        {"first", 3, {7, 5, 6}, {3, 2, 4}, false, false},
+        {"reel 1 loses its list", 3, {7, 5, 6}, {3, 0, 4}, false, false},
+        {"reel 0 drawn again shorter, reel 2 without scroll cells", 3, {4, 5, 3}, {3, 2, 4}, true, false},
+        {"a fourth reel, reel 0 longer", 4, {9, 5, 6, 8}, {3, 2, 4, 1}, false, false},
+        {"the same pass from other lists", 4, {9, 5, 6, 8}, {3, 2, 4, 1}, false, true},
+        {"the last reel without a list", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, false, false},
+        {"the same pass again", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, true, false},
+        {"every reel as long as its window", 4, {3, 2, 3, 1}, {3, 2, 4, 1}, false, false},
     };
     Fixture eager(kWeights), late(kWeights);
     const auto lists = std::make_shared<std::vector<IntRow>>(std::vector<IntRow>{{3, 4, 5}, {6, 7}, {1, 2, 3, 4}, {8}});
+    const auto others = std::make_shared<std::vector<IntRow>>(
+        std::vector<IntRow>{{13, 14, 15}, {16, 17}, {11, 12, 13, 14}, {18}});
     eager.draw.pSymbolListSecond = late.draw.pSymbolListSecond = lists;
     PendingStrips pending;
     late.draw.pending = &pending;
@@ -347,6 +351,7 @@ TEST(ReelDraw, PendingStripsReadAtAnyTimeMatchTheEagerDrawAcrossChangingPasses) 
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.what);
         *eager.draw.pDivSecond = *late.draw.pDivSecond = p.divs;
+        if (p.otherLists) eager.draw.pSymbolListSecond = late.draw.pSymbolListSecond = others;
         int eagerNo = -1, lateNo = -1; // a pass without scroll cells leaves it
         eager.draw.DrawStrips(eagerStrips, windows, p.slots, p.reels, false, eagerNo, [](int, int, int) {});
         late.draw.DrawStrips(lateStrips, windows, p.slots, p.reels, false, lateNo, [](int, int, int) {});
