@@ -46,6 +46,38 @@ public:
             --count_;
         }
     }
+    // Room for the entries of reels 0 to `reels` - 1, so that Replace below looks nothing up.
+    void Reserve(std::size_t reels) {
+        if (reels_.size() < reels) reels_.resize(reels);
+    }
+    // Redrawn, then Add where `cells` and `div` are above 0, in one step for a reel Reserve made room
+    // for: the pass of every spin's strips. `reciprocalOf(div)` gives the reciprocal where it is needed.
+    template <class ReciprocalOf>
+    [[gnu::always_inline]] void Replace(Grid& strips, std::size_t reel, const engine::SysRandom& at,
+                                        const IntGridRef& lists, int div, int cells, ReciprocalOf&& reciprocalOf) {
+        Reel& p = reels_[reel];
+        // The spin after spin case: the same cells of the same list due again, from where the stream is.
+        if (p.pending && p.cells == cells && p.div == div && p.lists == lists) {
+            p.at = at;
+            return;
+        }
+        if (p.pending) {
+            if (cells < p.cells) {
+                DrawReel(strips, reel);
+            } else {
+                p.pending = false;
+                --count_;
+            }
+        }
+        if (cells <= 0 || div <= 0 || !lists) return;
+        ++count_;
+        p.at = at;
+        if (p.lists != lists) p.lists = lists;
+        p.div = div;
+        p.reciprocal = reciprocalOf(div);
+        p.cells = cells;
+        p.pending = true;
+    }
     // Draws every pending cell into `strips`.
     void Draw(Grid& strips) {
         if (count_ > 0) DrawAll(strips);

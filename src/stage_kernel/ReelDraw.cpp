@@ -166,26 +166,51 @@ bool ReelDraw::DrawEveryReel(Grid& win, Grid& hit, int reels, int cells, int& rn
                 RefillUrn(static_cast<int>(r));
         }
         // Every cell takes one value: all of them first, in the order the cell-by-cell draw takes them.
-        int values[kMaxReels][kMaxCells];
+        // Kept cell by cell, in the order the walk below reads them.
+        int values[kMaxCells][kMaxReels];
         engine::SysRandom& rng = Rnd();
         for (int r = 0; r < reels; ++r)
-            for (int k = 0; k < cells; ++k) values[r][k] = rng.Next();
+            for (int k = 0; k < cells; ++k) values[k][r] = rng.Next();
         (void)Reciprocal(most);
         const std::uint64_t* recip = reciprocals_.data();
-        std::vector<int>* windows = win.data();
-        std::vector<int>* hits = hit.data();
-        // The reels' urns are independent: walked side by side.
-        for (int k = 0; k < cells; ++k) {
-            for (int r = 0; r < reels; ++r) {
-                if (refills && left[U(r)] == 0) RefillUrn(r); // an urn of N counts keeps its storage
-                const int l = left[U(r)];
-                const int s = TakeOf<N>(urns[U(r)].data(), Remainder::Of(values[r][k], l, recip[U(l)]));
-                left[U(r)] = l - 1;
-                windows[U(r)].data()[k] = s;
-                hits[U(r)].data()[k] = s;
-            }
+        // Each reel's urn, window and hit copy, looked up once: nothing in the walk moves them (an urn of
+        // N counts keeps its storage through a refill).
+        int* counts[kMaxReels];
+        int* windows[kMaxReels];
+        int* hits[kMaxReels];
+        for (int r = 0; r < reels; ++r) {
+            counts[r] = urns[U(r)].data();
+            windows[r] = win[U(r)].data();
+            hits[r] = hit[U(r)].data();
         }
-        rngNo = windows[U(reels) - 1][U(cells) - 1];
+        // The reels' urns are independent: walked side by side.
+        if (refills) {
+            for (int k = 0; k < cells; ++k) {
+                for (int r = 0; r < reels; ++r) {
+                    if (left[U(r)] == 0) RefillUrn(r);
+                    const int l = left[U(r)];
+                    const int s = TakeOf<N>(counts[r], Remainder::Of(values[k][r], l, recip[U(l)]));
+                    left[U(r)] = l - 1;
+                    windows[r][k] = s;
+                    hits[r][k] = s;
+                }
+            }
+        } else {
+            // No urn runs empty: the draws left are counted here and written back once.
+            int remaining[kMaxReels];
+            for (int r = 0; r < reels; ++r) remaining[r] = left[U(r)];
+            for (int k = 0; k < cells; ++k) {
+                for (int r = 0; r < reels; ++r) {
+                    const int l = remaining[r];
+                    const int s = TakeOf<N>(counts[r], Remainder::Of(values[k][r], l, recip[U(l)]));
+                    remaining[r] = l - 1;
+                    windows[r][k] = s;
+                    hits[r][k] = s;
+                }
+            }
+            for (int r = 0; r < reels; ++r) left[U(r)] = remaining[r];
+        }
+        rngNo = windows[reels - 1][cells - 1];
         return true;
     }
 }
@@ -493,29 +518,36 @@ void ReelDraw::DrawStripCells(int reel, std::vector<int>& strip, int cells, int&
 }
 
 void ReelDraw::PendStrips(Grid& strips, const Grid& windows, const std::vector<int>& slotCount, int reels, int& rngNo) {
+    if (reels <= 0) return;
     const StripLists bound = BoundStripLists();
     const std::size_t slotsKnown = slotCount.size();
-    engine::SysRandom& rng = Rnd();
+    const int* slots = slotCount.data();
+    const std::vector<int>* wins = windows.data();
+    engine::SysRandom& shared = Rnd();
+    // The stream is held here while the strips are written (a store to a cell cannot touch it) and
+    // handed back at the end, where it stands as after the eager draw.
+    engine::SysRandom rng = shared;
+    pending->Reserve(U(reels));
     // The last reel that draws sets rngNo, as the eager draw leaves it: its strip's first cell.
     int lastReel = -1, lastCells = 0, lastDiv = 0;
     engine::SysRandom lastAt = rng;
     for (int r = 0; r < reels; ++r) {
         const auto ur = U(r);
-        const auto& w = windows[ur];
+        const std::vector<int>& w = wins[ur];
         const int wl = static_cast<int>(w.size());
-        const int n = std::max(ur < slotsKnown ? slotCount[ur] : 0, wl);
+        const int n = std::max(ur < slotsKnown ? slots[ur] : 0, wl);
         const int cells = n - wl;
+        const int div = cells > 0 ? bound.Div(ur) : 0;
+        pending->Replace(strips, ur, rng, pSymbolListSecond, div, cells, [this](int d) { return Reciprocal(d); });
         auto& strip = strips[ur];
-        pending->Redrawn(strips, r, cells);
         if (strip.size() != U(n)) strip.resize(U(n));
+        int* to = strip.data();
         if (cells > 0) {
-            const int div = bound.Div(ur);
             if (div <= 0) {
-                std::fill(strip.begin(), strip.begin() + cells, 0);
+                std::fill(to, to + cells, 0);
                 lastReel = -1;
                 rngNo = 0;
             } else {
-                pending->Add(r, rng, pSymbolListSecond, div, Reciprocal(div), cells);
                 lastReel = r;
                 lastCells = cells;
                 lastDiv = div;
@@ -523,8 +555,9 @@ void ReelDraw::PendStrips(Grid& strips, const Grid& windows, const std::vector<i
                 rng.Skip(static_cast<std::uint64_t>(cells));
             }
         }
-        std::copy(w.begin(), w.end(), strip.begin() + cells);
+        std::copy(w.begin(), w.end(), to + cells);
     }
+    shared = rng;
     if (lastReel < 0) return;
     lastAt.Skip(static_cast<std::uint64_t>(lastCells - 1));
     rngNo = bound.lists[U(lastReel)][U(Remainder::Of(lastAt.Next(), lastDiv, Reciprocal(lastDiv)))];
@@ -532,13 +565,16 @@ void ReelDraw::PendStrips(Grid& strips, const Grid& windows, const std::vector<i
 
 void ReelDraw::SkipStrips(const Grid& windows, const std::vector<int>& slotCount, int reels) {
     const StripLists bound = BoundStripLists();
+    const std::vector<int>* wins = windows.data();
+    const int* slots = slotCount.data();
+    const std::size_t slotsKnown = slotCount.size();
     std::uint64_t draws = 0;
     for (int r = 0; r < reels; ++r) {
-        const int wl = static_cast<int>(windows[U(r)].size());
-        const int cells = std::max(U(r) < slotCount.size() ? slotCount[U(r)] : 0, wl) - wl;
+        const auto ur = U(r);
+        const int wl = static_cast<int>(wins[ur].size());
+        const int cells = std::max(ur < slotsKnown ? slots[ur] : 0, wl) - wl;
         // As DrawStripCells draws: nothing from a reel without strip cells or without a strip list.
-        if (cells <= 0 || bound.Div(U(r)) <= 0) continue;
-        draws += static_cast<std::uint64_t>(cells);
+        if (cells > 0 && bound.Div(ur) > 0) draws += static_cast<std::uint64_t>(cells);
     }
     Rnd().Skip(draws);
 }

@@ -73,6 +73,7 @@ TEST(ReelDraw, UrnsOfOneLengthGiveWhatTheCellByCellDrawGives) {
     };
     const Case cases[] = {
         {"every urn and table of 4", {{5, 0, 3, 2}, {1, 1, 1, 1}, {2, 7, 1, 1}}, {}},
+        {"urns that several passes in a row leave unrefilled", {{9, 9, 9, 9}, {8, 0, 8, 8}, {1, 7, 7, 7}}, {}},
         {"reel 1 refilled from a table of 3", {{5, 0, 3, 2}, {2, 2, 2}, {2, 7, 1, 1}}, {1, 1, 0, 0}},
         {"reel 1 refilled to a table of 6", {{5, 0, 3, 2}, {0, 1, 0, 0, 1, 2}, {2, 7, 1, 1}}, {0, 1, 0, 0}},
     };
@@ -90,6 +91,8 @@ TEST(ReelDraw, UrnsOfOneLengthGiveWhatTheCellByCellDrawGives) {
             ASSERT_TRUE(batched.draw.DrawWindowsAtOnce(winA, hitA, locked, 3, rngNo)) << c.what << ", spin " << spin;
             cells.CellByCell(winB, hitB, locked);
             ASSERT_EQ(winA, winB) << c.what << ", spin " << spin;
+            ASSERT_EQ(hitA, winA) << c.what << ", spin " << spin;
+            EXPECT_EQ(rngNo, winA[2][3]) << c.what << ", spin " << spin;
             ASSERT_EQ(*batched.draw.pGenDivFirst, *cells.draw.pGenDivFirst) << c.what << ", spin " << spin;
             ASSERT_EQ(*batched.draw.pGenSymbolListFirst, *cells.draw.pGenSymbolListFirst) << c.what;
         }
@@ -312,6 +315,56 @@ TEST(ReelDraw, PendingStripsMatchTheEagerDrawOnEverySeedAfterTheStreamMovesOnAnd
         pending.Draw(lateStrips);
         EXPECT_EQ(lateStrips, eagerStrips) << "seed " << c.seed;
     }
+}
+
+// Passes left pending one after another, each read at once, later or never, while the reels' scroll
+// lengths and strip lists change between them: a reel losing its list or its scroll cells, one drawn
+// again shorter or longer, a fourth reel appearing. Every strip, every rngNo and the stream's next value
+// stay the eager draw's.
+TEST(ReelDraw, PendingStripsReadAtAnyTimeMatchTheEagerDrawAcrossChangingPasses) {
+    struct Pass {
+        const char* what;
+        int reels;
+        std::vector<int> slots, divs;
+        bool read;       // the strips are read right after this pass
+        bool otherLists; // drawn from lists of the same lengths bound just before
+    };
+    const Pass passes[] = {
+        {"first", 3, {7, 5, 6}, {3, 2, 4}, false, false},
+        {"reel 1 loses its list", 3, {7, 5, 6}, {3, 0, 4}, false, false},
+        {"reel 0 drawn again shorter, reel 2 without scroll cells", 3, {4, 5, 3}, {3, 2, 4}, true, false},
+        {"a fourth reel, reel 0 longer", 4, {9, 5, 6, 8}, {3, 2, 4, 1}, false, false},
+        {"the same pass from other lists", 4, {9, 5, 6, 8}, {3, 2, 4, 1}, false, true},
+        {"the last reel without a list", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, false, false},
+        {"the same pass again", 4, {9, 5, 6, 8}, {3, 2, 4, 0}, true, false},
+        {"every reel as long as its window", 4, {3, 2, 3, 1}, {3, 2, 4, 1}, false, false},
+    };
+    Fixture eager(kWeights), late(kWeights);
+    const auto lists = std::make_shared<std::vector<IntRow>>(std::vector<IntRow>{{3, 4, 5}, {6, 7}, {1, 2, 3, 4}, {8}});
+    const auto others = std::make_shared<std::vector<IntRow>>(
+        std::vector<IntRow>{{13, 14, 15}, {16, 17}, {11, 12, 13, 14}, {18}});
+    eager.draw.pSymbolListSecond = late.draw.pSymbolListSecond = lists;
+    PendingStrips pending;
+    late.draw.pending = &pending;
+    const Grid windows{{0, 2, 3}, {5, 4}, {1, 1, 0}, {9}};
+    Grid eagerStrips(4, std::vector<int>(2, -5)), lateStrips = eagerStrips;
+    for (const Pass& p : passes) {
+        SCOPED_TRACE(p.what);
+        *eager.draw.pDivSecond = *late.draw.pDivSecond = p.divs;
+        if (p.otherLists) eager.draw.pSymbolListSecond = late.draw.pSymbolListSecond = others;
+        int eagerNo = -1, lateNo = -1; // a pass without scroll cells leaves it
+        eager.draw.DrawStrips(eagerStrips, windows, p.slots, p.reels, false, eagerNo, [](int, int, int) {});
+        late.draw.DrawStrips(lateStrips, windows, p.slots, p.reels, false, lateNo, [](int, int, int) {});
+        EXPECT_EQ(lateNo, eagerNo);
+        EXPECT_EQ(late.rng.Next(), eager.rng.Next());
+        if (p.read) {
+            pending.Draw(lateStrips);
+            EXPECT_EQ(lateStrips, eagerStrips);
+        }
+    }
+    pending.Draw(lateStrips);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(lateStrips, eagerStrips);
 }
 
 // Urn sizes met in any order: each new size past the table's end grows it, a smaller one reads it, and
