@@ -17,9 +17,8 @@
 namespace engine {
 
 namespace {
-// Each thread runs its own engine: the current one is a per-thread notion, so engines on other
-// threads (the simulator's workers) never see each other's objects, time or singletons.
-thread_local Engine* gCurrent = nullptr;
+// Each thread runs its own engine: the current one is a per-thread notion (detail::tCurrentObjects), so
+// engines on other threads (the simulator's workers) never see each other's objects, time or singletons.
 struct LiveEngine {
     Engine* engine;
     std::thread::id thread; // where it was made: the fall-back when the current one goes
@@ -66,8 +65,7 @@ private:
 
 } // namespace
 
-Object* detail::ResolveLive(ObjectId id) {
-    if (Engine* e = gCurrent; e && id.engine == e->serial()) return e->Resolve(id);
+Object* detail::ResolveElsewhere(ObjectId id) {
     // A handle always resolves against the engine that made its object, current or not.
     std::lock_guard lock(gLiveMutex);
     for (const LiveEngine& l : gLive)
@@ -117,10 +115,8 @@ Engine::~Engine() {
         for (const LiveEngine& l : gLive)
             if (l.thread == std::this_thread::get_id()) fallback = l.engine;
     }
-    if (gCurrent == this) SetCurrent(fallback);
+    if (Current() == this) SetCurrent(fallback);
 }
-
-Engine* Engine::Current() { return gCurrent; }
 
 bool Engine::SetCurrent(Engine* engine) {
     if (engine) {
@@ -131,14 +127,16 @@ bool Engine::SetCurrent(Engine* engine) {
             return false;
         }
     }
-    gCurrent = engine;
+    detail::tCurrentObjects = engine ? detail::CurrentObjects{engine, engine->serial_, &engine->slots_}
+                                     : detail::CurrentObjects{};
     Clock::UseAdvance(engine ? &engine->clockAdvance_ : nullptr);
     return true;
 }
 
 Engine& Engine::Get() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
+    Engine* current = Current();
+    assert(current && "no engine is running");
+    return *current;
 }
 
 // ---- frame loop -------------------------------------------------------------------------------------
@@ -331,17 +329,6 @@ void Engine::Unregister(Object* object) {
     ++slots_[id.index].gen;
     freeSlots_.push_back(id.index);
     --liveObjects_;
-}
-
-Object* Engine::ResolveAny(ObjectId id) const {
-    if (id.engine != serial_ || id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.gen == id.gen ? s.object : nullptr;
-}
-
-Object* Engine::Resolve(ObjectId id) const {
-    Object* o = ResolveAny(id);
-    return o && !o->destroyed_ ? o : nullptr;
 }
 
 GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
