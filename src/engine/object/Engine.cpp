@@ -235,28 +235,34 @@ void Engine::RunStarts() {
 
 void Engine::AddUpdating(Component* component) {
     // Behaviours start in any order; the passes keep the order they were made in.
-    const auto at = std::upper_bound(
-        updating_.begin(), updating_.end(), component->trackOrder_,
-        [](std::uint64_t order, const Component* other) { return order < other->trackOrder_; });
-    updating_.insert(at, component);
+    for (std::vector<Component*>& list : updating_) {
+        const auto at = std::upper_bound(
+            list.begin(), list.end(), component->trackOrder_,
+            [](std::uint64_t order, const Component* other) { return order < other->trackOrder_; });
+        list.insert(at, component);
+    }
 }
 
 void Engine::RunUpdates(bool late) {
-    const std::size_t n = updating_.size(); // only a start adds to them, never a pass
+    std::vector<Component*>& list = updating_[late ? 1 : 0];
+    const std::size_t n = list.size(); // only a start adds to them, never a pass
     bool unused = false;
-    for (std::size_t i = 0; i < n && i < updating_.size(); ++i) {
-        Component* c = updating_[i];
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->IsDestroyed() || !c->started_ || !c->enabled_) continue;
         if (late ? c->noLateUpdate_ : c->noUpdate_) {
-            unused = unused || (c->noUpdate_ && c->noLateUpdate_);
+            unused = true;
             continue;
         }
         if (!c->gameObject_->activeInHierarchy_) continue;
         if (late) c->LateUpdate();
         else c->Update();
     }
-    // Once the base Update and LateUpdate have both run, the type has neither: it leaves the passes.
-    if (unused) std::erase_if(updating_, [](const Component* c) { return c->noUpdate_ && c->noLateUpdate_; });
+    // Once the base Update (or LateUpdate) has run, the type has none: it leaves that pass.
+    if (unused) {
+        if (late) std::erase_if(list, [](const Component* c) { return c->noLateUpdate_; });
+        else std::erase_if(list, [](const Component* c) { return c->noUpdate_; });
+    }
 }
 
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
@@ -515,7 +521,7 @@ void Engine::FreeComponent(Component* c) {
     if (!inFlush_) {
         std::erase(startQueue_, c);
         std::erase(behaviours_, c);
-        std::erase(updating_, c);
+        for (std::vector<Component*>& list : updating_) std::erase(list, c);
     }
     std::erase(go->components_, c);
     std::erase_if(go->owned_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -546,7 +552,8 @@ void Engine::FreeOne(GameObject* object) {
     }
     if (!inFlush_) {
         std::erase_if(behaviours_, [object](Component* c) { return c->gameObject_ == object; });
-        std::erase_if(updating_, [object](Component* c) { return c->gameObject_ == object; });
+        for (std::vector<Component*>& list : updating_)
+            std::erase_if(list, [object](Component* c) { return c->gameObject_ == object; });
         std::erase_if(startQueue_, [object](Component* c) { return c && c->gameObject_ == object; });
     }
     object->components_.clear();
@@ -582,7 +589,7 @@ void Engine::FlushDestroys() {
     }
     // Then one pass over the frame lists, then the memory.
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
+    for (std::vector<Component*>& list : updating_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->destroyed_; });
     inFlush_ = true;
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {

@@ -280,9 +280,9 @@ private:
     std::vector<Component*> behaviours_; // creation order; compacted at the destroy phase
     std::vector<Component*> startQueue_;
     bool startsDue_ = false; // something was enabled since the start queue was last looked through
-    // The started behaviours that may still have an Update or LateUpdate, in creation order: the
-    // frame's update passes walk these instead of every behaviour.
-    std::vector<Component*> updating_;
+    // The started behaviours that may still have an Update ([0]) or a LateUpdate ([1]), in creation
+    // order: each of the frame's update passes walks its own list instead of every behaviour.
+    std::array<std::vector<Component*>, 2> updating_;
     std::uint64_t nextTrackOrder_ = 0;
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
