@@ -155,41 +155,46 @@ void Engine::Step() {
     t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
     Clock::Advance(clockAdvance_, t.unscaledDeltaTime); // moves only a fixed (test) clock
 
+    // The phases with nothing to do this frame cost no call: most frames of a headless run have no
+    // hooks, starts or destroys.
+    const auto hooks = [this](FramePhase phase) {
+        if (liveHooks_[static_cast<std::size_t>(phase)] != 0) RunHooks(phase);
+    };
     phase_ = FramePhase::Scene;
     scenes_->ProcessPending();
-    RunHooks(FramePhase::Scene);
+    hooks(FramePhase::Scene);
 
     if (!unwatched_) {
         phase_ = FramePhase::Input;
         input_.BeginFrame();
-        RunHooks(FramePhase::Input);
+        hooks(FramePhase::Input);
     }
 
     phase_ = FramePhase::Start;
-    RunStarts();
+    if (startsDue_) RunStarts();
 
     phase_ = FramePhase::Update;
     RunUpdates(false);
-    RunHooks(FramePhase::Update);
+    hooks(FramePhase::Update);
 
     phase_ = FramePhase::Routines;
     routines_->RunPhase(false);
 
     phase_ = FramePhase::LateUpdate;
     RunUpdates(true);
-    RunHooks(FramePhase::LateUpdate);
+    hooks(FramePhase::LateUpdate);
 
     if (!unwatched_) {
         phase_ = FramePhase::Presentation;
-        RunHooks(FramePhase::Presentation);
+        hooks(FramePhase::Presentation);
     }
 
     phase_ = FramePhase::EndOfFrame;
     routines_->RunPhase(true);
-    RunHooks(FramePhase::EndOfFrame);
+    hooks(FramePhase::EndOfFrame);
 
     phase_ = FramePhase::Destroy;
-    FlushDestroys();
+    if (!delayed_.empty() || !destroyQueue_.empty()) FlushDestroys();
     phase_ = FramePhase::Idle;
 }
 
