@@ -54,7 +54,16 @@ void HeadlessPresenterV2::StopReels() {
     Reels::StoppedBook(*sd);
     // The respin decides at the stop whether it goes on (the reel group's spin-end step).
     if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
-    if (auto* cycle = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd->engine.get())) cycle->EvRgNg_SpinEn();
+    if (auto* cycle = Cycle(*sd)) cycle->EvRgNg_SpinEn();
+}
+
+StageScene_v2::Play::Engine_Std* HeadlessPresenterV2::Cycle(const StageSceneData& sd) {
+    // The same id names the same object for its whole life: a new part is cast once.
+    if (sd.engine.Id() != cycleOf_) {
+        cycleOf_ = sd.engine.Id();
+        cycle_ = dynamic_cast<StageScene_v2::Play::Engine_Std*>(sd.engine.get());
+    }
+    return cycle_.get();
 }
 
 void HeadlessPresenterV2::AfterAction() { EventBag::Trigger(EnumEvent::EvNg_Action); }

@@ -17,10 +17,14 @@
 #include "app/SimHeadless.h"
 #include "engine/base/Random.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
+namespace Play {
+class Engine_Std;
 }
+} // namespace Tarvo::StageScene_v2
 
 namespace Tarvo::Sim {
 
@@ -54,6 +58,8 @@ protected:
 
 private:
     [[nodiscard]] StageScene_v2::StageSceneData* Hub() const;
+    // The stage's engine part that the hub names; null when it names none or one gone.
+    [[nodiscard]] StageScene_v2::Play::Engine_Std* Cycle(const StageScene_v2::StageSceneData& sd);
     void AfterAction();
     void WinLevel();
     void EngineCountUp();
@@ -69,6 +75,9 @@ private:
     std::string fault_;
     std::int64_t closed_ = 0, chosen_ = 0;
     Headless::PopupsOnce popups_;
+    // The part the hub named when it was last cast (the cast costs more than the rest of a stop).
+    engine::ObjectId cycleOf_{};
+    engine::Ref<StageScene_v2::Play::Engine_Std> cycle_;
     bool bonusShown_ = false;
     bool spinAsked_ = false;
 };

@@ -18,9 +18,8 @@
 namespace engine {
 
 namespace {
-// Each thread runs its own engine: the current one is a per-thread notion, so engines on other
-// threads (the simulator's workers) never see each other's objects, time or singletons.
-thread_local Engine* gCurrent = nullptr;
+// Each thread runs its own engine: the current one is a per-thread notion (detail::tCurrentObjects), so
+// engines on other threads (the simulator's workers) never see each other's objects, time or singletons.
 struct LiveEngine {
     Engine* engine;
     std::thread::id thread; // where it was made: the fall-back when the current one goes
@@ -67,8 +66,7 @@ private:
 
 } // namespace
 
-Object* detail::ResolveLive(ObjectId id) {
-    if (Engine* e = gCurrent; e && id.engine == e->serial()) return e->Resolve(id);
+Object* detail::ResolveElsewhere(ObjectId id) {
     // A handle always resolves against the engine that made its object, current or not.
     std::lock_guard lock(gLiveMutex);
     for (const LiveEngine& l : gLive)
@@ -118,10 +116,8 @@ Engine::~Engine() {
         for (const LiveEngine& l : gLive)
             if (l.thread == std::this_thread::get_id()) fallback = l.engine;
     }
-    if (gCurrent == this) SetCurrent(fallback);
+    if (Current() == this) SetCurrent(fallback);
 }
-
-Engine* Engine::Current() { return gCurrent; }
 
 bool Engine::SetCurrent(Engine* engine) {
     if (engine) {
@@ -132,14 +128,16 @@ bool Engine::SetCurrent(Engine* engine) {
             return false;
         }
     }
-    gCurrent = engine;
+    detail::tCurrentObjects = engine ? detail::CurrentObjects{engine, engine->serial_, &engine->slots_}
+                                     : detail::CurrentObjects{};
     Clock::UseAdvance(engine ? &engine->clockAdvance_ : nullptr);
     return true;
 }
 
 Engine& Engine::Get() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
+    Engine* current = Current();
+    assert(current && "no engine is running");
+    return *current;
 }
 
 // ---- frame loop -------------------------------------------------------------------------------------
@@ -158,41 +156,46 @@ void Engine::Step() {
     t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
     Clock::Advance(clockAdvance_, t.unscaledDeltaTime); // moves only a fixed (test) clock
 
+    // The phases with nothing to do this frame cost no call: most frames of a headless run have no
+    // hooks, starts or destroys.
+    const auto hooks = [this](FramePhase phase) {
+        if (liveHooks_[static_cast<std::size_t>(phase)] != 0) RunHooks(phase);
+    };
     phase_ = FramePhase::Scene;
     scenes_->ProcessPending();
-    RunHooks(FramePhase::Scene);
+    hooks(FramePhase::Scene);
 
     if (!unwatched_) {
         phase_ = FramePhase::Input;
         input_.BeginFrame();
-        RunHooks(FramePhase::Input);
+        hooks(FramePhase::Input);
     }
 
     phase_ = FramePhase::Start;
-    RunStarts();
+    if (startsDue_) RunStarts();
 
     phase_ = FramePhase::Update;
     RunUpdates(false);
-    RunHooks(FramePhase::Update);
+    hooks(FramePhase::Update);
 
     phase_ = FramePhase::Routines;
     routines_->RunPhase(false);
 
     phase_ = FramePhase::LateUpdate;
     RunUpdates(true);
-    RunHooks(FramePhase::LateUpdate);
+    hooks(FramePhase::LateUpdate);
 
     if (!unwatched_) {
         phase_ = FramePhase::Presentation;
-        RunHooks(FramePhase::Presentation);
+        hooks(FramePhase::Presentation);
     }
 
     phase_ = FramePhase::EndOfFrame;
     routines_->RunPhase(true);
-    RunHooks(FramePhase::EndOfFrame);
+    hooks(FramePhase::EndOfFrame);
 
     phase_ = FramePhase::Destroy;
-    FlushDestroys();
+    if (!delayed_.empty() || !destroyQueue_.empty()) FlushDestroys();
     phase_ = FramePhase::Idle;
 }
 
@@ -238,28 +241,34 @@ void Engine::RunStarts() {
 
 void Engine::AddUpdating(Component* component) {
     // Behaviours start in any order; the passes keep the order they were made in.
-    const auto at = std::upper_bound(
-        updating_.begin(), updating_.end(), component->trackOrder_,
-        [](std::uint64_t order, const Component* other) { return order < other->trackOrder_; });
-    updating_.insert(at, component);
+    for (std::vector<Component*>& list : updating_) {
+        const auto at = std::upper_bound(
+            list.begin(), list.end(), component->trackOrder_,
+            [](std::uint64_t order, const Component* other) { return order < other->trackOrder_; });
+        list.insert(at, component);
+    }
 }
 
 void Engine::RunUpdates(bool late) {
-    const std::size_t n = updating_.size(); // only a start adds to them, never a pass
+    std::vector<Component*>& list = updating_[late ? 1 : 0];
+    const std::size_t n = list.size(); // only a start adds to them, never a pass
     bool unused = false;
-    for (std::size_t i = 0; i < n && i < updating_.size(); ++i) {
-        Component* c = updating_[i];
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->IsDestroyed() || !c->started_ || !c->enabled_) continue;
         if (late ? c->noLateUpdate_ : c->noUpdate_) {
-            unused = unused || (c->noUpdate_ && c->noLateUpdate_);
+            unused = true;
             continue;
         }
         if (!c->gameObject_->activeInHierarchy_) continue;
         if (late) c->LateUpdate();
         else c->Update();
     }
-    // Once the base Update and LateUpdate have both run, the type has neither: it leaves the passes.
-    if (unused) std::erase_if(updating_, [](const Component* c) { return c->noUpdate_ && c->noLateUpdate_; });
+    // Once the base Update (or LateUpdate) has run, the type has none: it leaves that pass.
+    if (unused) {
+        if (late) std::erase_if(list, [](const Component* c) { return c->noLateUpdate_; });
+        else std::erase_if(list, [](const Component* c) { return c->noUpdate_; });
+    }
 }
 
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
@@ -332,17 +341,6 @@ void Engine::Unregister(Object* object) {
     ++slots_[id.index].gen;
     freeSlots_.push_back(id.index);
     --liveObjects_;
-}
-
-Object* Engine::ResolveAny(ObjectId id) const {
-    if (id.engine != serial_ || id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.gen == id.gen ? s.object : nullptr;
-}
-
-Object* Engine::Resolve(ObjectId id) const {
-    Object* o = ResolveAny(id);
-    return o && !o->destroyed_ ? o : nullptr;
 }
 
 GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
@@ -529,7 +527,7 @@ void Engine::FreeComponent(Component* c) {
     if (!inFlush_) {
         std::erase(startQueue_, c);
         std::erase(behaviours_, c);
-        std::erase(updating_, c);
+        for (std::vector<Component*>& list : updating_) std::erase(list, c);
     }
     std::erase(go->components_, c);
     std::erase_if(go->owned_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -551,7 +549,7 @@ void Engine::FreeObject(GameObject* object) {
             return c && std::binary_search(doomed.begin(), doomed.end(), c->gameObject_);
         };
         std::erase_if(behaviours_, inTree);
-        std::erase_if(updating_, inTree);
+        for (std::vector<Component*>& list : updating_) std::erase_if(list, inTree);
         std::erase_if(startQueue_, inTree);
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeOne(*it);
@@ -605,7 +603,7 @@ void Engine::FlushDestroys() {
     }
     // Then one pass over the frame lists, then the memory.
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(updating_, [](Component* c) { return c->destroyed_; });
+    for (std::vector<Component*>& list : updating_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->destroyed_; });
     inFlush_ = true;
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "engine/object/RoutineScheduler.h"
 #include "engine/object/Transform.h"
 
@@ -77,7 +78,7 @@ public:
 
     // This thread's engine that the game's statics reach (Time, Screen, GameObject::Find): the one made
     // last here, or made current since; when it goes, this thread's last-made one alive. Null when none.
-    [[nodiscard]] static Engine* Current();
+    [[nodiscard]] static Engine* Current() { return detail::tCurrentObjects.engine; }
     [[nodiscard]] static Engine& Get();
     // Switches the current engine (nullptr: none); false, and nothing changes, for an engine not alive.
     static bool SetCurrent(Engine* engine);
@@ -120,8 +121,17 @@ public:
     void Destroy(Object* object, float delaySeconds);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject* object);
-    [[nodiscard]] Object* Resolve(ObjectId id) const;    // live and not marked
-    [[nodiscard]] Object* ResolveAny(ObjectId id) const; // also marked, until freed
+    // Live and not marked.
+    [[nodiscard]] Object* Resolve(ObjectId id) const {
+        Object* o = ResolveAny(id);
+        return o && !o->IsDestroyed() ? o : nullptr;
+    }
+    // Also marked, until freed.
+    [[nodiscard]] Object* ResolveAny(ObjectId id) const {
+        if (id.engine != serial_ || id.index == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.gen == id.gen ? s.object : nullptr;
+    }
     [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
 
     // Roots of every loaded scene and of the kept objects, in creation order.
@@ -197,10 +207,7 @@ private:
     // Destroys a scene's objects now (scene unload), with their callbacks; for the scene manager.
     void DestroyScene(int sceneHandle);
 
-    struct Slot {
-        Object* object = nullptr;
-        std::uint32_t gen = 1;
-    };
+    using Slot = detail::ObjectSlot;
     struct Hook {
         int id;
         FramePhase phase;
@@ -273,9 +280,9 @@ private:
     std::vector<Component*> behaviours_; // creation order; compacted at the destroy phase
     std::vector<Component*> startQueue_;
     bool startsDue_ = false; // something was enabled since the start queue was last looked through
-    // The started behaviours that may still have an Update or LateUpdate, in creation order: the
-    // frame's update passes walk these instead of every behaviour.
-    std::vector<Component*> updating_;
+    // The started behaviours that may still have an Update ([0]) or a LateUpdate ([1]), in creation
+    // order: each of the frame's update passes walks its own list instead of every behaviour.
+    std::array<std::vector<Component*>, 2> updating_;
     std::uint64_t nextTrackOrder_ = 0;
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;

@@ -6,13 +6,40 @@
 #include "engine/object/Object.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
 namespace detail {
+// One slot of an engine's object table; a freed slot is reused only with a new generation.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t gen = 1;
+};
+
+// This thread's current engine with its serial and object table, kept by the engine as it becomes current
+// or goes: a handle to one of its objects resolves without a call. All null when no engine is current.
+struct CurrentObjects {
+    Engine* engine = nullptr;
+    std::uint32_t serial = 0;
+    const std::vector<ObjectSlot>* slots = nullptr;
+};
+inline thread_local constinit CurrentObjects tCurrentObjects{};
+
+// Resolves an id that the current engine did not make (or any id while none is current).
+Object* ResolveElsewhere(ObjectId id);
+
 // Resolves an id against the engine that made it; null when the object is gone or marked destroyed.
-Object* ResolveLive(ObjectId id);
+inline Object* ResolveLive(ObjectId id) {
+    const CurrentObjects& current = tCurrentObjects;
+    if (id.engine != current.serial || !current.slots) [[unlikely]]
+        return ResolveElsewhere(id);
+    if (id.index >= current.slots->size()) return nullptr;
+    const ObjectSlot& s = (*current.slots)[id.index];
+    return s.gen == id.gen && s.object && !s.object->IsDestroyed() ? s.object : nullptr;
+}
 } // namespace detail
 
 template <class T>

@@ -175,6 +175,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
 }
 
 void SceneManager::ProcessPending() {
+    if (ops_.empty()) return; // the frames of a stage at play load nothing
     // Finished operations are kept one frame so that their handles read done, then dropped.
     std::erase_if(ops_, [](const Op& op) { return op.done && op.progress < 0; });
     for (auto& op : ops_)

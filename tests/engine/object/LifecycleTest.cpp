@@ -178,6 +178,53 @@ TEST(Lifecycle, UpdatesRunInCreationOrderWhateverTheStartOrder) {
                           "c.LateUpdate"}));
 }
 
+// A type with only an Update or only a LateUpdate leaves the other pass once its base one has run, and
+// each pass keeps the creation order across that, a behaviour started later and one off for a frame.
+TEST(Lifecycle, EachPassKeepsCreationOrderWhenATypeHasOnlyOne) {
+    struct OnlyUpdate : engine::Component {
+        Journal* j = nullptr;
+        std::string tag;
+        void Update() override { j->push_back(tag + ".Update"); }
+    };
+    struct OnlyLate : engine::Component {
+        Journal* j = nullptr;
+        std::string tag;
+        void LateUpdate() override { j->push_back(tag + ".LateUpdate"); }
+    };
+    Journal j; // outlives the engine, whose teardown still writes
+    Engine e;
+    auto* go = GameObject::Create("go");
+    auto* a = go->AddComponent<OnlyUpdate>();
+    a->j = &j;
+    a->tag = "a";
+    auto* b = go->AddComponent<OnlyLate>();
+    b->j = &j;
+    b->tag = "b";
+    go->AddComponent<Recorder>(&j, "c");
+    const Journal frame{"a.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"};
+    e.Step();
+    EXPECT_EQ(j, (Journal{"c.Awake", "c.OnEnable", "c.Start", "a.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+    for (int frames = 0; frames < 2; ++frames) {
+        j.clear();
+        e.Step();
+        EXPECT_EQ(j, frame) << "frame " << frames + 2;
+    }
+    // Made later, so it runs last in its pass; one off for a frame keeps its place once back.
+    auto* d = GameObject::Create("later")->AddComponent<OnlyLate>();
+    d->j = &j;
+    d->tag = "d";
+    b->SetEnabled(false);
+    a->SetEnabled(false);
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"c.Update", "c.LateUpdate", "d.LateUpdate"}));
+    b->SetEnabled(true);
+    a->SetEnabled(true);
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"a.Update", "c.Update", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+}
+
 // A behaviour enabled and then put out of action before its first frame starts when it is back in
 // action, however that happens, and only then.
 TEST(Lifecycle, StartWaitsUntilTheBehaviourIsBackInAction) {
