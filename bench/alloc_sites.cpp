@@ -169,11 +169,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "alloc_sites: %s\n", entered.error().c_str());
             return 1;
         }
+        // Each report goes back once read, as `tarvo play` hands it back.
+        const auto spin = [&s] {
+            auto r = s.Spin();
+            if (r) s.GiveBack(std::move(*r));
+            return static_cast<bool>(r);
+        };
         for (int i = 0; i < 200; ++i)
-            if (!s.Spin()) return 1;
+            if (!spin()) return 1;
         gTracing = true;
         for (int i = 0; i < spins; ++i)
-            if (!s.Spin()) return 1;
+            if (!spin()) return 1;
         gTracing = false;
     }
     std::error_code ec;

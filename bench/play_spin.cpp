@@ -72,6 +72,7 @@ int Once(int stage, int spins) {
         }
         for (int i = 0; i < kWarmSpins && rc == 0; ++i)
             if (auto r = s.Spin(); !r) rc = 1;
+            else s.GiveBack(std::move(*r));
         const double cpu0 = CpuMs();
         const long allocs0 = BenchAllocations();
         long frames = 0;
@@ -83,6 +84,7 @@ int Once(int stage, int spins) {
                 break;
             }
             frames += r->frames;
+            s.GiveBack(std::move(*r));
         }
         const double ms = (CpuMs() - cpu0) / spins;
         const double allocs = static_cast<double>(BenchAllocations() - allocs0) / spins;

@@ -227,6 +227,7 @@ int Play(const PlayOptions& o) {
                 break;
             }
             show(n, *r);
+            session.GiveBack(std::move(*r));
         }
     }
     if (progress) std::fputs("\n", stderr);

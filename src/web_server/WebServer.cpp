@@ -40,6 +40,7 @@ WebCall CallOf(const httplib::Request& req) {
     call.method = req.method;
     // The target as sent: the library's path is already decoded.
     call.path = req.target.substr(0, req.target.find('?'));
+    call.fields.reserve(req.params.size() + req.files.size());
     for (const auto& [name, value] : req.params) call.fields.emplace_back(name, value);
     for (const auto& [name, file] : req.files) call.fields.emplace_back(name, file.content);
     return call;

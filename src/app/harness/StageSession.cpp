@@ -549,6 +549,7 @@ void StageSession::Close(Pending& p, std::int64_t coins) {
     plotGamePaid_ = false;
     r.win += p.carriedBonus;
     if (hub) {
+        if (r.window.empty()) r.window.swap(spareWindow_);
         r.window = hub->Core().pLastResultSymbol;
         r.scatterId = hub->ScatterId();
         if (r.fsEnd && play) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -160,6 +161,9 @@ public:
     // One spin: a tap on the spin button, or the spin that the stage starts by itself (free spins,
     // respins). It ends when the next spin starts or the cycle has come to rest.
     engine::Result<SpinReport> Spin(int maxFrames = 60 * 60);
+    // A report the caller is done with: its window's rows are kept for the next spin's window, so a
+    // long run does not build a new window every spin.
+    void GiveBack(SpinReport&& r) { spareWindow_ = std::move(r.window); }
     // Auto play: a tap on the auto button, then `spins` spins (free spins and respins count). Auto play
     // is stopped as the last of them starts, so no spin is played beyond the count.
     engine::Result<std::vector<SpinReport>> Auto(int spins, int maxFramesPerSpin = 60 * 60);
@@ -267,6 +271,7 @@ private:
     // The spins not handed out yet, oldest first; the last one is open until the next starts or the cycle
     // rests. A spin is dropped once Spin or Auto handed it out, so a session of any length stays small.
     std::deque<Pending> pending_;
+    std::vector<std::vector<int>> spareWindow_; // from GiveBack
     bool tapping_ = false;
     mutable engine::Ref<StageSceneData> hub_;
     // The stage is played by engine version 1 (its stage data lives under stage_v1).

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -152,6 +153,32 @@ public:
         scratch->clear();
         AppendText(*scratch, v, nulls);
         return *scratch;
+    }
+    // The same text written over `out` in the room it has: a record's text kept and written again every
+    // spin grows no new buffer.
+    template <class T>
+    static void TextInto(std::string& out, const T& v, JsonNulls nulls = JsonNulls::Write) {
+        std::string* scratch = TextScratch();
+        if (!scratch) {
+            out = TextOf(v, nulls);
+            return;
+        }
+        scratch->clear();
+        AppendText(*scratch, v, nulls);
+        out.assign(*scratch);
+    }
+    // The same text lent to `use` (in the thread's kept buffer: `use` writes no other record's text).
+    template <class T, class F>
+    static void WithTextOf(const T& v, JsonNulls nulls, F&& use) {
+        std::string* scratch = TextScratch();
+        if (!scratch) {
+            const std::string text = TextOf(v, nulls);
+            use(text);
+            return;
+        }
+        scratch->clear();
+        AppendText(*scratch, v, nulls);
+        use(std::as_const(*scratch));
     }
     template <class T>
     static void AppendText(std::string& out, const T& v, JsonNulls nulls) {

@@ -42,6 +42,12 @@ template <FieldRecord T>
     return JsonFields::TextOf(record, nulls);
 }
 
+// The same text written over `out` (a kept text written again every spin reuses its room).
+template <FieldRecord T>
+void RecordTextInto(std::string& out, const T& record, JsonNulls nulls) {
+    JsonFields::TextInto(out, record, nulls);
+}
+
 [[nodiscard]] inline engine::Result<nlohmann::ordered_json> ParseRecordText(std::string_view text) {
     return JsonFields::ParseText(text);
 }

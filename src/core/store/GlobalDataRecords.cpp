@@ -66,12 +66,17 @@ GlobalData* BoAnalyticsData::store() const { return engine::Ref<GlobalData>::Fro
 
 bool GlobalData::SerializeUserData() {
     if (usr.pf == -1) return false; // nothing loaded: never overwrite a stored player
-    if (udpCoinData) usr.uLoc.udpCoData = RecordTextOf(*udpCoinData, JsonNulls::Write);
-    usr.uLoc.udpBoData = RecordTextOf(udpBoData, JsonNulls::Write);
+    // Written over the texts of the last save, in their room.
+    const auto into = [](std::optional<std::string>& text, const auto& record) {
+        if (!text) text.emplace();
+        RecordTextInto(*text, record, JsonNulls::Write);
+    };
+    if (udpCoinData) into(usr.uLoc.udpCoData, *udpCoinData);
+    into(usr.uLoc.udpBoData, udpBoData);
     usr.ver = UtilTime::TimeVer();
 
     platform::Preferences& prefs = platform::Preferences::Current();
-    syncHandler.usrstr = RecordTextOf(usr, JsonNulls::Write);
+    RecordTextInto(syncHandler.usrstr, usr, JsonNulls::Write);
     prefs.SetString(User::PrefsKey(usr.pf), syncHandler.usrstr);
     if (selectSNo != 0) {
         if (auto it = userStageData.find(selectSNo); it != userStageData.end()) it->second.Store(selectSNo, prefs);

@@ -256,13 +256,13 @@ bool Preferences::HasKey(const std::string& key) const {
 void Preferences::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     values_.erase(key);
-    dirty_.insert(key);
+    MarkDirty(key);
 }
 
 void Preferences::DeleteAll() {
     std::lock_guard lock(mutex_);
     values_.clear();
-    dirty_.clear();
+    ClearDirty();
     clearAll_ = true;
 }
 
@@ -276,7 +276,23 @@ void Preferences::Set(const std::string& key, Value v) {
         if (SameValue(it->second, v)) return;
         it->second = std::move(v);
     }
-    dirty_.insert(key);
+    MarkDirty(key);
+}
+
+void Preferences::MarkDirty(const std::string& key) {
+    if (dirty_.count(key)) return;
+    if (spareDirty_.empty()) {
+        dirty_.insert(key);
+        return;
+    }
+    auto node = std::move(spareDirty_.back());
+    spareDirty_.pop_back();
+    node.value().assign(key);
+    dirty_.insert(std::move(node));
+}
+
+void Preferences::ClearDirty() {
+    while (!dirty_.empty()) spareDirty_.push_back(dirty_.extract(dirty_.begin()));
 }
 
 template <class T>
@@ -299,7 +315,20 @@ void Preferences::SetBool(const std::string& key, bool v) { Set(key, v); }
 std::string Preferences::GetString(const std::string& key, const std::string& def) const {
     return Get<std::string>(key, def);
 }
-void Preferences::SetString(const std::string& key, const std::string& v) { Set(key, v); }
+void Preferences::SetString(const std::string& key, const std::string& v) {
+    std::lock_guard lock(mutex_);
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(key, v);
+    } else if (std::string* held = std::get_if<std::string>(&it->second)) {
+        // Compared and written over in place: a record saved every spin is not copied to be compared.
+        if (*held == v) return;
+        held->assign(v);
+    } else {
+        it->second = v;
+    }
+    MarkDirty(key);
+}
 
 bool Preferences::Save() {
     std::string failure;
@@ -397,7 +426,7 @@ bool Preferences::SaveLocked(std::string& failure) {
     sqlite3_reset(del);
     sqlite3_reset(put);
     if (!Run("COMMIT", error)) return fail("commit");
-    dirty_.clear();
+    ClearDirty();
     clearAll_ = false;
     return true;
 }

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -86,6 +87,10 @@ private:
     void SetAside(const std::string& reason);
     void Close();
     void Set(const std::string& key, Value v);
+    // The dirty list's nodes are kept across saves, so the keys a game saves again and again cost no
+    // allocation once they have been seen.
+    void MarkDirty(const std::string& key);
+    void ClearDirty();
     template <class T>
     T Get(const std::string& key, T def) const;
 
@@ -101,9 +106,10 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_; // keys set or deleted since the last save
-    bool clearAll_ = false;       // DeleteAll since the last save
-    std::string saveFailure_;     // why the last save failed
-    std::string saveFault_;       // FailSavesForTest
+    std::vector<std::set<std::string>::node_type> spareDirty_;
+    bool clearAll_ = false;   // DeleteAll since the last save
+    std::string saveFailure_; // why the last save failed
+    std::string saveFault_;   // FailSavesForTest
 };
 
 } // namespace platform

@@ -124,6 +124,35 @@ TEST_F(StageSessionTest, TheSameSeedPlaysTheSameSpins) {
     }
 }
 
+TEST_F(StageSessionTest, AReportGivenBackLeavesNothingOfItsWindowInTheNext) {
+    std::vector<std::vector<std::vector<int>>> plain;
+    {
+        StageSession& s = Start(11);
+        for (int k = 0; k < 5; ++k) {
+            auto r = s.Spin();
+            ASSERT_TRUE(r) << r.error();
+            plain.push_back(r->window);
+        }
+    }
+    session_.reset();
+    std::filesystem::remove_all(home_);
+    StageSession& s = Start(11);
+    // Given back larger, smaller, empty and with rows of other lengths than the stage's.
+    const std::vector<std::vector<std::vector<int>>> doctored = {
+        std::vector<std::vector<int>>(7, std::vector<int>(6, 99)),
+        {{42}},
+        {},
+        {{1, 2, 3, 4, 5}, {}, {7}, {8, 9}, {10, 11, 12, 13}}};
+    for (int k = 0; k < 5; ++k) {
+        auto r = s.Spin();
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ(r->window, plain[static_cast<std::size_t>(k)]) << "spin " << k + 1;
+        if (k == 4) break;
+        r->window = doctored[static_cast<std::size_t>(k)];
+        s.GiveBack(std::move(*r));
+    }
+}
+
 TEST_F(StageSessionTest, AutoPlayFromTheMenuSpinsOnItsOwn) {
     StageSession& s = Start(7);
     const std::int64_t start = s.Coins();

@@ -4,15 +4,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/json/JsonFields.h"
 #include "core/json/RecordJson.h"
 #include "core/records/user/User.h"
 #include "core/records/user/UserStageData.h"
+#include "platform/storage/Preferences.h"
 
 using namespace Tarvo::Lib;
 
@@ -148,6 +152,41 @@ TEST(JsonTextOf, ThePlayerAndStageRecordsAreStoredAsTheirTreeText) {
     stage.rClass[1]->ver = 20261229;
     for (JsonNulls nulls : {JsonNulls::Write, JsonNulls::Omit}) {
         EXPECT_EQ(RecordTextOf(stage, nulls), RecordText(stage.ToJson(nulls)));
+    }
+}
+
+// Written over a kept text of another length, or lent out, the text is the one TextOf writes.
+TEST(JsonTextOf, AKeptTextWrittenOverOrLentOutIsTheWholeNewText) {
+    Sample big;
+    big.text = std::string(400, 'x');
+    big.prizes.resize(20);
+    Sample small;
+    small.i32 = 3;
+    const std::string bigText = JsonFields::TextOf(big), smallText = JsonFields::TextOf(small);
+    std::string kept = "stale";
+    for (const Sample* s : {&big, &small, &small, &big, &small}) {
+        const std::string& want = s == &big ? bigText : smallText;
+        JsonFields::TextInto(kept, *s);
+        EXPECT_EQ(kept, want);
+        std::string lent = "none";
+        JsonFields::WithTextOf(*s, JsonNulls::Write, [&](const std::string& text) { lent = text; });
+        EXPECT_EQ(lent, want);
+    }
+}
+
+// The kept stage list is the JSON array of its numbers, as the tree writes it.
+TEST(JsonTextOf, TheStoredStageListIsItsArraysText) {
+    for (const std::vector<int>& numbers :
+         {std::vector<int>{}, std::vector<int>{1300}, std::vector<int>{500, 100, -2}, std::vector<int>{1300, 100}}) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("tarvo-stage-list-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        {
+            platform::Preferences prefs((dir / "prefs.db").string());
+            UserStageData::StoreStageList(numbers, prefs);
+            EXPECT_EQ(prefs.GetString(UserStageData::kStageListKey), RecordText(nlohmann::ordered_json(numbers)));
+        }
+        std::filesystem::remove_all(dir);
     }
 }
 

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -552,6 +554,51 @@ TEST_F(PreferencesTest, AFailedSaveIsAWarningAndTheNextSaveThatWorksWritesEveryt
     Preferences onDisk(path_);
     EXPECT_EQ(onDisk.GetString("coins"), "90");
     EXPECT_EQ(onDisk.GetInt("spins"), 1);
+}
+
+// Strings are written over in place and the dirty list's nodes are kept across saves: each save still
+// writes exactly the keys changed since the last one that worked, with their whole new values.
+TEST_F(PreferencesTest, SavesAfterLongerShorterAndFailedOnesKeepEveryKeyWhole) {
+    const std::string longText(300, 'L');
+    struct Step {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> sets; // value "#n": SetInt(n)
+        bool fails;
+    };
+    const std::vector<Step> steps = {
+        {"first", {{"usr", longText}, {"stage", "s1"}, {"list", "[1300]"}}, false},
+        {"a shorter text over a longer one", {{"usr", "short"}}, false},
+        {"a longer one again, another key's node reused", {{"usr", longText + "!"}, {"new", "n"}}, false},
+        {"a failed save", {{"stage", "s2"}, {"list", "[1300,100]"}}, true},
+        {"the next save writes the pending ones too", {{"usr", "u3"}}, false},
+        {"an int over a string, a string over an int", {{"stage", "#7"}, {"list", "back"}}, false},
+        {"a failed save, then a same-value set", {{"new", "m"}}, true},
+        {"the pending one kept", {{"new", "m"}}, false},
+    };
+    std::map<std::string, std::string> saved; // what the file must hold
+    std::map<std::string, std::string> pending;
+    Preferences prefs(path_);
+    engine::LogCapture capture;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const auto& [key, value] : step.sets) {
+            if (value.starts_with("#")) prefs.SetInt(key, std::stoi(value.substr(1)));
+            else prefs.SetString(key, value);
+            pending[key] = value;
+        }
+        prefs.FailSavesForTest(step.fails ? "disk full" : "");
+        EXPECT_EQ(prefs.Save(), !step.fails);
+        if (!step.fails) saved = pending;
+        Preferences onDisk(path_);
+        for (const auto& [key, value] : saved) {
+            if (value.starts_with("#")) EXPECT_EQ(onDisk.GetInt(key, -1), std::stoi(value.substr(1))) << key;
+            else EXPECT_EQ(onDisk.GetString(key, "?"), value) << key;
+        }
+        for (const auto& [key, value] : pending) {
+            if (value.starts_with("#")) EXPECT_EQ(prefs.GetInt(key, -1), std::stoi(value.substr(1))) << key;
+            else EXPECT_EQ(prefs.GetString(key, "?"), value) << key;
+        }
+    }
 }
 
 } // namespace

@@ -55,13 +55,16 @@ UserStageClass* UserStageData::RoomClass(int rc) {
 const UserStageClass* UserStageData::RoomClass(int rc) const { return const_cast<UserStageData*>(this)->RoomClass(rc); }
 
 void UserStageData::Store(int sno, platform::Preferences& prefs) const {
-    prefs.SetString(PrefsKey(sno), RecordTextOf(*this, JsonNulls::Omit));
+    JsonFields::WithTextOf(*this, JsonNulls::Omit,
+                           [&](const std::string& text) { prefs.SetString(PrefsKey(sno), text); });
 }
 
 void UserStageData::Store(int sno) const { Store(sno, platform::Preferences::Current()); }
 
 void UserStageData::StoreStageList(const std::vector<int>& stageNumbers, platform::Preferences& prefs) {
-    prefs.SetString(kStageListKey, RecordText(nlohmann::ordered_json(stageNumbers)));
+    // Written as the JSON array of the numbers, as the list is read back.
+    JsonFields::WithTextOf(stageNumbers, JsonNulls::Write,
+                           [&](const std::string& text) { prefs.SetString(kStageListKey, text); });
 }
 
 void UserStageData::StoreStageList(const std::vector<int>& stageNumbers) {
