@@ -35,18 +35,7 @@ public:
         // The instance once made is read without the lock: the lock guards its making alone, and an
         // engine's objects are only ever touched from the thread that steps it.
         if (T* t = s.instance.get()) return t;
-        std::lock_guard lock(s.mutex);
-        if (T* t = s.instance.get()) return t;
-        if (T* found = e->FindObjectOfType<T>()) {
-            s.instance = found;
-            return found;
-        }
-        // While the engine tears everything down, a destroy callback asking for a service gets nothing
-        // rather than a new object that would itself have to be torn down.
-        if (e->tearingDown()) return nullptr;
-        engine::GameObject* go = e->CreateGameObject("(Singleton) " + ShortTypeName(typeid(T)));
-        s.instance = go->AddComponent<T>();
-        return s.instance.get();
+        return FindOrMake(*e, s);
     }
 
     // Destroys the instance when there is one.
@@ -76,6 +65,23 @@ private:
         engine::Ref<T> instance;
         bool applicationIsQuitting = false;
     };
+    // Out of line: the events and the stores ask for their instance dozens of times a spin, and the
+    // lock and the search would cost every such call its registers.
+    [[gnu::noinline]] static T* FindOrMake(engine::Engine& e, State& s) {
+        std::lock_guard lock(s.mutex);
+        if (T* t = s.instance.get()) return t;
+        if (T* found = e.FindObjectOfType<T>()) {
+            s.instance = found;
+            return found;
+        }
+        // While the engine tears everything down, a destroy callback asking for a service gets nothing
+        // rather than a new object that would itself have to be torn down.
+        if (e.tearingDown()) return nullptr;
+        engine::GameObject* go = e.CreateGameObject("(Singleton) " + ShortTypeName(typeid(T)));
+        s.instance = go->AddComponent<T>();
+        return s.instance.get();
+    }
+
     // The events and the stores ask for their instance several times a step: the state of the engine last
     // asked on this thread is kept by its serial, which no later engine reuses. While the engine tears down
     // (its systems going one by one) it is looked up every time.
