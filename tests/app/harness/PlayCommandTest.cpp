@@ -850,6 +850,9 @@ TEST_F(PlayCommand, AGameKilledInTheMultiBonusComesBackToItsWheel) {
     std::optional<SpinLine> before;
     for (int attempt = 0; attempt < 5 && !(kept.cur & kBit_BonusGame); ++attempt) {
         home = scratch_.path / ("bonus-killed-" + std::to_string(attempt));
+        // Each try looks for the bonus spin afresh: a line kept from the last try would stop this one at
+        // the first bonus of the run, long before the one it is after.
+        before.reset();
         Child child(home, args, "/dev/stdout");
         bool inBonus = false;
         while (auto line = child.Line()) {
