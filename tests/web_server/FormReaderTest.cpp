@@ -134,6 +134,19 @@ TEST(FormReader, SentTopReadsAsTheBuiltTextDoes) {
         R"({"usr":{"\uD83D\uDE00":1,"\ud83d\ude00":2}})",
         R"({"usr":{"a\"b":1,"a\u0022b":2}})",
         R"({"usr":{"ab":1,"a\/b":2,"a/b":3}})",
+        // Upper-case hex digits name the same letter as lower-case ones and the plain key.
+        R"({"usr":{"K":1,"\u004B":2}})",
+        R"({"usr":{"\u004b":1,"\u004B":2}})",
+        R"({"usr":{"\uD83D\uDE0A":1,"\ud83d\ude0a":2}})",
+        // Surrogates at the ends of their ranges: alone, paired, and paired with what is no low one.
+        R"({"usr":{"s":"\uDC00"}})",
+        R"({"usr":{"s":"\uDFFF"}})",
+        R"({"usr":{"s":"\uDBFF"}})",
+        R"({"usr":{"s":"\uD800\uDC00"}})",
+        R"({"usr":{"s":"\uDBFF\uDFFF"}})",
+        R"({"usr":{"s":"\uD800\uDBFF"}})",
+        R"({"usr":{"s":"\uD800\uE000"}})",
+        R"({"usr":{"s":"\uD7FF\uDC00"}})",
     };
     for (int pass = 0; pass < 2; ++pass) // the second pass reads with the buffers the first left behind
         for (const std::string& text : texts) {
