@@ -128,9 +128,8 @@ public:
     }
     // Also marked, until freed.
     [[nodiscard]] Object* ResolveAny(ObjectId id) const {
-        if (id.engine != serial_ || id.index == 0 || id.index >= slots_.size()) return nullptr;
-        const Slot& s = slots_[id.index];
-        return s.gen == id.gen ? s.object : nullptr;
+        // Slot 0 is never handed out and holds no object.
+        return id.engine == serial_ ? detail::SlotObject(slots_, id) : nullptr;
     }
     [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
 

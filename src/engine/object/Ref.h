@@ -28,6 +28,13 @@ struct CurrentObjects {
 };
 inline thread_local constinit CurrentObjects tCurrentObjects{};
 
+// The object an id names in its engine's table, marked or not; null for a freed or reused slot.
+inline Object* SlotObject(const std::vector<ObjectSlot>& slots, ObjectId id) {
+    if (id.index >= slots.size()) return nullptr;
+    const ObjectSlot& s = slots[id.index];
+    return s.gen == id.gen ? s.object : nullptr;
+}
+
 // Resolves an id that the current engine did not make (or any id while none is current).
 Object* ResolveElsewhere(ObjectId id);
 
@@ -36,9 +43,8 @@ inline Object* ResolveLive(ObjectId id) {
     const CurrentObjects& current = tCurrentObjects;
     if (id.engine != current.serial || !current.slots) [[unlikely]]
         return ResolveElsewhere(id);
-    if (id.index >= current.slots->size()) return nullptr;
-    const ObjectSlot& s = (*current.slots)[id.index];
-    return s.gen == id.gen && s.object && !s.object->IsDestroyed() ? s.object : nullptr;
+    Object* o = SlotObject(*current.slots, id);
+    return o && !o->IsDestroyed() ? o : nullptr;
 }
 } // namespace detail
 
