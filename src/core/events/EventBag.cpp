@@ -6,25 +6,46 @@
 
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
+#include "engine/object/Ref.h"
 
 namespace Tarvo::Lib {
 
 namespace {
 constexpr std::string_view kEventCall = "event call ";
+
+// The bus this thread found last; the id names its engine, and a handle of another engine never matches
+// the current one's serial.
+thread_local engine::ObjectId tBag{};
 } // namespace
 
-EventBag::ListenerId EventBag::Add(EnumEvent e, Listener l, bool replace) {
+EventBag* EventBag::Bag() {
+    const engine::detail::CurrentObjects& current = engine::detail::tCurrentObjects;
+    if (tBag.engine == current.serial && current.slots) [[likely]] {
+        engine::Object* o = engine::detail::SlotObject(*current.slots, tBag);
+        if (o && !o->IsDestroyed()) return static_cast<EventBag*>(o);
+    }
     EventBag* bag = Instance();
+    tBag = bag ? bag->Id() : engine::ObjectId{};
+    return bag;
+}
+
+void EventBag::SetApplicationIsQuitting(bool quitting) {
+    tBag = {};
+    SingleTon<EventBag>::SetApplicationIsQuitting(quitting);
+}
+
+EventBag::ListenerId EventBag::Add(EnumEvent e, Listener l, bool replace) {
+    EventBag* bag = Bag();
     if (!bag) return 0;
     return bag->eventDictionary.Add(e, std::move(l), replace);
 }
 
 void EventBag::Remove(EnumEvent e, const Listener& l) {
-    if (EventBag* bag = Instance()) bag->eventDictionary.Remove(e, l);
+    if (EventBag* bag = Bag()) bag->eventDictionary.Remove(e, l);
 }
 
 EventBag::ListenerId EventBag::AddCallable(EnumEvent e, Callback fn, bool replace) {
-    EventBag* bag = Instance();
+    EventBag* bag = Bag();
     if (!bag || !fn) return 0;
     return Add(e, bag->eventDictionary.MakeCallable(std::move(fn)), replace);
 }
@@ -38,11 +59,11 @@ void EventBag::RemoveListening(EnumEvent e, ListenerId id) {
 
 void EventBag::ReleaseListening(const engine::Component* owner) {
     if (!owner) return;
-    if (EventBag* bag = Instance()) bag->eventDictionary.ReleaseOwner(owner->Id());
+    if (EventBag* bag = Bag()) bag->eventDictionary.ReleaseOwner(owner->Id());
 }
 
 void EventBag::ClearListening() {
-    if (EventBag* bag = Instance()) bag->eventDictionary.Clear();
+    if (EventBag* bag = Bag()) bag->eventDictionary.Clear();
 }
 
 void EventBag::Run(EventBag& bag, EnumEvent e) {
@@ -51,7 +72,7 @@ void EventBag::Run(EventBag& bag, EnumEvent e) {
 }
 
 void EventBag::Invoke(EnumEvent e) {
-    EventBag* bag = Instance();
+    EventBag* bag = Bag();
     if (!bag) return;
     const ListenerTable::ListPtr list = bag->eventDictionary.Find(e);
     if (!list) return;
@@ -61,7 +82,7 @@ void EventBag::Invoke(EnumEvent e) {
 }
 
 void EventBag::Trigger(EnumEvent e) {
-    EventBag* bag = Instance();
+    EventBag* bag = Bag();
     if (!bag) return;
     // Where a routine started now that waits a frame would go on, and gone with the bus as it would be.
     bag->CallNextFrame(
@@ -72,12 +93,12 @@ void EventBag::Trigger(EnumEvent e) {
 }
 
 bool EventBag::HasList(EnumEvent e) {
-    EventBag* bag = Instance();
+    EventBag* bag = Bag();
     return bag && bag->eventDictionary.Has(e);
 }
 
 int EventBag::ListenerCount(EnumEvent e) {
-    EventBag* bag = Instance();
+    EventBag* bag = Bag();
     return bag ? bag->eventDictionary.Count(e) : 0;
 }
 
@@ -86,6 +107,7 @@ void EventBag::Awake() {
 }
 
 void EventBag::OnDestroy() {
+    tBag = {};
     eventDictionary.StopWatching();
     SetApplicationIsQuitting(true);
 }

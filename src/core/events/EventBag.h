@@ -64,6 +64,8 @@ public:
     static void ClearListening();
     static void Invoke(EnumEvent e);
     static void Trigger(EnumEvent e);
+    // As the singleton's own, and the bus's lookup of itself starts afresh.
+    static void SetApplicationIsQuitting(bool quitting);
 
     // For tests and tools: whether the event has a list, and how many listeners it holds.
     [[nodiscard]] static bool HasList(EnumEvent e);
@@ -76,6 +78,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The bus of this thread's current engine, as Instance() answers; a step raises dozens of events, so
+    // the bus last found is kept by its handle and checked before the singleton is asked.
+    static EventBag* Bag();
     static ListenerId Add(EnumEvent e, Listener l, bool replace);
     static ListenerId AddCallable(EnumEvent e, Callback fn, bool replace);
     static void Remove(EnumEvent e, const Listener& l);

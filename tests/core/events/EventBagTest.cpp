@@ -4,7 +4,9 @@
 #include "engine/object/Engine.h"
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +270,55 @@ TEST_F(Bus, AfterTheBusObjectIsDestroyedNothingAnswers) {
     EXPECT_EQ(EventBag::AddListening(EnumEvent::Ev_Spin, [this] { heard.push_back("late"); }), 0u);
     e.Step();
     EXPECT_TRUE(heard.empty());
+}
+
+// The bus raised is always the current engine's: switching engines, or a bus gone and made again, is
+// never answered by the one found before.
+TEST(EventBagEngines, EachEngineRaisesItsOwnBus) {
+    std::vector<std::string> heard;
+    Engine first;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [&heard] { heard.push_back("first"); });
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    {
+        Engine second;
+        // Objects of its own first: its bus's id is not the first engine's bus's.
+        for (int i = 0; i < 3; ++i) (void)engine::GameObject::Create("o" + std::to_string(i));
+        EventBag::AddListening(EnumEvent::Ev_Spin, [&heard] { heard.push_back("second"); });
+        EventBag::Invoke(EnumEvent::Ev_Spin);
+        first.MakeCurrent();
+        EventBag::Invoke(EnumEvent::Ev_Spin);
+        second.MakeCurrent();
+        EventBag::Trigger(EnumEvent::Ev_Spin);
+        second.Step();
+    }
+    first.MakeCurrent();
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first", "second", "first"}));
+}
+
+TEST(EventBagEngines, AQuittingBusAnswersNothingUntilItIsBack) {
+    Engine e;
+    int heard = 0;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [&heard] { ++heard; });
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EventBag::SetApplicationIsQuitting(true);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(EventBag::AddListening(EnumEvent::Ev_Spin, [&heard] { heard += 10; }), 0u);
+    EventBag::SetApplicationIsQuitting(false);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, 2);
+}
+
+// A bus destroyed is marked at once: from then on it answers no raise, though its object goes only at the
+// frame's end.
+TEST(EventBagEngines, AMarkedBusAnswersNoMoreAtOnce) {
+    Engine e;
+    int oldHeard = 0;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [&oldHeard] { ++oldHeard; });
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EventBag::DestroyInstance();
+    EventBag::Invoke(EnumEvent::Ev_Spin); // marked: the old bus answers no more
+    EXPECT_EQ(oldHeard, 1);
 }
 
 struct Service : SingleTon<Service> {
