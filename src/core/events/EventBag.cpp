@@ -68,17 +68,14 @@ void EventBag::ClearListening() {
 
 void EventBag::Run(EventBag& bag, EnumEvent e) {
     // Held for the whole run: listeners may add or remove listeners, or raise events, meanwhile.
-    if (const ListenerTable::ListPtr list = bag.eventDictionary.Find(e)) ListenerTable::Run(*list);
+    (void)bag.eventDictionary.Raise(e, [] {});
 }
 
 void EventBag::Invoke(EnumEvent e) {
     EventBag* bag = Bag();
     if (!bag) return;
-    const ListenerTable::ListPtr list = bag->eventDictionary.Find(e);
-    if (!list) return;
     // The ring names the event before any listener runs, so an error inside one finds it newest.
-    WriteRing(kEventCall, EnumEventName(e));
-    ListenerTable::Run(*list);
+    (void)bag->eventDictionary.Raise(e, [e] { WriteRing(kEventCall, EnumEventName(e)); });
 }
 
 void EventBag::Trigger(EnumEvent e) {

@@ -22,7 +22,7 @@ ListenerTable::ListenerId ListenerTable::Add(EnumEvent e, Listener l, bool repla
         }
         next->push_back(std::move(l));
     }
-    slot = std::move(next);
+    Replace(slot, std::move(next));
     return id;
 }
 
@@ -35,7 +35,7 @@ void ListenerTable::Remove(EnumEvent e, const Listener& l) {
         if (!li->SameAs(l)) continue;
         auto next = std::make_shared<ListenerList>(list);
         next->erase(next->begin() + (std::next(li).base() - list.begin()));
-        slot = std::move(next);
+        Replace(slot, std::move(next));
         return;
     }
 }
@@ -54,7 +54,7 @@ void ListenerTable::ReleaseOwner(engine::ObjectId owner) {
         if (std::none_of(list.begin(), list.end(), mine)) continue;
         auto next = std::make_shared<ListenerList>(list);
         std::erase_if(*next, mine);
-        slot = std::move(next);
+        Replace(slot, std::move(next));
     }
 }
 

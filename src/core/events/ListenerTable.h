@@ -81,6 +81,9 @@ public:
     // Takes the last registration of the listener, as removing a delegate does.
     void Remove(EnumEvent e, const Listener& l);
     void Clear() {
+        if (raising_ > 0)
+            for (ListPtr& list : lists_)
+                if (list) retired_.push_back(std::move(list));
         lists_.clear();
         owned_.clear();
     }
@@ -98,11 +101,45 @@ public:
 
     // Calls every listener of the list in order, skipping those whose component is gone.
     static void Run(const ListenerList& list);
+    // Runs the event's list as it stands (as Run does), after `before`; false, with nothing called, when
+    // the event has no list. The list is held without a count of its own: one that adding or removing
+    // replaces meanwhile is kept until the outermost raise is over.
+    template <class Before>
+    bool Raise(EnumEvent e, Before&& before) {
+        const ListPtr* slot = Slot(e);
+        if (!slot || !*slot) return false;
+        const ListenerList& list = **slot;
+        const RaiseScope scope(*this);
+        before();
+        Run(list);
+        return true;
+    }
 
     // For tests: how many components the table holds listeners of (or held, until released).
     [[nodiscard]] std::size_t OwnerCount() const { return owned_.size(); }
 
 private:
+    class RaiseScope {
+    public:
+        explicit RaiseScope(ListenerTable& t) : t_(t) { ++t_.raising_; }
+        ~RaiseScope() {
+            if (--t_.raising_ == 0 && !t_.retired_.empty()) {
+                // Let go once no raise runs: a listener's captures may themselves add or remove.
+                const std::vector<ListPtr> gone = std::move(t_.retired_);
+                t_.retired_.clear();
+            }
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+
+    private:
+        ListenerTable& t_;
+    };
+    // Replaces the list in `slot`, keeping the old one while a raise may be running it.
+    void Replace(ListPtr& slot, ListPtr next) {
+        if (raising_ > 0 && slot) retired_.push_back(std::move(slot));
+        slot = std::move(next);
+    }
     struct OwnerHash {
         std::size_t operator()(engine::ObjectId id) const noexcept {
             return (static_cast<std::size_t>(id.engine) << 48) ^ (static_cast<std::size_t>(id.gen) << 24) ^ id.index;
@@ -121,6 +158,8 @@ private:
     // The events each listening component joined, so its release touches only those lists.
     std::unordered_map<engine::ObjectId, std::vector<EnumEvent>, OwnerHash> owned_;
     ListenerId nextId_ = 1;
+    int raising_ = 0;              // raises under way, nested
+    std::vector<ListPtr> retired_; // lists replaced while a raise ran
     engine::Engine* watched_ = nullptr;
     int watchId_ = 0;
 };

@@ -129,6 +129,56 @@ TEST_F(Bus, ChangesWhileTheListRunsCountFromTheNextRaise) {
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first", "first", "added"}));
 }
 
+// A listener taken off mid-raise still runs in that raise: its callable (and what it captured) lives on
+// until the outermost raise is over, nested raises of the same event included, and then goes.
+TEST_F(Bus, AListenerTakenOffMidRaiseLivesUntilTheRaiseIsOver) {
+    struct Alive {
+        int* count;
+        explicit Alive(int* c) : count(c) { ++*count; }
+        Alive(const Alive& o) : count(o.count) { ++*count; }
+        ~Alive() { --*count; }
+    };
+    int alive = 0;
+    EventBag::ListenerId taken = 0;
+    int depth = 0;
+    EventBag::AddListening(EnumEvent::Ev_Spin, [this, &taken, &depth] {
+        heard.push_back("first");
+        if (taken) {
+            EventBag::RemoveListening(EnumEvent::Ev_Spin, std::exchange(taken, 0));
+            ++depth;
+            EventBag::Invoke(EnumEvent::Ev_Spin); // runs the list without it
+            --depth;
+        }
+    });
+    {
+        const Alive a(&alive);
+        taken = EventBag::AddListening(EnumEvent::Ev_Spin, [this, a, &alive, &depth] {
+            heard.push_back("taken, " + std::to_string(alive) + " alive, depth " + std::to_string(depth));
+        });
+    }
+    ASSERT_EQ(alive, 1);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "taken, 1 alive, depth 0"}));
+    EXPECT_EQ(alive, 0);
+    heard.clear();
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+}
+
+// Clearing every list from inside a raise: the raise goes on with the list it began with; the next raise
+// finds none, and neither writes a ring line for an event without a list.
+TEST_F(Bus, ClearingTheListsMidRaiseLetsThatRaiseFinish) {
+    EventBag::AddListening(EnumEvent::Ev_Spin, [this] {
+        heard.push_back("first");
+        EventBag::ClearListening();
+    });
+    EventBag::AddListening(EnumEvent::Ev_Spin, [this] { heard.push_back("second"); });
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EventBag::Invoke(EnumEvent::Ev_Spin);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ring(), (std::vector<std::string>{"event call Ev_Spin"}));
+}
+
 struct Counter : engine::Component {
     int spins = 0;
     void OnSpin() { ++spins; }
