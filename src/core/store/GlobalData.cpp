@@ -304,7 +304,9 @@ void GlobalData::Update() {
         errorState_->SetSnapshot(errorState_->published);
     }
     // Errors logged on other threads are handled here, once per frame however many came in.
-    if (errorState_->pendingErrors.exchange(0) > 0) ActionOnError();
+    // Most frames have none: the plain read spares them the locked exchange.
+    if (errorState_->pendingErrors.load(std::memory_order_relaxed) > 0 && errorState_->pendingErrors.exchange(0) > 0)
+        ActionOnError();
 }
 
 void GlobalData::OnApplicationPause(bool paused) {

@@ -116,8 +116,9 @@ ReportContext GlobalData::MakeReportContext() const {
 // Field by field as MakeReportContext fills them.
 bool GlobalData::ReportContextIs(const ReportContext& c) const {
     const bool inStage = enumSceneState == EnumSceneState::Es_StageScene;
-    return c.sPack == usr.uExt.sPack && c.country == country && c.actId == ReportActId(ty, actID) &&
-           c.sNo == (inStage ? selectSNo : 0) && c.uid == usr.uInfo.uid && c.fbid == facebookID && c.version == version;
+    // The numbers first: they are what changes from frame to frame.
+    return c.actId == ReportActId(ty, actID) && c.sNo == (inStage ? selectSNo : 0) && c.uid == usr.uInfo.uid &&
+           c.version == version && c.sPack == usr.uExt.sPack && c.country == country && c.fbid == facebookID;
 }
 
 void GlobalData::SendError(const std::string& log) {
