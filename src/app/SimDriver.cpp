@@ -542,8 +542,9 @@ void SimDriver::StepAtOnce() {
 }
 
 bool SimDriver::AtRest() const {
-    const StageSceneData* sd = Hub();
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    // Asked at every frame of a spin: the presenter keeps the hub and the store by handle.
+    const StageSceneData* sd = presenter_ ? presenter_->Hub() : Hub();
+    const Lib::GlobalData* gd = presenter_ ? presenter_->Store() : Lib::GlobalData::Instance();
     if (!sd || !gd) return true;
     // A run or a respin starts its next spin by itself, after its waits.
     if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||

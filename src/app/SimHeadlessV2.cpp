@@ -25,10 +25,22 @@ using StageScene_v2::StageSceneData;
 using Coins = StageScene_v2::Play::CoinAni_Std;
 using Reels = StageScene_v2::Play::ReelGroup_Std;
 
-StageSceneData* HeadlessPresenterV2::Hub() const { return StageSceneData::Instance(); }
+StageSceneData* HeadlessPresenterV2::Hub() const {
+    if (StageSceneData* sd = hub_.get()) return sd;
+    StageSceneData* sd = StageSceneData::Instance();
+    hub_ = sd;
+    return sd;
+}
+
+Lib::GlobalData* HeadlessPresenterV2::Store() const {
+    if (Lib::GlobalData* gd = store_.get()) return gd;
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    store_ = gd;
+    return gd;
+}
 
 void HeadlessPresenterV2::Awake() {
-    if (const Lib::GlobalData* gd = Lib::GlobalData::Instance()) rates_ = Coins::ValidWinLevels(gd->bigWin.rate);
+    if (const Lib::GlobalData* gd = Store()) rates_ = Coins::ValidWinLevels(gd->bigWin.rate);
     EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPresenterV2::AfterAction);
     EventBag::AddListening(EnumEvent::EvNgCa_Check, this, &HeadlessPresenterV2::WinLevel);
     EventBag::AddListening(EnumEvent::EvNgCa_PlaySt, this, &HeadlessPresenterV2::EngineCountUp);
@@ -42,7 +54,7 @@ void HeadlessPresenterV2::Awake() {
 void HeadlessPresenterV2::OnDestroy() { EventBag::ReleaseListening(this); }
 
 void HeadlessPresenterV2::Update() {
-    popups_.Step(Lib::GlobalData::Instance(), [this] {
+    popups_.Step(Store(), [this] {
         if (ResultShowing()) CloseResult();
         else CloseTopPopup();
     });
@@ -70,13 +82,13 @@ void HeadlessPresenterV2::AfterAction() { EventBag::Trigger(EnumEvent::EvNg_Acti
 
 void HeadlessPresenterV2::WinLevel() {
     StageSceneData* sd = Hub();
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const Lib::GlobalData* gd = Store();
     if (sd && gd) sd->winLevel = Coins::EngineWinLevel(*sd, *gd, rates_);
 }
 
 void HeadlessPresenterV2::EngineCountUp() {
     StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    Lib::GlobalData* gd = Store();
     if (!sd || !gd) return;
     const std::int64_t amount = gd->lastWin;
     Coins::CreditCoins(*gd, amount);
@@ -94,7 +106,7 @@ void HeadlessPresenterV2::EngineCountUp() {
 
 void HeadlessPresenterV2::DirectCountUp() {
     StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    Lib::GlobalData* gd = Store();
     if (!sd || !gd) return;
     const std::int64_t amount = gd->coinAniMoney;
     gd->coinAniMoney = 0;
@@ -135,11 +147,11 @@ void HeadlessPresenterV2::BonusShown() { bonusShown_ = true; }
 
 void HeadlessPresenterV2::SpinAsk() { spinAsked_ = true; }
 
-bool HeadlessPresenterV2::ResultShowing() const { return Headless::ResultShowing(Hub(), Lib::GlobalData::Instance()); }
+bool HeadlessPresenterV2::ResultShowing() const { return Headless::ResultShowing(Hub(), Store()); }
 
 void HeadlessPresenterV2::CloseResult() {
     StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    Lib::GlobalData* gd = Store();
     ++closed_;
     // The close button, where the scene gives the result one; a result without it closes as the button
     // would close it.
@@ -149,7 +161,7 @@ void HeadlessPresenterV2::CloseResult() {
 }
 
 void HeadlessPresenterV2::CloseTopPopup() {
-    if (Headless::CloseTopPopup(Lib::GlobalData::Instance())) ++closed_;
+    if (Headless::CloseTopPopup(Store())) ++closed_;
 }
 
 } // namespace Tarvo::Sim

@@ -19,6 +19,10 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 
+namespace Tarvo::Lib {
+class GlobalData;
+}
+
 namespace Tarvo::StageScene_v2 {
 class StageSceneData;
 namespace Play {
@@ -50,6 +54,10 @@ public:
     // Popups and results closed, free-spin options taken.
     [[nodiscard]] std::int64_t PopupsClosed() const { return closed_; }
     [[nodiscard]] std::int64_t Choices() const { return chosen_; }
+    // The stage's hub and the global store, as their instances answer: kept by handle, since the driver
+    // and the presenter ask for them at every frame of a spin.
+    [[nodiscard]] StageScene_v2::StageSceneData* Hub() const;
+    [[nodiscard]] Lib::GlobalData* Store() const;
 
 protected:
     void Awake() override;
@@ -57,7 +65,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    [[nodiscard]] StageScene_v2::StageSceneData* Hub() const;
     // The stage's engine part that the hub names; null when it names none or one gone.
     [[nodiscard]] StageScene_v2::Play::Engine_Std* Cycle(const StageScene_v2::StageSceneData& sd);
     void AfterAction();
@@ -78,6 +85,8 @@ private:
     // The part the hub named when it was last cast (the cast costs more than the rest of a stop).
     engine::ObjectId cycleOf_{};
     engine::Ref<StageScene_v2::Play::Engine_Std> cycle_;
+    mutable engine::Ref<StageScene_v2::StageSceneData> hub_;
+    mutable engine::Ref<Lib::GlobalData> store_;
     bool bonusShown_ = false;
     bool spinAsked_ = false;
 };
