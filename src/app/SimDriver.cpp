@@ -1010,7 +1010,11 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
     engine_->routines().StopAll();
     while (cycle_->bonusRun_ && HasFlag(sd->enumStageState, SS::Es_FS) &&
            !HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
-        if (!Spin()) break;
+        // A spin that fails ends the run and the bonus's spin with its error.
+        if (auto played = Spin(); !played) {
+            plotError_ = "a free spin of the bonus wheel: " + played.error();
+            break;
+        }
     }
     const std::int64_t won = sd->fsTotalMoney;
     // The bonus closes its run as its result popup closes: normal play's state and tables come back.

@@ -9,6 +9,7 @@
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
@@ -246,6 +247,31 @@ TEST_F(SimDriverTest, TheOwnQueuePlaysWhatTheDriversQueuePlays) {
         for (const Spun& p : played[1]) bonuses += p.bonus ? 1 : 0;
         if (stage == 900) EXPECT_GT(bonuses, 5);
     }
+}
+
+// A free spin of the bonus wheel that the stage refuses to start ends the bonus's spin with an error on
+// the driver's queue, rather than the bonus going on as if its run had been played. The stage is made to
+// refuse it: as the bar comes up for the wheel's run, play is taken away, so the run's first tap is refused.
+void TakePlayAway() {
+    if (StageScene_v2::StageSceneData* sd = StageScene_v2::StageSceneData::Instance())
+        sd->stageState &= ~Lib::EnumStageSceneState::Es_Play;
+}
+
+TEST_F(SimDriverTest, ARefusedFreeSpinOfTheBonusWheelIsReported) {
+    SimDriver& sim = Enter(7, 1000);
+    ASSERT_FALSE(sim.OnOwnQueue());
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvUI_SpinbarUp, &TakePlayAway);
+    std::string error;
+    int k = 0;
+    for (; k < 6000 && error.empty(); ++k) {
+        auto r = sim.Spin();
+        if (!r) error = r.error();
+        else EXPECT_EQ(r->prizes[4], 0) << "spin " << k + 1 << ": a wheel's run played without its spins";
+    }
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvUI_SpinbarUp, &TakePlayAway);
+    EXPECT_NE(error.find("a free spin of the bonus wheel: the stage did not start the spin"), std::string::npos)
+        << error;
+    EXPECT_LT(k, 6000);
 }
 
 TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
