@@ -496,9 +496,7 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
-    // A multi bonus's wheel, its prize games and its free spins are still played by the driver: on the
-    // engine's own queue they took half as long again as here.
-    if (options_.ownQueue && !plot_ && !multi_) {
+    if (options_.ownQueue && !plot_) {
         // The stage plays its own queue: the presenter keeps the books of the parts left out.
         engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
         presenterObject->SetActive(false);
@@ -609,7 +607,9 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
                              std::to_string(sd->fsCnt) + " of " + std::to_string(sd->fsMax) + ")"};
     const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
     if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
-    if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
+    // The free spins a bonus's wheel added to the run are no retrigger's.
+    const int added = sd->fsMax - runLength - std::exchange(wheelJoined_, 0);
+    if (inRun && nextInRun && added > 0) spin.fsAdded = added;
     spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
     // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
     // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
@@ -1000,6 +1000,7 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
         // A bonus won in free spins: its free spins join the run, which plays them after the bonus.
         sd->fsCnt += count;
         sd->fsMax += count;
+        if (presenter_) wheelJoined_ += count;
         return 0;
     }
     // As the controller hands the reels over, the engine's change into free spins starts the bonus's run.
@@ -1007,10 +1008,17 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
     sd->enumStageState |= SS::Es_Play;
     sd->SetSpinbarAction(StageScene_v2::EnumSpinbarAction::Es_Fs);
     cycle_->FreeSpin();
-    engine_->routines().StopAll();
-    while (cycle_->bonusRun_ && HasFlag(sd->enumStageState, SS::Es_FS) &&
-           !HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
-        if (!Spin()) break;
+    if (presenter_) {
+        PlayWheelRunOnQueue();
+    } else {
+        engine_->routines().StopAll();
+        while (WheelRunGoesOn()) {
+            // A spin that fails ends the run and the bonus's spin with its error.
+            if (auto played = Spin(); !played) {
+                plotError_ = "a free spin of the bonus wheel: " + played.error();
+                break;
+            }
+        }
     }
     const std::int64_t won = sd->fsTotalMoney;
     // The bonus closes its run as its result popup closes: normal play's state and tables come back.
@@ -1022,6 +1030,47 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
     EventBag::Invoke(EnumEvent::EvPlay_ChangeNS);
     engine_->routines().StopAll();
     return won;
+}
+
+bool SimDriver::WheelRunGoesOn() const {
+    const StageSceneData* sd = Hub();
+    return cycle_->bonusRun_ && HasFlag(sd->enumStageState, SS::Es_FS) &&
+           !HasFlag(sd->enumStageState, SS::Es_BonusGame);
+}
+
+void SimDriver::PlayWheelRunOnQueue() {
+    // The run's change asks for its first spin, each spin's cycle for the next, and the last one's end
+    // hands the run back to the bonus. Each spin ends as a spin of the own queue ends: what still waits
+    // is presentation, and the clock ticks one frame.
+    const auto stepUntil = [this](const auto& done) {
+        int frames = 0;
+        while (!done() && presenter_->Fault().empty() && frames < kMaxFramesPerSpin) {
+            StepAtOnce();
+            ++frames;
+        }
+        return done();
+    };
+    const auto askedOrOver = [this] { return presenter_->SpinAsked() || !WheelRunGoesOn(); };
+    if (!stepUntil(askedOrOver)) {
+        if (presenter_->Fault().empty()) presenter_->Fail("the bonus wheel's free spins never started");
+        return;
+    }
+    while (WheelRunGoesOn() && presenter_->Fault().empty()) {
+        presenter_->TakeSpinAsk();
+        SimSpin spin; // the run's spins are paid as they are won and counted into the bonus's total
+        if (auto started = StartSpin(spin); !started) {
+            presenter_->Fail("a free spin of the bonus wheel: " + started.error());
+            return;
+        }
+        presenter_->StopReels();
+        const bool ended = stepUntil(askedOrOver);
+        engine_->routines().StopAll();
+        engine_->Step();
+        if (!ended) {
+            if (presenter_->Fault().empty()) presenter_->Fail("a free spin of the bonus wheel did not come to rest");
+            return;
+        }
+    }
 }
 
 } // namespace Tarvo::Sim

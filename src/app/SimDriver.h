@@ -120,8 +120,9 @@ struct SimOptions {
     int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
-    // A stage without a plot or a multi bonus plays its engine's own queue with the headless presenter;
-    // off, the driver runs the queue itself. The figures are the same spin for spin; the own queue takes
+    // A stage without a plot plays its engine's own queue with the headless presenter (a multi bonus's
+    // wheel and prize games still played by the driver, the wheel's free spins by the engine); off, the
+    // driver runs the queue itself. The figures are the same spin for spin; the own queue takes
     // well over half as long again a spin (its five frames a spin and their routines), so the simulator's
     // runs keep the driver's queue for now.
     bool ownQueue = false;
@@ -169,8 +170,8 @@ public:
 
     // Frames stepped on the engine's own queue since the driver entered.
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
-    // The stage plays its own queue with the headless presenter (asked for, on a stage without a plot or
-    // a multi bonus); otherwise the driver runs the queue itself.
+    // The stage plays its own queue with the headless presenter (asked for, on a stage without a plot);
+    // otherwise the driver runs the queue itself.
     [[nodiscard]] bool OnOwnQueue() const { return presenter_ != nullptr; }
 
 private:
@@ -195,6 +196,11 @@ private:
     // The wheel's free spins, played by the engine as the bonus steps aside; what they won (credited as
     // it was won).
     [[nodiscard]] std::int64_t PlayWheelFreeSpins();
+    // The wheel's run goes on: its spins are the bonus's, which takes over again once the run has ended.
+    [[nodiscard]] bool WheelRunGoesOn() const;
+    // The wheel's run on the engine's own queue, spin by spin as its cycle asks for them; a fault is the
+    // presenter's, and the bonus's spin ends with it.
+    void PlayWheelRunOnQueue();
     // The wheel's jackpot game: its bonus money asked for, its try rule, steering and ladder played as the
     // big bonus plays them (SimMulti.cpp); what it paid.
     [[nodiscard]] std::int64_t PlayJackpot(SimSpin& spin);
@@ -230,6 +236,7 @@ private:
     std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
     std::string plotError_;             // what stopped the plot in the spin under way
     HeadlessPresenterV2* presenter_ = nullptr;
+    int wheelJoined_ = 0; // free spins a bonus's wheel added to the run in the spin under way (own queue)
     std::int64_t frames_ = 0;
 };
 
