@@ -147,6 +147,11 @@ void PrepareSim(const std::string& homeDir);
 class SimPlot;
 class SimPlot1500;
 class HeadlessPresenterV2;
+class HeadlessPlotPresenter;
+
+// The plot stages whose plot the engine's own queue plays with the headless presenters; the others keep
+// the driver's queue and its copies of their plots' parts, whatever the options ask.
+[[nodiscard]] bool PlotPlaysOnOwnQueue(int stage);
 
 class SimDriver final : public SimStageDriver {
 public:
@@ -169,14 +174,21 @@ public:
 
     // Frames stepped on the engine's own queue since the driver entered.
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
-    // The stage plays its own queue with the headless presenter (asked for, on a stage without a plot or
-    // a multi bonus); otherwise the driver runs the queue itself.
+    // The stage plays its own queue with the headless presenter (asked for, on a stage without a multi
+    // bonus whose plot, if any, the own queue plays); otherwise the driver runs the queue itself.
     [[nodiscard]] bool OnOwnQueue() const { return presenter_ != nullptr; }
 
 private:
     // A spin on the engine's own queue: the reels stop at once and the stage's parts play the cycle out on
     // frames whose waits all end, until the next spin waits at the reels or the stage stands idle.
     engine::Result<SimSpin> SpinOnQueue();
+    // The same on a plot stage: the plot's movers, scenes and games play their routines on those frames
+    // too, its games tapped by the headless plot presenter (SimDriverPlot.cpp).
+    engine::Result<SimSpin> SpinPlotOnQueue();
+    // A plot stage entering on its own queue: the plot's level start played out on such frames.
+    engine::Result<void> EnterPlotOnQueue();
+    // One frame of a plot stage on its own queue: at once, but while the plot's scenes play.
+    void StepPlot();
     // The player's tap on the spin button (a paid spin, a respin's), or the bar's own start of a free
     // spin: the stake taken, coins bought where the player is short of it.
     engine::Result<void> StartSpin(SimSpin& spin);
@@ -230,6 +242,7 @@ private:
     std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
     std::string plotError_;             // what stopped the plot in the spin under way
     HeadlessPresenterV2* presenter_ = nullptr;
+    HeadlessPlotPresenter* plotPresenter_ = nullptr; // a plot stage's, on its own queue
     std::int64_t frames_ = 0;
 };
 

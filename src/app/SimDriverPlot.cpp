@@ -1,0 +1,144 @@
+// A plot stage on the engine's own queue (SimDriver.h): the stage's plot, its movers, its scenes and its
+// pick games run their own routines on frames whose waits all end, beside the cycle's parts; the headless
+// plot presenter stands in for the reel group's last steps and for the player's taps.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/SimDriver.h"
+#include "app/SimHeadlessPlot.h"
+#include "app/SimHeadlessV2.h"
+#include "core/base/FlagWord.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+
+namespace Tarvo::Sim {
+
+using StageScene_v2::StageSceneData;
+using SS = Lib::EnumStageSceneState;
+
+namespace {
+
+// The plot stages the own queue plays through: their plots run on the stage's own routines with nothing
+// but the reel group's last steps and the player's taps added.
+constexpr std::array kOwnQueuePlots = {100};
+
+// Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
+// a pick game takes a few frames a pick on top of the cycle's.
+constexpr int kMaxPlotFramesPerSpin = 20000;
+
+// The plot's own routines (its component's and its script's, on the plot's object) still run.
+bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
+    if (!plot || !plot->gameObject()) return false;
+    for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+        if (engine.routines().LiveCountOf(c->Id()) > 0) return true;
+    return false;
+}
+
+} // namespace
+
+bool PlotPlaysOnOwnQueue(int stage) {
+    return std::find(kOwnQueuePlots.begin(), kOwnQueuePlots.end(), stage) != kOwnQueuePlots.end();
+}
+
+void SimDriver::StepPlot() {
+    // The plot's scenes (a level start, an escape, a catch) move its pieces frame by frame: they play on
+    // the frames a player sees, so that each piece ends where it ends in play.
+    const StageSceneData* sd = Hub();
+    if (sd && HasFlag(sd->enumStageState, SS::Es_PlotStop)) {
+        engine_->Step();
+        ++frames_;
+    } else {
+        StepAtOnce();
+    }
+}
+
+engine::Result<void> SimDriver::EnterPlotOnQueue() {
+    if (!plotPresenter_->Plot()) return engine::Error{"the stage scene holds no plot"};
+    // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
+    // the level start the plot plays as the stage comes up runs to its end.
+    std::vector<engine::ObjectId> kept;
+    for (const engine::Component* c : plotPresenter_->Plot()->gameObject()->GetComponents<engine::Component>())
+        kept.push_back(c->Id());
+    if (const Lib::EventBag* bag = Lib::EventBag::Instance()) kept.push_back(bag->Id());
+    engine_->routines().StopAllBut(kept);
+    int frames = 0;
+    while (!AtRest() && frames < kMaxPlotFramesPerSpin) {
+        StepPlot();
+        ++frames;
+    }
+    if (!AtRest())
+        return engine::Error{"the plot's level start did not end (state " +
+                             std::to_string(static_cast<int>(Hub()->stageState)) + ", live " +
+                             std::to_string(engine_->routines().LiveCount()) + ")"};
+    (void)plotPresenter_->TakeSpin();
+    engine_->routines().StopAll();
+    engine_->Step();
+    return {};
+}
+
+engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
+    StageSceneData* sd = Hub();
+    Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    SimSpin spin;
+    presenter_->TakeSpinAsk();
+    if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
+    const bool inRun = spin.kind == SimSpin::Kind::Free;
+    const int runLength = sd->fsMax;
+    // What the spin paid is what it credited: the cycle's count-up, the plot's games and its scenes.
+    const std::int64_t coinsStart = gd->usr.uInfo.coin;
+
+    presenter_->ClearFault();
+    presenter_->StopReels();
+    const std::int64_t cyclePay = sd->jsonRule_Engine.rule.bonusFS.totalMoney && inRun ? 0 : cycle_->spinMoney;
+    spin.level = sd->winLevel;
+    int frames = 0;
+    const auto step = [&] {
+        const bool gameUp = plotPresenter_->GameUp();
+        const std::int64_t before = gd->usr.uInfo.coin;
+        StepPlot();
+        ++frames;
+        // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
+        if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
+    };
+    while (!presenter_->SpinAsked() && !AtRest() && presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
+        step();
+    // The stage asked for its next spin by itself: the plot's walks and scenes of this spin still end in
+    // its time, as they go on while the next spin's reels turn.
+    while (presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) && presenter_->Fault().empty() &&
+           frames < kMaxPlotFramesPerSpin)
+        step();
+    if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
+    if (frames >= kMaxPlotFramesPerSpin)
+        return engine::Error{"the plot stage did not come to rest (state " +
+                             std::to_string(static_cast<int>(sd->stageState)) + ", queue " +
+                             std::to_string(cycle_->actionQueue.size()) + ", live " +
+                             std::to_string(engine_->routines().LiveCount()) + ")"};
+    const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
+    if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
+    if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
+    spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
+    const HeadlessPlotPresenter::Spin plot = plotPresenter_->TakeSpin();
+    spin.plotCatch = plot.caught;
+    spin.plotEscape = plot.escaped;
+    spin.bonus = plot.played;
+    spin.bigBonus = plot.played && plot.bigBonus;
+    if (!spin.bonus) spin.bonusWin = 0;
+    spin.win = gd->usr.uInfo.coin - coinsStart;
+    // Beside the cycle's pay and the games': what the plot's scenes credited (a consolation, a reward).
+    spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin);
+    // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
+    // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
+    engine_->routines().StopAll();
+    engine_->Step();
+    return spin;
+}
+
+} // namespace Tarvo::Sim
