@@ -189,6 +189,8 @@ private:
     engine::Result<void> EnterPlotOnQueue();
     // One frame of a plot stage on its own queue: at once, but while the plot's scenes play.
     void StepPlot();
+    // A plot stage stands idle for the player's tap.
+    [[nodiscard]] bool PlotAtRest() const;
     // The player's tap on the spin button (a paid spin, a respin's), or the bar's own start of a free
     // spin: the stake taken, coins bought where the player is short of it.
     engine::Result<void> StartSpin(SimSpin& spin);

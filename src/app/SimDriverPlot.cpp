@@ -10,6 +10,7 @@
 #include "app/SimDriver.h"
 #include "app/SimHeadlessPlot.h"
 #include "app/SimHeadlessV2.h"
+#include "app/SimPlot.h"
 #include "core/base/FlagWord.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -27,8 +28,19 @@ using SS = Lib::EnumStageSceneState;
 namespace {
 
 // The plot stages the own queue plays through: their plots run on the stage's own routines with nothing
-// but the reel group's last steps and the player's taps added.
-constexpr std::array kOwnQueuePlots = {100};
+// but the reel group's last steps and the player's taps added. `laterSessions`: the stage's long run is
+// a player's later sessions, who comes back as soon as the first cycle is over (ComeBackAfterFirstCycle).
+struct OwnQueuePlot {
+    int stage = 0;
+    bool laterSessions = false;
+};
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false}, OwnQueuePlot{300, true}};
+
+const OwnQueuePlot* OwnQueuePlotOf(int stage) {
+    for (const OwnQueuePlot& p : kOwnQueuePlots)
+        if (p.stage == stage) return &p;
+    return nullptr;
+}
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
 // a pick game takes a few frames a pick on top of the cycle's.
@@ -44,8 +56,21 @@ bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Commo
 
 } // namespace
 
-bool PlotPlaysOnOwnQueue(int stage) {
-    return std::find(kOwnQueuePlots.begin(), kOwnQueuePlots.end(), stage) != kOwnQueuePlots.end();
+bool PlotPlaysOnOwnQueue(int stage) { return OwnQueuePlotOf(stage) != nullptr; }
+
+bool SimDriver::PlotAtRest() const {
+    if (AtRest()) return true;
+    // A won game whose bonus the next cycle's end starts keeps its mark on the stage while the player
+    // spins on (nothing runs that could start it before); otherwise the stage rests as any stage does.
+    const StageSceneData* sd = Hub();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd || !HasFlag(sd->stageState, SS::Es_BonusNext)) return false;
+    if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
+        HasFlag(sd->nextState, SS::Es_Respin))
+        return false;
+    constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
+    return HasFlag(sd->stageState, SS::Es_Play) && (sd->stageState & kBusy) == SS{} && cycle_->actionQueue.empty() &&
+           !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && engine_->routines().LiveCount() == 0;
 }
 
 void SimDriver::StepPlot() {
@@ -70,11 +95,11 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (const Lib::EventBag* bag = Lib::EventBag::Instance()) kept.push_back(bag->Id());
     engine_->routines().StopAllBut(kept);
     int frames = 0;
-    while (!AtRest() && frames < kMaxPlotFramesPerSpin) {
+    while (!PlotAtRest() && frames < kMaxPlotFramesPerSpin) {
         StepPlot();
         ++frames;
     }
-    if (!AtRest())
+    if (!PlotAtRest())
         return engine::Error{"the plot's level start did not end (state " +
                              std::to_string(static_cast<int>(Hub()->stageState)) + ", live " +
                              std::to_string(engine_->routines().LiveCount()) + ")"};
@@ -108,19 +133,34 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
         if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
     };
-    while (!presenter_->SpinAsked() && !AtRest() && presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
+    const auto idle = [&] {
+        // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
+        // taps the spin.
+        constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
+        return cycle_->actionQueue.empty() && engine_->routines().LiveCount() == 0 &&
+               (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
+               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+    };
+    while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
+           frames < kMaxPlotFramesPerSpin)
         step();
+    // A run whose cycle ended with nothing to start its next spin (a plot's bonus held for the run handed
+    // the bar back): the player taps the run's next free spin.
+    if (!presenter_->SpinAsked() && !PlotAtRest() && idle() &&
+        (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS)))
+        Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
     // The stage asked for its next spin by itself: the plot's walks and scenes of this spin still end in
     // its time, as they go on while the next spin's reels turn.
     while (presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) && presenter_->Fault().empty() &&
            frames < kMaxPlotFramesPerSpin)
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
-    if (frames >= kMaxPlotFramesPerSpin)
+    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest())) {
         return engine::Error{"the plot stage did not come to rest (state " +
                              std::to_string(static_cast<int>(sd->stageState)) + ", queue " +
                              std::to_string(cycle_->actionQueue.size()) + ", live " +
                              std::to_string(engine_->routines().LiveCount()) + ")"};
+    }
     const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
     if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
     if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
@@ -131,6 +171,7 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.bonus = plot.played;
     spin.bigBonus = plot.played && plot.bigBonus;
     if (!spin.bonus) spin.bonusWin = 0;
+    if (spin.bonus && OwnQueuePlotOf(options_.stage)->laterSessions) ComeBackAfterFirstCycle();
     spin.win = gd->usr.uInfo.coin - coinsStart;
     // Beside the cycle's pay and the games': what the plot's scenes credited (a consolation, a reward).
     spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin);
