@@ -374,10 +374,8 @@ protected:
             t = row.moveTrans.get();
             if (WalkHalted(right) || !t || row.isBonus) break;
             const float step = engine::Time::smoothDeltaTime() * (motion.rowRate ? row.moveRate : 1.0f) * 0.1f;
-            // The last step ends at the target: a long frame does not carry the mover past it.
-            const bool shortOf = right ? x <= row.currentPos : x >= row.currentPos;
-            const float next = right ? x + step : x - step;
-            x = shortOf && (right ? next >= row.currentPos : next <= row.currentPos) ? row.currentPos : next;
+            if (right) x += step;
+            else x -= step;
             engine::Vector3 p = t->localPosition();
             p.x = x;
             t->SetLocalPosition(p);
