@@ -74,10 +74,18 @@ bool SimDriver::PlotAtRest() const {
 }
 
 void SimDriver::StepPlot() {
-    // The plot's scenes (a level start, an escape, a catch) move its pieces frame by frame: they play on
-    // the frames a player sees, so that each piece ends where it ends in play.
+    // The plot's walks and scenes (a level start, an escape, a catch) move its pieces frame by frame, each
+    // step as long as its frame: they play on the frames a player sees, so that each piece ends where it
+    // ends in play.
     const StageSceneData* sd = Hub();
-    if (sd && HasFlag(sd->enumStageState, SS::Es_PlotStop)) {
+    bool walking = false;
+    if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot())
+        for (const auto& row : plot->plotData) walking = walking || static_cast<bool>(row.moveCor);
+    if (sd && (walking || HasFlag(sd->enumStageState, SS::Es_PlotStop))) {
+        // Such a frame follows the long ones steadily, as a player's frames follow each other: its
+        // smoothed length is a frame's, not what the long ones left.
+        engine::TimeState& t = engine_->time();
+        t.smoothDeltaTime = t.fixedStep;
         engine_->Step();
         ++frames_;
     } else {
