@@ -2,7 +2,8 @@
 // others keep the driver's queue; and the figures of both queues agree (the return, the catches' games per
 // paid spin and what they pay) within their intervals, with no error and no stall, over several seeds.
 // The two are not the same spin for spin: on the driver's queue the plot's movers are put at their
-// targets and tested there, on the own queue they walk there side by side, testing as they go.
+// targets and tested there, on the own queue they walk there side by side on a player's frames, testing
+// as they go, and the plot acts after the next result is drawn, as the reel group raises it.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -80,15 +81,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 }
 
 TEST_F(SimPlotQueuesTest, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
-    // `catchesAgree`: the catches' games come as often on both. Stage 100's wolf catches its pig more
-    // often on the own queue: walking side by side, it can reach the pig before the pig has walked on,
-    // which the driver's placing at the targets never sees. Its games per spin are held to played
-    // sessions (SimPlotAgreeTest.cpp) instead.
-    const struct {
-        int stage;
-        bool catchesAgree;
-    } stages[] = {{100, false}, {300, true}};
-    for (const auto& [stage, catchesAgree] : stages) {
+    for (const int stage : {100, 300}) {
         for (const std::uint64_t seed : {1u, 2u}) {
             SCOPED_TRACE("stage " + std::to_string(stage) + ", seed " + std::to_string(seed));
             const SimTally driver = Run(stage, seed, false);
@@ -101,7 +94,7 @@ TEST_F(SimPlotQueuesTest, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
             EXPECT_GT(own.plotCatches, 0);
             const SimFigures d = Figures(driver), o = Figures(own);
             ExpectAgrees("return", d.rtp, o.rtp);
-            if (catchesAgree) ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
+            ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
             ExpectAgrees("games' pay per stake", d.bonusShare, o.bonusShare);
             ExpectAgrees("free-spin runs per paid spin", d.fsRate, o.fsRate);
         }
