@@ -120,8 +120,9 @@ struct SimOptions {
     int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
-    // A stage without a plot or a multi bonus plays its engine's own queue with the headless presenter;
-    // off, the driver runs the queue itself. The figures are the same spin for spin; the own queue takes
+    // A stage without a multi bonus, whose plot if it has one the own queue plays through
+    // (PlotPlaysOnOwnQueue), plays its engine's own queue with the headless presenters; off, the driver
+    // runs the queue itself. Without a plot the figures are the same spin for spin; the own queue takes
     // well over half as long again a spin (its five frames a spin and their routines), so the simulator's
     // runs keep the driver's queue for now.
     bool ownQueue = false;
