@@ -34,7 +34,9 @@ struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
 };
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false}, OwnQueuePlot{300, true}};
+// The burger shop (300) is not among them yet: a guest its scenes finish while a run's next spin waits
+// asks for the shop's game, and the bar then refuses that spin.
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false}};
 
 const OwnQueuePlot* OwnQueuePlotOf(int stage) {
     for (const OwnQueuePlot& p : kOwnQueuePlots)
