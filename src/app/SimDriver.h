@@ -24,6 +24,7 @@
 #include "core/store/EnumStageSceneState.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
+#include "engine/object/Object.h"
 #include "stage_v2/bonus/multi/MultiBonusMath.h"
 
 namespace engine {
@@ -192,6 +193,8 @@ private:
     void StepPlot();
     // A plot stage stands idle for the player's tap.
     [[nodiscard]] bool PlotAtRest() const;
+    // The routines a plot stage keeps between spins: its plot's and the events raised for a frame later.
+    [[nodiscard]] std::vector<engine::ObjectId> PlotKept() const;
     // The player's tap on the spin button (a paid spin, a respin's), or the bar's own start of a free
     // spin: the stake taken, coins bought where the player is short of it.
     engine::Result<void> StartSpin(SimSpin& spin);

@@ -30,13 +30,24 @@ namespace {
 // The plot stages the own queue plays through: their plots run on the stage's own routines with nothing
 // but the reel group's last steps and the player's taps added. `laterSessions`: the stage's long run is
 // a player's later sessions, who comes back as soon as the first cycle is over (ComeBackAfterFirstCycle).
+// `scenesFirst`: a spin the stage starts by itself (a respin) waits until the plot's walks and scenes of
+// the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
+// in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
+// shop's game in its place.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
+    bool scenesFirst = false;
 };
-// The burger shop (300) is not among them yet: a guest its scenes finish while a run's next spin waits
-// asks for the shop's game, and the bar then refuses that spin.
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false}};
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false}};
+
+// The plot's own routines (its component's and its script's, on the plot's object) still run.
+bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
+    if (!plot || !plot->gameObject()) return false;
+    for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+        if (engine.routines().LiveCountOf(c->Id()) > 0) return true;
+    return false;
+}
 
 const OwnQueuePlot* OwnQueuePlotOf(int stage) {
     for (const OwnQueuePlot& p : kOwnQueuePlots)
@@ -48,17 +59,19 @@ const OwnQueuePlot* OwnQueuePlotOf(int stage) {
 // a pick game takes a few frames a pick on top of the cycle's.
 constexpr int kMaxPlotFramesPerSpin = 20000;
 
-// The plot's own routines (its component's and its script's, on the plot's object) still run.
-bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
-    if (!plot || !plot->gameObject()) return false;
-    for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
-        if (engine.routines().LiveCountOf(c->Id()) > 0) return true;
-    return false;
-}
-
 } // namespace
 
 bool PlotPlaysOnOwnQueue(int stage) { return OwnQueuePlotOf(stage) != nullptr; }
+
+std::vector<engine::ObjectId> SimDriver::PlotKept() const {
+    // The plot's component and its script, and the events raised for a frame later.
+    std::vector<engine::ObjectId> kept;
+    if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot(); plot && plot->gameObject())
+        for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+            kept.push_back(c->Id());
+    if (const Lib::EventBag* bag = Lib::EventBag::Instance()) kept.push_back(bag->Id());
+    return kept;
+}
 
 bool SimDriver::PlotAtRest() const {
     if (AtRest()) return true;
@@ -99,11 +112,7 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (!plotPresenter_->Plot()) return engine::Error{"the stage scene holds no plot"};
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
-    std::vector<engine::ObjectId> kept;
-    for (const engine::Component* c : plotPresenter_->Plot()->gameObject()->GetComponents<engine::Component>())
-        kept.push_back(c->Id());
-    if (const Lib::EventBag* bag = Lib::EventBag::Instance()) kept.push_back(bag->Id());
-    engine_->routines().StopAllBut(kept);
+    engine_->routines().StopAllBut(PlotKept());
     int frames = 0;
     while (!PlotAtRest() && frames < kMaxPlotFramesPerSpin) {
         StepPlot();
@@ -159,10 +168,9 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     if (!presenter_->SpinAsked() && !PlotAtRest() && idle() &&
         (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS)))
         Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
-    // The stage asked for its next spin by itself: the plot's walks and scenes of this spin still end in
-    // its time, as they go on while the next spin's reels turn.
-    while (presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) && presenter_->Fault().empty() &&
-           frames < kMaxPlotFramesPerSpin)
+    const bool scenesFirst = OwnQueuePlotOf(options_.stage)->scenesFirst;
+    while (scenesFirst && presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) &&
+           presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
     if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest())) {
@@ -185,9 +193,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.win = gd->usr.uInfo.coin - coinsStart;
     // Beside the cycle's pay and the games': what the plot's scenes credited (a consolation, a reward).
     spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin);
-    // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
-    // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
-    engine_->routines().StopAll();
+    // What still waits for frames is presentation and goes, but the plot's walks and scenes: a spin the
+    // stage starts by itself starts at once, and they go on while its reels turn, as in play. Then the
+    // virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond differ
+    // from spin to spin, as they do in play.
+    if (presenter_->SpinAsked() && !scenesFirst) engine_->routines().StopAllBut(PlotKept());
+    else engine_->routines().StopAll();
     engine_->Step();
     return spin;
 }

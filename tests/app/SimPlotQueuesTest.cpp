@@ -63,7 +63,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, false}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, false}};
+    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -81,7 +81,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 }
 
 TEST_F(SimPlotQueuesTest, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
-    for (const int stage : {100}) {
+    for (const int stage : {100, 300}) {
         for (const std::uint64_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE("stage " + std::to_string(stage) + ", seed " + std::to_string(seed));
             const SimTally driver = Run(stage, seed, false);
