@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SimHeadlessPlot.h"
 #include "app/SimHeadlessV2.h"
 #include "app/SimPlot.h"
 #include "app/SimPlot1500.h"
@@ -466,17 +467,21 @@ engine::Result<void> SimDriver::Enter() {
                 StageScene_v2::Bonus::BonusGame::MaxFailCountKey(sd->gameId, sd->stageClassLevel), -1);
         }
     }
+    // A plot the engine's own queue plays needs none of the driver's copies of its parts.
+    const bool plotOnQueue = options_.ownQueue && !plotObjects.empty() && !multi_ && PlotPlaysOnOwnQueue(sno);
     if (!plotObjects.empty()) {
         // The plot's text is saved at every spin but read only by a next visit: it is written if read.
         sd->plotTextOnRead = true;
+    }
+    if (!plotObjects.empty() && !plotOnQueue) {
         plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
         if (auto entered = plot_->Enter(); !entered)
             return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};
         tank_ = SimPlot1500::Find(*engine_);
     }
-    const bool plotBonus = plot_ && PlotOwnsBonusRoot(scene);
+    const bool plotBonus = (plot_ || plotOnQueue) && PlotOwnsBonusRoot(scene);
     if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value() || plotBonus,
-                                                 plot_ != nullptr);
+                                                 plot_ != nullptr || plotOnQueue);
         !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
@@ -496,7 +501,7 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
-    if (options_.ownQueue && !plot_) {
+    if (options_.ownQueue && (!plot_ || plotOnQueue)) {
         // The stage plays its own queue: the presenter keeps the books of the parts left out.
         engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
         presenterObject->SetActive(false);
@@ -505,14 +510,18 @@ engine::Result<void> SimDriver::Enter() {
         // The spins the stage asks for by itself start when the driver plays them, as the player's do.
         using Bar = StageKernel::SpinBarFrame<StageScene_v2::SpinBarNames>;
         EventBag::RemoveListening(EnumEvent::EvUI_Spin, static_cast<Bar*>(bar_), &Bar::EvUI_Spin);
+        // A plot's pick games are tapped, and its scenes wait for their tweens and clips: its frames are
+        // watched.
+        if (plotOnQueue) plotPresenter_ = presenterObject->AddComponent<HeadlessPlotPresenter>();
         presenterObject->SetActive(true);
-        engine_->SetUnwatched(true);
+        engine_->SetUnwatched(!plotOnQueue);
     }
     // The simulated player is never kept on the device: a simulation never comes back, and writing the
     // player's records at each change of a run took a third of its spins.
     gd->usr.pf = -1;
     // Nothing steps frames from here on: what waits for a frame is presentation and is dropped (a plot
     // stage's own scenes run between spins).
+    if (plotPresenter_) return EnterPlotOnQueue();
     if (plot_) plot_->DropWaits();
     else engine_->routines().StopAll();
     return {};
@@ -578,8 +587,10 @@ engine::Result<void> SimDriver::StartSpin(SimSpin& spin) {
 }
 
 engine::Result<SimSpin> SimDriver::SpinOnQueue() {
+    if (plotPresenter_) return SpinPlotOnQueue();
     StageSceneData* sd = Hub();
     SimSpin spin;
+    wheelJoined_ = 0; // a spin that failed part-way leaves nothing for this one
     // A paid spin, or the one the stage asked for as the last one played out.
     presenter_->TakeSpinAsk();
     if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};

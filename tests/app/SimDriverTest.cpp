@@ -329,8 +329,10 @@ TEST_F(SimDriverTest, ARefusedFreeSpinOfTheBonusWheelIsReported) {
     EXPECT_LT(k, 6000);
 }
 
+// A plot the own queue does not play through yet keeps the driver's queue (SimPlotQueuesTest.cpp has
+// those it plays).
 TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
-    SimDriver& sim = Enter(3, 100, true);
+    SimDriver& sim = Enter(3, 800, true);
     EXPECT_FALSE(sim.OnOwnQueue());
 }
 
