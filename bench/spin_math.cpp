@@ -443,7 +443,7 @@ BENCHMARK(BM_V1_Lines_DrawAndScore);
 BENCHMARK(BM_V1_Lines_WholeStep);
 BENCHMARK(BM_V1_DrawOnly);
 BENCHMARK(BM_V1_Lines_ScoreOnly);
-BENCHMARK(BM_Sim_WholeSpin)->ArgsProduct({{1300, 900}, {0, 1}});
+BENCHMARK(BM_Sim_WholeSpin)->ArgsProduct({{1300, 900, 1000}, {0, 1}});
 
 // Spins per second of whole simulator runs on 1, 2, 4 and every core, each thread with the same share,
 // against the single thread's rate times the threads.

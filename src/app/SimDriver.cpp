@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SimHeadlessPlot.h"
 #include "app/SimHeadlessV2.h"
 #include "app/SimPlot.h"
 #include "app/SimPlot1500.h"
@@ -466,17 +467,21 @@ engine::Result<void> SimDriver::Enter() {
                 StageScene_v2::Bonus::BonusGame::MaxFailCountKey(sd->gameId, sd->stageClassLevel), -1);
         }
     }
+    // A plot the engine's own queue plays needs none of the driver's copies of its parts.
+    const bool plotOnQueue = options_.ownQueue && !plotObjects.empty() && !multi_ && PlotPlaysOnOwnQueue(sno);
     if (!plotObjects.empty()) {
         // The plot's text is saved at every spin but read only by a next visit: it is written if read.
         sd->plotTextOnRead = true;
+    }
+    if (!plotObjects.empty() && !plotOnQueue) {
         plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
         if (auto entered = plot_->Enter(); !entered)
             return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};
         tank_ = SimPlot1500::Find(*engine_);
     }
-    const bool plotBonus = plot_ && PlotOwnsBonusRoot(scene);
+    const bool plotBonus = (plot_ || plotOnQueue) && PlotOwnsBonusRoot(scene);
     if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value() || plotBonus,
-                                                 plot_ != nullptr);
+                                                 plot_ != nullptr || plotOnQueue);
         !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
@@ -496,9 +501,7 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
-    // A multi bonus's wheel, its prize games and its free spins are still played by the driver: on the
-    // engine's own queue they took half as long again as here.
-    if (options_.ownQueue && !plot_ && !multi_) {
+    if (options_.ownQueue && (!plot_ || plotOnQueue)) {
         // The stage plays its own queue: the presenter keeps the books of the parts left out.
         engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
         presenterObject->SetActive(false);
@@ -507,14 +510,18 @@ engine::Result<void> SimDriver::Enter() {
         // The spins the stage asks for by itself start when the driver plays them, as the player's do.
         using Bar = StageKernel::SpinBarFrame<StageScene_v2::SpinBarNames>;
         EventBag::RemoveListening(EnumEvent::EvUI_Spin, static_cast<Bar*>(bar_), &Bar::EvUI_Spin);
+        // A plot's pick games are tapped, and its scenes wait for their tweens and clips: its frames are
+        // watched.
+        if (plotOnQueue) plotPresenter_ = presenterObject->AddComponent<HeadlessPlotPresenter>();
         presenterObject->SetActive(true);
-        engine_->SetUnwatched(true);
+        engine_->SetUnwatched(!plotOnQueue);
     }
     // The simulated player is never kept on the device: a simulation never comes back, and writing the
     // player's records at each change of a run took a third of its spins.
     gd->usr.pf = -1;
     // Nothing steps frames from here on: what waits for a frame is presentation and is dropped (a plot
     // stage's own scenes run between spins).
+    if (plotPresenter_) return EnterPlotOnQueue();
     if (plot_) plot_->DropWaits();
     else engine_->routines().StopAll();
     return {};
@@ -581,8 +588,10 @@ engine::Result<void> SimDriver::StartSpin(SimSpin& spin) {
 }
 
 engine::Result<SimSpin> SimDriver::SpinOnQueue() {
+    if (plotPresenter_) return SpinPlotOnQueue();
     StageSceneData* sd = Hub();
     SimSpin spin;
+    wheelJoined_ = 0; // a spin that failed part-way leaves nothing for this one
     // A paid spin, or the one the stage asked for as the last one played out.
     presenter_->TakeSpinAsk();
     if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
@@ -610,7 +619,9 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
                              std::to_string(sd->fsCnt) + " of " + std::to_string(sd->fsMax) + ")"};
     const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
     if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
-    if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
+    // The free spins a bonus's wheel added to the run are no retrigger's.
+    const int added = sd->fsMax - runLength - std::exchange(wheelJoined_, 0);
+    if (inRun && nextInRun && added > 0) spin.fsAdded = added;
     spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
     // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
     // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
@@ -1001,6 +1012,7 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
         // A bonus won in free spins: its free spins join the run, which plays them after the bonus.
         sd->fsCnt += count;
         sd->fsMax += count;
+        if (presenter_) wheelJoined_ += count;
         return 0;
     }
     // As the controller hands the reels over, the engine's change into free spins starts the bonus's run.
@@ -1008,10 +1020,17 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
     sd->enumStageState |= SS::Es_Play;
     sd->SetSpinbarAction(StageScene_v2::EnumSpinbarAction::Es_Fs);
     cycle_->FreeSpin();
-    engine_->routines().StopAll();
-    while (cycle_->bonusRun_ && HasFlag(sd->enumStageState, SS::Es_FS) &&
-           !HasFlag(sd->enumStageState, SS::Es_BonusGame)) {
-        if (!Spin()) break;
+    if (presenter_) {
+        PlayWheelRunOnQueue();
+    } else {
+        engine_->routines().StopAll();
+        while (WheelRunGoesOn()) {
+            // A spin that fails ends the run and the bonus's spin with its error.
+            if (auto played = Spin(); !played) {
+                plotError_ = "a free spin of the bonus wheel: " + played.error();
+                break;
+            }
+        }
     }
     const std::int64_t won = sd->fsTotalMoney;
     // The bonus closes its run as its result popup closes: normal play's state and tables come back.
@@ -1023,6 +1042,47 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
     EventBag::Invoke(EnumEvent::EvPlay_ChangeNS);
     engine_->routines().StopAll();
     return won;
+}
+
+bool SimDriver::WheelRunGoesOn() const {
+    const StageSceneData* sd = Hub();
+    return cycle_->bonusRun_ && HasFlag(sd->enumStageState, SS::Es_FS) &&
+           !HasFlag(sd->enumStageState, SS::Es_BonusGame);
+}
+
+void SimDriver::PlayWheelRunOnQueue() {
+    // The run's change asks for its first spin, each spin's cycle for the next, and the last one's end
+    // hands the run back to the bonus. Each spin ends as a spin of the own queue ends: what still waits
+    // is presentation, and the clock ticks one frame.
+    const auto stepUntil = [this](const auto& done) {
+        int frames = 0;
+        while (!done() && presenter_->Fault().empty() && frames < kMaxFramesPerSpin) {
+            StepAtOnce();
+            ++frames;
+        }
+        return done();
+    };
+    const auto askedOrOver = [this] { return presenter_->SpinAsked() || !WheelRunGoesOn(); };
+    if (!stepUntil(askedOrOver)) {
+        if (presenter_->Fault().empty()) presenter_->Fail("the bonus wheel's free spins never started");
+        return;
+    }
+    while (WheelRunGoesOn() && presenter_->Fault().empty()) {
+        presenter_->TakeSpinAsk();
+        SimSpin spin; // the run's spins are paid as they are won and counted into the bonus's total
+        if (auto started = StartSpin(spin); !started) {
+            presenter_->Fail("a free spin of the bonus wheel: " + started.error());
+            return;
+        }
+        presenter_->StopReels();
+        const bool ended = stepUntil(askedOrOver);
+        engine_->routines().StopAll();
+        engine_->Step();
+        if (!ended) {
+            if (presenter_->Fault().empty()) presenter_->Fail("a free spin of the bonus wheel did not come to rest");
+            return;
+        }
+    }
 }
 
 } // namespace Tarvo::Sim

@@ -24,6 +24,7 @@
 #include "core/store/EnumStageSceneState.h"
 #include "engine/base/Random.h"
 #include "engine/base/Result.h"
+#include "engine/object/Object.h"
 #include "stage_v2/bonus/multi/MultiBonusMath.h"
 
 namespace engine {
@@ -120,8 +121,10 @@ struct SimOptions {
     int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
-    // A stage without a plot or a multi bonus plays its engine's own queue with the headless presenter;
-    // off, the driver runs the queue itself. The figures are the same spin for spin; the own queue takes
+    // A stage whose plot, if it has one, the own queue plays through (PlotPlaysOnOwnQueue) plays its
+    // engine's own queue with the headless presenters (a multi bonus's wheel and prize games still
+    // played by the driver, the wheel's free spins by the engine); off, the driver runs the queue
+    // itself. Without a plot the figures are the same spin for spin; the own queue takes
     // well over half as long again a spin (its five frames a spin and their routines), so the simulator's
     // runs keep the driver's queue for now.
     bool ownQueue = false;
@@ -147,6 +150,11 @@ void PrepareSim(const std::string& homeDir);
 class SimPlot;
 class SimPlot1500;
 class HeadlessPresenterV2;
+class HeadlessPlotPresenter;
+
+// The plot stages whose plot the engine's own queue plays with the headless presenters; the others keep
+// the driver's queue and its copies of their plots' parts, whatever the options ask.
+[[nodiscard]] bool PlotPlaysOnOwnQueue(int stage);
 
 class SimDriver final : public SimStageDriver {
 public:
@@ -169,14 +177,25 @@ public:
 
     // Frames stepped on the engine's own queue since the driver entered.
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
-    // The stage plays its own queue with the headless presenter (asked for, on a stage without a plot or
-    // a multi bonus); otherwise the driver runs the queue itself.
+    // The stage plays its own queue with the headless presenter (asked for, on a stage whose plot, if
+    // any, the own queue plays); otherwise the driver runs the queue itself.
     [[nodiscard]] bool OnOwnQueue() const { return presenter_ != nullptr; }
 
 private:
     // A spin on the engine's own queue: the reels stop at once and the stage's parts play the cycle out on
     // frames whose waits all end, until the next spin waits at the reels or the stage stands idle.
     engine::Result<SimSpin> SpinOnQueue();
+    // The same on a plot stage: the plot's movers, scenes and games play their routines on those frames
+    // too, its games tapped by the headless plot presenter (SimDriverPlot.cpp).
+    engine::Result<SimSpin> SpinPlotOnQueue();
+    // A plot stage entering on its own queue: the plot's level start played out on such frames.
+    engine::Result<void> EnterPlotOnQueue();
+    // One frame of a plot stage on its own queue: at once, but while the plot's scenes play.
+    void StepPlot();
+    // A plot stage stands idle for the player's tap.
+    [[nodiscard]] bool PlotAtRest() const;
+    // The routines a plot stage keeps between spins: its plot's and the events raised for a frame later.
+    [[nodiscard]] std::vector<engine::ObjectId> PlotKept() const;
     // The player's tap on the spin button (a paid spin, a respin's), or the bar's own start of a free
     // spin: the stake taken, coins bought where the player is short of it.
     engine::Result<void> StartSpin(SimSpin& spin);
@@ -195,6 +214,11 @@ private:
     // The wheel's free spins, played by the engine as the bonus steps aside; what they won (credited as
     // it was won).
     [[nodiscard]] std::int64_t PlayWheelFreeSpins();
+    // The wheel's run goes on: its spins are the bonus's, which takes over again once the run has ended.
+    [[nodiscard]] bool WheelRunGoesOn() const;
+    // The wheel's run on the engine's own queue, spin by spin as its cycle asks for them; a fault is the
+    // presenter's, and the bonus's spin ends with it.
+    void PlayWheelRunOnQueue();
     // The wheel's jackpot game: its bonus money asked for, its try rule, steering and ladder played as the
     // big bonus plays them (SimMulti.cpp); what it paid.
     [[nodiscard]] std::int64_t PlayJackpot(SimSpin& spin);
@@ -230,6 +254,8 @@ private:
     std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
     std::string plotError_;             // what stopped the plot in the spin under way
     HeadlessPresenterV2* presenter_ = nullptr;
+    int wheelJoined_ = 0; // free spins a bonus's wheel added to the run in the spin under way (own queue)
+    HeadlessPlotPresenter* plotPresenter_ = nullptr; // a plot stage's, on its own queue
     std::int64_t frames_ = 0;
 };
 

@@ -51,6 +51,9 @@ public:
     // while nothing did.
     [[nodiscard]] const std::string& Fault() const { return fault_; }
     void ClearFault() { fault_.clear(); }
+    // A fault the driver met in a part it plays for the stage (the bonus wheel's free spins): the spin
+    // under way ends with it.
+    void Fail(std::string what) { fault_ = std::move(what); }
     // Popups and results closed, free-spin options taken.
     [[nodiscard]] std::int64_t PopupsClosed() const { return closed_; }
     [[nodiscard]] std::int64_t Choices() const { return chosen_; }

@@ -10,6 +10,7 @@
 #include "app/SimPlot800.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/store/GlobalData.h"
@@ -27,6 +28,7 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage700/Plot700.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
 #include "stage_v2/reels/reel/Reel.h"
 #include "stage_v2/reels/win/CoinAni_Std.h"
 
@@ -166,11 +168,10 @@ engine::Result<void> SimPlot::AfterReels(SpinPlay& play) {
     // The reel group's collect cells: one per window cell that shows a collect id. No reels stand
     // behind them, so they carry no cell to fly an effect from. After the next draw the shown result's
     // collect lists are the kept copy.
-    for (const auto& [id, lists] : PassAfterDraw() ? sd->resultCollectCurrent : sd->resultCollect) {
-        auto& cells = sd->resultCollectSlots[id];
-        cells.clear();
-        for (const auto& reel : lists) cells.resize(cells.size() + reel.size());
-    }
+    using Cell = StageScene_v2::Play::ReelGroupEngine::CollectSlots::mapped_type::value_type;
+    StageScene_v2::Play::ReelGroup_Std::CollectBook(PassAfterDraw() ? sd->resultCollectCurrent : sd->resultCollect,
+                                                    sd->resultCollectSlots,
+                                                    [](std::size_t, int) { return std::optional<Cell>(Cell{}); });
     const bool restartBefore = plot_->isRestart;
     EventBag::Invoke(EnumEvent::EvRgPl_Action);
     if (bingo_) return bingo_->Settle(play.plotPaid, play.frames);

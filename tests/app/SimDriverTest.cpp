@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "app/SimDriver.h"
 #include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
+#include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
@@ -176,7 +178,7 @@ TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
     EXPECT_GT(runs, 0);
 }
 
-// A stage without a plot or a multi bonus plays its engine's own queue: each spin's cycle ends on frames,
+// A stage without a plot plays its engine's own queue: each spin's cycle ends on frames,
 // a spin the stage asks for by itself (a free spin, a respin) is the next one played, and a spin that
 // asks for none leaves the stage idle, its queue played out and no popup open.
 TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
@@ -213,28 +215,35 @@ TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
 }
 
 // The engine's own queue plays what the driver's queue plays, spin for spin: the sample stage with its
-// runs and respins, and the pick-bonus stage with its bonus games.
+// runs and respins, the pick-bonus stage with its bonus games, and the multi-bonus stage with its wheel's
+// prizes, its free spins played by the engine as the bonus steps aside.
 struct Spun {
     SimSpin::Kind kind;
     std::int64_t stake, win, bonusWin;
     int fsStarted, fsAdded;
     bool respinNext, bonus;
+    std::array<int, 5> prizes;
+    std::vector<std::int64_t> jackpotPays;
+    int jackpotTops;
     friend bool operator==(const Spun&, const Spun&) = default;
 };
 
 TEST_F(SimDriverTest, TheOwnQueuePlaysWhatTheDriversQueuePlays) {
-    for (const int stage : {1300, 900}) {
+    for (const int stage : {1300, 900, 1000}) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         std::vector<Spun> played[2];
         std::vector<int> acts[2];
         for (const bool ownQueue : {false, true}) {
             SimDriver& sim = Enter(7, stage, ownQueue);
             ASSERT_EQ(sim.OnOwnQueue(), ownQueue);
-            for (int k = 0; k < 4000; ++k) {
+            // The multi bonus's rarer turns (a bonus won in free spins whose wheel adds to the run) come
+            // later on this seed.
+            const int spins = stage == 1000 ? 6000 : 4000;
+            for (int k = 0; k < spins; ++k) {
                 auto r = sim.Spin();
                 ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
-                played[ownQueue].push_back(
-                    {r->kind, r->stake, r->win, r->bonusWin, r->fsStarted, r->fsAdded, r->respinNext, r->bonus});
+                played[ownQueue].push_back({r->kind, r->stake, r->win, r->bonusWin, r->fsStarted, r->fsAdded,
+                                            r->respinNext, r->bonus, r->prizes, r->jackpotPays, r->jackpotTops});
             }
             acts[ownQueue] = sim.Acts();
             EXPECT_EQ(sim.Errors(), 0);
@@ -245,11 +254,85 @@ TEST_F(SimDriverTest, TheOwnQueuePlaysWhatTheDriversQueuePlays) {
         int bonuses = 0;
         for (const Spun& p : played[1]) bonuses += p.bonus ? 1 : 0;
         if (stage == 900) EXPECT_GT(bonuses, 5);
+        if (stage == 1000) {
+            // Several bonuses of each prize kind, jackpot games that found their top prize and some that
+            // did not, and a bonus won in free spins whose wheel's free spins joined the run.
+            std::array<int, 5> bonusesWith{};
+            int tops = 0, jackpots = 0, joined = 0;
+            for (const Spun& p : played[1]) {
+                for (std::size_t i = 0; i < p.prizes.size(); ++i) bonusesWith[i] += p.prizes[i] > 0 ? 1 : 0;
+                tops += p.jackpotTops;
+                jackpots += static_cast<int>(p.jackpotPays.size());
+                joined += p.kind == SimSpin::Kind::Free && p.prizes[4] > 0 ? 1 : 0;
+            }
+            for (std::size_t i = 0; i < bonusesWith.size(); ++i) EXPECT_GE(bonusesWith[i], 3) << "prize kind " << i;
+            EXPECT_GT(tops, 0);
+            EXPECT_LT(tops, jackpots);
+            EXPECT_GT(joined, 0);
+        }
     }
 }
 
+// On the engine's own queue the bonus wheel's eight free spins are played by the stage's cycle, each on
+// frames of its own; once the bonus has ended the stage stands idle in normal play, the run closed with
+// no popup left open, and the coins have moved by the spin's stake and win alone.
+TEST_F(SimDriverTest, TheBonusWheelsFreeSpinsPlayOnTheOwnQueueAndHandBack) {
+    SimDriver& sim = Enter(7, 1000, true);
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int wheelRuns = 0;
+    for (int k = 0; k < 6000 && wheelRuns < 3; ++k) {
+        const std::int64_t coins = sim.Coins(), bought = sim.CoinsBought(), frames = sim.Frames();
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        if (r->kind != SimSpin::Kind::Normal || r->prizes[4] == 0) continue;
+        ++wheelRuns;
+        SCOPED_TRACE("spin " + std::to_string(k + 1));
+        EXPECT_GE(sim.Frames() - frames, 8 * 3) << "a plain spin's cycle takes three frames or more";
+        EXPECT_EQ(r->fsStarted, 0) << "the wheel's run is the bonus's, over within its spin";
+        EXPECT_EQ(sim.Coins() - coins, r->win - r->stake + (sim.CoinsBought() - bought));
+        const StageScene_v2::StageSceneData* sd = sim.Hub();
+        if (sim.NextStartsItself()) continue; // a respin the bonus's spin gave still comes
+        using SS = Lib::EnumStageSceneState;
+        EXPECT_TRUE(HasFlag(sd->stageState, SS::Es_Play));
+        EXPECT_FALSE(HasFlag(sd->stageState, SS::Es_FS));
+        EXPECT_FALSE(HasFlag(sd->nextState, SS::Es_FS));
+        EXPECT_FALSE(HasFlag(sd->stageState, SS::Es_BonusGame));
+        EXPECT_EQ(sd->fsMax, 0);
+        EXPECT_FALSE(Lib::HasFlag(Lib::GlobalData::Instance()->topState, Lib::EnumTopState::Es_Popup));
+    }
+    EXPECT_EQ(wheelRuns, 3);
+    EXPECT_EQ(sim.Errors(), 0);
+}
+
+// A free spin of the bonus wheel that the stage refuses to start ends the bonus's spin with an error on
+// the driver's queue, rather than the bonus going on as if its run had been played. The stage is made to
+// refuse it: as the bar comes up for the wheel's run, play is taken away, so the run's first tap is refused.
+void TakePlayAway() {
+    if (StageScene_v2::StageSceneData* sd = StageScene_v2::StageSceneData::Instance())
+        sd->stageState &= ~Lib::EnumStageSceneState::Es_Play;
+}
+
+TEST_F(SimDriverTest, ARefusedFreeSpinOfTheBonusWheelIsReported) {
+    SimDriver& sim = Enter(7, 1000);
+    ASSERT_FALSE(sim.OnOwnQueue());
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvUI_SpinbarUp, &TakePlayAway);
+    std::string error;
+    int k = 0;
+    for (; k < 6000 && error.empty(); ++k) {
+        auto r = sim.Spin();
+        if (!r) error = r.error();
+        else EXPECT_EQ(r->prizes[4], 0) << "spin " << k + 1 << ": a wheel's run played without its spins";
+    }
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvUI_SpinbarUp, &TakePlayAway);
+    EXPECT_NE(error.find("a free spin of the bonus wheel: the stage did not start the spin"), std::string::npos)
+        << error;
+    EXPECT_LT(k, 6000);
+}
+
+// A plot the own queue does not play through yet keeps the driver's queue (SimPlotQueuesTest.cpp has
+// those it plays).
 TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
-    SimDriver& sim = Enter(3, 100, true);
+    SimDriver& sim = Enter(3, 800, true);
     EXPECT_FALSE(sim.OnOwnQueue());
 }
 

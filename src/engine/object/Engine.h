@@ -253,6 +253,9 @@ private:
     [[nodiscard]] bool Reachable(const GameObject* object, bool includeInactive) const;
     template <class T>
     [[nodiscard]] T* WalkFind(bool includeInactive) const;
+    // How many live Ts the walk would meet, counted up to two; `hit` is set to one of them.
+    template <class T>
+    [[nodiscard]] int IndexedHits(bool includeInactive, T*& hit) const;
 
     // Activation walks of the hierarchy.
     void Activate(GameObject* object);
@@ -333,30 +336,36 @@ struct Screen {
 };
 
 template <class T>
+int Engine::IndexedHits(bool includeInactive, T*& hit) const {
+    TypeIndex& index = IndexOf(&detail::kTypeKey<T>);
+    if (index.seen < nextTrackOrder_) {
+        for (std::size_t i = FirstTrackedFrom(index.seen); i < behaviours_.size(); ++i)
+            if (T* t = dynamic_cast<T*>(behaviours_[i])) index.members.emplace_back(behaviours_[i]->Id(), t);
+        index.seen = nextTrackOrder_;
+    }
+    hit = nullptr;
+    int hits = 0;
+    std::erase_if(index.members, [&](const std::pair<ObjectId, void*>& m) {
+        const Object* o = Resolve(m.first);
+        if (!o) return true; // marked or freed: never found again
+        if (hits < 2 && Reachable(static_cast<const Component*>(o)->gameObject(), includeInactive)) {
+            ++hits;
+            hit = static_cast<T*>(m.second);
+        }
+        return false;
+    });
+    return hits;
+}
+
+template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     // Transforms are not among the tracked behaviours (every object has its own): those finds walk.
     if constexpr (std::is_base_of_v<T, Transform> || std::is_base_of_v<Transform, T>) {
         return WalkFind<T>(includeInactive);
     } else {
-        TypeIndex& index = IndexOf(&detail::kTypeKey<T>);
-        if (index.seen < nextTrackOrder_) {
-            for (std::size_t i = FirstTrackedFrom(index.seen); i < behaviours_.size(); ++i)
-                if (T* t = dynamic_cast<T*>(behaviours_[i])) index.members.emplace_back(behaviours_[i]->Id(), t);
-            index.seen = nextTrackOrder_;
-        }
         T* hit = nullptr;
-        int hits = 0;
-        std::erase_if(index.members, [&](const std::pair<ObjectId, void*>& m) {
-            const Object* o = Resolve(m.first);
-            if (!o) return true; // marked or freed: never found again
-            if (hits < 2 && Reachable(static_cast<const Component*>(o)->gameObject(), includeInactive)) {
-                ++hits;
-                hit = static_cast<T*>(m.second);
-            }
-            return false;
-        });
         // Several could answer: the walk's order decides, which creation order need not follow.
-        return hits < 2 ? hit : WalkFind<T>(includeInactive);
+        return IndexedHits(includeInactive, hit) < 2 ? hit : WalkFind<T>(includeInactive);
     }
 }
 
@@ -372,6 +381,14 @@ T* Engine::WalkFind(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (!std::is_base_of_v<T, Transform> && !std::is_base_of_v<Transform, T>) {
+        // None or one: no order to keep, so no walk (a scene-loaded callback asks at every load).
+        T* hit = nullptr;
+        if (IndexedHits(includeInactive, hit) < 2) {
+            if (hit) out.push_back(hit);
+            return out;
+        }
+    }
     for (GameObject* root : roots_) {
         if (root->IsDestroyed()) continue;
         for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);

@@ -22,10 +22,20 @@ struct Plot : Component {};
 struct TrainPlot : Plot, IMarked {};
 struct Other : Component {};
 
-// What the walk of every root's tree meets first: the answer the kept lists must give.
+// What the walk of every root's tree meets, in its order: the answer the kept lists must give.
+template <class T>
+std::vector<T*> WalkedAll(const Engine& e, bool includeInactive = false) {
+    std::vector<T*> out;
+    for (GameObject* root : e.roots()) {
+        if (root->IsDestroyed()) continue;
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    }
+    return out;
+}
+
 template <class T>
 T* Walked(const Engine& e, bool includeInactive = false) {
-    const std::vector<T*> all = e.FindObjectsOfType<T>(includeInactive);
+    const std::vector<T*> all = WalkedAll<T>(e, includeInactive);
     return all.empty() ? nullptr : all.front();
 }
 
@@ -40,6 +50,8 @@ void Check(const Engine& e, const Expect& want, const std::string& step) {
     EXPECT_EQ(e.FindObjectOfType<Plot>(true), want.any);
     EXPECT_EQ(e.FindObjectOfType<Plot>(), Walked<Plot>(e));
     EXPECT_EQ(e.FindObjectOfType<Plot>(true), Walked<Plot>(e, true));
+    EXPECT_EQ(e.FindObjectsOfType<Plot>(), WalkedAll<Plot>(e));
+    EXPECT_EQ(e.FindObjectsOfType<Plot>(true), WalkedAll<Plot>(e, true));
 }
 
 TEST(FindObjectOfType, StaysRightAcrossAddDisableDeactivateAndDestroy) {
@@ -85,6 +97,32 @@ TEST(FindObjectOfType, TheWalkOrderDecidesBetweenSeveral) {
     Check(e, {nullptr, late}, "both below an inactive object");
     e.Destroy(late->gameObject());
     Check(e, {nullptr, nullptr}, "the object and its child destroyed");
+}
+
+// FindObjectsOfType answers from the kept lists while none or one could answer and walks for more: at
+// none, one and two (walked in tree order, not creation order) and back down to one, it gives the walk's list.
+TEST(FindObjectOfType, FindObjectsOfTypeGivesTheWalksListAtNoneOneAndSeveral) {
+    Engine e;
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    const auto all = [&e](bool includeInactive) { return e.FindObjectsOfType<Plot>(includeInactive); };
+    EXPECT_TRUE(all(false).empty());
+    auto* late = second->AddComponent<Plot>();
+    EXPECT_EQ(all(false), std::vector<Plot*>{late});
+    auto* early = first->AddComponent<Plot>(); // made later, walked first
+    EXPECT_EQ(all(false), (std::vector<Plot*>{early, late}));
+    auto* twin = first->AddComponent<TrainPlot>(); // two on one object: the object's order
+    EXPECT_EQ(all(false), (std::vector<Plot*>{early, twin, late}));
+    first->SetActive(false);
+    EXPECT_EQ(all(false), std::vector<Plot*>{late});
+    EXPECT_EQ(all(true), (std::vector<Plot*>{early, twin, late}));
+    e.Destroy(late);
+    EXPECT_TRUE(all(false).empty());
+    EXPECT_EQ(all(true), (std::vector<Plot*>{early, twin}));
+    e.Destroy(twin);
+    EXPECT_EQ(all(true), std::vector<Plot*>{early});
+    EXPECT_EQ(e.FindObjectsOfType<TrainPlot>(true), std::vector<TrainPlot*>{});
+    EXPECT_EQ(e.FindObjectsOfType<Transform>(), (std::vector<Transform*>{second->transform()}));
 }
 
 TEST(FindObjectOfType, FindsByBaseAndByInterface) {

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/events/EnumEvent.h"
@@ -65,6 +67,12 @@ public:
     // next one's until the features change it. The stopping reels keep them; a presenter without reels at
     // once.
     static void StoppedBook(Hub& sd);
+    // The plots' collect cells of the stopped window: per collect symbol, one cell for each place of its
+    // reel lists that shows it, as `cellAt(reel, place)` gives it (none: that place has no reel behind
+    // it and is left out). The stopping reels fill them with their own cells; a presenter without reels
+    // with empty ones.
+    template <class Collect, class CellAt>
+    static void CollectBook(const Collect& collect, typename Engine::CollectSlots& slots, CellAt cellAt);
 
     // Every reel stops its highlights; routines keep running.
     void Clear();
@@ -184,6 +192,18 @@ template <class Engine>
 void ReelGroup<Engine>::StoppedBook(Hub& sd) {
     sd.stageState &= ~SS::Es_Spin;
     sd.nextState = sd.stageState;
+}
+
+template <class Engine>
+template <class Collect, class CellAt>
+void ReelGroup<Engine>::CollectBook(const Collect& collect, typename Engine::CollectSlots& slots, CellAt cellAt) {
+    for (const auto& [symbol, lists] : collect) {
+        auto& cells = slots[symbol];
+        cells.clear();
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            for (int c : lists[i])
+                if (auto cell = cellAt(i, c)) cells.emplace_back(std::move(*cell));
+    }
 }
 
 template <class Engine>
@@ -424,17 +444,12 @@ engine::Routine ReelGroup<Engine>::PlayExpand() {
 
 template <class Engine>
 engine::Routine ReelGroup<Engine>::PlayCollect() {
-    if (sdResultCollect && sdResultCollectSlot) {
-        for (const auto& [symbol, lists] : *sdResultCollect) {
-            auto& cells = (*sdResultCollectSlot)[symbol];
-            cells.clear();
-            for (std::size_t i = 0; i < lists.size() && i < reelArray.size(); ++i) {
-                Reel* reel = reelArray[i].get();
-                if (!reel) continue;
-                for (int c : lists[i]) cells.emplace_back(reel->GetSlotAction(c));
-            }
-        }
-    }
+    if (sdResultCollect && sdResultCollectSlot)
+        CollectBook(*sdResultCollect, *sdResultCollectSlot, [this](std::size_t i, int c) {
+            Reel* reel = i < reelArray.size() ? reelArray[i].get() : nullptr;
+            using Cell = typename Engine::CollectSlots::mapped_type::value_type;
+            return reel ? std::optional<Cell>(reel->GetSlotAction(c)) : std::nullopt;
+        });
     co_return;
 }
 

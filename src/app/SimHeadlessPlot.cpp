@@ -1,0 +1,126 @@
+#include "app/SimHeadlessPlot.h"
+
+#include <optional>
+
+#include "core/base/FlagWord.h"
+#include "core/events/EventBag.h"
+#include "core/store/GlobalData.h"
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Input.h"
+#include "stage_v2/bonus/BigBonusLevel.h"
+#include "stage_v2/bonus/BonusGame.h"
+#include "stage_v2/bonus/GameLevel.h"
+#include "stage_v2/bonus/SelectObject.h"
+#include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
+
+namespace Tarvo::Sim {
+
+using Lib::EnumEvent;
+using Lib::EventBag;
+using StageScene_v2::StageSceneData;
+using StageScene_v2::Bonus::BonusGame;
+using Reels = StageScene_v2::Play::ReelGroup_Std;
+
+void HeadlessPlotPresenter::Awake() {
+    plot_ = engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot_Common>();
+    EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPlotPresenter::ReelsStopped);
+}
+
+void HeadlessPlotPresenter::OnDestroy() { EventBag::ReleaseListening(this); }
+
+void HeadlessPlotPresenter::ReelsStopped() {
+    StageSceneData* sd = StageSceneData::Instance();
+    if (!sd) return;
+    // No reel stands behind the window: the cells carry no place to fly an effect from.
+    using Cell = StageScene_v2::Play::ReelGroupEngine::CollectSlots::mapped_type::value_type;
+    Reels::CollectBook(sd->resultCollectCurrent, sd->resultCollectSlots,
+                       [](std::size_t, int) { return std::optional<Cell>(Cell{}); });
+    if (HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot))
+        EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    Watch();
+}
+
+HeadlessPlotPresenter::Spin HeadlessPlotPresenter::TakeSpin() {
+    Watch();
+    const Spin spin = spin_;
+    spin_ = {};
+    return spin;
+}
+
+void HeadlessPlotPresenter::Watch() {
+    const StageScene_v2::Play::Plot_Common* plot = plot_.get();
+    if (!plot) return;
+    if (plot->isBonus && !wasBonus_) spin_.caught = true;
+    if (plot->isRestart && !wasRestart_) spin_.escaped = true;
+    wasBonus_ = plot->isBonus;
+    wasRestart_ = plot->isRestart;
+}
+
+const std::vector<BonusGame*>& HeadlessPlotPresenter::Games() const {
+    games_.clear();
+    if (const StageScene_v2::Play::Plot_Common* plot = plot_.get())
+        for (const auto& row : plot->plotData)
+            if (BonusGame* g = row.targetBonusGame.get()) games_.push_back(g);
+    return games_;
+}
+
+bool HeadlessPlotPresenter::GameUp() const {
+    for (const BonusGame* g : Games())
+        if (g->gameObject() && g->gameObject()->activeSelf()) return true;
+    return false;
+}
+
+void HeadlessPlotPresenter::Update() {
+    Watch();
+    if (!GameUp()) {
+        // The next game is a new one for the player.
+        tapped_ = resultSeen_ = false;
+        return;
+    }
+    spin_.played = true;
+    TapPick();
+}
+
+void HeadlessPlotPresenter::TapPick() {
+    StageSceneData* sd = StageSceneData::Instance();
+    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    if (!sd || !gd) return;
+    engine::Input& input = engine::Engine::Get().input();
+    BonusGame* game = nullptr;
+    for (BonusGame* g : Games())
+        if (g->gameObject() && g->gameObject()->activeInHierarchy()) {
+            // A result shows: the player closes it, which settles the game (a big bonus's total may show
+            // once the game has handed back).
+            engine::GameObject* result = g->resultPopup.get();
+            if (engine::GameObject* big = g->bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
+            if (result && result->activeInHierarchy()) {
+                input.TapObject(result->Path() + "/Close");
+                return;
+            }
+            if (g->enabled()) game = g;
+        }
+    if (!game) return;
+    const int k = game->currentLevel;
+    if (k < 0 || static_cast<std::size_t>(k) >= game->gameLevels.size()) return;
+    StageScene_v2::Bonus::GameLevel* level = game->gameLevels[static_cast<std::size_t>(k)].get();
+    if (!level || !level->gameObject()->activeInHierarchy() || level->isPlaying) return;
+    if (!HasFlag(sd->bonusState, StageScene_v2::EnumBonusState::Es_SelectEnable)) return;
+    // A player taps nothing under an open popup, and once a result came the game is over for them.
+    const bool popup = HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+    if (popup && tapped_) resultSeen_ = true;
+    if (resultSeen_ || game->isFinished || popup) return;
+    if (level->currentCount >= level->currentMaxCount) return;
+    if (level == static_cast<StageScene_v2::Bonus::GameLevel*>(game->bigBonusLevel.get())) spin_.bigBonus = true;
+    // The first object the player has not picked: the game hides its rewards, no choice changes its pay.
+    for (const auto& r : level->selectObjects)
+        if (const auto* o = r.get(); o && o->nth == -1 && !o->selected) {
+            tapped_ = true;
+            input.TapObject(o->gameObject()->Path());
+            return;
+        }
+}
+
+} // namespace Tarvo::Sim

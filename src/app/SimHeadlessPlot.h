@@ -1,0 +1,62 @@
+#pragma once
+// The presenter of a plot stage played without a screen, beside the headless presenter of the stage's
+// cycle (SimHeadlessV2.h). It does what the left-out reels and the player do for the plot: after the
+// reels stop, the reel group's collect cells (none with a reel behind it) and the plot's action as the
+// reel group raises it; a pick game the plot starts is tapped as a player taps it, one object after the
+// other, and its result closed by its close button. The plot, its movers, its scenes and its games run
+// their own routines on the engine's frames.
+//
+// One per simulated stage, on the object of the headless presenter; main thread only.
+
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
+
+namespace Tarvo::StageScene_v2::Bonus {
+class BonusGame;
+}
+
+namespace Tarvo::Sim {
+
+class HeadlessPlotPresenter : public engine::Component {
+public:
+    // What the plot did since the last `TakeSpin`: a row completed into its bonus or into an escape, a
+    // pick game came up, and whether one of them played its big-bonus level.
+    struct Spin {
+        bool caught = false;
+        bool escaped = false;
+        bool played = false;
+        bool bigBonus = false;
+    };
+
+    // The scene's plot; null until one is found.
+    [[nodiscard]] StageScene_v2::Play::Plot_Common* Plot() const { return plot_.get(); }
+    // A pick game of the plot is up (shown, or its result still open).
+    [[nodiscard]] bool GameUp() const;
+    // What the plot did since the last call, and a fresh record from here.
+    [[nodiscard]] Spin TakeSpin();
+    // The collect cells and the plot's action of the stopped reels (the reel group's last steps).
+    void ReelsStopped();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // The pick games the plot may start: its rows'. The list is the presenter's own until the next call.
+    [[nodiscard]] const std::vector<StageScene_v2::Bonus::BonusGame*>& Games() const;
+    void Watch();
+    void TapPick();
+
+    engine::Ref<StageScene_v2::Play::Plot_Common> plot_;
+    Spin spin_;
+    bool wasBonus_ = false, wasRestart_ = false;
+    bool tapped_ = false;     // a pick of the game up was tapped
+    bool resultSeen_ = false; // and its result came up since
+    mutable std::vector<StageScene_v2::Bonus::BonusGame*> games_;
+};
+
+} // namespace Tarvo::Sim
