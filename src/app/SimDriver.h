@@ -124,9 +124,9 @@ struct SimOptions {
     // A stage whose plot, if it has one, the own queue plays through (PlotPlaysOnOwnQueue) plays its
     // engine's own queue with the headless presenters (a multi bonus's wheel and prize games still
     // played by the driver, the wheel's free spins by the engine); off, the driver runs the queue
-    // itself. Without a plot the figures are the same spin for spin; the own queue takes
-    // well over half as long again a spin (its five frames a spin and their routines), so the simulator's
-    // runs keep the driver's queue for now.
+    // itself. Without a plot the figures are the same spin for spin; the own queue takes about half as
+    // long again a spin (its six frames a spin and their routines), so the simulator's runs keep the
+    // driver's queue for now.
     bool ownQueue = false;
 };
 
