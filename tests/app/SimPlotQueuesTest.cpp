@@ -92,6 +92,10 @@ TEST_F(SimPlotQueuesTest, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
             EXPECT_EQ(own.coinsNet, own.win - own.stake);
             EXPECT_GT(own.bonuses, 0);
             EXPECT_GT(own.plotCatches, 0);
+            // Each catch is counted once and starts its game, a catch held over several spins too (the
+            // last one's game may still wait as the run ends).
+            EXPECT_GE(own.plotCatches, own.bonuses);
+            EXPECT_LE(own.plotCatches, own.bonuses + 1);
             const SimFigures d = Figures(driver), o = Figures(own);
             ExpectAgrees("return", d.rtp, o.rtp);
             ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
