@@ -8,10 +8,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
-#include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
-#include "stage_v2/bonus/GameLevel.h"
-#include "stage_v2/bonus/SelectObject.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
@@ -77,50 +74,11 @@ void HeadlessPlotPresenter::Update() {
     Watch();
     if (!GameUp()) {
         // The next game is a new one for the player.
-        tapped_ = resultSeen_ = false;
+        taps_.Reset();
         return;
     }
     spin_.played = true;
-    TapPick();
-}
-
-void HeadlessPlotPresenter::TapPick() {
-    StageSceneData* sd = StageSceneData::Instance();
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (!sd || !gd) return;
-    engine::Input& input = engine::Engine::Get().input();
-    BonusGame* game = nullptr;
-    for (BonusGame* g : Games())
-        if (g->gameObject() && g->gameObject()->activeInHierarchy()) {
-            // A result shows: the player closes it, which settles the game (a big bonus's total may show
-            // once the game has handed back).
-            engine::GameObject* result = g->resultPopup.get();
-            if (engine::GameObject* big = g->bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
-            if (result && result->activeInHierarchy()) {
-                input.TapObject(result->Path() + "/Close");
-                return;
-            }
-            if (g->enabled()) game = g;
-        }
-    if (!game) return;
-    const int k = game->currentLevel;
-    if (k < 0 || static_cast<std::size_t>(k) >= game->gameLevels.size()) return;
-    StageScene_v2::Bonus::GameLevel* level = game->gameLevels[static_cast<std::size_t>(k)].get();
-    if (!level || !level->gameObject()->activeInHierarchy() || level->isPlaying) return;
-    if (!HasFlag(sd->bonusState, StageScene_v2::EnumBonusState::Es_SelectEnable)) return;
-    // A player taps nothing under an open popup, and once a result came the game is over for them.
-    const bool popup = HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
-    if (popup && tapped_) resultSeen_ = true;
-    if (resultSeen_ || game->isFinished || popup) return;
-    if (level->currentCount >= level->currentMaxCount) return;
-    if (level == static_cast<StageScene_v2::Bonus::GameLevel*>(game->bigBonusLevel.get())) spin_.bigBonus = true;
-    // The first object the player has not picked: the game hides its rewards, no choice changes its pay.
-    for (const auto& r : level->selectObjects)
-        if (const auto* o = r.get(); o && o->nth == -1 && !o->selected) {
-            tapped_ = true;
-            input.TapObject(o->gameObject()->Path());
-            return;
-        }
+    taps_.Tap(Games(), engine::Engine::Get().input(), spin_.bigBonus);
 }
 
 } // namespace Tarvo::Sim

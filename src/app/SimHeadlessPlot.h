@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/SimPlot.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
@@ -49,13 +50,11 @@ private:
     // The pick games the plot may start: its rows'. The list is the presenter's own until the next call.
     [[nodiscard]] const std::vector<StageScene_v2::Bonus::BonusGame*>& Games() const;
     void Watch();
-    void TapPick();
 
     engine::Ref<StageScene_v2::Play::Plot_Common> plot_;
     Spin spin_;
     bool wasBonus_ = false, wasRestart_ = false;
-    bool tapped_ = false;     // a pick of the game up was tapped
-    bool resultSeen_ = false; // and its result came up since
+    PickTaps taps_;
     mutable std::vector<StageScene_v2::Bonus::BonusGame*> games_;
 };
 

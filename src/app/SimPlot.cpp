@@ -352,19 +352,19 @@ bool SimPlot::GameUp() const {
     return false;
 }
 
-void SimPlot::TapPick() {
+void PickTaps::Tap(const std::vector<StageScene_v2::Bonus::BonusGame*>& games, engine::Input& input, bool& bigBonus) {
     using StageScene_v2::Bonus::BonusGame;
-    StageSceneData* sd = Hub();
-    if (!plot_ || !sd) return;
+    const StageSceneData* sd = Hub();
+    if (!sd) return;
     BonusGame* game = nullptr;
-    for (BonusGame* g : Games())
+    for (BonusGame* g : games)
         if (g->gameObject() && g->gameObject()->activeInHierarchy()) {
             // A result shows: the player closes it, which settles the game (a big bonus's total may show
             // once the game has handed back).
             engine::GameObject* result = g->resultPopup.get();
             if (engine::GameObject* big = g->bigbonusResultPopup.get(); big && big->activeInHierarchy()) result = big;
             if (result && result->activeInHierarchy()) {
-                engine_.input().TapObject(result->Path() + "/Close");
+                input.TapObject(result->Path() + "/Close");
                 return;
             }
             if (g->enabled()) game = g;
@@ -377,20 +377,18 @@ void SimPlot::TapPick() {
     if (!HasFlag(sd->bonusState, StageScene_v2::EnumBonusState::Es_SelectEnable)) return;
     // A player taps nothing under an open popup, and once a result came the game is over for them.
     const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    if (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && tapped_) resultSeen_ = true;
-    if (resultSeen_ || game->isFinished || (gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup))) return;
+    const bool popup = gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+    if (popup) PopupUp();
+    if (resultSeen_ || game->isFinished || popup) return;
     if (level->currentCount >= level->currentMaxCount) return;
-    if (level == static_cast<StageScene_v2::Bonus::GameLevel*>(game->bigBonusLevel.get())) play_->bigBonus = true;
+    if (level == static_cast<StageScene_v2::Bonus::GameLevel*>(game->bigBonusLevel.get())) bigBonus = true;
     // The first object the player has not picked: the game hides its rewards, no choice changes its pay.
-    const StageScene_v2::Bonus::SelectObject* pick = nullptr;
     for (const auto& r : level->selectObjects)
         if (const auto* o = r.get(); o && o->nth == -1 && !o->selected) {
-            pick = o;
-            break;
+            tapped_ = true;
+            input.TapObject(o->gameObject()->Path());
+            return;
         }
-    if (!pick) return;
-    tapped_ = true;
-    engine_.input().TapObject(pick->gameObject()->Path());
 }
 
 engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
@@ -410,7 +408,8 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
     sd->bonusAction |= StageScene_v2::EnumBonusAction::Es_Appear;
     play_ = &play;
     const std::int64_t coinsBefore = Lib::GlobalData::Instance()->usr.uInfo.coin;
-    bonusEnded_ = resetSeen_ = tapped_ = resultSeen_ = false;
+    bonusEnded_ = resetSeen_ = false;
+    taps_.Reset();
     play.played = true;
     EventBag::Invoke(EnumEvent::EvNgPl_Bonus);
     // A plot that declines (a scatter's run starts first) hands the cycle back at once: it asks again later.
@@ -439,9 +438,9 @@ engine::Result<void> SimPlot::PlayBonus(SpinPlay& play) {
                                  std::to_string(static_cast<int>(Lib::GlobalData::Instance()->topState)) + ")"};
         }
         if (const Lib::GlobalData* gd = Lib::GlobalData::Instance();
-            tapped_ && gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup))
-            resultSeen_ = true;
-        TapPick();
+            gd && HasFlag(gd->topState, Lib::EnumTopState::Es_Popup))
+            taps_.PopupUp();
+        if (plot_) taps_.Tap(Games(), engine_.input(), play_->bigBonus);
         engine_.Step();
         // After the game the engine queues the cycle's end again; the simulator runs that end itself.
         if (bonusEnded_ && !cycle->actionQueue.empty()) {

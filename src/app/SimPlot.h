@@ -34,6 +34,7 @@ namespace engine {
 class AssetBundle;
 class Component;
 class Engine;
+class Input;
 } // namespace engine
 
 namespace Tarvo::StageScene_v2 {
@@ -86,6 +87,26 @@ public:
     [[nodiscard]] virtual bool HoldsSpin() const { return false; }
     // A pick game the stage script starts by itself (no row names it), tapped as a row's game is.
     [[nodiscard]] virtual StageScene_v2::Bonus::BonusGame* OwnGame() const { return nullptr; }
+};
+
+// A player's taps on a plot's pick games, one a frame: an open result is closed by its Close button;
+// otherwise the first object not yet picked of the level in play, while the game takes picks. A popup
+// that comes up after a pick is the game's result, and the game is over for the player.
+class PickTaps {
+public:
+    // The next game is a new one for the player.
+    void Reset() { tapped_ = resultSeen_ = false; }
+    // A popup is up: after a pick, it is the game's result.
+    void PopupUp() {
+        if (tapped_) resultSeen_ = true;
+    }
+    // The player's tap, if there is one to make; `bigBonus` is set once the level in play is the game's
+    // big-bonus level.
+    void Tap(const std::vector<StageScene_v2::Bonus::BonusGame*>& games, engine::Input& input, bool& bigBonus);
+
+private:
+    bool tapped_ = false;     // a pick of the game up was tapped
+    bool resultSeen_ = false; // and its result came up since
 };
 
 class SimPlot {
@@ -148,7 +169,6 @@ public:
 
 private:
     void CountUp();
-    void TapPick();
     [[nodiscard]] std::vector<engine::ObjectId> Kept(bool events) const;
     [[nodiscard]] bool GameUp() const;
     // The pick games the plot may start: its rows' and its stage script's own.
@@ -164,8 +184,7 @@ private:
     SpinPlay* play_ = nullptr;            // the spin whose scenes run
     bool bonusEnded_ = false;
     bool resetSeen_ = false;
-    bool tapped_ = false;     // a pick of this game was tapped
-    bool resultSeen_ = false; // and its result came up since
+    PickTaps taps_;
     std::vector<std::pair<Lib::EnumEvent, Lib::EventBag::ListenerId>> listeners_;
     std::unique_ptr<SimPlot700> bingo_;                           // stage 700's card, settled on frames after each spin
     std::unique_ptr<SimPlot1800> nobles_;                         // stage 1800's strip and archery
