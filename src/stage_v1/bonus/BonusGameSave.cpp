@@ -38,10 +38,14 @@ namespace {
 constexpr int kBonusRunningMark = 2;
 
 // An arrangement that the level can hold: each slot once, none past the level's objects.
+// A saved order places the level's first objects, each on one of those same places: objects past it keep
+// their own. One that leaves a place out would show two objects on one place.
 void CheckArrangement(const std::vector<int>& order, int objects, const char* what) {
-    std::vector<bool> seen(static_cast<std::size_t>(std::max(objects, 0)), false);
+    const int placed = static_cast<int>(order.size());
+    if (placed > objects) throw std::out_of_range(std::string(what) + " is not an arrangement of the level's objects");
+    std::vector<bool> seen(order.size(), false);
     for (int s : order) {
-        if (s < 0 || s >= objects || seen[static_cast<std::size_t>(s)])
+        if (s < 0 || s >= placed || seen[static_cast<std::size_t>(s)])
             throw std::out_of_range(std::string(what) + " is not an arrangement of the level's objects");
         seen[static_cast<std::size_t>(s)] = true;
     }

@@ -204,11 +204,19 @@ TEST_F(SaveRestoreTest, ARecordThatDoesNotFitTheLevelsIsReportedAndOffersTheLobb
     noOrders.lv = 1, noOrders.sel = {{0}, {1}}, noOrders.cp = {0, 1, 2};
     BonusState badOrder;
     badOrder.lv = 0, badOrder.sel = {{0}}, badOrder.cp = {0, 7, 2};
+    // Orders that leave one of their places out: two objects would show on one place.
+    BonusState gapOrder;
+    gapOrder.lv = 0, gapOrder.sel = {{0}}, gapOrder.cp = {2, 1};
+    BonusState gapPlayed;
+    gapPlayed.lv = 1, gapPlayed.sel = {{0}, {1}}, gapPlayed.lp = {std::vector<int>{2, 0}, std::nullopt},
+    gapPlayed.cp = {0, 1, 2};
     const std::vector<Case> cases{
         {"a level past the list", beyond},
         {"fewer pick records than levels", fewPicks},
         {"no orders of the levels played", noOrders},
         {"an order past the objects", badOrder},
+        {"an order that leaves a place out", gapOrder},
+        {"a played level's order that leaves a place out", gapPlayed},
     };
     for (const Case& c : cases) {
         errorLobby = 0;
