@@ -617,17 +617,22 @@ engine::Result<SimSpin> SimDriver::SpinOnQueue() {
                              std::to_string(static_cast<int>(sd->nextState)) + ", hits " +
                              std::to_string(static_cast<int>(sd->hitState)) + ", free spins " +
                              std::to_string(sd->fsCnt) + " of " + std::to_string(sd->fsMax) + ")"};
+    KeepRunCounts(spin, inRun, runLength);
+    // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
+    // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
+    engine_->routines().StopAll();
+    engine_->Step();
+    return spin;
+}
+
+void SimDriver::KeepRunCounts(SimSpin& spin, bool inRun, int runLength) {
+    const StageSceneData* sd = Hub();
     const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
     if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
     // The free spins a bonus's wheel added to the run are no retrigger's.
     const int added = sd->fsMax - runLength - std::exchange(wheelJoined_, 0);
     if (inRun && nextInRun && added > 0) spin.fsAdded = added;
     spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
-    // What still waits for frames is presentation and goes; then the virtual clock ticks one frame, so the
-    // draws the generator seeds from the clock's millisecond differ from spin to spin, as they do in play.
-    engine_->routines().StopAll();
-    engine_->Step();
-    return spin;
 }
 
 void SimDriver::CountUp() {

@@ -200,6 +200,9 @@ private:
     // spin: the stake taken, coins bought where the player is short of it.
     engine::Result<void> StartSpin(SimSpin& spin);
     [[nodiscard]] bool AtRest() const;
+    // A spin played on the own queue, as the stage stands after it: the free spins it started or added and
+    // the respin it gave.
+    void KeepRunCounts(SimSpin& spin, bool inRun, int runLength);
     // One frame in which every wait of the stage's parts ends, while the calendar stands still: the draws
     // that the clock's millisecond seeds come as they come in a spin of one frame.
     void StepAtOnce();

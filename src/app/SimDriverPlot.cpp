@@ -179,10 +179,7 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
                              std::to_string(cycle_->actionQueue.size()) + ", live " +
                              std::to_string(engine_->routines().LiveCount()) + ")"};
     }
-    const bool nextInRun = HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS);
-    if (!inRun && nextInRun) spin.fsStarted = sd->fsMax;
-    if (inRun && nextInRun && sd->fsMax > runLength) spin.fsAdded = sd->fsMax - runLength;
-    spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
+    KeepRunCounts(spin, inRun, runLength);
     const HeadlessPlotPresenter::Spin plot = plotPresenter_->TakeSpin();
     spin.plotCatch = plot.caught;
     spin.plotEscape = plot.escaped;
