@@ -80,30 +80,43 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     }
 }
 
-TEST_F(SimPlotQueuesTest, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
-    for (const int stage : {100, 300}) {
-        for (const std::uint64_t seed : {1u, 2u, 3u}) {
-            SCOPED_TRACE("stage " + std::to_string(stage) + ", seed " + std::to_string(seed));
-            const SimTally driver = Run(stage, seed, false);
-            const SimTally own = Run(stage, seed, true);
-            ASSERT_EQ(own.rounds, kSpins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
-            EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
-            // Every coin the player got is in the spins' wins, and the plot's games came.
-            EXPECT_EQ(own.coinsNet, own.win - own.stake);
-            EXPECT_GT(own.bonuses, 0);
-            EXPECT_GT(own.plotCatches, 0);
-            // Each catch is counted once and starts its game, a catch held over several spins too (the
-            // last one's game may still wait as the run ends).
-            EXPECT_GE(own.plotCatches, own.bonuses);
-            EXPECT_LE(own.plotCatches, own.bonuses + 1);
-            const SimFigures d = Figures(driver), o = Figures(own);
-            ExpectAgrees("return", d.rtp, o.rtp);
-            ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
-            ExpectAgrees("games' pay per stake", d.bonusShare, o.bonusShare);
-            ExpectAgrees("free-spin runs per paid spin", d.fsRate, o.fsRate);
-        }
-    }
+// One case a stage and a seed, each in its own process: beside the long simulator runs of the test
+// command, each case keeps well inside its time.
+struct QueueCase {
+    int stage;
+    std::uint64_t seed;
+};
+
+class SimPlotQueuesAgree : public SimPlotQueuesTest, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
+    const auto [stage, seed] = GetParam();
+    const SimTally driver = Run(stage, seed, false);
+    const SimTally own = Run(stage, seed, true);
+    ASSERT_EQ(own.rounds, kSpins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
+    EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
+    // Every coin the player got is in the spins' wins, and the plot's games came.
+    EXPECT_EQ(own.coinsNet, own.win - own.stake);
+    EXPECT_GT(own.bonuses, 0);
+    EXPECT_GT(own.plotCatches, 0);
+    // Each catch is counted once and starts its game, a catch held over several spins too (the
+    // last one's game may still wait as the run ends).
+    EXPECT_GE(own.plotCatches, own.bonuses);
+    EXPECT_LE(own.plotCatches, own.bonuses + 1);
+    const SimFigures d = Figures(driver), o = Figures(own);
+    ExpectAgrees("return", d.rtp, o.rtp);
+    ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
+    ExpectAgrees("games' pay per stake", d.bonusShare, o.bonusShare);
+    ExpectAgrees("free-spin runs per paid spin", d.fsRate, o.fsRate);
 }
+
+INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
+                         ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1},
+                                           QueueCase{300, 2}, QueueCase{300, 3}),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) {
+                             return "stage" + std::to_string(info.param.stage) + "_seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 } // namespace
 } // namespace Tarvo::Sim
