@@ -77,8 +77,8 @@ bool SimDriver::PlotAtRest() const {
     if (AtRest()) return true;
     // A won game whose bonus the next cycle's end starts keeps its mark on the stage while the player
     // spins on (nothing runs that could start it before); otherwise the stage rests as any stage does.
-    const StageSceneData* sd = Hub();
-    const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+    const StageSceneData* sd = presenter_->Hub();
+    const Lib::GlobalData* gd = presenter_->Store();
     if (!sd || !gd || !HasFlag(sd->stageState, SS::Es_BonusNext)) return false;
     if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
         HasFlag(sd->nextState, SS::Es_Respin))
@@ -92,7 +92,7 @@ void SimDriver::StepPlot() {
     // The plot's walks and scenes (a level start, an escape, a catch) move its pieces frame by frame, each
     // step as long as its frame: they play on the frames a player sees, so that each piece ends where it
     // ends in play.
-    const StageSceneData* sd = Hub();
+    const StageSceneData* sd = presenter_->Hub();
     bool walking = false;
     if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot())
         for (const auto& row : plot->plotData) walking = walking || static_cast<bool>(row.moveCor);

@@ -65,8 +65,11 @@ const std::vector<BonusGame*>& HeadlessPlotPresenter::Games() const {
 }
 
 bool HeadlessPlotPresenter::GameUp() const {
-    for (const BonusGame* g : Games())
-        if (g->gameObject() && g->gameObject()->activeSelf()) return true;
+    // Asked several times a frame: the rows are read in place.
+    if (const StageScene_v2::Play::Plot_Common* plot = plot_.get())
+        for (const auto& row : plot->plotData)
+            if (const BonusGame* g = row.targetBonusGame.get(); g && g->gameObject() && g->gameObject()->activeSelf())
+                return true;
     return false;
 }
 
