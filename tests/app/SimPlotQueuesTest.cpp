@@ -6,6 +6,7 @@
 // as they go, and the plot acts after the next result is drawn, as the reel group raises it.
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ struct QueueCase {
     int stage;
     std::uint64_t seed;
 };
+void PrintTo(const QueueCase& c, std::ostream* os) { *os << "stage " << c.stage << ", seed " << c.seed; }
 
 class SimPlotQueuesAgree : public SimPlotQueuesTest, public ::testing::WithParamInterface<QueueCase> {};
 
