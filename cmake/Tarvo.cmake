@@ -88,8 +88,10 @@ function(tarvo_tests folder)
   endif()
   # A sanitized build plays the long scene hunts many times slower, beside every other test: it gives each
   # test twice the time the test command gives by default.
+  # The app's tests play whole sessions and simulator runs, beside the long simulator runs of the test
+  # command on every core: they get that time too.
   set(slow_build_props)
-  if(TARVO_SANITIZE)
+  if(TARVO_SANITIZE OR folder STREQUAL "app")
     set(slow_build_props TIMEOUT 600)
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
