@@ -274,21 +274,29 @@ void Engine::RunUpdates(bool late) {
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
     const int id = nextHook_++;
     if (hook) ++liveHooks_[static_cast<std::size_t>(phase)];
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_[static_cast<std::size_t>(phase)].push_back({id, phase, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
-    const auto it = std::find_if(hooks_.begin(), hooks_.end(),
-                                 [id](const Hook& h) { return h.id == id && !h.removed; });
-    if (it == hooks_.end()) return;
+    std::deque<Hook>* list = nullptr;
+    std::deque<Hook>::iterator it;
+    for (auto& phaseHooks : hooks_) {
+        it = std::find_if(phaseHooks.begin(), phaseHooks.end(),
+                          [id](const Hook& h) { return h.id == id && !h.removed; });
+        if (it != phaseHooks.end()) {
+            list = &phaseHooks;
+            break;
+        }
+    }
+    if (!list) return;
     if (it->fn) --liveHooks_[static_cast<std::size_t>(it->phase)];
     // The captures go now, as the hook goes, unless the hook is running; they go last, after the list is
     // whole again, since their own teardown may add or remove hooks.
     FrameHook dying;
     if (it->calls == 0) dying = std::move(it->fn);
     if (hookPasses_ == 0) {
-        hooks_.erase(it);
+        list->erase(it);
         return;
     }
     it->removed = true; // a pass is walking the list: skipped by it, dropped after it
@@ -305,13 +313,14 @@ void Engine::RunHooks(FramePhase phase) {
         ~Pass() {
             if (--e.hookPasses_ > 0 || !e.hooksRemoved_) return;
             e.hooksRemoved_ = false;
-            std::erase_if(e.hooks_, [](const Hook& h) { return h.removed; });
+            for (auto& phaseHooks : e.hooks_) std::erase_if(phaseHooks, [](const Hook& h) { return h.removed; });
         }
     } pass(*this);
-    const std::size_t n = hooks_.size();
+    std::deque<Hook>& list = hooks_[static_cast<std::size_t>(phase)];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Hook& h = hooks_[i];
-        if (h.phase != phase || h.removed || !h.fn) continue;
+        Hook& h = list[i];
+        if (h.removed || !h.fn) continue;
         struct Call {
             Hook& h;
             explicit Call(Hook& hook) : h(hook) { ++h.calls; }

@@ -292,8 +292,9 @@ private:
     bool inFlush_ = false;
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
-    // A deque: a hook added while hooks run leaves the running ones where they are.
-    std::deque<Hook> hooks_;
+    // A list a phase: a pass walks its own phase's hooks only. Deques: a hook added while hooks run leaves
+    // the running ones where they are.
+    std::array<std::deque<Hook>, static_cast<std::size_t>(FramePhase::Destroy) + 1> hooks_;
     int hookPasses_ = 0; // passes under way; removed hooks are dropped when the last one ends
     bool hooksRemoved_ = false;
     // Live hooks by phase: a phase without one is passed over.
