@@ -341,13 +341,16 @@ void RoutineScheduler::RunPhase(bool endOfFrame) {
         if (slots_[item.index].call) RunCall(item.index);
         else Resume(item.index);
     }
-    // Compact in place: no allocation on frames where nothing starts.
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < order_.size(); ++r) {
-        const OrderItem item = order_[r];
-        if (slots_[item.index].alive && slots_[item.index].gen == item.gen) order_[w++] = item;
+    // Compact in place: no allocation on frames where nothing starts. Every live routine stands in the
+    // list once, so a list as long as the live count holds no ended one.
+    if (order_.size() != live_) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < order_.size(); ++r) {
+            const OrderItem item = order_[r];
+            if (slots_[item.index].alive && slots_[item.index].gen == item.gen) order_[w++] = item;
+        }
+        order_.resize(w);
     }
-    order_.resize(w);
     inPhase_ = false;
 }
 
