@@ -127,6 +127,11 @@ Input::Press* Input::FindPress(int finger) {
 }
 
 void Input::BeginFrame() {
+    // A frame with nothing pressed, touched, typed or queued, after another such, changes nothing: most
+    // frames of a headless run.
+    if (queue_.empty() && held_.empty() && up_.empty() && down_.empty() && touches_.empty() && !mouseDown_ &&
+        missedTaps_.empty() && inputString_.empty())
+        return;
     // Last frame's one-frame states end; keys are pressed for one frame only.
     up_ = held_;
     held_.clear();
