@@ -48,7 +48,8 @@ void HeadlessPresenterV2::Awake() {
     EventBag::AddListening(EnumEvent::EvScNg_PlayScatterEn, this, &HeadlessPresenterV2::ScatterEnd);
     EventBag::AddListening(EnumEvent::EvRgBn_PlayHighlightEn, this, &HeadlessPresenterV2::BonusShown);
     EventBag::AddListening(EnumEvent::EvUI_Spin, this, &HeadlessPresenterV2::SpinAsk);
-    Headless::EndHighlightsAtOnce(false); // jackpots are refused
+    EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt, this, &HeadlessPresenterV2::ScatterHighlight);
+    Headless::EndHighlightsAtOnce(false, false); // jackpots are refused
 }
 
 void HeadlessPresenterV2::OnDestroy() { EventBag::ReleaseListening(this); }
@@ -141,6 +142,19 @@ void HeadlessPresenterV2::ScatterEnd() {
     ++chosen_;
     cycle->FsSelect(choices->Next(options));
     if (sd->fsMax == 0) fault_ = "the free-spin choice took no option";
+}
+
+void HeadlessPresenterV2::ScatterHighlight() {
+    if (!scattersOnReelTime_) {
+        EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn);
+        return;
+    }
+    StartCoroutine(ScatterHighlightCor());
+}
+
+engine::Routine HeadlessPresenterV2::ScatterHighlightCor() {
+    co_await engine::WaitForSeconds(Reels::kFeatureHighlightTime);
+    EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn);
 }
 
 void HeadlessPresenterV2::BonusShown() { bonusShown_ = true; }

@@ -18,6 +18,7 @@
 #include "engine/base/Random.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
@@ -54,6 +55,10 @@ public:
     // A fault the driver met in a part it plays for the stage (the bonus wheel's free spins): the spin
     // under way ends with it.
     void Fail(std::string what) { fault_ = std::move(what); }
+    // The scatters' highlight lasts as long as the reels' own instead of ending at once. A stage that
+    // steps on a player's frames needs it: a retrigger's presentation then reaches its end before the
+    // highlight's, as in play, and the run's next start is not taken for the retrigger's.
+    void PlayScattersOnReelTime() { scattersOnReelTime_ = true; }
     // Popups and results closed, free-spin options taken.
     [[nodiscard]] std::int64_t PopupsClosed() const { return closed_; }
     [[nodiscard]] std::int64_t Choices() const { return chosen_; }
@@ -75,6 +80,8 @@ private:
     void EngineCountUp();
     void DirectCountUp();
     void ScatterEnd();
+    void ScatterHighlight();
+    engine::Routine ScatterHighlightCor();
     void BonusShown();
     void SpinAsk();
     [[nodiscard]] bool ResultShowing() const;
@@ -92,6 +99,7 @@ private:
     mutable engine::Ref<Lib::GlobalData> store_;
     bool bonusShown_ = false;
     bool spinAsked_ = false;
+    bool scattersOnReelTime_ = false;
 };
 
 } // namespace Tarvo::Sim

@@ -137,5 +137,31 @@ TEST_F(HeadlessBooksV2, TheCountUpsBooksAreKeptAlikeWithoutItsScreen) {
     }
 }
 
+// The scatters' highlight ends a frame after it starts; played on the reels' time, as the reels' own
+// does: not before its three seconds, and then a frame later.
+TEST_F(HeadlessBooksV2, TheScattersHighlightEndsAtOnceOrOnTheReelsTime) {
+    int ends = 0;
+    EventBag::AddListening(EnumEvent::EvRgSc_PlayHighlightEn, [&ends] { ++ends; });
+    for (const bool reelTime : {false, true}) {
+        SCOPED_TRACE(reelTime ? "on the reels' time" : "at once");
+        ends = 0;
+        engine::GameObject* go = engine::GameObject::Create("Headless");
+        auto* presenter = go->AddComponent<HeadlessPresenterV2>();
+        if (reelTime) presenter->PlayScattersOnReelTime();
+        EventBag::Invoke(EnumEvent::EvScRg_PlayHighlightSt);
+        e.RunFrames(2);
+        EXPECT_EQ(ends, reelTime ? 0 : 1);
+        if (reelTime) {
+            e.RunFor(2.9);
+            EXPECT_EQ(ends, 0) << "ended before the reels' highlight would";
+            e.RunFor(0.2);
+            EXPECT_EQ(ends, 1);
+        }
+        e.RunFor(5);
+        EXPECT_EQ(ends, 1) << "heard once";
+        e.DestroyImmediate(go);
+    }
+}
+
 } // namespace
 } // namespace Tarvo::Sim

@@ -74,6 +74,9 @@ public:
     template <class Collect, class CellAt>
     static void CollectBook(const Collect& collect, typename Engine::CollectSlots& slots, CellAt cellAt);
 
+    // A fixed highlight (a scatter's, a bonus symbol's, a jackpot's) plays this long before its end is raised.
+    static constexpr float kFeatureHighlightTime = 3.0f;
+
     // Every reel stops its highlights; routines keep running.
     void Clear();
     // The same, then every routine started on this component ends.
@@ -126,7 +129,6 @@ protected:
 
     // A respin's lock animations start this far apart, reel after reel.
     static constexpr float kRespinReelStep = 0.1f;
-    static constexpr float kFeatureHighlightTime = 3.0f;
     static constexpr float kWinLineHighlightTime = 2.99f;
 
     // Sets every reel's view up with its first symbols.
