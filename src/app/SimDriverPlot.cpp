@@ -33,13 +33,17 @@ namespace {
 // `scenesFirst`: a spin the stage starts by itself (a respin) waits until the plot's walks and scenes of
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
-// shop's game in its place.
+// shop's game in its place. `scattersOnReelTime`: the scatters' highlight lasts as long as the reels'
+// (HeadlessPresenterV2::PlayScattersOnReelTime); the bingo card's finish steps a run's retrigger on a
+// player's frames.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
     bool scenesFirst = false;
+    bool scattersOnReelTime = false;
 };
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false}};
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
+                                       OwnQueuePlot{700, false, false, true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
 bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
@@ -110,6 +114,7 @@ void SimDriver::StepPlot() {
 
 engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (!plotPresenter_->Plot()) return engine::Error{"the stage scene holds no plot"};
+    if (OwnQueuePlotOf(options_.stage)->scattersOnReelTime) presenter_->PlayScattersOnReelTime();
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());

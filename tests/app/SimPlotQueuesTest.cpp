@@ -25,6 +25,12 @@ constexpr std::int64_t kSpins = 1500;
 #else
 constexpr std::int64_t kSpins = 20000;
 #endif
+// The bingo card's own queue steps a player's frames through its finish.
+#ifdef TARVO_SIM_SANITIZED
+constexpr std::int64_t kCardSpins = 1500;
+#else
+constexpr std::int64_t kCardSpins = 15000;
+#endif
 constexpr double kSigmas = 4.0;
 
 class SimPlotQueuesTest : public ::testing::Test {
@@ -35,13 +41,13 @@ protected:
     }
     void TearDown() override { platform::Preferences::SetCurrent(nullptr); }
 
-    SimTally Run(int stage, std::uint64_t seed, bool ownQueue) {
+    SimTally Run(int stage, std::uint64_t seed, bool ownQueue, std::int64_t spins = kSpins) {
         SimRunOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.homeDir = scratch_.path.string();
         o.stage = stage;
         o.seed = seed;
-        o.spins = kSpins;
+        o.spins = spins;
         o.threads = 1;
         o.ownQueue = ownQueue;
         auto r = RunSim(o);
@@ -64,7 +70,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, false}};
+    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -82,20 +88,22 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 }
 
 // One case a stage and a seed, each in its own process: beside the long simulator runs of the test
-// command, each case keeps well inside its time.
+// command, each case keeps well inside its time. A stage whose own queue steps many of a player's
+// frames (the bingo card's finish) plays fewer spins.
 struct QueueCase {
     int stage;
     std::uint64_t seed;
+    std::int64_t spins = kSpins;
 };
 void PrintTo(const QueueCase& c, std::ostream* os) { *os << "stage " << c.stage << ", seed " << c.seed; }
 
 class SimPlotQueuesAgree : public SimPlotQueuesTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
-    const auto [stage, seed] = GetParam();
-    const SimTally driver = Run(stage, seed, false);
-    const SimTally own = Run(stage, seed, true);
-    ASSERT_EQ(own.rounds, kSpins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
+    const auto [stage, seed, spins] = GetParam();
+    const SimTally driver = Run(stage, seed, false, spins);
+    const SimTally own = Run(stage, seed, true, spins);
+    ASSERT_EQ(own.rounds, spins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     // Every coin the player got is in the spins' wins, and the plot's games came.
     EXPECT_EQ(own.coinsNet, own.win - own.stake);
@@ -114,7 +122,8 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
 
 INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
                          ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1},
-                                           QueueCase{300, 2}, QueueCase{300, 3}),
+                                           QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{700, 1, kCardSpins},
+                                           QueueCase{700, 2, kCardSpins}, QueueCase{700, 3, kCardSpins}),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
