@@ -19,6 +19,7 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage1100/Plot1100.h"
 
 namespace Tarvo::Sim {
 
@@ -35,14 +36,27 @@ namespace {
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
 // shop's game in its place. `scattersOnReelTime`: the scatters' highlight lasts as long as the reels'
 // (HeadlessPresenterV2::PlayScattersOnReelTime); the bingo card's finish steps a run's retrigger on a
-// player's frames.
+// player's frames. `idling`: the plot's scenes loop for ever once it says it waits for nothing (the
+// pets' idles); the stage rests with them running, and they go on beside every next spin.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
     bool scenesFirst = false;
     bool scattersOnReelTime = false;
+    bool (*idling)(const StageScene_v2::Play::Plot_Common&) = nullptr;
 };
+
+// The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
+// on the machine has shown its want. Between two wants it plays its action or its growth, then asks.
+bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
+    const auto* pets = plot.gameObject() ? plot.gameObject()->GetComponent<StageScene_v2::Play::Plot1100>() : nullptr;
+    if (!pets) return true;
+    if (pets->finishing || plot.isRestart) return false;
+    return pets->currentPet < 0 || pets->currentWant >= 0;
+}
+
 constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
+                                       OwnQueuePlot{1100, false, false, false, &PetsIdle},
                                        OwnQueuePlot{700, false, false, true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
@@ -57,6 +71,28 @@ const OwnQueuePlot* OwnQueuePlotOf(int stage) {
     for (const OwnQueuePlot& p : kOwnQueuePlots)
         if (p.stage == stage) return &p;
     return nullptr;
+}
+
+// A plot whose scenes idle says it still waits for one of them (its animators raise what it waits for,
+// with no routine running): the player leaves it the time from one stop to the next, and past that its
+// scenes go on beside the next spin.
+bool PlotWaits(const HeadlessPlotPresenter& presenter, int stage) {
+    const OwnQueuePlot* p = OwnQueuePlotOf(stage);
+    const StageScene_v2::Play::Plot_Common* plot = presenter.Plot();
+    if (!p || !p->idling || !plot || p->idling(*plot)) return false;
+    return !presenter.Acted() || presenter.FramesSinceAction() < SimPlot::kSpinFrames;
+}
+
+// The routines that still run and that the player waits for: all of them, but the plot's own where its
+// scenes idle.
+std::size_t LiveRoutines(engine::Engine& engine, const HeadlessPlotPresenter& presenter, int stage) {
+    std::size_t live = engine.routines().LiveCount();
+    const OwnQueuePlot* p = OwnQueuePlotOf(stage);
+    const StageScene_v2::Play::Plot_Common* plot = presenter.Plot();
+    if (!p || !p->idling || !plot || !plot->gameObject() || PlotWaits(presenter, stage)) return live;
+    for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+        live -= engine.routines().LiveCountOf(c->Id());
+    return live;
 }
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
@@ -78,18 +114,22 @@ std::vector<engine::ObjectId> SimDriver::PlotKept() const {
 }
 
 bool SimDriver::PlotAtRest() const {
+    if (PlotWaits(*plotPresenter_, options_.stage)) return false;
     if (AtRest()) return true;
     // A won game whose bonus the next cycle's end starts keeps its mark on the stage while the player
-    // spins on (nothing runs that could start it before); otherwise the stage rests as any stage does.
+    // spins on (nothing runs that could start it before); otherwise the stage rests as any stage does,
+    // where the plot's idles may run on.
     const StageSceneData* sd = presenter_->Hub();
     const Lib::GlobalData* gd = presenter_->Store();
-    if (!sd || !gd || !HasFlag(sd->stageState, SS::Es_BonusNext)) return false;
+    if (!sd || !gd) return false;
+    if (!HasFlag(sd->stageState, SS::Es_BonusNext) && !OwnQueuePlotOf(options_.stage)->idling) return false;
     if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
         HasFlag(sd->nextState, SS::Es_Respin))
         return false;
     constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
     return HasFlag(sd->stageState, SS::Es_Play) && (sd->stageState & kBusy) == SS{} && cycle_->actionQueue.empty() &&
-           !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && engine_->routines().LiveCount() == 0;
+           !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
+           LiveRoutines(*engine_, *plotPresenter_, options_.stage) == 0;
 }
 
 void SimDriver::StepPlot() {
@@ -100,7 +140,11 @@ void SimDriver::StepPlot() {
     bool walking = false;
     if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot())
         for (const auto& row : plot->plotData) walking = walking || static_cast<bool>(row.moveCor);
-    if (sd && (walking || HasFlag(sd->enumStageState, SS::Es_PlotStop))) {
+    // A plot whose scenes idle plays its action on such a frame too, and the scenes it waits for after
+    // it: its pieces' clips and its gauge end in their order of play.
+    const bool idling = OwnQueuePlotOf(options_.stage)->idling != nullptr;
+    const bool waits = idling && (!plotPresenter_->Acted() || PlotWaits(*plotPresenter_, options_.stage));
+    if (sd && (walking || HasFlag(sd->enumStageState, SS::Es_PlotStop) || waits)) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
         engine::TimeState& t = engine_->time();
@@ -161,9 +205,9 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
         // taps the spin.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
-        return cycle_->actionQueue.empty() && engine_->routines().LiveCount() == 0 &&
+        return cycle_->actionQueue.empty() && LiveRoutines(*engine_, *plotPresenter_, options_.stage) == 0 &&
                (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
-               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && !PlotWaits(*plotPresenter_, options_.stage);
     };
     while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
            frames < kMaxPlotFramesPerSpin)
@@ -196,10 +240,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     // Beside the cycle's pay and the games': what the plot's scenes credited (a consolation, a reward).
     spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin);
     // What still waits for frames is presentation and goes, but the plot's walks and scenes: a spin the
-    // stage starts by itself starts at once, and they go on while its reels turn, as in play. Then the
+    // stage starts by itself starts at once, and they go on while its reels turn, as in play; a plot's
+    // idles and what its scenes left go on beside every next spin. Then the
     // virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond differ
     // from spin to spin, as they do in play.
-    if (presenter_->SpinAsked() && !scenesFirst) engine_->routines().StopAllBut(PlotKept());
+    const bool scenesGoOn = presenter_->SpinAsked() ? !scenesFirst : OwnQueuePlotOf(options_.stage)->idling != nullptr;
+    if (scenesGoOn) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
     engine_->Step();
     return spin;

@@ -37,6 +37,8 @@ void HeadlessPlotPresenter::ReelsStopped() {
                        [](std::size_t, int) { return std::optional<Cell>(Cell{}); });
     if (HasFlag(sd->jsonRule_Engine.initOption.flagOption, StageScene_v2::EnumInitFlag::Plot))
         EventBag::Invoke(EnumEvent::EvRgPl_Action);
+    acted_ = true;
+    sinceAction_ = 0;
     Watch();
 }
 
@@ -44,6 +46,8 @@ HeadlessPlotPresenter::Spin HeadlessPlotPresenter::TakeSpin() {
     Watch();
     const Spin spin = spin_;
     spin_ = {};
+    acted_ = false;
+    sinceAction_ = 0;
     return spin;
 }
 
@@ -74,6 +78,7 @@ bool HeadlessPlotPresenter::GameUp() const {
 }
 
 void HeadlessPlotPresenter::Update() {
+    if (acted_) ++sinceAction_;
     Watch();
     if (!GameUp()) {
         // The next game is a new one for the player.

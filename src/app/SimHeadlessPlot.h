@@ -40,6 +40,9 @@ public:
     [[nodiscard]] Spin TakeSpin();
     // The collect cells and the plot's action of the stopped reels (the reel group's last steps).
     void ReelsStopped();
+    // The reels stopped and the plot heard its action since the last `TakeSpin`, and the frames since.
+    [[nodiscard]] bool Acted() const { return acted_; }
+    [[nodiscard]] int FramesSinceAction() const { return sinceAction_; }
 
 protected:
     void Awake() override;
@@ -54,6 +57,8 @@ private:
     engine::Ref<StageScene_v2::Play::Plot_Common> plot_;
     Spin spin_;
     bool wasBonus_ = false, wasRestart_ = false;
+    bool acted_ = false;
+    int sinceAction_ = 0;
     PickTaps taps_;
     mutable std::vector<StageScene_v2::Bonus::BonusGame*> games_;
 };

@@ -25,11 +25,11 @@ constexpr std::int64_t kSpins = 1500;
 #else
 constexpr std::int64_t kSpins = 20000;
 #endif
-// The bingo card's own queue steps a player's frames through its finish.
+// The pets' and the bingo card's own queues step a player's frames through their scenes.
 #ifdef TARVO_SIM_SANITIZED
-constexpr std::int64_t kCardSpins = 1500;
+constexpr std::int64_t kPetSpins = 1500, kCardSpins = 1500;
 #else
-constexpr std::int64_t kCardSpins = 15000;
+constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000;
 #endif
 constexpr double kSigmas = 4.0;
 
@@ -70,7 +70,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, true}};
+    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, true}, {1200, false}, {700, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -89,7 +89,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 
 // One case a stage and a seed, each in its own process: beside the long simulator runs of the test
 // command, each case keeps well inside its time. A stage whose own queue steps many of a player's
-// frames (the bingo card's finish) plays fewer spins.
+// frames (the pets' scenes, the bingo card's finish) plays fewer spins.
 struct QueueCase {
     int stage;
     std::uint64_t seed;
@@ -122,8 +122,10 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
 
 INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
                          ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1},
-                                           QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{700, 1, kCardSpins},
-                                           QueueCase{700, 2, kCardSpins}, QueueCase{700, 3, kCardSpins}),
+                                           QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{1100, 1, kPetSpins},
+                                           QueueCase{1100, 2, kPetSpins}, QueueCase{1100, 3, kPetSpins},
+                                           QueueCase{700, 1, kCardSpins}, QueueCase{700, 2, kCardSpins},
+                                           QueueCase{700, 3, kCardSpins}),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
