@@ -32,6 +32,9 @@ TEST(Input, BackKeyIsDownForOneFrame) {
     e.Step();
     EXPECT_FALSE(e.input().GetKeyDown(KeyCode::Escape));
     EXPECT_TRUE(e.input().GetKeyUp(KeyCode::Escape));
+    // Its release lasts one frame too, although nothing else happens on the next.
+    e.Step();
+    EXPECT_FALSE(e.input().GetKeyUp(KeyCode::Escape));
 }
 
 TEST(Input, TapOnANamedObjectReachesItsHandlers) {
