@@ -19,6 +19,7 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
 
 namespace Tarvo::Sim {
 
@@ -34,12 +35,17 @@ namespace {
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
 // shop's game in its place.
+// `reelsOut`: the scene keeps the reel group only because the plot refers to its reels; the headless
+// presenters stand in for it, so it hears nothing and turns nothing (its own stop would book the spin's
+// stop a second time, after the plot's catch, and move the queue on twice).
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
     bool scenesFirst = false;
+    bool reelsOut = false;
 };
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false}};
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
+                                       OwnQueuePlot{200, false, false, true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
 bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
@@ -53,6 +59,16 @@ const OwnQueuePlot* OwnQueuePlotOf(int stage) {
     for (const OwnQueuePlot& p : kOwnQueuePlots)
         if (p.stage == stage) return &p;
     return nullptr;
+}
+
+// The reel group's parts stop hearing the stage's events and stand still, as if the scene had none.
+void LeaveReelsOut(engine::Engine& engine) {
+    auto* reels = engine.FindObjectOfType<StageScene_v2::Play::ReelGroup_Std>();
+    if (!reels || !reels->gameObject()) return;
+    for (engine::Component* c : reels->gameObject()->GetComponents<engine::Component>()) {
+        Lib::EventBag::ReleaseListening(c);
+        c->SetEnabled(false);
+    }
 }
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
@@ -110,6 +126,7 @@ void SimDriver::StepPlot() {
 
 engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (!plotPresenter_->Plot()) return engine::Error{"the stage scene holds no plot"};
+    if (OwnQueuePlotOf(options_.stage)->reelsOut) LeaveReelsOut(*engine_);
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
