@@ -19,6 +19,7 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 
 namespace Tarvo::Sim {
@@ -35,6 +36,9 @@ namespace {
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
 // shop's game in its place.
+// `fishTank`: the tank's scenes (a fish swimming to its food, a gauge moving, a dead fish waiting for
+// its tap) go on beside the player's spins, as in play; the player waits only for a dead fish he can
+// tap, its payout and the next fish's entry.
 // `reelsOut`: the scene keeps the reel group only because the plot refers to its reels; the headless
 // presenters stand in for it, so it hears nothing and turns nothing (its own stop would book the spin's
 // stop a second time, after the plot's catch, and move the queue on twice).
@@ -43,9 +47,11 @@ struct OwnQueuePlot {
     bool laterSessions = false;
     bool scenesFirst = false;
     bool reelsOut = false;
+    bool fishTank = false;
 };
 constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
-                                       OwnQueuePlot{200, false, false, true}};
+                                       OwnQueuePlot{200, false, false, true},
+                                       OwnQueuePlot{1500, false, false, false, true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
 bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
@@ -69,6 +75,27 @@ void LeaveReelsOut(engine::Engine& engine) {
         Lib::EventBag::ReleaseListening(c);
         c->SetEnabled(false);
     }
+}
+
+using Tank = StageScene_v2::Play::Plot1500;
+
+// The routines the plot's own parts (its component and its script) run.
+std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
+    std::size_t n = 0;
+    if (plot && plot->gameObject())
+        for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+            n += engine.routines().LiveCountOf(c->Id());
+    return n;
+}
+
+// A dead fish the player taps: nothing of the tank still plays out (a growth show, the turtle, coins in
+// flight) and no free-spin run holds its payout back.
+bool FishToTap(const Tank& tank) {
+    if (!tank.deadfish || tank.isFinish || tank.FreeSpinsHold() || tank.growing || tank.turtleOut) return false;
+    const engine::ParticleSystem* fx = tank.collectEffect.get();
+    if (fx && fx->gameObject() && fx->gameObject()->activeSelf()) return false;
+    const engine::GameObject* fish = tank.fish.get();
+    return fish && fish->activeInHierarchy();
 }
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
@@ -112,7 +139,11 @@ void SimDriver::StepPlot() {
     bool walking = false;
     if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot())
         for (const auto& row : plot->plotData) walking = walking || static_cast<bool>(row.moveCor);
-    if (sd && (walking || HasFlag(sd->enumStageState, SS::Es_PlotStop))) {
+    // The tank's stop is a dead fish that waits for its tap, through a whole free-spin run if need be:
+    // no piece of it moves on the math's behalf.
+    const bool stopScene = sd && HasFlag(sd->enumStageState, SS::Es_PlotStop) &&
+                           !OwnQueuePlotOf(options_.stage)->fishTank;
+    if (sd && (walking || stopScene)) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
         engine::TimeState& t = engine_->time();
@@ -160,22 +191,40 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     presenter_->StopReels();
     const std::int64_t cyclePay = sd->jsonRule_Engine.rule.bonusFS.totalMoney && inRun ? 0 : cycle_->spinMoney;
     spin.level = sd->winLevel;
+    const OwnQueuePlot& own = *OwnQueuePlotOf(options_.stage);
+    const engine::Ref<Tank> tank = own.fishTank ? engine_->FindObjectOfType<Tank>() : nullptr;
     int frames = 0;
     const auto step = [&] {
         const bool gameUp = plotPresenter_->GameUp();
+        const bool paying = tank && tank->isFinish;
         const std::int64_t before = gd->usr.uInfo.coin;
+        if (const engine::GameObject* fish = tank && FishToTap(*tank) ? tank->fish.get() : nullptr)
+            engine_->input().TapObject(fish->Path());
         StepPlot();
         ++frames;
         // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
         if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
+        // The tank's payout credits in its count-up, while the tapped fish is finishing.
+        if (paying || (tank && tank->isFinish)) {
+            spin.tankPayout = true;
+            spin.tankPaid += gd->usr.uInfo.coin - before;
+        }
     };
     const auto idle = [&] {
         // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
-        // taps the spin.
+        // taps the spin. The tank's scenes go on beside the spin, but for a fish to tap and its payout.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
-        return cycle_->actionQueue.empty() && engine_->routines().LiveCount() == 0 &&
+        const std::size_t beside = tank ? PlotLiveCount(*engine_, plotPresenter_->Plot()) : 0;
+        return cycle_->actionQueue.empty() && engine_->routines().LiveCount() == beside &&
                (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
-               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
+               !(tank && (tank->isFinish || FishToTap(*tank)));
+    };
+    // The stage rests but for the tank's scenes.
+    const auto restsBeside = [&] {
+        return tank && idle() && HasFlag(sd->stageState, SS::Es_Play) && !HasFlag(sd->stageState, SS::Es_FS) &&
+               !HasFlag(sd->stageState, SS::Es_BonusNext) && !HasFlag(sd->nextState, SS::Es_FS) &&
+               !HasFlag(sd->nextState, SS::Es_Respin);
     };
     while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
            frames < kMaxPlotFramesPerSpin)
@@ -185,12 +234,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     if (!presenter_->SpinAsked() && !PlotAtRest() && idle() &&
         (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS)))
         Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
-    const bool scenesFirst = OwnQueuePlotOf(options_.stage)->scenesFirst;
+    const bool scenesFirst = own.scenesFirst;
     while (scenesFirst && presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
-    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest())) {
+    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside())) {
         return engine::Error{"the plot stage did not come to rest (state " +
                              std::to_string(static_cast<int>(sd->stageState)) + ", queue " +
                              std::to_string(cycle_->actionQueue.size()) + ", live " +
@@ -203,15 +252,16 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.bonus = plot.played;
     spin.bigBonus = plot.played && plot.bigBonus;
     if (!spin.bonus) spin.bonusWin = 0;
-    if (spin.bonus && OwnQueuePlotOf(options_.stage)->laterSessions) ComeBackAfterFirstCycle();
+    if (spin.bonus && own.laterSessions) ComeBackAfterFirstCycle();
     spin.win = gd->usr.uInfo.coin - coinsStart;
-    // Beside the cycle's pay and the games': what the plot's scenes credited (a consolation, a reward).
-    spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin);
+    // Beside the cycle's pay, the games' and the tank's: what the plot's scenes credited (a consolation, a
+    // reward).
+    spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin - spin.tankPaid);
     // What still waits for frames is presentation and goes, but the plot's walks and scenes: a spin the
     // stage starts by itself starts at once, and they go on while its reels turn, as in play. Then the
     // virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond differ
-    // from spin to spin, as they do in play.
-    if (presenter_->SpinAsked() && !scenesFirst) engine_->routines().StopAllBut(PlotKept());
+    // from spin to spin, as they do in play. The tank's scenes go on beside any next spin.
+    if ((presenter_->SpinAsked() && !scenesFirst) || tank) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
     engine_->Step();
     return spin;
