@@ -64,7 +64,8 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, false}};
+    } cases[] = {{100, true},  {300, true},   {200, true},   {1500, true},
+                 {800, false}, {1100, false}, {1200, false}, {700, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -86,25 +87,33 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 struct QueueCase {
     int stage;
     std::uint64_t seed;
+    bool games = true; // the plot's catches start pick games; otherwise it pays by itself (the fish tank)
 };
 void PrintTo(const QueueCase& c, std::ostream* os) { *os << "stage " << c.stage << ", seed " << c.seed; }
 
 class SimPlotQueuesAgree : public SimPlotQueuesTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
-    const auto [stage, seed] = GetParam();
+    const auto [stage, seed, games] = GetParam();
     const SimTally driver = Run(stage, seed, false);
     const SimTally own = Run(stage, seed, true);
     ASSERT_EQ(own.rounds, kSpins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     // Every coin the player got is in the spins' wins, and the plot's games came.
     EXPECT_EQ(own.coinsNet, own.win - own.stake);
-    EXPECT_GT(own.bonuses, 0);
-    EXPECT_GT(own.plotCatches, 0);
-    // Each catch is counted once and starts its game, a catch held over several spins too (the
-    // last one's game may still wait as the run ends).
-    EXPECT_GE(own.plotCatches, own.bonuses);
-    EXPECT_LE(own.plotCatches, own.bonuses + 1);
+    if (games) {
+        EXPECT_GT(own.bonuses, 0);
+        EXPECT_GT(own.plotCatches, 0);
+        // Each catch is counted once and starts its game, a catch held over several spins too (the
+        // last one's game may still wait as the run ends).
+        EXPECT_GE(own.plotCatches, own.bonuses);
+        EXPECT_LE(own.plotCatches, own.bonuses + 1);
+    } else {
+        // Dead fish were tapped and paid, within their spins' wins.
+        EXPECT_GT(own.tankPayouts, 0);
+        EXPECT_GT(own.tankPaid, 0);
+        EXPECT_LE(own.tankPaid, own.win);
+    }
     const SimFigures d = Figures(driver), o = Figures(own);
     ExpectAgrees("return", d.rtp, o.rtp);
     ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
@@ -114,7 +123,9 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
 
 INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
                          ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1},
-                                           QueueCase{300, 2}, QueueCase{300, 3}),
+                                           QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{200, 1}, QueueCase{200, 2},
+                                           QueueCase{200, 3}, QueueCase{1500, 1, false}, QueueCase{1500, 2, false},
+                                           QueueCase{1500, 3, false}),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
