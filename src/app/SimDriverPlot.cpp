@@ -36,12 +36,12 @@ namespace {
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
 // shop's game in its place.
-// `fishTank`: the tank's scenes (a fish swimming to its food, a gauge moving, a dead fish waiting for
-// its tap) go on beside the player's spins, as in play; the player waits only for a dead fish he can
-// tap, its payout and the next fish's entry.
 // `reelsOut`: the scene keeps the reel group only because the plot refers to its reels; the headless
 // presenters stand in for it, so it hears nothing and turns nothing (its own stop would book the spin's
 // stop a second time, after the plot's catch, and move the queue on twice).
+// `fishTank`: the tank's scenes (a fish swimming to its food, a gauge moving, a dead fish waiting for
+// its tap) go on beside the player's spins, as in play; the player waits only for a dead fish to tap,
+// its payout and the next fish's entry.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
@@ -50,7 +50,7 @@ struct OwnQueuePlot {
     bool fishTank = false;
 };
 constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
-                                       OwnQueuePlot{200, false, false, true},
+                                       OwnQueuePlot{200, true, false, true},
                                        OwnQueuePlot{1500, false, false, false, true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
