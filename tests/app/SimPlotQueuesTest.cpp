@@ -13,6 +13,7 @@
 
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
+#include "core/events/EventBag.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
@@ -80,6 +81,60 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
             EXPECT_EQ(sim.OnOwnQueue(), asked && c.own) << (asked ? "asked" : "not asked");
         }
     }
+}
+
+// The reel group a plot's scene keeps for its reels is left to the headless presenters on the own queue:
+// the reels' own stop would book the spin's stop again after the plot's catch and hand the plot a second
+// action, and the first free spin it asks for would come before the catch's game. Each spin hands the
+// plot one action.
+TEST_F(SimPlotQueuesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue) {
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 200;
+    o.seed = 2;
+    o.ownQueue = true;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int actions = 0;
+    const auto id = Lib::EventBag::AddListening(Lib::EnumEvent::EvRgPl_Action, [&actions] { ++actions; });
+    int spins = 0, free = 0;
+    for (; spins < 1000; ++spins) {
+        auto spin = sim.Spin();
+        ASSERT_TRUE(spin) << "spin " << spins << ": " << spin.error();
+        free += spin->kind == SimSpin::Kind::Free ? 1 : 0;
+    }
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvRgPl_Action, id);
+    EXPECT_GT(free, 0);
+    EXPECT_EQ(actions, spins);
+}
+
+// The tank's dead fish is tapped as soon as its payout can run, never while a free-spin run holds it,
+// and the payout credits within the spin that tapped it.
+TEST_F(SimPlotQueuesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTapsIt) {
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 1500;
+    o.seed = 3;
+    o.ownQueue = true;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int payouts = 0, free = 0;
+    for (int i = 0; i < 3000; ++i) {
+        auto spin = sim.Spin();
+        ASSERT_TRUE(spin) << "spin " << i << ": " << spin.error();
+        free += spin->kind == SimSpin::Kind::Free ? 1 : 0;
+        if (!spin->tankPayout) continue;
+        ++payouts;
+        EXPECT_NE(spin->kind, SimSpin::Kind::Free) << "spin " << i;
+        EXPECT_GT(spin->tankPaid, 0) << "spin " << i;
+        EXPECT_LE(spin->tankPaid, spin->win) << "spin " << i;
+    }
+    EXPECT_GT(free, 0);
+    EXPECT_GT(payouts, 0);
 }
 
 // One case a stage and a seed, each in its own process: beside the long simulator runs of the test
