@@ -50,8 +50,8 @@ struct OwnQueuePlot {
     bool fishTank = false;
 };
 constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
-                                       OwnQueuePlot{200, true, false, true},
-                                       OwnQueuePlot{1500, false, false, false, true}};
+                                       OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
+                                       OwnQueuePlot{.stage = 1500, .fishTank = true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
 bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
