@@ -20,6 +20,8 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
+#include "stage_v2/plots/stage1500/Plot1500.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
 
 namespace Tarvo::Sim {
 
@@ -38,12 +40,20 @@ namespace {
 // (HeadlessPresenterV2::PlayScattersOnReelTime); the bingo card's finish steps a run's retrigger on a
 // player's frames. `idling`: the plot's scenes loop for ever once it says it waits for nothing (the
 // pets' idles); the stage rests with them running, and they go on beside every next spin.
+// `reelsOut`: the scene keeps the reel group only because the plot refers to its reels; the headless
+// presenters stand in for it, so it hears nothing and turns nothing (its own stop would book the spin's
+// stop a second time, after the plot's catch, and move the queue on twice).
+// `fishTank`: the tank's scenes (a fish swimming to its food, a gauge moving, a dead fish waiting for
+// its tap) go on beside the player's spins, as in play; the player waits only for a dead fish to tap,
+// its payout and the next fish's entry.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
     bool scenesFirst = false;
     bool scattersOnReelTime = false;
     bool (*idling)(const StageScene_v2::Play::Plot_Common&) = nullptr;
+    bool reelsOut = false;
+    bool fishTank = false;
 };
 
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
@@ -55,16 +65,20 @@ bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
     return pets->currentPet < 0 || pets->currentWant >= 0;
 }
 
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
-                                       OwnQueuePlot{1100, false, false, false, &PetsIdle},
-                                       OwnQueuePlot{700, false, false, true}};
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true},
+                                       OwnQueuePlot{300, true, false},
+                                       OwnQueuePlot{.stage = 1100, .idling = &PetsIdle},
+                                       OwnQueuePlot{.stage = 700, .scattersOnReelTime = true},
+                                       OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
+                                       OwnQueuePlot{.stage = 1500, .fishTank = true}};
 
-// The plot's own routines (its component's and its script's, on the plot's object) still run.
-bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
-    if (!plot || !plot->gameObject()) return false;
-    for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
-        if (engine.routines().LiveCountOf(c->Id()) > 0) return true;
-    return false;
+// The routines the plot's own parts (its component and its script, on the plot's object) run.
+std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
+    std::size_t n = 0;
+    if (plot && plot->gameObject())
+        for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+            n += engine.routines().LiveCountOf(c->Id());
+    return n;
 }
 
 const OwnQueuePlot* OwnQueuePlotOf(int stage) {
@@ -86,13 +100,32 @@ bool PlotWaits(const HeadlessPlotPresenter& presenter, int stage) {
 // The routines that still run and that the player waits for: all of them, but the plot's own where its
 // scenes idle.
 std::size_t LiveRoutines(engine::Engine& engine, const HeadlessPlotPresenter& presenter, int stage) {
-    std::size_t live = engine.routines().LiveCount();
+    const std::size_t live = engine.routines().LiveCount();
     const OwnQueuePlot* p = OwnQueuePlotOf(stage);
-    const StageScene_v2::Play::Plot_Common* plot = presenter.Plot();
-    if (!p || !p->idling || !plot || !plot->gameObject() || PlotWaits(presenter, stage)) return live;
-    for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
-        live -= engine.routines().LiveCountOf(c->Id());
-    return live;
+    if (!p || !p->idling || PlotWaits(presenter, stage)) return live;
+    return live - PlotLiveCount(engine, presenter.Plot());
+}
+
+// The reel group's parts stop hearing the stage's events and stand still, as if the scene had none.
+void LeaveReelsOut(engine::Engine& engine) {
+    auto* reels = engine.FindObjectOfType<StageScene_v2::Play::ReelGroup_Std>();
+    if (!reels || !reels->gameObject()) return;
+    for (engine::Component* c : reels->gameObject()->GetComponents<engine::Component>()) {
+        Lib::EventBag::ReleaseListening(c);
+        c->SetEnabled(false);
+    }
+}
+
+using Tank = StageScene_v2::Play::Plot1500;
+
+// A dead fish the player taps: nothing of the tank still plays out (a growth show, the turtle, coins in
+// flight) and no free-spin run holds its payout back.
+bool FishToTap(const Tank& tank) {
+    if (!tank.deadfish || tank.isFinish || tank.FreeSpinsHold() || tank.growing || tank.turtleOut) return false;
+    const engine::ParticleSystem* fx = tank.collectEffect.get();
+    if (fx && fx->gameObject() && fx->gameObject()->activeSelf()) return false;
+    const engine::GameObject* fish = tank.fish.get();
+    return fish && fish->activeInHierarchy();
 }
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
@@ -141,10 +174,14 @@ void SimDriver::StepPlot() {
     if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot())
         for (const auto& row : plot->plotData) walking = walking || static_cast<bool>(row.moveCor);
     // A plot whose scenes idle plays its action on such a frame too, and the scenes it waits for after
-    // it: its pieces' clips and its gauge end in their order of play.
+    // it: its pieces' clips and its gauge end in their order of play. The tank's stop is a dead fish that
+    // waits for its tap, through a whole free-spin run if need be: no piece of it moves on the math's
+    // behalf.
     const bool idling = OwnQueuePlotOf(options_.stage)->idling != nullptr;
     const bool waits = idling && (!plotPresenter_->Acted() || PlotWaits(*plotPresenter_, options_.stage));
-    if (sd && (walking || HasFlag(sd->enumStageState, SS::Es_PlotStop) || waits)) {
+    const bool stopScene = sd && HasFlag(sd->enumStageState, SS::Es_PlotStop) &&
+                           !OwnQueuePlotOf(options_.stage)->fishTank;
+    if (sd && (walking || stopScene || waits)) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
         engine::TimeState& t = engine_->time();
@@ -159,6 +196,7 @@ void SimDriver::StepPlot() {
 engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (!plotPresenter_->Plot()) return engine::Error{"the stage scene holds no plot"};
     if (OwnQueuePlotOf(options_.stage)->scattersOnReelTime) presenter_->PlayScattersOnReelTime();
+    if (OwnQueuePlotOf(options_.stage)->reelsOut) LeaveReelsOut(*engine_);
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
@@ -192,22 +230,40 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     presenter_->StopReels();
     const std::int64_t cyclePay = sd->jsonRule_Engine.rule.bonusFS.totalMoney && inRun ? 0 : cycle_->spinMoney;
     spin.level = sd->winLevel;
+    const OwnQueuePlot& own = *OwnQueuePlotOf(options_.stage);
+    const engine::Ref<Tank> tank = own.fishTank ? engine_->FindObjectOfType<Tank>() : nullptr;
     int frames = 0;
     const auto step = [&] {
         const bool gameUp = plotPresenter_->GameUp();
+        const bool paying = tank && tank->isFinish;
         const std::int64_t before = gd->usr.uInfo.coin;
+        if (const engine::GameObject* fish = tank && FishToTap(*tank) ? tank->fish.get() : nullptr)
+            engine_->input().TapObject(fish->Path());
         StepPlot();
         ++frames;
         // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
         if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
+        // The tank's payout credits in its count-up, while the tapped fish is finishing.
+        if (paying || (tank && tank->isFinish)) {
+            spin.tankPayout = true;
+            spin.tankPaid += gd->usr.uInfo.coin - before;
+        }
     };
     const auto idle = [&] {
         // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
-        // taps the spin.
+        // taps the spin. The tank's scenes go on beside the spin, but for a fish to tap and its payout.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
-        return cycle_->actionQueue.empty() && LiveRoutines(*engine_, *plotPresenter_, options_.stage) == 0 &&
+        const std::size_t beside = tank ? PlotLiveCount(*engine_, plotPresenter_->Plot()) : 0;
+        return cycle_->actionQueue.empty() && LiveRoutines(*engine_, *plotPresenter_, options_.stage) == beside &&
                (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
-               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && !PlotWaits(*plotPresenter_, options_.stage);
+               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
+               !PlotWaits(*plotPresenter_, options_.stage) && !(tank && (tank->isFinish || FishToTap(*tank)));
+    };
+    // The stage rests but for the tank's scenes.
+    const auto restsBeside = [&] {
+        return tank && idle() && HasFlag(sd->stageState, SS::Es_Play) && !HasFlag(sd->stageState, SS::Es_FS) &&
+               !HasFlag(sd->stageState, SS::Es_BonusNext) && !HasFlag(sd->nextState, SS::Es_FS) &&
+               !HasFlag(sd->nextState, SS::Es_Respin);
     };
     while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
            frames < kMaxPlotFramesPerSpin)
@@ -217,12 +273,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     if (!presenter_->SpinAsked() && !PlotAtRest() && idle() &&
         (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS)))
         Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
-    const bool scenesFirst = OwnQueuePlotOf(options_.stage)->scenesFirst;
-    while (scenesFirst && presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) &&
+    const bool scenesFirst = own.scenesFirst;
+    while (scenesFirst && presenter_->SpinAsked() && PlotLiveCount(*engine_, plotPresenter_->Plot()) > 0 &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
-    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest())) {
+    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside())) {
         return engine::Error{"the plot stage did not come to rest (state " +
                              std::to_string(static_cast<int>(sd->stageState)) + ", queue " +
                              std::to_string(cycle_->actionQueue.size()) + ", live " +
@@ -235,17 +291,18 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.bonus = plot.played;
     spin.bigBonus = plot.played && plot.bigBonus;
     if (!spin.bonus) spin.bonusWin = 0;
-    if (spin.bonus && OwnQueuePlotOf(options_.stage)->laterSessions) ComeBackAfterFirstCycle();
+    if (spin.bonus && own.laterSessions) ComeBackAfterFirstCycle();
     spin.win = gd->usr.uInfo.coin - coinsStart;
-    // Beside the cycle's pay and the games': what the plot's scenes credited (a consolation, a reward).
-    spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin);
+    // Beside the cycle's pay, the games' and the tank's: what the plot's scenes credited (a consolation, a
+    // reward).
+    spin.plotPay = std::max<std::int64_t>(0, spin.win - cyclePay - spin.bonusWin - spin.tankPaid);
     // What still waits for frames is presentation and goes, but the plot's walks and scenes: a spin the
     // stage starts by itself starts at once, and they go on while its reels turn, as in play; a plot's
     // idles and what its scenes left go on beside every next spin. Then the
     // virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond differ
-    // from spin to spin, as they do in play.
+    // from spin to spin, as they do in play. The tank's scenes go on beside any next spin.
     const bool scenesGoOn = presenter_->SpinAsked() ? !scenesFirst : OwnQueuePlotOf(options_.stage)->idling != nullptr;
-    if (scenesGoOn) engine_->routines().StopAllBut(PlotKept());
+    if (scenesGoOn || tank) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
     engine_->Step();
     return spin;

@@ -13,6 +13,7 @@
 
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
+#include "core/events/EventBag.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
@@ -70,7 +71,8 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, true}, {1200, false}, {700, true}};
+    } cases[] = {{100, true},  {300, true}, {200, true},  {1500, true},
+                 {1100, true}, {700, true}, {800, false}, {1200, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -87,6 +89,60 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     }
 }
 
+// The reel group a plot's scene keeps for its reels is left to the headless presenters on the own queue:
+// the reels' own stop would book the spin's stop again after the plot's catch and hand the plot a second
+// action, and the first free spin it asks for would come before the catch's game. Each spin hands the
+// plot one action.
+TEST_F(SimPlotQueuesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue) {
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 200;
+    o.seed = 2;
+    o.ownQueue = true;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int actions = 0;
+    const auto id = Lib::EventBag::AddListening(Lib::EnumEvent::EvRgPl_Action, [&actions] { ++actions; });
+    int spins = 0, free = 0;
+    for (; spins < 1000; ++spins) {
+        auto spin = sim.Spin();
+        ASSERT_TRUE(spin) << "spin " << spins << ": " << spin.error();
+        free += spin->kind == SimSpin::Kind::Free ? 1 : 0;
+    }
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvRgPl_Action, id);
+    EXPECT_GT(free, 0);
+    EXPECT_EQ(actions, spins);
+}
+
+// The tank's dead fish is tapped as soon as its payout can run, never while a free-spin run holds it,
+// and the payout credits within the spin that tapped it.
+TEST_F(SimPlotQueuesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTapsIt) {
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 1500;
+    o.seed = 3;
+    o.ownQueue = true;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    ASSERT_TRUE(sim.OnOwnQueue());
+    int payouts = 0, free = 0;
+    for (int i = 0; i < 3000; ++i) {
+        auto spin = sim.Spin();
+        ASSERT_TRUE(spin) << "spin " << i << ": " << spin.error();
+        free += spin->kind == SimSpin::Kind::Free ? 1 : 0;
+        if (!spin->tankPayout) continue;
+        ++payouts;
+        EXPECT_NE(spin->kind, SimSpin::Kind::Free) << "spin " << i;
+        EXPECT_GT(spin->tankPaid, 0) << "spin " << i;
+        EXPECT_LE(spin->tankPaid, spin->win) << "spin " << i;
+    }
+    EXPECT_GT(free, 0);
+    EXPECT_GT(payouts, 0);
+}
+
 // One case a stage and a seed, each in its own process: beside the long simulator runs of the test
 // command, each case keeps well inside its time. A stage whose own queue steps many of a player's
 // frames (the pets' scenes, the bingo card's finish) plays fewer spins.
@@ -94,25 +150,33 @@ struct QueueCase {
     int stage;
     std::uint64_t seed;
     std::int64_t spins = kSpins;
+    bool games = true; // the plot's catches start pick games; otherwise it pays by itself (the fish tank)
 };
 void PrintTo(const QueueCase& c, std::ostream* os) { *os << "stage " << c.stage << ", seed " << c.seed; }
 
 class SimPlotQueuesAgree : public SimPlotQueuesTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
-    const auto [stage, seed, spins] = GetParam();
+    const auto [stage, seed, spins, games] = GetParam();
     const SimTally driver = Run(stage, seed, false, spins);
     const SimTally own = Run(stage, seed, true, spins);
     ASSERT_EQ(own.rounds, spins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     // Every coin the player got is in the spins' wins, and the plot's games came.
     EXPECT_EQ(own.coinsNet, own.win - own.stake);
-    EXPECT_GT(own.bonuses, 0);
-    EXPECT_GT(own.plotCatches, 0);
-    // Each catch is counted once and starts its game, a catch held over several spins too (the
-    // last one's game may still wait as the run ends).
-    EXPECT_GE(own.plotCatches, own.bonuses);
-    EXPECT_LE(own.plotCatches, own.bonuses + 1);
+    if (games) {
+        EXPECT_GT(own.bonuses, 0);
+        EXPECT_GT(own.plotCatches, 0);
+        // Each catch is counted once and starts its game, a catch held over several spins too (the
+        // last one's game may still wait as the run ends).
+        EXPECT_GE(own.plotCatches, own.bonuses);
+        EXPECT_LE(own.plotCatches, own.bonuses + 1);
+    } else {
+        // Dead fish were tapped and paid, within their spins' wins.
+        EXPECT_GT(own.tankPayouts, 0);
+        EXPECT_GT(own.tankPaid, 0);
+        EXPECT_LE(own.tankPaid, own.win);
+    }
     const SimFigures d = Figures(driver), o = Figures(own);
     ExpectAgrees("return", d.rtp, o.rtp);
     ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
@@ -125,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
                                            QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{1100, 1, kPetSpins},
                                            QueueCase{1100, 2, kPetSpins}, QueueCase{1100, 3, kPetSpins},
                                            QueueCase{700, 1, kCardSpins}, QueueCase{700, 2, kCardSpins},
-                                           QueueCase{700, 3, kCardSpins}),
+                                           QueueCase{700, 3, kCardSpins}, QueueCase{200, 1}, QueueCase{200, 2},
+                                           QueueCase{200, 3}, QueueCase{1500, 1, kSpins, false},
+                                           QueueCase{1500, 2, kSpins, false}, QueueCase{1500, 3, kSpins, false}),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
