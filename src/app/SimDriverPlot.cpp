@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
+#include "stage_v2/plots/stage1200/Plot1200.h"
+#include "stage_v2/reels/group/ReelGroup_Std.h"
 
 namespace Tarvo::Sim {
 
@@ -34,16 +37,20 @@ namespace {
 // `scenesFirst`: a spin the stage starts by itself (a respin) waits until the plot's walks and scenes of
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
-// shop's game in its place. `scattersOnReelTime`: the scatters' highlight lasts as long as the reels'
+// shop's game in its place; the ladder's arrow reaches its next rung before the next reels stop.
+// `scattersOnReelTime`: the scatters' highlight lasts as long as the reels'
 // (HeadlessPresenterV2::PlayScattersOnReelTime); the bingo card's finish steps a run's retrigger on a
 // player's frames. `idling`: the plot's scenes loop for ever once it says it waits for nothing (the
 // pets' idles); the stage rests with them running, and they go on beside every next spin.
+// `restingScenes`: how many of the plot's routines go on for as long as the stage stands (a blinking
+// candidate); a stage at rest still runs them, and they go on beside the next spin.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
     bool scenesFirst = false;
     bool scattersOnReelTime = false;
     bool (*idling)(const StageScene_v2::Play::Plot_Common&) = nullptr;
+    std::size_t (*restingScenes)(const StageScene_v2::Play::Plot_Common&) = nullptr;
 };
 
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
@@ -55,16 +62,24 @@ bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
     return pets->currentPet < 0 || pets->currentWant >= 0;
 }
 
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
-                                       OwnQueuePlot{1100, false, false, false, &PetsIdle},
-                                       OwnQueuePlot{700, false, false, true}};
+// The ladder's candidate rung blinks from the moment it shows until a spin builds it or switches it.
+std::size_t LadderCandidateBlinks(const StageScene_v2::Play::Plot_Common& plot) {
+    const auto* ladder = dynamic_cast<const StageScene_v2::Play::Plot1200*>(plot.customPlot.get());
+    return ladder && ladder->Candidate() ? 1 : 0;
+}
 
-// The plot's own routines (its component's and its script's, on the plot's object) still run.
-bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
+constexpr std::array kOwnQueuePlots = {
+    OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false}, OwnQueuePlot{1100, false, false, false, &PetsIdle},
+    OwnQueuePlot{700, false, false, true}, OwnQueuePlot{1200, false, true, false, nullptr, &LadderCandidateBlinks}};
+
+// The plot's own routines (its component's and its script's, on the plot's object) still run, beside the
+// `resting` ones that run at rest.
+bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot, std::size_t resting) {
     if (!plot || !plot->gameObject()) return false;
+    std::size_t live = 0;
     for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
-        if (engine.routines().LiveCountOf(c->Id()) > 0) return true;
-    return false;
+        live += engine.routines().LiveCountOf(c->Id());
+    return live > resting;
 }
 
 const OwnQueuePlot* OwnQueuePlotOf(int stage) {
@@ -95,6 +110,12 @@ std::size_t LiveRoutines(engine::Engine& engine, const HeadlessPlotPresenter& pr
     return live;
 }
 
+// The plot's routines that run at rest (RestingScenes in OwnQueuePlot).
+std::size_t RestingScenes(int stage, const StageScene_v2::Play::Plot_Common* plot) {
+    const OwnQueuePlot* p = OwnQueuePlotOf(stage);
+    return p && p->restingScenes && plot ? p->restingScenes(*plot) : 0;
+}
+
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
 // a pick game takes a few frames a pick on top of the cycle's.
 constexpr int kMaxPlotFramesPerSpin = 20000;
@@ -121,15 +142,18 @@ bool SimDriver::PlotAtRest() const {
     // where the plot's idles may run on.
     const StageSceneData* sd = presenter_->Hub();
     const Lib::GlobalData* gd = presenter_->Store();
+    const std::size_t resting = RestingScenes(options_.stage, plotPresenter_->Plot());
     if (!sd || !gd) return false;
-    if (!HasFlag(sd->stageState, SS::Es_BonusNext) && !OwnQueuePlotOf(options_.stage)->idling) return false;
+    // Scenes that run at rest leave a stage at rest as any stage rests beside them.
+    if (!HasFlag(sd->stageState, SS::Es_BonusNext) && !OwnQueuePlotOf(options_.stage)->idling && resting == 0)
+        return false;
     if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
         HasFlag(sd->nextState, SS::Es_Respin))
         return false;
     constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
     return HasFlag(sd->stageState, SS::Es_Play) && (sd->stageState & kBusy) == SS{} && cycle_->actionQueue.empty() &&
            !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
-           LiveRoutines(*engine_, *plotPresenter_, options_.stage) == 0;
+           LiveRoutines(*engine_, *plotPresenter_, options_.stage) == resting;
 }
 
 void SimDriver::StepPlot() {
@@ -162,6 +186,11 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
+    // A reel group the plot keeps for its cells' places hears nothing: the headless presenters play its
+    // steps, and its reels' own stop would end each spin a second time.
+    for (const StageScene_v2::Play::ReelGroup_Std* reels :
+         engine_->FindObjectsOfType<StageScene_v2::Play::ReelGroup_Std>())
+        Lib::EventBag::ReleaseListening(reels);
     int frames = 0;
     while (!PlotAtRest() && frames < kMaxPlotFramesPerSpin) {
         StepPlot();
@@ -172,7 +201,8 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
                              std::to_string(static_cast<int>(Hub()->stageState)) + ", live " +
                              std::to_string(engine_->routines().LiveCount()) + ")"};
     (void)plotPresenter_->TakeSpin();
-    engine_->routines().StopAll();
+    if (RestingScenes(options_.stage, plotPresenter_->Plot()) > 0) engine_->routines().StopAllBut(PlotKept());
+    else engine_->routines().StopAll();
     engine_->Step();
     return {};
 }
@@ -202,10 +232,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
     };
     const auto idle = [&] {
-        // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
-        // taps the spin.
+        // Nothing runs but what runs at rest, nothing is queued and no game waits for a pick: nothing
+        // moves before the player taps the spin.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
-        return cycle_->actionQueue.empty() && LiveRoutines(*engine_, *plotPresenter_, options_.stage) == 0 &&
+        return cycle_->actionQueue.empty() &&
+               LiveRoutines(*engine_, *plotPresenter_, options_.stage) ==
+                   RestingScenes(options_.stage, plotPresenter_->Plot()) &&
                (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
                !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) && !PlotWaits(*plotPresenter_, options_.stage);
     };
@@ -218,7 +250,8 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS)))
         Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
     const bool scenesFirst = OwnQueuePlotOf(options_.stage)->scenesFirst;
-    while (scenesFirst && presenter_->SpinAsked() && PlotScenesRun(*engine_, plotPresenter_->Plot()) &&
+    while (scenesFirst && presenter_->SpinAsked() &&
+           PlotScenesRun(*engine_, plotPresenter_->Plot(), RestingScenes(options_.stage, plotPresenter_->Plot())) &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
@@ -244,7 +277,9 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     // idles and what its scenes left go on beside every next spin. Then the
     // virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond differ
     // from spin to spin, as they do in play.
-    const bool scenesGoOn = presenter_->SpinAsked() ? !scenesFirst : OwnQueuePlotOf(options_.stage)->idling != nullptr;
+    const bool scenesGoOn = RestingScenes(options_.stage, plotPresenter_->Plot()) > 0 ||
+                            (presenter_->SpinAsked() ? !scenesFirst
+                                                     : OwnQueuePlotOf(options_.stage)->idling != nullptr);
     if (scenesGoOn) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
     engine_->Step();
