@@ -44,6 +44,8 @@ namespace {
 // pets' idles); the stage rests with them running, and they go on beside every next spin.
 // `restingScenes`: how many of the plot's routines go on for as long as the stage stands (a blinking
 // candidate); a stage at rest still runs them, and they go on beside the next spin.
+// `tapsOffBeat`: the player taps the next spin after a wait of their own, not on a frame's beat. The
+// stage's forced hits draw from the clock's millisecond, of which one frame a spin walks only sixty.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
@@ -51,6 +53,7 @@ struct OwnQueuePlot {
     bool scattersOnReelTime = false;
     bool (*idling)(const StageScene_v2::Play::Plot_Common&) = nullptr;
     std::size_t (*restingScenes)(const StageScene_v2::Play::Plot_Common&) = nullptr;
+    bool tapsOffBeat = false;
 };
 
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
@@ -68,9 +71,10 @@ std::size_t LadderCandidateBlinks(const StageScene_v2::Play::Plot_Common& plot) 
     return ladder && ladder->Candidate() ? 1 : 0;
 }
 
-constexpr std::array kOwnQueuePlots = {
-    OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false}, OwnQueuePlot{1100, false, false, false, &PetsIdle},
-    OwnQueuePlot{700, false, false, true}, OwnQueuePlot{1200, false, true, false, nullptr, &LadderCandidateBlinks}};
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
+                                       OwnQueuePlot{1100, false, false, false, &PetsIdle},
+                                       OwnQueuePlot{700, false, false, true},
+                                       OwnQueuePlot{1200, false, true, false, nullptr, &LadderCandidateBlinks, true}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run, beside the
 // `resting` ones that run at rest.
@@ -185,6 +189,7 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (OwnQueuePlotOf(options_.stage)->scattersOnReelTime) presenter_->PlayScattersOnReelTime();
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
+    tapRnd_ = engine::SysRandom(options_.seed ^ 0x7a9b1c2d);
     engine_->routines().StopAllBut(PlotKept());
     // A reel group the plot keeps for its cells' places hears nothing: the headless presenters play its
     // steps, and its reels' own stop would end each spin a second time.
@@ -282,7 +287,18 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
                                                      : OwnQueuePlotOf(options_.stage)->idling != nullptr);
     if (scenesGoOn) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
-    engine_->Step();
+    if (OwnQueuePlotOf(options_.stage)->tapsOffBeat && !presenter_->SpinAsked()) {
+        // The wait is one frame as long as the player waits, up to a second; what moves on frames
+        // meanwhile (what runs at rest) keeps its smoothed pace.
+        engine::TimeState& t = engine_->time();
+        const float beat = t.fixedStep, smooth = t.smoothDeltaTime;
+        t.fixedStep = beat + static_cast<float>(tapRnd_.NextDouble());
+        engine_->Step();
+        t.fixedStep = beat;
+        t.smoothDeltaTime = smooth;
+    } else {
+        engine_->Step();
+    }
     return spin;
 }
 
