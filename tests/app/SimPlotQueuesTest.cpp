@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
@@ -25,11 +27,12 @@ constexpr std::int64_t kSpins = 1500;
 #else
 constexpr std::int64_t kSpins = 20000;
 #endif
-// The pets' and the bingo card's own queues step a player's frames through their scenes.
+// The pets' and the bingo card's own queues step a player's frames through their scenes; the ladder's
+// candidate blinks between spins on the driver's queue, which plays each spin's frames.
 #ifdef TARVO_SIM_SANITIZED
-constexpr std::int64_t kPetSpins = 1500, kCardSpins = 1500;
+constexpr std::int64_t kPetSpins = 1500, kCardSpins = 1500, kLadderSpins = 1500;
 #else
-constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000;
+constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000, kLadderSpins = 15000;
 #endif
 constexpr double kSigmas = 4.0;
 
@@ -70,7 +73,8 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, true}, {1200, false}, {700, true}};
+    } cases[] = {{100, true},  {300, true},  {200, false}, {800, false},
+                 {1100, true}, {1200, true}, {700, true},  {1800, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -84,6 +88,34 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
             ASSERT_TRUE(entered) << entered.error();
             EXPECT_EQ(sim.OnOwnQueue(), asked && c.own) << (asked ? "asked" : "not asked");
         }
+    }
+}
+
+// The stage's forced hits draw from the clock's millisecond: where the player taps off the frames' beat,
+// the spins meet far more of its thousand values than the sixty that one frame a spin walks through.
+TEST_F(SimPlotQueuesTest, APlayerOffTheBeatTapsAtAnyMillisecond) {
+    const struct {
+        int stage;
+        std::size_t fewest, most;
+    } cases[] = {{1200, 150, 1000}, {100, 1, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        SimOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.stage = c.stage;
+        o.seed = 5;
+        o.ownQueue = true;
+        SimDriver sim(o);
+        auto entered = sim.Enter();
+        ASSERT_TRUE(entered) << entered.error();
+        std::set<std::int64_t> seen;
+        for (int i = 0; i < 200; ++i) {
+            auto spun = sim.Spin();
+            ASSERT_TRUE(spun) << spun.error();
+            seen.insert(engine::Clock::UtcNowMs() % 1000);
+        }
+        EXPECT_GE(seen.size(), c.fewest);
+        EXPECT_LE(seen.size(), c.most);
     }
 }
 
@@ -125,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
                                            QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{1100, 1, kPetSpins},
                                            QueueCase{1100, 2, kPetSpins}, QueueCase{1100, 3, kPetSpins},
                                            QueueCase{700, 1, kCardSpins}, QueueCase{700, 2, kCardSpins},
-                                           QueueCase{700, 3, kCardSpins}),
+                                           QueueCase{700, 3, kCardSpins}, QueueCase{1200, 1, kLadderSpins},
+                                           QueueCase{1200, 2, kLadderSpins}, QueueCase{1200, 3, kLadderSpins}),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
