@@ -259,6 +259,7 @@ private:
     HeadlessPresenterV2* presenter_ = nullptr;
     int wheelJoined_ = 0; // free spins a bonus's wheel added to the run in the spin under way (own queue)
     HeadlessPlotPresenter* plotPresenter_ = nullptr; // a plot stage's, on its own queue
+    engine::SysRandom tapRnd_{1};                    // its player's waits before a tap
     std::int64_t frames_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
+#include "stage_v2/plots/stage1200/Plot1200.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 
@@ -36,10 +38,15 @@ namespace {
 // `scenesFirst`: a spin the stage starts by itself (a respin) waits until the plot's walks and scenes of
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
-// shop's game in its place. `scattersOnReelTime`: the scatters' highlight lasts as long as the reels'
+// shop's game in its place; the ladder's arrow reaches its next rung before the next reels stop.
+// `scattersOnReelTime`: the scatters' highlight lasts as long as the reels'
 // (HeadlessPresenterV2::PlayScattersOnReelTime); the bingo card's finish steps a run's retrigger on a
 // player's frames. `idling`: the plot's scenes loop for ever once it says it waits for nothing (the
 // pets' idles); the stage rests with them running, and they go on beside every next spin.
+// `restingScenes`: how many of the plot's routines go on for as long as the stage stands (a blinking
+// candidate); a stage at rest still runs them, and they go on beside the next spin.
+// `tapsOffBeat`: the player taps the next spin after a wait of their own, not on a frame's beat. The
+// stage's forced hits draw from the clock's millisecond, of which one frame a spin walks only sixty.
 // `reelsOut`: the scene keeps the reel group only because the plot refers to its reels; the headless
 // presenters stand in for it, so it hears nothing and turns nothing (its own stop would book the spin's
 // stop a second time, after the plot's catch, and move the queue on twice).
@@ -54,6 +61,8 @@ struct OwnQueuePlot {
     bool (*idling)(const StageScene_v2::Play::Plot_Common&) = nullptr;
     bool reelsOut = false;
     bool fishTank = false;
+    std::size_t (*restingScenes)(const StageScene_v2::Play::Plot_Common&) = nullptr;
+    bool tapsOffBeat = false;
 };
 
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
@@ -65,12 +74,20 @@ bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
     return pets->currentPet < 0 || pets->currentWant >= 0;
 }
 
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true},
-                                       OwnQueuePlot{300, true, false},
-                                       OwnQueuePlot{.stage = 1100, .idling = &PetsIdle},
-                                       OwnQueuePlot{.stage = 700, .scattersOnReelTime = true},
-                                       OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
-                                       OwnQueuePlot{.stage = 1500, .fishTank = true}};
+// The ladder's candidate rung blinks from the moment it shows until a spin builds it or switches it.
+std::size_t LadderCandidateBlinks(const StageScene_v2::Play::Plot_Common& plot) {
+    const auto* ladder = dynamic_cast<const StageScene_v2::Play::Plot1200*>(plot.customPlot.get());
+    return ladder && ladder->Candidate() ? 1 : 0;
+}
+
+constexpr std::array kOwnQueuePlots = {
+    OwnQueuePlot{100, false, true},
+    OwnQueuePlot{300, true, false},
+    OwnQueuePlot{.stage = 1100, .idling = &PetsIdle},
+    OwnQueuePlot{.stage = 700, .scattersOnReelTime = true},
+    OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
+    OwnQueuePlot{.stage = 1500, .fishTank = true},
+    OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true}};
 
 // The routines the plot's own parts (its component and its script, on the plot's object) run.
 std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
@@ -106,13 +123,19 @@ std::size_t LiveRoutines(engine::Engine& engine, const HeadlessPlotPresenter& pr
     return live - PlotLiveCount(engine, presenter.Plot());
 }
 
-// The reel group's parts stop hearing the stage's events and stand still, as if the scene had none.
-void LeaveReelsOut(engine::Engine& engine) {
-    auto* reels = engine.FindObjectOfType<StageScene_v2::Play::ReelGroup_Std>();
-    if (!reels || !reels->gameObject()) return;
-    for (engine::Component* c : reels->gameObject()->GetComponents<engine::Component>()) {
-        Lib::EventBag::ReleaseListening(c);
-        c->SetEnabled(false);
+// A reel group the plot keeps for its cells' places hears nothing: the headless presenters play its
+// steps, and its reels' own stop would end each spin a second time. `standStill`: its parts stand still
+// too, as if the scene had none.
+void QuietReels(engine::Engine& engine, bool standStill) {
+    for (StageScene_v2::Play::ReelGroup_Std* reels : engine.FindObjectsOfType<StageScene_v2::Play::ReelGroup_Std>()) {
+        if (!standStill || !reels->gameObject()) {
+            Lib::EventBag::ReleaseListening(reels);
+            continue;
+        }
+        for (engine::Component* c : reels->gameObject()->GetComponents<engine::Component>()) {
+            Lib::EventBag::ReleaseListening(c);
+            c->SetEnabled(false);
+        }
     }
 }
 
@@ -126,6 +149,12 @@ bool FishToTap(const Tank& tank) {
     if (fx && fx->gameObject() && fx->gameObject()->activeSelf()) return false;
     const engine::GameObject* fish = tank.fish.get();
     return fish && fish->activeInHierarchy();
+}
+
+// The plot's routines that run at rest (`restingScenes`).
+std::size_t RestingScenes(int stage, const StageScene_v2::Play::Plot_Common* plot) {
+    const OwnQueuePlot* p = OwnQueuePlotOf(stage);
+    return p && p->restingScenes && plot ? p->restingScenes(*plot) : 0;
 }
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
@@ -154,15 +183,18 @@ bool SimDriver::PlotAtRest() const {
     // where the plot's idles may run on.
     const StageSceneData* sd = presenter_->Hub();
     const Lib::GlobalData* gd = presenter_->Store();
+    const std::size_t resting = RestingScenes(options_.stage, plotPresenter_->Plot());
     if (!sd || !gd) return false;
-    if (!HasFlag(sd->stageState, SS::Es_BonusNext) && !OwnQueuePlotOf(options_.stage)->idling) return false;
+    // Scenes that run at rest leave a stage at rest as any stage rests beside them.
+    if (!HasFlag(sd->stageState, SS::Es_BonusNext) && !OwnQueuePlotOf(options_.stage)->idling && resting == 0)
+        return false;
     if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
         HasFlag(sd->nextState, SS::Es_Respin))
         return false;
     constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
     return HasFlag(sd->stageState, SS::Es_Play) && (sd->stageState & kBusy) == SS{} && cycle_->actionQueue.empty() &&
            !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
-           LiveRoutines(*engine_, *plotPresenter_, options_.stage) == 0;
+           LiveRoutines(*engine_, *plotPresenter_, options_.stage) == resting;
 }
 
 void SimDriver::StepPlot() {
@@ -196,7 +228,8 @@ void SimDriver::StepPlot() {
 engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (!plotPresenter_->Plot()) return engine::Error{"the stage scene holds no plot"};
     if (OwnQueuePlotOf(options_.stage)->scattersOnReelTime) presenter_->PlayScattersOnReelTime();
-    if (OwnQueuePlotOf(options_.stage)->reelsOut) LeaveReelsOut(*engine_);
+    QuietReels(*engine_, OwnQueuePlotOf(options_.stage)->reelsOut);
+    tapRnd_ = engine::SysRandom(options_.seed ^ 0x7a9b1c2d);
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
@@ -210,7 +243,8 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
                              std::to_string(static_cast<int>(Hub()->stageState)) + ", live " +
                              std::to_string(engine_->routines().LiveCount()) + ")"};
     (void)plotPresenter_->TakeSpin();
-    engine_->routines().StopAll();
+    if (RestingScenes(options_.stage, plotPresenter_->Plot()) > 0) engine_->routines().StopAllBut(PlotKept());
+    else engine_->routines().StopAll();
     engine_->Step();
     return {};
 }
@@ -250,10 +284,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         }
     };
     const auto idle = [&] {
-        // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
-        // taps the spin. The tank's scenes go on beside the spin, but for a fish to tap and its payout.
+        // Nothing runs but what runs at rest, nothing is queued and no game waits for a pick: nothing
+        // moves before the player taps the spin. The tank's scenes go on beside the spin, but for a fish
+        // to tap and its payout.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
-        const std::size_t beside = tank ? PlotLiveCount(*engine_, plotPresenter_->Plot()) : 0;
+        const std::size_t beside = tank ? PlotLiveCount(*engine_, plotPresenter_->Plot())
+                                        : RestingScenes(options_.stage, plotPresenter_->Plot());
         return cycle_->actionQueue.empty() && LiveRoutines(*engine_, *plotPresenter_, options_.stage) == beside &&
                (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
                !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
@@ -274,7 +310,8 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS)))
         Lib::EventBag::Invoke(Lib::EnumEvent::EvUI_Spin);
     const bool scenesFirst = own.scenesFirst;
-    while (scenesFirst && presenter_->SpinAsked() && PlotLiveCount(*engine_, plotPresenter_->Plot()) > 0 &&
+    while (scenesFirst && presenter_->SpinAsked() &&
+           PlotLiveCount(*engine_, plotPresenter_->Plot()) > RestingScenes(options_.stage, plotPresenter_->Plot()) &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
@@ -301,10 +338,23 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     // idles and what its scenes left go on beside every next spin. Then the
     // virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond differ
     // from spin to spin, as they do in play. The tank's scenes go on beside any next spin.
-    const bool scenesGoOn = presenter_->SpinAsked() ? !scenesFirst : OwnQueuePlotOf(options_.stage)->idling != nullptr;
+    const bool scenesGoOn = RestingScenes(options_.stage, plotPresenter_->Plot()) > 0 ||
+                            (presenter_->SpinAsked() ? !scenesFirst
+                                                     : OwnQueuePlotOf(options_.stage)->idling != nullptr);
     if (scenesGoOn || tank) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
-    engine_->Step();
+    if (own.tapsOffBeat && !presenter_->SpinAsked()) {
+        // The wait is one frame as long as the player waits, up to a second; what moves on frames
+        // meanwhile (what runs at rest) keeps its smoothed pace.
+        engine::TimeState& t = engine_->time();
+        const float beat = t.fixedStep, smooth = t.smoothDeltaTime;
+        t.fixedStep = beat + static_cast<float>(tapRnd_.NextDouble());
+        engine_->Step();
+        t.fixedStep = beat;
+        t.smoothDeltaTime = smooth;
+    } else {
+        engine_->Step();
+    }
     return spin;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
 #include "core/events/EventBag.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "platform/storage/Preferences.h"
 #include "support/ScratchDir.h"
@@ -26,11 +28,12 @@ constexpr std::int64_t kSpins = 1500;
 #else
 constexpr std::int64_t kSpins = 20000;
 #endif
-// The pets' and the bingo card's own queues step a player's frames through their scenes.
+// The pets' and the bingo card's own queues step a player's frames through their scenes; the ladder's
+// candidate blinks between spins on the driver's queue, which plays each spin's frames.
 #ifdef TARVO_SIM_SANITIZED
-constexpr std::int64_t kPetSpins = 1500, kCardSpins = 1500;
+constexpr std::int64_t kPetSpins = 1500, kCardSpins = 1500, kLadderSpins = 1500;
 #else
-constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000;
+constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000, kLadderSpins = 15000;
 #endif
 constexpr double kSigmas = 4.0;
 
@@ -71,8 +74,8 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true},  {300, true}, {200, true},  {1500, true},
-                 {1100, true}, {700, true}, {800, false}, {1200, false}};
+    } cases[] = {{100, true},  {300, true}, {200, true},  {1500, true}, {1100, true},
+                 {1200, true}, {700, true}, {800, false}, {1800, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -143,6 +146,34 @@ TEST_F(SimPlotQueuesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTa
     EXPECT_GT(payouts, 0);
 }
 
+// The stage's forced hits draw from the clock's millisecond: where the player taps off the frames' beat,
+// the spins meet far more of its thousand values than the sixty that one frame a spin walks through.
+TEST_F(SimPlotQueuesTest, APlayerOffTheBeatTapsAtAnyMillisecond) {
+    const struct {
+        int stage;
+        std::size_t fewest, most;
+    } cases[] = {{1200, 150, 1000}, {100, 1, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        SimOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.stage = c.stage;
+        o.seed = 5;
+        o.ownQueue = true;
+        SimDriver sim(o);
+        auto entered = sim.Enter();
+        ASSERT_TRUE(entered) << entered.error();
+        std::set<std::int64_t> seen;
+        for (int i = 0; i < 200; ++i) {
+            auto spun = sim.Spin();
+            ASSERT_TRUE(spun) << spun.error();
+            seen.insert(engine::Clock::UtcNowMs() % 1000);
+        }
+        EXPECT_GE(seen.size(), c.fewest);
+        EXPECT_LE(seen.size(), c.most);
+    }
+}
+
 // One case a stage and a seed, each in its own process: beside the long simulator runs of the test
 // command, each case keeps well inside its time. A stage whose own queue steps many of a player's
 // frames (the pets' scenes, the bingo card's finish) plays fewer spins.
@@ -184,18 +215,18 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
     ExpectAgrees("free-spin runs per paid spin", d.fsRate, o.fsRate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
-                         ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1},
-                                           QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{1100, 1, kPetSpins},
-                                           QueueCase{1100, 2, kPetSpins}, QueueCase{1100, 3, kPetSpins},
-                                           QueueCase{700, 1, kCardSpins}, QueueCase{700, 2, kCardSpins},
-                                           QueueCase{700, 3, kCardSpins}, QueueCase{200, 1}, QueueCase{200, 2},
-                                           QueueCase{200, 3}, QueueCase{1500, 1, kSpins, false},
-                                           QueueCase{1500, 2, kSpins, false}, QueueCase{1500, 3, kSpins, false}),
-                         [](const ::testing::TestParamInfo<QueueCase>& info) {
-                             return "stage" + std::to_string(info.param.stage) + "_seed" +
-                                    std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Plots, SimPlotQueuesAgree,
+    ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1}, QueueCase{300, 2},
+                      QueueCase{300, 3}, QueueCase{1100, 1, kPetSpins}, QueueCase{1100, 2, kPetSpins},
+                      QueueCase{1100, 3, kPetSpins}, QueueCase{700, 1, kCardSpins}, QueueCase{700, 2, kCardSpins},
+                      QueueCase{700, 3, kCardSpins}, QueueCase{200, 1}, QueueCase{200, 2}, QueueCase{200, 3},
+                      QueueCase{1500, 1, kSpins, false}, QueueCase{1500, 2, kSpins, false},
+                      QueueCase{1500, 3, kSpins, false}, QueueCase{1200, 1, kLadderSpins},
+                      QueueCase{1200, 2, kLadderSpins}, QueueCase{1200, 3, kLadderSpins}),
+    [](const ::testing::TestParamInfo<QueueCase>& info) {
+        return "stage" + std::to_string(info.param.stage) + "_seed" + std::to_string(info.param.seed);
+    });
 
 } // namespace
 } // namespace Tarvo::Sim
