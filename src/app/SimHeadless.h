@@ -12,13 +12,14 @@
 
 namespace Tarvo::Sim::Headless {
 
-// The reels' fixed highlights (the scatter's, the bonus symbol's and, where asked, the jackpot's) end at
+// The reels' fixed highlights (the bonus symbol's, where asked the scatter's and the jackpot's) end at
 // once: their end is heard a frame later, as the reels' own end would be.
-inline void EndHighlightsAtOnce(bool jackpot) {
+inline void EndHighlightsAtOnce(bool jackpot, bool scatter = true) {
     using Lib::EnumEvent;
     using Lib::EventBag;
-    EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
-                           [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
+    if (scatter)
+        EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt,
+                               [] { EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn); });
     EventBag::AddListening(EnumEvent::EvBnRg_PlayHighlightSt,
                            [] { EventBag::Trigger(EnumEvent::EvRgBn_PlayHighlightEn); });
     if (jackpot)

@@ -48,7 +48,8 @@ void HeadlessPresenterV2::Awake() {
     EventBag::AddListening(EnumEvent::EvScNg_PlayScatterEn, this, &HeadlessPresenterV2::ScatterEnd);
     EventBag::AddListening(EnumEvent::EvRgBn_PlayHighlightEn, this, &HeadlessPresenterV2::BonusShown);
     EventBag::AddListening(EnumEvent::EvUI_Spin, this, &HeadlessPresenterV2::SpinAsk);
-    Headless::EndHighlightsAtOnce(false); // jackpots are refused
+    EventBag::AddListening(EnumEvent::EvScRg_PlayHighlightSt, this, &HeadlessPresenterV2::ScatterHighlight);
+    Headless::EndHighlightsAtOnce(false, false); // jackpots are refused
 }
 
 void HeadlessPresenterV2::OnDestroy() { EventBag::ReleaseListening(this); }
@@ -144,6 +145,19 @@ void HeadlessPresenterV2::ScatterEnd() {
 }
 
 void HeadlessPresenterV2::BonusShown() { bonusShown_ = true; }
+
+void HeadlessPresenterV2::ScatterHighlight() {
+    const StageSceneData* sd = Hub();
+    if (runScatterShows && sd && !HasFlag(sd->stageState, SS::Es_FS)) StartCoroutine(ScatterHighlightCor());
+    else EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn);
+}
+
+engine::Routine HeadlessPresenterV2::ScatterHighlightCor() {
+    // As long as the reel group's highlight of a feature's symbols.
+    constexpr float kFeatureHighlightSeconds = 3.0f;
+    co_await engine::WaitForSeconds(kFeatureHighlightSeconds);
+    EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn);
+}
 
 void HeadlessPresenterV2::SpinAsk() { spinAsked_ = true; }
 

@@ -18,6 +18,7 @@
 #include "engine/base/Random.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
 
 namespace Tarvo::Lib {
 class GlobalData;
@@ -36,6 +37,10 @@ class HeadlessPresenterV2 : public engine::Component {
 public:
     // The player's choices (the free-spin option) are drawn from this source; it must outlive the stage.
     engine::SysRandom* choices = nullptr;
+    // The reels' highlight of the scatters that start a run lasts as long as on the screen, so what goes
+    // on beside it (a plot's walks) has the time it has in play before the run comes; otherwise it ends
+    // at once, as a retrigger's always does.
+    bool runScatterShows = false;
 
     // The reels stop on the drawn result: their stop's books, the respin's check of the stopped window
     // where the rules hold respins, and the spin end, which the engine hears at once.
@@ -76,6 +81,8 @@ private:
     void DirectCountUp();
     void ScatterEnd();
     void BonusShown();
+    void ScatterHighlight();
+    engine::Routine ScatterHighlightCor();
     void SpinAsk();
     [[nodiscard]] bool ResultShowing() const;
     void CloseResult();
