@@ -19,6 +19,7 @@
 #include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
+#include "stage_v2/plots/stage600/Plot600.h"
 
 namespace Tarvo::Sim {
 
@@ -33,13 +34,39 @@ namespace {
 // `scenesFirst`: a spin the stage starts by itself (a respin) waits until the plot's walks and scenes of
 // the last one are over; otherwise they go on beside it. The chase's catch would stop a respin it came
 // in the middle of, and a guest the shop's scenes finish before the run's next spin would ask for the
-// shop's game in its place.
+// shop's game in its place. `stillRun`: the plot holds its stop through a whole free-spin run, and a
+// walk still under way when the run comes stops where it stands: the scatter's highlight that starts the
+// run lasts its time, as the walks have it in play; in the run nothing of the plot moves, and its frames
+// go at once, as any stage's do, so the scatter's screens end in the order of play (a retrigger's count
+// before the reels' highlight).
+// `leftOut`: what the stage's left-out parts (its script's own game, the run's look) hand the headless
+// plot presenter.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
     bool scenesFirst = false;
+    bool stillRun = false;
+    void (*leftOut)(engine::Engine&, HeadlessPlotPresenter&) = nullptr;
 };
-constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false}};
+
+// The guest train: a full train's ride is the plot's bonus, the big bonus after the last train the
+// script's own game, and the run's look sets the train's multiplier for the run as free spins begin.
+void GuestTrainParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
+    using StageScene_v2::Play::Plot600;
+    Plot600* train = engine.FindObjectOfType<Plot600>();
+    if (!train) return;
+    presenter.ownGame = train->bigbonusGame;
+    presenter.plotBonusIsGame = true;
+    presenter.runStarts = [t = engine::Ref<Plot600>(train)] {
+        if (Plot600* p = t.get()) p->Ev_FreeSpin();
+    };
+}
+
+// The rock caves (800) play through as {800, false, false, true} but keep the driver's queue for now:
+// there each walk ends on its target, while on the own queue, as in play, a walk's last step goes a
+// frame's length past it, so the caves' games come some 7 % more often than the driver's figures say.
+constexpr std::array kOwnQueuePlots = {OwnQueuePlot{100, false, true}, OwnQueuePlot{300, true, false},
+                                       OwnQueuePlot{600, false, false, false, GuestTrainParts}};
 
 // The plot's own routines (its component's and its script's, on the plot's object) still run.
 bool PlotScenesRun(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
@@ -53,6 +80,16 @@ const OwnQueuePlot* OwnQueuePlotOf(int stage) {
     for (const OwnQueuePlot& p : kOwnQueuePlots)
         if (p.stage == stage) return &p;
     return nullptr;
+}
+
+// A catch completed as the scatter showed: its bonus was queued behind the run's start, which does not
+// start the run by itself while the bonus is marked next. Nothing runs that queue on; the player taps
+// the run's first spin, whose start drops what was queued, and the plot asks again after the run.
+bool BonusHeldBehindRun(const StageSceneData& sd, const StageScene_v2::Play::Engine_Std& cycle) {
+    using Action = StageScene_v2::Play::Engine_Std::EnumEngineAction;
+    return HasFlag(sd.stageState, SS::Es_FS) && HasFlag(sd.stageState, SS::Es_Play) &&
+           HasFlag(sd.stageState, SS::Es_BonusNext) && cycle.actionQueue.size() == 1 &&
+           cycle.actionQueue.front() == Action::BonusGame;
 }
 
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
@@ -96,7 +133,9 @@ void SimDriver::StepPlot() {
     bool walking = false;
     if (const StageScene_v2::Play::Plot_Common* plot = plotPresenter_->Plot())
         for (const auto& row : plot->plotData) walking = walking || static_cast<bool>(row.moveCor);
-    if (sd && (walking || HasFlag(sd->enumStageState, SS::Es_PlotStop))) {
+    const bool stillRun = sd && OwnQueuePlotOf(options_.stage)->stillRun &&
+                          (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS));
+    if (sd && (walking || (HasFlag(sd->enumStageState, SS::Es_PlotStop) && !stillRun))) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
         engine::TimeState& t = engine_->time();
@@ -113,6 +152,8 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
+    presenter_->runScatterShows = OwnQueuePlotOf(options_.stage)->stillRun;
+    if (const auto leftOut = OwnQueuePlotOf(options_.stage)->leftOut) leftOut(*engine_, *plotPresenter_);
     int frames = 0;
     while (!PlotAtRest() && frames < kMaxPlotFramesPerSpin) {
         StepPlot();
@@ -145,19 +186,19 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.level = sd->winLevel;
     int frames = 0;
     const auto step = [&] {
-        const bool gameUp = plotPresenter_->GameUp();
+        const bool gameUp = plotPresenter_->InGame();
         const std::int64_t before = gd->usr.uInfo.coin;
         StepPlot();
         ++frames;
         // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
-        if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
+        if (gameUp || plotPresenter_->InGame()) spin.bonusWin += gd->usr.uInfo.coin - before;
     };
     const auto idle = [&] {
-        // Nothing runs, nothing is queued and no game waits for a pick: nothing moves before the player
-        // taps the spin.
+        // Nothing runs, nothing is queued (but a bonus held behind a run's start) and no game waits for
+        // a pick: nothing moves before the player taps the spin.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
-        return cycle_->actionQueue.empty() && engine_->routines().LiveCount() == 0 &&
-               (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
+        return (cycle_->actionQueue.empty() || BonusHeldBehindRun(*sd, *cycle_)) &&
+               engine_->routines().LiveCount() == 0 && (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
                !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
     };
     while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
@@ -185,6 +226,8 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.plotEscape = plot.escaped;
     spin.bonus = plot.played;
     spin.bigBonus = plot.played && plot.bigBonus;
+    spin.chainedCatches = std::max(0, plot.catches - 1);
+    spin.chainedGames = std::max(0, plot.games - 1);
     if (!spin.bonus) spin.bonusWin = 0;
     if (spin.bonus && OwnQueuePlotOf(options_.stage)->laterSessions) ComeBackAfterFirstCycle();
     spin.win = gd->usr.uInfo.coin - coinsStart;
