@@ -64,7 +64,8 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true}, {300, true}, {200, false}, {800, false}, {1100, false}, {1200, false}, {700, false}};
+    } cases[] = {{100, true},  {300, true},   {600, true},   {200, false},
+                 {800, false}, {1100, false}, {1200, false}, {700, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -114,7 +115,8 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
 
 INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree,
                          ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1},
-                                           QueueCase{300, 2}, QueueCase{300, 3}),
+                                           QueueCase{300, 2}, QueueCase{300, 3}, QueueCase{600, 1}, QueueCase{600, 2},
+                                           QueueCase{600, 3}),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
