@@ -67,6 +67,10 @@ struct SimSpin {
     bool plotCatch = false;
     bool plotEscape = false;
     bool bigBonus = false;
+    // Catches and games beyond the first that the spin's cycle played one after the other (the big bonus
+    // the game before it filled the gauge for): `plotCatch` and `bonus` stand for the first.
+    int chainedCatches = 0;
+    int chainedGames = 0;
     // The fish tank: a dead fish paid out after this spin, and what it paid (part of `win`).
     bool tankPayout = false;
     std::int64_t tankPaid = 0;

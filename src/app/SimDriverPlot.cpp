@@ -23,6 +23,7 @@
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
+#include "stage_v2/plots/stage600/Plot600.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 
 namespace Tarvo::Sim {
@@ -53,6 +54,13 @@ namespace {
 // `fishTank`: the tank's scenes (a fish swimming to its food, a gauge moving, a dead fish waiting for
 // its tap) go on beside the player's spins, as in play; the player waits only for a dead fish to tap,
 // its payout and the next fish's entry.
+// `stillRun`: the plot holds its stop through a whole free-spin run, and a walk still under way when the
+// run comes stops where it stands: the scatter's highlight that starts the run lasts its time, as the
+// walks have it in play; in the run nothing of the plot moves, and its frames go at once, as any stage's
+// do, so the scatter's screens end in the order of play (a retrigger's count before the reels'
+// highlight).
+// `leftOut`: what the stage's left-out parts (its script's own game, the run's look) hand the headless
+// plot presenter.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
@@ -63,7 +71,22 @@ struct OwnQueuePlot {
     bool fishTank = false;
     std::size_t (*restingScenes)(const StageScene_v2::Play::Plot_Common&) = nullptr;
     bool tapsOffBeat = false;
+    bool stillRun = false;
+    void (*leftOut)(engine::Engine&, HeadlessPlotPresenter&) = nullptr;
 };
+
+// The guest train: a full train's ride is the plot's bonus, the big bonus after the last train the
+// script's own game, and the run's look sets the train's multiplier for the run as free spins begin.
+void GuestTrainParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
+    using StageScene_v2::Play::Plot600;
+    Plot600* train = engine.FindObjectOfType<Plot600>();
+    if (!train) return;
+    presenter.ownGame = train->bigbonusGame;
+    presenter.plotBonusIsGame = true;
+    presenter.runStarts = [t = engine::Ref<Plot600>(train)] {
+        if (Plot600* p = t.get()) p->Ev_FreeSpin();
+    };
+}
 
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
 // on the machine has shown its want. Between two wants it plays its action or its growth, then asks.
@@ -87,7 +110,11 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 700, .scattersOnReelTime = true},
     OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
     OwnQueuePlot{.stage = 1500, .fishTank = true},
-    OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true}};
+    OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true},
+    OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts}};
+// The rock caves (800) play through with `stillRun` but keep the driver's queue for now: there each walk
+// ends on its target, while on the own queue, as in play, a walk's last step goes a frame's length past
+// it, so the caves' games come some 7 % more often than the driver's figures say.
 
 // The routines the plot's own parts (its component and its script, on the plot's object) run.
 std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
@@ -157,6 +184,16 @@ std::size_t RestingScenes(int stage, const StageScene_v2::Play::Plot_Common* plo
     return p && p->restingScenes && plot ? p->restingScenes(*plot) : 0;
 }
 
+// A catch completed as the scatter showed: its bonus was queued behind the run's start, which does not
+// start the run by itself while the bonus is marked next. Nothing runs that queue on; the player taps
+// the run's first spin, whose start drops what was queued, and the plot asks again after the run.
+bool BonusHeldBehindRun(const StageSceneData& sd, const StageScene_v2::Play::Engine_Std& cycle) {
+    using Action = StageScene_v2::Play::Engine_Std::EnumEngineAction;
+    return HasFlag(sd.stageState, SS::Es_FS) && HasFlag(sd.stageState, SS::Es_Play) &&
+           HasFlag(sd.stageState, SS::Es_BonusNext) && cycle.actionQueue.size() == 1 &&
+           cycle.actionQueue.front() == Action::BonusGame;
+}
+
 // Frames a spin of a plot stage may take before the driver reports that the stage never came to rest:
 // a pick game takes a few frames a pick on top of the cycle's.
 constexpr int kMaxPlotFramesPerSpin = 20000;
@@ -208,11 +245,13 @@ void SimDriver::StepPlot() {
     // A plot whose scenes idle plays its action on such a frame too, and the scenes it waits for after
     // it: its pieces' clips and its gauge end in their order of play. The tank's stop is a dead fish that
     // waits for its tap, through a whole free-spin run if need be: no piece of it moves on the math's
-    // behalf.
-    const bool idling = OwnQueuePlotOf(options_.stage)->idling != nullptr;
+    // behalf; nor does a plot's that holds its stop through a run.
+    const OwnQueuePlot& own = *OwnQueuePlotOf(options_.stage);
+    const bool idling = own.idling != nullptr;
     const bool waits = idling && (!plotPresenter_->Acted() || PlotWaits(*plotPresenter_, options_.stage));
-    const bool stopScene = sd && HasFlag(sd->enumStageState, SS::Es_PlotStop) &&
-                           !OwnQueuePlotOf(options_.stage)->fishTank;
+    const bool stillRun = sd && own.stillRun &&
+                          (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS));
+    const bool stopScene = sd && HasFlag(sd->enumStageState, SS::Es_PlotStop) && !own.fishTank && !stillRun;
     if (sd && (walking || stopScene || waits)) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
@@ -233,6 +272,8 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
+    if (OwnQueuePlotOf(options_.stage)->stillRun) presenter_->PlayRunScattersOnReelTime();
+    if (const auto leftOut = OwnQueuePlotOf(options_.stage)->leftOut) leftOut(*engine_, *plotPresenter_);
     int frames = 0;
     while (!PlotAtRest() && frames < kMaxPlotFramesPerSpin) {
         StepPlot();
@@ -268,7 +309,7 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     const engine::Ref<Tank> tank = own.fishTank ? engine_->FindObjectOfType<Tank>() : nullptr;
     int frames = 0;
     const auto step = [&] {
-        const bool gameUp = plotPresenter_->GameUp();
+        const bool gameUp = plotPresenter_->InGame();
         const bool paying = tank && tank->isFinish;
         const std::int64_t before = gd->usr.uInfo.coin;
         if (const engine::GameObject* fish = tank && FishToTap(*tank) ? tank->fish.get() : nullptr)
@@ -276,7 +317,7 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         StepPlot();
         ++frames;
         // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
-        if (gameUp || plotPresenter_->GameUp()) spin.bonusWin += gd->usr.uInfo.coin - before;
+        if (gameUp || plotPresenter_->InGame()) spin.bonusWin += gd->usr.uInfo.coin - before;
         // The tank's payout credits in its count-up, while the tapped fish is finishing.
         if (paying || (tank && tank->isFinish)) {
             spin.tankPayout = true;
@@ -284,15 +325,15 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         }
     };
     const auto idle = [&] {
-        // Nothing runs but what runs at rest, nothing is queued and no game waits for a pick: nothing
-        // moves before the player taps the spin. The tank's scenes go on beside the spin, but for a fish
-        // to tap and its payout.
+        // Nothing runs but what runs at rest, nothing is queued (but a bonus held behind a run's start)
+        // and no game waits for a pick: nothing moves before the player taps the spin. The tank's scenes go on beside
+        // the spin, but for a fish to tap and its payout.
         constexpr SS kBusy = SS::Es_Spin | SS::Es_BonusGame | SS::Es_BonusReady;
         const std::size_t beside = tank ? PlotLiveCount(*engine_, plotPresenter_->Plot())
                                         : RestingScenes(options_.stage, plotPresenter_->Plot());
-        return cycle_->actionQueue.empty() && LiveRoutines(*engine_, *plotPresenter_, options_.stage) == beside &&
-               (sd->stageState & kBusy) == SS{} && !plotPresenter_->GameUp() &&
-               !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
+        return (cycle_->actionQueue.empty() || BonusHeldBehindRun(*sd, *cycle_)) &&
+               LiveRoutines(*engine_, *plotPresenter_, options_.stage) == beside && (sd->stageState & kBusy) == SS{} &&
+               !plotPresenter_->GameUp() && !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup) &&
                !PlotWaits(*plotPresenter_, options_.stage) && !(tank && (tank->isFinish || FishToTap(*tank)));
     };
     // The stage rests but for the tank's scenes.
@@ -327,6 +368,8 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.plotEscape = plot.escaped;
     spin.bonus = plot.played;
     spin.bigBonus = plot.played && plot.bigBonus;
+    spin.chainedCatches = std::max(0, plot.catches - 1);
+    spin.chainedGames = std::max(0, plot.games - 1);
     if (!spin.bonus) spin.bonusWin = 0;
     if (spin.bonus && own.laterSessions) ComeBackAfterFirstCycle();
     spin.win = gd->usr.uInfo.coin - coinsStart;

@@ -24,6 +24,11 @@ using Reels = StageScene_v2::Play::ReelGroup_Std;
 void HeadlessPlotPresenter::Awake() {
     plot_ = engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot_Common>();
     EventBag::AddListening(EnumEvent::EvNgRg_AfterActionSt, this, &HeadlessPlotPresenter::ReelsStopped);
+    EventBag::AddListening(EnumEvent::EvPlay_ChangeFS, this, &HeadlessPlotPresenter::RunStarts);
+}
+
+void HeadlessPlotPresenter::RunStarts() {
+    if (runStarts) runStarts();
 }
 
 void HeadlessPlotPresenter::OnDestroy() { EventBag::ReleaseListening(this); }
@@ -54,10 +59,18 @@ HeadlessPlotPresenter::Spin HeadlessPlotPresenter::TakeSpin() {
 void HeadlessPlotPresenter::Watch() {
     const StageScene_v2::Play::Plot_Common* plot = plot_.get();
     if (!plot) return;
-    if (plot->isBonus && !wasBonus_) spin_.caught = true;
+    if (plot->isBonus && !wasBonus_) {
+        spin_.caught = true;
+        ++spin_.catches;
+    }
     if (plot->isRestart && !wasRestart_) spin_.escaped = true;
     wasBonus_ = plot->isBonus;
     wasRestart_ = plot->isRestart;
+    // A ride and the pick game it leads to are one bonus; pick games one after the other are each one.
+    const bool game = InGame(), pick = GameUp();
+    if (game) spin_.played = true;
+    if (pick && !wasPick_) ++spin_.games;
+    wasPick_ = pick;
 }
 
 const std::vector<BonusGame*>& HeadlessPlotPresenter::Games() const {
@@ -65,6 +78,7 @@ const std::vector<BonusGame*>& HeadlessPlotPresenter::Games() const {
     if (const StageScene_v2::Play::Plot_Common* plot = plot_.get())
         for (const auto& row : plot->plotData)
             if (BonusGame* g = row.targetBonusGame.get()) games_.push_back(g);
+    if (BonusGame* g = ownGame.get()) games_.push_back(g);
     return games_;
 }
 
@@ -74,7 +88,14 @@ bool HeadlessPlotPresenter::GameUp() const {
         for (const auto& row : plot->plotData)
             if (const BonusGame* g = row.targetBonusGame.get(); g && g->gameObject() && g->gameObject()->activeSelf())
                 return true;
-    return false;
+    const BonusGame* own = ownGame.get();
+    return own && own->gameObject() && own->gameObject()->activeSelf();
+}
+
+bool HeadlessPlotPresenter::InGame() const {
+    if (GameUp()) return true;
+    const StageSceneData* sd = plotBonusIsGame ? StageSceneData::Instance() : nullptr;
+    return sd && HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_BonusGame);
 }
 
 void HeadlessPlotPresenter::Update() {
@@ -85,7 +106,6 @@ void HeadlessPlotPresenter::Update() {
         taps_.Reset();
         return;
     }
-    spin_.played = true;
     taps_.Tap(Games(), engine::Engine::Get().input(), spin_.bigBonus);
 }
 

@@ -8,6 +8,7 @@
 //
 // One per simulated stage, on the object of the headless presenter; main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "app/SimPlot.h"
@@ -30,12 +31,16 @@ public:
         bool escaped = false;
         bool played = false;
         bool bigBonus = false;
+        int catches = 0; // rows completed into a bonus, one after the other
+        int games = 0;   // pick games come up, one after the other
     };
 
     // The scene's plot; null until one is found.
     [[nodiscard]] StageScene_v2::Play::Plot_Common* Plot() const { return plot_.get(); }
     // A pick game of the plot is up (shown, or its result still open).
     [[nodiscard]] bool GameUp() const;
+    // A game is on: a pick game up, or the plot's own bonus that counts as one.
+    [[nodiscard]] bool InGame() const;
     // What the plot did since the last call, and a fresh record from here.
     [[nodiscard]] Spin TakeSpin();
     // The collect cells and the plot's action of the stopped reels (the reel group's last steps).
@@ -43,6 +48,15 @@ public:
     // The reels stopped and the plot heard its action since the last `TakeSpin`, and the frames since.
     [[nodiscard]] bool Acted() const { return acted_; }
     [[nodiscard]] int FramesSinceAction() const { return sinceAction_; }
+
+    // A pick game of the plot's script beside its rows' (a big bonus after its last level): tapped as
+    // theirs are.
+    engine::Ref<StageScene_v2::Bonus::BonusGame> ownGame;
+    // What the run's left-out look calls on the plot as free spins begin; none when empty.
+    std::function<void()> runStarts;
+    // The plot's own bonus that no pick game shows (a train's ride) is a game too: from the stage's bonus
+    // mark to its end.
+    bool plotBonusIsGame = false;
 
 protected:
     void Awake() override;
@@ -53,10 +67,11 @@ private:
     // The pick games the plot may start: its rows'. The list is the presenter's own until the next call.
     [[nodiscard]] const std::vector<StageScene_v2::Bonus::BonusGame*>& Games() const;
     void Watch();
+    void RunStarts();
 
     engine::Ref<StageScene_v2::Play::Plot_Common> plot_;
     Spin spin_;
-    bool wasBonus_ = false, wasRestart_ = false;
+    bool wasBonus_ = false, wasRestart_ = false, wasPick_ = false;
     bool acted_ = false;
     int sinceAction_ = 0;
     PickTaps taps_;

@@ -145,7 +145,9 @@ void HeadlessPresenterV2::ScatterEnd() {
 }
 
 void HeadlessPresenterV2::ScatterHighlight() {
-    if (!scattersOnReelTime_) {
+    const StageSceneData* sd = Hub();
+    const bool startsRun = sd && !HasFlag(sd->stageState, SS::Es_FS);
+    if (!scattersOnReelTime_ && !(runScattersOnReelTime_ && startsRun)) {
         EventBag::Trigger(EnumEvent::EvRgSc_PlayHighlightEn);
         return;
     }

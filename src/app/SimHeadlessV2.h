@@ -37,7 +37,6 @@ class HeadlessPresenterV2 : public engine::Component {
 public:
     // The player's choices (the free-spin option) are drawn from this source; it must outlive the stage.
     engine::SysRandom* choices = nullptr;
-
     // The reels stop on the drawn result: their stop's books, the respin's check of the stopped window
     // where the rules hold respins, and the spin end, which the engine hears at once.
     void StopReels();
@@ -59,6 +58,10 @@ public:
     // steps on a player's frames needs it: a retrigger's presentation then reaches its end before the
     // highlight's, as in play, and the run's next start is not taken for the retrigger's.
     void PlayScattersOnReelTime() { scattersOnReelTime_ = true; }
+    // Only the highlight of the scatters that start a run lasts as long as on the screen, so what goes
+    // on beside it (a plot's walks) has the time it has in play before the run comes; a retrigger's ends
+    // at once.
+    void PlayRunScattersOnReelTime() { runScattersOnReelTime_ = true; }
     // Popups and results closed, free-spin options taken.
     [[nodiscard]] std::int64_t PopupsClosed() const { return closed_; }
     [[nodiscard]] std::int64_t Choices() const { return chosen_; }
@@ -100,6 +103,7 @@ private:
     bool bonusShown_ = false;
     bool spinAsked_ = false;
     bool scattersOnReelTime_ = false;
+    bool runScattersOnReelTime_ = false;
 };
 
 } // namespace Tarvo::Sim

@@ -218,7 +218,7 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
             t.jackpotWin += s.jackpotWin;
             batch.jackpots += s.jackpots;
             batch.jackpotWin += s.jackpotWin;
-            t.plotCatches += s.plotCatch ? 1 : 0;
+            t.plotCatches += s.plotCatch ? 1 + s.chainedCatches : 0;
             t.plotPay += s.plotPay;
             t.plotEscapes += s.plotEscape ? 1 : 0;
             t.bigBonuses += s.bigBonus ? 1 : 0;
@@ -229,8 +229,8 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
                 ++batch.respins;
             }
             if (s.bonus) {
-                ++t.bonuses;
-                ++batch.bonuses;
+                t.bonuses += 1 + s.chainedGames;
+                batch.bonuses += 1 + s.chainedGames;
                 t.bonusWin += s.bonusWin;
                 for (std::size_t i = 0; i < t.prizes.size(); ++i) t.prizes[i] += s.prizes[i];
                 t.consolation += s.consolation;

@@ -74,8 +74,8 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
     const struct {
         int stage;
         bool own;
-    } cases[] = {{100, true},  {300, true}, {200, true},  {1500, true}, {1100, true},
-                 {1200, true}, {700, true}, {800, false}, {1800, false}};
+    } cases[] = {{100, true},  {300, true},  {600, true}, {200, true},  {1500, true},
+                 {1100, true}, {1200, true}, {700, true}, {800, false}, {1800, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueCase{700, 3, kCardSpins}, QueueCase{200, 1}, QueueCase{200, 2}, QueueCase{200, 3},
                       QueueCase{1500, 1, kSpins, false}, QueueCase{1500, 2, kSpins, false},
                       QueueCase{1500, 3, kSpins, false}, QueueCase{1200, 1, kLadderSpins},
-                      QueueCase{1200, 2, kLadderSpins}, QueueCase{1200, 3, kLadderSpins}),
+                      QueueCase{1200, 2, kLadderSpins}, QueueCase{1200, 3, kLadderSpins}, QueueCase{600, 1},
+                      QueueCase{600, 2}, QueueCase{600, 3}),
     [](const ::testing::TestParamInfo<QueueCase>& info) {
         return "stage" + std::to_string(info.param.stage) + "_seed" + std::to_string(info.param.seed);
     });
