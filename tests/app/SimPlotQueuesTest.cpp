@@ -6,6 +6,7 @@
 // as they go, and the plot acts after the next result is drawn, as the reel group raises it.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -59,6 +60,19 @@ protected:
         return r ? r->tally : SimTally{};
     }
 
+    // The stage entered on the engine's own queue where it plays there; none when it does not enter.
+    static std::unique_ptr<SimDriver> Enter(int stage, std::int32_t seed) {
+        SimOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.stage = stage;
+        o.seed = seed;
+        o.ownQueue = true;
+        auto sim = std::make_unique<SimDriver>(o);
+        auto entered = sim->Enter();
+        EXPECT_TRUE(entered) << entered.error();
+        return entered ? std::move(sim) : nullptr;
+    }
+
     testsupport::ScratchDir scratch_{"tarvo-simplotqueues"};
 };
 
@@ -97,20 +111,14 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 // action, and the first free spin it asks for would come before the catch's game. Each spin hands the
 // plot one action.
 TEST_F(SimPlotQueuesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue) {
-    SimOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.stage = 200;
-    o.seed = 2;
-    o.ownQueue = true;
-    SimDriver sim(o);
-    auto entered = sim.Enter();
-    ASSERT_TRUE(entered) << entered.error();
-    ASSERT_TRUE(sim.OnOwnQueue());
+    const std::unique_ptr<SimDriver> sim = Enter(200, 2);
+    ASSERT_TRUE(sim);
+    ASSERT_TRUE(sim->OnOwnQueue());
     int actions = 0;
     const auto id = Lib::EventBag::AddListening(Lib::EnumEvent::EvRgPl_Action, [&actions] { ++actions; });
     int spins = 0, free = 0;
     for (; spins < 1000; ++spins) {
-        auto spin = sim.Spin();
+        auto spin = sim->Spin();
         ASSERT_TRUE(spin) << "spin " << spins << ": " << spin.error();
         free += spin->kind == SimSpin::Kind::Free ? 1 : 0;
     }
@@ -122,18 +130,12 @@ TEST_F(SimPlotQueuesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue
 // The tank's dead fish is tapped as soon as its payout can run, never while a free-spin run holds it,
 // and the payout credits within the spin that tapped it.
 TEST_F(SimPlotQueuesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTapsIt) {
-    SimOptions o;
-    o.dataDir = TARVO_DEFAULT_DATA_DIR;
-    o.stage = 1500;
-    o.seed = 3;
-    o.ownQueue = true;
-    SimDriver sim(o);
-    auto entered = sim.Enter();
-    ASSERT_TRUE(entered) << entered.error();
-    ASSERT_TRUE(sim.OnOwnQueue());
+    const std::unique_ptr<SimDriver> sim = Enter(1500, 3);
+    ASSERT_TRUE(sim);
+    ASSERT_TRUE(sim->OnOwnQueue());
     int payouts = 0, free = 0;
     for (int i = 0; i < 3000; ++i) {
-        auto spin = sim.Spin();
+        auto spin = sim->Spin();
         ASSERT_TRUE(spin) << "spin " << i << ": " << spin.error();
         free += spin->kind == SimSpin::Kind::Free ? 1 : 0;
         if (!spin->tankPayout) continue;
@@ -155,17 +157,11 @@ TEST_F(SimPlotQueuesTest, APlayerOffTheBeatTapsAtAnyMillisecond) {
     } cases[] = {{1200, 150, 1000}, {100, 1, 60}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
-        SimOptions o;
-        o.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.stage = c.stage;
-        o.seed = 5;
-        o.ownQueue = true;
-        SimDriver sim(o);
-        auto entered = sim.Enter();
-        ASSERT_TRUE(entered) << entered.error();
+        const std::unique_ptr<SimDriver> sim = Enter(c.stage, 5);
+        ASSERT_TRUE(sim);
         std::set<std::int64_t> seen;
         for (int i = 0; i < 200; ++i) {
-            auto spun = sim.Spin();
+            auto spun = sim->Spin();
             ASSERT_TRUE(spun) << spun.error();
             seen.insert(engine::Clock::UtcNowMs() % 1000);
         }
