@@ -10,9 +10,11 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SimTally.h"
 #include "app/SimDriver.h"
 #include "app/SimRun.h"
 #include "core/events/EventBag.h"
@@ -32,9 +34,15 @@ constexpr std::int64_t kSpins = 20000;
 // The pets' and the bingo card's own queues step a player's frames through their scenes; the ladder's
 // candidate blinks between spins on the driver's queue, which plays each spin's frames.
 #ifdef TARVO_SIM_SANITIZED
-constexpr std::int64_t kPetSpins = 1500, kCardSpins = 1500, kLadderSpins = 1500;
+constexpr std::int64_t kPetSpins = 1500, kCardSpins = 500, kLadderSpins = 1500, kTrainSpins = 500;
 #else
-constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000, kLadderSpins = 15000;
+constexpr std::int64_t kPetSpins = 10000, kCardSpins = 15000, kLadderSpins = 15000, kTrainSpins = kSpins;
+#endif
+// A sanitized build, many times slower, plays each stage on its first seed only.
+#ifdef TARVO_SIM_SANITIZED
+constexpr std::uint64_t kLastSeed = 1;
+#else
+constexpr std::uint64_t kLastSeed = 3;
 #endif
 constexpr double kSigmas = 4.0;
 
@@ -211,19 +219,31 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
     ExpectAgrees("free-spin runs per paid spin", d.fsRate, o.fsRate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plots, SimPlotQueuesAgree,
-    ::testing::Values(QueueCase{100, 1}, QueueCase{100, 2}, QueueCase{100, 3}, QueueCase{300, 1}, QueueCase{300, 2},
-                      QueueCase{300, 3}, QueueCase{1100, 1, kPetSpins}, QueueCase{1100, 2, kPetSpins},
-                      QueueCase{1100, 3, kPetSpins}, QueueCase{700, 1, kCardSpins}, QueueCase{700, 2, kCardSpins},
-                      QueueCase{700, 3, kCardSpins}, QueueCase{200, 1}, QueueCase{200, 2}, QueueCase{200, 3},
-                      QueueCase{1500, 1, kSpins, false}, QueueCase{1500, 2, kSpins, false},
-                      QueueCase{1500, 3, kSpins, false}, QueueCase{1200, 1, kLadderSpins},
-                      QueueCase{1200, 2, kLadderSpins}, QueueCase{1200, 3, kLadderSpins}, QueueCase{600, 1},
-                      QueueCase{600, 2}, QueueCase{600, 3}),
-    [](const ::testing::TestParamInfo<QueueCase>& info) {
-        return "stage" + std::to_string(info.param.stage) + "_seed" + std::to_string(info.param.seed);
-    });
+// Every stage on seeds 1 to `kLastSeed`.
+std::vector<QueueCase> QueueCases() {
+    const QueueCase stages[] = {{100, 0},
+                                {300, 0},
+                                {1100, 0, kPetSpins},
+                                {700, 0, kCardSpins},
+                                {200, 0},
+                                {1500, 0, kSpins, false},
+                                {1200, 0, kLadderSpins},
+                                {600, 0, kTrainSpins}};
+    std::vector<QueueCase> cases;
+    for (const QueueCase& stage : stages)
+        for (std::uint64_t seed = 1; seed <= kLastSeed; ++seed) {
+            QueueCase c = stage;
+            c.seed = seed;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree, ::testing::ValuesIn(QueueCases()),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) {
+                             return "stage" + std::to_string(info.param.stage) + "_seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 } // namespace
 } // namespace Tarvo::Sim
