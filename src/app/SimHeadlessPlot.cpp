@@ -67,7 +67,7 @@ void HeadlessPlotPresenter::Watch() {
     wasBonus_ = plot->isBonus;
     wasRestart_ = plot->isRestart;
     // A ride and the pick game it leads to are one bonus; pick games one after the other are each one.
-    const bool game = InGame(), pick = GameUp();
+    const bool pick = GameUp(), game = pick || PlotBonusRuns();
     if (game) spin_.played = true;
     if (pick && !wasPick_) ++spin_.games;
     wasPick_ = pick;
@@ -92,8 +92,9 @@ bool HeadlessPlotPresenter::GameUp() const {
     return own && own->gameObject() && own->gameObject()->activeSelf();
 }
 
-bool HeadlessPlotPresenter::InGame() const {
-    if (GameUp()) return true;
+bool HeadlessPlotPresenter::InGame() const { return GameUp() || PlotBonusRuns(); }
+
+bool HeadlessPlotPresenter::PlotBonusRuns() const {
     const StageSceneData* sd = plotBonusIsGame ? StageSceneData::Instance() : nullptr;
     return sd && HasFlag(sd->stageState, Lib::EnumStageSceneState::Es_BonusGame);
 }

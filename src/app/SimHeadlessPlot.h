@@ -66,6 +66,8 @@ protected:
 private:
     // The pick games the plot may start: its rows'. The list is the presenter's own until the next call.
     [[nodiscard]] const std::vector<StageScene_v2::Bonus::BonusGame*>& Games() const;
+    // The plot's own bonus (a ride) runs, where it counts as a game.
+    [[nodiscard]] bool PlotBonusRuns() const;
     void Watch();
     void RunStarts();
 
