@@ -374,12 +374,11 @@ std::string SimHome() {
 }
 
 // A simulated stage of the benchmarks, on a fixed seed.
-Tarvo::Sim::SimOptions SimBenchOptions(int stage, bool ownQueue) {
+Tarvo::Sim::SimOptions SimBenchOptions(int stage) {
     Tarvo::Sim::SimOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = 3;
     o.stage = stage;
-    o.ownQueue = ownQueue;
     return o;
 }
 
@@ -400,23 +399,21 @@ struct BenchSim {
 
 // The simulator's whole spin on the shipped sample stage: bar, generator, evaluator, pay rule,
 // steering, pools, the server's settlements and the free-spin and respin bookkeeping.
-// Arguments: the stage, and whether it plays its engine's own queue.
+// Argument: the stage.
 void BM_Sim_WholeSpin(benchmark::State& state) {
-    const Tarvo::Sim::SimOptions o = SimBenchOptions(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const Tarvo::Sim::SimOptions o = SimBenchOptions(static_cast<int>(state.range(0)));
     BenchSim bench(o);
     if (!bench.Entered(state)) return;
     Tarvo::Sim::SimDriver& sim = bench.sim;
-    Run(state, "sim spin " + std::to_string(o.stage) + (o.ownQueue ? " own queue" : ""),
-        [&] { benchmark::DoNotOptimize(sim.Spin()); });
-    if (o.ownQueue)
-        state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(sim.Frames()) /
-                                                           static_cast<double>(state.iterations() + 1000));
+    Run(state, "sim spin " + std::to_string(o.stage), [&] { benchmark::DoNotOptimize(sim.Spin()); });
+    state.counters["frames/spin"] = benchmark::Counter(static_cast<double>(sim.Frames()) /
+                                                       static_cast<double>(state.iterations() + 1000));
 }
 
 // One frame of the simulated sample stage standing idle on its engine's own queue: what each frame a
 // spin's cycle takes costs before any of the stage's work.
 void BM_Sim_IdleFrame(benchmark::State& state) {
-    BenchSim bench(SimBenchOptions(1300, true));
+    BenchSim bench(SimBenchOptions(1300));
     if (!bench.Entered(state)) return;
     Tarvo::Sim::SimDriver& sim = bench.sim;
     for (int i = 0; i < 100; ++i) (void)sim.Spin();
@@ -443,7 +440,7 @@ BENCHMARK(BM_V1_Lines_DrawAndScore);
 BENCHMARK(BM_V1_Lines_WholeStep);
 BENCHMARK(BM_V1_DrawOnly);
 BENCHMARK(BM_V1_Lines_ScoreOnly);
-BENCHMARK(BM_Sim_WholeSpin)->ArgsProduct({{1300, 900, 1000}, {0, 1}});
+BENCHMARK(BM_Sim_WholeSpin)->Arg(1300)->Arg(900)->Arg(1000);
 
 // Spins per second of whole simulator runs on 1, 2, 4 and every core, each thread with the same share,
 // against the single thread's rate times the threads.
@@ -537,10 +534,6 @@ int main(int argc, char** argv) {
         std::printf("sim spin %.1f ns (%.0f spins/s on one core), the generator step alone %.1f ns: %.1fx\n",
                     gNsPerSpin["sim spin 1300"], 1e9 / gNsPerSpin["sim spin 1300"], gNsPerSpin["lines step"],
                     gNsPerSpin["sim spin 1300"] / gNsPerSpin["lines step"]);
-    for (const char* stage : {"1300", "900"}) {
-        const std::string driver = std::string("sim spin ") + stage, own = driver + " own queue";
-        times(own.c_str(), driver.c_str(), 1.0);
-    }
     if (scaling) SimScaling();
     platform::Preferences::SetCurrent(nullptr);
     std::error_code ec;

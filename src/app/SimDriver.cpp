@@ -11,7 +11,6 @@
 #include "app/SimHeadlessPlot.h"
 #include "app/SimHeadlessV2.h"
 #include "app/SimPlot.h"
-#include "app/SimPlot1500.h"
 #include "app/SimStageScene.h"
 #include "app/harness/StageSession.h"
 #include "core/CoreComponents.h"
@@ -61,7 +60,6 @@ using StageScene_v2::EnumStageHitState;
 using StageScene_v2::StageSceneData;
 using SS = Lib::EnumStageSceneState;
 using HS = EnumStageHitState;
-using Action = StageScene_v2::Play::Engine_Std::EnumEngineAction;
 
 namespace {
 
@@ -117,8 +115,6 @@ SimDriver::SimDriver(SimOptions options)
       channelScope_(std::make_unique<Lib::ThreadErrorChannelScope>(channel_)) {}
 
 SimDriver::~SimDriver() {
-    tank_.reset();
-    plot_.reset();
     engine_.reset();
     channelScope_.reset();
 }
@@ -130,8 +126,7 @@ StageSceneData* SimDriver::Hub() const { return engine_ ? StageSceneData::Instan
 
 bool SimDriver::NextStartsItself() const {
     const StageSceneData* sd = Hub();
-    if (sd && presenter_) return presenter_->SpinAsked();
-    return sd && (HasFlag(sd->enumStageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_Respin));
+    return sd && presenter_ && presenter_->SpinAsked();
 }
 
 std::int64_t SimDriver::Coins() const {
@@ -391,19 +386,6 @@ engine::Result<void> SimDriver::Enter() {
     EventBag::AddListening(EnumEvent::EvNet_Send, [this] {
         if (const Lib::GlobalData* g = Lib::GlobalData::Instance()) acts_.push_back(g->actID);
     });
-    // The count-up's part of the spin end: the win level of the spin, from the game data's thresholds.
-    winLevels_ = StageScene_v2::Play::CoinAni_Std::ValidWinLevels(gd->bigWin.rate);
-    EventBag::AddListening(EnumEvent::EvNgCa_Check, [this] {
-        if (presenter_) return; // the presenter keeps the count-up's books
-        Lib::GlobalData* g = Lib::GlobalData::Instance();
-        StageSceneData* sd = Hub();
-        if (!g || !sd) return;
-        using StageScene_v2::Play::CoinAni_Std;
-        std::optional<float> boost;
-        if (g->enumSceneState == Lib::EnumSceneState::Es_StageScene && g->usr.uExt.boCnt >= 1) boost = sd->boMulti;
-        sd->winLevel = CoinAni_Std::DecideLevel(g->lastWin, CoinAni_Std::WholeBet(sd->betMoney), winLevels_, boost);
-    });
-
     // The stage scene from its bundle, with only its math parts.
     auto file = ReadStageScene(data, sno);
     if (!file) return engine::Error{file.error()};
@@ -467,21 +449,17 @@ engine::Result<void> SimDriver::Enter() {
                 StageScene_v2::Bonus::BonusGame::MaxFailCountKey(sd->gameId, sd->stageClassLevel), -1);
         }
     }
-    // A plot the engine's own queue plays needs none of the driver's copies of its parts.
-    const bool plotOnQueue = options_.ownQueue && !plotObjects.empty() && !multi_ && PlotPlaysOnOwnQueue(sno);
-    if (!plotObjects.empty()) {
+    const bool plotOnQueue = !plotObjects.empty();
+    if (plotOnQueue) {
+        // A plot plays on the stage's own routines with what the table of plot stages hands it.
+        if (multi_ || !PlotStagePlays(sno))
+            return engine::Error{"stage " + std::to_string(sno) + " has a plot the simulator does not play"};
         // The plot's text is saved at every spin but read only by a next visit: it is written if read.
         sd->plotTextOnRead = true;
     }
-    if (!plotObjects.empty() && !plotOnQueue) {
-        plot_ = std::make_unique<SimPlot>(*engine_, options_.seed ^ 0x68e31da4);
-        if (auto entered = plot_->Enter(); !entered)
-            return engine::Error{"stage " + std::to_string(sno) + ": " + entered.error()};
-        tank_ = SimPlot1500::Find(*engine_);
-    }
-    const bool plotBonus = (plot_ || plotOnQueue) && PlotOwnsBonusRoot(scene);
+    const bool plotBonus = plotOnQueue && PlotOwnsBonusRoot(scene);
     if (const std::string what = UnsupportedMath(*sd, !bonusMath_.empty() || multi_.has_value() || plotBonus,
-                                                 plot_ != nullptr || plotOnQueue);
+                                                 plotOnQueue);
         !what.empty())
         return engine::Error{"stage " + std::to_string(sno) + " uses " + what + ", which the simulator does not play"};
     // A simulation sends no game-log datagrams.
@@ -501,7 +479,7 @@ engine::Result<void> SimDriver::Enter() {
         sd->betMoney = gd->betMoney;
     }
     if (gd->betMoney <= 0) return engine::Error{"stage " + std::to_string(sno) + " has no bet"};
-    if (options_.ownQueue && (!plot_ || plotOnQueue)) {
+    {
         // The stage plays its own queue: the presenter keeps the books of the parts left out.
         engine::GameObject* presenterObject = engine::GameObject::Create("HeadlessPresenter");
         presenterObject->SetActive(false);
@@ -522,8 +500,7 @@ engine::Result<void> SimDriver::Enter() {
     // Nothing steps frames from here on: what waits for a frame is presentation and is dropped (a plot
     // stage's own scenes run between spins).
     if (plotPresenter_) return EnterPlotOnQueue();
-    if (plot_) plot_->DropWaits();
-    else engine_->routines().StopAll();
+    engine_->routines().StopAll();
     return {};
 }
 
@@ -550,8 +527,8 @@ void SimDriver::StepAtOnce() {
 
 bool SimDriver::AtRest() const {
     // Asked at every frame of a spin: the presenter keeps the hub and the store by handle.
-    const StageSceneData* sd = presenter_ ? presenter_->Hub() : Hub();
-    const Lib::GlobalData* gd = presenter_ ? presenter_->Store() : Lib::GlobalData::Instance();
+    const StageSceneData* sd = presenter_->Hub();
+    const Lib::GlobalData* gd = presenter_->Store();
     if (!sd || !gd) return true;
     // A run or a respin starts its next spin by itself, after its waits.
     if (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS) ||
@@ -635,227 +612,9 @@ void SimDriver::KeepRunCounts(SimSpin& spin, bool inRun, int runLength) {
     spin.respinNext = presenter_->SpinAsked() && HasFlag(sd->nextState, SS::Es_Respin);
 }
 
-void SimDriver::CountUp() {
-    // The count-up credits the win at its start and keeps its books at once.
-    using StageScene_v2::Play::CoinAni_Std;
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    StageSceneData* sd = Hub();
-    const std::int64_t won = gd->lastWin;
-    CoinAni_Std::CreditCoins(*gd, won);
-    (void)CoinAni_Std::KeepEngineBooks(sd, *gd, won, CoinAni_Std::WholeBet(sd->betMoney),
-                                       HasFlag(sd->stageState, SS::Es_FS), {});
-}
-
 engine::Result<SimSpin> SimDriver::Spin() {
     if (!cycle_) return engine::Error{"the simulator has not entered a stage"};
-    if (presenter_) return SpinOnQueue();
-    StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    SimSpin spin;
-    if (plot_) {
-        // A bonus the plot asked for as the stage stood idle comes before the spin, as the bar waits for it.
-        SimPlot::SpinPlay asking;
-        (void)plot_->AwaitAsk(asking);
-        spin.plotPay += asking.plotPay;
-        spin.win += asking.plotPay;
-        if (plot_->BonusAsked() && !plot_->HoldsBonus()) {
-            // An ask that came after its bonus had already played: nothing is left to start.
-            cycle_->actionQueue.clear();
-            sd->enumStageState |= SS::Es_Play;
-        } else if (plot_->BonusAsked()) {
-            // What the last spin left queued (its idle highlight) goes as the tap would end it.
-            cycle_->actionQueue.clear();
-            plotError_.clear();
-            PlayPlotBonus(spin);
-            if (!plotError_.empty()) return engine::Error{plotError_};
-            plot_->DropWaits();
-        }
-    }
-    if (auto started = StartSpin(spin); !started) return engine::Error{started.error()};
-
-    // The reels stop on the drawn result; their last steps hand the collected symbols to the plot, then
-    // their spin end runs the respin check of the rules in force.
-    plotError_.clear();
-    std::int64_t plotPaid = 0; // what the plot credited by itself meanwhile: part of the spin's win
-    const auto plotPass = [&]() -> engine::Result<void> {
-        SimPlot::SpinPlay play;
-        if (auto acted = plot_->AfterReels(play); !acted) return engine::Error{acted.error()};
-        spin.plotCatch = play.caught;
-        spin.plotEscape = play.escaped;
-        plotPaid = play.plotPaid;
-        return {};
-    };
-    const bool passLate = plot_ && plot_->PassAfterDraw();
-    if (plot_ && !passLate)
-        if (auto acted = plotPass(); !acted) return engine::Error{acted.error()};
-    sd->enumStageState &= ~SS::Es_Spin;
-    sd->nextState = sd->enumStageState;
-    if (sd->baseRule && sd->baseRule->symbol.flag.respin == 1) EventBag::Invoke(EnumEvent::EvRs_CheckFSM);
-    cycle_->EvRgNg_SpinEn();
-    // A stage whose reels hand the plot the result after the spin's end drew the next one.
-    if (passLate)
-        if (auto acted = plotPass(); !acted) return engine::Error{acted.error()};
-    // A run paid as one total pays nothing spin by spin: its total comes at its end.
-    const bool total = spin.kind == SimSpin::Kind::Free && sd->jsonRule_Engine.rule.bonusFS.totalMoney;
-    spin.win += (total ? 0 : cycle_->spinMoney) + plotPaid; // after what a bonus the plot asked for paid
-    spin.level = sd->winLevel;
-    RunQueue(spin);
-    if (!plotError_.empty()) return engine::Error{plotError_};
-    if (tank_) {
-        auto settled = tank_->Settle();
-        if (!settled) return engine::Error{settled.error()};
-        spin.tankPayout = settled->paidOut;
-        spin.tankPaid = settled->paid;
-        spin.win += settled->paid;
-    }
-    // What waits for frames is presentation and goes (a plot's scenes run their spin's time first); then
-    // the virtual clock ticks one frame, so the draws the generator seeds from the clock's millisecond
-    // differ from spin to spin, as they do in play.
-    if (plot_ && plot_->RunsOnFrames()) {
-        // A plot on frames runs the spin's presented frames, this last one with them.
-        if (auto framed = plot_->AfterSpin(); !framed) return engine::Error{framed.error()};
-        return spin;
-    }
-    if (plot_) {
-        SimPlot::SpinPlay between;
-        if (auto ran = plot_->BetweenSpins(between); !ran) return engine::Error{ran.error()};
-        spin.plotPay += between.plotPay;
-        spin.win += between.plotPay;
-        // A game its scenes completed while the stage stood idle asked for its bonus.
-        if (plot_->BonusAsked()) {
-            cycle_->actionQueue.clear();
-            PlayPlotBonus(spin);
-        }
-        // Free spins the spin won along with its plot's bonus start once the bonus is over.
-        if (!cycle_->actionQueue.empty() &&
-            (cycle_->actionQueue.front() == Action::FreeSpin || cycle_->actionQueue.front() == Action::Retrigger))
-            RunQueue(spin);
-        if (!plotError_.empty()) return engine::Error{plotError_};
-        plot_->DropWaits();
-        // The plot's scenes go on in that frame too, and what they credit is this spin's.
-        const std::int64_t before = gd->usr.uInfo.coin;
-        engine_->Step();
-        spin.plotPay += gd->usr.uInfo.coin - before;
-        spin.win += gd->usr.uInfo.coin - before;
-        return spin;
-    }
-    engine_->routines().StopAll();
-    engine_->Step();
-    return spin;
-}
-
-void SimDriver::RunQueue(SimSpin& spin) {
-    StageSceneData* sd = Hub();
-    Lib::GlobalData* gd = Lib::GlobalData::Instance();
-    // The engine's queue, one action after the other, each with the step its presentation ends in.
-    while (!cycle_->actionQueue.empty()) {
-        const Action action = cycle_->actionQueue.front();
-        cycle_->actionQueue.pop_front();
-        switch (action) {
-        case Action::SpinStart:
-            // The next spin starts by itself (free spins, respins); the queue ends here.
-            cycle_->spinCancel = false;
-            return;
-        case Action::Highlight: return; // the idle line highlight until the player taps
-        case Action::HitAction:
-        case Action::FiveOfKind: break;
-        case Action::TotalHighlight:
-            // No highlight player hears the start: the total highlight ends at once.
-            sd->enumStageState |= SS::Es_HitAni;
-            cycle_->EvEpNg_PlayTotalHighlightEn();
-            break;
-        case Action::CoinAction:
-            gd->lastWin = cycle_->spinMoney;
-            CountUp();
-            break;
-        case Action::LevelUp: Lib::SettleBatchForLevelUp(*gd, sd->spinData.spinCnt > 0); break;
-        case Action::CycleEnd:
-            sd->enumStageState |= SS::Es_Play;
-            EventBag::Invoke(EnumEvent::Ev_SaveStateLocal);
-            EventBag::Invoke(EnumEvent::EvNgPl_Check);
-            // The plot holds a bonus: the cycle's end makes way for it, as the engine's does.
-            if (plot_ && plot_->BonusDue() &&
-                !(HasFlag(sd->opState, StageScene_v2::EnumStageOption::Eo_PlotBonus) &&
-                  HasFlag(sd->nextState, SS::Es_FS))) {
-                cycle_->actionQueue.clear();
-                PlayPlotBonus(spin);
-                return;
-            }
-            break;
-        case Action::Respin:
-            spin.respinNext = true;
-            EventBag::Invoke(EnumEvent::EvNgRs_PlayRespinSt);
-            break;
-        case Action::FreeSpin:
-        case Action::Retrigger: {
-            // The scatter's screen: a retrigger adds its spins as it starts and the run goes on; otherwise
-            // the change into free spins follows its end.
-            const bool retrigger = HasFlag(sd->hitState, HS::Es_Retrigger);
-            const int left = sd->fsCnt;
-            if (scatter_) scatter_->EvNgSc_PlayScatterSt();
-            if (retrigger) {
-                spin.fsAdded = sd->fsCnt - left;
-                sd->RemoveHitState(HS::Es_BonusHit);
-                sd->enumStageState |= SS::Es_Play;
-            } else if (sd->jsonRule_Pay.payNS.scatter.type == StageScene_v2::EnumScatterType::Select) {
-                // The scatter's end opens the choice; the player picks an option (each alike likely),
-                // which sets the run's count and multiplier and starts it.
-                const bool starts = !HasFlag(sd->enumStageState, SS::Es_FS);
-                cycle_->EvScNg_PlayScatterEn();
-                if (starts && sd->fsMax == 0) {
-                    const int options = static_cast<int>(sd->optFsSelect.size());
-                    cycle_->FsSelect(bonusRnd_.Next(options));
-                    if (sd->fsMax == 0) {
-                        plotError_ = "the free-spin choice took no option";
-                        return;
-                    }
-                    spin.fsStarted = sd->fsMax;
-                }
-            } else {
-                cycle_->EvScNg_PlayScatterEn();
-                if (!HasFlag(sd->enumStageState, SS::Es_FS)) spin.fsStarted = sd->fsMax;
-                EventBag::Invoke(EnumEvent::EvPlay_ChangeFS);
-            }
-            return;
-        }
-        case Action::FreeSpinEnd: {
-            // The run's end: its total is settled and the run goes to who closes it. The wheel's run goes
-            // back to the bonus (its flow goes on in PlayWheelFreeSpins); otherwise normal spins come back.
-            sd->enumStageState &= ~SS::Es_Play;
-            switch (cycle_->KeepRunEndBooks()) {
-            case StageScene_v2::Play::Engine_Std::RunEnd::Bonus: return;
-            case StageScene_v2::Play::Engine_Std::RunEnd::Total: {
-                // The plot shows the result of a run paid as one total (its multiplier applied as it
-                // heard the run end); closing it counts the total in, and the plot hears that count-up
-                // end at once as it was credited.
-                const std::int64_t total = sd->fsTotalMoney;
-                spin.win += total;
-                cycle_->CloseFreeSpin();
-                if (total > 0) EventBag::Invoke(EnumEvent::EvCa_PlayEn);
-                break;
-            }
-            case StageScene_v2::Play::Engine_Std::RunEnd::Result:
-                // The result shows and is closed at once.
-                cycle_->CloseFreeSpin();
-                break;
-            }
-            break;
-        }
-        case Action::NormalSpin:
-            EventBag::Invoke(EnumEvent::EvPlay_ChangeNS);
-            sd->displayMent.clear();
-            EventBag::Invoke(EnumEvent::EvUI_Display);
-            EventBag::Invoke(EnumEvent::EvNgPl_Check);
-            (void)cycle_->QueueBonusAfterRun(); // a bonus the last free spin won follows the run
-            break;
-        case Action::BonusGame:
-            // On a plot stage the bonus action is the plot's: its catch asked for it as the reels stopped.
-            if (plot_) PlayPlotBonus(spin);
-            else PlayBonus(spin);
-            break;
-        default: return; // jackpots: refused at entry
-        }
-    }
+    return SpinOnQueue();
 }
 
 std::int64_t SimDriver::PlayCountLevels(const std::vector<SimBonusLevel>& levels) {
@@ -908,20 +667,6 @@ void SimDriver::PlayBonus(SimSpin& spin) {
         if (!(0 <= sd->nStep && sd->nStep < sd->subStep)) sd->TakeMoney(static_cast<float>(total));
     }
     cycle_->EvBnNg_PlayBonusEn();
-}
-
-void SimDriver::PlayPlotBonus(SimSpin& spin) {
-    SimPlot::SpinPlay play;
-    if (auto played = plot_->PlayBonus(play); !played) {
-        plotError_ = played.error();
-        return;
-    }
-    if (!play.played) return; // the plot declined it (a scatter's run comes first)
-    spin.bonus = true;
-    spin.bigBonus = play.bigBonus;
-    spin.bonusWin = play.paid;
-    spin.win += play.paid + play.plotPay;
-    spin.plotPay += play.plotPay;
 }
 
 void SimDriver::PlayMultiBonus(SimSpin& spin) {
@@ -1017,7 +762,7 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
         // A bonus won in free spins: its free spins join the run, which plays them after the bonus.
         sd->fsCnt += count;
         sd->fsMax += count;
-        if (presenter_) wheelJoined_ += count;
+        wheelJoined_ += count;
         return 0;
     }
     // As the controller hands the reels over, the engine's change into free spins starts the bonus's run.
@@ -1025,18 +770,7 @@ std::int64_t SimDriver::PlayWheelFreeSpins() {
     sd->enumStageState |= SS::Es_Play;
     sd->SetSpinbarAction(StageScene_v2::EnumSpinbarAction::Es_Fs);
     cycle_->FreeSpin();
-    if (presenter_) {
-        PlayWheelRunOnQueue();
-    } else {
-        engine_->routines().StopAll();
-        while (WheelRunGoesOn()) {
-            // A spin that fails ends the run and the bonus's spin with its error.
-            if (auto played = Spin(); !played) {
-                plotError_ = "a free spin of the bonus wheel: " + played.error();
-                break;
-            }
-        }
-    }
+    PlayWheelRunOnQueue();
     const std::int64_t won = sd->fsTotalMoney;
     // The bonus closes its run as its result popup closes: normal play's state and tables come back.
     sd->enumStageState &= ~(SS::Es_Play | SS::Es_FS);

@@ -2,10 +2,11 @@
 // The math of one stage, headless and without presentation: the global store, the in-app server with the
 // local game data copy, a new player, and the stage's own parts from its bundle (the data hub, the
 // start-up, the spin cycle with its pay rule, the scatter, the respin and the spin bar), but no reels,
-// count-up, highlights or popups. A spin runs the real parts in the order the presented stage runs them;
-// where a presentation part would step in (the reels stopping, the count-up crediting and settling, the
-// scatter and result screens), the driver does that part's bookkeeping at once and goes on. A plot stage
-// keeps its plot and the games it starts, played with their own code (SimPlot.h).
+// count-up, highlights or popups. A spin plays the stage's own action queue on the engine's frames; where
+// a presentation part would step in (the reels stopping, the count-up crediting and settling, the scatter
+// and result screens), a headless presenter makes that part's own bookkeeping call at once
+// (SimHeadlessV2.h). A plot stage keeps its plot, its movers, scenes and games, which run their own
+// routines, their picks tapped by a headless player (SimHeadlessPlot.h).
 //
 // One driver per thread, made and destroyed there: it makes its own engine, which becomes that thread's
 // current engine, and takes the thread's error reports and ring lines to a channel of its own.
@@ -125,13 +126,6 @@ struct SimOptions {
     int stage = 1300; // the plain sample
     int roomClass = 0;
     int betLevel = -1; // -1: the bet the stage starts with
-    // A stage whose plot, if it has one, the own queue plays through (PlotPlaysOnOwnQueue) plays its
-    // engine's own queue with the headless presenters (a multi bonus's wheel and prize games still
-    // played by the driver, the wheel's free spins by the engine); off, the driver runs the queue
-    // itself. Without a plot the figures are the same spin for spin; the own queue takes about half as
-    // long again a spin (its six frames a spin and their routines), so the simulator's runs keep the
-    // driver's queue for now.
-    bool ownQueue = false;
 };
 
 // Once per process, before the first driver on any thread: the component types, the fixed day the
@@ -151,14 +145,12 @@ void PrepareSim(const std::string& homeDir);
 // scene's bonus is no multi bonus.
 [[nodiscard]] engine::Result<std::optional<SimMultiBonus>> MultiBonusMath(const nlohmann::json& scene);
 
-class SimPlot;
-class SimPlot1500;
 class HeadlessPresenterV2;
 class HeadlessPlotPresenter;
 
-// The plot stages whose plot the engine's own queue plays with the headless presenters; the others keep
-// the driver's queue and its copies of their plots' parts, whatever the options ask.
-[[nodiscard]] bool PlotPlaysOnOwnQueue(int stage);
+// The plot stages whose plot the simulator plays with the headless presenters; it refuses any other
+// stage with a plot, by name.
+[[nodiscard]] bool PlotStagePlays(int stage);
 
 class SimDriver final : public SimStageDriver {
 public:
@@ -181,9 +173,6 @@ public:
 
     // Frames stepped on the engine's own queue since the driver entered.
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
-    // The stage plays its own queue with the headless presenter (asked for, on a stage whose plot, if
-    // any, the own queue plays); otherwise the driver runs the queue itself.
-    [[nodiscard]] bool OnOwnQueue() const { return presenter_ != nullptr; }
 
 private:
     // A spin on the engine's own queue: the reels stop at once and the stage's parts play the cycle out on
@@ -210,8 +199,6 @@ private:
     // One frame in which every wait of the stage's parts ends, while the calendar stands still: the draws
     // that the clock's millisecond seeds come as they come in a spin of one frame.
     void StepAtOnce();
-    void RunQueue(SimSpin& spin);
-    void CountUp();
     // The pick bonus after the spin: picked as a player would (no choice changes the odds), paid and
     // settled with the in-app server as the game settles it.
     void PlayBonus(SimSpin& spin);
@@ -229,8 +216,6 @@ private:
     // The wheel's jackpot game: its bonus money asked for, its try rule, steering and ladder played as the
     // big bonus plays them (SimMulti.cpp); what it paid.
     [[nodiscard]] std::int64_t PlayJackpot(SimSpin& spin);
-    // A plot's bonus after the cycle's end: its game played with its own code and settled.
-    void PlayPlotBonus(SimSpin& spin);
     // What one count-pick game pays, its picks drawn as a player would pick.
     [[nodiscard]] std::int64_t PlayCountLevels(const std::vector<SimBonusLevel>& levels);
 
@@ -242,7 +227,6 @@ private:
     StageScene_v2::Play::Engine_Std* cycle_ = nullptr;
     StageScene_v2::Play::Scatter* scatter_ = nullptr;
     StageScene_v2::SpinBar* bar_ = nullptr;
-    std::vector<int> winLevels_;
     std::vector<int> acts_;
     std::int64_t bought_ = 0;
     std::vector<SimBonusLevel> bonusMath_;
@@ -255,11 +239,8 @@ private:
     std::vector<std::int32_t> stepRtCnt_, stepForceFs_;
     std::vector<std::vector<std::int32_t>> stepWResult_;
     engine::Random wheelRnd_;
-    engine::SysRandom jackpotRnd_{1};   // the jackpot's board and steering draws
-    int jackpotMaxFail_ = -1;           // the jackpot game's fail limit, kept in the preferences
-    std::unique_ptr<SimPlot> plot_;     // a plot stage's plot, played with its own code
-    std::unique_ptr<SimPlot1500> tank_; // stage 1500's fish tank, settled after each spin
-    std::string plotError_;             // what stopped the plot in the spin under way
+    engine::SysRandom jackpotRnd_{1}; // the jackpot's board and steering draws
+    int jackpotMaxFail_ = -1;         // the jackpot game's fail limit, kept in the preferences
     HeadlessPresenterV2* presenter_ = nullptr;
     int wheelJoined_ = 0; // free spins a bonus's wheel added to the run in the spin under way (own queue)
     HeadlessPlotPresenter* plotPresenter_ = nullptr; // a plot stage's, on its own queue

@@ -33,7 +33,7 @@ using SS = Lib::EnumStageSceneState;
 
 namespace {
 
-// The plot stages the own queue plays through: their plots run on the stage's own routines with nothing
+// The plot stages the simulator plays: their plots run on the stage's own routines with nothing
 // but the reel group's last steps and the player's taps added. `laterSessions`: the stage's long run is
 // a player's later sessions, who comes back as soon as the first cycle is over (ComeBackAfterFirstCycle).
 // `scenesFirst`: a spin the stage starts by itself (a respin) waits until the plot's walks and scenes of
@@ -138,7 +138,7 @@ bool PlotWaits(const HeadlessPlotPresenter& presenter, int stage) {
     const OwnQueuePlot* p = OwnQueuePlotOf(stage);
     const StageScene_v2::Play::Plot_Common* plot = presenter.Plot();
     if (!p || !p->idling || !plot || p->idling(*plot)) return false;
-    return !presenter.Acted() || presenter.FramesSinceAction() < SimPlot::kSpinFrames;
+    return !presenter.Acted() || presenter.FramesSinceAction() < kPlayerSpinFrames;
 }
 
 // The routines that still run and that the player waits for: all of them, but the plot's own where its
@@ -200,7 +200,7 @@ constexpr int kMaxPlotFramesPerSpin = 20000;
 
 } // namespace
 
-bool PlotPlaysOnOwnQueue(int stage) { return OwnQueuePlotOf(stage) != nullptr; }
+bool PlotStagePlays(int stage) { return OwnQueuePlotOf(stage) != nullptr; }
 
 std::vector<engine::ObjectId> SimDriver::PlotKept() const {
     // The plot's component and its script, and the events raised for a frame later.

@@ -170,7 +170,6 @@ engine::Result<SimTally> RunWorker(const SimRunOptions& options, int worker, std
     so.stage = options.stage;
     so.roomClass = options.roomClass;
     so.betLevel = options.betLevel;
-    so.ownQueue = options.ownQueue;
     const std::unique_ptr<SimStageDriver> made = options.makeDriver ? options.makeDriver(so) : MakeStageDriver(so);
     SimStageDriver& driver = *made;
     if (auto entered = driver.Enter(); !entered) return engine::Error{entered.error()};

@@ -96,7 +96,6 @@ struct SimRunOptions {
     std::int64_t spins = 1000000; // paid spins
     std::uint64_t seed = 1;
     int threads = 1;
-    bool ownQueue = false; // SimOptions::ownQueue
     // For the test rig: the coins each worker's player starts with instead of a new player's (a player
     // short of the stake, who buys coins).
     std::optional<std::int64_t> startCoins;

@@ -385,8 +385,6 @@ int main(int argc, char** argv) {
     sim->add_option("--bet", simOptions.betLevel, "bet level (0 to 3; default: the level the stage starts with)")
         ->check(CLI::Range(0, 3));
     sim->add_flag("--json", json, "print one JSON object");
-    sim->add_flag("--own-queue", simOptions.ownQueue,
-                  "play the stage's spin cycle on its engine's own queue, where the stage's parts allow");
     const Tarvo::Tool::ToolCommands tools(app);
     CLI11_PARSE(app, argc, argv);
     if (auto rc = tools.Run()) return *rc;

@@ -86,21 +86,19 @@ inline ActFigures PlayedActFigures(int stage, const std::filesystem::path& home,
     return out;
 }
 
-// The same in the simulator, on the driver's queue or the engine's own.
+// The same in the simulator.
 inline ActFigures SimulatedActFigures(int stage, const std::filesystem::path& home, std::int32_t seed, int spins,
-                                      const KindNames& names, bool ownQueue = false) {
+                                      const KindNames& names) {
     ActFigures out;
     PrepareSim(home.string());
     SimOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = seed;
     o.stage = stage;
-    o.ownQueue = ownQueue;
     SimDriver sim(o);
     auto entered = sim.Enter();
     EXPECT_TRUE(entered) << entered.error();
     if (!entered) return out;
-    EXPECT_EQ(sim.OnOwnQueue(), ownQueue);
     ActEar ear;
     for (int k = 0; k < spins; ++k) {
         const bool first = sim.Hub()->nStep >= 0;

@@ -30,22 +30,17 @@ TEST(SimAgree, BurgersAndShopGamesComeAsInPlayedSessions) {
                                       {"big-bonus games", {Lib::kActBigBonusSelect, -1}},
                                       {"pick games settled", {Lib::kActBonusCoin, -1}}};
     const auto played = testing::PlayedActFigures(300, scratch.path / "play", 5, kShopPlayedSpins, names);
-    // Both ways of running the spin cycle: the driver's queue with its copies of the shop's parts, and the
-    // engine's own queue, where the guests, burgers and games play on the stage's own routines.
-    for (const bool ownQueue : {false, true}) {
-        SCOPED_TRACE(ownQueue ? "the engine's own queue" : "the driver's queue");
-        const auto simulated = testing::SimulatedActFigures(300, scratch.path / (ownQueue ? "own" : "sim"), 5,
-                                                            kShopSimSpins, names, ownQueue);
+    // The guests, burgers and games play on the stage's own routines.
+    const auto simulated = testing::SimulatedActFigures(300, scratch.path / "sim", 5, kShopSimSpins, names);
 #ifdef TARVO_SIM_SANITIZED
-        // So short a played sample can lie wholly in a new player's first counter, which is left out: there
-        // both runs are checked to play without a fault, and compared only when some spins counted.
-        if (played.perSpin.empty()) GTEST_SKIP() << "every played spin fell in the first counter";
+    // So short a played sample can lie wholly in a new player's first counter, which is left out: there
+    // both runs are checked to play without a fault, and compared only when some spins counted.
+    if (played.perSpin.empty()) GTEST_SKIP() << "every played spin fell in the first counter";
 #endif
-        ASSERT_GE(played.perSpin.at("burgers rewarded").n, kShopCountedSpins);
-        EXPECT_GT(played.perSpin.at("burgers rewarded").Mean(), 0);
-        EXPECT_GT(simulated.perSpin.at("games with a multiplier").Mean(), 0);
-        testing::ExpectActsAgree(played, simulated, 4.0);
-    }
+    ASSERT_GE(played.perSpin.at("burgers rewarded").n, kShopCountedSpins);
+    EXPECT_GT(played.perSpin.at("burgers rewarded").Mean(), 0);
+    EXPECT_GT(simulated.perSpin.at("games with a multiplier").Mean(), 0);
+    testing::ExpectActsAgree(played, simulated, 4.0);
 }
 
 } // namespace

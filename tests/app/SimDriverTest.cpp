@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/Application.h"
 #include "platform/storage/Preferences.h"
+#include "stage_v2/cycle/engine/Engine_Std.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/generation/gen/Gen_Std.h"
 #include "support/ScratchDir.h"
@@ -64,13 +65,12 @@ protected:
     SimDriverTest() { engine::Log::SetEcho(false); }
     ~SimDriverTest() override { platform::Preferences::SetCurrent(nullptr); }
 
-    SimDriver& Enter(std::int32_t seed, int stage = 1300, bool ownQueue = false) {
+    SimDriver& Enter(std::int32_t seed, int stage = 1300) {
         PrepareSim((scratch_.path / "sim").string());
         SimOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.seed = seed;
         o.stage = stage;
-        o.ownQueue = ownQueue;
         driver_.reset(); // its engine and error channel go before the next driver's come
         driver_ = std::make_unique<SimDriver>(o);
         auto entered = driver_->Enter();
@@ -79,7 +79,7 @@ protected:
     }
 
     // The simulator plays `presented` spin for spin and sends the same acts.
-    void MatchesSpinForSpin(std::int32_t seed, bool ownQueue, const std::vector<Played>& presented,
+    void MatchesSpinForSpin(std::int32_t seed, const std::vector<Played>& presented,
                             const std::map<int, std::int64_t>& presentedActs);
 
     testsupport::ScratchDir scratch_{"tarvo-sim"};
@@ -90,24 +90,19 @@ protected:
 // clock's millisecond, and in a presented session that clock moves with every frame the reels, count-ups
 // and screens take, which the simulator has none of. So the two play the same spins until the first forced
 // placement draws differently; on seed 34 every one of them draws alike for three hundred spins.
-// The driver's queue and the engine's own one alike.
 TEST_F(SimDriverTest, SpinsMatchThePresentedStageSpinForSpin) {
     const std::int32_t seed = 34;
     const int spins = 300;
     std::map<int, std::int64_t> presentedActs;
     const auto presented = Presented(seed, spins, (scratch_.path / "play").string(), &presentedActs);
     ASSERT_EQ(presented.size(), static_cast<std::size_t>(spins));
-    for (const bool ownQueue : {false, true}) {
-        SCOPED_TRACE(ownQueue ? "the engine's own queue" : "the driver's queue");
-        MatchesSpinForSpin(seed, ownQueue, presented, presentedActs);
-    }
+    MatchesSpinForSpin(seed, presented, presentedActs);
 }
 
-void SimDriverTest::MatchesSpinForSpin(std::int32_t seed, bool ownQueue, const std::vector<Played>& presented,
+void SimDriverTest::MatchesSpinForSpin(std::int32_t seed, const std::vector<Played>& presented,
                                        const std::map<int, std::int64_t>& presentedActs) {
     const int spins = static_cast<int>(presented.size());
-    SimDriver& sim = Enter(seed, 1300, ownQueue);
-    ASSERT_EQ(sim.OnOwnQueue(), ownQueue);
+    SimDriver& sim = Enter(seed, 1300);
     EXPECT_EQ(engine::Application::PersistentDataPath(), (scratch_.path / "sim").string());
     int free = 0, respins = 0;
     for (int k = 0; k < spins; ++k) {
@@ -182,8 +177,7 @@ TEST_F(SimDriverTest, CoinsMoveByStakesAndWinsOnlyAndBatchesAreSettled) {
 // a spin the stage asks for by itself (a free spin, a respin) is the next one played, and a spin that
 // asks for none leaves the stage idle, its queue played out and no popup open.
 TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
-    SimDriver& sim = Enter(3, 1300, true);
-    ASSERT_TRUE(sim.OnOwnQueue());
+    SimDriver& sim = Enter(3, 1300);
     int free = 0, respins = 0, runs = 0;
     bool respinDue = false, runDue = false;
     for (int k = 0; k < 1500; ++k) {
@@ -214,52 +208,39 @@ TEST_F(SimDriverTest, APlainStagePlaysItsOwnQueueToRest) {
     EXPECT_EQ(sim.Errors(), 0);
 }
 
-// The engine's own queue plays what the driver's queue plays, spin for spin: the sample stage with its
-// runs and respins, the pick-bonus stage with its bonus games, and the multi-bonus stage with its wheel's
+// The pick-bonus stage plays its bonus games, and the multi-bonus stage every kind of its wheel's
 // prizes, its free spins played by the engine as the bonus steps aside.
 struct Spun {
     SimSpin::Kind kind;
-    std::int64_t stake, win, bonusWin;
-    int fsStarted, fsAdded;
-    bool respinNext, bonus;
+    bool bonus;
     std::array<int, 5> prizes;
     std::vector<std::int64_t> jackpotPays;
     int jackpotTops;
-    friend bool operator==(const Spun&, const Spun&) = default;
 };
 
-TEST_F(SimDriverTest, TheOwnQueuePlaysWhatTheDriversQueuePlays) {
-    for (const int stage : {1300, 900, 1000}) {
+TEST_F(SimDriverTest, TheBonusStagesPlayEveryKindOfTheirGames) {
+    for (const int stage : {900, 1000}) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        std::vector<Spun> played[2];
-        std::vector<int> acts[2];
-        for (const bool ownQueue : {false, true}) {
-            SimDriver& sim = Enter(7, stage, ownQueue);
-            ASSERT_EQ(sim.OnOwnQueue(), ownQueue);
-            // The multi bonus's rarer turns (a bonus won in free spins whose wheel adds to the run) come
-            // later on this seed.
-            const int spins = stage == 1000 ? 6000 : 4000;
-            for (int k = 0; k < spins; ++k) {
-                auto r = sim.Spin();
-                ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
-                played[ownQueue].push_back({r->kind, r->stake, r->win, r->bonusWin, r->fsStarted, r->fsAdded,
-                                            r->respinNext, r->bonus, r->prizes, r->jackpotPays, r->jackpotTops});
-            }
-            acts[ownQueue] = sim.Acts();
-            EXPECT_EQ(sim.Errors(), 0);
+        std::vector<Spun> played;
+        SimDriver& sim = Enter(7, stage);
+        // The multi bonus's rarer turns (a bonus won in free spins whose wheel adds to the run) come
+        // later on this seed.
+        const int spins = stage == 1000 ? 6000 : 4000;
+        for (int k = 0; k < spins; ++k) {
+            auto r = sim.Spin();
+            ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+            played.push_back({r->kind, r->bonus, r->prizes, r->jackpotPays, r->jackpotTops});
         }
-        for (std::size_t k = 0; k < played[0].size(); ++k)
-            ASSERT_TRUE(played[0][k] == played[1][k]) << "spin " << k + 1;
-        EXPECT_EQ(acts[0], acts[1]);
+        EXPECT_EQ(sim.Errors(), 0);
         int bonuses = 0;
-        for (const Spun& p : played[1]) bonuses += p.bonus ? 1 : 0;
+        for (const Spun& p : played) bonuses += p.bonus ? 1 : 0;
         if (stage == 900) EXPECT_GT(bonuses, 5);
         if (stage == 1000) {
             // Several bonuses of each prize kind, jackpot games that found their top prize and some that
             // did not, and a bonus won in free spins whose wheel's free spins joined the run.
             std::array<int, 5> bonusesWith{};
             int tops = 0, jackpots = 0, joined = 0;
-            for (const Spun& p : played[1]) {
+            for (const Spun& p : played) {
                 for (std::size_t i = 0; i < p.prizes.size(); ++i) bonusesWith[i] += p.prizes[i] > 0 ? 1 : 0;
                 tops += p.jackpotTops;
                 jackpots += static_cast<int>(p.jackpotPays.size());
@@ -277,8 +258,7 @@ TEST_F(SimDriverTest, TheOwnQueuePlaysWhatTheDriversQueuePlays) {
 // frames of its own; once the bonus has ended the stage stands idle in normal play, the run closed with
 // no popup left open, and the coins have moved by the spin's stake and win alone.
 TEST_F(SimDriverTest, TheBonusWheelsFreeSpinsPlayOnTheOwnQueueAndHandBack) {
-    SimDriver& sim = Enter(7, 1000, true);
-    ASSERT_TRUE(sim.OnOwnQueue());
+    SimDriver& sim = Enter(7, 1000);
     int wheelRuns = 0;
     for (int k = 0; k < 6000 && wheelRuns < 3; ++k) {
         const std::int64_t coins = sim.Coins(), bought = sim.CoinsBought(), frames = sim.Frames();
@@ -304,18 +284,18 @@ TEST_F(SimDriverTest, TheBonusWheelsFreeSpinsPlayOnTheOwnQueueAndHandBack) {
     EXPECT_EQ(sim.Errors(), 0);
 }
 
-// A free spin of the bonus wheel that the stage refuses to start ends the bonus's spin with an error on
-// the driver's queue, rather than the bonus going on as if its run had been played. The stage is made to
-// refuse it: as the bar comes up for the wheel's run, play is taken away, so the run's first tap is refused.
+// A free spin of the bonus wheel that the stage refuses to start ends the bonus's spin with an error,
+// rather than the bonus going on as if its run had been played. The stage is made to
+// refuse it: as the wheel's run asks for its first spin, play is taken away, so the tap is refused.
 void TakePlayAway() {
-    if (StageScene_v2::StageSceneData* sd = StageScene_v2::StageSceneData::Instance())
-        sd->stageState &= ~Lib::EnumStageSceneState::Es_Play;
+    StageScene_v2::StageSceneData* sd = StageScene_v2::StageSceneData::Instance();
+    const auto* cycle = sd ? dynamic_cast<const StageScene_v2::Play::Engine_Std*>(sd->engine.get()) : nullptr;
+    if (cycle && cycle->bonusRun_) sd->stageState &= ~Lib::EnumStageSceneState::Es_Play;
 }
 
 TEST_F(SimDriverTest, ARefusedFreeSpinOfTheBonusWheelIsReported) {
     SimDriver& sim = Enter(7, 1000);
-    ASSERT_FALSE(sim.OnOwnQueue());
-    Lib::EventBag::AddListening(Lib::EnumEvent::EvUI_SpinbarUp, &TakePlayAway);
+    Lib::EventBag::AddListening(Lib::EnumEvent::EvUI_Spin, &TakePlayAway);
     std::string error;
     int k = 0;
     for (; k < 6000 && error.empty(); ++k) {
@@ -323,17 +303,10 @@ TEST_F(SimDriverTest, ARefusedFreeSpinOfTheBonusWheelIsReported) {
         if (!r) error = r.error();
         else EXPECT_EQ(r->prizes[4], 0) << "spin " << k + 1 << ": a wheel's run played without its spins";
     }
-    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvUI_SpinbarUp, &TakePlayAway);
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvUI_Spin, &TakePlayAway);
     EXPECT_NE(error.find("a free spin of the bonus wheel: the stage did not start the spin"), std::string::npos)
         << error;
     EXPECT_LT(k, 6000);
-}
-
-// A plot the own queue does not play through yet keeps the driver's queue (SimPlotQueuesTest.cpp has
-// those it plays).
-TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
-    SimDriver& sim = Enter(3, 800, true);
-    EXPECT_FALSE(sim.OnOwnQueue());
 }
 
 // The banks as the steering reads them: a pool never filled reads empty, the player's bank as it stands.

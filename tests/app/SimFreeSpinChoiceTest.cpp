@@ -119,7 +119,7 @@ TEST_F(SimFreeSpinChoice, APetRunPaysItsTotalTimesTheChosenMultiplier) {
         EXPECT_EQ(paidInRun, 0) << "run " << runs << " paid spin by spin";
         const auto multiplied = static_cast<std::int64_t>(static_cast<double>(m) *
                                                           static_cast<double>(pets->fsoldmoney));
-        EXPECT_EQ(spin->win - spin->plotPay, multiplied) << "run " << runs << " of total " << pets->fsoldmoney;
+        EXPECT_EQ(spin->win, multiplied) << "run " << runs << " of total " << pets->fsoldmoney;
         if (multiplied != pets->fsoldmoney) ++changed;
         EXPECT_FLOAT_EQ(sd->multiplier, 1.0f);
     }

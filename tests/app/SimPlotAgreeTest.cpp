@@ -23,22 +23,17 @@ constexpr int kSimGames = 4000;
 #endif
 constexpr double kPlotSigmas = 4.0;
 
-// Both ways of running the spin cycle: the driver's queue with its copies of the plot's parts, and the
-// engine's own queue, where the plot's movers walk and its games are tapped on the stage's own routines.
+// The plot's movers walk and its games are tapped on the stage's own routines.
 TEST(SimAgree, PlotGamesPayAndComeAsInPlayedSessions) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simplotagree"};
     const auto played = testing::PlayedPlotGames(kPlotStage, kPlayedGames, scratch.path / "play");
     ASSERT_GE(played.pay.n, kPlayedGames);
     EXPECT_GT(played.pay.StdError(), 0);
-    for (const bool ownQueue : {false, true}) {
-        SCOPED_TRACE(ownQueue ? "the engine's own queue" : "the driver's queue");
-        const auto simulated = testing::SimulatedPlotGames(kPlotStage, kSimGames,
-                                                           scratch.path / (ownQueue ? "own" : "sim"), ownQueue);
-        ASSERT_GE(simulated.pay.n, kSimGames);
-        testing::ExpectAgrees("pay per game, in coin bases", played.pay, simulated.pay, kPlotSigmas);
-        testing::ExpectAgrees("games per paid spin", played.games, simulated.games, kPlotSigmas);
-    }
+    const auto simulated = testing::SimulatedPlotGames(kPlotStage, kSimGames, scratch.path / "sim");
+    ASSERT_GE(simulated.pay.n, kSimGames);
+    testing::ExpectAgrees("pay per game, in coin bases", played.pay, simulated.pay, kPlotSigmas);
+    testing::ExpectAgrees("games per paid spin", played.games, simulated.games, kPlotSigmas);
 }
 
 } // namespace

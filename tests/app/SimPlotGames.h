@@ -55,21 +55,18 @@ inline PlotGameFigures PlayedPlotGames(int stage, int games, const std::filesyst
     return out;
 }
 
-// `games` of them played by the simulator (seed 3), on the driver's queue or the engine's own.
-inline PlotGameFigures SimulatedPlotGames(int stage, int games, const std::filesystem::path& home,
-                                          bool ownQueue = false) {
+// `games` of them played by the simulator (seed 3).
+inline PlotGameFigures SimulatedPlotGames(int stage, int games, const std::filesystem::path& home) {
     PlotGameFigures out;
     PrepareSim(home.string());
     SimOptions o;
     o.dataDir = TARVO_DEFAULT_DATA_DIR;
     o.seed = 3;
     o.stage = stage;
-    o.ownQueue = ownQueue;
     SimDriver sim(o);
     auto entered = sim.Enter();
     EXPECT_TRUE(entered) << entered.error();
     if (!entered) return out;
-    EXPECT_EQ(sim.OnOwnQueue(), ownQueue);
     for (int k = 0; k < 100 * games && out.pay.n < games; ++k) {
         const bool first = PlotFirstCycle(*sim.Hub());
         const double base = PlotGameBase(*sim.Hub());

@@ -1,6 +1,7 @@
 // The simulator plays the plot sample with the plot's own code: the objects a plot needs stay in its
-// scene, the movers reach their targets at once, and a seeded run reaches every part of the chase (the
-// catch and its pick game, the big bonus, the escape) with the coins right spin by spin.
+// scene, the movers walk to their targets before the player's next tap, and a seeded run reaches every
+// part of the chase (the catch and its pick game, the big bonus, the escape) with the coins right spin by
+// spin.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -132,7 +133,11 @@ int Count(const std::vector<std::vector<int>>& window, const std::vector<int>& i
 }
 
 // A spin without a completion leaves each mover where its symbols take it: its step per symbol times the
-// track over its symbols, per symbol of its own in the window, not a frame's worth of walk.
+// track over its symbols, per symbol of its own in the window, its walk over before the next tap. As in
+// play, the walk's last frame may take it a little past that point, never short of it; a mover without a
+// symbol of its own stays where it stood.
+constexpr float kLastStep = 0.01f;
+
 TEST_F(SimPlotTest, MoversStandAtTheirTargetsAfterEachSpin) {
     SimDriver& sim = Enter(11);
     StageScene_v2::Play::Plot_Common* plot = Plot(sim);
@@ -153,8 +158,10 @@ TEST_F(SimPlotTest, MoversStandAtTheirTargetsAfterEachSpin) {
             const auto& row = plot->plotData[r];
             const int n = Count(window, *ids[r]);
             const float step = (row.endPos - row.startPos) / static_cast<float>(row.collectMax);
-            EXPECT_NEAR(X(row), before[r] + per[r] * static_cast<float>(n) * step, 1e-4f)
-                << "row " << r << ", spin " << k + 1 << ", " << n << " symbols";
+            const float target = before[r] + per[r] * static_cast<float>(n) * step;
+            const float past = (X(row) - target) * (step < 0 ? -1.0f : 1.0f);
+            EXPECT_GE(past, -1e-4f) << "row " << r << ", spin " << k + 1 << ", " << n << " symbols: short";
+            EXPECT_LE(past, n > 0 ? kLastStep : 1e-4f) << "row " << r << ", spin " << k + 1 << ", " << n << " symbols";
             if (n > 0) ++checked;
         }
     }
@@ -222,8 +229,8 @@ TEST_F(SimPlotTest, ASeededRunReachesEveryPartOfTheChaseWithTheCoinsRight) {
     EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
 }
 
-// A scene held up for good (here by a popup nobody closes) ends the run with an error naming the scene,
-// after the frames a scene may take, instead of spinning on with the plot stuck.
+// A scene held up for good (here by a popup nobody closes) ends the run with an error saying the stage
+// did not come to rest, after the frames a spin may take, instead of spinning on with the plot stuck.
 TEST_F(SimPlotTest, ASceneThatCannotEndIsReportedNotWaitedOn) {
     SimDriver& sim = Enter(7);
     Lib::GlobalData* gd = Lib::GlobalData::Instance();
@@ -237,8 +244,7 @@ TEST_F(SimPlotTest, ASceneThatCannotEndIsReportedNotWaitedOn) {
         else ASSERT_FALSE(spin->bonus) << "a game played under a popup, spin " << k + 1;
     }
     ASSERT_FALSE(error.empty()) << "no catch or escape in " << k << " spins";
-    const bool named = error.find("the plot's bonus did not end") == 0 || error == "the plot's escape did not end";
-    EXPECT_TRUE(named) << error;
+    EXPECT_EQ(error.find("the plot stage did not come to rest"), 0u) << error;
 }
 
 } // namespace

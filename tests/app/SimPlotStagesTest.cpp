@@ -1,10 +1,7 @@
-// A plot stage on the engine's own queue: the stages whose plots it plays through take it when asked, the
-// others keep the driver's queue; and the figures of both queues agree (the return, the catches' games per
-// paid spin and what they pay) within their intervals, with no error and no stall, over several seeds.
-// The two are not the same spin for spin: on the driver's queue the plot's movers are put at their
-// targets and tested there, on the own queue they walk there side by side on a player's frames, testing
-// as they go, and the plot acts after the next result is drawn, as the reel group raises it.
-#include <cmath>
+// The plot stages in the simulator: every one the lobby offers enters, and plays long runs on several
+// seeds with no error and no stall, its plot's catches starting their games and every coin the player
+// got in the spins' wins. The plot's movers walk on a player's frames, testing as they go, and the plot
+// acts after the next result is drawn, as the reel group raises it.
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -20,7 +17,9 @@
 #include "core/events/EventBag.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
@@ -31,8 +30,8 @@ constexpr std::int64_t kSpins = 1500;
 #else
 constexpr std::int64_t kSpins = 20000;
 #endif
-// The pets' and the bingo card's own queues step a player's frames through their scenes; the ladder's
-// candidate blinks between spins on the driver's queue, which plays each spin's frames.
+// The pets' scenes and the bingo card's finish step a player's frames, and the ladder's candidate blinks
+// between spins.
 #ifdef TARVO_SIM_SANITIZED
 constexpr std::int64_t kPetSpins = 1500, kCardSpins = 500, kLadderSpins = 1500, kTrainSpins = 500;
 #else
@@ -44,9 +43,8 @@ constexpr std::uint64_t kLastSeed = 1;
 #else
 constexpr std::uint64_t kLastSeed = 3;
 #endif
-constexpr double kSigmas = 4.0;
 
-class SimPlotQueuesTest : public ::testing::Test {
+class SimPlotStagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
@@ -54,7 +52,7 @@ protected:
     }
     void TearDown() override { platform::Preferences::SetCurrent(nullptr); }
 
-    SimTally Run(int stage, std::uint64_t seed, bool ownQueue, std::int64_t spins = kSpins) {
+    SimTally Run(int stage, std::uint64_t seed, std::int64_t spins) {
         SimRunOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.homeDir = scratch_.path.string();
@@ -62,19 +60,17 @@ protected:
         o.seed = seed;
         o.spins = spins;
         o.threads = 1;
-        o.ownQueue = ownQueue;
         auto r = RunSim(o);
         EXPECT_TRUE(r) << r.error();
         return r ? r->tally : SimTally{};
     }
 
-    // The stage entered on the engine's own queue where it plays there; none when it does not enter.
+    // The stage entered; none when it does not enter.
     static std::unique_ptr<SimDriver> Enter(int stage, std::int32_t seed) {
         SimOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
         o.stage = stage;
         o.seed = seed;
-        o.ownQueue = true;
         auto sim = std::make_unique<SimDriver>(o);
         auto entered = sim->Enter();
         EXPECT_TRUE(entered) << entered.error();
@@ -84,32 +80,27 @@ protected:
     testsupport::ScratchDir scratch_{"tarvo-simplotqueues"};
 };
 
-// Each estimate within `kSigmas` standard errors of the other, its error read off its 95 % interval.
-void ExpectAgrees(const std::string& what, const Estimate& driver, const Estimate& own) {
-    const double error = std::hypot((driver.high - driver.low) / (2 * 1.96), (own.high - own.low) / (2 * 1.96));
-    EXPECT_LE(std::abs(driver.value - own.value), kSigmas * error + 1e-9)
-        << what << ": driver's queue " << driver.value << " [" << driver.low << ", " << driver.high << "], own queue "
-        << own.value << " [" << own.low << ", " << own.high << "]";
-}
-
-TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
+// Every plot stage the lobby offers enters with its plot; any other is refused by name.
+TEST_F(SimPlotStagesTest, EveryPlotStageEntersWithItsPlot) {
     const struct {
         int stage;
-        bool own;
+        bool plays;
     } cases[] = {{100, true},  {300, true},  {600, true}, {200, true},  {1500, true},
                  {1100, true}, {1200, true}, {700, true}, {800, false}, {1800, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
-        EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);
-        for (const bool asked : {false, true}) {
-            SimOptions o;
-            o.dataDir = TARVO_DEFAULT_DATA_DIR;
-            o.stage = c.stage;
-            o.ownQueue = asked;
-            SimDriver sim(o);
-            auto entered = sim.Enter();
+        EXPECT_EQ(PlotStagePlays(c.stage), c.plays);
+        SimOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.stage = c.stage;
+        SimDriver sim(o);
+        auto entered = sim.Enter();
+        if (c.plays) {
             ASSERT_TRUE(entered) << entered.error();
-            EXPECT_EQ(sim.OnOwnQueue(), asked && c.own) << (asked ? "asked" : "not asked");
+            EXPECT_NE(engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot_Common>(), nullptr);
+        } else {
+            ASSERT_FALSE(entered);
+            EXPECT_EQ(entered.error(), "stage " + std::to_string(c.stage) + " has a plot the simulator does not play");
         }
     }
 }
@@ -118,10 +109,9 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
 // the reels' own stop would book the spin's stop again after the plot's catch and hand the plot a second
 // action, and the first free spin it asks for would come before the catch's game. Each spin hands the
 // plot one action.
-TEST_F(SimPlotQueuesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue) {
+TEST_F(SimPlotStagesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue) {
     const std::unique_ptr<SimDriver> sim = Enter(200, 2);
     ASSERT_TRUE(sim);
-    ASSERT_TRUE(sim->OnOwnQueue());
     int actions = 0;
     const auto id = Lib::EventBag::AddListening(Lib::EnumEvent::EvRgPl_Action, [&actions] { ++actions; });
     int spins = 0, free = 0;
@@ -137,10 +127,9 @@ TEST_F(SimPlotQueuesTest, APlotsReelGroupHandsThePlotOneActionASpinOnTheOwnQueue
 
 // The tank's dead fish is tapped as soon as its payout can run, never while a free-spin run holds it,
 // and the payout credits within the spin that tapped it.
-TEST_F(SimPlotQueuesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTapsIt) {
+TEST_F(SimPlotStagesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTapsIt) {
     const std::unique_ptr<SimDriver> sim = Enter(1500, 3);
     ASSERT_TRUE(sim);
-    ASSERT_TRUE(sim->OnOwnQueue());
     int payouts = 0, free = 0;
     for (int i = 0; i < 3000; ++i) {
         auto spin = sim->Spin();
@@ -158,7 +147,7 @@ TEST_F(SimPlotQueuesTest, TheTanksDeadFishPaysOutsideFreeSpinRunsInTheSpinThatTa
 
 // The stage's forced hits draw from the clock's millisecond: where the player taps off the frames' beat,
 // the spins meet far more of its thousand values than the sixty that one frame a spin walks through.
-TEST_F(SimPlotQueuesTest, APlayerOffTheBeatTapsAtAnyMillisecond) {
+TEST_F(SimPlotStagesTest, APlayerOffTheBeatTapsAtAnyMillisecond) {
     const struct {
         int stage;
         std::size_t fewest, most;
@@ -189,12 +178,11 @@ struct QueueCase {
 };
 void PrintTo(const QueueCase& c, std::ostream* os) { *os << "stage " << c.stage << ", seed " << c.seed; }
 
-class SimPlotQueuesAgree : public SimPlotQueuesTest, public ::testing::WithParamInterface<QueueCase> {};
+class SimPlotStagePlays : public SimPlotStagesTest, public ::testing::WithParamInterface<QueueCase> {};
 
-TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
+TEST_P(SimPlotStagePlays, WithoutErrorOrStall) {
     const auto [stage, seed, spins, games] = GetParam();
-    const SimTally driver = Run(stage, seed, false, spins);
-    const SimTally own = Run(stage, seed, true, spins);
+    const SimTally own = Run(stage, seed, spins);
     ASSERT_EQ(own.rounds, spins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     // Every coin the player got is in the spins' wins, and the plot's games came.
@@ -212,11 +200,6 @@ TEST_P(SimPlotQueuesAgree, BothQueuesGiveTheSameFiguresWithoutErrorOrStall) {
         EXPECT_GT(own.tankPaid, 0);
         EXPECT_LE(own.tankPaid, own.win);
     }
-    const SimFigures d = Figures(driver), o = Figures(own);
-    ExpectAgrees("return", d.rtp, o.rtp);
-    ExpectAgrees("games per paid spin", d.bonusRate, o.bonusRate);
-    ExpectAgrees("games' pay per stake", d.bonusShare, o.bonusShare);
-    ExpectAgrees("free-spin runs per paid spin", d.fsRate, o.fsRate);
 }
 
 // Every stage on seeds 1 to `kLastSeed`.
@@ -239,7 +222,7 @@ std::vector<QueueCase> QueueCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Plots, SimPlotQueuesAgree, ::testing::ValuesIn(QueueCases()),
+INSTANTIATE_TEST_SUITE_P(Plots, SimPlotStagePlays, ::testing::ValuesIn(QueueCases()),
                          [](const ::testing::TestParamInfo<QueueCase>& info) {
                              return "stage" + std::to_string(info.param.stage) + "_seed" +
                                     std::to_string(info.param.seed);
