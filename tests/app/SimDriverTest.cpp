@@ -332,7 +332,7 @@ TEST_F(SimDriverTest, ARefusedFreeSpinOfTheBonusWheelIsReported) {
 // A plot the own queue does not play through yet keeps the driver's queue (SimPlotQueuesTest.cpp has
 // those it plays).
 TEST_F(SimDriverTest, APlotStageKeepsItsOwnPlay) {
-    SimDriver& sim = Enter(3, 800, true);
+    SimDriver& sim = Enter(3, 1800, true);
     EXPECT_FALSE(sim.OnOwnQueue());
 }
 
