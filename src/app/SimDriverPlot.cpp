@@ -111,10 +111,9 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
     OwnQueuePlot{.stage = 1500, .fishTank = true},
     OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true},
-    OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts}};
-// The rock caves (800) play through with `stillRun` but keep the driver's queue for now: there each walk
-// ends on its target, while on the own queue, as in play, a walk's last step goes a frame's length past
-// it, so the caves' games come some 7 % more often than the driver's figures say.
+    OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts},
+    OwnQueuePlot{.stage = 800, .stillRun = true}};
+// The rock caves' walks end as in play, their last step up to a frame's length past the target.
 
 // The routines the plot's own parts (its component and its script, on the plot's object) run.
 std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {

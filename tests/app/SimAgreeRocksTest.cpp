@@ -1,11 +1,12 @@
 // The simulator agrees with played sessions on the rocks sample: paid spins played through a session and
-// many more played headless by the simulator open Ali's jar games, Kasim's sack games, the big bonus and
-// Kasim's fifth lamp as often, and Ali's games and the big bonus pay as much each, within the played
-// sample's interval. The games are told apart by the acts they send: the pick count opens an Ali game,
-// the stored gold closes a Kasim game (the fifth lamp's, which paid it all, leaves no lamp lit), the big
-// bonus settles with its own act. A new player's first cycle runs on its own funding and is left out.
-// The played sessions are 1,500 spins on seeds the presented stage plays through that far: a walk that
-// finishes on a run's last free spin can have its game started twice and stall the stage's next spin.
+// many more played headless by the simulator on the engine's own queue, whose walks end where they end in
+// play, open Ali's jar games, Kasim's sack games, the big bonus and Kasim's fifth lamp as often, and Ali's
+// games and the big bonus pay as much each, within the played sample's interval. The games are told apart
+// by the acts they send: the pick count opens an Ali game, the stored gold closes a Kasim game (the fifth
+// lamp's, which paid it all, leaves no lamp lit), the big bonus settles with its own act. A new player's
+// first cycle runs on its own funding and is left out. The played sessions are 1,500 spins on seeds the
+// presented stage plays through that far: a walk that finishes on a run's last free spin can have its game
+// started twice and stall the stage's next spin.
 #include <array>
 #include <cmath>
 #include <cstdint>

@@ -86,7 +86,7 @@ TEST_F(SimPlotStagesTest, EveryPlotStageEntersWithItsPlot) {
         int stage;
         bool plays;
     } cases[] = {{100, true},  {300, true},  {600, true}, {200, true},  {1500, true},
-                 {1100, true}, {1200, true}, {700, true}, {800, false}, {1800, false}};
+                 {1100, true}, {1200, true}, {700, true}, {800, true}, {1800, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotStagePlays(c.stage), c.plays);
