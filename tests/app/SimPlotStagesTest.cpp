@@ -211,7 +211,8 @@ std::vector<QueueCase> QueueCases() {
                                 {200, 0},
                                 {1500, 0, kSpins, false},
                                 {1200, 0, kLadderSpins},
-                                {600, 0, kTrainSpins}};
+                                {600, 0, kTrainSpins},
+                                {800, 0}};
     std::vector<QueueCase> cases;
     for (const QueueCase& stage : stages)
         for (std::uint64_t seed = 1; seed <= kLastSeed; ++seed) {
