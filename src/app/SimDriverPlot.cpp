@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/SimHeadlessPlot.h"
 #include "app/SimHeadlessV2.h"
 #include "app/SimPlot.h"
+#include "app/harness/ArcheryPlay.h"
+#include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -23,6 +26,7 @@
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
 #include "stage_v2/plots/stage600/Plot600.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 
@@ -88,6 +92,35 @@ void GuestTrainParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
     };
 }
 
+// The noble glade: the targets' archery is the plot's own game, and its shoot button waits for the
+// player, who shoots each arrow after a wait of their own and closes the result, as in play.
+void NobleGladeParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
+    using StageScene_v2::Play::Plot1800;
+    Plot1800* nobles = engine.FindObjectOfType<Plot1800>();
+    const StageScene_v2::Play::Plot_Common* common = nobles ? nobles->commonPlot.get() : nullptr;
+    if (!common) return;
+    presenter.ownGame = common->customBonusGame;
+    struct Archer {
+        explicit Archer(std::int32_t seed) : taps(seed) {}
+        StageScene_v2::ArcheryTaps taps;
+        StageScene_v2::BonusPlay play;
+        bool up = false;
+    };
+    presenter.playerTaps = [&engine, n = engine::Ref<Plot1800>(nobles),
+                            archer = std::make_shared<Archer>(presenter.seed)] {
+        Plot1800* plot = n.get();
+        const StageScene_v2::Play::Plot_Common* c = plot ? plot->commonPlot.get() : nullptr;
+        const engine::GameObject* root = c && c->customBonusGame ? c->customBonusGame->gameObject() : nullptr;
+        const bool up = root && root->activeInHierarchy();
+        const bool fresh = up && !archer->up;
+        archer->up = up;
+        if (!up) return;
+        // Here only the taps count: the arrows' notes start afresh with each game.
+        if (fresh) archer->play = {};
+        (void)archer->taps.Step(engine, *plot, archer->play, fresh);
+    };
+}
+
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
 // on the machine has shown its want. Between two wants it plays its action or its growth, then asks.
 bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
@@ -111,7 +144,8 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 200, .laterSessions = true, .reelsOut = true},
     OwnQueuePlot{.stage = 1500, .fishTank = true},
     OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true},
-    OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts}};
+    OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts},
+    OwnQueuePlot{.stage = 1800, .leftOut = &NobleGladeParts}};
 // The rock caves (800) play through with `stillRun` but keep the driver's queue for now: there each walk
 // ends on its target, while on the own queue, as in play, a walk's last step goes a frame's length past
 // it, so the caves' games come some 7 % more often than the driver's figures say.
@@ -269,6 +303,7 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (OwnQueuePlotOf(options_.stage)->scattersOnReelTime) presenter_->PlayScattersOnReelTime();
     QuietReels(*engine_, OwnQueuePlotOf(options_.stage)->reelsOut);
     tapRnd_ = engine::SysRandom(options_.seed ^ 0x7a9b1c2d);
+    plotPresenter_->seed = options_.seed;
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());

@@ -36,7 +36,8 @@ struct Band {
     double spread = -1;              // how far a seed may stray from the others' mean (below 0: not held)
     double runaway = -1;             // a return no run may pass, sanitized or not (below 0: not held)
     std::vector<std::uint64_t> seeds{1, 2, 3};
-    int threads = 3; // a seed and a thread count repeat the figures
+    int threads = 3;       // a seed and a thread count repeat the figures
+    bool ownQueue = false; // the stage's spin cycle on its engine's own queue
 };
 
 // The times the stage sent an act in a run.
@@ -67,6 +68,7 @@ inline void HoldInBand(const Band& band,
         o.stage = band.stage;
         o.roomClass = band.roomClass;
         o.threads = band.threads;
+        o.ownQueue = band.ownQueue;
         auto r = RunSim(o);
         ASSERT_TRUE(r) << "seed " << seed << ": " << r.error();
         const SimTally& t = r->tally;

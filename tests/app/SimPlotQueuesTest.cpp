@@ -97,7 +97,7 @@ TEST_F(SimPlotQueuesTest, OnlyThePlotsTheOwnQueuePlaysThroughTakeIt) {
         int stage;
         bool own;
     } cases[] = {{100, true},  {300, true},  {600, true}, {200, true},  {1500, true},
-                 {1100, true}, {1200, true}, {700, true}, {800, false}, {1800, false}};
+                 {1100, true}, {1200, true}, {700, true}, {800, false}, {1800, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         EXPECT_EQ(PlotPlaysOnOwnQueue(c.stage), c.own);

@@ -225,8 +225,8 @@ TEST(SimTankBand, ReefTankStageStaysInsideItsReturnBandOnEverySeed) {
                });
 }
 
-// The noble glade: 120,000 paid spins a seed, its nobles on frames, its archery shot and its chest game
-// picked.
+// The noble glade: 120,000 paid spins a seed on the engine's own queue, its nobles on frames, its archery
+// shot by the player's taps and its chest game picked.
 TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_noble_glade_return_band";
     HoldInBand({.stage = 1800,
@@ -235,7 +235,8 @@ TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
                 .low = 0.93,
                 .high = 1.00,
                 .spread = 0.035,
-                .threads = testing::BandThreads()},
+                .threads = testing::BandThreads(),
+                .ownQueue = true},
                [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
                    // Both games come: the targets' archery and the fourth tree's chest (the plot's catches).
                    EXPECT_GT(t.plotCatches, 0) << "seed " << seed;

@@ -1,0 +1,105 @@
+// Stage 1800 on the engine's own queue: the targets' archery waits for the player's shots, and the
+// headless player shoots each arrow after a wait of their own, drawn from the run's seed, and closes the
+// result; the game ends within the frames a player takes and pays its total once.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SimTally.h"
+#include "app/SimDriver.h"
+#include "engine/base/Log.h"
+#include "engine/object/Engine.h"
+#include "platform/storage/Preferences.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
+#include "support/ScratchDir.h"
+
+namespace Tarvo::Sim {
+namespace {
+
+using StageScene_v2::Play::Plot1800;
+
+// Spins a run may take to bring its first archery games: the targets are forced after 150 dry spins.
+constexpr int kMostSpins = 3000;
+// Five arrows, each after a wait of up to four seconds, its flight and the next arrow's loading, then the
+// result and the count-up: well inside a virtual minute of a player's frames.
+constexpr std::int64_t kMostFramesAGame = 60 * 60;
+
+struct Archery {
+    std::int64_t paid = 0;   // what the spin's game credited
+    std::int64_t total = 0;  // the game's own total
+    int arrows = 0;          // arrows shot
+    std::int64_t frames = 0; // the spin's frames
+};
+
+class SimNobleGladeQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        PrepareSim(scratch_.path.string());
+    }
+    void TearDown() override { platform::Preferences::SetCurrent(nullptr); }
+
+    // The first `games` archery games of a run on `seed`, each as its spin played it.
+    static std::vector<Archery> FirstGames(std::int32_t seed, std::size_t games) {
+        SimOptions o;
+        o.dataDir = TARVO_DEFAULT_DATA_DIR;
+        o.stage = 1800;
+        o.seed = seed;
+        o.ownQueue = true;
+        SimDriver sim(o);
+        std::vector<Archery> out;
+        auto entered = sim.Enter();
+        EXPECT_TRUE(entered) << entered.error();
+        if (!entered) return out;
+        EXPECT_TRUE(sim.OnOwnQueue());
+        const Plot1800* plot = engine::Engine::Get().FindObjectOfType<Plot1800>();
+        EXPECT_NE(plot, nullptr);
+        if (!plot) return out;
+        for (int k = 0; k < kMostSpins && out.size() < games; ++k) {
+            const std::int64_t before = sim.Frames();
+            auto spin = sim.Spin();
+            EXPECT_TRUE(spin) << "spin " << k + 1 << ": " << spin.error();
+            if (!spin) break;
+            // The chest game is the plot's catch; the archery is the bonus without one.
+            if (!spin->bonus || spin->plotCatch) continue;
+            out.push_back({spin->bonusWin, plot->bonusState.co, plot->bonusState.lv, sim.Frames() - before});
+        }
+        EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
+        return out;
+    }
+
+    testsupport::ScratchDir scratch_{"tarvo-simnobleglade"};
+};
+
+TEST_F(SimNobleGladeQueueTest, EachArcheryIsShotThroughByThePlayerAndPaysItsTotalOnce) {
+    const std::vector<Archery> games = FirstGames(2, 4);
+    ASSERT_EQ(games.size(), 4u);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE("game " + std::to_string(i + 1));
+        EXPECT_EQ(games[i].arrows, 5);
+        EXPECT_GT(games[i].total, 0);
+        EXPECT_EQ(games[i].paid, games[i].total);
+        EXPECT_LE(games[i].frames, kMostFramesAGame);
+    }
+}
+
+// The player's waits come from the run's seed: the same seed shoots the same games, another seed shoots
+// at other moments of the board's way and scores otherwise.
+TEST_F(SimNobleGladeQueueTest, ThePlayersWaitsComeFromTheRunsSeed) {
+    const std::vector<Archery> first = FirstGames(5, 3), again = FirstGames(5, 3), other = FirstGames(6, 3);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(again.size(), 3u);
+    ASSERT_EQ(other.size(), 3u);
+    bool differs = false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].total, again[i].total) << "game " << i + 1;
+        EXPECT_EQ(first[i].frames, again[i].frames) << "game " << i + 1;
+        differs = differs || first[i].frames != other[i].frames;
+    }
+    EXPECT_TRUE(differs);
+}
+
+} // namespace
+} // namespace Tarvo::Sim
