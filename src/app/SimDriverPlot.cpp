@@ -65,6 +65,9 @@ namespace {
 // highlight).
 // `leftOut`: what the stage's left-out parts (its script's own game, the run's look) hand the headless
 // plot presenter.
+// `playersSpins`: the plot's scenes (nobles walking out their time on the strip) go on beside the spins
+// on a player's frames, and every spin lasts at least a player's spin of them (SimPlot::kSpinFrames, the
+// closing tick among them), as in play, so a noble stays as many spins as it stays in play.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
@@ -77,6 +80,7 @@ struct OwnQueuePlot {
     bool tapsOffBeat = false;
     bool stillRun = false;
     void (*leftOut)(engine::Engine&, HeadlessPlotPresenter&) = nullptr;
+    bool playersSpins = false;
 };
 
 // The guest train: a full train's ride is the plot's bonus, the big bonus after the last train the
@@ -121,6 +125,13 @@ void NobleGladeParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
     };
 }
 
+// The nobles' walks, entries and treasures (the script's own routines) go on beside the spins, stood
+// still while the plot holds its stop; the player waits for the rows' completions and games.
+std::size_t NoblesAbout(const StageScene_v2::Play::Plot_Common& plot) {
+    const StageScene_v2::Play::Plot_Base* script = plot.customPlot.get();
+    return script ? engine::Engine::Get().routines().LiveCountOf(script->Id()) : 0;
+}
+
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
 // on the machine has shown its want. Between two wants it plays its action or its growth, then asks.
 bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
@@ -145,7 +156,7 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 1500, .fishTank = true},
     OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true},
     OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts},
-    OwnQueuePlot{.stage = 1800, .leftOut = &NobleGladeParts}};
+    OwnQueuePlot{.stage = 1800, .restingScenes = &NoblesAbout, .leftOut = &NobleGladeParts, .playersSpins = true}};
 // The rock caves (800) play through with `stillRun` but keep the driver's queue for now: there each walk
 // ends on its target, while on the own queue, as in play, a walk's last step goes a frame's length past
 // it, so the caves' games come some 7 % more often than the driver's figures say.
@@ -286,7 +297,7 @@ void SimDriver::StepPlot() {
     const bool stillRun = sd && own.stillRun &&
                           (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS));
     const bool stopScene = sd && HasFlag(sd->enumStageState, SS::Es_PlotStop) && !own.fishTank && !stillRun;
-    if (sd && (walking || stopScene || waits)) {
+    if (sd && (walking || stopScene || waits || own.playersSpins)) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
         engine::TimeState& t = engine_->time();
@@ -389,6 +400,10 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     while (scenesFirst && presenter_->SpinAsked() &&
            PlotLiveCount(*engine_, plotPresenter_->Plot()) > RestingScenes(options_.stage, plotPresenter_->Plot()) &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
+        step();
+    // The rest of a player's spin: the plot's scenes go on while the player looks at the stopped reels.
+    while (own.playersSpins && !presenter_->SpinAsked() && frames < SimPlot::kSpinFrames - 1 &&
+           presenter_->Fault().empty())
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
     if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside())) {

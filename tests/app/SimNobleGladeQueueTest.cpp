@@ -1,6 +1,8 @@
 // Stage 1800 on the engine's own queue: the targets' archery waits for the player's shots, and the
 // headless player shoots each arrow after a wait of their own, drawn from the run's seed, and closes the
-// result; the game ends within the frames a player takes and pays its total once.
+// result; the game ends within the frames a player takes and pays its total once. The nobles walk the
+// strip beside the spins as in play.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +11,7 @@
 
 #include "SimTally.h"
 #include "app/SimDriver.h"
+#include "app/SimPlot.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
@@ -99,6 +102,50 @@ TEST_F(SimNobleGladeQueueTest, ThePlayersWaitsComeFromTheRunsSeed) {
         differs = differs || first[i].frames != other[i].frames;
     }
     EXPECT_TRUE(differs);
+}
+
+// The nobles walk out their time on the strip beside the spins, a player's spin of frames each (a
+// spin that shows no win lasts as long as one that does), and wait for a full quiver to pay them: played sessions
+// hold 1.6 of them on the strip after a spin on average (seeds 1 and 2, 20,000 spins), at most eight. Walks stopped at
+// each spin's end would keep every noble until the quiver fills; walks that end before the next spin would leave the
+// strip empty.
+TEST_F(SimNobleGladeQueueTest, NoblesStayOnTheStripForAsManySpinsAsInPlay) {
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.stage = 1800;
+    o.seed = 2;
+    o.ownQueue = true;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    ASSERT_TRUE(sim.OnOwnQueue());
+    const Plot1800* plot = engine::Engine::Get().FindObjectOfType<Plot1800>();
+    ASSERT_NE(plot, nullptr);
+    constexpr int kSpins = 5000;
+    std::size_t on = 0, most = 0, paidOff = 0, before = 0;
+    std::int64_t shortest = SimPlot::kSpinFrames * 100;
+    for (int k = 0; k < kSpins; ++k) {
+        const std::int64_t start = sim.Frames();
+        auto spin = sim.Spin();
+        ASSERT_TRUE(spin) << "spin " << k + 1 << ": " << spin.error();
+        // The spin's frames and its closing tick.
+        shortest = std::min(shortest, sim.Frames() - start + 1);
+        const std::size_t now = plot->nobles.size();
+        on += now;
+        most = std::max(most, now);
+        // A full quiver hands every noble's coins to the meter and clears the strip.
+        if (before >= 3 && now == 0) ++paidOff;
+        before = now;
+    }
+    const double mean = static_cast<double>(on) / kSpins;
+    EXPECT_GE(mean, 1.3);
+    EXPECT_LE(mean, 1.95);
+    EXPECT_GE(most, 5u);
+    EXPECT_LE(most, 12u);
+    EXPECT_GT(paidOff, 0u);
+    // A spin that stops on nothing lasts a player's spin all the same.
+    EXPECT_EQ(shortest, SimPlot::kSpinFrames);
+    EXPECT_EQ(sim.Errors(), 0) << (sim.FirstErrors().empty() ? "" : sim.FirstErrors().front());
 }
 
 } // namespace
