@@ -97,7 +97,8 @@ void PoolsNamed(const nlohmann::json& o, std::set<std::string>& out) {
                 std::string lower = key;
                 std::transform(lower.begin(), lower.end(), lower.begin(),
                                [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-                if (v.is_string() && lower.find("pool") != std::string::npos) out.insert(v.get<std::string>());
+                if (v.is_string() && !v.get<std::string>().empty() && lower.find("pool") != std::string::npos)
+                    out.insert(v.get<std::string>());
             }
         }
     if (auto ch = o.find("children"); ch != o.end() && ch->is_array())

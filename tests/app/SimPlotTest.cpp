@@ -14,6 +14,7 @@
 #include "app/SimPlot.h"
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
+#include "engine/EngineComponents.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
@@ -62,6 +63,7 @@ TEST(SimPlotObjects, APoolThePlotNamesComesWithItsTemplates) {
 // A plot's script may spawn from pools whose names it keeps by default, which the description then never
 // states: they come along all the same, and a name the description does state replaces the default.
 TEST(SimPlotObjects, PoolsAPlotsScriptNamesByDefaultComeAlong) {
+    engine::RegisterEngineComponents();
     StageScene_v2::RegisterStageV2Components();
     auto objects = nlohmann::json::parse(R"([
         {"name": "Nobles", "components": [{"type": "Plot_Common"}, {"type": "Plot1800",
@@ -77,6 +79,10 @@ TEST(SimPlotObjects, PoolsAPlotsScriptNamesByDefaultComeAlong) {
     EXPECT_EQ(PlotObjects(objects),
               (std::set<std::string>{"Nobles", "noblePool", "NobleShelf", "winpool", "effectPool"}));
     objects[0]["components"][1]["fields"]["poolname"] = "guests";
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Nobles", "guests", "winpool", "effectPool"}));
+    // A pool left without a name of its own names nothing, not every object without a name.
+    objects[0]["components"].push_back(nlohmann::json::parse(R"({"type": "SpawnPool"})"));
+    objects.push_back(nlohmann::json::parse(R"({"components": [{"type": "Text"}]})"));
     EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Nobles", "guests", "winpool", "effectPool"}));
 }
 
