@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/SimHeadlessPlot.h"
 #include "app/SimHeadlessV2.h"
 #include "app/SimPlot.h"
+#include "app/harness/ArcheryPlay.h"
+#include "app/harness/StageSession.h"
 #include "core/base/FlagWord.h"
 #include "core/events/EventBag.h"
 #include "core/store/GlobalData.h"
@@ -23,6 +26,7 @@
 #include "stage_v2/plots/stage1100/Plot1100.h"
 #include "stage_v2/plots/stage1200/Plot1200.h"
 #include "stage_v2/plots/stage1500/Plot1500.h"
+#include "stage_v2/plots/stage1800/Plot1800.h"
 #include "stage_v2/plots/stage600/Plot600.h"
 #include "stage_v2/reels/group/ReelGroup_Std.h"
 
@@ -61,6 +65,9 @@ namespace {
 // highlight).
 // `leftOut`: what the stage's left-out parts (its script's own game, the run's look) hand the headless
 // plot presenter.
+// `playersSpins`: the plot's scenes (nobles walking out their time on the strip) go on beside the spins
+// on a player's frames, and every spin lasts at least a player's spin of them (kPlayerSpinFrames, the
+// closing tick among them), as in play, so a noble stays as many spins as it stays in play.
 struct OwnQueuePlot {
     int stage = 0;
     bool laterSessions = false;
@@ -73,6 +80,7 @@ struct OwnQueuePlot {
     bool tapsOffBeat = false;
     bool stillRun = false;
     void (*leftOut)(engine::Engine&, HeadlessPlotPresenter&) = nullptr;
+    bool playersSpins = false;
 };
 
 // The guest train: a full train's ride is the plot's bonus, the big bonus after the last train the
@@ -86,6 +94,42 @@ void GuestTrainParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
     presenter.runStarts = [t = engine::Ref<Plot600>(train)] {
         if (Plot600* p = t.get()) p->Ev_FreeSpin();
     };
+}
+
+// The noble glade: the targets' archery is the plot's own game, and its shoot button waits for the
+// player, who shoots each arrow after a wait of their own and closes the result, as in play.
+void NobleGladeParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
+    using StageScene_v2::Play::Plot1800;
+    Plot1800* nobles = engine.FindObjectOfType<Plot1800>();
+    const StageScene_v2::Play::Plot_Common* common = nobles ? nobles->commonPlot.get() : nullptr;
+    if (!common) return;
+    presenter.ownGame = common->customBonusGame;
+    struct Archer {
+        explicit Archer(std::int32_t seed) : taps(seed) {}
+        StageScene_v2::ArcheryTaps taps;
+        StageScene_v2::BonusPlay play;
+        bool up = false;
+    };
+    presenter.playerTaps = [&engine, n = engine::Ref<Plot1800>(nobles),
+                            archer = std::make_shared<Archer>(presenter.seed)] {
+        Plot1800* plot = n.get();
+        const StageScene_v2::Play::Plot_Common* c = plot ? plot->commonPlot.get() : nullptr;
+        const engine::GameObject* root = c && c->customBonusGame ? c->customBonusGame->gameObject() : nullptr;
+        const bool up = root && root->activeInHierarchy();
+        const bool fresh = up && !archer->up;
+        archer->up = up;
+        if (!up) return;
+        // Here only the taps count: the arrows' notes start afresh with each game.
+        if (fresh) archer->play = {};
+        (void)archer->taps.Step(engine, *plot, archer->play, fresh);
+    };
+}
+
+// The nobles' walks, entries and treasures (the script's own routines) go on beside the spins, stood
+// still while the plot holds its stop; the player waits for the rows' completions and games.
+std::size_t NoblesAbout(const StageScene_v2::Play::Plot_Common& plot) {
+    const StageScene_v2::Play::Plot_Base* script = plot.customPlot.get();
+    return script ? engine::Engine::Get().routines().LiveCountOf(script->Id()) : 0;
 }
 
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
@@ -112,7 +156,8 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 1500, .fishTank = true},
     OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true},
     OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts},
-    OwnQueuePlot{.stage = 800, .stillRun = true}};
+    OwnQueuePlot{.stage = 800, .stillRun = true},
+    OwnQueuePlot{.stage = 1800, .restingScenes = &NoblesAbout, .leftOut = &NobleGladeParts, .playersSpins = true}};
 // The rock caves' walks end as in play, their last step up to a frame's length past the target.
 
 // The routines the plot's own parts (its component and its script, on the plot's object) run.
@@ -251,7 +296,7 @@ void SimDriver::StepPlot() {
     const bool stillRun = sd && own.stillRun &&
                           (HasFlag(sd->stageState, SS::Es_FS) || HasFlag(sd->nextState, SS::Es_FS));
     const bool stopScene = sd && HasFlag(sd->enumStageState, SS::Es_PlotStop) && !own.fishTank && !stillRun;
-    if (sd && (walking || stopScene || waits)) {
+    if (sd && (walking || stopScene || waits || own.playersSpins)) {
         // Such a frame follows the long ones steadily, as a player's frames follow each other: its
         // smoothed length is a frame's, not what the long ones left.
         engine::TimeState& t = engine_->time();
@@ -268,6 +313,7 @@ engine::Result<void> SimDriver::EnterPlotOnQueue() {
     if (OwnQueuePlotOf(options_.stage)->scattersOnReelTime) presenter_->PlayScattersOnReelTime();
     QuietReels(*engine_, OwnQueuePlotOf(options_.stage)->reelsOut);
     tapRnd_ = engine::SysRandom(options_.seed ^ 0x7a9b1c2d);
+    plotPresenter_->seed = options_.seed;
     // What the stage's start waits for (the store's prices, the first period) is not the math's and goes;
     // the level start the plot plays as the stage comes up runs to its end.
     engine_->routines().StopAllBut(PlotKept());
@@ -353,6 +399,10 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     while (scenesFirst && presenter_->SpinAsked() &&
            PlotLiveCount(*engine_, plotPresenter_->Plot()) > RestingScenes(options_.stage, plotPresenter_->Plot()) &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
+        step();
+    // The rest of a player's spin: the plot's scenes go on while the player looks at the stopped reels.
+    while (own.playersSpins && !presenter_->SpinAsked() && frames < kPlayerSpinFrames - 1 &&
+           presenter_->Fault().empty())
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
     if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside())) {

@@ -102,6 +102,7 @@ bool HeadlessPlotPresenter::PlotBonusRuns() const {
 void HeadlessPlotPresenter::Update() {
     if (acted_) ++sinceAction_;
     Watch();
+    if (playerTaps) playerTaps();
     if (!GameUp()) {
         // The next game is a new one for the player.
         taps_.Reset();

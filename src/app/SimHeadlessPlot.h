@@ -8,6 +8,7 @@
 //
 // One per simulated stage, on the object of the headless presenter; main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     // The plot's own bonus that no pick game shows (a train's ride) is a game too: from the stage's bonus
     // mark to its end.
     bool plotBonusIsGame = false;
+    // The player's taps on a game of the plot's own that no pick game's taps play (an archery's shots),
+    // once a frame; none when empty.
+    std::function<void()> playerTaps;
+    // The run's seed: the player's own waits draw from it.
+    std::int32_t seed = 0;
 
 protected:
     void Awake() override;

@@ -1,9 +1,16 @@
 #include "app/SimPlot.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/store/GlobalData.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/object/Engine.h"
+#include "engine/object/FieldCodec.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
 #include "engine/render/SpriteAtlas.h"
@@ -50,6 +57,35 @@ void Referred(const nlohmann::json& j, std::set<std::string>& out) {
     }
 }
 
+// The pools a plot's scripts spawn from by name: their string fields named for a pool, as the description
+// sets them or, left out, as the script keeps them by default (then the description never names them).
+void PoolsNamed(const nlohmann::json& o, std::set<std::string>& out) {
+    if (!o.is_object()) return;
+    if (auto cs = o.find("components"); cs != o.end() && cs->is_array())
+        for (const auto& c : *cs) {
+            if (!c.is_object()) continue;
+            nlohmann::json fields = nlohmann::json::object();
+            const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(
+                c.value("type", std::string()));
+            if (type && type->create && type->write) {
+                const std::unique_ptr<engine::Component> made = type->create();
+                engine::WriteContext w;
+                w.nameReference = [](const engine::Object*) { return nlohmann::json(); };
+                if (nlohmann::json d = type->write(*made, w); d.is_object()) fields = std::move(d);
+            }
+            if (auto f = c.find("fields"); f != c.end() && f->is_object()) fields.update(*f);
+            for (const auto& [key, v] : fields.items()) {
+                std::string lower = key;
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                if (v.is_string() && !v.get<std::string>().empty() && lower.find("pool") != std::string::npos)
+                    out.insert(v.get<std::string>());
+            }
+        }
+    if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
+        for (const auto& c : *ch) PoolsNamed(c, out);
+}
+
 StageSceneData* Hub() { return StageSceneData::Instance(); }
 
 } // namespace
@@ -67,6 +103,7 @@ std::set<std::string> PlotObjects(const nlohmann::json& objects) {
         if (!kept.insert(o->value("name", std::string())).second) continue;
         std::set<std::string> names;
         Referred(*o, names);
+        if (HoldsPlot(*o)) PoolsNamed(*o, names);
         for (const auto& other : objects)
             if (other.is_object() && names.count(other.value("name", std::string())) &&
                 !kept.count(other.value("name", std::string())))

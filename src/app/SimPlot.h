@@ -22,7 +22,8 @@ class BonusGame;
 namespace Tarvo::Sim {
 
 // The top-level objects of a scene's object list that a plot needs: those holding a plot component (on
-// themselves or below them) and every top-level object their fields refer to.
+// themselves or below them), every top-level object their fields refer to, and the pools their scripts
+// spawn from by name (the registered components' defaults where the description leaves a name out).
 [[nodiscard]] std::set<std::string> PlotObjects(const nlohmann::json& objects);
 
 // The sprite sheets of a stage bundle into the atlas: a plot's movers are as wide as their pictures.

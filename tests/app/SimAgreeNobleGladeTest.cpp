@@ -1,7 +1,8 @@
 // The simulator agrees with played sessions on stage 1800: a couple of hundred of its games (the targets'
 // archery, shot by taps, and the fourth tree's chest game) played through a session, and many more played
-// by the simulator on the same frames, pay the same per game and come as often per paid spin, within the
-// played sample's interval. A new player's first cycle runs on its own funding and is left out of both.
+// by the simulator on the engine's own queue, its player's taps as a player's, pay the same per game and
+// come as often per paid spin, within the played sample's interval. A new player's first cycle runs on its
+// own funding and is left out of both.
 #include <gtest/gtest.h>
 
 #include "SimPlotGames.h"

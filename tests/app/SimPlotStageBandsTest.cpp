@@ -225,8 +225,8 @@ TEST(SimTankBand, ReefTankStageStaysInsideItsReturnBandOnEverySeed) {
                });
 }
 
-// The noble glade: 120,000 paid spins a seed, its nobles on frames, its archery shot and its chest game
-// picked.
+// The noble glade: 120,000 paid spins a seed on the engine's own queue, its nobles on frames, its archery
+// shot by the player's taps and its chest game picked.
 TEST(SimNobleGladeBand, NobleStageStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_noble_glade_return_band";
     HoldInBand({.stage = 1800,

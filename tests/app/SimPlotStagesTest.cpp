@@ -80,29 +80,20 @@ protected:
     testsupport::ScratchDir scratch_{"tarvo-simplotqueues"};
 };
 
-// Every plot stage the lobby offers enters with its plot; any other is refused by name.
+// Every plot stage the lobby offers enters with its plot.
 TEST_F(SimPlotStagesTest, EveryPlotStageEntersWithItsPlot) {
-    const struct {
-        int stage;
-        bool plays;
-    } cases[] = {{100, true},  {300, true},  {600, true}, {200, true},  {1500, true},
-                 {1100, true}, {1200, true}, {700, true}, {800, true}, {1800, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("stage " + std::to_string(c.stage));
-        EXPECT_EQ(PlotStagePlays(c.stage), c.plays);
+    for (const int stage : {100, 200, 300, 600, 700, 800, 1100, 1200, 1500, 1800}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        EXPECT_TRUE(PlotStagePlays(stage));
         SimOptions o;
         o.dataDir = TARVO_DEFAULT_DATA_DIR;
-        o.stage = c.stage;
+        o.stage = stage;
         SimDriver sim(o);
         auto entered = sim.Enter();
-        if (c.plays) {
-            ASSERT_TRUE(entered) << entered.error();
-            EXPECT_NE(engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot_Common>(), nullptr);
-        } else {
-            ASSERT_FALSE(entered);
-            EXPECT_EQ(entered.error(), "stage " + std::to_string(c.stage) + " has a plot the simulator does not play");
-        }
+        ASSERT_TRUE(entered) << entered.error();
+        EXPECT_NE(engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot_Common>(), nullptr);
     }
+    EXPECT_FALSE(PlotStagePlays(1300)) << "the plain sample has no plot";
 }
 
 // The reel group a plot's scene keeps for its reels is left to the headless presenters on the own queue:
@@ -174,14 +165,15 @@ struct QueueCase {
     int stage;
     std::uint64_t seed;
     std::int64_t spins = kSpins;
-    bool games = true; // the plot's catches start pick games; otherwise it pays by itself (the fish tank)
+    bool games = true;     // the plot's catches start pick games; otherwise it pays by itself (the fish tank)
+    bool ownGames = false; // the stage's script starts games of its own besides (the glade's archery)
 };
 void PrintTo(const QueueCase& c, std::ostream* os) { *os << "stage " << c.stage << ", seed " << c.seed; }
 
 class SimPlotStagePlays : public SimPlotStagesTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(SimPlotStagePlays, WithoutErrorOrStall) {
-    const auto [stage, seed, spins, games] = GetParam();
+    const auto [stage, seed, spins, games, ownGames] = GetParam();
     const SimTally own = Run(stage, seed, spins);
     ASSERT_EQ(own.rounds, spins) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
     EXPECT_EQ(own.errors, 0) << (own.firstErrors.empty() ? "" : own.firstErrors[0]);
@@ -191,9 +183,13 @@ TEST_P(SimPlotStagePlays, WithoutErrorOrStall) {
         EXPECT_GT(own.bonuses, 0);
         EXPECT_GT(own.plotCatches, 0);
         // Each catch is counted once and starts its game, a catch held over several spins too (the
-        // last one's game may still wait as the run ends).
-        EXPECT_GE(own.plotCatches, own.bonuses);
-        EXPECT_LE(own.plotCatches, own.bonuses + 1);
+        // last one's game may still wait as the run ends); the script's own games come on top.
+        if (ownGames) {
+            EXPECT_GT(own.bonuses, own.plotCatches + 1);
+        } else {
+            EXPECT_GE(own.plotCatches, own.bonuses);
+            EXPECT_LE(own.plotCatches, own.bonuses + 1);
+        }
     } else {
         // Dead fish were tapped and paid, within their spins' wins.
         EXPECT_GT(own.tankPayouts, 0);
@@ -212,7 +208,8 @@ std::vector<QueueCase> QueueCases() {
                                 {1500, 0, kSpins, false},
                                 {1200, 0, kLadderSpins},
                                 {600, 0, kTrainSpins},
-                                {800, 0}};
+                                {800, 0},
+                                {1800, 0, kSpins, true, true}};
     std::vector<QueueCase> cases;
     for (const QueueCase& stage : stages)
         for (std::uint64_t seed = 1; seed <= kLastSeed; ++seed) {

@@ -15,9 +15,11 @@
 #include "app/SimPlot.h"
 #include "core/events/ActId.h"
 #include "core/store/GlobalData.h"
+#include "engine/EngineComponents.h"
 #include "engine/base/Log.h"
 #include "engine/object/Engine.h"
 #include "platform/storage/Preferences.h"
+#include "stage_v2/StageV2Components.h"
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "support/ScratchDir.h"
@@ -57,6 +59,32 @@ TEST(SimPlotObjects, APoolThePlotNamesComesWithItsTemplates) {
     ])");
     // A pool is named, not referred to: the plot's own name brings it; another object's does not.
     EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"PetCare", "plot", "PetShelf"}));
+}
+
+// A plot's script may spawn from pools whose names it keeps by default, which the description then never
+// states: they come along all the same, and a name the description does state replaces the default.
+TEST(SimPlotObjects, PoolsAPlotsScriptNamesByDefaultComeAlong) {
+    engine::RegisterEngineComponents();
+    StageScene_v2::RegisterStageV2Components();
+    auto objects = nlohmann::json::parse(R"([
+        {"name": "Nobles", "components": [{"type": "Plot_Common"}, {"type": "Plot1800",
+            "fields": {"areaWidth": 1.8}}]},
+        {"name": "noblePool", "components": [{"type": "SpawnPool",
+            "fields": {"templates": [{"name": "noble1", "object": {"ref": "NobleShelf/noble1"}}]}}]},
+        {"name": "NobleShelf"},
+        {"name": "winpool", "components": [{"type": "SpawnPool"}]},
+        {"name": "effectPool", "components": [{"type": "SpawnPool"}]},
+        {"name": "guests", "components": [{"type": "SpawnPool"}]},
+        {"name": "slotAction", "components": [{"type": "SpawnPool"}]}
+    ])");
+    EXPECT_EQ(PlotObjects(objects),
+              (std::set<std::string>{"Nobles", "noblePool", "NobleShelf", "winpool", "effectPool"}));
+    objects[0]["components"][1]["fields"]["poolname"] = "guests";
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Nobles", "guests", "winpool", "effectPool"}));
+    // A pool left without a name of its own names nothing, not every object without a name.
+    objects[0]["components"].push_back(nlohmann::json::parse(R"({"type": "SpawnPool"})"));
+    objects.push_back(nlohmann::json::parse(R"({"components": [{"type": "Text"}]})"));
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Nobles", "guests", "winpool", "effectPool"}));
 }
 
 // Reels a plot keeps animate their rows from the pool they find by its name: it comes along with them.
