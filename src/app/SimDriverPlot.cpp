@@ -63,6 +63,9 @@ namespace {
 // walks have it in play; in the run nothing of the plot moves, and its frames go at once, as any stage's
 // do, so the scatter's screens end in the order of play (a retrigger's count before the reels'
 // highlight).
+// `reelsTurn`: the next spin's reels turn for a played spin's frames while the plot's scenes go on, so a
+// walk that ends while they turn holds its game until they stop, and the symbols of that stop walk
+// nobody, as in play.
 // `leftOut`: what the stage's left-out parts (its script's own game, the run's look) hand the headless
 // plot presenter.
 // `playersSpins`: the plot's scenes (nobles walking out their time on the strip) go on beside the spins
@@ -79,6 +82,7 @@ struct OwnQueuePlot {
     std::size_t (*restingScenes)(const StageScene_v2::Play::Plot_Common&) = nullptr;
     bool tapsOffBeat = false;
     bool stillRun = false;
+    bool reelsTurn = false;
     void (*leftOut)(engine::Engine&, HeadlessPlotPresenter&) = nullptr;
     bool playersSpins = false;
 };
@@ -147,6 +151,16 @@ std::size_t LadderCandidateBlinks(const StageScene_v2::Play::Plot_Common& plot) 
     return ladder && ladder->Candidate() ? 1 : 0;
 }
 
+// The rocks' walks and slides: the player taps the next spin as soon as the bar takes it, and they go on
+// while its reels turn (`reelsTurn`).
+std::size_t RockScenes(const StageScene_v2::Play::Plot_Common& plot) {
+    std::size_t n = 0;
+    if (const engine::GameObject* o = plot.gameObject())
+        for (const engine::Component* c : o->GetComponents<engine::Component>())
+            n += engine::Engine::Get().routines().LiveCountOf(c->Id());
+    return n;
+}
+
 constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{100, false, true},
     OwnQueuePlot{300, true, false},
@@ -156,7 +170,7 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 1500, .fishTank = true},
     OwnQueuePlot{.stage = 1200, .scenesFirst = true, .restingScenes = &LadderCandidateBlinks, .tapsOffBeat = true},
     OwnQueuePlot{.stage = 600, .leftOut = &GuestTrainParts},
-    OwnQueuePlot{.stage = 800, .stillRun = true},
+    OwnQueuePlot{.stage = 800, .restingScenes = &RockScenes, .stillRun = true, .reelsTurn = true},
     OwnQueuePlot{.stage = 1800, .restingScenes = &NoblesAbout, .leftOut = &NobleGladeParts, .playersSpins = true}};
 // The rock caves' walks end as in play, their last step up to a frame's length past the target.
 
@@ -347,10 +361,15 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     const std::int64_t coinsStart = gd->usr.uInfo.coin;
 
     presenter_->ClearFault();
+    const OwnQueuePlot& own = *OwnQueuePlotOf(options_.stage);
+    // The reels turn as long as a played spin's while the last stop's walks go on (`reelsTurn`).
+    for (int k = 0; own.reelsTurn && k < kPlayerSpinFrames && PlotLiveCount(*engine_, plotPresenter_->Plot()) > 0 &&
+                    presenter_->Fault().empty();
+         ++k)
+        StepPlot();
     presenter_->StopReels();
     const std::int64_t cyclePay = sd->jsonRule_Engine.rule.bonusFS.totalMoney && inRun ? 0 : cycle_->spinMoney;
     spin.level = sd->winLevel;
-    const OwnQueuePlot& own = *OwnQueuePlotOf(options_.stage);
     const engine::Ref<Tank> tank = own.fishTank ? engine_->FindObjectOfType<Tank>() : nullptr;
     int frames = 0;
     const auto step = [&] {
@@ -387,6 +406,12 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
                !HasFlag(sd->stageState, SS::Es_BonusNext) && !HasFlag(sd->nextState, SS::Es_FS) &&
                !HasFlag(sd->nextState, SS::Es_Respin);
     };
+    // The bar takes the player's tap.
+    const auto ready = [&] {
+        constexpr SS kNot = SS::Es_Spin | SS::Es_BonusGame | SS::Es_Bigwin | SS::Es_Pause;
+        return HasFlag(sd->stageState, SS::Es_Play) && (sd->stageState & kNot) == SS{} && cycle_->actionQueue.empty() &&
+               !plotPresenter_->GameUp() && !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+    };
     while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
            frames < kMaxPlotFramesPerSpin)
         step();
@@ -400,12 +425,23 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
            PlotLiveCount(*engine_, plotPresenter_->Plot()) > RestingScenes(options_.stage, plotPresenter_->Plot()) &&
            presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
         step();
+    // The player taps a frame after the bar took the tap, while the plot's scenes go on; where one of them
+    // ended in a game that took the stage first, the player waits for the bar again.
+    bool tapped = false;
+    while (own.reelsTurn && !tapped && !presenter_->SpinAsked() && presenter_->Fault().empty() &&
+           frames < kMaxPlotFramesPerSpin && PlotLiveCount(*engine_, plotPresenter_->Plot()) > 0) {
+        step();
+        tapped = ready();
+        while (!tapped && !presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
+               frames < kMaxPlotFramesPerSpin)
+            step();
+    }
     // The rest of a player's spin: the plot's scenes go on while the player looks at the stopped reels.
     while (own.playersSpins && !presenter_->SpinAsked() && frames < kPlayerSpinFrames - 1 &&
            presenter_->Fault().empty())
         step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
-    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside())) {
+    if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside() && !tapped)) {
         return engine::Error{"the plot stage did not come to rest (state " +
                              std::to_string(static_cast<int>(sd->stageState)) + ", queue " +
                              std::to_string(cycle_->actionQueue.size()) + ", live " +
@@ -435,7 +471,9 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
                                                      : OwnQueuePlotOf(options_.stage)->idling != nullptr);
     if (scenesGoOn || tank) engine_->routines().StopAllBut(PlotKept());
     else engine_->routines().StopAll();
-    if (own.tapsOffBeat && !presenter_->SpinAsked()) {
+    if (tapped) {
+        // The tap's frame went by.
+    } else if (own.tapsOffBeat && !presenter_->SpinAsked()) {
         // The wait is one frame as long as the player waits, up to a second; what moves on frames
         // meanwhile (what runs at rest) keeps its smoothed pace.
         engine::TimeState& t = engine_->time();

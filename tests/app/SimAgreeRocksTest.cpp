@@ -24,7 +24,9 @@
 #include "core/store/GlobalData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/object/Engine.h"
 #include "stage_v2/data/StageSceneData.h"
+#include "stage_v2/plots/framework/Plot_Common.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
@@ -216,6 +218,39 @@ TEST(SimAgree, RockGamesComeAndPayAsInPlayedSessions) {
     EXPECT_GT(played.big.Mean(), 0);
     EXPECT_GT(played.fifth.Mean(), 0);
     EXPECT_GT(played.aliPay.StdError(), 0);
+}
+
+// The player taps the next spin while a walk still goes on; a walk that ends while the next reels turn
+// holds its game until they stop, and that stop's lamps walk nobody. In played sessions most games come
+// so; were the player to wait for every walk, nearly none would, and the games would come more often.
+TEST(SimAgree, RockWalksEndedWhileTheReelsTurnHoldTheirGamesToTheStop) {
+    engine::Log::SetEcho(false);
+    testsupport::ScratchDir scratch{"tarvo-simrockswalks"};
+    PrepareSim(scratch.path.string());
+    SimOptions o;
+    o.dataDir = TARVO_DEFAULT_DATA_DIR;
+    o.seed = 7;
+    o.stage = kRockStage;
+    SimDriver sim(o);
+    auto entered = sim.Enter();
+    ASSERT_TRUE(entered) << entered.error();
+    int held = 0;
+    const auto id = Lib::EventBag::AddListening(Lib::EnumEvent::EvRgPl_Action, [&held] {
+        const auto* plot = engine::Engine::Get().FindObjectOfType<StageScene_v2::Play::Plot_Common>();
+        if (plot && plot->isBonus) ++held;
+    });
+    RockActs heard;
+    int games = 0;
+    for (int k = 0; k < 10000; ++k) {
+        auto r = sim.Spin();
+        ASSERT_TRUE(r) << "spin " << k + 1 << ": " << r.error();
+        const RockSpin s = heard.Take();
+        games += s.ali + s.kasim + s.big;
+    }
+    Lib::EventBag::RemoveListening(Lib::EnumEvent::EvRgPl_Action, id);
+    EXPECT_EQ(sim.Errors(), 0);
+    ASSERT_GT(games, 50);
+    EXPECT_GE(3 * held, games) << held << " stops with a game held, of " << games << " games";
 }
 
 } // namespace
