@@ -92,7 +92,15 @@ void GuestTrainParts(engine::Engine& engine, HeadlessPlotPresenter& presenter) {
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
 // on the machine has shown its want. Between two wants it plays its action or its growth, then asks.
 bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
-    const auto* pets = plot.gameObject() ? plot.gameObject()->GetComponent<StageScene_v2::Play::Plot1100>() : nullptr;
+    // Asked several times a frame: the pets are looked for on the plot's object once for each plot.
+    using Pets = StageScene_v2::Play::Plot1100;
+    thread_local engine::ObjectId petsOf{};
+    thread_local engine::Ref<Pets> found;
+    if (plot.Id() != petsOf) {
+        petsOf = plot.Id();
+        found = plot.gameObject() ? plot.gameObject()->GetComponent<Pets>() : nullptr;
+    }
+    const Pets* pets = found.get();
     if (!pets) return true;
     if (pets->finishing || plot.isRestart) return false;
     return pets->currentPet < 0 || pets->currentWant >= 0;
