@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,15 @@ std::size_t NoblesAbout(const StageScene_v2::Play::Plot_Common& plot) {
 // The pets wait for nothing but the reels: no pet grown into the collection on its way there, and a pet
 // on the machine has shown its want. Between two wants it plays its action or its growth, then asks.
 bool PetsIdle(const StageScene_v2::Play::Plot_Common& plot) {
-    const auto* pets = plot.gameObject() ? plot.gameObject()->GetComponent<StageScene_v2::Play::Plot1100>() : nullptr;
+    // Asked several times a frame: the pets are looked for on the plot's object once for each plot.
+    using Pets = StageScene_v2::Play::Plot1100;
+    thread_local engine::ObjectId petsOf{};
+    thread_local engine::Ref<Pets> found;
+    if (plot.Id() != petsOf) {
+        petsOf = plot.Id();
+        found = plot.gameObject() ? plot.gameObject()->GetComponent<Pets>() : nullptr;
+    }
+    const Pets* pets = found.get();
     if (!pets) return true;
     if (pets->finishing || plot.isRestart) return false;
     return pets->currentPet < 0 || pets->currentWant >= 0;
@@ -184,8 +193,11 @@ std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plo
 }
 
 const OwnQueuePlot* OwnQueuePlotOf(int stage) {
+    // Asked several times a frame: the row last found is looked at first.
+    thread_local const OwnQueuePlot* last = nullptr;
+    if (last && last->stage == stage) return last;
     for (const OwnQueuePlot& p : kOwnQueuePlots)
-        if (p.stage == stage) return &p;
+        if (p.stage == stage) return last = &p;
     return nullptr;
 }
 
@@ -271,6 +283,12 @@ std::vector<engine::ObjectId> SimDriver::PlotKept() const {
 }
 
 bool SimDriver::PlotAtRest() const {
+    // Asked at every frame: a plot whose scenes never idle rests with no more routines than run at rest,
+    // which a walk under way settles at once.
+    if (const std::size_t live = engine_->routines().LiveCount();
+        live > 0 && !OwnQueuePlotOf(options_.stage)->idling &&
+        live > RestingScenes(options_.stage, plotPresenter_->Plot()))
+        return false;
     if (PlotWaits(*plotPresenter_, options_.stage)) return false;
     if (AtRest()) return true;
     // A won game whose bonus the next cycle's end starts keeps its mark on the stage while the player
@@ -372,8 +390,10 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     spin.level = sd->winLevel;
     const engine::Ref<Tank> tank = own.fishTank ? engine_->FindObjectOfType<Tank>() : nullptr;
     int frames = 0;
+    // Whether a game was on as the last frame ended: nothing the loops ask between two frames changes it.
+    std::optional<bool> wasInGame;
     const auto step = [&] {
-        const bool gameUp = plotPresenter_->InGame();
+        const bool gameUp = wasInGame ? *wasInGame : plotPresenter_->InGame();
         const bool paying = tank && tank->isFinish;
         const std::int64_t before = gd->usr.uInfo.coin;
         if (const engine::GameObject* fish = tank && FishToTap(*tank) ? tank->fish.get() : nullptr)
@@ -381,7 +401,8 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
         StepPlot();
         ++frames;
         // A game's count-ups are its pay; a game's result closes in the frame the game goes down.
-        if (gameUp || plotPresenter_->InGame()) spin.bonusWin += gd->usr.uInfo.coin - before;
+        wasInGame = plotPresenter_->InGame();
+        if (gameUp || *wasInGame) spin.bonusWin += gd->usr.uInfo.coin - before;
         // The tank's payout credits in its count-up, while the tapped fish is finishing.
         if (paying || (tank && tank->isFinish)) {
             spin.tankPayout = true;
@@ -415,6 +436,7 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     while (!presenter_->SpinAsked() && !PlotAtRest() && !idle() && presenter_->Fault().empty() &&
            frames < kMaxPlotFramesPerSpin)
         step();
+    wasInGame.reset();
     // A run whose cycle ended with nothing to start its next spin (a plot's bonus held for the run handed
     // the bar back): the player taps the run's next free spin.
     if (!presenter_->SpinAsked() && !PlotAtRest() && idle() &&

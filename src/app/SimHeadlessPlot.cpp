@@ -56,9 +56,9 @@ HeadlessPlotPresenter::Spin HeadlessPlotPresenter::TakeSpin() {
     return spin;
 }
 
-void HeadlessPlotPresenter::Watch() {
+bool HeadlessPlotPresenter::Watch() {
     const StageScene_v2::Play::Plot_Common* plot = plot_.get();
-    if (!plot) return;
+    if (!plot) return GameUp();
     if (plot->isBonus && !wasBonus_) {
         spin_.caught = true;
         ++spin_.catches;
@@ -71,6 +71,7 @@ void HeadlessPlotPresenter::Watch() {
     if (game) spin_.played = true;
     if (pick && !wasPick_) ++spin_.games;
     wasPick_ = pick;
+    return pick;
 }
 
 const std::vector<BonusGame*>& HeadlessPlotPresenter::Games() const {
@@ -101,9 +102,13 @@ bool HeadlessPlotPresenter::PlotBonusRuns() const {
 
 void HeadlessPlotPresenter::Update() {
     if (acted_) ++sinceAction_;
-    Watch();
-    if (playerTaps) playerTaps();
-    if (!GameUp()) {
+    bool up = Watch();
+    if (playerTaps) {
+        // The stage's own player may have changed what is up.
+        playerTaps();
+        up = GameUp();
+    }
+    if (!up) {
         // The next game is a new one for the player.
         taps_.Reset();
         return;

@@ -74,7 +74,8 @@ private:
     [[nodiscard]] const std::vector<StageScene_v2::Bonus::BonusGame*>& Games() const;
     // The plot's own bonus (a ride) runs, where it counts as a game.
     [[nodiscard]] bool PlotBonusRuns() const;
-    void Watch();
+    // Keeps what the plot did this frame; whether a pick game is up.
+    bool Watch();
     void RunStarts();
 
     engine::Ref<StageScene_v2::Play::Plot_Common> plot_;
