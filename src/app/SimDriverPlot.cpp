@@ -462,6 +462,11 @@ engine::Result<SimSpin> SimDriver::SpinPlotOnQueue() {
     while (own.playersSpins && !presenter_->SpinAsked() && frames < kPlayerSpinFrames - 1 &&
            presenter_->Fault().empty())
         step();
+    // A spin the stage starts by itself (a run's next free spin) turns its reels for a spin's time as
+    // well: a pet between two wants shows its next one before they stop, as it does for a tapped spin.
+    while (own.idling && presenter_->SpinAsked() && PlotWaits(*plotPresenter_, options_.stage) &&
+           presenter_->Fault().empty() && frames < kMaxPlotFramesPerSpin)
+        step();
     if (!presenter_->Fault().empty()) return engine::Error{presenter_->Fault()};
     if (frames >= kMaxPlotFramesPerSpin || (!presenter_->SpinAsked() && !PlotAtRest() && !restsBeside() && !tapped)) {
         return engine::Error{"the plot stage did not come to rest (state " +

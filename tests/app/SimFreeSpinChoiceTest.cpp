@@ -110,7 +110,7 @@ TEST_F(SimFreeSpinChoice, APetRunPaysItsTotalTimesTheChosenMultiplier) {
         }
         if (!inRun || spin->kind != SimSpin::Kind::Free) continue;
         if (Lib::HasFlag(sd->enumStageState, StageScene_v2::EnumStageSceneState::Es_FS)) {
-            paidInRun += spin->win - spin->plotPay;
+            paidInRun += spin->win - spin->plotPay - spin->bonusWin; // a pet game in the run pays as it ends
             continue;
         }
         // The run's last spin: its total, multiplied.

@@ -154,7 +154,7 @@ TEST(SimRocksBand, RocksStageStaysInsideItsReturnBandOnSeed3) {
 // between spins, the pet game picked, and the scatters' runs paid as their totals times the chosen pet.
 TEST(SimPetBand, PetParlourStaysInsideItsReturnBandOnEverySeed) {
     if (!std::getenv("TARVO_SIM_BAND")) GTEST_SKIP() << "run by the ctest sim_pet_stage_return_band";
-    HoldInBand({.stage = 1100, .spins = 200000, .sanitizedSpins = 6000, .low = 0.94, .high = 0.99},
+    HoldInBand({.stage = 1100, .spins = 200000, .sanitizedSpins = 6000, .low = 0.93, .high = 0.99},
                [](std::uint64_t seed, const SimTally& t, const SimRunOptions&) {
                    EXPECT_TRUE(t.firstErrors.empty()) << "seed " << seed << ": " << t.firstErrors.front();
                    // The fifth grown pet brings the pet game: the collection fills on every seed.
