@@ -412,7 +412,7 @@ engine::Result<void> SimDriver::Enter() {
     if (!plotObjects.empty()) {
         // A simulated player has seen every tutorial.
         gd->isTutorial = false;
-        if (auto sprites = LoadBundleSprites(*file->bundle, file->bundlePath); !sprites)
+        if (auto sprites = StageScene_v2::StageSession::LoadBundleSprites(*file->bundle, file->bundlePath); !sprites)
             return engine::Error{sprites.error()};
     }
     nlohmann::json kept = nlohmann::json::array();

@@ -252,7 +252,7 @@ engine::Result<void> SimDriverV1::LoadStage() {
     if (!file) return engine::Error{file.error()};
     nlohmann::json& scene = file->scene;
     // The bundle's sprite sheets go into the atlas before its scene names them.
-    if (auto sprites = LoadBundleSprites(*file->bundle, file->bundlePath); !sprites)
+    if (auto sprites = StageScene_v2::StageSession::LoadBundleSprites(*file->bundle, file->bundlePath); !sprites)
         return engine::Error{sprites.error()};
     std::set<std::string> dropped;
     if (play_ == V1Play::Headless) {

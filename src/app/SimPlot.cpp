@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "core/store/GlobalData.h"
-#include "engine/assets/AssetBundle.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Engine.h"
 #include "engine/object/FieldCodec.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Input.h"
-#include "engine/render/SpriteAtlas.h"
 #include "game_server/dispatcher/LocalHandler.h"
 #include "stage_v2/bonus/BigBonusLevel.h"
 #include "stage_v2/bonus/BonusGame.h"
@@ -110,17 +108,6 @@ std::set<std::string> PlotObjects(const nlohmann::json& objects) {
                 open.push_back(&other);
     }
     return kept;
-}
-
-engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name) {
-    for (const std::string& path : bundle.AssetPaths()) {
-        if (bundle.TypeOf(path) != engine::AssetType::Sprite) continue;
-        const auto text = bundle.LoadText(path);
-        if (!text) return engine::Error{name + ": " + path + " cannot be read"};
-        if (auto added = engine::SpriteAtlas::Current().LoadJson(*text, name + ":" + path); !added)
-            return engine::Error{added.error()};
-    }
-    return {};
 }
 
 void ComeBackAfterFirstCycle() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the simulator needs of a plot stage besides the stage's own code: the objects its plot keeps from
-// the scene, the pictures its movers are as wide as, and a player's taps on its pick games.
+// the scene and a player's taps on its pick games.
 
 #include <set>
 #include <string>
@@ -8,12 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/Result.h"
 
 namespace engine {
-class AssetBundle;
 class Input;
-} // namespace engine
+}
 
 namespace Tarvo::StageScene_v2::Bonus {
 class BonusGame;
@@ -25,9 +23,6 @@ namespace Tarvo::Sim {
 // themselves or below them), every top-level object their fields refer to, and the pools their scripts
 // spawn from by name (the registered components' defaults where the description leaves a name out).
 [[nodiscard]] std::set<std::string> PlotObjects(const nlohmann::json& objects);
-
-// The sprite sheets of a stage bundle into the atlas: a plot's movers are as wide as their pictures.
-[[nodiscard]] engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name);
 
 // The reset after a new player's last first-cycle game ends that cycle in the stage's record, but the
 // in-app server's copy takes it only when the player enters the stage again: until then it pays the first

@@ -150,6 +150,17 @@ StageSession::~StageSession() {
     platform::Preferences::SetCurrent(nullptr);
 }
 
+engine::Result<void> StageSession::LoadBundleSprites(const engine::AssetBundle& bundle, const std::string& name) {
+    for (const std::string& path : bundle.AssetPaths()) {
+        if (bundle.TypeOf(path) != engine::AssetType::Sprite) continue;
+        const auto text = bundle.LoadText(path);
+        if (!text) return engine::Error{name + ": " + path + " cannot be read"};
+        if (auto added = engine::SpriteAtlas::Current().LoadJson(*text, name + ":" + path); !added)
+            return engine::Error{added.error()};
+    }
+    return {};
+}
+
 engine::Result<void> StageSession::OpenServerAndStage(Lib::GlobalData& gd, const std::filesystem::path& data, int sno,
                                                       int roomClass, const std::optional<std::string>& savedState) {
     auto gameData = ReadText(data / "game_data.json");
@@ -400,15 +411,7 @@ engine::Result<void> StageSession::Enter() {
     const std::string bundle = (data / "bundles" / ("stage_" + std::to_string(sno) + ".zip")).string();
     auto loaded = engine::Assets::Get().LoadBundle(bundle);
     if (!loaded) return engine::Error{loaded.error()};
-    // The bundle's sprite sheets go into the atlas before its scene names them.
-    const auto& stageBundle = *loaded;
-    for (const std::string& path : stageBundle->AssetPaths()) {
-        if (stageBundle->TypeOf(path) != engine::AssetType::Sprite) continue;
-        const auto text = stageBundle->LoadText(path);
-        if (!text) return engine::Error{bundle + ": " + path + " cannot be read"};
-        if (auto added = engine::SpriteAtlas::Current().LoadJson(*text, bundle + ":" + path); !added)
-            return engine::Error{added.error()};
-    }
+    if (auto sprites = LoadBundleSprites(**loaded, bundle); !sprites) return sprites;
     // As in the game: the loading screen stands while the stage comes up behind it, and the stage
     // starts to play once the loading screen goes.
     auto& scenes = engine_->scenes();

@@ -20,6 +20,10 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Ref.h"
 
+namespace engine {
+class AssetBundle;
+}
+
 namespace Tarvo::Lib {
 class GlobalData;
 }
@@ -144,6 +148,10 @@ struct BonusSeen {
 
 class StageSession {
 public:
+    // The sprite sheets of a stage bundle into the atlas before its scene names them (a plot's movers are
+    // as wide as their pictures): what a played session and the simulator load alike.
+    [[nodiscard]] static engine::Result<void> LoadBundleSprites(const engine::AssetBundle& bundle,
+                                                                const std::string& name);
     // The in-app server with the game data of `data`, the picked stage in its room class and its stage
     // info document, on a store that is up: what a played session and the simulator set up alike. A
     // saved state given is the room class's from then on.
