@@ -85,6 +85,9 @@ TEST(SimPlotObjects, PoolsAPlotsScriptNamesByDefaultComeAlong) {
     objects[0]["components"].push_back(nlohmann::json::parse(R"({"type": "SpawnPool"})"));
     objects.push_back(nlohmann::json::parse(R"({"components": [{"type": "Text"}]})"));
     EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Nobles", "guests", "winpool", "effectPool"}));
+    // A damaged component entry (not an object) is passed over, not read.
+    objects[0]["components"].push_back(7);
+    EXPECT_EQ(PlotObjects(objects), (std::set<std::string>{"Nobles", "guests", "winpool", "effectPool"}));
 }
 
 // Reels a plot keeps animate their rows from the pool they find by its name: it comes along with them.
