@@ -14,7 +14,7 @@ namespace {
 
 #ifdef TARVO_SIM_SANITIZED
 constexpr int kBallparkPlayedSpins = 600;
-constexpr int kBallparkSimSpins = 3000;
+constexpr int kBallparkSimSpins = 10000; // the games after a new player's first cycle
 constexpr int kBallparkCountedSpins = 1; // a new player's first games take most of such a sample
 #else
 constexpr int kBallparkPlayedSpins = 2500;
