@@ -19,6 +19,7 @@
 #include "stage_v2/data/StageSceneData.h"
 #include "stage_v2/plots/framework/Plot_Common.h"
 #include "stage_v2/plots/stage1100/Plot1100.h"
+#include "support/Sanitized.h"
 #include "support/ScratchDir.h"
 
 namespace Tarvo::Sim {
@@ -50,8 +51,9 @@ struct RunWants {
     int shown = 0;
 };
 
-// Watches every stop of `spins` spins made by `spin` (false: the spin failed, which ends the watch).
-RunWants WatchRunWants(int spins, const std::function<bool()>& spin) {
+// Watches every stop of up to `spins` spins made by `spin` (false: the spin failed, which ends the watch),
+// and stops once `enough` followed free spins are seen.
+RunWants WatchRunWants(int spins, int enough, const std::function<bool()>& spin) {
     RunWants out;
     const Plot1100* pets = engine::Engine::Get().FindObjectOfType<Plot1100>();
     EXPECT_NE(pets, nullptr);
@@ -77,7 +79,7 @@ RunWants WatchRunWants(int spins, const std::function<bool()>& spin) {
         before = last;
         last = now;
     });
-    for (int k = 0; k < spins && spin(); ++k) {}
+    for (int k = 0; k < spins && out.followed < enough && spin(); ++k) {}
     Lib::EventBag::RemoveListening(Lib::EnumEvent::EvRgPl_Action, id);
     return out;
 }
@@ -88,18 +90,23 @@ RunWants WatchRunWants(int spins, const std::function<bool()>& spin) {
 TEST(SimPetPace, APetShowsItsNextWantBeforeARunsNextFreeSpinStops) {
     engine::Log::SetEcho(false);
     testsupport::ScratchDir scratch{"tarvo-simpetpace"};
+    // Runs meet a want inside them rarely: 20,000 spins see some fifteen. A sanitized build watches the
+    // own queue alone, up to the fewest the check asks for.
+    constexpr int kFewest = 5;
     const struct {
         bool played;
         int spins;
     } cases[] = {{true, 20000}, {false, 20000}};
     for (const auto& c : cases) {
+        if (testsupport::kSanitizedBuild && c.played) continue;
+        const int enough = testsupport::kSanitizedBuild ? kFewest : c.spins;
         SCOPED_TRACE(c.played ? "played" : "own queue");
         RunWants seen;
         if (c.played) {
             StageScene_v2::StageSession session(testing::PlayedSessionOptions(1100, scratch.path / "play", 2));
             auto entered = session.Enter();
             ASSERT_TRUE(entered) << entered.error();
-            seen = WatchRunWants(c.spins, [&] {
+            seen = WatchRunWants(c.spins, enough, [&] {
                 auto r = session.Spin();
                 EXPECT_TRUE(r) << r.error();
                 return static_cast<bool>(r);
@@ -113,14 +120,14 @@ TEST(SimPetPace, APetShowsItsNextWantBeforeARunsNextFreeSpinStops) {
             SimDriver sim(o);
             auto entered = sim.Enter();
             ASSERT_TRUE(entered) << entered.error();
-            seen = WatchRunWants(c.spins, [&] {
+            seen = WatchRunWants(c.spins, enough, [&] {
                 auto r = sim.Spin();
                 EXPECT_TRUE(r) << r.error();
                 return static_cast<bool>(r);
             });
             platform::Preferences::SetCurrent(nullptr);
         }
-        ASSERT_GE(seen.followed, 5) << "too few wants met inside runs";
+        ASSERT_GE(seen.followed, kFewest) << "too few wants met inside runs";
         EXPECT_EQ(seen.shown, seen.followed) << "free spins after a met want whose stop found the next one shown";
     }
 }
