@@ -89,6 +89,7 @@ std::uint32_t RoutineScheduler::Alloc(Routine::Handle h, ObjectId owner) {
     e.alive = true;
     order_.push_back({index, gen});
     ++live_;
+    ++liveByOwner_[OwnerKey(owner)];
     return index;
 }
 
@@ -102,6 +103,8 @@ void RoutineScheduler::Free(std::uint32_t index) {
     ++e.gen;
     free_.push_back(index);
     --live_;
+    if (const auto it = liveByOwner_.find(OwnerKey(e.owner)); it != liveByOwner_.end() && --it->second == 0)
+        liveByOwner_.erase(it);
     if (h) h.destroy();
 }
 
@@ -261,7 +264,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(ObjectId owner) {
-    if (live_ == 0) return;
+    if (LiveCountOf(owner) == 0) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i) {
         if (!slots_[i].alive || slots_[i].owner != owner) continue;
         std::uint32_t top = i;
@@ -294,10 +297,8 @@ void RoutineScheduler::StopAllBut(const std::vector<ObjectId>& kept) {
 }
 
 std::size_t RoutineScheduler::LiveCountOf(ObjectId owner) const {
-    std::size_t n = 0;
-    for (std::uint32_t i = 1; i < slots_.size(); ++i)
-        if (slots_[i].alive && slots_[i].owner == owner) ++n;
-    return n;
+    const auto it = liveByOwner_.find(OwnerKey(owner));
+    return it == liveByOwner_.end() ? 0 : it->second;
 }
 
 bool RoutineScheduler::OwnerOk(const Entry& e) const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -85,6 +86,10 @@ private:
     Entry* Current();
     RoutineHandle HandleOf(std::uint32_t index) const;
     void SetWaitFrameOf(Entry& e);
+    // One engine's owners: an owner is its slot and that slot's generation.
+    [[nodiscard]] static std::uint64_t OwnerKey(ObjectId owner) {
+        return (static_cast<std::uint64_t>(owner.index) << 32) | owner.gen;
+    }
     [[nodiscard]] bool ParentAlive(const Entry& e) const {
         return e.parent && slots_[e.parent].alive && slots_[e.parent].gen == e.parentGen;
     }
@@ -95,6 +100,8 @@ private:
     std::vector<OrderItem> order_;
     std::uint32_t current_ = 0;
     std::size_t live_ = 0;
+    // Live routines by owner, so that asking after one owner's routines walks none of the others.
+    std::unordered_map<std::uint64_t, std::uint32_t> liveByOwner_;
     bool inPhase_ = false;
 };
 

@@ -408,6 +408,37 @@ TEST_F(Routines, StopAllButKeepsTheKeptOwnersChainsAndEndsTheRest) {
     EXPECT_EQ(e.routines().LiveCount(), 0u);
 }
 
+// An owner's count follows its routines as they end by themselves, by handle and with the owner, and a
+// component made in a destroyed one's place starts from none.
+TEST_F(Routines, AnOwnersLiveCountFollowsItsRoutinesAndEndsWithIt) {
+    auto frames = [](int n) -> Routine {
+        for (int k = 0; k < n; ++k) co_await NextFrame{};
+    };
+    GameObject* otherGo = GameObject::Create("other");
+    Host* other = otherGo->AddComponent<Host>();
+    host->StartCoroutine(frames(1));
+    const RoutineHandle stopped = host->StartCoroutine(frames(5));
+    host->StartCoroutine(frames(5));
+    other->StartCoroutine(frames(5));
+    other->StartCoroutine(frames(5));
+    EXPECT_EQ(e.routines().LiveCountOf(host->Id()), 3u);
+    e.Step(); // the one-frame routine ends
+    EXPECT_EQ(e.routines().LiveCountOf(host->Id()), 2u);
+    host->StopCoroutine(stopped);
+    EXPECT_EQ(e.routines().LiveCountOf(host->Id()), 1u);
+    EXPECT_EQ(e.routines().LiveCountOf(other->Id()), 2u);
+    const ObjectId gone = other->Id();
+    e.Destroy(otherGo);
+    e.Step();
+    EXPECT_EQ(e.routines().LiveCountOf(gone), 0u);
+    Host* fresh = GameObject::Create("fresh")->AddComponent<Host>();
+    EXPECT_EQ(e.routines().LiveCountOf(fresh->Id()), 0u);
+    fresh->StartCoroutine(frames(5));
+    EXPECT_EQ(e.routines().LiveCountOf(fresh->Id()), 1u);
+    EXPECT_EQ(e.routines().LiveCountOf(host->Id()), 1u);
+    EXPECT_EQ(e.routines().LiveCount(), 2u);
+}
+
 } // namespace
 } // namespace enginetest
 
