@@ -34,6 +34,10 @@ AnimatorControllerRunner::AnimatorControllerRunner(std::shared_ptr<const Animato
     : controller_(std::move(controller)) {
     assert(controller_ && "an animator needs a controller");
     values_.resize(controller_->Parameters().size());
+    timed_.assign(controller_->States().size(), false);
+    for (std::size_t si = 0; si < timed_.size(); ++si)
+        for (int ti : controller_->TransitionsFrom(static_cast<int>(si)))
+            if (controller_->Transitions()[static_cast<std::size_t>(ti)].hasExitTime) timed_[si] = true;
     Rebind();
 }
 
@@ -41,6 +45,7 @@ void AnimatorControllerRunner::Rebind() {
     const auto& params = controller_->Parameters();
     for (std::size_t i = 0; i < params.size(); ++i)
         values_[i] = Value{params[i].defaultFloat, params[i].defaultInt, params[i].defaultBool};
+    ++paramsChanged_;
     Enter(controller_->DefaultState(), 0);
 }
 
@@ -187,6 +192,8 @@ bool AnimatorControllerRunner::ConditionsHold(const AnimatorTransition& t) const
 }
 
 bool AnimatorControllerRunner::TryTransition() {
+    if (current_ == shutState_ && paramsChanged_ == shutParams_ && !timed_[static_cast<std::size_t>(current_)])
+        return false;
     const auto& transitions = controller_->Transitions();
     const AnimatorState& state = State(current_);
     for (int ti : controller_->TransitionsFrom(current_)) {
@@ -210,6 +217,8 @@ bool AnimatorControllerRunner::TryTransition() {
         }
         return true;
     }
+    shutState_ = current_;
+    shutParams_ = paramsChanged_;
     return false;
 }
 
@@ -217,7 +226,7 @@ std::pair<double, double> AnimatorControllerRunner::NextExit() const {
     const AnimatorState& state = State(current_);
     double best = std::numeric_limits<double>::infinity();
     double at = 0;
-    if (state.speed <= 0) return {best, at};
+    if (state.speed <= 0 || !timed_[static_cast<std::size_t>(current_)]) return {best, at};
     for (int ti : controller_->TransitionsFrom(current_)) {
         const AnimatorTransition& t = controller_->Transitions()[static_cast<std::size_t>(ti)];
         if (!t.hasExitTime || t.from < 0) continue;

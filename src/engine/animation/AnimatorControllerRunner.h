@@ -117,7 +117,11 @@ private:
         int i = 0;
         bool b = false;
     };
-    [[nodiscard]] Value& Slot(int i) { return values_[static_cast<std::size_t>(i)]; }
+    // A parameter's slot to write: the transitions looked at since are looked at again.
+    [[nodiscard]] Value& Slot(int i) {
+        ++paramsChanged_;
+        return values_[static_cast<std::size_t>(i)];
+    }
     [[nodiscard]] const Value& Slot(int i) const { return values_[static_cast<std::size_t>(i)]; }
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -133,6 +137,13 @@ private:
     double fadeLeft_ = 0;
     double fadeDuration_ = 0;
     std::uint32_t epoch_ = 0; // changes whenever the state is changed from outside a step
+    // States with a transition that waits for an exit time: time alone can open one of those.
+    std::vector<bool> timed_;
+    // A state whose transitions were all shut when last looked at, with the parameters as they were:
+    // until one of them changes, a state without timed transitions stays shut.
+    std::uint32_t paramsChanged_ = 0;
+    int shutState_ = -1;
+    std::uint32_t shutParams_ = 0;
 };
 
 } // namespace engine

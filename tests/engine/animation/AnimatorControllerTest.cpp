@@ -91,6 +91,37 @@ TEST(AnimatorController, TriggerWaitsForATransitionThatUsesIt) {
     EXPECT_FALSE(f.runner.IsTriggerSet("appear"));
 }
 
+// A state that stood still for many frames moves as soon as a parameter opens one of its ways out, and
+// a trigger set while another state stood still is taken when a state that uses it is played.
+TEST(AnimatorController, AStateThatStoodStillMovesWhenAWayOutOpens) {
+    Fixture f;
+    f.runner.Play("shown");
+    f.Frames(30);
+    f.runner.SetInteger("level", 3); // from any state
+    f.Frames(1);
+    EXPECT_EQ(f.runner.CurrentStateName(), "big");
+
+    Fixture g;
+    g.runner.Play("shown");
+    g.runner.SetTrigger("appear");
+    g.Frames(30);
+    ASSERT_EQ(g.runner.CurrentStateName(), "shown");
+    g.runner.Play("idle"); // the trigger is unchanged; the state is not
+    g.Frames(1);
+    EXPECT_EQ(g.runner.CurrentStateName(), "appear");
+    g.runner.Play("shown");
+    g.Frames(30);
+    g.runner.Rebind(); // the default values again: "level" 1 opens nothing
+    g.Frames(30);
+    EXPECT_EQ(g.runner.CurrentStateName(), "idle");
+    g.runner.SetInteger("level", 2); // not above 2
+    g.Frames(1);
+    EXPECT_EQ(g.runner.CurrentStateName(), "idle");
+    g.runner.SetInteger("level", 3);
+    g.Frames(1);
+    EXPECT_EQ(g.runner.CurrentStateName(), "big");
+}
+
 TEST(AnimatorController, EventsFireOnceInTimeOrderWhateverTheSteps) {
     for (float step : {kStep, 0.25f, 3.0f}) {
         SCOPED_TRACE(step);
