@@ -89,7 +89,12 @@ std::uint32_t RoutineScheduler::Alloc(Routine::Handle h, ObjectId owner) {
     e.alive = true;
     order_.push_back({index, gen});
     ++live_;
-    ++liveByOwner_[OwnerKey(owner)];
+    if (owner.index >= liveByOwner_.size()) liveByOwner_.resize(owner.index + 1);
+    OwnerCount& c = liveByOwner_[owner.index];
+    if (c.n == 0) c.gen = owner.gen;
+    e.stray = c.gen != owner.gen;
+    if (e.stray) ++strays_;
+    else ++c.n;
     return index;
 }
 
@@ -103,8 +108,8 @@ void RoutineScheduler::Free(std::uint32_t index) {
     ++e.gen;
     free_.push_back(index);
     --live_;
-    if (const auto it = liveByOwner_.find(OwnerKey(e.owner)); it != liveByOwner_.end() && --it->second == 0)
-        liveByOwner_.erase(it);
+    if (e.stray) --strays_;
+    else --liveByOwner_[e.owner.index].n;
     if (h) h.destroy();
 }
 
@@ -297,8 +302,15 @@ void RoutineScheduler::StopAllBut(const std::vector<ObjectId>& kept) {
 }
 
 std::size_t RoutineScheduler::LiveCountOf(ObjectId owner) const {
-    const auto it = liveByOwner_.find(OwnerKey(owner));
-    return it == liveByOwner_.end() ? 0 : it->second;
+    if (strays_ == 0) {
+        if (owner.index >= liveByOwner_.size()) return 0;
+        const OwnerCount& c = liveByOwner_[owner.index];
+        return c.gen == owner.gen ? c.n : 0;
+    }
+    std::size_t n = 0;
+    for (std::uint32_t i = 1; i < slots_.size(); ++i)
+        if (slots_[i].alive && slots_[i].owner == owner) ++n;
+    return n;
 }
 
 bool RoutineScheduler::OwnerOk(const Entry& e) const {

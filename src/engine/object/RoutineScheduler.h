@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -58,6 +57,7 @@ private:
         bool alive = false;
         bool syncStart = false; // inside its first step, started nested
         bool failed = false;
+        bool stray = false; // not in its owner's count: another owner held the count of that slot
         Wait wait = Wait::None;
         std::int64_t frame = 0; // the frame it was suspended in, or the frame it waits for
         double until = 0;
@@ -86,10 +86,6 @@ private:
     Entry* Current();
     RoutineHandle HandleOf(std::uint32_t index) const;
     void SetWaitFrameOf(Entry& e);
-    // One engine's owners: an owner is its slot and that slot's generation.
-    [[nodiscard]] static std::uint64_t OwnerKey(ObjectId owner) {
-        return (static_cast<std::uint64_t>(owner.index) << 32) | owner.gen;
-    }
     [[nodiscard]] bool ParentAlive(const Entry& e) const {
         return e.parent && slots_[e.parent].alive && slots_[e.parent].gen == e.parentGen;
     }
@@ -100,8 +96,15 @@ private:
     std::vector<OrderItem> order_;
     std::uint32_t current_ = 0;
     std::size_t live_ = 0;
-    // Live routines by owner, so that asking after one owner's routines walks none of the others.
-    std::unordered_map<std::uint64_t, std::uint32_t> liveByOwner_;
+    // Live routines by owner's slot, so that asking after one owner's routines walks none of the others.
+    // A slot's count belongs to one owner at a time; an owner's routines started while an earlier owner
+    // of its slot still had some are strays, and while there are any, a count walks every routine.
+    struct OwnerCount {
+        std::uint32_t gen = 0;
+        std::uint32_t n = 0;
+    };
+    std::vector<OwnerCount> liveByOwner_;
+    std::size_t strays_ = 0;
     bool inPhase_ = false;
 };
 

@@ -439,6 +439,48 @@ TEST_F(Routines, AnOwnersLiveCountFollowsItsRoutinesAndEndsWithIt) {
     EXPECT_EQ(e.routines().LiveCount(), 2u);
 }
 
+// A routine that destroys its own owner at once still runs out its step; a component that takes the
+// owner's slot meanwhile counts its own routines only, then and after the old one ends.
+TEST_F(Routines, ANewOwnerInAGoneOnesSlotCountsItsOwnRoutinesOnly) {
+    auto frames = [](int n) -> Routine {
+        for (int k = 0; k < n; ++k) co_await NextFrame{};
+    };
+    // Slots are handed out last freed first: a heir's first component lands in the first host's slot.
+    GameObject* pair = GameObject::Create("pair");
+    Host* first = pair->AddComponent<Host>();
+    pair->AddComponent<Host>();
+    const ObjectId gone = first->Id();
+    Host* heir = nullptr;
+    std::size_t heirsDuringStep = 0, gonesDuringStep = 0;
+    auto selfDestroying = [&]() -> Routine {
+        co_await NextFrame{};
+        e.DestroyImmediate(pair);
+        for (int k = 0; k < 16 && !heir; ++k) {
+            Host* h = GameObject::Create("heir")->AddComponent<Host>();
+            if (h->Id().index == gone.index) heir = h;
+        }
+        if (heir) heir->StartCoroutine(frames(10));
+        heirsDuringStep = heir ? e.routines().LiveCountOf(heir->Id()) : 0;
+        gonesDuringStep = e.routines().LiveCountOf(gone);
+        co_await NextFrame{};
+    };
+    first->StartCoroutine(selfDestroying());
+    e.Step();
+    ASSERT_NE(heir, nullptr) << "no component took the gone owner's slot";
+    ASSERT_NE(heir->Id().gen, gone.gen);
+    EXPECT_EQ(heirsDuringStep, 1u);
+    EXPECT_EQ(gonesDuringStep, 1u); // the routine running its step
+    e.Step();
+    EXPECT_EQ(e.routines().LiveCountOf(gone), 0u);
+    EXPECT_EQ(e.routines().LiveCountOf(heir->Id()), 1u);
+    heir->StartCoroutine(frames(10));
+    EXPECT_EQ(e.routines().LiveCountOf(heir->Id()), 2u);
+    EXPECT_EQ(e.routines().LiveCountOf(gone), 0u);
+    heir->StopAllCoroutines();
+    EXPECT_EQ(e.routines().LiveCountOf(heir->Id()), 0u);
+    EXPECT_EQ(e.routines().LiveCount(), 0u);
+}
+
 } // namespace
 } // namespace enginetest
 
