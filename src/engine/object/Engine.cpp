@@ -273,20 +273,25 @@ void Engine::RunUpdates(bool late) {
 
 int Engine::AddFrameHook(FramePhase phase, FrameHook hook) {
     const int id = nextHook_++;
-    if (hook) ++liveHooks_[static_cast<std::size_t>(phase)];
-    hooks_[static_cast<std::size_t>(phase)].push_back({id, phase, std::move(hook)});
+    const auto p = static_cast<std::size_t>(phase);
+    if (hook) ++liveHooks_[p];
+    // A list being walked keeps its place: the new hook joins it once the walk is over.
+    (walking_[p] > 0 ? addedHooks_[p] : hooks_[p]).push_back({id, phase, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
-    std::deque<Hook>* list = nullptr;
-    std::deque<Hook>::iterator it;
-    for (auto& phaseHooks : hooks_) {
-        it = std::find_if(phaseHooks.begin(), phaseHooks.end(),
-                          [id](const Hook& h) { return h.id == id && !h.removed; });
-        if (it != phaseHooks.end()) {
-            list = &phaseHooks;
-            break;
+    std::vector<Hook>* list = nullptr;
+    std::vector<Hook>::iterator it;
+    bool waiting = false; // added during a walk of its list, not yet in it
+    for (std::size_t p = 0; p < hooks_.size() && !list; ++p) {
+        for (std::vector<Hook>* l : {&hooks_[p], &addedHooks_[p]}) {
+            it = std::find_if(l->begin(), l->end(), [id](const Hook& h) { return h.id == id && !h.removed; });
+            if (it != l->end()) {
+                list = l;
+                waiting = l == &addedHooks_[p];
+                break;
+            }
         }
     }
     if (!list) return;
@@ -295,7 +300,7 @@ void Engine::RemoveFrameHook(int id) {
     // whole again, since their own teardown may add or remove hooks.
     FrameHook dying;
     if (it->calls == 0) dying = std::move(it->fn);
-    if (hookPasses_ == 0) {
+    if (hookPasses_ == 0 || waiting) {
         list->erase(it);
         return;
     }
@@ -309,14 +314,24 @@ void Engine::RunHooks(FramePhase phase) {
     // runs in place, without a copy of its function.
     struct Pass {
         Engine& e;
-        explicit Pass(Engine& engine) : e(engine) { ++e.hookPasses_; }
+        std::size_t p;
+        Pass(Engine& engine, std::size_t phaseIndex) : e(engine), p(phaseIndex) {
+            ++e.hookPasses_;
+            ++e.walking_[p];
+        }
         ~Pass() {
+            if (--e.walking_[p] == 0 && !e.addedHooks_[p].empty()) {
+                std::vector<Hook>& added = e.addedHooks_[p];
+                std::vector<Hook>& list = e.hooks_[p];
+                list.insert(list.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+                added.clear();
+            }
             if (--e.hookPasses_ > 0 || !e.hooksRemoved_) return;
             e.hooksRemoved_ = false;
             for (auto& phaseHooks : e.hooks_) std::erase_if(phaseHooks, [](const Hook& h) { return h.removed; });
         }
-    } pass(*this);
-    std::deque<Hook>& list = hooks_[static_cast<std::size_t>(phase)];
+    } pass(*this, static_cast<std::size_t>(phase));
+    std::vector<Hook>& list = hooks_[static_cast<std::size_t>(phase)];
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Hook& h = list[i];

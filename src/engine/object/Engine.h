@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -292,13 +291,16 @@ private:
     bool inFlush_ = false;
     int building_ = 0;
     std::vector<GameObject*> buildRoots_;
-    // A list a phase: a pass walks its own phase's hooks only. Deques: a hook added while hooks run leaves
-    // the running ones where they are.
-    std::array<std::deque<Hook>, static_cast<std::size_t>(FramePhase::Destroy) + 1> hooks_;
+    // A list a phase: a pass walks its own phase's hooks only. A hook added to a list while it is walked
+    // waits in `addedHooks_` until the walk ends, so the running hooks stay where they are.
+    static constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Destroy) + 1;
+    std::array<std::vector<Hook>, kPhases> hooks_;
+    std::array<std::vector<Hook>, kPhases> addedHooks_;
+    std::array<int, kPhases> walking_{};
     int hookPasses_ = 0; // passes under way; removed hooks are dropped when the last one ends
     bool hooksRemoved_ = false;
     // Live hooks by phase: a phase without one is passed over.
-    std::array<int, static_cast<std::size_t>(FramePhase::Destroy) + 1> liveHooks_{};
+    std::array<int, kPhases> liveHooks_{};
     std::vector<std::function<void()>> quitHooks_;
     std::vector<std::pair<int, std::function<void(Component&)>>> destroyWatches_;
     int nextWatch_ = 1;

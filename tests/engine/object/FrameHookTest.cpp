@@ -79,6 +79,30 @@ TEST(FrameHooks, AHookAddedByAHookWaitsForTheNextPass) {
     EXPECT_EQ(j, (Journal{"update", "new update", "new late"}));
 }
 
+// Added and removed within one pass: it never runs, and its captures go as it is removed; the hooks
+// added beside it keep their order.
+TEST(FrameHooks, AHookAddedAndRemovedInOnePassNeverRuns) {
+    Journal j;
+    Engine e;
+    bool added = false;
+    e.AddFrameHook(FramePhase::Update, [&](float, float) {
+        j.push_back("update");
+        if (added) return;
+        added = true;
+        e.AddFrameHook(FramePhase::Update, [&](float, float) { j.push_back("one"); });
+        auto bye = std::make_shared<OnTeardown>([&j] { j.push_back("gone's captures go"); });
+        const int gone = e.AddFrameHook(FramePhase::Update, [&j, bye](float, float) { j.push_back("gone"); });
+        bye.reset();
+        e.AddFrameHook(FramePhase::Update, [&](float, float) { j.push_back("two"); });
+        e.RemoveFrameHook(gone);
+    });
+    e.Step();
+    EXPECT_EQ(j, (Journal{"update", "gone's captures go"}));
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"update", "one", "two"}));
+}
+
 // A hook that removes itself and then adds many (the list grows under it) still reads its own captures,
 // which go only as its call returns.
 TEST(FrameHooks, AHookKeepsItsCapturesUntilItsCallReturns) {
