@@ -327,8 +327,14 @@ engine::Result<void> StageSession::DeclineBoostOffer() {
             if (!close) return engine::Error{"the booster offer shows no close button"};
             Show("popup: booster offer, declined");
             engine_->input().TapObject(PathOf(close));
-            if (!StepUntil([this, offer] { return ReadyToSpin() && !Shown(offer->gameObject()); }, 60 * 10))
-                return engine::Error{"the stage did not come back from the booster offer"};
+            // Closed, the stage is where the offer found it: a game the stage opened under it is played
+            // next, by whoever waits for the bar.
+            const auto closed = [offer] {
+                const Lib::GlobalData* gd = Lib::GlobalData::Instance();
+                return !Shown(offer->gameObject()) && gd && !Lib::HasFlag(gd->topState, Lib::EnumTopState::Es_Popup);
+            };
+            if (!StepUntil(closed, 60 * 10))
+                return engine::Error{"the booster offer did not close (" + CycleState() + ")"};
             return {};
         }
         engine_->Step();
