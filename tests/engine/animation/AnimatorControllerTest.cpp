@@ -122,6 +122,26 @@ TEST(AnimatorController, AStateThatStoodStillMovesWhenAWayOutOpens) {
     EXPECT_EQ(g.runner.CurrentStateName(), "big");
 }
 
+// Rebinding puts the default values back: a default that opens a way out of the default state is taken
+// on the next step, though that state stood shut before.
+TEST(AnimatorController, ADefaultThatOpensAWayOutIsTakenAfterRebind) {
+    const auto parsed = AnimatorController::Parse(R"({
+      "name": "Gate", "defaultState": "shut",
+      "parameters": [{"name": "go", "type": "bool", "default": true}],
+      "states": [{"name": "shut", "length": 1, "loop": true}, {"name": "open", "length": 1, "loop": true}],
+      "transitions": [{"from": "shut", "to": "open", "conditions": [{"parameter": "go", "mode": "equals", "value": true}]}]
+    })",
+                                                  "tests/gate.controller.json");
+    ASSERT_TRUE(parsed.controller) << parsed.error;
+    AnimatorControllerRunner runner(parsed.controller);
+    runner.SetBool("go", false);
+    for (int i = 0; i < 10; ++i) runner.Update(kStep);
+    ASSERT_EQ(runner.CurrentStateName(), "shut");
+    runner.Rebind();
+    runner.Update(kStep);
+    EXPECT_EQ(runner.CurrentStateName(), "open");
+}
+
 TEST(AnimatorController, EventsFireOnceInTimeOrderWhateverTheSteps) {
     for (float step : {kStep, 0.25f, 3.0f}) {
         SCOPED_TRACE(step);

@@ -103,6 +103,25 @@ TEST(FrameHooks, AHookAddedAndRemovedInOnePassNeverRuns) {
     EXPECT_EQ(j, (Journal{"update", "one", "two"}));
 }
 
+// A hook that removes one before it leaves the hooks after it where the pass finds them.
+TEST(FrameHooks, AHookRemovingAnEarlierOneLeavesTheLaterOnesInThePass) {
+    Journal j;
+    Engine e;
+    int a = 0;
+    a = e.AddFrameHook(FramePhase::Update, [&](float, float) { j.push_back("a"); });
+    e.AddFrameHook(FramePhase::Update, [&](float, float) {
+        j.push_back("b");
+        if (a != 0) e.RemoveFrameHook(a);
+        a = 0;
+    });
+    e.AddFrameHook(FramePhase::Update, [&](float, float) { j.push_back("c"); });
+    e.Step();
+    EXPECT_EQ(j, (Journal{"a", "b", "c"}));
+    j.clear();
+    e.Step();
+    EXPECT_EQ(j, (Journal{"b", "c"}));
+}
+
 // A hook that removes itself and then adds many (the list grows under it) still reads its own captures,
 // which go only as its call returns.
 TEST(FrameHooks, AHookKeepsItsCapturesUntilItsCallReturns) {
