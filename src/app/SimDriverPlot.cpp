@@ -160,14 +160,19 @@ std::size_t LadderCandidateBlinks(const StageScene_v2::Play::Plot_Common& plot) 
     return ladder && ladder->Candidate() ? 1 : 0;
 }
 
+// The routines the plot's own parts (its component and its script, on the plot's object) run.
+std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
+    std::size_t n = 0;
+    if (plot && plot->gameObject())
+        for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
+            n += engine.routines().LiveCountOf(c->Id());
+    return n;
+}
+
 // The rocks' walks and slides: the player taps the next spin as soon as the bar takes it, and they go on
 // while its reels turn (`reelsTurn`).
 std::size_t RockScenes(const StageScene_v2::Play::Plot_Common& plot) {
-    std::size_t n = 0;
-    if (const engine::GameObject* o = plot.gameObject())
-        for (const engine::Component* c : o->GetComponents<engine::Component>())
-            n += engine::Engine::Get().routines().LiveCountOf(c->Id());
-    return n;
+    return PlotLiveCount(engine::Engine::Get(), &plot);
 }
 
 constexpr std::array kOwnQueuePlots = {
@@ -182,15 +187,6 @@ constexpr std::array kOwnQueuePlots = {
     OwnQueuePlot{.stage = 800, .restingScenes = &RockScenes, .stillRun = true, .reelsTurn = true},
     OwnQueuePlot{.stage = 1800, .restingScenes = &NoblesAbout, .leftOut = &NobleGladeParts, .playersSpins = true}};
 // The rock caves' walks end as in play, their last step up to a frame's length past the target.
-
-// The routines the plot's own parts (its component and its script, on the plot's object) run.
-std::size_t PlotLiveCount(engine::Engine& engine, const StageScene_v2::Play::Plot_Common* plot) {
-    std::size_t n = 0;
-    if (plot && plot->gameObject())
-        for (const engine::Component* c : plot->gameObject()->GetComponents<engine::Component>())
-            n += engine.routines().LiveCountOf(c->Id());
-    return n;
-}
 
 const OwnQueuePlot* OwnQueuePlotOf(int stage) {
     // Asked several times a frame: the row last found is looked at first.
