@@ -14,6 +14,9 @@ namespace {
 using testing::EventBag;
 using EnumEvent = Lib::EnumEvent;
 
+// The taps whose resting windows are scored again: a sanitizer build scores fewer, in its time.
+constexpr int kRestingTaps = testing::kSanitizedBuild ? 200 : 1000;
+
 class Stage400Scene : public testing::StageSceneFixture {
 protected:
     Stage400Scene() : StageSceneFixture(400) {}
@@ -149,14 +152,14 @@ TEST_F(Stage400Scene, EveryRestingWindowPaysWhatTheRulesSay) {
     ASSERT_TRUE(WaitReady());
     auto* group = e.FindObjectOfType<Play::ReelGroup_lastReel>();
     ASSERT_NE(group, nullptr);
-    const auto spins = testing::RestingWindows(*group, *hub, 1000, [&](int spin) {
+    const auto spins = testing::RestingWindows(*group, *hub, kRestingTaps, [&](int spin) {
         e.input().TapObject("SpinBar/Spin");
         e.Step();
         const bool back = WaitReady();
         EXPECT_TRUE(back) << "spin " << spin << ": " << State();
         return back;
     });
-    testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, 1000, 100);
+    testing::ExpectEveryWindowScoredAlike(testing::RuleScorer(kStage), spins, kRestingTaps, kRestingTaps / 10);
     EXPECT_TRUE(errors.reports().empty()) << errors.reports().front();
 }
 

@@ -238,6 +238,9 @@ TEST_F(Stage500Scene, AMultiBonusWonByTapsIsPlayedByTapsToItsEnd) {
 // plus what was shown as won.
 TEST_F(Stage500Scene, AnArmoryGameWonOnTheWheelIsPlayedThroughItsLevelsAndPaid) {
     const Lib::testing::ErrorCapture errors;
+    // The fixture's draws bring the first Armory game at tap 509, longer than a sanitizer build's time allows
+    // on a loaded machine; there the draws come from a seed whose first one is at tap 63.
+    if (testing::kSanitizedBuild) Lib::SetSeedSource(e, 24);
     Open();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitReady()) << State();
