@@ -13,9 +13,7 @@ namespace {
 
 using testing::EventBag;
 using EnumEvent = Lib::EnumEvent;
-
-// The taps whose resting windows are scored again: a sanitizer build scores fewer, in its time.
-constexpr int kRestingTaps = testing::kSanitizedBuild ? 200 : 1000;
+using testing::kRestingTaps;
 
 class Stage400Scene : public testing::StageSceneFixture {
 protected:

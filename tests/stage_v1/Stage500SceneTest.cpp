@@ -27,13 +27,12 @@ using Bonus::MultiBonusController;
 using BS = MultiBonusController::BonusState;
 using EnumEvent = Lib::EnumEvent;
 using testing::EventBag;
+using testing::kRestingTaps;
 using testing::kSpinFrames;
 
 constexpr int kMaxTaps = 400;
 // How far apart the kills of a bonus's moments are: a sanitizer build kills at fewer of them, in its time.
 constexpr std::size_t kKillEvery = testing::kSanitizedBuild ? 24 : 3;
-// The taps whose resting windows are scored again, and the winning lines they must bring at least.
-constexpr int kRestingTaps = testing::kSanitizedBuild ? 200 : 1000;
 constexpr int kRespinSymbol = 7;
 // The games' levels under the bonus, and the popups whose button the player presses.
 const std::vector<std::string> kLevels = {"MultiBonus/Princess/Level0", "MultiBonus/Armory/Level0",

@@ -22,6 +22,9 @@
 
 namespace Tarvo::StageScene::testing {
 
+// The taps whose resting windows are scored again: a sanitizer build scores fewer, in its time.
+inline constexpr int kRestingTaps = kSanitizedBuild ? 200 : 1000;
+
 using Window = std::vector<std::vector<int>>; // [reel][row], row 0 the top row
 
 class RuleScorer {
